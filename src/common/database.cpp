@@ -1,0 +1,193 @@
+#include "database.h"
+
+#include "errdialog.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDebug>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+QSqlDatabase mainDatabase;
+QSqlDatabase fiasDatabase;
+
+QString sqlValue(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("NULL");
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString variantText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    switch (value.type()) {
+    case QVariant::Date:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QVariant::DateTime:
+        return value.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    default:
+        return value.toString();
+    }
+}
+
+void setDefaultConnection(const QString &connectionName)
+{
+    const QString name = connectionName.isEmpty() ? QStringLiteral("defaultConnection") : connectionName;
+    mainDatabase = QSqlDatabase::database(name, true);
+}
+
+QString mainConnectionName()
+{
+    return mainDatabase.connectionName();
+}
+
+int querySize(QSqlQuery &query, const QSqlDatabase &connection)
+{
+    if (connection.driverName() != QLatin1String("QSQLITE"))
+        return query.size();
+    int count = 0;
+    while (query.next())
+        ++count;
+    query.seek(-1, false);
+    return count;
+}
+
+void errorMessage(QWidget *parent, const QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    if (!error.isValid())
+        return;
+    qDebug() << query.lastQuery();
+    qDebug() << error.text();
+    qDebug() << "";
+    QString details = error.text();
+    if (!query.lastQuery().isEmpty())
+        details = query.lastQuery() + QLatin1String("\n\n") + details;
+    auto *dialog = new QErrDialog(parent, details);
+    dialog->show();
+}
+
+QString nextKeyValue(const QString &maxStatement)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(maxStatement)) {
+        errorMessage(nullptr, query);
+        return QString();
+    }
+    if (!query.next())
+        return QStringLiteral("1");
+    return QString::number(query.value(0).toInt() + 1);
+}
+
+QVariant selectValue(const QString &statement)
+{
+    if (statement.isEmpty())
+        return QVariant();
+    QSqlQuery query(mainDatabase);
+    QVariant result;
+    if (query.exec(statement) && query.next())
+        result = query.value(0);
+    errorMessage(nullptr, query);
+    return result;
+}
+
+QString selectText(const QString &statement)
+{
+    return variantText(selectValue(statement));
+}
+
+bool execSql(const QString &statement)
+{
+    if (statement.isEmpty())
+        return true;
+    QSqlQuery query(mainDatabase);
+    const bool ok = query.exec(statement);
+    errorMessage(nullptr, query);
+    return ok;
+}
+
+bool isSqlIdentifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return re.match(name).hasMatch();
+}
+
+QString adjustmentValue(const QString &key, const QString &schema)
+{
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    if (key.isEmpty())
+        return QString();
+    bool isInteger = false;
+    key.trimmed().toLongLong(&isInteger);
+    if (!isInteger || (!schema.isEmpty() && !isSqlIdentifier(schema)))
+        return QString();
+
+    QSqlQuery query(mainDatabase);
+    QString result;
+    if (query.exec(QStringLiteral("SELECT Adjustment_Value, Adjustment_Reference FROM %1Adjustment WHERE Adjustment_Key = %2")
+                       .arg(prefix, key.trimmed()))
+        && query.next()) {
+        result = variantText(query.value(0));
+        const QString reference = query.value(1).toString();
+        if (!result.isEmpty() && !reference.isEmpty()) {
+            const QStringList parts = reference.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            if (parts.size() == 3) {
+                const QString column = parts.at(0).trimmed();
+                const QString keyColumn = parts.at(1).trimmed();
+                const QString table = parts.at(2).trimmed();
+                if (!isSqlIdentifier(column) || !isSqlIdentifier(keyColumn) || !isSqlIdentifier(table))
+                    return QString();
+                if (query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                   .arg(column, table, keyColumn, sqlValue(result)))
+                    && query.next())
+                    result = query.value(0).toString();
+            }
+        }
+    }
+    errorMessage(nullptr, query);
+    return result;
+}
+
+void dropWorkObjects(const QString &schema)
+{
+    if (!schema.isEmpty() && !isSqlIdentifier(schema))
+        return;
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    QSqlQuery query(mainDatabase);
+    QList<QPair<QString, QString>> objects;
+    if (query.exec(QStringLiteral("SELECT Relname, Relkind FROM PG_Class WHERE Relkind IN ('v', 'r') AND "
+                                  "(Relname LIKE 'view%' OR Relname LIKE 'table%') AND Relacl IS NULL"))) {
+        while (query.next()) {
+            const QString kind = query.value(1).toString() == QLatin1String("v") ? QStringLiteral("VIEW")
+                                                                                : QStringLiteral("TABLE");
+            objects.append(qMakePair(kind, query.value(0).toString()));
+        }
+    }
+    for (const auto &object : objects) {
+        if (isSqlIdentifier(object.second))
+            query.exec(QStringLiteral("DROP %1 %2%3 CASCADE").arg(object.first, prefix, object.second));
+    }
+    errorMessage(nullptr, query);
+}
+
+void dropWorkObject(const QString &name, const QString &schema)
+{
+    if (!isSqlIdentifier(name) || (!schema.isEmpty() && !isSqlIdentifier(schema)))
+        return;
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    QString statement;
+    if (name.contains(QLatin1String("view")))
+        statement = QStringLiteral("DROP VIEW %1%2 CASCADE").arg(prefix, name);
+    else if (name.contains(QLatin1String("table")))
+        statement = QStringLiteral("DROP TABLE %1%2 CASCADE").arg(prefix, name);
+    else
+        return;
+    QSqlQuery query(mainDatabase);
+    query.exec(statement);
+    errorMessage(nullptr, query);
+}

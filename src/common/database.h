@@ -1,0 +1,36 @@
+#pragma once
+// The application's one way of talking to its database: the main connection,
+// SQL literals, new keys, single values, numbered settings and the report of a
+// failed statement.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+extern QSqlDatabase mainDatabase;  // connection "ZV_BASE"
+extern QSqlDatabase fiasDatabase;  // connection "FIAS_BASE" (address register)
+
+// "NULL" for an empty text, else the text in single quotes (inner quotes doubled).
+QString sqlValue(const QString &text);
+// Display text of a database value; dates as "dd.MM.yyyy", null as "".
+QString variantText(const QVariant &value);
+
+void setDefaultConnection(const QString &connectionName);
+QString mainConnectionName();
+
+int querySize(QSqlQuery &query, const QSqlDatabase &connection);
+void errorMessage(QWidget *parent, const QSqlQuery &query);
+
+QString nextKeyValue(const QString &maxStatement);
+QVariant selectValue(const QString &statement);
+QString selectText(const QString &statement);
+bool execSql(const QString &statement);
+QString adjustmentValue(const QString &key, const QString &schema = QString());
+void dropWorkObjects(const QString &schema = QString());
+void dropWorkObject(const QString &name, const QString &schema = QString());
+
+// True when the text is a plain SQL identifier (letters, digits, "_", optionally
+// one "schema." prefix); used where a name read from a table becomes SQL.
+bool isSqlIdentifier(const QString &name);

@@ -1,0 +1,198 @@
+#include "dbconnection.h"
+
+#include "database.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString sqliteText(sqlite3_value *value)
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return bytes ? QString::fromUtf8(bytes, sqlite3_value_bytes(value)) : QString();
+}
+
+void resultText(sqlite3_context *context, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+}
+
+void sqliteLower(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, sqliteText(argv[0]).toLower());
+}
+
+void sqliteUpper(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, sqliteText(argv[0]).toUpper());
+}
+
+// LIKE with "%" and "_" that folds the case of every letter, Cyrillic included.
+bool likeMatch(const QString &pattern, int p, const QString &text, int t, QChar escape)
+{
+    while (p < pattern.size()) {
+        QChar pc = pattern.at(p);
+        if (!escape.isNull() && pc == escape && p + 1 < pattern.size()) {
+            if (t >= text.size() || pattern.at(p + 1).toCaseFolded() != text.at(t).toCaseFolded())
+                return false;
+            p += 2;
+            ++t;
+            continue;
+        }
+        if (pc == QLatin1Char('%')) {
+            while (p < pattern.size() && pattern.at(p) == QLatin1Char('%'))
+                ++p;
+            if (p == pattern.size())
+                return true;
+            for (int k = t; k <= text.size(); ++k) {
+                if (likeMatch(pattern, p, text, k, escape))
+                    return true;
+            }
+            return false;
+        }
+        if (t >= text.size())
+            return false;
+        if (pc != QLatin1Char('_') && pc.toCaseFolded() != text.at(t).toCaseFolded())
+            return false;
+        ++p;
+        ++t;
+    }
+    return t == text.size();
+}
+
+void sqliteLike(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    // like(pattern, text[, escape]) as SQLite calls it for "text LIKE pattern".
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    QChar escape;
+    if (argc == 3) {
+        const QString e = sqliteText(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.at(0);
+    }
+    sqlite3_result_int(context, likeMatch(sqliteText(argv[0]), 0, sqliteText(argv[1]), 0, escape) ? 1 : 0);
+}
+
+bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        if (error)
+            *error = QStringLiteral("no SQLite handle");
+        return false;
+    }
+    sqlite3 *sqlite = *static_cast<sqlite3 *const *>(handle.data());
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function(sqlite, "lower", 1, flags, nullptr, sqliteLower, nullptr, nullptr);
+    rc |= sqlite3_create_function(sqlite, "upper", 1, flags, nullptr, sqliteUpper, nullptr, nullptr);
+    rc |= sqlite3_create_function(sqlite, "like", 2, flags, nullptr, sqliteLike, nullptr, nullptr);
+    rc |= sqlite3_create_function(sqlite, "like", 3, flags, nullptr, sqliteLike, nullptr, nullptr);
+    if (rc != SQLITE_OK && error)
+        *error = QStringLiteral("cannot register SQLite functions");
+    return rc == SQLITE_OK;
+}
+
+} // namespace
+
+bool configureConnection(QSqlDatabase &db, QString *error)
+{
+    if (DbDialect::isSqlite(db))
+        return registerSqliteFunctions(db, error);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SET DateStyle TO 'ISO, DMY'"))) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool openConnection(const QString &connectionName, const ConnectionSettings &settings, QString *error)
+{
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase::database(connectionName, false).close();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(settings.driver, connectionName);
+    if (!db.isValid()) {
+        if (error)
+            *error = QStringLiteral("Драйвер базы данных %1 недоступен").arg(settings.driver);
+        return false;
+    }
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    db.setDatabaseName(settings.database);
+    if (!settings.host.isEmpty())
+        db.setHostName(settings.host);
+    if (settings.port > 0)
+        db.setPort(settings.port);
+    if (!settings.user.isEmpty())
+        db.setUserName(settings.user);
+    if (!settings.password.isEmpty())
+        db.setPassword(settings.password);
+    if (settings.driver == QLatin1String("QPSQL"))
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    if (!configureConnection(db, error)) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool DbDialect::isSqlite(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QSQLITE");
+}
+
+bool DbDialect::isSqlite()
+{
+    return isSqlite(mainDatabase);
+}
+
+QString DbDialect::dateText(const QDate &date, const QSqlDatabase &db)
+{
+    if (!date.isValid())
+        return QString();
+    return date.toString(isSqlite(db) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("dd.MM.yyyy"));
+}
+
+QString DbDialect::dateText(const QDate &date)
+{
+    return dateText(date, mainDatabase);
+}
+
+QString DbDialect::dateLiteral(const QDate &date)
+{
+    return sqlValue(dateText(date));
+}
+
+QString DbDialect::containsCondition(const QString &column, const QString &quotedPattern)
+{
+    // Both dialects fold case in lower(): PostgreSQL by its locale, SQLite by the
+    // function registered in configureConnection.
+    return QStringLiteral("lower(%1) LIKE lower(%2)").arg(column, quotedPattern);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Opening connections the way the whole program needs them, and the few places where
+// the SQLite and PostgreSQL dialects differ.
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+struct ConnectionSettings
+{
+    QString driver;    // "QSQLITE" or "QPSQL"
+    QString host;      // server name or socket folder (QPSQL)
+    int port = -1;
+    QString database;  // file name (QSQLITE) or database name (QPSQL)
+    QString user;
+    QString password;
+};
+
+// Registers and opens a connection: high-precision numbers, DateStyle 'ISO, DMY' on
+// PostgreSQL, Unicode-aware lower()/upper()/LIKE on SQLite. On failure the connection
+// stays registered, closed, and `error` holds the driver's text (never the password).
+bool openConnection(const QString &connectionName, const ConnectionSettings &settings, QString *error = nullptr);
+
+// Applies the per-session settings to an already open connection.
+bool configureConnection(QSqlDatabase &db, QString *error = nullptr);
+
+class DbDialect
+{
+public:
+    static bool isSqlite(const QSqlDatabase &db);
+    static bool isSqlite();  // of mainDatabase
+    // Date text as the database stores it: "yyyy-MM-dd" under SQLite, "dd.MM.yyyy" else.
+    static QString dateText(const QDate &date, const QSqlDatabase &db);
+    static QString dateText(const QDate &date);
+    // Quoted date literal (sqlValue of dateText); "NULL" for an invalid date.
+    static QString dateLiteral(const QDate &date);
+    // Case-insensitive "contains" condition for a column and an already quoted pattern.
+    static QString containsCondition(const QString &column, const QString &quotedPattern);
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Applies the schema files of the db/ folder to a connection: portable files
+// "NN_name.sql", then the dialect additions of the same name in "postgres/" or
+// "sqlite/", in the order of their names; optionally the demo rows of "demo/".
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class SchemaInstaller
+{
+public:
+    explicit SchemaInstaller(const QString &schemaDir);
+
+    // Files in the order they are applied.
+    QStringList schemaFiles(const QSqlDatabase &db) const;
+    QStringList demoFiles(const QSqlDatabase &db) const;
+
+    bool installSchema(QSqlDatabase &db, QString *error) const;
+    bool installDemo(QSqlDatabase &db, QString *error) const;
+
+    static bool applyFile(QSqlDatabase &db, const QString &path, QString *error);
+    // Statements of a script: each ends with ";" at the end of a line; "$$" bodies and
+    // "--" comment lines are respected.
+    static QStringList splitStatements(const QString &script);
+
+private:
+    QStringList orderedFiles(const QString &portableDir, const QSqlDatabase &db) const;
+    QString m_dir;
+};

@@ -1,0 +1,63 @@
+// The connection set-up every part of the program relies on: the schema applies,
+// amounts arrive as exact texts, dates and case-insensitive Cyrillic searches work.
+#include "database.h"
+#include "dbconnection.h"
+#include "schemainstaller.h"
+#include "testdb.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { TESTDB_OPEN(); }
+
+    void amountsArriveAsExactTexts()
+    {
+        TESTDB_EXEC("CREATE TABLE t_amounts (k INTEGER PRIMARY KEY, amount NUMERIC(15,2))");
+        TESTDB_EXEC("INSERT INTO t_amounts VALUES (1, 1234567890123.45)");
+        QCOMPARE(selectText("SELECT amount FROM t_amounts WHERE k = 1"), QStringLiteral("1234567890123.45"));
+    }
+
+    void cyrillicFoldsInLowerAndLike()
+    {
+        TESTDB_EXEC("CREATE TABLE t_names (k INTEGER PRIMARY KEY, name VARCHAR(50))");
+        TESTDB_EXEC("INSERT INTO t_names VALUES (1, 'Кирпич силикатный')");
+        TESTDB_EXEC("INSERT INTO t_names VALUES (2, 'Бетон')");
+        QCOMPARE(selectText("SELECT lower(name) FROM t_names WHERE k = 1"), QStringLiteral("кирпич силикатный"));
+        QCOMPARE(selectText("SELECT k FROM t_names WHERE " + DbDialect::containsCondition("name", sqlValue("%КИРП%"))),
+                 QStringLiteral("1"));
+        QCOMPARE(selectText("SELECT count(*) FROM t_names WHERE " + DbDialect::containsCondition("name", sqlValue("%о%"))),
+                 QStringLiteral("1"));
+    }
+
+    void datesRoundTripInTheDialectForm()
+    {
+        TESTDB_EXEC("CREATE TABLE t_dates (k INTEGER PRIMARY KEY, d DATE)");
+        QVERIFY(execSql("INSERT INTO t_dates VALUES (1, " + DbDialect::dateLiteral(QDate(2026, 3, 9)) + ")"));
+        QCOMPARE(selectText("SELECT d FROM t_dates"), TestDb::isPostgres() ? QStringLiteral("09.03.2026")
+                                                                          : QStringLiteral("2026-03-09"));
+        // PostgreSQL reads day-first texts (DateStyle DMY).
+        if (TestDb::isPostgres())
+            QCOMPARE(selectText("SELECT CAST('02.01.2026' AS DATE)"), QStringLiteral("02.01.2026"));
+    }
+
+    void instrIsAvailable()
+    {
+        QCOMPARE(selectText("SELECT instr('abc;def', ';')"), QStringLiteral("4"));
+    }
+
+    void splitStatementsKeepsFunctionBodies()
+    {
+        const QStringList statements = SchemaInstaller::splitStatements(
+            "-- comment\nCREATE TABLE a (x INTEGER);\n\nCREATE FUNCTION f() RETURNS int AS $$\n  SELECT 1;\n$$ LANGUAGE sql;\nINSERT INTO a VALUES (1)");
+        QCOMPARE(statements.size(), 3);
+        QVERIFY(statements.at(1).contains("SELECT 1;"));
+        QCOMPARE(statements.at(2), QStringLiteral("INSERT INTO a VALUES (1)"));
+    }
+};
+
+QTEST_MAIN(TestConnection)
+#include "tst_db_connection.moc"

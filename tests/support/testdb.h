@@ -1,0 +1,51 @@
+#pragma once
+// Fresh databases for tests: a temporary SQLite file or a new database on the
+// PostgreSQL server named by the environment, with the whole schema of db/ applied.
+#include <QSqlDatabase>
+#include <QString>
+#include <QtTest>
+
+class TestDb
+{
+public:
+    // "sqlite" (default) or "postgres", from VELMORA_TEST_BACKEND.
+    static QString backend();
+    static bool isPostgres() { return backend() == QLatin1String("postgres"); }
+    // False for postgres when no server is configured.
+    static bool available();
+
+    // Opens connection "ZV_BASE" on a new database with the schema (and, when asked,
+    // the demo rows) and makes it mainDatabase. Any earlier test database is dropped.
+    static bool openMain(QString *error = nullptr, bool withDemo = false);
+    static void closeMain();
+
+    // Runs fixture statements (several may be given, separated as in db/ files).
+    static bool exec(const QString &sql, QString *error = nullptr);
+
+    static QString schemaDir();
+    // Settings of a PostgreSQL connection to the given database of the test server.
+    static struct ConnectionSettings postgresSettings(const QString &database);
+};
+
+// Opens a fresh main database or skips the test when its backend is not configured.
+#define TESTDB_OPEN()                                                                      \
+    do {                                                                                   \
+        if (!TestDb::available())                                                          \
+            QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");               \
+        QString testDbError_;                                                              \
+        QVERIFY2(TestDb::openMain(&testDbError_), qPrintable(testDbError_));               \
+    } while (0)
+
+#define TESTDB_OPEN_DEMO()                                                                 \
+    do {                                                                                   \
+        if (!TestDb::available())                                                          \
+            QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");               \
+        QString testDbError_;                                                              \
+        QVERIFY2(TestDb::openMain(&testDbError_, true), qPrintable(testDbError_));         \
+    } while (0)
+
+#define TESTDB_EXEC(sql)                                                                   \
+    do {                                                                                   \
+        QString testDbError_;                                                              \
+        QVERIFY2(TestDb::exec(sql, &testDbError_), qPrintable(testDbError_));              \
+    } while (0)

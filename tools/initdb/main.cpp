@@ -1,0 +1,59 @@
+// velmora-initdb: creates the tables of the program (and, on request, the demo rows)
+// in a new SQLite file or an empty PostgreSQL database.
+#include "dbconnection.h"
+#include "schemainstaller.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Creates a Velmora database from the schema files."));
+    parser.addHelpOption();
+    const QCommandLineOption schemaOption(QStringLiteral("schema"), QStringLiteral("Folder with the schema files."), QStringLiteral("dir"));
+    const QCommandLineOption sqliteOption(QStringLiteral("sqlite"), QStringLiteral("SQLite file to create."), QStringLiteral("file"));
+    const QCommandLineOption hostOption(QStringLiteral("pg-host"), QStringLiteral("PostgreSQL host or socket folder."), QStringLiteral("host"));
+    const QCommandLineOption portOption(QStringLiteral("pg-port"), QStringLiteral("PostgreSQL port."), QStringLiteral("port"));
+    const QCommandLineOption userOption(QStringLiteral("pg-user"), QStringLiteral("PostgreSQL user."), QStringLiteral("user"));
+    const QCommandLineOption dbOption(QStringLiteral("pg-db"), QStringLiteral("PostgreSQL database."), QStringLiteral("name"));
+    const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Add the demo rows."));
+    parser.addOptions({schemaOption, sqliteOption, hostOption, portOption, userOption, dbOption, demoOption});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    ConnectionSettings settings;
+    if (parser.isSet(sqliteOption)) {
+        settings.driver = QStringLiteral("QSQLITE");
+        settings.database = parser.value(sqliteOption);
+        if (QFileInfo::exists(settings.database)) {
+            err << "velmora-initdb: " << settings.database << " already exists\n";
+            return 1;
+        }
+    } else if (parser.isSet(dbOption)) {
+        settings.driver = QStringLiteral("QPSQL");
+        settings.database = parser.value(dbOption);
+        settings.host = parser.value(hostOption);
+        settings.port = parser.value(portOption).toInt();
+        settings.user = parser.value(userOption);
+        settings.password = qEnvironmentVariable("PGPASSWORD");
+    } else {
+        parser.showHelp(2);
+    }
+
+    QString error;
+    if (!openConnection(QStringLiteral("initdb"), settings, &error)) {
+        err << "velmora-initdb: " << error << "\n";
+        return 1;
+    }
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("initdb"), false);
+    const SchemaInstaller installer(parser.value(schemaOption));
+    if (!installer.installSchema(db, &error) || (parser.isSet(demoOption) && !installer.installDemo(db, &error))) {
+        err << "velmora-initdb: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
