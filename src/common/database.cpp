@@ -57,18 +57,36 @@ int querySize(QSqlQuery &query, const QSqlDatabase &connection)
     return count;
 }
 
+QString maskPasswords(const QString &text)
+{
+    static const QRegularExpression quoted(QStringLiteral("(\\bpassword\\s*=?\\s*)'(?:[^']|'')*'"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keyValue(QStringLiteral("(\\bpassword\\s*=\\s*)(?!\\*\\*\\*|')[^\\s;,)]+"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString masked = text;
+    masked.replace(quoted, QStringLiteral("\\1'***'"));
+    masked.replace(keyValue, QStringLiteral("\\1***"));
+    return masked;
+}
+
+void debugSqlFailure(const QString &statement, const QString &errorText)
+{
+    qDebug() << maskPasswords(statement);
+    qDebug() << maskPasswords(errorText);
+    qDebug() << "";
+}
+
 void errorMessage(QWidget *parent, const QSqlQuery &query)
 {
     const QSqlError error = query.lastError();
     if (!error.isValid())
         return;
-    qDebug() << query.lastQuery();
-    qDebug() << error.text();
-    qDebug() << "";
-    QString details = error.text();
+    debugSqlFailure(query.lastQuery(), error.text());
+    QString details = maskPasswords(error.text());
     if (!query.lastQuery().isEmpty())
-        details = query.lastQuery() + QLatin1String("\n\n") + details;
+        details = maskPasswords(query.lastQuery()) + QLatin1String("\n\n") + details;
     auto *dialog = new QErrDialog(parent, details);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
 
