@@ -23,12 +23,24 @@ QVector<bool> quotedMask(const QString &text)
     return mask;
 }
 
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// First case-insensitive occurrence outside quoted values; a needle that begins or ends
+// with a letter must not be part of a longer word ("SET" is not found in "asset").
 int indexOutside(const QString &text, const QVector<bool> &mask, const QString &needle, int from)
 {
+    const bool wordBefore = isWordChar(needle.at(0));
+    const bool wordAfter = isWordChar(needle.at(needle.size() - 1));
     for (int i = text.indexOf(needle, qMax(from, 0), Qt::CaseInsensitive); i >= 0;
          i = text.indexOf(needle, i + 1, Qt::CaseInsensitive)) {
-        if (!mask.at(i))
-            return i;
+        const int end = i + needle.size();
+        if (mask.at(i) || (wordBefore && i > 0 && isWordChar(text.at(i - 1)))
+            || (wordAfter && end < text.size() && isWordChar(text.at(end))))
+            continue;
+        return i;
     }
     return -1;
 }

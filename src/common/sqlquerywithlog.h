@@ -35,7 +35,8 @@ public:
     // simplifyOutsideQuotes, then "VALUES (", "SET (", ") =", "= (" spaced out, all
     // outside single-quoted values.
     static QString normalizeStatement(const QString &query);
-    // First case-insensitive occurrence of `needle` outside single-quoted values, or -1.
+    // First case-insensitive occurrence of `needle` outside single-quoted values and not
+    // inside a longer word, or -1.
     static int indexOutsideQuotes(const QString &text, const QString &needle, int from = 0);
     // A value piece without its quotes: a quote doubled inside a quoted value stays one quote.
     static QString unquoted(const QString &piece);

@@ -155,6 +155,16 @@ private slots:
         QCOMPARE(selectText("SELECT COUNT(*) FROM Operation_Log"), QStringLiteral("1"));
     }
 
+    void keywordsInsideNamesAreNotKeywords()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("the audit trail reads the PostgreSQL catalog");
+        TESTDB_EXEC("CREATE TABLE t_asset (k INTEGER PRIMARY KEY, elsewhere VARCHAR(20), note VARCHAR(20))");
+        TESTDB_EXEC("INSERT INTO t_asset VALUES (1, 'a', 'b')");
+        QVERIFY(runLogged("UPDATE t_asset SET elsewhere = 'x', note = 'y' WHERE k = 1"));
+        QCOMPARE(trailLines(), (QStringList{"elsewhere|a|x", "note|b|y", "k|1|<null>"}));
+    }
+
     void deleteRecordsEveryColumnWithItsOldValue()
     {
         if (!TestDb::isPostgres())
