@@ -119,6 +119,10 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
         return;
     setPaperSize();
 
+    // Copies and the page range belong to the printer road only.
+    printer->setCopyCount(1);
+    printer->setFromTo(0, 0);
+
     if (preview && !pdf) {
         printer->setOutputFormat(QPrinter::NativeFormat);
         printer->setResolution(PreviewResolution);

@@ -250,6 +250,20 @@ void TestPrintReport::textKeepsOneScreenPixelFromCellEdges()
     // Centred over the three merged columns.
     const QRectF title = words.value(QStringLiteral("Акт")).united(words.value(QStringLiteral("работ")));
     QVERIFY2(qAbs(title.center().x() - (margin + 300) * pixel) < 1.0, qPrintable(QString::number(title.center().x())));
+
+    // Turned text in row 6 (y 377..477 pixels, the top margin being 47 too): +90 reads
+    // upward from the cell's bottom, -90 downward from its top; both stand upright
+    // inside their cells.
+    const QRectF up = words.value(QStringLiteral("Вверх"));
+    const QRectF down = words.value(QStringLiteral("Вниз"));
+    const QString boxes = QStringLiteral("up %1,%2 %3x%4 down %5,%6 %7x%8")
+                              .arg(up.x()).arg(up.y()).arg(up.width()).arg(up.height())
+                              .arg(down.x()).arg(down.y()).arg(down.width()).arg(down.height());
+    QVERIFY2(up.height() > up.width() && down.height() > down.width(), qPrintable(boxes));
+    QVERIFY2(up.left() >= margin * pixel && up.right() <= (margin + 200) * pixel, qPrintable(boxes));
+    QVERIFY2(down.left() >= (margin + 200) * pixel && down.right() <= (margin + 400) * pixel, qPrintable(boxes));
+    QVERIFY2(qAbs(up.bottom() - (margin + 430) * pixel) < 0.5, qPrintable(boxes));
+    QVERIFY2(qAbs(down.top() - (margin + 330) * pixel) < 0.5, qPrintable(boxes));
 }
 
 void TestPrintReport::qrCodeDecodesToUpperCasedText()
