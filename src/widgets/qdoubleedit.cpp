@@ -49,7 +49,8 @@ QString QDoubleEdit::largestMagnitudeText() const
 
 QString QDoubleEdit::rangeMessage() const
 {
-    return tr("Введите число в диапазоне от -%1 до %1").arg(largestMagnitudeText());
+    const double largest = QLocale::c().toDouble(largestMagnitudeText());
+    return tr("Введите число в диапазоне от -%1 до %1").arg(QLocale::c().toString(largest, 'f', m_decimals));
 }
 
 void QDoubleEdit::setPrecision(int digits, int decimals)

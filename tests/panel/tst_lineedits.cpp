@@ -60,6 +60,7 @@ private slots:
 
     void cleanup()
     {
+        ModalAnswerer answerer;  // a field left refusing its text asks again when the form closes
         delete form;
         form = nullptr;
     }
@@ -341,12 +342,15 @@ private slots:
         QTest::addColumn<int>("decimals");
         QTest::addColumn<int>("storedDigits");
         QTest::addColumn<QString>("largest");
+        QTest::addColumn<QString>("inRange");
+        QTest::addColumn<QString>("outOfRange");
 
-        QTest::newRow("5, 2") << 5 << 2 << 5 << "999.99";
-        QTest::newRow("digits below decimals") << 2 << 4 << 5 << "9.9999";
-        QTest::newRow("15, 2") << 15 << 2 << 15 << "9999999999999.99";
-        QTest::newRow("10, 4") << 10 << 4 << 10 << "999999.9999";
-        QTest::newRow("only decimals") << 2 << 2 << 2 << ".99";
+        QTest::newRow("5, 2") << 5 << 2 << 5 << "999.99" << "-999,99" << "1000";
+        QTest::newRow("digits below decimals") << 2 << 4 << 5 << "9.9999" << "9,9999" << "-10";
+        QTest::newRow("15, 2") << 15 << 2 << 15 << "9999999999999.99" << "9999999999999,99" << "10000000000000";
+        QTest::newRow("10, 4") << 10 << 4 << 10 << "999999.9999" << "-999999,9999" << "1000000";
+        QTest::newRow("only decimals") << 2 << 2 << 2 << "0.99" << "0,99" << "1";
+        QTest::newRow("no decimals") << 5 << 0 << 5 << "99999" << "-99999" << "100000";
     }
 
     void precisionGivesTheRange()
@@ -355,11 +359,31 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(int, storedDigits);
         QFETCH(QString, largest);
+        QFETCH(QString, inRange);
+        QFETCH(QString, outOfRange);
 
-        QDoubleEdit edit(digits, decimals);
-        QCOMPARE(edit.digits(), storedDigits);
-        QCOMPARE(edit.largestMagnitudeText(), largest);
-        QCOMPARE(edit.rangeMessage(), QStringLiteral("Введите число в диапазоне от -%1 до %1").arg(largest));
+        auto *edit = openForm(new QDoubleEdit(digits, decimals, nullptr));
+        QCOMPARE(edit->digits(), storedDigits);
+        QCOMPARE(edit->rangeMessage(), QStringLiteral("Введите число в диапазоне от -%1 до %1").arg(largest));
+
+        ModalAnswerer answerer;
+        enter(edit);
+        typeText(edit, inRange);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->dbText(), QString(inRange).replace(',', '.'));
+
+        enter(edit);
+        edit->QLineEdit::setText(outOfRange);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_COMPARE(answerer.texts, QStringList{edit->rangeMessage()});
+        QTRY_VERIFY(focusCameBack(edit));
+        QVERIFY(edit->text().startsWith(outOfRange));  // rewritten with its decimals, kept
+
+        edit->clear();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(answerer.texts.size(), 1);
     }
 
     void typingIsLimitedByTheValidator()
@@ -371,6 +395,9 @@ private slots:
         edit->clear();
         typeText(edit, "9a9");
         QCOMPARE(edit->text(), QStringLiteral("99"));
+        edit->clear();
+        typeText(edit, "-12345");  // beyond 999.99: the fourth digit is refused
+        QCOMPARE(edit->text(), QStringLiteral("-123"));
     }
 
     void typedNumberIsRewrittenOnLeaving()
