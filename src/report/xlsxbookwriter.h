@@ -1,0 +1,82 @@
+#ifndef XLSXBOOKWRITER_H
+#define XLSXBOOKWRITER_H
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+// The look of one XLSX cell, in the values the XLSX file format itself uses.
+struct XlsxCellFormat {
+    enum HorizontalAlign { HAlignNone = 0, HAlignLeft = 1, HAlignCenter = 2, HAlignRight = 3 };
+    enum VerticalAlign { VAlignTop = 0, VAlignCenter = 1, VAlignBottom = 2, VAlignNone = 3 };
+
+    bool hasFill = false;
+    quint32 fillColor = 0;      // ARGB, alpha ignored
+    bool hasAlignment = false;
+    int horizontal = HAlignNone;
+    int vertical = VAlignNone;
+    bool wrapText = false;
+    int rotation = 0;
+    bool hasFont = false;
+    QString fontName;           // empty: the workbook's default font
+    double fontSize = 0;        // points; 0: the default size
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int borderStyle[4] = {0, 0, 0, 0};  // left, top, right, bottom: OOXML border styles
+    quint32 borderColor[4] = {0, 0, 0, 0};
+
+    bool isEmpty() const;
+    QString key() const;
+};
+
+// A new XLSX workbook written through libxlsxwriter. The file is created from
+// scratch; an older file of the same name is replaced when the workbook is
+// closed. Rows and columns are 1-based here.
+class XlsxBookWriter
+{
+public:
+    explicit XlsxBookWriter(const QString &fileName);
+    ~XlsxBookWriter();
+    XlsxBookWriter(const XlsxBookWriter &) = delete;
+    XlsxBookWriter &operator=(const XlsxBookWriter &) = delete;
+
+    bool isOpen() const;
+    // Adds a sheet and makes it current. An empty name gets the library's default
+    // name; a name that a spreadsheet cannot hold is made acceptable (sheetNameFor).
+    bool addSheet(const QString &name);
+    // The name as a sheet can carry it: forbidden characters []:*?/\ become "_",
+    // apostrophes at either end go, at most 31 characters, and a name already used
+    // (in any letter case) gets " (2)", " (3)" ... at its end.
+    QString sheetNameFor(const QString &name) const;
+    // Column widths in points, shown as whole screen pixels like a spreadsheet program does.
+    void setColumnWidth(int firstColumn, int lastColumn, double points);
+    void setRowHeight(int row, double points);
+    // A format registered once and used by number; equal formats share one number.
+    // -1 stands for "no format".
+    int addFormat(const XlsxCellFormat &format);
+    void writeText(int row, int column, const QString &text, int format);
+    void mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString &text,
+                    int format);
+    // Writes and closes the file; true when the library reports success.
+    bool close();
+
+private:
+    lxw_format *format(int number) const;
+
+    lxw_workbook *workbook = nullptr;
+    lxw_worksheet *sheet = nullptr;
+    static const int MaxSheetName = 31;
+
+    QHash<QString, int> formatNumbers;
+    QSet<QString> sheetNames;
+    QVector<lxw_format *> formats;
+    bool failed = false;
+};
+
+#endif // XLSXBOOKWRITER_H

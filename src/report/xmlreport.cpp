@@ -1,0 +1,449 @@
+// Workbook, sheet selection, block store, row cursor, placeholders and saving.
+#include "xmlreport.h"
+
+#include "reportdom.h"
+#include "reportfonts.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+const QString RowTag = QStringLiteral("Row");
+const QString CellTag = QStringLiteral("Cell");
+const QString DataTag = QStringLiteral("Data");
+const QString BlockMarker = QStringLiteral("#BLOCK#");
+const QString TypeAttr = QStringLiteral("ss:Type");
+} // namespace
+
+XmlReport::XmlReport()
+    : columnWidths(MaxColumns, 64)
+{
+    ReportFonts::install();
+    reset();
+    setScreenScale(true);
+}
+
+void XmlReport::reset()
+{
+    pageStartHeight = 0;
+    workbookElement = QDomElement();
+    stylesElement = QDomElement();
+    worksheetElement = QDomElement();
+    tableElement = QDomElement();
+    pageSetupElement = QDomElement();
+    printElement = QDomElement();
+    currentRow = QDomElement();
+    lastMeasuredRow = QDomElement();
+    currentBlock = QDomElement();
+    blockStartRow = QDomElement();
+    blockRow = QDomElement();
+    blockCell = QDomElement();
+    pageHeightUsed = 0;
+    currentBlockName.clear();
+    rowFitFactor = 1.1f;
+    placeholderIndex.clear();
+}
+
+bool XmlReport::load(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    if (!document.setContent(&file))
+        return false;
+    workbookElement = document.firstChildElement(QStringLiteral("Workbook"));
+    stylesElement = workbookElement.isNull()
+                        ? QDomElement()
+                        : workbookElement.firstChildElement(QStringLiteral("Styles"));
+    clearBlocks();
+    setCurrentSheet(QString());
+    return true;
+}
+
+QDomElement XmlReport::worksheetByName(QString *name) const
+{
+    const QDomElement workbook = document.firstChildElement(QStringLiteral("Workbook"));
+    if (workbook.isNull())
+        return QDomElement();
+    for (const QDomElement &sheet : ReportDom::worksheets(workbook)) {
+        if (name->isEmpty()) {
+            *name = sheet.attribute(QStringLiteral("ss:Name"));
+            return sheet;
+        }
+        if (sheet.attribute(QStringLiteral("ss:Name")) == *name)
+            return sheet;
+    }
+    return QDomElement();
+}
+
+void XmlReport::setCurrentSheet(const QString &name)
+{
+    sheetName = name;
+    worksheetElement = worksheetByName(&sheetName);
+    tableElement = QDomElement();
+    pageSetupElement = QDomElement();
+    printElement = QDomElement();
+    if (!worksheetElement.isNull()) {
+        tableElement = ReportDom::firstDescendant(worksheetElement, QStringLiteral("Table"));
+        const QDomElement options = worksheetElement.firstChildElement(QStringLiteral("WorksheetOptions"));
+        if (!options.isNull()) {
+            pageSetupElement = options.firstChildElement(QStringLiteral("PageSetup"));
+            printElement = options.firstChildElement(QStringLiteral("Print"));
+        }
+    }
+    readColumnWidths();
+    expandRows();
+    cutBlocks();
+    printableSize(&printableWidth, &printableHeight);
+}
+
+void XmlReport::clearBlockSelection()
+{
+    currentBlock = QDomElement();
+    blockStartRow = QDomElement();
+    currentBlockName.clear();
+}
+
+void XmlReport::cutBlocks()
+{
+    resetCursor();
+    clearBlockSelection();
+    while (nextRow()) {
+        const QDomElement marker = currentRow;
+        const QDomElement markerData = findDataInRow(marker, BlockMarker);
+        if (markerData.isNull())
+            continue;
+        QDomElement block = blockDocument.createElement(markerData.text());
+        blockDocument.appendChild(block);
+        int height = 0;
+        QDomElement row = marker.nextSiblingElement(RowTag);
+        while (!row.isNull() && !rowContains(row, BlockMarker)) {
+            const QDomElement following = row.nextSiblingElement(RowTag);
+            height += rowHeight(row, false);
+            block.appendChild(blockDocument.importNode(row, true));
+            tableElement.removeChild(row);
+            row = following;
+        }
+        block.setAttribute(QStringLiteral("Height"), height);
+        currentRow = marker.previousSiblingElement(RowTag);
+        tableElement.removeChild(marker);
+    }
+    resetCursor();
+}
+
+bool XmlReport::removeCurrentSheet(const QString &name)
+{
+    sheetName = name;
+    const QDomElement sheet = worksheetByName(&sheetName);
+    bool found = false;
+    if (!sheet.isNull()) {
+        QDomNode parent = sheet.parentNode();
+        found = !parent.removeChild(sheet).isNull();
+    }
+    setCurrentSheet(QString());
+    return found;
+}
+
+bool XmlReport::renameSheet(const QString &name, const QString &newName)
+{
+    setCurrentSheet(name);
+    if (worksheetElement.isNull())
+        return false;
+    worksheetElement.setAttribute(QStringLiteral("ss:Name"), newName);
+    return true;
+}
+
+bool XmlReport::nextRow()
+{
+    if (tableElement.isNull())
+        return !currentRow.isNull();
+    currentRow = currentRow.isNull() ? tableElement.firstChildElement(RowTag)
+                                     : currentRow.nextSiblingElement(RowTag);
+    return !currentRow.isNull();
+}
+
+void XmlReport::goToLastRow()
+{
+    currentRow = tableElement.lastChildElement(RowTag);
+}
+
+int XmlReport::rowCount()
+{
+    resetCursor();
+    int count = 0;
+    while (nextRow())
+        ++count;
+    return count;
+}
+
+int XmlReport::columnCount() const
+{
+    return tableElement.attribute(QStringLiteral("ss:ExpandedColumnCount")).toInt();
+}
+
+int XmlReport::expandedRowCount() const
+{
+    return tableElement.attribute(QStringLiteral("ss:ExpandedRowCount")).toInt();
+}
+
+bool XmlReport::selectBlock(const QString &blockName)
+{
+    currentBlock = blockDocument.firstChildElement(blockName);
+    currentBlockName = blockName;
+    return !currentBlock.isNull();
+}
+
+void XmlReport::appendBlock()
+{
+    if (currentBlock.isNull())
+        return;
+    if (currentRow.isNull())
+        goToLastRow();
+    blockStartRow = currentRow;
+    if (tableElement.isNull())
+        return;
+    for (QDomElement row = currentBlock.firstChildElement(RowTag); !row.isNull();
+         row = row.nextSiblingElement(RowTag)) {
+        const QDomNode copy = document.importNode(row, true);
+        if (currentRow.isNull())
+            currentRow = tableElement.appendChild(copy).toElement();
+        else
+            currentRow = tableElement.insertAfter(copy, currentRow).toElement();
+    }
+}
+
+void XmlReport::replaceInBlock(const QString &placeholder, const QString &value, int flags)
+{
+    if (currentBlock.isNull())
+        return;
+    currentRow = blockStartRow;
+    const int rows = ReportDom::countChildren(currentBlock, RowTag);
+    for (int i = 0; i < rows; ++i) {
+        if (nextRow())
+            replaceInRow(placeholder, value, flags);
+    }
+}
+
+void XmlReport::replaceInBlock(const QStringList &placeholders, const QStringList &values, int flags)
+{
+    if (currentBlock.isNull())
+        return;
+    currentRow = blockStartRow;
+    const int rows = ReportDom::countChildren(currentBlock, RowTag);
+    const int pairs = qMin(placeholders.size(), values.size());
+    for (int i = 0; i < rows; ++i) {
+        if (!nextRow())
+            continue;
+        for (int p = 0; p < pairs; ++p)
+            replaceInRow(placeholders.at(p), values.at(p), flags);
+    }
+}
+
+
+bool XmlReport::replaceInRow(const QString &placeholder, const QString &value, int flags)
+{
+    if (currentRow.isNull() || placeholder.isEmpty())
+        return false;
+    for (QDomElement cell = currentRow.firstChildElement(CellTag); !cell.isNull();
+         cell = cell.nextSiblingElement(CellTag)) {
+        QDomElement data = findDataInCell(cell, placeholder);
+        if (data.isNull())
+            continue;
+        QString text = data.text();
+        text.replace(placeholder, value);
+        QDomNode textNode = data.firstChild();
+        if (textNode.isNull())
+            data.appendChild(document.createTextNode(text));
+        else
+            textNode.setNodeValue(text);
+        const bool number = (flags & ReplaceNumber) && ReportFormat::isNumberText(text);
+        data.setAttribute(TypeAttr, number ? QStringLiteral("Number") : QStringLiteral("String"));
+        if (flags & ReplaceFitHeight)
+            fitRowHeight(cell, text);
+        if (flags & ReplaceFirstOnly)
+            return true;
+    }
+    return false;
+}
+
+int XmlReport::blockHeight(const QString &blockName) const
+{
+    return blockDocument.firstChildElement(blockName).attribute(QStringLiteral("Height")).toInt();
+}
+
+void XmlReport::clearBlocks()
+{
+    clearBlockSelection();
+    while (!blockDocument.firstChild().isNull())
+        blockDocument.removeChild(blockDocument.firstChild());
+}
+
+bool XmlReport::saveBlocks(const QString &fileName) const
+{
+    if (fileName.isEmpty())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+        return false;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    blockDocument.save(stream, 4);
+    stream.flush();
+    return stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+}
+
+void XmlReport::indexBlock(const QStringList &placeholders)
+{
+    if (currentBlock.isNull())
+        return;
+    for (const BlockPlaceholders &entry : qAsConst(placeholderIndex)) {
+        if (entry.blockName == currentBlockName)
+            return;
+    }
+    BlockPlaceholders entry;
+    entry.blockName = currentBlockName;
+    const int rows = ReportDom::countChildren(currentBlock, RowTag);
+    for (const QString &placeholder : placeholders) {
+        PlaceholderRows found;
+        found.placeholder = placeholder;
+        currentRow = blockStartRow;
+        for (int i = 0; i < rows && nextRow(); ++i) {
+            for (QDomElement cell = currentRow.firstChildElement(CellTag); !cell.isNull();
+                 cell = cell.nextSiblingElement(CellTag)) {
+                if (!findDataInCell(cell, placeholder).isNull()) {
+                    found.rows.append(i);
+                    break;
+                }
+            }
+        }
+        if (!found.rows.isEmpty())
+            entry.placeholders.append(found);
+    }
+    placeholderIndex.append(entry);
+}
+
+void XmlReport::replaceIndexed(const QString &placeholder, const QString &value, int flags)
+{
+    if (currentBlock.isNull())
+        return;
+    const QList<int> *rows = nullptr;
+    for (const BlockPlaceholders &entry : qAsConst(placeholderIndex)) {
+        if (entry.blockName != currentBlockName)
+            continue;
+        for (const PlaceholderRows &p : entry.placeholders) {
+            if (p.placeholder == placeholder) {
+                rows = &p.rows;
+                break;
+            }
+        }
+        break;
+    }
+    if (!rows)
+        return;
+    const int blockRows = ReportDom::countChildren(currentBlock, RowTag);
+    currentRow = blockStartRow;
+    int next = 0;
+    for (int i = 0; i < blockRows && next < rows->size() && nextRow(); ++i) {
+        if (rows->at(next) != i)
+            continue;
+        ++next;
+        if (replaceInRow(placeholder, value, flags))
+            break;
+    }
+}
+
+bool XmlReport::setTableSize(int rows, int columns, bool add)
+{
+    if (worksheetElement.isNull())
+        return true;
+    const QDomElement names = ReportDom::firstDescendant(worksheetElement, QStringLiteral("Names"));
+    for (QDomElement range = names.firstChildElement(QStringLiteral("NamedRange")); !range.isNull();
+         range = range.nextSiblingElement(QStringLiteral("NamedRange"))) {
+        if (range.attribute(QStringLiteral("ss:Name")) != QLatin1String("Print_Area"))
+            continue;
+        QString ref = range.attribute(QStringLiteral("ss:RefersTo"));
+        const int start = ref.indexOf(QLatin1String(":R"));
+        if (start < 0)
+            continue;
+        int areaRows = rows;
+        int areaColumns = columns;
+        if (add) {
+            const QString end = ref.mid(start + 2);
+            const int c = end.indexOf(QLatin1Char('C'));
+            areaRows += end.left(c).toInt();
+            areaColumns += c < 0 ? 0 : end.mid(c + 1).toInt();
+        }
+        ref.replace(start, ref.size() - start, QStringLiteral(":R%1C%2").arg(areaRows).arg(areaColumns));
+        range.setAttribute(QStringLiteral("ss:RefersTo"), ref);
+    }
+    if (!tableElement.isNull()) {
+        int newColumns = columns;
+        int newRows = rows;
+        if (add) {
+            newColumns += columnCount();
+            newRows += expandedRowCount();
+        }
+        tableElement.setAttribute(QStringLiteral("ss:ExpandedColumnCount"), newColumns);
+        tableElement.setAttribute(QStringLiteral("ss:ExpandedRowCount"), newRows);
+    }
+    return true;
+}
+
+bool XmlReport::save(const QString &fileName, bool asXlsx)
+{
+    normalizeForSave();
+    if (fileName.isEmpty())
+        return false;
+    if (asXlsx)
+        return convertToXlsx(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+        return false;
+    QTextStream stream(&file);
+    document.save(stream, 4, QDomNode::EncodingFromDocument);
+    stream.flush();
+    file.close();
+    return stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+}
+
+void XmlReport::showAttributes(const QDomElement &element)
+{
+    if (element.isNull()) {
+        qDebug() << "Node is null!";
+        return;
+    }
+    qDebug().noquote() << QStringLiteral("Attributes of node \"%1\"").arg(element.nodeName());
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode a = attributes.item(i);
+        qDebug().noquote() << QStringLiteral("\"%1\" %2 \"%3\"")
+                                  .arg(a.nodeName(), QString::number(a.nodeType()), a.nodeValue());
+    }
+}
+
+QDomElement XmlReport::findDataInCell(const QDomElement &cell, const QString &text)
+{
+    const QDomElement data = cell.firstChildElement(DataTag);
+    if (!data.isNull() && data.text().contains(text))
+        return data;
+    return QDomElement();
+}
+
+QDomElement XmlReport::findDataInRow(const QDomElement &row, const QString &text)
+{
+    for (QDomElement cell = row.firstChildElement(CellTag); !cell.isNull();
+         cell = cell.nextSiblingElement(CellTag)) {
+        const QDomElement data = findDataInCell(cell, text);
+        if (!data.isNull())
+            return data;
+    }
+    return QDomElement();
+}
+
+bool XmlReport::rowContains(const QDomElement &row, const QString &text)
+{
+    return !findDataInRow(row, text).isNull();
+}

@@ -1,0 +1,227 @@
+#ifndef XMLREPORT_H
+#define XMLREPORT_H
+
+#include "reportcellformat.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// One report workbook (XML Spreadsheet 2003) held in memory as a DOM document,
+// with a second DOM document, the block store, for the template's row blocks.
+//
+// Filling cycle of a print form: load(); optionally setCurrentSheet(); for each
+// part selectBlock(), appendBlock() and replaceInBlock() per placeholder, then
+// pageOverflow(true) and on overflow insertPageBreak(), a repeated page-header
+// block and goToLastRow(); finally save().
+//
+// Copies share the two documents and every element handle with the original;
+// the cursor, the counters and the column widths are copied by value.
+struct XlsxCellFormat;
+
+class XmlReport
+{
+public:
+    // Flags of replaceInRow / replaceInBlock / replaceIndexed.
+    enum ReplaceFlag {
+        ReplaceNumber = 1,    // Data becomes "Number" (when the value is a number)
+        ReplaceFirstOnly = 2, // stop after the first cell of the row with a replacement
+        ReplaceText = 4,      // Data becomes "String"
+        ReplaceFitHeight = 8  // grow the row to the height the new text needs
+    };
+
+    static const int MaxColumns = 512;
+
+    XmlReport();
+
+    // --- Workbook, sheets, blocks, cursor and placeholders -------------------
+    bool load(const QString &fileName);
+    void setCurrentSheet(const QString &name);
+    // Both return whether a worksheet of that name (empty: the first) was found.
+    bool removeCurrentSheet(const QString &name);
+    bool renameSheet(const QString &name, const QString &newName);
+
+    bool nextRow();
+    void goToLastRow();
+    int rowCount();
+    int columnCount() const;
+    int expandedRowCount() const;
+
+    bool selectBlock(const QString &blockName);
+    void appendBlock();
+    void replaceInBlock(const QString &placeholder, const QString &value, int flags);
+    void replaceInBlock(const QStringList &placeholders, const QStringList &values, int flags);
+    bool replaceInRow(const QString &placeholder, const QString &value, int flags);
+    int blockHeight(const QString &blockName) const;
+    void clearBlocks();
+    bool saveBlocks(const QString &fileName) const;
+
+    void indexBlock(const QStringList &placeholders);
+    void replaceIndexed(const QString &placeholder, const QString &value, int flags);
+
+    bool setTableSize(int rows, int columns, bool add);
+    bool save(const QString &fileName, bool asXlsx = false);
+
+    static void showAttributes(const QDomElement &element);
+    static QDomElement findDataInCell(const QDomElement &cell, const QString &text);
+    static QDomElement findDataInRow(const QDomElement &row, const QString &text);
+    static bool rowContains(const QDomElement &row, const QString &text);
+
+    // --- Page geometry and pagination ----------------------------------------
+    void setScreenScale(bool standard);
+    void setRowFitSpacing(bool wide);
+    void setAllColumnWidths(int pixels);
+    void readColumnWidths();
+    int defaultColumnWidth() const;
+    void expandRows();
+    void addColumn(int widthPixels, int span);
+    int columnLeft(int column) const;
+    float rowHeightPoints(const QDomElement &row, bool explicitOnly) const;
+    int rowHeight(const QDomElement &row, bool explicitOnly) const;
+
+    bool isLandscape() const;
+    void setOrientation(bool landscape);
+    void pageMargins(float *left, float *right, float *top, float *bottom) const;
+    void setPageMargins(float left, float right, float top, float bottom);
+    bool printableSize(int *width, int *height);
+
+    void setPageStartHeight(int pixels);
+    bool pageOverflow(bool wholeBlock);
+    void insertPageBreak();
+    int rowNumber(const QDomElement &row) const;
+    int currentRowNumber() const;
+    void addRowBreak(int rowNumber);
+
+    // --- Cell formats ---------------------------------------------------------
+    QDomElement findStyle(const QString &id) const;
+    QDomElement cellStyle(const QDomElement &cell) const;
+    QDomElement cellOwnStyle(const QDomElement &cell) const;
+    static QDomElement findBorder(const QDomElement &borders, const QString &position);
+    static QDomElement findStyleBorder(const QDomElement &style, int position);
+
+    bool readAlignment(const QDomElement &style, CellAlignment *out) const;
+    bool readFont(const QDomElement &style, CellFont *out) const;
+    bool readBorder(const QDomElement &style, int position, CellBorder *out) const;
+    bool readInterior(const QDomElement &style, quint32 *color) const;
+    static quint32 colorAttribute(const QDomElement &element, const QString &attribute,
+                                  quint32 defaultColor);
+
+    int cellColumn(const QDomElement &cell, bool honourOwnIndex) const;
+    int cellLeft(const QDomElement &cell) const;
+    int spanWidth(const QDomElement &cell, int column) const;
+    int cellWidth(const QDomElement &cell) const;
+    int cellRight(const QDomElement &cell) const;
+
+    static float textHeight(const QFont &font, const CellAlignment &alignment, int width,
+                            const QString &text);
+    void fitRowHeight(const QDomElement &cell, const QString &text);
+    // The screen font of a style's font record (family, point size, bold, italic, underline).
+    static QFont screenFont(const CellFont &font);
+
+    void shiftCellIndexes(const QDomElement &cell, int column, int count);
+    void normalizeCellIndexes(const QDomElement &element);
+    static bool cellContains(const QDomElement &cell, const QString &text);
+    void repeatBlockCells(const QString &blockName, const QString &text, int count);
+
+    // --- Building workbooks in code -------------------------------------------
+    void newWorkbook(const QString &sheetName, int rows, int columns);
+    void addWorksheet(const QString &name, int rows, int columns);
+    // Returns the prepared range; it is not attached to the sheet's "Names".
+    QDomElement addNamedRange(const QString &name, const QString &reference);
+
+    void addStyle(const QString &id, int horizontal, int vertical, bool wrapText,
+                  bool shrinkToFit, int borders, int lineStyle, int weight,
+                  const QString &fontName, int fontSize, int fontFlags);
+    void writeAlignment(QDomElement &style, int horizontal, int vertical, bool wrapText,
+                        bool shrinkToFit);
+    void writeBorders(QDomElement &style, int borders, int lineStyle, int weight);
+    void addBorder(QDomElement &borders, const QString &position, int lineStyle, int weight);
+    void setBorderLine(QDomElement &border, int lineStyle, int weight);
+    void writeFont(QDomElement &style, const QString &fontName, int fontSize, int fontFlags);
+    void setStyleBorder(const QDomElement &style, int position, int lineStyle, int weight);
+
+    bool newBlock(const QString &blockName);
+    void addBlockRow();
+    void addBlockCell(int mergeDown, int mergeAcross, const QString &styleId);
+    void setBlockCellText(const QString &text);
+    void setBlockCellName(const QString &name);
+    void appendRowTo(const QDomElement &parent);
+    void updateBlockHeight(const QDomElement &block);
+    void appendTableRow();
+
+    void setPageHeader(float marginCm, const QString &left, const QString &centre,
+                       const QString &right);
+    void setPageFooter(float marginCm, const QString &left, const QString &centre,
+                       const QString &right);
+    void setHeaderFooter(const QString &tag, float marginCm, const QString &left,
+                         const QString &centre, const QString &right);
+    static QString headerFooterSection(const QString &code, const QString &text);
+
+    // --- XLSX copy --------------------------------------------------------------
+    bool convertToXlsx(const QString &fileName);
+    static int xlsxBorderStyle(int lineStyle, int weight);
+
+    // --- Reading for the renderer -------------------------------------------------
+    void resetCursor();
+    void setCurrentRow(const QDomElement &row);
+    void markPageStart();
+    int tableDefaultRowHeight(bool forPrint) const;
+    int currentRowHeight(bool explicitOnly) const;
+    int cellHeight(const QDomElement &cell, bool useDefault, int defaultHeight) const;
+    static QString cellData(const QDomElement &cell);
+    QDomElement firstRowBreak() const;
+    int paperSizeIndex() const;
+    void pageMarginsPixels(int *left, int *right, int *top, int *bottom) const;
+
+    // --- Members ------------------------------------------------------------------
+    struct PlaceholderRows {
+        QString placeholder;
+        QList<int> rows;
+    };
+    struct BlockPlaceholders {
+        QString blockName;
+        QList<PlaceholderRows> placeholders;
+    };
+
+    QDomDocument document;
+    QDomElement workbookElement;
+    QDomElement stylesElement;
+    QDomElement worksheetElement;
+    QDomElement tableElement;
+    QDomElement pageSetupElement;
+    QDomElement printElement;
+    QDomElement currentRow;
+    QDomDocument blockDocument;
+    QDomElement currentBlock;
+    QDomElement blockStartRow;
+    QDomElement blockRow;
+    QDomElement blockCell;
+    QString sheetName;
+    QDomElement lastMeasuredRow;
+    int pageHeightUsed = 0;
+    int pageStartHeight = 0;
+    int printableHeight = 0;
+    int printableWidth = 0;
+    float printerDotsPerCm = 0;
+    float printerDotsPerPixel = 0;
+    QVector<int> columnWidths;
+    float rowFitFactor = 1.1f;
+    float rowPointsPerPixel = 0.75f;
+    float columnPointsPerPixel = 0.75f;
+    QList<BlockPlaceholders> placeholderIndex;
+    QString currentBlockName;
+
+private:
+    void reset();
+    void cutBlocks();
+    void clearBlockSelection();
+    QDomElement worksheetByName(QString *name) const;
+    void normalizeForSave();
+    XlsxCellFormat xlsxFormat(const QDomElement &style) const;
+};
+
+#endif // XMLREPORT_H

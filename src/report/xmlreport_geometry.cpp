@@ -1,0 +1,305 @@
+// Page geometry and pagination: scale, column widths, row heights, row-index
+// normalisation, orientation, margins, printable size, page counter and breaks.
+#include "xmlreport.h"
+
+#include "printerpage.h"
+#include "reportdom.h"
+
+using ReportFormat::numberText;
+
+namespace {
+const QString RowTag = QStringLiteral("Row");
+const double DefaultColumnPoints = 48;
+const double DefaultRowPoints = 12.75;
+const double CmPerInch = 2.54;
+} // namespace
+
+void XmlReport::setScreenScale(bool standard)
+{
+    rowPointsPerPixel = 0.75f;
+    columnPointsPerPixel = standard ? 0.75f : 0.87f;
+    setAllColumnWidths(int(DefaultColumnPoints / columnPointsPerPixel));
+}
+
+void XmlReport::setRowFitSpacing(bool wide)
+{
+    rowFitFactor = wide ? 1.35f : 1.1f;
+}
+
+void XmlReport::setAllColumnWidths(int pixels)
+{
+    columnWidths.fill(pixels, MaxColumns);
+}
+
+int XmlReport::defaultColumnWidth() const
+{
+    if (tableElement.isNull())
+        return 0;
+    const QString text = tableElement.attribute(QStringLiteral("ss:DefaultColumnWidth"),
+                                                QStringLiteral("48"));
+    return int(text.toDouble() / columnPointsPerPixel);
+}
+
+void XmlReport::readColumnWidths()
+{
+    const int d = defaultColumnWidth();
+    setAllColumnWidths(d);
+    if (tableElement.isNull())
+        return;
+    int position = 1;
+    for (QDomElement column = tableElement.firstChildElement(QStringLiteral("Column")); !column.isNull();
+         column = column.nextSiblingElement(QStringLiteral("Column"))) {
+        const int index = column.hasAttribute(QStringLiteral("ss:Index"))
+                              ? column.attribute(QStringLiteral("ss:Index")).toInt()
+                              : position;
+        const int count = column.attribute(QStringLiteral("ss:Span")).toInt() + 1;
+        const int width = column.hasAttribute(QStringLiteral("ss:Width"))
+                              ? int(column.attribute(QStringLiteral("ss:Width")).toDouble() / columnPointsPerPixel)
+                              : d;
+        for (int c = index; c < index + count; ++c) {
+            if (c >= 1 && c <= MaxColumns)
+                columnWidths[c - 1] = width;
+        }
+        position = index + count;
+    }
+}
+
+void XmlReport::expandRows()
+{
+    resetCursor();
+    int n = 0;
+    while (nextRow()) {
+        ++n;
+        const QDomElement row = currentRow;
+        if (!row.hasAttribute(QStringLiteral("ss:Index")))
+            continue;
+        const int index = row.attribute(QStringLiteral("ss:Index")).toInt();
+        if (index > n) {
+            QDomElement previous = row.previousSiblingElement(RowTag);
+            if (!previous.isNull() && previous.hasAttribute(QStringLiteral("ss:Span"))) {
+                previous.removeAttribute(QStringLiteral("ss:Span"));
+                QDomNode after = previous;
+                for (int i = 0; i < index - n; ++i)
+                    after = tableElement.insertAfter(previous.cloneNode(true), after);
+            } else {
+                for (int i = 0; i < index - n; ++i)
+                    tableElement.insertBefore(document.createElement(RowTag), row);
+            }
+            n = index;
+        }
+        currentRow.removeAttribute(QStringLiteral("ss:Index"));
+    }
+    resetCursor();
+}
+
+void XmlReport::addColumn(int widthPixels, int span)
+{
+    if (tableElement.isNull())
+        return;
+    QDomElement column = document.createElement(QStringLiteral("Column"));
+    column.setAttribute(QStringLiteral("ss:AutoFitWidth"), QStringLiteral("0"));
+    column.setAttribute(QStringLiteral("ss:Width"), numberText(widthPixels * double(columnPointsPerPixel)));
+    if (span > 0)
+        column.setAttribute(QStringLiteral("ss:Span"), span);
+    const QDomElement lastColumn = tableElement.lastChildElement(QStringLiteral("Column"));
+    if (!lastColumn.isNull())
+        tableElement.insertAfter(column, lastColumn);
+    else {
+        const QDomElement firstRow = tableElement.firstChildElement(RowTag);
+        if (firstRow.isNull())
+            tableElement.appendChild(column);
+        else
+            tableElement.insertBefore(column, firstRow);
+    }
+    readColumnWidths();
+}
+
+int XmlReport::columnLeft(int column) const
+{
+    int left = 0;
+    for (int c = 1; c < column && c <= MaxColumns; ++c)
+        left += columnWidths.at(c - 1);
+    return left;
+}
+
+float XmlReport::rowHeightPoints(const QDomElement &row, bool explicitOnly) const
+{
+    if (row.isNull())
+        return 0;
+    if (row.hasAttribute(QStringLiteral("ss:Height")))
+        return row.attribute(QStringLiteral("ss:Height")).toFloat();
+    if (explicitOnly)
+        return 0;
+    return tableElement.attribute(QStringLiteral("ss:DefaultRowHeight"), QStringLiteral("12.75")).toFloat();
+}
+
+int XmlReport::rowHeight(const QDomElement &row, bool explicitOnly) const
+{
+    return int(rowHeightPoints(row, explicitOnly) / rowPointsPerPixel);
+}
+
+bool XmlReport::isLandscape() const
+{
+    const QDomElement layout = ReportDom::firstDescendant(pageSetupElement, QStringLiteral("Layout"));
+    return layout.attribute(QStringLiteral("x:Orientation")) == QLatin1String("Landscape");
+}
+
+void XmlReport::setOrientation(bool landscape)
+{
+    if (pageSetupElement.isNull())
+        return;
+    QDomElement layout = pageSetupElement.firstChildElement(QStringLiteral("Layout"));
+    if (landscape) {
+        if (layout.isNull())
+            layout = pageSetupElement.appendChild(document.createElement(QStringLiteral("Layout"))).toElement();
+        layout.setAttribute(QStringLiteral("x:Orientation"), QStringLiteral("Landscape"));
+    } else if (!layout.isNull()) {
+        pageSetupElement.removeChild(layout);
+    }
+    printableSize(&printableWidth, &printableHeight);
+}
+
+void XmlReport::pageMargins(float *left, float *right, float *top, float *bottom) const
+{
+    float values[4] = {0, 0, 0, 0};
+    const QDomElement margins = ReportDom::firstDescendant(pageSetupElement, QStringLiteral("PageMargins"));
+    if (!margins.isNull()) {
+        const char *names[4] = {"x:Left", "x:Right", "x:Top", "x:Bottom"};
+        for (int i = 0; i < 4; ++i)
+            values[i] = float(margins.attribute(QLatin1String(names[i]), QStringLiteral("0")).toDouble() * CmPerInch);
+    }
+    if (left)
+        *left = values[0];
+    if (right)
+        *right = values[1];
+    if (top)
+        *top = values[2];
+    if (bottom)
+        *bottom = values[3];
+}
+
+void XmlReport::setPageMargins(float left, float right, float top, float bottom)
+{
+    if (pageSetupElement.isNull())
+        return;
+    QDomElement margins = pageSetupElement.firstChildElement(QStringLiteral("PageMargins"));
+    if (margins.isNull())
+        margins = pageSetupElement.appendChild(document.createElement(QStringLiteral("PageMargins"))).toElement();
+    margins.setAttribute(QStringLiteral("x:Bottom"), numberText(bottom / CmPerInch));
+    margins.setAttribute(QStringLiteral("x:Left"), numberText(left / CmPerInch));
+    margins.setAttribute(QStringLiteral("x:Right"), numberText(right / CmPerInch));
+    margins.setAttribute(QStringLiteral("x:Top"), numberText(top / CmPerInch));
+    printableSize(&printableWidth, &printableHeight);
+}
+
+bool XmlReport::printableSize(int *width, int *height)
+{
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
+    const PrinterPage page = PrinterPage::defaultPrinter();
+    double w = page.width;
+    double h = page.height;
+    if (isLandscape())
+        std::swap(w, h);
+    float left, right, top, bottom;
+    pageMargins(&left, &right, &top, &bottom);
+    printerDotsPerCm = float(page.resolution / CmPerInch);
+    printerDotsPerPixel = float(page.resolution / page.screenDpi);
+    if (width)
+        *width = int((w - double(printerDotsPerCm) * (double(left) + right)) / double(printerDotsPerPixel));
+    if (height)
+        *height = int((h - double(printerDotsPerCm) * (double(top) + bottom)) / double(printerDotsPerPixel));
+    return true;
+}
+
+void XmlReport::setPageStartHeight(int pixels)
+{
+    pageStartHeight = pixels;
+}
+
+bool XmlReport::pageOverflow(bool wholeBlock)
+{
+    if (currentRow.isNull())
+        return false;
+    QDomElement row;
+    if (lastMeasuredRow.isNull()) {
+        row = tableElement.firstChildElement(RowTag);
+        lastMeasuredRow = row;
+    } else {
+        row = lastMeasuredRow.nextSiblingElement(RowTag);
+    }
+    bool overflow = false;
+    if (wholeBlock) {
+        int sum = 0;
+        for (; !row.isNull(); row = row.nextSiblingElement(RowTag)) {
+            sum += rowHeight(row, false);
+            if (row == currentRow)
+                break;
+        }
+        pageHeightUsed += sum;
+        if (pageHeightUsed > printableHeight) {
+            pageHeightUsed = pageStartHeight;
+            currentRow = lastMeasuredRow;
+            overflow = true;
+        }
+    } else {
+        for (; !row.isNull(); row = row.nextSiblingElement(RowTag)) {
+            pageHeightUsed += rowHeight(row, false);
+            if (pageHeightUsed > printableHeight) {
+                pageHeightUsed = pageStartHeight;
+                currentRow = row.previousSiblingElement(RowTag);
+                overflow = true;
+                break;
+            }
+            if (row == currentRow)
+                break;
+        }
+    }
+    lastMeasuredRow = currentRow;
+    return overflow;
+}
+
+void XmlReport::insertPageBreak()
+{
+    addRowBreak(currentRowNumber());
+    pageHeightUsed = pageStartHeight;
+    lastMeasuredRow = currentRow;
+}
+
+int XmlReport::rowNumber(const QDomElement &row) const
+{
+    if (row.isNull() || tableElement.isNull())
+        return 0;
+    int number = 0;
+    for (QDomElement r = tableElement.firstChildElement(RowTag); !r.isNull(); r = r.nextSiblingElement(RowTag)) {
+        ++number;
+        if (r == row)
+            return number;
+    }
+    return 0;
+}
+
+int XmlReport::currentRowNumber() const
+{
+    return rowNumber(currentRow);
+}
+
+void XmlReport::addRowBreak(int rowNumber)
+{
+    if (worksheetElement.isNull())
+        return;
+    QDomElement pageBreaks = worksheetElement.firstChildElement(QStringLiteral("PageBreaks"));
+    if (pageBreaks.isNull()) {
+        pageBreaks = document.createElement(QStringLiteral("PageBreaks"));
+        pageBreaks.setAttribute(QStringLiteral("xmlns"), QStringLiteral("urn:schemas-microsoft-com:office:excel"));
+        worksheetElement.appendChild(pageBreaks);
+    }
+    QDomElement rowBreaks = pageBreaks.firstChildElement(QStringLiteral("RowBreaks"));
+    if (rowBreaks.isNull())
+        rowBreaks = pageBreaks.appendChild(document.createElement(QStringLiteral("RowBreaks"))).toElement();
+    QDomElement rowBreak = rowBreaks.appendChild(document.createElement(QStringLiteral("RowBreak"))).toElement();
+    QDomElement row = rowBreak.appendChild(document.createElement(RowTag)).toElement();
+    row.appendChild(document.createTextNode(QString::number(rowNumber)));
+}

@@ -1,0 +1,160 @@
+// Read operations for drawing a saved report, and the clean-up done before saving.
+#include "xmlreport.h"
+
+#include "reportdom.h"
+
+namespace {
+const QString RowTag = QStringLiteral("Row");
+const QString CellTag = QStringLiteral("Cell");
+const QString IndexAttr = QStringLiteral("ss:Index");
+
+// The rows, columns and merged ranges a table really uses; "Number" cells whose
+// text is no number become "String" on the way.
+struct TableExtent {
+    int rows = 0;
+    int columns = 0;
+};
+
+TableExtent measureTable(const QDomElement &table)
+{
+    TableExtent extent;
+    int position = 0;
+    for (QDomElement column = table.firstChildElement(QStringLiteral("Column")); !column.isNull();
+         column = column.nextSiblingElement(QStringLiteral("Column"))) {
+        const int index = column.hasAttribute(IndexAttr) ? column.attribute(IndexAttr).toInt() : position + 1;
+        position = index + column.attribute(QStringLiteral("ss:Span")).toInt();
+        extent.columns = qMax(extent.columns, position);
+    }
+    int r = 0;
+    for (QDomElement row = table.firstChildElement(RowTag); !row.isNull(); row = row.nextSiblingElement(RowTag)) {
+        r = row.hasAttribute(IndexAttr) ? row.attribute(IndexAttr).toInt() : r + 1;
+        int lastColumn = 0;
+        for (QDomElement cell = row.firstChildElement(CellTag); !cell.isNull();
+             cell = cell.nextSiblingElement(CellTag)) {
+            const int column = cell.hasAttribute(IndexAttr) ? cell.attribute(IndexAttr).toInt() : lastColumn + 1;
+            lastColumn = column + cell.attribute(QStringLiteral("ss:MergeAcross")).toInt();
+            extent.rows = qMax(extent.rows, r + cell.attribute(QStringLiteral("ss:MergeDown")).toInt());
+            QDomElement data = cell.firstChildElement(QStringLiteral("Data"));
+            if (!data.isNull() && data.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number")
+                && !ReportFormat::isNumberText(data.text()))
+                data.setAttribute(QStringLiteral("ss:Type"), QStringLiteral("String"));
+        }
+        extent.columns = qMax(extent.columns, lastColumn);
+        r += row.attribute(QStringLiteral("ss:Span")).toInt();
+        extent.rows = qMax(extent.rows, r);
+    }
+    return extent;
+}
+} // namespace
+
+void XmlReport::normalizeForSave()
+{
+    int columns = columnCount();
+    int rows = rowCount();
+    const QDomElement workbook = ReportDom::firstDescendant(document, QStringLiteral("Workbook"));
+    for (const QDomElement &worksheet : ReportDom::worksheets(workbook)) {
+        QDomElement table = ReportDom::firstDescendant(worksheet, QStringLiteral("Table"));
+        if (table.isNull())
+            continue;
+        const TableExtent extent = measureTable(table);
+        if (table == tableElement) {
+            // The selected sheet declares its real row count and at least the columns it uses.
+            columns = qMax(qMax(columns, extent.columns), 1);
+            rows = qMax(rows, extent.rows);
+            continue;
+        }
+        const int declaredColumns = table.attribute(QStringLiteral("ss:ExpandedColumnCount")).toInt();
+        if (table.hasAttribute(QStringLiteral("ss:ExpandedColumnCount")) && declaredColumns < extent.columns)
+            table.setAttribute(QStringLiteral("ss:ExpandedColumnCount"), extent.columns);
+        const int declaredRows = table.attribute(QStringLiteral("ss:ExpandedRowCount")).toInt();
+        if (table.hasAttribute(QStringLiteral("ss:ExpandedRowCount")) && declaredRows < extent.rows)
+            table.setAttribute(QStringLiteral("ss:ExpandedRowCount"), extent.rows);
+    }
+    setTableSize(rows, columns, false);
+}
+
+void XmlReport::resetCursor()
+{
+    currentRow = QDomElement();
+    lastMeasuredRow = QDomElement();
+    pageHeightUsed = pageStartHeight;
+}
+
+void XmlReport::setCurrentRow(const QDomElement &row)
+{
+    currentRow = row;
+}
+
+void XmlReport::markPageStart()
+{
+    lastMeasuredRow = currentRow;
+    pageHeightUsed = pageStartHeight;
+}
+
+int XmlReport::tableDefaultRowHeight(bool forPrint) const
+{
+    if (tableElement.isNull())
+        return 0;
+    const double points = tableElement.attribute(QStringLiteral("ss:DefaultRowHeight"),
+                                                 QStringLiteral("12.75")).toDouble();
+    const double perPixel = double(rowPointsPerPixel) + (forPrint ? 0.01 : 0.0);
+    return int(points / perPixel);
+}
+
+int XmlReport::currentRowHeight(bool explicitOnly) const
+{
+    return rowHeight(currentRow, explicitOnly);
+}
+
+int XmlReport::cellHeight(const QDomElement &cell, bool useDefault, int defaultHeight) const
+{
+    if (defaultHeight < 1)
+        defaultHeight = int(12.75 / double(rowPointsPerPixel));
+    if (cell.isNull())
+        return 0;
+    const int span = cell.attribute(QStringLiteral("ss:MergeDown"), QStringLiteral("0")).toInt();
+    int sum = 0;
+    QDomElement row = cell.parentNode().toElement();
+    for (int i = 0; i <= span && !row.isNull(); ++i) {
+        int h = rowHeight(row, useDefault);
+        if (h == 0 && useDefault)
+            h = defaultHeight;
+        sum += h;
+        row = row.nextSiblingElement(RowTag);
+    }
+    return sum;
+}
+
+QString XmlReport::cellData(const QDomElement &cell)
+{
+    return cell.firstChildElement(QStringLiteral("Data")).text();
+}
+
+QDomElement XmlReport::firstRowBreak() const
+{
+    return worksheetElement.firstChildElement(QStringLiteral("PageBreaks"))
+        .firstChildElement(QStringLiteral("RowBreaks"))
+        .firstChildElement(QStringLiteral("RowBreak"));
+}
+
+int XmlReport::paperSizeIndex() const
+{
+    if (printElement.isNull())
+        return 9;
+    const QDomElement size = ReportDom::firstDescendant(printElement, QStringLiteral("PaperSizeIndex"));
+    if (size.isNull())
+        return 9;
+    return size.text().toInt();
+}
+
+void XmlReport::pageMarginsPixels(int *left, int *right, int *top, int *bottom) const
+{
+    float cm[4];
+    pageMargins(&cm[0], &cm[1], &cm[2], &cm[3]);
+    int *out[4] = {left, right, top, bottom};
+    for (int i = 0; i < 4; ++i) {
+        if (!out[i])
+            continue;
+        *out[i] = printerDotsPerPixel > 0 ? int(double(cm[i]) * printerDotsPerCm / printerDotsPerPixel) : 0;
+    }
+}

@@ -1,0 +1,170 @@
+// The XLSX copy of a report: every worksheet rebuilt cell by cell through
+// XlsxBookWriter with widths, heights, texts, formats and merged ranges.
+#include "xmlreport.h"
+
+#include "reportdom.h"
+#include "xlsxbookwriter.h"
+
+#include <QHash>
+
+using namespace ReportFormat;
+
+namespace {
+const QString RowTag = QStringLiteral("Row");
+const QString CellTag = QStringLiteral("Cell");
+const QString IndexAttr = QStringLiteral("ss:Index");
+const QString SpanAttr = QStringLiteral("ss:Span");
+
+int xlsxHorizontal(int alignment)
+{
+    switch (alignment) {
+    case AlignLeft: return XlsxCellFormat::HAlignLeft;
+    case AlignCenter: return XlsxCellFormat::HAlignCenter;
+    case AlignRight: return XlsxCellFormat::HAlignRight;
+    default: return XlsxCellFormat::HAlignNone;
+    }
+}
+
+int xlsxVertical(int alignment)
+{
+    switch (alignment) {
+    case AlignTop: return XlsxCellFormat::VAlignTop;
+    case AlignCenter: return XlsxCellFormat::VAlignCenter;
+    case AlignBottom: return XlsxCellFormat::VAlignBottom;
+    default: return XlsxCellFormat::VAlignNone;
+    }
+}
+} // namespace
+
+int XmlReport::xlsxBorderStyle(int lineStyle, int weight)
+{
+    const bool medium = (weight == 2);
+    switch (lineStyle) {
+    case LineDash: return medium ? 8 : 3;
+    case LineDashDot: return medium ? 10 : 9;
+    case LineDashDotDot: return medium ? 12 : 11;
+    case LineDot: return 4;
+    case LineDouble: return 6;
+    case LineSlantDashDot: return 13;
+    default:
+        switch (weight) {
+        case 0: return 7;
+        case 1: return 1;
+        case 2: return 2;
+        case 3: return 5;
+        default: return 0;
+        }
+    }
+}
+
+bool XmlReport::convertToXlsx(const QString &fileName)
+{
+    XlsxBookWriter writer(fileName);
+    if (!writer.isOpen())
+        return false;
+    const QDomElement workbook = ReportDom::firstDescendant(document, QStringLiteral("Workbook"));
+    const QDomElement currentTable = tableElement;
+
+    for (const QDomElement &worksheet : ReportDom::worksheets(workbook)) {
+        writer.addSheet(worksheet.attribute(QStringLiteral("ss:Name")));
+        tableElement = ReportDom::firstDescendant(worksheet, QStringLiteral("Table"));
+        if (tableElement.isNull())
+            continue;
+
+        // Columns honour "ss:Index" and "ss:Span"; a column without a width has the
+        // table's default width.
+        const double defaultWidth = tableElement.attribute(QStringLiteral("ss:DefaultColumnWidth"),
+                                                           QStringLiteral("48")).toDouble();
+        int position = 1;
+        for (QDomElement column = tableElement.firstChildElement(QStringLiteral("Column")); !column.isNull();
+             column = column.nextSiblingElement(QStringLiteral("Column"))) {
+            const int index = column.hasAttribute(IndexAttr) ? column.attribute(IndexAttr).toInt() : position;
+            const int span = column.attribute(SpanAttr).toInt();
+            const double width = column.hasAttribute(QStringLiteral("ss:Width"))
+                                     ? column.attribute(QStringLiteral("ss:Width")).toDouble()
+                                     : defaultWidth;
+            writer.setColumnWidth(index, index + span, width);
+            position = index + span + 1;
+        }
+
+        // Formats depend on the cell's own style only: one per style.
+        QHash<QString, int> styleFormats;
+        int r = 0;
+        for (QDomElement row = tableElement.firstChildElement(RowTag); !row.isNull();
+             row = row.nextSiblingElement(RowTag)) {
+            r = row.hasAttribute(IndexAttr) ? row.attribute(IndexAttr).toInt() : r + 1;
+            const int span = row.attribute(SpanAttr).toInt();
+            const double height = rowHeightPoints(row, false);
+            for (int i = 0; i <= span; ++i)
+                writer.setRowHeight(r + i, height);
+
+            int lastColumn = 0;
+            for (QDomElement cell = row.firstChildElement(CellTag); !cell.isNull();
+                 cell = cell.nextSiblingElement(CellTag)) {
+                const int column = cell.hasAttribute(IndexAttr) ? cell.attribute(IndexAttr).toInt()
+                                                                : lastColumn + 1;
+                const int across = cell.attribute(QStringLiteral("ss:MergeAcross")).toInt();
+                const int down = cell.attribute(QStringLiteral("ss:MergeDown")).toInt();
+                lastColumn = column + across;
+
+                const QString styleId = cell.attribute(QStringLiteral("ss:StyleID"));
+                int format = -1;
+                if (!styleId.isEmpty()) {
+                    const auto known = styleFormats.constFind(styleId);
+                    if (known != styleFormats.constEnd()) {
+                        format = known.value();
+                    } else {
+                        format = writer.addFormat(xlsxFormat(findStyle(styleId)));
+                        styleFormats.insert(styleId, format);
+                    }
+                }
+                const QString value = cellData(cell);
+                if (across != 0 || down != 0)
+                    writer.mergeRange(r, column, r + down, column + across, value, format);
+                else
+                    writer.writeText(r, column, value, format);
+            }
+            r += span;
+        }
+    }
+    tableElement = currentTable;
+    return writer.close();
+}
+
+XlsxCellFormat XmlReport::xlsxFormat(const QDomElement &style) const
+{
+    XlsxCellFormat format;
+    if (style.isNull())
+        return format;
+    quint32 fill = 0;
+    if (readInterior(style, &fill)) {
+        format.hasFill = true;
+        format.fillColor = fill;
+    }
+    CellAlignment alignment;
+    if (readAlignment(style, &alignment)) {
+        format.hasAlignment = true;
+        format.horizontal = xlsxHorizontal(alignment.horizontal);
+        format.vertical = xlsxVertical(alignment.vertical);
+        format.wrapText = alignment.wrapText;
+        format.rotation = alignment.rotate;
+    }
+    CellFont font;
+    if (readFont(style, &font)) {
+        format.hasFont = true;
+        format.fontName = font.name;
+        format.fontSize = font.size;
+        format.bold = font.flags & FontBold;
+        format.italic = font.flags & FontItalic;
+        format.underline = font.flags & FontUnderline;
+    }
+    const int sides[4] = {BorderLeft, BorderTop, BorderRight, BorderBottom};
+    for (int i = 0; i < 4; ++i) {
+        CellBorder border;
+        if (readBorder(style, sides[i], &border)) {
+            format.borderStyle[i] = xlsxBorderStyle(border.lineStyle, border.weight);
+            format.borderColor[i] = border.color;
+        }
+    }
+    return format;
+}

@@ -1,0 +1,118 @@
+#ifndef REPORTTESTUTIL_H
+#define REPORTTESTUTIL_H
+
+// Helpers shared by the report tests: fixture paths, writing small workbooks to
+// real files, reading saved files back as XML and XLSX files through openpyxl.
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QTextStream>
+
+namespace ReportTest {
+
+inline QString fixture(const QString &name)
+{
+    return QStringLiteral(TEST_FIXTURE_DIR "/") + name;
+}
+
+inline QString scriptPath(const QString &name)
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/report/") + name;
+}
+
+// A SpreadsheetML workbook around the given worksheet body and styles, in UTF-8.
+inline QString workbookXml(const QString &worksheets, const QString &styles = QString())
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?>\n"
+               "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+               "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+               "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+               "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+               "<Styles>%1</Styles>\n%2\n</Workbook>\n")
+        .arg(styles, worksheets);
+}
+
+// One worksheet named "Лист1" holding the given table content and attributes.
+inline QString sheetXml(const QString &tableContent, const QString &tableAttributes = QString(),
+                        const QString &afterTable = QString())
+{
+    return QStringLiteral("<Worksheet ss:Name=\"Лист1\"><Table %1>%2</Table>%3</Worksheet>")
+        .arg(tableAttributes, tableContent, afterTable);
+}
+
+inline bool writeFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(text.toUtf8());
+    return true;
+}
+
+inline QDomDocument readXml(const QString &path)
+{
+    QDomDocument doc;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        doc.setContent(&file);
+    return doc;
+}
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every row element of a saved sheet's table as a list of its cell texts.
+inline QList<QStringList> tableTexts(const QDomElement &table)
+{
+    QList<QStringList> rows;
+    for (QDomElement row = table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("Row"))) {
+        QStringList cells;
+        for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+             cell = cell.nextSiblingElement(QStringLiteral("Cell")))
+            cells << cell.firstChildElement(QStringLiteral("Data")).text();
+        rows << cells;
+    }
+    return rows;
+}
+
+inline QDomElement firstTable(const QDomDocument &doc, int sheet = 0)
+{
+    return doc.elementsByTagName(QStringLiteral("Worksheet")).at(sheet).toElement()
+        .elementsByTagName(QStringLiteral("Table")).at(0).toElement();
+}
+
+// Runs the openpyxl dump script on an XLSX file; an empty object when it fails.
+inline QJsonObject dumpXlsx(const QString &path, QString *error = nullptr)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"), {scriptPath(QStringLiteral("xlsx_dump.py")), path});
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        if (error)
+            *error = QString::fromUtf8(python.readAllStandardError());
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+inline QString sofficePath()
+{
+    QString path = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    return path;
+}
+
+} // namespace ReportTest
+
+#endif // REPORTTESTUTIL_H

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Prints an XLSX workbook as JSON: sheets with cells, merges, widths, heights and formats."""
+import json
+import sys
+
+import openpyxl
+
+
+def color(c):
+    if c is None or c.rgb is None or not isinstance(c.rgb, str):
+        return None
+    return c.rgb.upper()
+
+
+def side(s):
+    return {"style": s.style, "color": color(s.color)} if s is not None and s.style else None
+
+
+def main():
+    wb = openpyxl.load_workbook(sys.argv[1])
+    out = {"sheets": []}
+    for ws in wb.worksheets:
+        sheet = {
+            "name": ws.title,
+            "merges": sorted(str(r) for r in ws.merged_cells.ranges),
+            "columns": {k: d.width for k, d in ws.column_dimensions.items() if d.width},
+            "rows": {str(k): d.height for k, d in ws.row_dimensions.items() if d.height is not None},
+            "cells": {},
+        }
+        for row in ws.iter_rows():
+            for cell in row:
+                if cell.value is None and not cell.has_style:
+                    continue
+                f = cell.font
+                sheet["cells"][cell.coordinate] = {
+                    "value": cell.value,
+                    "type": cell.data_type,
+                    "font": {"name": f.name, "size": f.sz, "bold": bool(f.b), "italic": bool(f.i),
+                             "underline": f.u},
+                    "fill": color(cell.fill.fgColor) if cell.fill.fill_type == "solid" else None,
+                    "horizontal": cell.alignment.horizontal,
+                    "vertical": cell.alignment.vertical,
+                    "wrap": bool(cell.alignment.wrap_text),
+                    "rotation": cell.alignment.text_rotation,
+                    "border": {"left": side(cell.border.left), "top": side(cell.border.top),
+                               "right": side(cell.border.right), "bottom": side(cell.border.bottom)},
+                }
+        out["sheets"].append(sheet)
+    json.dump(out, sys.stdout, ensure_ascii=False)
+
+
+if __name__ == "__main__":
+    main()
