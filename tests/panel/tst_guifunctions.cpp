@@ -2,6 +2,8 @@
 // of a container, for Qt's inputs and the composite inputs known by object name.
 #include "guifunctions.h"
 #include "messageboxes.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -267,6 +269,30 @@ private slots:
         QVERIFY(checkNecessaryFields(group) == false);
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Обязательно")});
         QVERIFY(!checkNecessaryFields(nullptr));
+    }
+
+    void comboWithReferenceButton()
+    {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *other = new QLineEdit(&form);
+        auto *combo = new QPopComboBoxWithRefDialog(&form);
+        layout->addWidget(other);
+        layout->addWidget(combo);
+        combo->cmbComboBox->populate(QStringList{"Кирпич", "1", "Бетон", "2"}, 2);
+        combo->cmbComboBox->select(QStringLiteral("2"));
+        combo->setProperty("necessary", QStringLiteral("Выберите материал"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        other->setFocus();
+
+        MessageBoxAnswerer answerer;
+        QVERIFY(checkNecessaryFields(&form));
+        clearWidgets(&form);
+        QCOMPARE(combo->cmbComboBox->currentIndex(), -1);
+        QVERIFY(!checkNecessaryFields(&form));
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Выберите материал")});
+        QCOMPARE(form.focusWidget(), combo->cmbComboBox);
     }
 
     void firstOfTwoEmptyInputsIsReported()
