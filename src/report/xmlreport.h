@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 // One report workbook (XML Spreadsheet 2003) held in memory as a DOM document,
 // with a second DOM document, the block store, for the template's row blocks.
 //
@@ -92,6 +94,9 @@ public:
     void setPageStartHeight(int pixels);
     bool pageOverflow(bool wholeBlock);
     void insertPageBreak();
+    // Row numbers are remembered from one call to the next (one page break to the
+    // next); code that inserts or removes rows of the table by itself, not through
+    // this class, calls resetCursor() afterwards.
     int rowNumber(const QDomElement &row) const;
     int currentRowNumber() const;
     void addRowBreak(int rowNumber);
@@ -173,6 +178,8 @@ public:
     int currentRowHeight(bool explicitOnly) const;
     int cellHeight(const QDomElement &cell, bool useDefault, int defaultHeight) const;
     static QString cellData(const QDomElement &cell);
+    // The text content of an element (fast for the usual single text node).
+    static QString elementText(const QDomElement &element);
     QDomElement firstRowBreak() const;
     int paperSizeIndex() const;
     void pageMarginsPixels(int *left, int *right, int *top, int *bottom) const;
@@ -216,6 +223,36 @@ public:
     QString currentBlockName;
 
 private:
+    // The last row whose number was computed; shared by copies, which edit the same table.
+    struct RowNumberAnchor {
+        QDomElement table;
+        QDomElement row;
+        int number = 0;
+    };
+    std::shared_ptr<RowNumberAnchor> rowNumbers;
+
+    // The cells of the copy made by the last appendBlock, so that each replaceInBlock
+    // reads only their texts instead of walking every row and cell again.
+    struct CopyCell {
+        QDomElement cell;
+        QDomElement data;
+        QDomNode text;
+    };
+    struct CopyRow {
+        QDomElement row;
+        QVector<CopyCell> cells;
+        bool known = false;
+    };
+    QVector<CopyRow> copyRows;
+    QDomElement copyBlock;
+    QDomElement copyStartRow;
+
+    static CopyRow describeCopyRow(const QDomElement &row);
+    const CopyRow *knownCopyRow(int index) const;
+    bool replaceInKnownRow(const CopyRow &row, const QString &placeholder, const QString &value, int flags);
+    void replaceInCell(QDomElement &cell, QDomElement &data, const QString &placeholder, const QString &value,
+                       int flags);
+
     void reset();
     void cutBlocks();
     void clearBlockSelection();
