@@ -465,11 +465,18 @@ bool XmlReport::setTableSize(int rows, int columns, bool add)
 
 bool XmlReport::save(const QString &fileName, bool asXlsx)
 {
+    if (asXlsx) {
+        // The XLSX copy takes neither the declared sizes nor the value types from the
+        // workbook, so the checks that keep the XML file readable are not needed here.
+        const int columns = columnCount();
+        setTableSize(rowCount(), columns, false);
+        if (fileName.isEmpty())
+            return false;
+        return convertToXlsx(fileName);
+    }
     normalizeForSave();
     if (fileName.isEmpty())
         return false;
-    if (asXlsx)
-        return convertToXlsx(fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
