@@ -45,7 +45,6 @@ void XmlReport::reset()
     pageHeightUsed = 0;
     currentBlockName.clear();
     rowFitFactor = 1.1f;
-    placeholderIndex.clear();
 }
 
 bool XmlReport::load(const QString &fileName)

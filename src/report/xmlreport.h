@@ -23,6 +23,10 @@
 //
 // Copies share the two documents and every element handle with the original;
 // the cursor, the counters and the column widths are copied by value.
+//
+// Lengths inside are screen pixels; the file holds points (row heights, column
+// widths) and inches (margins); margins at this interface are centimetres.
+// Nothing here shows a message: results are the only signal.
 struct XlsxCellFormat;
 
 class XmlReport
@@ -41,7 +45,12 @@ public:
     XmlReport();
 
     // --- Workbook, sheets, blocks, cursor and placeholders -------------------
+    // Loads a file (a workbook, or any XML that callers walk themselves) and selects
+    // its first worksheet.
     bool load(const QString &fileName);
+    // Selects a worksheet (empty name: the first): reads its column widths, expands
+    // row indexes and spans, cuts its "#BLOCK#" rows into the block store and
+    // computes the printable page size.
     void setCurrentSheet(const QString &name);
     // Both return whether a worksheet of that name (empty: the first) was found.
     bool removeCurrentSheet(const QString &name);
@@ -66,6 +75,11 @@ public:
     void replaceIndexed(const QString &placeholder, const QString &value, int flags);
 
     bool setTableSize(int rows, int columns, bool add);
+    // Writes the workbook as XML (indentation 4, the encoding of its XML declaration)
+    // or, with asXlsx, as a new XLSX file. Before an XML save the selected sheet's
+    // table declares the real row count and at least the columns it uses (and so does
+    // the print area), every other table at least what it uses, and a "Number" cell
+    // whose text is no number becomes "String", so that spreadsheet programs open it.
     bool save(const QString &fileName, bool asXlsx = false);
 
     static void showAttributes(const QDomElement &element);
@@ -86,12 +100,16 @@ public:
     int rowHeight(const QDomElement &row, bool explicitOnly) const;
 
     bool isLandscape() const;
+    // Orientation and margins (centimetres) of the selected sheet; both recompute the
+    // printable size from the default printer (an A4 page without one).
     void setOrientation(bool landscape);
     void pageMargins(float *left, float *right, float *top, float *bottom) const;
     void setPageMargins(float left, float right, float top, float bottom);
     bool printableSize(int *width, int *height);
 
     void setPageStartHeight(int pixels);
+    // Counts the rows appended since the last check into the page height; true when
+    // the page overflows, with the cursor moved back to the last row that fits.
     bool pageOverflow(bool wholeBlock);
     void insertPageBreak();
     // Row numbers are remembered from one call to the next (one page break to the
@@ -170,7 +188,7 @@ public:
     bool convertToXlsx(const QString &fileName);
     static int xlsxBorderStyle(int lineStyle, int weight);
 
-    // --- Reading for the renderer -------------------------------------------------
+    // --- Reading a saved report for drawing it -------------------------------------
     void resetCursor();
     void setCurrentRow(const QDomElement &row);
     void markPageStart();
