@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "decimaltext.h"
 #include "errdialog.h"
 
 #include <QDate>
@@ -35,6 +36,16 @@ QString variantText(const QVariant &value)
     }
 }
 
+QString nonZeroText(const QString &number)
+{
+    return isNonZero(number) ? number : QString();
+}
+
+QString zeroIfEmpty(const QString &number, int decimals)
+{
+    return number.isEmpty() ? roundNumber(QString(), decimals) : number;
+}
+
 void setDefaultConnection(const QString &connectionName)
 {
     const QString name = connectionName.isEmpty() ? QStringLiteral("defaultConnection") : connectionName;
@@ -57,18 +68,73 @@ int querySize(QSqlQuery &query, const QSqlDatabase &connection)
     return count;
 }
 
+namespace {
+
+// Password literals of a statement: "PASSWORD 'x'", "Password = 'x'" and "password=x"
+// (connection texts). Group 2 holds the secret as written.
+const QRegularExpression &passwordPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("(\\bpassword\\s*=?\\s*)('(?:[^']|'')*'|(?<==)[^\\s;,)']+|(?<==\\s)[^\\s;,)']+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// The statement's password literals, also removed from the error text that may quote
+// the statement.
+QString maskedErrorText(const QString &statement, const QString &errorText)
+{
+    QString masked = maskPasswords(errorText);
+    auto it = passwordPattern().globalMatch(statement);
+    while (it.hasNext()) {
+        QString secret = it.next().captured(2);
+        if (secret.startsWith(QLatin1Char('\'')))
+            secret = secret.mid(1, secret.size() - 2);
+        if (secret.isEmpty())
+            continue;
+        masked.replace(secret, QLatin1String("***"));
+        masked.replace(QString(secret).replace(QLatin1String("''"), QLatin1String("'")), QLatin1String("***"));
+    }
+    return masked;
+}
+
+} // namespace
+
+QString maskPasswords(const QString &text)
+{
+    QString masked;
+    int last = 0;
+    auto it = passwordPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const bool quoted = match.captured(2).startsWith(QLatin1Char('\''));
+        masked += text.midRef(last, match.capturedStart(2) - last);
+        masked += quoted ? QLatin1String("'***'") : QLatin1String("***");
+        last = match.capturedEnd(2);
+    }
+    masked += text.midRef(last);
+    return masked;
+}
+
+void debugSqlFailure(const QString &statement, const QString &errorText)
+{
+    qDebug() << maskPasswords(statement);
+    qDebug() << maskedErrorText(statement, errorText);
+    qDebug() << "";
+}
+
 void errorMessage(QWidget *parent, const QSqlQuery &query)
 {
     const QSqlError error = query.lastError();
     if (!error.isValid())
         return;
-    qDebug() << query.lastQuery();
-    qDebug() << error.text();
-    qDebug() << "";
-    QString details = error.text();
-    if (!query.lastQuery().isEmpty())
-        details = query.lastQuery() + QLatin1String("\n\n") + details;
+    const QString statement = query.lastQuery();
+    debugSqlFailure(statement, error.text());
+    QString details = maskedErrorText(statement, error.text());
+    if (!statement.isEmpty())
+        details = maskPasswords(statement) + QLatin1String("\n\n") + details;
     auto *dialog = new QErrDialog(parent, details);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
 

@@ -17,11 +17,22 @@ QString sqlValue(const QString &text);
 // Display text of a database value; dates as "dd.MM.yyyy", null as "".
 QString variantText(const QVariant &value);
 
+// The number unchanged when it is not zero, else an empty text.
+QString nonZeroText(const QString &number);
+// The number unchanged when it is not empty, else "0" with that many decimals (0.00).
+QString zeroIfEmpty(const QString &number, int decimals);
+
 void setDefaultConnection(const QString &connectionName);
 QString mainConnectionName();
 
 int querySize(QSqlQuery &query, const QSqlDatabase &connection);
+// Reports the query's last error, if any: the statement and the driver's error go to the
+// debug output and into a modeless QErrDialog (freed when closed).
 void errorMessage(QWidget *parent, const QSqlQuery &query);
+// The three debug messages of a failed statement: its text, the error text, an empty line.
+void debugSqlFailure(const QString &statement, const QString &errorText);
+// The text with every password literal ("PASSWORD '...'", "password=...") replaced by "***".
+QString maskPasswords(const QString &text);
 
 QString nextKeyValue(const QString &maxStatement);
 QVariant selectValue(const QString &statement);

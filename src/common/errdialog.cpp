@@ -64,6 +64,8 @@ QErrDialog::QErrDialog(QWidget *parent, const QString &text)
     detailText = text;
     installFilterRecursive(this, this);
 
+    // A wider system font may need more than 400 pixels for the warning.
+    resize(size().expandedTo(minimumSizeHint()));
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();

@@ -1,6 +1,79 @@
 #include "sqlquerywithlog.h"
 
+#include <QVector>
+
 bool operationLogEnabled = false;
+
+namespace {
+
+// For each character: true when it belongs to a single-quoted value (quotes included).
+// A doubled quote inside a value closes and reopens it, so it stays inside.
+QVector<bool> quotedMask(const QString &text)
+{
+    QVector<bool> mask(text.size(), false);
+    bool inQuotes = false;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\'')) {
+            mask[i] = true;
+            inQuotes = !inQuotes;
+        } else {
+            mask[i] = inQuotes;
+        }
+    }
+    return mask;
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// First case-insensitive occurrence outside quoted values; a needle that begins or ends
+// with a letter must not be part of a longer word ("SET" is not found in "asset").
+int indexOutside(const QString &text, const QVector<bool> &mask, const QString &needle, int from)
+{
+    const bool wordBefore = isWordChar(needle.at(0));
+    const bool wordAfter = isWordChar(needle.at(needle.size() - 1));
+    for (int i = text.indexOf(needle, qMax(from, 0), Qt::CaseInsensitive); i >= 0;
+         i = text.indexOf(needle, i + 1, Qt::CaseInsensitive)) {
+        const int end = i + needle.size();
+        if (mask.at(i) || (wordBefore && i > 0 && isWordChar(text.at(i - 1)))
+            || (wordAfter && end < text.size() && isWordChar(text.at(end))))
+            continue;
+        return i;
+    }
+    return -1;
+}
+
+int lastIndexOutside(const QString &text, const QVector<bool> &mask, QChar c)
+{
+    for (int i = text.size() - 1; i >= 0; --i) {
+        if (text.at(i) == c && !mask.at(i))
+            return i;
+    }
+    return -1;
+}
+
+// Replaces every case-insensitive occurrence of `from` outside single quotes.
+QString replaceOutsideQuotes(const QString &text, const QString &from, const QString &to)
+{
+    const QVector<bool> mask = quotedMask(text);
+    QString result;
+    result.reserve(text.size() + 8);
+    int i = 0;
+    while (i < text.size()) {
+        if (!mask.at(i) && text.midRef(i, from.size()).compare(from, Qt::CaseInsensitive) == 0) {
+            result += to;
+            i += from.size();
+            continue;
+        }
+        result += text.at(i);
+        ++i;
+    }
+    return result;
+}
+
+} // namespace
 
 QSqlQueryWithLog::QSqlQueryWithLog(QSqlDatabase db)
     : QSqlQuery(db)
@@ -26,12 +99,12 @@ QString QSqlQueryWithLog::simplifyOutsideQuotes(const QString &query)
     bool inQuotes = false;
     bool pendingSpace = false;
     for (const QChar c : query) {
-        if (c == QLatin1Char('\''))
-            inQuotes = !inQuotes;
         if (!inQuotes && c.isSpace()) {
             pendingSpace = true;
             continue;
         }
+        if (c == QLatin1Char('\''))
+            inQuotes = !inQuotes;
         if (pendingSpace && !result.isEmpty())
             result += QLatin1Char(' ');
         pendingSpace = false;
@@ -39,32 +112,6 @@ QString QSqlQueryWithLog::simplifyOutsideQuotes(const QString &query)
     }
     return result;
 }
-
-namespace {
-
-// Replaces every case-insensitive occurrence of `from` outside single quotes.
-QString replaceOutsideQuotes(const QString &text, const QString &from, const QString &to)
-{
-    QString result;
-    result.reserve(text.size() + 8);
-    bool inQuotes = false;
-    int i = 0;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (!inQuotes && text.midRef(i, from.size()).compare(from, Qt::CaseInsensitive) == 0) {
-            result += to;
-            i += from.size();
-            continue;
-        }
-        if (c == QLatin1Char('\''))
-            inQuotes = !inQuotes;
-        result += c;
-        ++i;
-    }
-    return result;
-}
-
-} // namespace
 
 QString QSqlQueryWithLog::normalizeStatement(const QString &query)
 {
@@ -76,29 +123,66 @@ QString QSqlQueryWithLog::normalizeStatement(const QString &query)
     return s;
 }
 
+int QSqlQueryWithLog::indexOutsideQuotes(const QString &text, const QString &needle, int from)
+{
+    return indexOutside(text, quotedMask(text), needle, from);
+}
+
+QString QSqlQueryWithLog::unquoted(const QString &piece)
+{
+    QString result;
+    result.reserve(piece.size());
+    bool inQuotes = false;
+    for (int i = 0; i < piece.size(); ++i) {
+        const QChar c = piece.at(i);
+        if (c != QLatin1Char('\'')) {
+            result += c;
+        } else if (inQuotes && i + 1 < piece.size() && piece.at(i + 1) == QLatin1Char('\'')) {
+            result += c;  // a doubled quote inside a value is one quote of the text
+            ++i;
+        } else {
+            inQuotes = !inQuotes;
+        }
+    }
+    return result;
+}
+
+bool QSqlQueryWithLog::splitRowValueUpdate(const QString &s, RowValueParts *parts)
+{
+    const QVector<bool> mask = quotedMask(s);
+    const int p = indexOutside(s, mask, QStringLiteral("SET ("), 0);
+    if (p < 0 || indexOutside(s, mask, QStringLiteral(") = ("), 0) < 0)
+        return false;
+    const int columnsEnd = indexOutside(s, mask, QStringLiteral(") ="), 0);
+    const int valuesStart = indexOutside(s, mask, QStringLiteral("= ("), 0) + 3;
+    const int lastParen = lastIndexOutside(s, mask, QLatin1Char(')'));
+    if (columnsEnd < p + 5 || valuesStart > lastParen)
+        return false;
+    parts->head = s.left(p + 4);
+    parts->columns = s.mid(p + 5, columnsEnd - (p + 5)).split(QLatin1Char(','));
+    splitOutsideQuotes(s.mid(valuesStart, lastParen - valuesStart), &parts->values);
+    parts->tail = s.mid(lastParen + 1);
+    return true;
+}
+
 QString QSqlQueryWithLog::normalizeUpdate(const QString &query)
 {
     if (query.left(6).toUpper() != QLatin1String("UPDATE"))
         return query;
-    const QString s = normalizeStatement(query);
-    const int p = s.indexOf(QLatin1String("SET ("), 0, Qt::CaseInsensitive);
-    const int columnsEnd = s.indexOf(QLatin1String(") ="));
-    const int valuesStart = s.indexOf(QLatin1String("= ("));
-    if (p < 0 || s.indexOf(QLatin1String(") = (")) < 0 || columnsEnd < p || valuesStart < 0)
+    RowValueParts parts;
+    if (!splitRowValueUpdate(normalizeStatement(query), &parts))
         return query;
-    const int lastParen = s.lastIndexOf(QLatin1Char(')'));
+    // Fewer values than columns: the rewrite has nothing to assign to the last columns,
+    // so the statement goes to the database as written and the database reports it.
+    if (parts.values.size() < parts.columns.size())
+        return query;
 
-    QString result = s.left(p + 4);
-    const QStringList columns = s.mid(p + 5, columnsEnd - (p + 5)).split(QLatin1Char(','));
-    QStringList values;
-    splitOutsideQuotes(s.mid(valuesStart + 3, lastParen - (valuesStart + 3)), &values);
-    for (int i = 0; i < columns.size(); ++i) {
-        const QString value = i < values.size() ? values.at(i) : QStringLiteral("NULL");
-        result += columns.at(i) + QLatin1String(" = ") + value + QLatin1String(", ");
-    }
+    QString result = parts.head;
+    for (int i = 0; i < parts.columns.size(); ++i)
+        result += parts.columns.at(i) + QLatin1String(" = ") + parts.values.at(i) + QLatin1String(", ");
     result.chop(2);
     result += QLatin1Char(' ');
-    result += s.mid(lastParen + 1);
+    result += parts.tail;
     return result;
 }
 

@@ -1,0 +1,74 @@
+-- Common tables of the suite and the columns of the system's documents that the
+-- shared lookups read: houses and their additions, price indexes, element prices,
+-- the jobs directory and the numbered documents. The subsystems that write these
+-- tables add their further columns.
+
+CREATE TABLE houses (
+    house_code INTEGER PRIMARY KEY,
+    house_name VARCHAR(255),
+    house VARCHAR(50),
+    building VARCHAR(50),
+    structure VARCHAR(50),
+    house_type INTEGER
+);
+
+CREATE TABLE house_additions (
+    addition_code INTEGER PRIMARY KEY,
+    house_code INTEGER NOT NULL,
+    walls_material INTEGER
+);
+
+CREATE TABLE zv_index_price (
+    koef_key INTEGER PRIMARY KEY,
+    koef_type INTEGER,
+    start_date DATE,
+    koef_value NUMERIC(15,7)
+);
+
+CREATE TABLE zv_element_prices (
+    price_key INTEGER PRIMARY KEY,
+    element_key INTEGER NOT NULL,
+    price_date DATE,
+    price NUMERIC(15,2)
+);
+
+CREATE TABLE zv_jobs (
+    job_key INTEGER PRIMARY KEY,
+    hierarchy_code VARCHAR(255)
+);
+
+CREATE TABLE zv_job_lines (
+    job_key INTEGER NOT NULL,
+    reason_name VARCHAR(255)
+);
+
+CREATE TABLE zv_smeta (
+    smeta_key INTEGER PRIMARY KEY,
+    smeta_number VARCHAR(50),
+    smeta_date DATE,
+    house_code INTEGER
+);
+
+CREATE TABLE zv_orders (
+    order_key INTEGER PRIMARY KEY,
+    order_number VARCHAR(50),
+    order_date DATE,
+    house_code INTEGER
+);
+
+CREATE TABLE zv_work_plans (
+    plan_key INTEGER PRIMARY KEY,
+    plan_number VARCHAR(50),
+    plan_date DATE,
+    house_code INTEGER
+);
+
+CREATE TABLE zv_inspection_sheets (
+    sheet_key INTEGER PRIMARY KEY,
+    sheet_number VARCHAR(50),
+    sheet_date DATE,
+    house_code INTEGER
+);
+
+CREATE INDEX zv_element_prices_element ON zv_element_prices (element_key, price_date);
+CREATE INDEX zv_index_price_type ON zv_index_price (koef_type, start_date);

@@ -1,0 +1,179 @@
+#include "businesslookups.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "sqltextbuilders.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+QString documentTable(const QString &docType)
+{
+    if (docType == QLatin1String("smeta"))
+        return QStringLiteral("zv_smeta");
+    if (docType == QLatin1String("order"))
+        return QStringLiteral("zv_orders");
+    if (docType == QLatin1String("plan"))
+        return QStringLiteral("zv_work_plans");
+    return QString();
+}
+
+int priceIndexType(const QString &houseType, int wallsMaterial)
+{
+    if (houseType != QLatin1String("310"))
+        return 20004;
+    switch (wallsMaterial) {
+    case 270:
+        return 20000;
+    case 271:
+        return 20001;
+    case 275:
+        return 20002;
+    default:
+        return 20003;
+    }
+}
+
+// A date typed "dd.MM.yyyy" becomes "yyyy-MM-dd", which both database dialects compare
+// as a date; any other text is kept.
+QString isoDateText(const QString &date)
+{
+    const QDate parsed = QDate::fromString(date, QStringLiteral("dd.MM.yyyy"));
+    return parsed.isValid() ? parsed.toString(Qt::ISODate) : date;
+}
+
+QString padded(const QString &segment)
+{
+    return segment.rightJustified(50, QLatin1Char('0'));
+}
+
+// The text up to the first "-" of `rest` (the whole rest when it has none or begins
+// with "-"); the rest then loses that segment and the "-" after it.
+QString takeSegment(QString &rest)
+{
+    const int dash = rest.indexOf(QLatin1Char('-'));
+    const int length = dash < 0 ? rest.size() : dash;
+    const QString segment = length == 0 ? rest : rest.left(length);
+    if (dash >= 0)
+        rest = rest.mid(dash + 1);
+    return segment;
+}
+
+} // namespace
+
+QString priceIndexCoefficient(const QString &docType, const QString &docKey)
+{
+    const QString table = documentTable(docType);
+    QString result;
+    if (!table.isEmpty()) {
+        QSqlQuery query(mainDatabase);
+        const QString statement = QStringLiteral(
+            "SELECT H.house_type, ZV.walls_material, DSWP.%3_date FROM %2houses H JOIN %2%4 DSWP ON "
+            "H.house_code = DSWP.house_code JOIN %2house_additions ZV ON H.house_code = ZV.house_code "
+            "WHERE %3_key = %1").arg(docKey, tablePrefix, docType, table);
+        if (query.exec(statement) && query.next()) {
+            const int indexType = priceIndexType(query.value(0).toString(), query.value(1).toInt());
+            const QString date = query.value(2).toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            result = selectText(QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
+                                               "AND start_date <= '%2' ORDER by start_date desc limit 1")
+                                    .arg(QString::number(indexType), date, tablePrefix));
+        }
+    }
+    return result.isEmpty() ? QStringLiteral("1") : result;
+}
+
+QString elementPriceAtDate(const QString &elementKey, const QString &date, const QString &docType,
+                           const QString &docKey)
+{
+    QSqlQuery query(mainDatabase);
+    const QString statement = QStringLiteral("SELECT price, price_date FROM %1zv_element_prices WHERE "
+                                             "element_key = %2 AND price_date<=%3 ORDER by price_date desc")
+                                  .arg(tablePrefix, elementKey, sqlValue(isoDateText(date)));
+    if (!query.exec(statement) || !query.next())
+        return QString();
+    QString price = query.value(0).toString();
+    if (query.value(1).toString() == QLatin1String("2000-01-01"))
+        price = roundNumber(multiplyNumbers(price, priceIndexCoefficient(docType, docKey), 6), 2);
+    return price;
+}
+
+QString houseNameQuery()
+{
+    const QString instr = sqlInstr(QStringLiteral("house_name"), QStringLiteral("'д.'"));
+    const QString street = sqlSubstr(QStringLiteral("house_name"), QStringLiteral("%1-1").arg(instr));
+    return QStringLiteral("SELECT house_name, H.house_code, case when %1 > 1 then %2 else '' end AS StreetName, "
+                          "%3 AS HouseCode FROM %4houses H JOIN %5 ORDER BY 3, 4")
+        .arg(instr, street, houseSortKeySql(), tablePrefix, houseSortJoinSql());
+}
+
+QString jobHierarchyCode(const QString &jobKey, const QString &code, int mode)
+{
+    if (mode == 0)
+        return code;
+    if (mode < 1 || mode > 3)
+        return QString();
+    const QString parent = selectText(
+        QStringLiteral("SELECT zv_jobs.hierarchy_code FROM %2zv_jobs WHERE zv_jobs.job_key = %1").arg(jobKey, tablePrefix));
+    if (mode == 1)
+        return parent + code;
+    if (mode == 2) {
+        QString rest = code;
+        const QString first = takeSegment(rest);
+        const QString second = takeSegment(rest);
+        return parent + padded(first) + padded(second);
+    }
+    const int firstDash = code.indexOf(QLatin1Char('-'));
+    const int secondDash = firstDash < 0 ? -1 : code.indexOf(QLatin1Char('-'), firstDash + 1);
+    return parent + padded(secondDash < 0 ? code : code.mid(secondDash + 1));
+}
+
+QString jobReasonNames(const QString &jobKey)
+{
+    QSqlQuery query(mainDatabase);
+    QStringList names;
+    if (query.exec(QStringLiteral("SELECT distinct reason_name FROM %2zv_job_lines WHERE job_key =%1")
+                       .arg(jobKey, tablePrefix))) {
+        while (query.next())
+            names.append(query.value(0).toString());
+    }
+    return names.join(QLatin1Char(','));
+}
+
+QString selectByFilter(const QString &table, const QString &resultColumn, const QString &filterColumn,
+                       const QString &value, bool exact, const QString &extra)
+{
+    QString column;
+    QString condition;
+    if (exact) {
+        column = filterColumn;
+        condition = QStringLiteral("= %1").arg(value);
+    } else {
+        column = QStringLiteral("lower(%1)").arg(filterColumn);
+        condition = QStringLiteral("LIKE lower(%1)").arg(sqlValue(QLatin1Char('%') + value + QLatin1Char('%')));
+    }
+    QSqlQuery query(mainDatabase);
+    if (query.exec(QStringLiteral("SELECT %2 FROM %6%1 WHERE %3 %4 %5")
+                       .arg(table, resultColumn, column, condition, extra, tablePrefix))
+        && query.next())
+        return query.value(0).toString();
+    return QString();
+}
+
+void readCurrentPeriod(QString *year, QString *month)
+{
+    if (!year || !month)
+        return;
+    *year = QString();
+    *month = QString();
+    QSqlQuery query(mainDatabase);
+    if (query.exec(QStringLiteral("SELECT Current_Year, Current_Month FROM %1Period").arg(tablePrefix))
+        && query.next()) {
+        *year = query.value(0).toString();
+        *month = query.value(1).toString();
+    }
+    errorMessage(nullptr, query);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Questions that several business panels ask the database in the same way: price
+// indexes and material prices of a document, the house list in street order, jobs
+// directory codes, single values by filter, and the current accounting period.
+#include <QString>
+
+// Price-index coefficient of a document's house at the document's date. `docType` is
+// "smeta" (cost estimate), "order" (work order) or "plan" (work plan). The index type
+// follows the house: 20000/20001/20002 for house type 310 with walls 270/271/275,
+// 20003 for type 310 with other walls, 20004 for any other house. "1" when no index
+// applies.
+QString priceIndexCoefficient(const QString &docType, const QString &docKey);
+
+// Latest price of an element on or before `date` (a date text the database reads:
+// "yyyy-MM-dd" or "dd.MM.yyyy"); a base price dated 2000-01-01 is multiplied by the
+// document's price index to 6 places and then rounded to 2. Empty when the element has
+// no price by then.
+QString elementPriceAtDate(const QString &elementKey, const QString &date, const QString &docType,
+                           const QString &docKey);
+
+// SELECT text (not run) of the houses: name, key, street part, sort key; ordered by
+// street and then by house number, building and structure.
+QString houseNameQuery();
+
+// Hierarchy code of a jobs-directory entry under the job `jobKey`: mode 0 the code
+// itself; 1 parent code + code; 2 parent code + the first two "-" segments of the code,
+// each padded with "0" to 50 characters; 3 parent code + the part after the second "-"
+// padded to 50; any other mode "".
+QString jobHierarchyCode(const QString &jobKey, const QString &code, int mode);
+
+// Distinct reason names of a job's resource lines, joined by ",".
+QString jobReasonNames(const QString &jobKey);
+
+// First value of `resultColumn` in `table` whose `filterColumn` matches:
+// exact: "filterColumn = value", where `value` is an SQL literal the caller made with
+//        sqlValue (or a plain number);
+// else:  the column contains the text `value`, without regard to case; `value` is plain
+//        text and is quoted here.
+// `extra` holds further conditions beginning with their own "AND". Empty when nothing is
+// found or the statement fails.
+QString selectByFilter(const QString &table, const QString &resultColumn, const QString &filterColumn,
+                       const QString &value, bool exact, const QString &extra = QString());
+
+// Reads Current_Year and Current_Month of table Period into the two texts (null texts
+// when the statement fails or finds no row). Nothing happens when either pointer is null.
+void readCurrentPeriod(QString *year, QString *month);

@@ -1,0 +1,103 @@
+#include "documentnumbers.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "dbconnection.h"
+#include "decimaltext.h"
+#include "documentnumberpattern.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+bool isWholeNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString documentPeriodCondition(const QString &dateColumn, const QString &period, const QDate &date)
+{
+    if (period == QLatin1String("year"))
+        return QStringLiteral(" substr(cast(%1 as text), 1, 4) = '%2'").arg(dateColumn, QString::number(date.year()));
+    if (period == QLatin1String("month"))
+        return QStringLiteral(" substr(cast(%1 as text), 1, 4) = '%2' AND substr(cast(%1 as text), 6, 2) = '%3'")
+            .arg(dateColumn, QString::number(date.year()),
+                 QString::number(date.month()).rightJustified(2, QLatin1Char('0')));
+    // A single day, written as the database stores dates.
+    return QStringLiteral("%1 = %2").arg(dateColumn, DbDialect::dateLiteral(date));
+}
+
+QString nextDocumentNumber(const QString &table, const QString &numberColumn, const QString &dateColumn,
+                           const QString &period, const QDate &date)
+{
+    const QString pattern = adjustmentValue(QStringLiteral("78"), QString());
+    if (pattern.isEmpty())
+        return nextPlainDocumentNumber(table, numberColumn, dateColumn, period, date);
+
+    const DocumentNumberPattern::Composed pieces = DocumentNumberPattern(pattern).compose(date);
+    const int before = pieces.beforeCounter.size();
+    const int fixed = before + pieces.afterCounter.size();
+    // The counter text of a stored number lies between the fixed pieces.
+    const QString statement =
+        QStringLiteral("SELECT substr(cast(%1 as text), %2, length(cast(%1 as text)) - %3) FROM %4 WHERE %5 "
+                       "AND length(cast(%1 as text)) > %3")
+            .arg(numberColumn, QString::number(before + 1), QString::number(fixed), table,
+                 documentPeriodCondition(dateColumn, period, date));
+    QSqlQuery query(mainDatabase);
+    QString greatest;
+    if (query.exec(statement)) {
+        while (query.next()) {
+            const QString counter = query.value(0).toString();
+            if (isWholeNumber(counter)
+                && (greatest.isEmpty() || compareNumbers(counter, QStringLiteral(">"), greatest)))
+                greatest = counter;
+        }
+    } else {
+        errorMessage(nullptr, query);
+    }
+    QString counter = greatest.isEmpty() ? QStringLiteral("1") : addNumbers(greatest, QStringLiteral("1"));
+    if (pieces.counterWidth > 1 && pieces.counterWidth > counter.size())
+        counter = counter.rightJustified(pieces.counterWidth, QLatin1Char('0'));
+    return pieces.beforeCounter + counter + pieces.afterCounter;
+}
+
+QString nextPlainDocumentNumber(const QString &table, const QString &numberColumn, const QString &dateColumn,
+                                const QString &period, const QDate &date)
+{
+    QSqlQuery query(mainDatabase);
+    QString result;
+    if (query.exec(QStringLiteral("SELECT %1 FROM %4%2 WHERE %3")
+                       .arg(numberColumn, table, documentPeriodCondition(dateColumn, period, date), tablePrefix))) {
+        QString bestLead;
+        QString bestNumber;
+        while (query.next()) {
+            const QString number = query.value(0).toString();
+            const int dash = number.indexOf(QLatin1Char('-'));
+            const QString lead = (dash < 0 ? number : number.left(dash)).trimmed();
+            if (!isWholeNumber(lead))
+                continue;
+            const bool greater = bestLead.isEmpty() || compareNumbers(lead, QStringLiteral(">"), bestLead)
+                                 || (compareNumbers(lead, QStringLiteral("="), bestLead) && number > bestNumber);
+            if (greater) {
+                bestLead = lead;
+                bestNumber = number;
+            }
+        }
+        if (bestLead.isEmpty()) {
+            result = QStringLiteral("1");
+        } else {
+            const int dash = bestNumber.indexOf(QLatin1Char('-'));
+            result = addNumbers(bestLead, QStringLiteral("1")) + (dash < 0 ? QString() : bestNumber.mid(dash));
+        }
+    }
+    errorMessage(nullptr, query);
+    return result;
+}

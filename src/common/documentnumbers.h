@@ -1,0 +1,24 @@
+#pragma once
+// Numbers of new documents (inspection sheets, work plans, work orders, estimates).
+//
+// `period` is "year", "month" or any other word for the single day of `date`; the
+// numbers of the documents of that period (by `dateColumn`) are continued.
+#include <QDate>
+#include <QString>
+
+// The number by the pattern of numbered setting 78 (see DocumentNumberPattern): the
+// counter is one more than the greatest counter among the period's numbers, "1" when
+// there is none; stored numbers whose counter is not a whole number are not counted.
+// `table` is used exactly as passed. Without a pattern, nextPlainDocumentNumber.
+QString nextDocumentNumber(const QString &table, const QString &numberColumn, const QString &dateColumn,
+                           const QString &period, const QDate &date);
+
+// The period's greatest number continued by one: the leading number (up to the first
+// "-") with the greatest value is increased and the rest from the "-" on kept (9 and 10
+// give 11; 15-A gives 16-A; 0015 gives 16); "1" when the period has no such number;
+// empty when the statement fails.
+QString nextPlainDocumentNumber(const QString &table, const QString &numberColumn, const QString &dateColumn,
+                                const QString &period, const QDate &date);
+
+// WHERE condition selecting the rows of `dateColumn` in the period of `date`.
+QString documentPeriodCondition(const QString &dateColumn, const QString &period, const QDate &date);

@@ -1,0 +1,79 @@
+#include "sqltextbuilders.h"
+
+#include "appglobals.h"
+
+namespace {
+
+const QString &fiftyBlanks()
+{
+    static const QString blanks(50, QLatin1Char(' '));
+    return blanks;
+}
+
+} // namespace
+
+QString houseSortJoinSql()
+{
+    return QStringLiteral(
+               "(SELECT house_code AS code, case when NoChifr='' then house else case when instr(house, "
+               "NoChifr) = 0 then house else substr(house, 1, instr(house, NoChifr)-1)end end AS Hleft, "
+               "case when NoChifr='' then '' else case when instr(house, NoChifr) = 0 then '' else "
+               "substr(house, instr(house, NoChifr), length(house)-instr(house, NoChifr)+1) end end AS "
+               "Hright FROM(SELECT house_code, house, replace(replace(replace(replace(replace(replace("
+               "replace(replace(replace(replace(house, '0', ''), '1', ''), '2', ''), '3', ''), '4', ''), "
+               "'5', ''), '6', ''), '7', ''), '8', ''), '9', '') AS NoChifr FROM %1houses) AS DopTab1) "
+               "AS DopTab ON DopTab.code = H.house_code, (SELECT Hlen, COALESCE(Blen, 0) AS Blen, "
+               "COALESCE(Slen, 0) AS Slen FROM (SELECT max(length(house)) AS Hlen, max(length(building)) "
+               "AS Blen, max(length(structure)) AS Slen FROM %1houses) AS LenTab0) LenTab ")
+        .arg(tablePrefix);
+}
+
+QString houseSortKeySql()
+{
+    const QString gap = QLatin1Char('\'') + fiftyBlanks() + QLatin1Char('\'');
+    return QStringLiteral("substr(house_name, 1, instr(house_name, 'д. ')) || substr(%1, 1, Hlen) || "
+                          "case when Hleft is null then '' else Hleft end || substr(%1, 1, Hlen) || "
+                          "case when Hright is null then '' else Hright end || substr(%1, 1, Blen) || "
+                          "case when building is null then '' else building end || substr(%1, 1, Slen) || "
+                          "case when structure is null then '' else structure end ")
+        .arg(gap);
+}
+
+QString sqlSubstr(const QString &text, const QString &length)
+{
+    return QStringLiteral("substr(%1, 1, %2)").arg(text, length);
+}
+
+QString sqlInstr(const QString &text, const QString &part)
+{
+    return QStringLiteral(" instr(%2, %1)").arg(part, text);
+}
+
+QString sqlTimeText(const QString &column)
+{
+    return QStringLiteral("substr(cast(%1 as text),  1, 5)").arg(column);
+}
+
+QString sqlDateText(const QString &column)
+{
+    return QStringLiteral("substr(cast(%1 as text), 9, 2)||'.' ||substr(cast(%1 as text), 6, 2)||'.' || "
+                          "substr(cast(%1 as text), 1, 4)")
+        .arg(column);
+}
+
+QString sqlPadLeft(const QString &expr, int width, char fill)
+{
+    return QStringLiteral("substr('%1', 1, %2-length(%3))||%3")
+        .arg(QString(50, QLatin1Char(fill)), QString::number(width), expr);
+}
+
+QString sqlDatePart(const QString &column, const QString &part)
+{
+    if (part == QLatin1String("year"))
+        return QStringLiteral("substr(cast(%1 as text), 1, 4)").arg(column);
+    if (part == QLatin1String("month"))
+        return QStringLiteral("substr(cast(%1 as text), 6, 2)").arg(column);
+    if (part == QLatin1String("day"))
+        return QStringLiteral("substr(cast(%1 as text), 9, 2)").arg(column);
+    return QString();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Pieces of SQL text that the business queries put into their statements: the sort
+// key of house names, substring and position expressions, date and time columns as
+// text, and a left fill that makes digit texts of different lengths sort like numbers.
+// The arguments are SQL themselves (column names, expressions, quoted literals); they
+// are substituted unchanged and nothing here runs a statement.
+#include <QString>
+
+// Derived tables DopTab (one row per house: Hleft, the leading digits of the house
+// number, and Hright, the rest) and LenTab (the greatest lengths of house, building and
+// structure), written directly after a JOIN keyword in a query where houses is "H".
+QString houseSortJoinSql();
+// Ordering key of a house: street part of house_name, then house number parts,
+// building and structure, separated by gaps of the greatest lengths; for ORDER BY
+// together with houseSortJoinSql().
+QString houseSortKeySql();
+
+// "substr(text, 1, length)"
+QString sqlSubstr(const QString &text, const QString &length);
+// " instr(text, part)" (with one leading blank)
+QString sqlInstr(const QString &text, const QString &part);
+// Hours and minutes of a time column as text.
+QString sqlTimeText(const QString &column);
+// A date column as "dd.MM.yyyy" text.
+QString sqlDateText(const QString &column);
+// The expression right-aligned in `width` characters with `fill` in front (at most 50).
+QString sqlPadLeft(const QString &expr, int width, char fill);
+// Year ("year"), month ("month") or day ("day") of a date column as text; "" for any
+// other part name.
+QString sqlDatePart(const QString &column, const QString &part);

@@ -1,0 +1,85 @@
+#pragma once
+// Draws a saved report (XML Spreadsheet 2003) itself, without a spreadsheet program:
+// on the default printer, in the print preview dialog or into a PDF file. Each
+// worksheet is cut into pages at the page breaks stored in the file, and every cell is
+// painted with its fill, text (font and alignment of its style) and borders; cells
+// starting with "#QR#" show a QR code of the rest of their text, cells starting with
+// "#Image#" the image file they name. Geometry is worked out in screen pixels and
+// multiplied by one scale factor per output (device pixels per screen pixel).
+#include "xmlreport.h"
+
+#include <QDomElement>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QImage;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+// One page of a sheet: it begins after afterRow (null: with the table's first row) and
+// ends before endRow (null: at the end of the table).
+struct ReportPage {
+    int number = 1;
+    QDomElement afterRow;
+    QDomElement endRow;
+};
+
+class PrintReport : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PrintReport(QObject *parent = nullptr);
+    ~PrintReport() override;
+
+    // Loads the report and sends it to its output: the PDF file when pdf is set (opened
+    // with the desktop's viewer unless noOpen), else the preview dialog when preview is
+    // set (every worksheet, modal, returns when it is closed), else the default printer
+    // (copies and the page range fromPage..toPage, 0 and 0 for all pages). sheet names
+    // the one worksheet to draw on the printer and PDF roads; empty draws them all.
+    void printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
+                   int fromPage, int toPage, bool pdf, bool noOpen);
+
+    // The PDF written for a report: a final ".xml" (any case) becomes ".pdf", any other
+    // name gets ".pdf" appended, so the PDF never replaces the report itself.
+    static QString pdfFileName(const QString &reportFileName);
+
+    // Whether the last print run drew at least one page (a painter was opened and closed
+    // without the printer failing).
+    bool lastRunDrew() const { return drewPages; }
+
+    // Steps of drawing; public so that the drawing can be driven on any printer.
+    void prepareSheet(const QString &name);
+    void paginate();
+    void drawPage(QPainter *painter, int pageNumber);
+    void drawCell(QPainter *painter, const QDomElement &cell, int left, int top, int defaultRowHeight);
+    void fillCell(QPainter *painter, int x1, int y1, int x2, int y2, quint32 color);
+    void drawCellText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
+                      const CellFont &font, const CellAlignment &alignment);
+    void drawBorder(QPainter *painter, int x1, int y1, int x2, int y2, int weight, quint32 color);
+    void drawQrCode(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text);
+    void drawImage(QPainter *painter, int x1, int y1, int x2, int y2, const QString &path);
+    void setPaperSize();
+    void readMargins();
+
+    QPrinter *printer = nullptr;
+    QWidget *parentWidget = nullptr;
+    QList<ReportPage> pages;
+    XmlReport report;
+    int leftMargin = 0;
+    int topMargin = 0;
+    double scale = 1.0;
+
+public slots:
+    // Draws the worksheets named sheet (all of them for an empty name) onto the printer,
+    // honouring its copy count, collation and page range.
+    void print(QPrinter *printer, QString sheet);
+    void print(QPrinter *printer);
+
+private:
+    void drawImageInto(QPainter *painter, int x1, int y1, int x2, int y2, const QImage &image);
+    void showPreview(const QString &title);
+
+    bool drewPages = false;
+};

@@ -1,0 +1,221 @@
+#include "qabstractpopcombobox.h"
+
+#include "keyfilter.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QLineEdit>
+#include <QStandardItemModel>
+
+QAbstractPopComboBox::QAbstractPopComboBox(QWidget *parent, bool clearInvalidateText)
+    : QComboBox(parent)
+    , clearInvalidateText(clearInvalidateText)
+{
+    setEditable(true);
+    // A typed text never becomes an item of the coded list; Enter on the exact name
+    // of an item (as the inline completion leaves it) selects that item.
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(lineEdit(), &QLineEdit::returnPressed, this, &QAbstractPopComboBox::selectTypedName);
+    // The check of the typed text at focus-out decides alone what the combo selects;
+    // the base class would otherwise pick a row of the typed name on its own.
+    disconnect(lineEdit(), SIGNAL(editingFinished()), this, SLOT(_q_editingFinished()));
+    setMaxVisibleItems(30);
+    installFilterRecursive(this, this);
+}
+
+QAbstractPopComboBox::~QAbstractPopComboBox()
+{
+    deleteModel();
+}
+
+void QAbstractPopComboBox::setModel(QAbstractItemModel *model)
+{
+    QComboBox::setModel(model);
+    setCurrentIndex(-1);
+}
+
+QString QAbstractPopComboBox::codeAt(int row) const
+{
+    const QAbstractItemModel *shown = model();
+    if (!shown || row < 0 || row >= shown->rowCount() || shown->columnCount() < 2)
+        return QString();
+    return shown->index(row, 1).data(Qt::DisplayRole).toString();
+}
+
+QString QAbstractPopComboBox::currentCode()
+{
+    if (!model() || currentIndex() == -1)
+        return QString();
+    return codeAt(currentIndex());
+}
+
+void QAbstractPopComboBox::select(const QString &code)
+{
+    if (code.isEmpty() || !model()) {
+        setCurrentIndex(-1);
+        return;
+    }
+    const int rows = model()->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (codeAt(row) == code) {
+            setCurrentIndex(row);
+            return;
+        }
+    }
+    setCurrentIndex(-1);
+}
+
+void QAbstractPopComboBox::select(int row)
+{
+    setCurrentIndex(row < 0 ? -1 : row);
+}
+
+void QAbstractPopComboBox::select(const QModelIndex &index)
+{
+    if (!model() || index.row() < 0 || index.column() < 0) {
+        setCurrentIndex(-1);
+        return;
+    }
+    setCurrentIndex(index.row());
+}
+
+bool QAbstractPopComboBox::selectSingle()
+{
+    if (!model())
+        return false;
+    setCurrentIndex(-1);
+    if (model()->rowCount() != 1)
+        return false;
+    setCurrentIndex(0);
+    return true;
+}
+
+void QAbstractPopComboBox::clear()
+{
+    if (popModel)
+        popModel->clear();
+}
+
+void QAbstractPopComboBox::selectByName(const QString &name)
+{
+    if (name.isEmpty()) {
+        setCurrentIndex(-1);
+        return;
+    }
+    int row = findText(name, Qt::MatchStartsWith);
+    if (row == -1)
+        row = findText(name, Qt::MatchContains);
+    setCurrentIndex(row);
+}
+
+void QAbstractPopComboBox::setClearInvalidateText(bool clearInvalidateText)
+{
+    this->clearInvalidateText = clearInvalidateText;
+}
+
+void QAbstractPopComboBox::selectTypedName()
+{
+    const QString text = lineEdit()->text();
+    if (text.isEmpty())
+        return;
+    lineEdit()->deselect();
+    lineEdit()->end(false);
+    const int row = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row != -1 && row != currentIndex()) {
+        setCurrentIndex(row);
+        emit activated(row);
+    }
+}
+
+void QAbstractPopComboBox::setFocus()
+{
+    QWidget::setFocus(Qt::OtherFocusReason);
+    if (isEnabled() && lineEdit())
+        lineEdit()->selectAll();
+}
+
+void QAbstractPopComboBox::setTextFont(const QFont &font)
+{
+    if (lineEdit())
+        lineEdit()->setFont(font);
+    if (view())
+        view()->setFont(font);
+}
+
+void QAbstractPopComboBox::deleteModel()
+{
+    delete popModel;
+    popModel = nullptr;
+}
+
+bool QAbstractPopComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != lineEdit() || !lineEdit())
+        return QComboBox::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (!isEnabled())
+            break;
+        lineEdit()->selectAll();
+        return true;
+    case QEvent::MouseButtonDblClick:
+        if (view() && view()->isVisible())
+            hidePopup();
+        else
+            showPopup();
+        return true;
+    default:
+        break;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void QAbstractPopComboBox::focusInEvent(QFocusEvent *event)
+{
+    focusInIndex = currentIndex();
+    focusInItemText = itemText(focusInIndex);
+    focusInText = currentText();
+    QComboBox::focusInEvent(event);
+}
+
+// The row a typed text names: the current row when its name is the text already,
+// else the first row of exactly that name, else the first whose name starts with it.
+int QAbstractPopComboBox::rowOfTypedText(const QString &text, int current) const
+{
+    if (current >= 0 && itemText(current) == text)
+        return current;
+    int row = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row == -1)
+        row = findText(text, Qt::MatchStartsWith);
+    return row;
+}
+
+void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
+{
+    const int oldIndex = currentIndex();
+    const QString oldItemText = itemText(oldIndex);
+    const QString typed = currentText();
+
+    const int found = rowOfTypedText(typed, oldIndex);
+    if (lineEdit() && lineEdit()->text().isEmpty())
+        setCurrentIndex(-1);
+    else if (clearInvalidateText)
+        setCurrentIndex(found);
+    if (lineEdit())
+        lineEdit()->home(false);
+
+    const QString now = currentText();
+    const bool unchanged = found == focusInIndex && focusInItemText == now && focusInText == now
+        && oldIndex == focusInIndex && oldItemText == now && typed == now;
+    if (!unchanged)
+        emit selectionChanged(oldIndex, typed);
+
+    QComboBox::focusOutEvent(event);
+}
+
+void QAbstractPopComboBox::showPopup()
+{
+    if (view())
+        view()->setMinimumWidth(view()->sizeHintForColumn(0) + 25);
+    QComboBox::showPopup();
+}

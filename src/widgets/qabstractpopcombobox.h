@@ -1,0 +1,58 @@
+#pragma once
+// Editable combo box over a coded list: column 0 of the model is the shown name,
+// column 1 the code. Selection by code and by name, the check of the typed text when
+// the combo loses focus, and the mouse handling of its text field.
+#include <QComboBox>
+#include <QModelIndex>
+#include <QString>
+
+class QAbstractItemModel;
+class QStandardItemModel;
+
+class QAbstractPopComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit QAbstractPopComboBox(QWidget *parent = nullptr, bool clearInvalidateText = true);
+    ~QAbstractPopComboBox() override;
+
+    virtual void setModel(QAbstractItemModel *model);
+    virtual QString currentCode();
+
+    // Code of a row of the shown model ("" when there is none).
+    QString codeAt(int row) const;
+    void showPopup() override;
+    void setTextFont(const QFont &font);
+    void deleteModel();
+
+    QStandardItemModel *popModel = nullptr;
+
+public slots:
+    void select(const QString &code);
+    void select(int row);
+    void select(const QModelIndex &index);
+    bool selectSingle();
+    void clear();
+    void selectByName(const QString &name);
+    void setClearInvalidateText(bool clearInvalidateText);
+    void setFocus();
+
+signals:
+    void selectionChanged(int index, QString text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+    bool clearInvalidateText;
+    int focusInIndex = -1;
+    QString focusInItemText;
+    QString focusInText;
+
+private slots:
+    void selectTypedName();
+
+private:
+    int rowOfTypedText(const QString &text, int current) const;
+};

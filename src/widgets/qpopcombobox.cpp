@@ -1,0 +1,94 @@
+#include "qpopcombobox.h"
+
+#include "qpopstandarditemmodel.h"
+
+#include <QCompleter>
+#include <QLineEdit>
+
+QPopComboBox::QPopComboBox(QWidget *parent, bool clearInvalidateText)
+    : QAbstractPopComboBox(parent, clearInvalidateText)
+{
+    if (!popModel)
+        popModel = new QPopStandardItemModel(nullptr);
+    setModel(popModel);
+}
+
+QPopStandardItemModel *QPopComboBox::itemModel() const
+{
+    return static_cast<QPopStandardItemModel *>(popModel);
+}
+
+void QPopComboBox::populate(const QString &query)
+{
+    this->query = query;
+    if (!query.isEmpty()) {
+        if (popModel)
+            itemModel()->populate(query, false);
+    } else {
+        clear();
+    }
+    setCurrentIndex(-1);
+}
+
+void QPopComboBox::populate()
+{
+    populate(query);
+}
+
+void QPopComboBox::populate(const QStringList &list, int cols)
+{
+    if (popModel)
+        itemModel()->populate(list, cols, false);
+    setCurrentIndex(-1);
+}
+
+QString QPopComboBox::contextStatement(const QString &contextQuery, const QString &typed)
+{
+    QString text = typed.toLower();
+    text.replace(QLatin1Char('\''), QLatin1String("''"));
+    return contextQuery.arg(text);
+}
+
+void QPopComboBox::populateContext(const QString &text)
+{
+    if (text.isEmpty()) {
+        populate(query);
+        return;
+    }
+    if (!contextQuery.isEmpty()) {
+        if (popModel)
+            itemModel()->populate(contextStatement(contextQuery, text), true);
+    } else {
+        clear();
+    }
+    setCurrentIndex(-1);
+    setCurrentText(text);
+}
+
+void QPopComboBox::setContextSearch(bool on, const QString &contextQuery)
+{
+    if (on) {
+        this->contextQuery = contextQuery;
+        if (!contextSearchOn && lineEdit()) {
+            connect(lineEdit(), &QLineEdit::textEdited, this, &QPopComboBox::populateContext);
+            savedCompleter = completer();
+            if (savedCompleter)
+                savedCompleter->setParent(this);  // kept alive while the line edit has none
+            setCompleter(nullptr);
+        }
+        contextSearchOn = true;
+        return;
+    }
+    if (contextSearchOn && lineEdit()) {
+        disconnect(lineEdit(), &QLineEdit::textEdited, this, &QPopComboBox::populateContext);
+        setCompleter(savedCompleter);
+    }
+    contextSearchOn = false;
+    populate(query);
+}
+
+void QPopComboBox::setDatabase(const QSqlDatabase &db)
+{
+    if (popModel)
+        itemModel()->database = db;
+}

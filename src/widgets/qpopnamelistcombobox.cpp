@@ -1,0 +1,22 @@
+#include "qpopnamelistcombobox.h"
+
+#include "qpopstandarditemmodel.h"
+
+QPopNameListComboBox::QPopNameListComboBox(QWidget *parent)
+    : QAbstractPopComboBox(parent, true)
+{
+    if (!popModel)
+        popModel = new QPopStandardItemModel(nullptr);
+    setModel(popModel);
+    setMaxVisibleItems(12);
+}
+
+void QPopNameListComboBox::populate(const QStringList &names)
+{
+    QStringList list;
+    for (int i = 0; i < names.size(); ++i)
+        list << names.at(i) << QString::number(i + 1);
+    if (popModel)
+        static_cast<QPopStandardItemModel *>(popModel)->populate(list, 2, false);
+    setCurrentIndex(-1);
+}

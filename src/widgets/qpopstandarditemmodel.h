@@ -1,0 +1,43 @@
+#pragma once
+// The item model behind the pop combo boxes and the pop table view: filled from an
+// SQL text or a flat list of texts, every value turned into the text the user reads.
+#include "variantkeymap.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QString>
+#include <QStringList>
+
+class QPopStandardItemModel : public QStandardItemModel
+{
+    Q_OBJECT
+public:
+    explicit QPopStandardItemModel(QObject *parent = nullptr);
+
+    virtual void populate(const QString &query, bool alignByType);
+    virtual void populate(const QStringList &list, int cols, bool align);
+    virtual void setColumnData(int column, const QVariant &value, int role);
+    virtual void setColumnChecksFromText(int column, bool clearText);
+    virtual void setColumnChecked(int column, bool checked);
+    virtual void setChecked(int row, int column, bool checked);
+    virtual bool isChecked(int row, int column);
+    virtual void toggleChecked(int row, int column);
+    virtual void setColumnAlignments(const QList<int> &alignments);
+
+    void setColumnsDecimals(const QList<int> &columns, int minDecimals, int maxDecimals, bool grouping);
+    QString formatCellValue(int column, const QString &text);
+
+    QList<int> columnAlignments;
+    VariantKeyMap columnFormats;
+    QList<int> checkColumns;
+    bool hideCheckText = true;
+    QSqlDatabase database;
+
+signals:
+    void rowPopulated(int row, QSqlQuery qry);
+
+private:
+    bool insideModel(int row, int column) const;
+};

@@ -1,0 +1,348 @@
+#include "qpoptableview.h"
+
+#include "qpopstandarditemmodel.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+QPopTableView::QPopTableView(QWidget *parent)
+    : QTableView(parent)
+{
+    if (!popModel)
+        popModel = new QPopStandardItemModel(nullptr);
+    setModel(popModel);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setFocusPolicy(Qt::NoFocus);
+    verticalHeader()->hide();
+    QFont normal = font();
+    normal.setWeight(QFont::Normal);
+    setFont(normal);
+
+    actSelection = makeAction(tr("Отметить"), &QPopTableView::operateSelection);
+    actSelectionSelected = makeAction(tr("Отметить выбранных"), &QPopTableView::operateSelectionSelected);
+    actUnselection = makeAction(tr("Убрать отметки"), &QPopTableView::operateUnselection);
+    actUnselectionSelected = makeAction(tr("Убрать отметки у выбранных"), &QPopTableView::operateUnselectionSelected);
+    actInvertion = makeAction(tr("Инвертировать"), &QPopTableView::operateInvertion);
+    actSelectionAll = makeAction(tr("Отметить все"), &QPopTableView::operateSelectionAll);
+    actUnselectionAll = makeAction(tr("Убрать отметки у всех"), &QPopTableView::operateUnselectionAll);
+
+    rowHeight = 20;
+    connect(this, &QTableView::clicked, this, &QPopTableView::isClicked);
+}
+
+QPopTableView::~QPopTableView()
+{
+    setModel(nullptr);
+    delete popModel;
+}
+
+QAction *QPopTableView::makeAction(const QString &text, void (QPopTableView::*slot)())
+{
+    auto *action = new QAction(text, this);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void QPopTableView::populate(const QString &query)
+{
+    this->query = query;
+    if (popModel) {
+        if (!query.isEmpty())
+            popModel->populate(query, true);
+        else
+            popModel->clear();
+    }
+    setupColumns();
+}
+
+void QPopTableView::populate(const QStringList &list, int cols, bool align)
+{
+    if (popModel)
+        popModel->populate(list, cols, align);
+    setupColumns();
+}
+
+void QPopTableView::setupColumns()
+{
+    emit columnsInfo();
+    QAbstractItemModel *shown = model();
+    if (shown) {
+        for (int i = 0; i < columnTitles.size(); ++i)
+            shown->setHeaderData(i, Qt::Horizontal, columnTitles.at(i), Qt::DisplayRole);
+    }
+    for (int i = 0; i < columnWidths.size(); ++i)
+        setColumnWidth(i, columnWidths.at(i));
+    for (int column : hiddenColumns)
+        hideColumn(column);
+    if (widthMode & 1)
+        scaleColumns((widthMode & 2) != 0);
+    else if (fillColumn >= 0)
+        applyFillColumn(fillColumn);
+}
+
+void QPopTableView::applyFillColumn(int column)
+{
+    const int columns = model() ? model()->columnCount() : 0;
+    int available = viewport()->width() - columnViewportPosition(column) - 17;
+    for (int i = column + 1; i < columns; ++i)
+        available -= columnWidth(i);
+    if (available >= 0)
+        setColumnWidth(column, available);
+}
+
+void QPopTableView::scaleColumns(bool shrink)
+{
+    const int columns = model() ? model()->columnCount() : 0;
+    if (!naturalWidthsTaken && model() && model()->rowCount() > 0) {
+        naturalWidths.clear();
+        naturalTotal = 0;
+        for (int i = 0; i < columns; ++i) {
+            const int width = i < columnWidths.size() ? columnWidths.at(i) : columnWidth(i);
+            naturalWidths << width;
+            if (!isColumnHidden(i))
+                naturalTotal += width;
+        }
+        naturalWidthsTaken = true;
+    }
+    const int available = viewport()->width() - columnViewportPosition(0) - 17;
+    if (naturalTotal == 0)
+        return;
+    if (!shrink && available <= naturalTotal)
+        return;
+    const float factor = float(available) / float(naturalTotal);
+    for (int i = 0; i < columns; ++i) {
+        if (isColumnHidden(i))
+            continue;
+        int base;
+        if (i < columnWidths.size())
+            base = columnWidths.at(i);
+        else if (i < naturalWidths.size())
+            base = naturalWidths.at(i);
+        else
+            base = columnWidth(i);
+        setColumnWidth(i, int(float(base) * factor));
+    }
+}
+
+void QPopTableView::clear()
+{
+    if (popModel)
+        popModel->clear();
+}
+
+void QPopTableView::isClicked(const QModelIndex &index)
+{
+    if (popModel && index.isValid())
+        popModel->toggleChecked(index.row(), index.column());
+}
+
+void QPopTableView::markRow(Qt::CheckState state, int row, bool invert)
+{
+    const int column = popModel->checkColumns.first();
+    const QModelIndex cell = popModel->index(row, column);
+    if (!cell.isValid())
+        return;
+    Qt::CheckState newState = state;
+    if (invert)
+        newState = popModel->data(cell, Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    popModel->setData(cell, newState, Qt::CheckStateRole);
+}
+
+void QPopTableView::markRows(Qt::CheckState state, int flags)
+{
+    if (!popModel || popModel->checkColumns.isEmpty())
+        return;
+    if (flags & MarkSelectedOnly) {
+        const QModelIndexList rows = selectedRows(0);
+        for (const QModelIndex &index : rows)
+            markRow(state, index.row(), flags & MarkInvert);
+    } else {
+        for (int row = 0; row < popModel->rowCount(); ++row)
+            markRow(state, row, flags & MarkInvert);
+    }
+    if (flags & MarkNotify)
+        emit checkStateChanged();
+}
+
+void QPopTableView::operateSelection()
+{
+    markRows(Qt::Checked, MarkSelectedOnly | MarkNotify);
+}
+
+void QPopTableView::operateSelectionSelected()
+{
+    markRows(Qt::Unchecked, 0);
+    markRows(Qt::Checked, MarkSelectedOnly | MarkNotify);
+}
+
+void QPopTableView::operateUnselection()
+{
+    markRows(Qt::Unchecked, MarkSelectedOnly | MarkNotify);
+}
+
+void QPopTableView::operateUnselectionSelected()
+{
+    markRows(Qt::Checked, 0);
+    markRows(Qt::Unchecked, MarkSelectedOnly | MarkNotify);
+}
+
+void QPopTableView::operateInvertion()
+{
+    markRows(Qt::Checked, MarkInvert | MarkNotify);
+}
+
+void QPopTableView::operateSelectionAll()
+{
+    markRows(Qt::Checked, MarkNotify);
+}
+
+void QPopTableView::operateUnselectionAll()
+{
+    markRows(Qt::Unchecked, MarkNotify);
+}
+
+void QPopTableView::setCheckColumns(const QList<int> &columns)
+{
+    if (popModel)
+        popModel->checkColumns = columns;
+}
+
+void QPopTableView::setColumnAlignments(const QList<int> &alignments)
+{
+    if (popModel)
+        popModel->setColumnAlignments(alignments);
+}
+
+void QPopTableView::setColumnsDecimals(const QList<int> &columns, int minDecimals, int maxDecimals, bool grouping)
+{
+    if (popModel)
+        popModel->setColumnsDecimals(columns, minDecimals, maxDecimals, grouping);
+}
+
+void QPopTableView::clearColumnsDecimals()
+{
+    if (popModel)
+        popModel->columnFormats.rows.clear();
+}
+
+void QPopTableView::setHideCheckText(bool hide)
+{
+    if (popModel)
+        popModel->hideCheckText = hide;
+}
+
+void QPopTableView::setRowsHeight(int height)
+{
+    if (!model())
+        return;
+    for (int row = 0; row < model()->rowCount(); ++row)
+        setRowHeight(row, height);
+}
+
+QModelIndexList QPopTableView::selectedRows(int column) const
+{
+    return selectionModel() ? selectionModel()->selectedRows(column) : QModelIndexList();
+}
+
+QModelIndexList QPopTableView::checkedIndexes(int column) const
+{
+    QModelIndexList result;
+    if (!popModel)
+        return result;
+    for (int row = 0; row < popModel->rowCount(); ++row) {
+        if (popModel->isChecked(row, column))
+            result << popModel->index(row, column);
+    }
+    return result;
+}
+
+void QPopTableView::addCheckActions(QWidget *target)
+{
+    if (!target || !popModel || popModel->checkColumns.isEmpty())
+        return;
+    target->addAction(actSelection);
+    target->addAction(actUnselection);
+    target->addAction(actSelectionSelected);
+    target->addAction(actUnselectionSelected);
+    target->addAction(actInvertion);
+    target->addAction(actSelectionAll);
+    target->addAction(actUnselectionAll);
+}
+
+void QPopTableView::setRowForeground(int row, const QBrush &brush)
+{
+    if (!popModel)
+        return;
+    for (int column = 0; column < popModel->columnCount(); ++column)
+        popModel->setData(popModel->index(row, column), brush, Qt::ForegroundRole);
+}
+
+void QPopTableView::setCellText(int row, int column, const QString &text)
+{
+    if (!popModel)
+        return;
+    popModel->setData(popModel->index(row, column), popModel->formatCellValue(column, text), Qt::EditRole);
+}
+
+void QPopTableView::setColumnAlignment(int column, int alignment)
+{
+    if (popModel)
+        popModel->setColumnData(column, alignment, Qt::TextAlignmentRole);
+}
+
+void QPopTableView::setColumnData(int column, const QVariant &value, int role)
+{
+    if (popModel)
+        popModel->setColumnData(column, value, role);
+}
+
+void QPopTableView::setColumnChecksFromText(int column, bool clearText)
+{
+    if (popModel)
+        popModel->setColumnChecksFromText(column, clearText);
+}
+
+void QPopTableView::setColumnChecksFromText(const QList<int> &columns, bool clearText)
+{
+    for (int column : columns)
+        setColumnChecksFromText(column, clearText);
+}
+
+void QPopTableView::setColumnChecked(int column, bool checked)
+{
+    if (popModel)
+        popModel->setColumnChecked(column, checked);
+}
+
+void QPopTableView::setChecked(int row, int column, bool checked)
+{
+    if (popModel)
+        popModel->setChecked(row, column, checked);
+}
+
+void QPopTableView::deleteModel()
+{
+    if (model() == popModel)
+        setModel(nullptr);
+    delete popModel;
+    popModel = nullptr;
+}
+
+void QPopTableView::mousePressEvent(QMouseEvent *event)
+{
+    QTableView::mousePressEvent(event);
+    if (event->button() == Qt::RightButton)
+        emit rightClicked(indexAt(event->pos()));
+}
+
+void QPopTableView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (reapplyOnResize)
+        setupColumns();
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Read-only table over a pop item model: filled from an SQL text, columns laid out
+// from the owner's lists after every fill, check-mark columns with context actions.
+#include <QBrush>
+#include <QList>
+#include <QModelIndexList>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+
+class QAction;
+class QPopStandardItemModel;
+
+class QPopTableView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit QPopTableView(QWidget *parent = nullptr);
+    ~QPopTableView() override;
+
+    virtual void populate(const QString &query);
+    virtual void setupColumns();
+    void populate(const QStringList &list, int cols, bool align);
+
+    void setCheckColumns(const QList<int> &columns);
+    void setColumnAlignments(const QList<int> &alignments);
+    void setColumnsDecimals(const QList<int> &columns, int minDecimals, int maxDecimals, bool grouping);
+    void clearColumnsDecimals();
+    void setHideCheckText(bool hide);
+    void setRowsHeight(int height);
+    QModelIndexList selectedRows(int column) const;
+    QModelIndexList checkedIndexes(int column) const;
+    void addCheckActions(QWidget *target);
+    void setRowForeground(int row, const QBrush &brush);
+    void setCellText(int row, int column, const QString &text);
+    void setColumnAlignment(int column, int alignment);
+    void setColumnData(int column, const QVariant &value, int role);
+    void setColumnChecksFromText(int column, bool clearText);
+    void setColumnChecksFromText(const QList<int> &columns, bool clearText);
+    void setColumnChecked(int column, bool checked);
+    void setChecked(int row, int column, bool checked);
+    void deleteModel();
+
+    bool reapplyOnResize = false;
+    bool naturalWidthsTaken = false;
+    QList<int> naturalWidths;
+    int naturalTotal = 0;
+    QStringList columnTitles;
+    QList<int> columnWidths;
+    QList<int> hiddenColumns;
+    int fillColumn = 0;
+    int widthMode = 0;
+    int rowHeight = 20;
+    QAction *actSelection = nullptr;
+    QAction *actSelectionSelected = nullptr;
+    QAction *actUnselection = nullptr;
+    QAction *actUnselectionSelected = nullptr;
+    QAction *actInvertion = nullptr;
+    QAction *actSelectionAll = nullptr;
+    QAction *actUnselectionAll = nullptr;
+    QString query;
+    QPopStandardItemModel *popModel = nullptr;
+
+signals:
+    void rightClicked(QModelIndex index);
+    void columnsInfo();
+    void checkStateChanged();
+
+public slots:
+    void clear();
+    void isClicked(const QModelIndex &index);
+    void operateSelection();
+    void operateSelectionSelected();
+    void operateUnselection();
+    void operateUnselectionSelected();
+    void operateInvertion();
+    void operateSelectionAll();
+    void operateUnselectionAll();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    enum MarkFlag { MarkInvert = 1, MarkSelectedOnly = 2, MarkNotify = 4 };
+    void markRows(Qt::CheckState state, int flags);
+    void markRow(Qt::CheckState state, int row, bool invert);
+    void applyFillColumn(int column);
+    void scaleColumns(bool shrink);
+    QAction *makeAction(const QString &text, void (QPopTableView::*slot)());
+};

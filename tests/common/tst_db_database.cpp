@@ -1,0 +1,336 @@
+// The global database functions: literals, display texts, keys, single values,
+// numbered settings, row counts, the error report and dropping work objects.
+#include "database.h"
+#include "errdialog.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QSqlError>
+#include <QtTest>
+
+namespace {
+
+QList<QErrDialog *> errorDialogs()
+{
+    QList<QErrDialog *> dialogs;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QErrDialog *>(w))
+            dialogs << dialog;
+    return dialogs;
+}
+
+QStringList debugMessages;
+QtMessageHandler previousHandler = nullptr;
+
+void collectMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugMessages << message;
+    else if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC("CREATE TABLE t_keys (k INTEGER PRIMARY KEY, name VARCHAR(100), made DATE)");
+        debugMessages.clear();
+        previousHandler = qInstallMessageHandler(collectMessages);
+    }
+
+    void cleanup()
+    {
+        qInstallMessageHandler(previousHandler);
+        qDeleteAll(errorDialogs());
+    }
+
+    void sqlValueQuotesText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("null") << QString() << "NULL";
+        QTest::newRow("empty") << QString("") << "NULL";
+        QTest::newRow("blank is a value") << " " << "' '";
+        QTest::newRow("plain text") << "Кирпич 250" << "'Кирпич 250'";
+        QTest::newRow("quote doubled") << "O'Brien" << "'O''Brien'";
+        QTest::newRow("injection attempt") << "x'); DROP TABLE t_keys; --" << "'x''); DROP TABLE t_keys; --'";
+    }
+
+    void sqlValueQuotesText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, literal);
+        QCOMPARE(sqlValue(text), literal);
+        // The literal stores exactly the text (an empty text as NULL).
+        QVERIFY(execSql("INSERT INTO t_keys (k, name) VALUES (1, " + sqlValue(text) + ")"));
+        QCOMPARE(selectValue("SELECT name FROM t_keys WHERE k = 1").isNull(), text.isEmpty());
+        QCOMPARE(selectText("SELECT name FROM t_keys WHERE k = 1"), text.isEmpty() ? QString() : text);
+        QCOMPARE(selectText("SELECT COUNT(*) FROM t_keys"), QStringLiteral("1"));
+    }
+
+    void variantTextOfValues_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("null date") << QVariant(QVariant::Date) << "";
+        QTest::newRow("date") << QVariant(QDate(2019, 4, 9)) << "09.04.2019";
+        QTest::newRow("date-time drops the time") << QVariant(QDateTime(QDate(2019, 4, 9), QTime(13, 45))) << "09.04.2019";
+        QTest::newRow("integer") << QVariant(5) << "5";
+        QTest::newRow("null integer") << QVariant(QVariant::Int) << "";
+        QTest::newRow("invalid") << QVariant() << "";
+        QTest::newRow("text") << QVariant("12.50") << "12.50";
+    }
+
+    void variantTextOfValues()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(variantText(value), text);
+    }
+
+    void zeroTexts_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("nonZero");
+        QTest::addColumn<QString>("orZero");
+        QTest::newRow("empty") << "" << "" << "0.00";
+        QTest::newRow("zero with decimals") << "0.00" << "" << "0.00";
+        QTest::newRow("zero with comma") << "0,0" << "" << "0,0";
+        QTest::newRow("negative zero") << "-0.00" << "-0.00" << "-0.00";
+        QTest::newRow("amount kept as written") << "12.5" << "12.5" << "12.5";
+    }
+
+    void zeroTexts()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, nonZero);
+        QFETCH(QString, orZero);
+        QCOMPARE(nonZeroText(number), nonZero);
+        QCOMPARE(zeroIfEmpty(number, 2), orZero);
+        QCOMPARE(zeroIfEmpty(QString(), 0), QStringLiteral("0"));
+        QCOMPARE(zeroIfEmpty(QString(), 1), QStringLiteral("0.0"));
+    }
+
+    void nextKeyValueGivesLargestPlusOne()
+    {
+        QCOMPARE(nextKeyValue("SELECT MAX(k) FROM t_keys"), QStringLiteral("1"));
+        QCOMPARE(nextKeyValue("SELECT k FROM t_keys WHERE k > 100"), QStringLiteral("1"));  // no row
+        TESTDB_EXEC("INSERT INTO t_keys (k) VALUES (41)");
+        TESTDB_EXEC("INSERT INTO t_keys (k) VALUES (7)");
+        QCOMPARE(nextKeyValue("SELECT MAX(k) FROM t_keys"), QStringLiteral("42"));
+        QVERIFY(errorDialogs().isEmpty());
+
+        QCOMPARE(nextKeyValue("SELECT MAX(k) FROM t_missing"), QString());
+        QCOMPARE(errorDialogs().size(), 1);
+    }
+
+    void selectValueReportsOnlyFailures()
+    {
+        QVERIFY(!selectValue(QString()).isValid());
+        QCOMPARE(selectText("SELECT name FROM t_keys WHERE k = 1"), QString());  // no row
+        QVERIFY(debugMessages.isEmpty());
+        QVERIFY(errorDialogs().isEmpty());
+        TESTDB_EXEC("INSERT INTO t_keys (k, name) VALUES (1, 'x')");
+        QCOMPARE(selectValue("SELECT name FROM t_keys WHERE k = 1").toString(), QStringLiteral("x"));
+
+        QVERIFY(!selectValue("SELECT nothing FROM t_missing").isValid());
+        QCOMPARE(errorDialogs().size(), 1);
+    }
+
+    void execSqlRunsOrReports()
+    {
+        QVERIFY(execSql(QString()));
+        QVERIFY(execSql("INSERT INTO t_keys (k) VALUES (1)"));
+        QVERIFY(errorDialogs().isEmpty());
+        QVERIFY(!execSql("INSERT INTO t_keys (k) VALUES (1)"));  // duplicate key
+        QCOMPARE(errorDialogs().size(), 1);
+        QVERIFY(!errorDialogs().first()->isModal());
+        QVERIFY(errorDialogs().first()->isVisible());
+    }
+
+    void errorMessageWritesStatementAndErrorOnce()
+    {
+        QSqlQuery ok(mainDatabase);
+        QVERIFY(ok.exec("SELECT 1"));
+        errorMessage(nullptr, ok);
+        QVERIFY(debugMessages.isEmpty());
+        QVERIFY(errorDialogs().isEmpty());
+
+        QSqlQuery failing(mainDatabase);
+        QVERIFY(!failing.exec("SELECT * FROM t_missing"));
+        QWidget parent;
+        errorMessage(&parent, failing);
+        QCOMPARE(debugMessages.size(), 3);
+        QCOMPARE(debugMessages.at(0), QStringLiteral("\"SELECT * FROM t_missing\""));
+        QVERIFY(debugMessages.at(1).contains("t_missing"));
+        QCOMPARE(debugMessages.at(2), QString());
+        auto *dialog = parent.findChild<QErrDialog *>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->detailText.startsWith("SELECT * FROM t_missing"));
+        QVERIFY(dialog->detailText.contains(failing.lastError().text()));
+
+        // Every failed query opens a dialog of its own.
+        errorMessage(&parent, failing);
+        QCOMPARE(parent.findChildren<QErrDialog *>().size(), 2);
+    }
+
+    void errorReportsMaskPasswords_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("quoted") << "ALTER USER velmora WITH PASSWORD 'Secret''1' NOSUCHWORD";
+        QTest::newRow("assignment") << "UPDATE no_users SET Password = 'Secret''1' WHERE k = 1";
+        QTest::newRow("connection text") << "SELECT dblink('host=x password=Secret1', 'q') FROM no_table";
+    }
+
+    void errorReportsMaskPasswords()
+    {
+        QFETCH(QString, statement);
+        QVERIFY(!execSql(statement));
+        QCOMPARE(debugMessages.size(), 3);
+        for (const QString &message : qAsConst(debugMessages))
+            QVERIFY2(!message.contains("Secret"), qPrintable(message));
+        QVERIFY(debugMessages.first().contains("***"));
+        QCOMPARE(errorDialogs().size(), 1);
+        QVERIFY(!errorDialogs().first()->detailText.contains("Secret"));
+    }
+
+    void querySizeCountsAndRewinds()
+    {
+        TESTDB_EXEC("INSERT INTO t_keys (k, name) VALUES (1, 'a')");
+        TESTDB_EXEC("INSERT INTO t_keys (k, name) VALUES (2, 'b')");
+        TESTDB_EXEC("INSERT INTO t_keys (k, name) VALUES (3, 'c')");
+        QSqlQuery query(mainDatabase);
+        QVERIFY(query.exec("SELECT name FROM t_keys ORDER BY k"));
+        QCOMPARE(querySize(query, mainDatabase), 3);
+        QCOMPARE(querySize(query, mainDatabase), 3);
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("a"));
+
+        QVERIFY(query.exec("SELECT name FROM t_keys WHERE k > 10"));
+        QCOMPARE(querySize(query, mainDatabase), 0);
+    }
+
+    void setDefaultConnectionByName()
+    {
+        const QString name = mainConnectionName();
+        QCOMPARE(name, QStringLiteral("ZV_BASE"));
+        {
+            QSqlDatabase plain = QSqlDatabase::addDatabase("QSQLITE");  // the platform's default name
+            plain.setDatabaseName(":memory:");
+            QSqlDatabase named = QSqlDatabase::addDatabase("QSQLITE", "defaultConnection");
+            named.setDatabaseName(":memory:");
+        }
+        setDefaultConnection(QString());
+        QCOMPARE(mainConnectionName(), QStringLiteral("defaultConnection"));
+        QVERIFY(mainDatabase.isOpen());  // opened when it was not
+        setDefaultConnection(name);
+        QCOMPARE(mainConnectionName(), name);
+        QSqlDatabase::removeDatabase("defaultConnection");
+        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    }
+
+    void adjustmentValueReadsSettings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("empty key runs nothing") << "" << "" << 0;
+        QTest::newRow("missing row") << "999" << "" << 0;
+        QTest::newRow("plain value") << "78" << "YYNN" << 0;
+        QTest::newRow("blank-padded key") << " 78 " << "YYNN" << 0;
+        QTest::newRow("reference resolved") << "44" << "Город Н" << 0;
+        QTest::newRow("reference with empty part resolved") << "45" << "Город Н" << 0;
+        QTest::newRow("reference of two parts: stored value") << "46" << "7" << 0;
+        QTest::newRow("reference finds nothing: stored value") << "47" << "99" << 0;
+        QTest::newRow("stored value holding a quote") << "48" << "найден" << 0;
+        QTest::newRow("reference to a missing table: stored value") << "49" << "7" << 1;
+        QTest::newRow("non-identifier in reference: empty") << "50" << "" << 0;
+        QTest::newRow("key that is no integer: empty") << "78 OR 1 = 1" << "" << 0;
+        QTest::newRow("key with a quote: empty") << "78'" << "" << 0;
+    }
+
+    void adjustmentValueReadsSettings()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(int, dialogs);
+        TESTDB_EXEC("CREATE TABLE t_objects (Guid VARCHAR(40), Name VARCHAR(100))");
+        TESTDB_EXEC("INSERT INTO t_objects VALUES ('7', 'Город Н')");
+        TESTDB_EXEC("INSERT INTO t_objects VALUES ('O''K', 'найден')");
+        TESTDB_EXEC("INSERT INTO Adjustment (Adjustment_Key, Adjustment_Value, Adjustment_Reference) VALUES "
+                    "(78, 'YYNN', NULL)");
+        TESTDB_EXEC("INSERT INTO Adjustment VALUES (44, 'адрес', '7', 'Name;Guid;t_objects')");
+        TESTDB_EXEC("INSERT INTO Adjustment VALUES (45, 'адрес', '7', 'Name;;Guid;t_objects')");
+        TESTDB_EXEC("INSERT INTO Adjustment VALUES (46, 'адрес', '7', 'Name;t_objects')");
+        TESTDB_EXEC("INSERT INTO Adjustment VALUES (47, 'адрес', '99', 'Name;Guid;t_objects')");
+        TESTDB_EXEC("INSERT INTO Adjustment VALUES (48, 'адрес', 'O''K', 'Name;Guid;t_objects')");
+        TESTDB_EXEC("INSERT INTO Adjustment VALUES (49, 'адрес', '7', 'Name;Guid;t_no_table')");
+        TESTDB_EXEC("INSERT INTO Adjustment VALUES (50, 'адрес', '7', 'Name FROM t_objects --;Guid;t_objects')");
+        QCOMPARE(adjustmentValue(key, QString()), value);
+        QCOMPARE(errorDialogs().size(), dialogs);
+    }
+
+    void adjustmentValueWithSchema()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("schemas are a PostgreSQL feature");
+        TESTDB_EXEC("INSERT INTO Adjustment VALUES (78, 'шаблон', 'YN', NULL)");
+        QCOMPARE(adjustmentValue("78", "public"), QStringLiteral("YN"));
+        QCOMPARE(adjustmentValue("78", "public; DROP TABLE Adjustment"), QString());
+        QCOMPARE(selectText("SELECT COUNT(*) FROM Adjustment"), QStringLiteral("1"));
+    }
+
+    void dropWorkObjectsRemovesViewsAndTables()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("reads the PostgreSQL catalog");
+        TESTDB_EXEC("CREATE TABLE table_work1 (k INTEGER)");
+        TESTDB_EXEC("CREATE VIEW view_work1 AS SELECT k FROM table_work1");
+        TESTDB_EXEC("CREATE VIEW view_work2 AS SELECT k FROM view_work1");
+        TESTDB_EXEC("CREATE TABLE kept_table (k INTEGER)");
+        TESTDB_EXEC("CREATE TABLE table_shared (k INTEGER)");
+        TESTDB_EXEC("GRANT SELECT ON table_shared TO PUBLIC");  // has an access list: kept
+        dropWorkObjects();
+        const QString left = selectText("SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_class WHERE relname "
+                                        "IN ('table_work1', 'view_work1', 'view_work2', 'kept_table', 'table_shared')");
+        QCOMPARE(left, QStringLiteral("kept_table,table_shared"));
+        // The view already dropped by CASCADE fails at its own DROP; the loop goes on.
+        QVERIFY(errorDialogs().size() <= 1);
+    }
+
+    void dropWorkObjectByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("view") << "view_one" << "other_one,table_one";
+        QTest::newRow("table drops its views") << "table_one" << "other_one";
+        QTest::newRow("neither: nothing runs") << "other_one" << "other_one,table_one,view_one";
+        QTest::newRow("not a name: nothing runs") << "table_one; DROP TABLE other_one" << "other_one,table_one,view_one";
+    }
+
+    void dropWorkObjectByName()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("uses DROP ... CASCADE of PostgreSQL");
+        QFETCH(QString, name);
+        QFETCH(QString, left);
+        TESTDB_EXEC("CREATE TABLE table_one (k INTEGER)");
+        TESTDB_EXEC("CREATE TABLE other_one (k INTEGER)");
+        TESTDB_EXEC("CREATE VIEW view_one AS SELECT k FROM table_one");
+        dropWorkObject(name);
+        QCOMPARE(selectText("SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_class WHERE relname IN "
+                            "('table_one', 'other_one', 'view_one')"),
+                 left);
+        QVERIFY(errorDialogs().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDatabase)
+#include "tst_db_database.moc"

@@ -1,0 +1,264 @@
+// Pop combo boxes over a real database: filling from SQL, the context search as the
+// user types (Cyrillic in any case, quotes, percent signs, "%1") and the
+// reference-book cycle of the combo with its "..." button.
+#include "database.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpopstandarditemmodel.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "poptesting.h"
+
+namespace {
+
+const char *const listQuery = "SELECT mat_name, mat_key FROM t_materials ORDER BY mat_name";
+const char *const contextQuery =
+    "SELECT mat_name, mat_key FROM t_materials WHERE lower(mat_name) LIKE '%%1%' ORDER BY mat_name";
+
+QStringList shownNames(QComboBox *combo)
+{
+    QStringList names;
+    for (int i = 0; i < combo->count(); ++i)
+        names << combo->itemText(i);
+    return names;
+}
+
+} // namespace
+
+class TestDbPopComboBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void populateFromSql();
+    void populateEmptyTextForgetsQuery();
+    void failingQueryLeavesEmptyList();
+
+    void contextSearchFollowsTyping_data();
+    void contextSearchFollowsTyping();
+    void contextSearchTakesTextLiterally_data();
+    void contextSearchTakesTextLiterally();
+    void contextSearchOffRestoresList();
+
+    void referenceBookCycle();
+    void referenceButtonIsSquareAndNeverFocused();
+
+private:
+    QWidget *window = nullptr;
+};
+
+void TestDbPopComboBox::init()
+{
+    TESTDB_OPEN();
+    TESTDB_EXEC("CREATE TABLE t_materials (mat_key INTEGER PRIMARY KEY, mat_name VARCHAR(100));\n"
+                "INSERT INTO t_materials VALUES (1, 'Кирпич силикатный');\n"
+                "INSERT INTO t_materials VALUES (2, 'КИРПИЧ КЕРАМИЧЕСКИЙ');\n"
+                "INSERT INTO t_materials VALUES (3, 'Бетон М200');\n"
+                "INSERT INTO t_materials VALUES (4, 'Ёлка новогодняя');\n"
+                "INSERT INTO t_materials VALUES (5, 'Краска ''Снежка''');\n"
+                "INSERT INTO t_materials VALUES (6, 'Скидка 50% на песок');\n"
+                "INSERT INTO t_materials VALUES (7, 'Метка %1 в тексте');\n"
+                "INSERT INTO t_materials VALUES (8, 'Песок речной');\n");
+    window = new QWidget;
+    new QVBoxLayout(window);
+}
+
+void TestDbPopComboBox::cleanup()
+{
+    delete window;
+    window = nullptr;
+}
+
+void TestDbPopComboBox::cleanupTestCase()
+{
+    TestDb::closeMain();
+}
+
+void TestDbPopComboBox::populateFromSql()
+{
+    QPopComboBox combo;
+    combo.populate(QString::fromLatin1(listQuery));
+    QCOMPARE(combo.count(), 8);
+    QCOMPARE(combo.currentIndex(), -1);
+    combo.select(QStringLiteral("3"));
+    QCOMPARE(combo.currentText(), QStringLiteral("Бетон М200"));
+    combo.populate();  // re-reads the stored text
+    QCOMPARE(combo.count(), 8);
+    QCOMPARE(combo.currentIndex(), -1);
+}
+
+void TestDbPopComboBox::populateEmptyTextForgetsQuery()
+{
+    QPopComboBox combo;
+    combo.populate(QString::fromLatin1(listQuery));
+    combo.populate(QString());
+    QCOMPARE(combo.count(), 0);
+    combo.populate();
+    QCOMPARE(combo.count(), 0);
+}
+
+void TestDbPopComboBox::failingQueryLeavesEmptyList()
+{
+    QPopComboBox combo;
+    combo.populate(QString::fromLatin1(listQuery));
+    combo.populate(QStringLiteral("SELECT nothing FROM t_materials"));
+    QCOMPARE(combo.count(), 0);
+    QCOMPARE(combo.currentIndex(), -1);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("QErrDialog"))
+            delete w;
+    }
+}
+
+void TestDbPopComboBox::contextSearchFollowsTyping_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("lower case finds both cases")
+        << "кирпич" << QStringList{"КИРПИЧ КЕРАМИЧЕСКИЙ", "Кирпич силикатный"};
+    QTest::newRow("upper case finds both cases")
+        << "КИРП" << QStringList{"КИРПИЧ КЕРАМИЧЕСКИЙ", "Кирпич силикатный"};
+    QTest::newRow("middle of a name") << "ичеСК" << QStringList{"КИРПИЧ КЕРАМИЧЕСКИЙ"};
+    QTest::newRow("capital Io") << "ЁЛ" << QStringList{"Ёлка новогодняя"};
+    QTest::newRow("nothing") << "гранит" << QStringList{};
+}
+
+void TestDbPopComboBox::contextSearchFollowsTyping()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    auto *combo = new QPopComboBox(window, false);
+    window->layout()->addWidget(combo);
+    window->show();
+    combo->populate(QString::fromLatin1(listQuery));
+    combo->setContextSearch(true, QString::fromLatin1(contextQuery));
+    QVERIFY(!combo->completer());
+
+    combo->setFocus();
+    PopTesting::typeText(combo->lineEdit(), typed);
+    QCOMPARE(shownNames(combo), found);
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->currentText(), typed);  // the line edit keeps what was typed
+
+    // Erasing the text brings the whole list back.
+    combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(combo->count(), 8);
+}
+
+void TestDbPopComboBox::contextSearchTakesTextLiterally_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("single quote") << "'снеж" << "Краска 'Снежка'";
+    QTest::newRow("quote at the end") << "снежка'" << "Краска 'Снежка'";
+    QTest::newRow("percent sign") << "50%" << "Скидка 50% на песок";
+    QTest::newRow("placeholder text") << "%1 в" << "Метка %1 в тексте";
+}
+
+void TestDbPopComboBox::contextSearchTakesTextLiterally()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    auto *combo = new QPopComboBox(window, false);
+    window->layout()->addWidget(combo);
+    window->show();
+    combo->populate(QString::fromLatin1(listQuery));
+    combo->setContextSearch(true, QString::fromLatin1(contextQuery));
+    combo->setFocus();
+    PopTesting::typeText(combo->lineEdit(), typed);
+    QVERIFY2(shownNames(combo).contains(expected), qPrintable(shownNames(combo).join(QLatin1Char('|'))));
+    QCOMPARE(combo->currentText(), typed);
+    // No database error on the way.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(w->objectName() != QLatin1String("QErrDialog"));
+    // The table is intact.
+    QCOMPARE(selectText(QStringLiteral("SELECT COUNT(*) FROM t_materials")), QStringLiteral("8"));
+}
+
+void TestDbPopComboBox::contextSearchOffRestoresList()
+{
+    auto *combo = new QPopComboBox(window, true);
+    window->layout()->addWidget(combo);
+    window->show();
+    combo->populate(QString::fromLatin1(listQuery));
+    QCompleter *completer = combo->completer();
+    QVERIFY(completer);
+    combo->setContextSearch(true, QString::fromLatin1(contextQuery));
+    combo->setFocus();
+    PopTesting::typeText(combo->lineEdit(), QStringLiteral("бет"));
+    QCOMPARE(combo->count(), 1);
+
+    combo->setContextSearch(false);
+    QCOMPARE(combo->completer(), completer);
+    QCOMPARE(combo->count(), 8);
+    QCOMPARE(combo->contextQuery, QString::fromLatin1(contextQuery));
+    // Typing no longer re-reads the list.
+    combo->lineEdit()->clear();
+    PopTesting::typeText(combo->lineEdit(), QStringLiteral("X"));
+    QCOMPARE(combo->count(), 8);
+}
+
+void TestDbPopComboBox::referenceBookCycle()
+{
+    auto *ref = new QPopComboBoxWithRefDialog(window);
+    window->layout()->addWidget(ref);
+    window->show();
+    QCOMPARE(ref->objectName(), QStringLiteral("QPopComboBoxWithRefDialog"));
+    QCOMPARE(ref->focusProxy(), ref->cmbComboBox);
+    ref->cmbComboBox->populate(QString::fromLatin1(listQuery));
+    ref->cmbComboBox->select(QStringLiteral("3"));
+
+    QSignalSpy spy(ref, &QPopComboBoxWithRefDialog::selectFromList);
+    QTest::mouseClick(ref->pbSelect, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<QPopComboBoxWithRefDialog *>(), ref);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("3"));
+
+    // The reference book saves a new record and reports its code.
+    TESTDB_EXEC("INSERT INTO t_materials VALUES (9, 'Арматура А500');");
+    ref->savedAndSelected(QStringLiteral("9"));
+    QCOMPARE(ref->cmbComboBox->count(), 9);
+    QCOMPARE(ref->cmbComboBox->currentText(), QStringLiteral("Арматура А500"));
+    QCOMPARE(ref->cmbComboBox->currentCode(), QStringLiteral("9"));
+
+    // With nothing selected the button reports an empty code.
+    ref->cmbComboBox->select(QString());
+    QTest::mouseClick(ref->pbSelect, Qt::LeftButton);
+    QCOMPARE(spy.at(1).at(1).toString(), QString());
+}
+
+void TestDbPopComboBox::referenceButtonIsSquareAndNeverFocused()
+{
+    auto *before = new QLineEdit(window);
+    auto *ref = new QPopComboBoxWithRefDialog(window);
+    auto *after = new QLineEdit(window);
+    window->layout()->addWidget(before);
+    window->layout()->addWidget(ref);
+    window->layout()->addWidget(after);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QCOMPARE(ref->pbSelect->minimumSize().width(), ref->pbSelect->minimumSize().height());
+    QCOMPARE(ref->pbSelect->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!ref->pbSelect->autoDefault());
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(ref->cmbComboBox->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+}
+
+QTEST_MAIN(TestDbPopComboBox)
+#include "tst_db_popcombobox.moc"

@@ -1,0 +1,227 @@
+// The pop item model filled from a real database: display texts of dates, decimals,
+// check columns and alignments, and what a failing statement leaves behind.
+#include "database.h"
+#include "qpopstandarditemmodel.h"
+#include "testdb.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestDbPopModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanupTestCase();
+
+    void fillsRowsAndTexts();
+    void alignsByType();
+    void columnAlignmentsWin();
+    void decimalFormats();
+    void checkColumns();
+    void rowPopulatedReadsFurtherColumns();
+    void textDatesUnderSqlite_data();
+    void textDatesUnderSqlite();
+    void failingStatementLeavesModelEmpty();
+    void emptyStatementClears();
+    void otherDatabase();
+    void flatList();
+    void checkOperations();
+};
+
+void TestDbPopModel::init()
+{
+    TESTDB_OPEN();
+    TESTDB_EXEC("CREATE TABLE t_items (item_key INTEGER PRIMARY KEY, item_name VARCHAR(100), "
+                "price NUMERIC(12,4), made DATE, active INTEGER, note VARCHAR(40));\n"
+                "INSERT INTO t_items VALUES (1, 'Кирпич', 12.5, '2023-01-31', 1, '2023-01-31');\n"
+                "INSERT INTO t_items VALUES (2, 'Бетон', 1234567.125, NULL, 0, '2023-13-45');\n"
+                "INSERT INTO t_items VALUES (3, 'Дерево', NULL, '2020-02-29', NULL, '2023-1-31');\n");
+}
+
+void TestDbPopModel::cleanupTestCase()
+{
+    TestDb::closeMain();
+}
+
+void TestDbPopModel::fillsRowsAndTexts()
+{
+    QPopStandardItemModel model;
+    model.populate(QStringLiteral("SELECT item_name, item_key, made FROM t_items ORDER BY item_key"), false);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.columnCount(), 3);
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Кирпич"));
+    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("2"));
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("31.01.2023"));
+    QCOMPARE(model.index(1, 2).data().toString(), QString());  // NULL date
+    QCOMPARE(model.index(2, 2).data().toString(), QStringLiteral("29.02.2020"));
+    QVERIFY(!model.index(0, 0).data(Qt::TextAlignmentRole).isValid());  // not asked to align
+}
+
+void TestDbPopModel::alignsByType()
+{
+    QPopStandardItemModel model;
+    model.populate(QStringLiteral("SELECT item_name, item_key FROM t_items ORDER BY item_key"), true);
+    QVERIFY(!model.index(0, 0).data(Qt::TextAlignmentRole).isValid());
+    // PostgreSQL hands INTEGER back as Int, which is aligned right; SQLite hands every
+    // integer back as LongLong, which gets no alignment.
+    const int expected = TestDb::isPostgres() ? int(Qt::AlignRight | Qt::AlignVCenter) : 0;
+    QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(), expected);
+}
+
+void TestDbPopModel::columnAlignmentsWin()
+{
+    QPopStandardItemModel model;
+    model.setColumnAlignments({int(Qt::AlignCenter)});
+    model.populate(QStringLiteral("SELECT item_name, item_key FROM t_items"), true);
+    QCOMPARE(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(),
+             TestDb::isPostgres() ? int(Qt::AlignRight | Qt::AlignVCenter) : 0);
+}
+
+void TestDbPopModel::decimalFormats()
+{
+    QPopStandardItemModel model;
+    model.setColumnsDecimals({1}, 2, 2, false);
+    model.setColumnsDecimals({1}, 2, 3, true);  // set again: replaces the format
+    model.setColumnsDecimals({2}, 0, 0, false);
+    model.populate(QStringLiteral("SELECT item_name, price, note FROM t_items ORDER BY item_key"), true);
+    QCOMPARE(model.columnFormats.rows.size(), 2);
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("12.50"));
+    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("1 234 567.125"));
+    // A formatted column is never read as a date.
+    QVERIFY(model.index(0, 2).data().toString() != QStringLiteral("31.01.2023"));
+}
+
+void TestDbPopModel::checkColumns()
+{
+    QPopStandardItemModel model;
+    model.checkColumns = {1};
+    model.populate(QStringLiteral("SELECT item_name, active FROM t_items ORDER BY item_key"), true);
+    QVERIFY(model.isChecked(0, 1));
+    QVERIFY(!model.isChecked(1, 1));
+    QVERIFY(!model.isChecked(2, 1));  // NULL
+    QCOMPARE(model.index(0, 1).data().toString(), QString());
+    QCOMPARE(model.index(2, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(!model.index(0, 1).data(Qt::TextAlignmentRole).isValid());
+
+    model.hideCheckText = false;
+    model.populate(QStringLiteral("SELECT item_name, active FROM t_items ORDER BY item_key"), true);
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("1"));
+}
+
+void TestDbPopModel::rowPopulatedReadsFurtherColumns()
+{
+    QPopStandardItemModel model;
+    QStringList seen;
+    connect(&model, &QPopStandardItemModel::rowPopulated, this,
+            [&seen](int row, QSqlQuery query) { seen << QStringLiteral("%1:%2").arg(row).arg(query.value(1).toString()); });
+    model.populate(QStringLiteral("SELECT item_name, item_key FROM t_items ORDER BY item_key"), false);
+    QCOMPARE(seen, (QStringList{"0:1", "1:2", "2:3"}));
+}
+
+void TestDbPopModel::textDatesUnderSqlite_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("sqliteText");
+    QTest::addColumn<QString>("postgresText");
+    QTest::newRow("date-shaped text") << 0 << "31.01.2023" << "2023-01-31";
+    QTest::newRow("invalid date-shaped text") << 1 << "" << "2023-13-45";
+    QTest::newRow("nine characters") << 2 << "2023-1-31" << "2023-1-31";
+}
+
+void TestDbPopModel::textDatesUnderSqlite()
+{
+    QFETCH(int, row);
+    QFETCH(QString, sqliteText);
+    QFETCH(QString, postgresText);
+    QPopStandardItemModel model;
+    model.populate(QStringLiteral("SELECT note FROM t_items ORDER BY item_key"), false);
+    QCOMPARE(model.index(row, 0).data().toString(), TestDb::isPostgres() ? postgresText : sqliteText);
+}
+
+void TestDbPopModel::failingStatementLeavesModelEmpty()
+{
+    QPopStandardItemModel model;
+    model.populate(QStringLiteral("SELECT item_name FROM t_items"), false);
+    QCOMPARE(model.rowCount(), 3);
+    model.populate(QStringLiteral("SELECT no_such_column FROM t_items"), false);
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+    const auto dialogs = QApplication::topLevelWidgets();
+    bool dialogShown = false;
+    for (QWidget *w : dialogs)
+        dialogShown = dialogShown || (w->objectName() == QLatin1String("QErrDialog") && w->isVisible());
+    QVERIFY(dialogShown);
+    for (QWidget *w : dialogs) {
+        if (w->objectName() == QLatin1String("QErrDialog"))
+            delete w;
+    }
+}
+
+void TestDbPopModel::emptyStatementClears()
+{
+    QPopStandardItemModel model;
+    model.populate(QStringLiteral("SELECT item_name FROM t_items"), false);
+    model.populate(QString(), false);
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.columnCount(), 0);
+}
+
+void TestDbPopModel::otherDatabase()
+{
+    QPopStandardItemModel model;
+    model.database = QSqlDatabase();  // no connection: the fill fails quietly into an empty model
+    model.populate(QStringLiteral("SELECT item_name FROM t_items"), false);
+    QCOMPARE(model.rowCount(), 0);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("QErrDialog"))
+            delete w;
+    }
+    model.database = mainDatabase;
+    model.populate(QStringLiteral("SELECT item_name FROM t_items"), false);
+    QCOMPARE(model.rowCount(), 3);
+}
+
+void TestDbPopModel::flatList()
+{
+    QPopStandardItemModel model;
+    model.checkColumns = {2};
+    model.setColumnAlignments({int(Qt::AlignRight)});
+    model.setColumnsDecimals({1}, 2, 2, false);
+    model.populate(QStringList{"a", "1.5", "1", "b", "2", "0", "c"}, 3, true);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("1.50"));
+    QCOMPARE(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
+    QVERIFY(model.isChecked(0, 2));
+    QVERIFY(!model.isChecked(1, 2));
+}
+
+void TestDbPopModel::checkOperations()
+{
+    QPopStandardItemModel model;
+    model.populate(QStringList{"1", "x", "0", "y", "", "z"}, 2, false);
+    model.setColumnChecksFromText(0, true);
+    QCOMPARE(model.index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(model.index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(model.index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(model.index(0, 0).data().toString(), QString());
+
+    // Not a check column: the marks are there, but the check operations ignore them.
+    model.setColumnChecked(1, true);
+    QVERIFY(!model.isChecked(0, 1));
+    model.setChecked(0, 1, false);
+    QCOMPARE(model.index(0, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    model.checkColumns = {0};
+    model.toggleChecked(1, 0);
+    QVERIFY(model.isChecked(1, 0));
+    model.toggleChecked(1, 0);
+    QVERIFY(!model.isChecked(1, 0));
+    model.setChecked(99, 0, true);  // outside the model: nothing happens
+    QVERIFY(!model.isChecked(99, 0));
+}
+
+QTEST_MAIN(TestDbPopModel)
+#include "tst_db_popmodel.moc"

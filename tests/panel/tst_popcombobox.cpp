@@ -1,0 +1,426 @@
+// Pop combo boxes driven as a user drives them: typing, leaving with Tab, the mouse
+// on the text field, and selection by code and by name.
+#include "keyfilter.h"
+#include "qpopcombobox.h"
+#include "qpopnamelistcombobox.h"
+#include "qpopstandarditemmodel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "poptesting.h"
+
+namespace {
+
+// The keyboard policy every window of the program puts on its widgets.
+class EnterKeyPolicy : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override { return enterKeyFilter(watched, event) != 0; }
+};
+
+// A window with a field before and after the combo, so that Tab leaves it.
+struct Form
+{
+    explicit Form(bool clearInvalidateText)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        combo = new QPopComboBox(&window, clearInvalidateText);
+        after = new QLineEdit(&window);
+        layout->addWidget(before);
+        layout->addWidget(combo);
+        layout->addWidget(after);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    void fill(const QStringList &namesAndCodes) { combo->populate(namesAndCodes, 2); }
+
+    // Focus in, replace the text by typing, leave with Tab.
+    void typeAndLeave(const QString &text)
+    {
+        enter();
+        combo->lineEdit()->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+        else
+            PopTesting::typeText(combo->lineEdit(), text);
+        leave();
+    }
+    void enter()
+    {
+        combo->setFocus();
+        QApplication::processEvents();
+    }
+    void leave()
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    QWidget window;
+    QLineEdit *before;
+    QPopComboBox *combo;
+    QLineEdit *after;
+};
+
+} // namespace
+
+class TestPopComboBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void selectByCode();
+    void selectByCodeEdgeCases();
+    void selectByName_data();
+    void selectByName();
+    void selectSingle();
+    void populateLeavesNoSelection();
+    void flatListDropsIncompleteRow();
+
+    void focusOutCorrection_data();
+    void focusOutCorrection();
+    void focusOutKeepsCurrentDuplicate();
+    void focusOutWithoutChangeEmitsNothing();
+    void focusOutEmptyComboWithList();
+    void invalidTextKeptWhenFlagClear();
+    void typedTextNeverBecomesAnItem();
+
+    void mouseReleaseSelectsWholeText();
+    void doubleClickTogglesPopup();
+    void setFocusSelectsText();
+    void popupAtLeastAsWideAsNames();
+
+    void nameListCodesArePositions();
+    void otherModelIsShownModel();
+};
+
+void TestPopComboBox::selectByCode()
+{
+    QPopComboBox combo;
+    combo.populate({"Кирпич", "10", "Бетон", "20", "Дерево", "30"}, 2);
+    combo.select(QStringLiteral("20"));
+    QCOMPARE(combo.currentIndex(), 1);
+    QCOMPARE(combo.currentText(), QStringLiteral("Бетон"));
+    QCOMPARE(combo.currentCode(), QStringLiteral("20"));
+
+    combo.select(QStringLiteral("99"));
+    QCOMPARE(combo.currentIndex(), -1);
+    QCOMPARE(combo.currentCode(), QString());
+    QCOMPARE(combo.currentText(), QString());
+}
+
+void TestPopComboBox::selectByCodeEdgeCases()
+{
+    QPopComboBox combo;
+    combo.populate({"Пусто", "", "Первый", "5", "Второй", "5"}, 2);
+    combo.select(QStringLiteral("5"));
+    QCOMPARE(combo.currentIndex(), 1);  // the upper of two rows with the same code
+    combo.select(QString());
+    QCOMPARE(combo.currentIndex(), -1);  // an empty code selects nothing, even with an empty-code row
+
+    combo.select(2);
+    QCOMPARE(combo.currentIndex(), 2);
+    combo.select(-5);
+    QCOMPARE(combo.currentIndex(), -1);
+    combo.select(combo.model()->index(0, 1));
+    QCOMPARE(combo.currentIndex(), 0);
+    combo.select(QModelIndex());
+    QCOMPARE(combo.currentIndex(), -1);
+}
+
+void TestPopComboBox::selectByName_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("starts-with wins over contains") << QStringList{"Cab", "Abc"} << "ab" << 1;
+    QTest::newRow("contains, first row") << QStringList{"xAB", "yab"} << "ab" << 0;
+    QTest::newRow("Cyrillic, any case") << QStringList{"Стена", "окно"} << "ОКН" << 1;
+    QTest::newRow("no match") << QStringList{"Стена", "окно"} << "дверь" << -1;
+    QTest::newRow("empty name") << QStringList{"Стена", "окно"} << "" << -1;
+}
+
+void TestPopComboBox::selectByName()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, name);
+    QFETCH(int, expected);
+    QPopComboBox combo;
+    QStringList list;
+    for (int i = 0; i < names.size(); ++i)
+        list << names.at(i) << QString::number(i + 1);
+    combo.populate(list, 2);
+    combo.select(0);
+    combo.selectByName(name);
+    QCOMPARE(combo.currentIndex(), expected);
+}
+
+void TestPopComboBox::selectSingle()
+{
+    QPopComboBox combo;
+    combo.populate({"Один", "1", "Два", "2"}, 2);
+    combo.select(QStringLiteral("2"));
+    QVERIFY(!combo.selectSingle());
+    QCOMPARE(combo.currentIndex(), -1);
+
+    combo.populate({"Один", "1"}, 2);
+    QVERIFY(combo.selectSingle());
+    QCOMPARE(combo.currentCode(), QStringLiteral("1"));
+}
+
+void TestPopComboBox::populateLeavesNoSelection()
+{
+    QPopComboBox combo;
+    combo.populate({"Один", "1"}, 2);
+    combo.select(QStringLiteral("1"));
+    combo.populate({"Один", "1", "Два", "2"}, 2);
+    QCOMPARE(combo.currentIndex(), -1);
+    QCOMPARE(combo.count(), 2);
+    combo.clear();
+    QCOMPARE(combo.count(), 0);
+    QCOMPARE(combo.popModel->columnCount(), 0);
+}
+
+void TestPopComboBox::flatListDropsIncompleteRow()
+{
+    QPopComboBox combo;
+    combo.populate({"Один", "1", "Два", "2", "Три"}, 2);
+    QCOMPARE(combo.count(), 2);
+}
+
+void TestPopComboBox::focusOutCorrection_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("shown");
+    // Row of an exact name, row of a typed beginning, and no row at all.
+    QTest::newRow("beginning of a name") << QStringList{"Abc", "Abd"} << "ab" << 0 << "Abc";
+    QTest::newRow("Cyrillic beginning, other case") << QStringList{"Стена", "Окно"} << "ок" << 1 << "Окно";
+    QTest::newRow("exact name") << QStringList{"Кирпич", "Бетон"} << "Бетон" << 1 << "Бетон";
+    QTest::newRow("fits no name") << QStringList{"Abc", "Abd"} << "zz" << -1 << "";
+}
+
+void TestPopComboBox::focusOutCorrection()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, typed);
+    QFETCH(int, index);
+    QFETCH(QString, shown);
+    Form form(true);
+    QStringList list;
+    for (int i = 0; i < names.size(); ++i)
+        list << names.at(i) << QString::number(i + 1);
+    form.fill(list);
+    QSignalSpy spy(form.combo, &QAbstractPopComboBox::selectionChanged);
+
+    form.typeAndLeave(typed);
+    QVERIFY(form.after->hasFocus());
+    QCOMPARE(form.combo->currentIndex(), index);
+    QCOMPARE(form.combo->currentText(), shown);
+    QCOMPARE(form.combo->lineEdit()->cursorPosition(), 0);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), -1);  // the index before the correction
+}
+
+void TestPopComboBox::focusOutKeepsCurrentDuplicate()
+{
+    // Two rows share a name: leaving the combo keeps the row that is selected and
+    // does not report a change.
+    Form form(true);
+    form.fill({"Петров", "1", "Петров", "2"});
+    form.combo->select(QStringLiteral("2"));
+    QSignalSpy spy(form.combo, &QAbstractPopComboBox::selectionChanged);
+    form.enter();
+    form.leave();
+    QCOMPARE(form.combo->currentCode(), QStringLiteral("2"));
+    QCOMPARE(spy.count(), 0);
+
+    // Typing the shared name again keeps the selected row as well.
+    form.typeAndLeave(QStringLiteral("Петров"));
+    QCOMPARE(form.combo->currentCode(), QStringLiteral("2"));
+}
+
+void TestPopComboBox::focusOutWithoutChangeEmitsNothing()
+{
+    Form form(true);
+    form.fill({"Кирпич", "1", "Бетон", "2"});
+    form.combo->select(QStringLiteral("2"));
+    QSignalSpy spy(form.combo, &QAbstractPopComboBox::selectionChanged);
+    form.enter();
+    form.leave();
+    QCOMPARE(spy.count(), 0);
+
+    // Emptying the field clears the selection, whatever the flag.
+    form.typeAndLeave(QString());
+    QCOMPARE(form.combo->currentIndex(), -1);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 1);
+    QCOMPARE(spy.at(0).at(1).toString(), QString());
+}
+
+void TestPopComboBox::focusOutEmptyComboWithList()
+{
+    Form form(true);
+    QSignalSpy spy(form.combo, &QAbstractPopComboBox::selectionChanged);
+    form.enter();
+    form.leave();
+    QCOMPARE(spy.count(), 0);  // an empty list: nothing to report
+
+    form.fill({"Кирпич", "1"});
+    form.enter();
+    form.leave();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), -1);
+    QCOMPARE(spy.at(0).at(1).toString(), QString());
+    QCOMPARE(form.combo->currentIndex(), -1);
+}
+
+void TestPopComboBox::invalidTextKeptWhenFlagClear()
+{
+    Form form(false);
+    form.fill({"Abc", "1", "Abd", "2"});
+    form.combo->select(QStringLiteral("2"));
+    QSignalSpy spy(form.combo, &QAbstractPopComboBox::selectionChanged);
+
+    form.typeAndLeave(QStringLiteral("zz"));
+    QCOMPARE(form.combo->currentText(), QStringLiteral("zz"));
+    QCOMPARE(form.combo->currentIndex(), 1);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 1);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("zz"));
+
+    // Each later visit reports again while the text stays.
+    form.enter();
+    form.leave();
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(form.combo->currentText(), QStringLiteral("zz"));
+
+    // The exact name of another row does not change the selection either.
+    form.typeAndLeave(QStringLiteral("Abc"));
+    QCOMPARE(form.combo->currentIndex(), 1);
+    QCOMPARE(form.combo->currentText(), QStringLiteral("Abc"));
+}
+
+void TestPopComboBox::typedTextNeverBecomesAnItem()
+{
+    // Keys go where a user's keys go: to the focused combo, through the keyboard
+    // policy of the window.
+    Form form(false);
+    EnterKeyPolicy policy;
+    installFilterRecursive(&policy, &form.window);
+    form.fill({"Ремонт кровли", "1", "Ремонт фасада", "2"});
+    form.enter();
+    PopTesting::typeText(form.combo, QStringLiteral("Ремонт к"));
+    QCOMPARE(form.combo->currentText(), QStringLiteral("Ремонт кровли"));  // inline completion
+    QTest::keyClick(form.combo, Qt::Key_Return);  // takes the completion
+    QCOMPARE(form.combo->currentIndex(), 0);
+    QVERIFY(form.combo->hasFocus());
+    QTest::keyClick(form.combo, Qt::Key_Return);  // now moves on
+    QVERIFY(form.after->hasFocus());
+
+    form.enter();
+    form.combo->lineEdit()->selectAll();
+    PopTesting::typeText(form.combo, QStringLiteral("Новое"));
+    QTest::keyClick(form.combo, Qt::Key_Return);
+    QVERIFY(form.after->hasFocus());
+    QCOMPARE(form.combo->count(), 2);
+    QCOMPARE(form.combo->popModel->rowCount(), 2);
+    QCOMPARE(form.combo->currentIndex(), 0);
+    QCOMPARE(form.combo->currentText(), QStringLiteral("Новое"));
+}
+
+void TestPopComboBox::mouseReleaseSelectsWholeText()
+{
+    Form form(true);
+    form.fill({"Кирпич", "1"});
+    form.combo->select(QStringLiteral("1"));
+    form.enter();
+    form.combo->lineEdit()->deselect();
+    QTest::mouseClick(form.combo->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(form.combo->lineEdit()->selectedText(), QStringLiteral("Кирпич"));
+
+    // Typing after the click replaces the name.
+    PopTesting::typeText(form.combo->lineEdit(), QStringLiteral("Бе"));
+    QCOMPARE(form.combo->lineEdit()->text().left(2), QStringLiteral("Бе"));
+
+    form.combo->setEnabled(false);
+    form.combo->lineEdit()->deselect();
+    QTest::mouseRelease(form.combo->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(form.combo->lineEdit()->selectedText().isEmpty());
+}
+
+void TestPopComboBox::doubleClickTogglesPopup()
+{
+    Form form(true);
+    form.fill({"Кирпич", "1", "Бетон", "2"});
+    form.enter();
+    QTest::mouseDClick(form.combo->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTRY_VERIFY(form.combo->view()->isVisible());
+    QTest::mouseDClick(form.combo->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTRY_VERIFY(!form.combo->view()->isVisible());
+}
+
+void TestPopComboBox::setFocusSelectsText()
+{
+    Form form(true);
+    form.fill({"Кирпич", "1"});
+    form.combo->select(QStringLiteral("1"));
+    form.combo->setFocus();
+    QVERIFY(form.combo->hasFocus());
+    QCOMPARE(form.combo->lineEdit()->selectedText(), QStringLiteral("Кирпич"));
+}
+
+void TestPopComboBox::popupAtLeastAsWideAsNames()
+{
+    Form form(true);
+    form.combo->setFixedWidth(60);
+    const QString longName = QStringLiteral("Очень длинное название конструктивного элемента здания");
+    form.fill({longName, "1"});
+    form.combo->showPopup();
+    const int nameWidth = form.combo->view()->sizeHintForColumn(0);
+    QCOMPARE(form.combo->view()->minimumWidth(), nameWidth + 25);
+    QVERIFY(form.combo->view()->width() >= nameWidth + 25);
+    form.combo->hidePopup();
+}
+
+void TestPopComboBox::nameListCodesArePositions()
+{
+    QPopNameListComboBox combo;
+    QCOMPARE(combo.maxVisibleItems(), 12);
+    combo.populate({"Январь", "Февраль", "Март"});
+    QCOMPARE(combo.currentIndex(), -1);
+    combo.select(QStringLiteral("2"));
+    QCOMPARE(combo.currentText(), QStringLiteral("Февраль"));
+    QCOMPARE(combo.currentCode(), QStringLiteral("2"));
+    combo.select(QStringLiteral("02"));
+    QCOMPARE(combo.currentIndex(), -1);
+}
+
+void TestPopComboBox::otherModelIsShownModel()
+{
+    // A combo can show a model it does not own; selection works on the shown model.
+    QPopComboBox combo;
+    QStandardItemModel shared;
+    shared.appendRow({new QStandardItem("Кирпич"), new QStandardItem("7")});
+    shared.appendRow({new QStandardItem("Бетон"), new QStandardItem("8")});
+    combo.setModel(&shared);
+    QCOMPARE(combo.currentIndex(), -1);
+    combo.select(QStringLiteral("8"));
+    QCOMPARE(combo.currentText(), QStringLiteral("Бетон"));
+    combo.populate({"Один", "1"}, 2);  // fills its own model, not the shown one
+    QCOMPARE(shared.rowCount(), 2);
+    QCOMPARE(combo.popModel->rowCount(), 1);
+    combo.setModel(combo.popModel);
+}
+
+QTEST_MAIN(TestPopComboBox)
+#include "tst_popcombobox.moc"

@@ -1,0 +1,278 @@
+// The pop table view: column set-up after each fill, the fill column, proportional
+// scaling, check marks by click and by the context actions.
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QStringList threeColumns(int rows)
+{
+    QStringList list;
+    for (int r = 0; r < rows; ++r)
+        list << QStringLiteral("name%1").arg(r) << QString::number(r) << QStringLiteral("x");
+    return list;
+}
+
+// A view with an exact viewport width: no scroll bars, no frame.
+QPopTableView *makeView(int viewportWidth)
+{
+    auto *view = new QPopTableView;
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->resize(viewportWidth, 300);
+    view->show();
+    return view;
+}
+
+} // namespace
+
+class TestPopTableView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void construction();
+    void setupAfterEveryFill();
+    void fillColumn_data();
+    void fillColumn();
+    void proportionalScaling_data();
+    void proportionalScaling();
+    void hiddenColumnsStayHidden();
+    void clickTogglesOnlyCheckColumn();
+    void checkActions_data();
+    void checkActions();
+    void checkActionsNeedCheckColumns();
+    void checkedIndexes();
+    void rightClickReportsIndex();
+    void cellHelpers();
+};
+
+void TestPopTableView::construction()
+{
+    QPopTableView view;
+    QCOMPARE(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(view.selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(view.selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(view.focusPolicy(), Qt::NoFocus);
+    QVERIFY(view.verticalHeader()->isHidden());
+    QCOMPARE(view.rowHeight, 20);
+    QCOMPARE(view.fillColumn, 0);
+    QCOMPARE(view.model(), view.popModel);
+    QCOMPARE(view.actInvertion->text(), QStringLiteral("Инвертировать"));
+}
+
+void TestPopTableView::setupAfterEveryFill()
+{
+    QPopTableView view;
+    int calls = 0;
+    connect(&view, &QPopTableView::columnsInfo, this, [&] {
+        ++calls;
+        view.columnTitles = QStringList{"Название", "Код", "Прим."};
+    });
+    view.populate(QString());
+    QCOMPARE(calls, 1);
+    QCOMPARE(view.popModel->rowCount(), 0);
+
+    view.populate(threeColumns(2), 3, false);
+    QCOMPARE(calls, 2);
+    QCOMPARE(view.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Код"));
+    view.populate(threeColumns(3), 3, false);  // the fill cleared the titles; they come back
+    QCOMPARE(view.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Название"));
+}
+
+void TestPopTableView::fillColumn_data()
+{
+    QTest::addColumn<int>("viewport");
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("fill column 1") << 600 << 1 << 0 << QList<int>{100, 283, 200};
+    QTest::newRow("mode 2 is the fill rule too") << 600 << 1 << 2 << QList<int>{100, 283, 200};
+    QTest::newRow("too narrow: no change") << 300 << 1 << 0 << QList<int>{100, 150, 200};
+    QTest::newRow("no fill column") << 600 << -1 << 0 << QList<int>{100, 150, 200};
+}
+
+void TestPopTableView::fillColumn()
+{
+    QFETCH(int, viewport);
+    QFETCH(int, fill);
+    QFETCH(int, mode);
+    QFETCH(QList<int>, widths);
+    QScopedPointer<QPopTableView> view(makeView(viewport));
+    QCOMPARE(view->viewport()->width(), viewport);
+    view->columnWidths = {100, 150, 200};
+    view->fillColumn = fill;
+    view->widthMode = mode;
+    view->populate(threeColumns(2), 3, false);
+    QCOMPARE((QList<int>{view->columnWidth(0), view->columnWidth(1), view->columnWidth(2)}), widths);
+}
+
+void TestPopTableView::proportionalScaling_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("viewport");
+    QTest::addColumn<QList<int>>("widths");
+    // Natural total 400; available is the viewport less 17.
+    QTest::newRow("widen only, narrower: no change") << 1 << 317 << QList<int>{100, 100, 200};
+    QTest::newRow("shrink allowed") << 3 << 317 << QList<int>{75, 75, 150};
+    QTest::newRow("widen") << 1 << 817 << QList<int>{200, 200, 400};
+}
+
+void TestPopTableView::proportionalScaling()
+{
+    QFETCH(int, mode);
+    QFETCH(int, viewport);
+    QFETCH(QList<int>, widths);
+    QScopedPointer<QPopTableView> view(makeView(viewport));
+    view->columnWidths = {100, 100, 200};
+    view->widthMode = mode;
+    view->populate(threeColumns(2), 3, false);
+    QVERIFY(view->naturalWidthsTaken);
+    QCOMPARE(view->naturalTotal, 400);
+    QCOMPARE((QList<int>{view->columnWidth(0), view->columnWidth(1), view->columnWidth(2)}), widths);
+}
+
+void TestPopTableView::hiddenColumnsStayHidden()
+{
+    QScopedPointer<QPopTableView> view(makeView(500));
+    view->hiddenColumns = {1};
+    view->populate(threeColumns(2), 3, false);
+    QVERIFY(view->isColumnHidden(1));
+    view->hiddenColumns.clear();
+    view->setupColumns();
+    QVERIFY(view->isColumnHidden(1));  // never shown again by the set-up
+}
+
+void TestPopTableView::clickTogglesOnlyCheckColumn()
+{
+    QScopedPointer<QPopTableView> view(makeView(500));
+    view->setCheckColumns({2});
+    view->populate(QStringList{"a", "1", "0", "b", "2", "1"}, 3, false);
+    QSignalSpy spy(view.data(), &QPopTableView::checkStateChanged);
+    const QRect cell = view->visualRect(view->model()->index(0, 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QVERIFY(view->popModel->isChecked(0, 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QVERIFY(!view->popModel->isChecked(0, 2));
+    const QRect other = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    QVERIFY(view->popModel->isChecked(1, 2));
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestPopTableView::checkActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QString>("expected");  // marks of the four rows, before: 1 0 0 1
+    QTest::newRow("Отметить") << "actSelection" << QList<int>{1} << "1101";
+    QTest::newRow("Отметить выбранных") << "actSelectionSelected" << QList<int>{1, 2} << "0110";
+    QTest::newRow("Отметить выбранных, none") << "actSelectionSelected" << QList<int>{} << "0000";
+    QTest::newRow("Убрать отметки") << "actUnselection" << QList<int>{0} << "0001";
+    QTest::newRow("Убрать отметки у выбранных") << "actUnselectionSelected" << QList<int>{0} << "0111";
+    QTest::newRow("Инвертировать") << "actInvertion" << QList<int>{} << "0110";
+    QTest::newRow("Отметить все") << "actSelectionAll" << QList<int>{} << "1111";
+    QTest::newRow("Убрать отметки у всех") << "actUnselectionAll" << QList<int>{2} << "0000";
+}
+
+void TestPopTableView::checkActions()
+{
+    QFETCH(QString, action);
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, expected);
+    QScopedPointer<QPopTableView> view(makeView(500));
+    view->setCheckColumns({1});
+    view->populate(QStringList{"a", "1", "b", "0", "c", "0", "d", "1"}, 2, false);
+    for (int row : selected)
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QWidget menuOwner;
+    view->addCheckActions(&menuOwner);
+    QCOMPARE(menuOwner.actions().size(), 7);
+    QSignalSpy spy(view.data(), &QPopTableView::checkStateChanged);
+    QAction *act = nullptr;
+    for (QAction *a : menuOwner.actions()) {
+        if ((action == "actSelection" && a == view->actSelection)
+            || (action == "actSelectionSelected" && a == view->actSelectionSelected)
+            || (action == "actUnselection" && a == view->actUnselection)
+            || (action == "actUnselectionSelected" && a == view->actUnselectionSelected)
+            || (action == "actInvertion" && a == view->actInvertion)
+            || (action == "actSelectionAll" && a == view->actSelectionAll)
+            || (action == "actUnselectionAll" && a == view->actUnselectionAll))
+            act = a;
+    }
+    QVERIFY(act);
+    act->trigger();
+    QString marks;
+    for (int row = 0; row < 4; ++row)
+        marks += view->popModel->isChecked(row, 1) ? QLatin1Char('1') : QLatin1Char('0');
+    QCOMPARE(marks, expected);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestPopTableView::checkActionsNeedCheckColumns()
+{
+    QPopTableView view;
+    QWidget menuOwner;
+    view.addCheckActions(&menuOwner);
+    QVERIFY(menuOwner.actions().isEmpty());
+    view.populate(QStringList{"a", "1"}, 2, false);
+    view.operateSelectionAll();  // no check column: nothing to mark, no crash
+    view.addCheckActions(nullptr);
+}
+
+void TestPopTableView::checkedIndexes()
+{
+    QPopTableView view;
+    view.setCheckColumns({0});
+    view.populate(QStringList{"1", "a", "0", "b", "1", "c"}, 2, false);
+    const QModelIndexList checked = view.checkedIndexes(0);
+    QCOMPARE(checked.size(), 2);
+    QCOMPARE(checked.at(0).row(), 0);
+    QCOMPARE(checked.at(1).row(), 2);
+    QVERIFY(view.checkedIndexes(1).isEmpty());
+}
+
+void TestPopTableView::rightClickReportsIndex()
+{
+    QScopedPointer<QPopTableView> view(makeView(500));
+    view->populate(threeColumns(3), 3, false);
+    QSignalSpy spy(view.data(), &QPopTableView::rightClicked);
+    const QRect cell = view->visualRect(view->model()->index(2, 1));
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    QCOMPARE(spy.count(), 1);
+    const QModelIndex index = spy.at(0).at(0).value<QModelIndex>();
+    QCOMPARE(index.row(), 2);
+    QCOMPARE(index.column(), 1);
+    QCOMPARE(view->selectedRows(0).size(), 1);
+    QCOMPARE(view->selectedRows(0).at(0).row(), 2);
+}
+
+void TestPopTableView::cellHelpers()
+{
+    QPopTableView view;
+    view.setColumnsDecimals({1}, 2, 2, false);
+    view.populate(QStringList{"a", "1", "b", "2"}, 2, false);
+    QCOMPARE(view.model()->index(0, 1).data().toString(), QStringLiteral("1.00"));
+    view.setCellText(1, 1, QStringLiteral("3.456"));
+    QCOMPARE(view.model()->index(1, 1).data().toString(), QStringLiteral("3.45"));  // cut, not rounded
+    view.clearColumnsDecimals();
+    view.setCellText(1, 1, QStringLiteral("3.456"));
+    QCOMPARE(view.model()->index(1, 1).data().toString(), QStringLiteral("3.456"));
+
+    view.setRowForeground(0, QBrush(Qt::red));
+    QCOMPARE(view.model()->index(0, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    view.setColumnAlignment(0, Qt::AlignCenter);
+    QCOMPARE(view.model()->index(1, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    view.setRowsHeight(33);
+    QCOMPARE(view.QTableView::rowHeight(1), 33);
+}
+
+QTEST_MAIN(TestPopTableView)
+#include "tst_poptableview.moc"

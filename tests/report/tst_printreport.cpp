@@ -1,0 +1,459 @@
+// Drawing saved reports: fixture reports are rendered to PDF and read back with
+// poppler (pdftotext, pdfinfo, pdftoppm) and zbarimg; the desktop's opener is replaced
+// by a recorder, and the preview dialog is closed as soon as it shows.
+#include "printreport.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(TEST_FIXTURE_DIR "/") + name;
+}
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pageCount(const QString &pdf)
+{
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    return pages.match(runTool(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+}
+
+// "595.276 x 841.89" for an A4 page.
+QString pageSize(const QString &pdf, int page)
+{
+    const QRegularExpression size(QStringLiteral("size:\\s+([0-9.]+ x [0-9.]+) pts"));
+    return size
+        .match(runTool(QStringLiteral("pdfinfo"),
+                       {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                        QString::number(page), pdf}))
+        .captured(1);
+}
+
+QString pageText(const QString &pdf, int page)
+{
+    return runTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                    QString::number(page), pdf, QStringLiteral("-")});
+}
+
+// The page as an image at 96 dpi, one pixel per screen pixel of the report, drawn
+// without smoothing.
+QImage pageImage(const QString &pdf, int page, const QString &outputBase)
+{
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-aa"),
+             QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-f"),
+             QString::number(page), QStringLiteral("-l"), QString::number(page),
+             QStringLiteral("-singlefile"), pdf, outputBase});
+    return QImage(outputBase + QStringLiteral(".png"));
+}
+
+// The bounding box of the pixels close to one colour (images may be stored lossily).
+QRect colourBox(const QImage &image, QRgb colour)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(colour)) < 40 && qAbs(qGreen(p) - qGreen(colour)) < 40
+                && qAbs(qBlue(p) - qBlue(colour)) < 40)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+// "595 x 842" within a point of the expected width and height.
+bool sizeIs(const QString &size, double width, double height)
+{
+    const QStringList parts = size.split(QStringLiteral(" x "));
+    return parts.size() == 2 && qAbs(parts[0].toDouble() - width) < 1 && qAbs(parts[1].toDouble() - height) < 1;
+}
+
+// Words of a page with their boxes in points, from pdftotext -bbox.
+QMap<QString, QRectF> wordBoxes(const QString &pdf)
+{
+    QMap<QString, QRectF> boxes;
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        boxes.insert(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    }
+    return boxes;
+}
+
+} // namespace
+
+class TestPrintReport : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl &url) { openedUrls << url; }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pdfFileName_data();
+    void pdfFileName();
+
+    void pdfHoldsTextsInOrderOnA4();
+    void textKeepsOneScreenPixelFromCellEdges();
+    void qrCodeDecodesToUpperCasedText();
+    void imageFillAndBorderShowAtTheirPlaces();
+    void pagesFollowStoredBreaks();
+    void copiesAndPageRange_data();
+    void copiesAndPageRange();
+    void sheetSelection_data();
+    void sheetSelection();
+    void unreadableReportDrawsNothing();
+    void previewShowsEveryPageMaximised();
+    void pdfWinsOverPreview();
+
+private:
+    QString copyFixture(const QString &name);
+    QString firstLines(const QString &pdf);
+
+    QTemporaryDir *work = nullptr;
+    QString originalDir;
+    QList<QUrl> openedUrls;
+};
+
+void TestPrintReport::initTestCase()
+{
+    originalDir = QDir::currentPath();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+    for (const char *tool : {"pdftotext", "pdfinfo", "pdftoppm", "zbarimg"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QFAIL(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+}
+
+void TestPrintReport::init()
+{
+    work = new QTemporaryDir;
+    QVERIFY(work->isValid());
+    // Image paths in reports count from the working directory.
+    QDir::setCurrent(work->path());
+    openedUrls.clear();
+}
+
+void TestPrintReport::cleanup()
+{
+    QDir::setCurrent(originalDir);
+    delete work;
+    work = nullptr;
+}
+
+QString TestPrintReport::copyFixture(const QString &name)
+{
+    const QString target = work->filePath(name);
+    QFile::copy(fixture(name), target);
+    return target;
+}
+
+// The first word line of each page, joined by "|": which page came where.
+QString TestPrintReport::firstLines(const QString &pdf)
+{
+    QStringList lines;
+    for (int page = 1; page <= pageCount(pdf); ++page)
+        lines << pageText(pdf, page).section(QLatin1Char('\n'), 0, 0).trimmed();
+    return lines.join(QLatin1Char('|'));
+}
+
+void TestPrintReport::pdfFileName_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("pdf");
+    QTest::newRow("report in Reports") << "Reports/report12.xml" << "Reports/report12.pdf";
+    QTest::newRow("upper-case suffix") << "Reports/WP.XML" << "Reports/WP.pdf";
+    QTest::newRow("xml inside the path stays") << "/home/xml/xmlreport.xml" << "/home/xml/xmlreport.pdf";
+    QTest::newRow("no xml suffix: appended") << "Reports/report" << "Reports/report.pdf";
+    QTest::newRow("xml not at the end") << "Reports/a.xml.bak" << "Reports/a.xml.bak.pdf";
+}
+
+void TestPrintReport::pdfFileName()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, pdf);
+    QCOMPARE(PrintReport::pdfFileName(report), pdf);
+}
+
+void TestPrintReport::pdfHoldsTextsInOrderOnA4()
+{
+    const QString file = copyFixture(QStringLiteral("out_report.xml"));
+    PrintReport(nullptr).printFile(file, false, 1, QString(), 1, 32767, true, false);
+
+    const QString pdf = work->filePath(QStringLiteral("out_report.pdf"));
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY(QFile::exists(file)); // the report itself is kept
+    QCOMPARE(pageCount(pdf), 1);
+    QVERIFY2(sizeIs(pageSize(pdf, 1), 595.276, 841.89), qPrintable(pageSize(pdf, 1)));
+
+    const QString text = pageText(pdf, 1);
+    QStringList order{QStringLiteral("Акт выполненных работ"), QStringLiteral("Первый"),
+                      QStringLiteral("Второй"), QStringLiteral("Третий"), QStringLiteral("Итого"),
+                      QStringLiteral("Зелёный")};
+    int at = -1;
+    for (const QString &word : order) {
+        const int next = text.indexOf(word);
+        QVERIFY2(next > at, qPrintable(QStringLiteral("%1 out of place in:\n%2").arg(word, text)));
+        at = next;
+    }
+    QVERIFY2(!text.contains(QLatin1String("#QR#")) && !text.contains(QLatin1String("#Image#")), qPrintable(text));
+
+    // The written PDF is handed to the desktop's viewer.
+    QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+}
+
+void TestPrintReport::textKeepsOneScreenPixelFromCellEdges()
+{
+    const QString file = copyFixture(QStringLiteral("out_report.xml"));
+    PrintReport(nullptr).printFile(file, false, 1, QString(), 0, 0, true, true);
+    const QMap<QString, QRectF> words = wordBoxes(work->filePath(QStringLiteral("out_report.pdf")));
+
+    // Columns of 150 points = 200 pixels, 1 pixel = 0.75 pt; the left margin of 0.5 inch
+    // comes out as 47 pixels (the margin in pixels is truncated).
+    const double pixel = 0.75;
+    const int margin = 47;
+    QVERIFY(words.contains(QStringLiteral("Первый")));
+    const double first = words.value(QStringLiteral("Первый")).left();
+    QVERIFY2(qAbs(first - (margin + 1) * pixel) < 0.5, qPrintable(QString::number(first)));
+    QVERIFY(qAbs(words.value(QStringLiteral("Второй")).left() - (margin + 200 + 1) * pixel) < 0.5);
+    // Right-aligned: ends one pixel before the cell's right edge.
+    const double right = words.value(QStringLiteral("Третий")).right();
+    QVERIFY2(qAbs(right - (margin + 600 - 1) * pixel) < 0.5, qPrintable(QString::number(right)));
+    // Centred over the three merged columns.
+    const QRectF title = words.value(QStringLiteral("Акт")).united(words.value(QStringLiteral("работ")));
+    QVERIFY2(qAbs(title.center().x() - (margin + 300) * pixel) < 1.0, qPrintable(QString::number(title.center().x())));
+
+    // Turned text in row 6 (y 377..477 pixels, the top margin being 47 too): +90 reads
+    // upward from the cell's bottom, -90 downward from its top; both stand upright
+    // inside their cells.
+    const QRectF up = words.value(QStringLiteral("Вверх"));
+    const QRectF down = words.value(QStringLiteral("Вниз"));
+    const QString boxes = QStringLiteral("up %1,%2 %3x%4 down %5,%6 %7x%8")
+                              .arg(up.x()).arg(up.y()).arg(up.width()).arg(up.height())
+                              .arg(down.x()).arg(down.y()).arg(down.width()).arg(down.height());
+    QVERIFY2(up.height() > up.width() && down.height() > down.width(), qPrintable(boxes));
+    QVERIFY2(up.left() >= margin * pixel && up.right() <= (margin + 200) * pixel, qPrintable(boxes));
+    QVERIFY2(down.left() >= (margin + 200) * pixel && down.right() <= (margin + 400) * pixel, qPrintable(boxes));
+    QVERIFY2(qAbs(up.bottom() - (margin + 430) * pixel) < 0.5, qPrintable(boxes));
+    QVERIFY2(qAbs(down.top() - (margin + 330) * pixel) < 0.5, qPrintable(boxes));
+}
+
+void TestPrintReport::qrCodeDecodesToUpperCasedText()
+{
+    const QString file = copyFixture(QStringLiteral("out_report.xml"));
+    copyFixture(QStringLiteral("out_image.png"));
+    PrintReport(nullptr).printFile(file, false, 1, QString(), 0, 0, true, true);
+    const QImage page = pageImage(work->filePath(QStringLiteral("out_report.pdf")), 1, work->filePath(QStringLiteral("page")));
+    QVERIFY(!page.isNull());
+
+    const QString decoded = runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), work->filePath(QStringLiteral("page.png"))});
+    QCOMPARE(decoded.trimmed(), QStringLiteral("QR-Code:VELMORA TEST 42"));
+
+    // The symbol fills the whole cell (column 1, row 4: x 47..247, y 147..347 with the
+    // margins of 47 pixels).
+    const QRect black = colourBox(page.copy(QRect(40, 140, 220, 209)), qRgb(0, 0, 0)).translated(40, 140);
+    QVERIFY2(qAbs(black.left() - 47) <= 1 && qAbs(black.right() - 247) <= 1, qPrintable(QStringLiteral("%1..%2").arg(black.left()).arg(black.right())));
+    QVERIFY2(qAbs(black.top() - 147) <= 1 && qAbs(black.bottom() - 347) <= 1, qPrintable(QStringLiteral("%1..%2").arg(black.top()).arg(black.bottom())));
+}
+
+void TestPrintReport::imageFillAndBorderShowAtTheirPlaces()
+{
+    const QString file = copyFixture(QStringLiteral("out_report.xml"));
+    copyFixture(QStringLiteral("out_image.png"));
+    PrintReport(nullptr).printFile(file, false, 1, QString(), 0, 0, true, true);
+    const QImage page = pageImage(work->filePath(QStringLiteral("out_report.pdf")), 1, work->filePath(QStringLiteral("page")));
+    QVERIFY(!page.isNull());
+
+    // The image is stretched over its whole cell: column 3, row 4 (margins of 47 pixels).
+    const QRect red = colourBox(page, qRgb(255, 0, 0));
+    QVERIFY2(qAbs(red.left() - 447) <= 1 && qAbs(red.right() - 647) <= 1
+                 && qAbs(red.top() - 147) <= 1 && qAbs(red.bottom() - 347) <= 1,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(red.x()).arg(red.y()).arg(red.width()).arg(red.height())));
+
+    // The fill covers column 3 of row 5 (y 347..377).
+    const QRect green = colourBox(page, qRgb(0, 255, 0));
+    QVERIFY2(qAbs(green.left() - 447) <= 1 && qAbs(green.bottom() - 377) <= 1 && green.height() > 25,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(green.x()).arg(green.y()).arg(green.width()).arg(green.height())));
+
+    // A border of weight 3 is 3 screen pixels thick in the PDF too (bottom of row 5, column 1).
+    int thick = 0;
+    for (int y = 365; y < 392; ++y)
+        if (qGray(page.pixel(150, y)) < 128)
+            ++thick;
+    QVERIFY2(thick >= 2 && thick <= 4, qPrintable(QString::number(thick)));
+}
+
+void TestPrintReport::pagesFollowStoredBreaks()
+{
+    const QString file = copyFixture(QStringLiteral("out_pages.xml"));
+    PrintReport(nullptr).printFile(file, false, 1, QString(), 0, 0, true, true);
+    const QString pdf = work->filePath(QStringLiteral("out_pages.pdf"));
+
+    // Breaks after rows 10 and 20 of 25: three pages, DL envelope in landscape.
+    QCOMPARE(pageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page)
+        QVERIFY2(sizeIs(pageSize(pdf, page), 623.622, 311.811), qPrintable(pageSize(pdf, page)));
+    const QString first = pageText(pdf, 1);
+    QVERIFY(first.contains(QLatin1String("Строка 10")) || first.contains(QStringLiteral("Строка 10")));
+    QVERIFY(!first.contains(QStringLiteral("Строка 11")));
+    const QString second = pageText(pdf, 2);
+    QVERIFY(second.contains(QStringLiteral("Строка 11")) && second.contains(QStringLiteral("Строка 20")));
+    QVERIFY(!second.contains(QStringLiteral("Строка 21")) && !second.contains(QStringLiteral("Строка 1\n")));
+    QCOMPARE(pageText(pdf, 3).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(0, 5),
+             (QStringList{QStringLiteral("Строка 21"), QStringLiteral("Строка 22"), QStringLiteral("Строка 23"),
+                          QStringLiteral("Строка 24"), QStringLiteral("Строка 25")}));
+    QCOMPARE(openedUrls, QList<QUrl>());
+}
+
+void TestPrintReport::copiesAndPageRange_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QString>("pages");
+    const QString p1 = QStringLiteral("Строка 1");
+    const QString p2 = QStringLiteral("Строка 11");
+    const QString p3 = QStringLiteral("Строка 21");
+    QTest::newRow("all pages") << 0 << 0 << 1 << false << QStringList{p1, p2, p3}.join('|');
+    QTest::newRow("range beyond the end") << 5 << 9 << 1 << false << p3;
+    QTest::newRow("uncollated: the range twice") << 2 << 3 << 2 << false << QStringList{p2, p3, p2, p3}.join('|');
+    QTest::newRow("collated: each page twice in a row") << 2 << 3 << 2 << true << QStringList{p2, p2, p3, p3}.join('|');
+}
+
+void TestPrintReport::copiesAndPageRange()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QString, pages);
+
+    PrintReport report(nullptr);
+    QVERIFY(report.report.load(fixture(QStringLiteral("out_pages.xml"))));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = work->filePath(QStringLiteral("range.pdf"));
+    printer.setOutputFileName(pdf);
+    printer.setFromTo(from, to);
+    printer.setCopyCount(copies);
+    printer.setCollateCopies(collate);
+    report.print(&printer, QString());
+    QVERIFY(report.lastRunDrew());
+    QCOMPARE(firstLines(pdf), pages);
+}
+
+void TestPrintReport::sheetSelection_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("pages");
+    QTest::newRow("every sheet, one page each") << QString()
+                                                << QStringLiteral("Текст первого листа|Текст второго листа");
+    QTest::newRow("the named sheet only") << QStringLiteral("Второй") << QStringLiteral("Текст второго листа");
+    QTest::newRow("no such sheet: no PDF") << QStringLiteral("Третий") << QString();
+}
+
+void TestPrintReport::sheetSelection()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, pages);
+    const QString file = copyFixture(QStringLiteral("out_two_sheets.xml"));
+    PrintReport(nullptr).printFile(file, false, 1, sheet, 0, 0, true, false);
+    const QString pdf = work->filePath(QStringLiteral("out_two_sheets.pdf"));
+    if (pages.isEmpty()) {
+        // Nothing was drawn: no file, and nothing is opened.
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(openedUrls, QList<QUrl>());
+        return;
+    }
+    QCOMPARE(firstLines(pdf), pages);
+    QCOMPARE(openedUrls.size(), 1);
+}
+
+void TestPrintReport::unreadableReportDrawsNothing()
+{
+    QFile broken(work->filePath(QStringLiteral("broken.xml")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<Workbook><Worksheet>");
+    broken.close();
+    for (const QString &name : {QStringLiteral("missing.xml"), QStringLiteral("broken.xml")}) {
+        PrintReport(nullptr).printFile(work->filePath(name), false, 1, QString(), 0, 0, true, false);
+        QVERIFY(!QFile::exists(PrintReport::pdfFileName(work->filePath(name))));
+    }
+    QCOMPARE(openedUrls, QList<QUrl>());
+}
+
+void TestPrintReport::previewShowsEveryPageMaximised()
+{
+    const QString pages = copyFixture(QStringLiteral("out_pages.xml"));
+    QString title;
+    bool maximised = false;
+    int shownPages = -1;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&]() {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        closer.stop();
+        title = dialog->windowTitle();
+        maximised = dialog->windowState() & Qt::WindowMaximized;
+        if (auto *widget = dialog->findChild<QPrintPreviewWidget *>())
+            shownPages = widget->pageCount();
+        dialog->reject();
+    });
+    closer.start(50);
+    // Copies, range and sheet do not apply to the preview.
+    PrintReport(nullptr).printFile(pages, true, 3, QStringLiteral("Нет такого"), 2, 2, false, false);
+    QCOMPARE(title, pages);
+    QVERIFY(maximised);
+    QCOMPARE(shownPages, 3);
+    QVERIFY(!QFile::exists(work->filePath(QStringLiteral("out_pages.pdf"))));
+}
+
+void TestPrintReport::pdfWinsOverPreview()
+{
+    const QString file = copyFixture(QStringLiteral("out_pages.xml"));
+    bool dialogShown = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&]() {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    closer.start(50);
+    PrintReport(nullptr).printFile(file, true, 1, QString(), 0, 0, true, true);
+    QVERIFY(!dialogShown);
+    QCOMPARE(pageCount(work->filePath(QStringLiteral("out_pages.pdf"))), 3);
+}
+
+QTEST_MAIN(TestPrintReport)
+#include "tst_printreport.moc"

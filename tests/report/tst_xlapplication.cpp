@@ -1,0 +1,310 @@
+// The spreadsheet-program road of printed reports over LibreOffice. A stand-in
+// "soffice" first on PATH records its arguments (and keeps a copy of the file it was
+// handed); the error boxes are collected instead of shown.
+#include "automationerror.h"
+#include "officeprocess.h"
+#include "xlapplication.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char *const standInScript = R"SH(#!/bin/sh
+dir=$(dirname "$0")
+for a in "$@"; do printf '%s\n' "$a" >> "$dir/calls.log"; last="$a"; done
+cp "$last" "$dir/received.dat" 2>/dev/null
+if [ -f "$dir/exitcode" ]; then
+  echo "печать не удалась" >&2
+  echo "--end--" >> "$dir/calls.log"
+  exit "$(cat "$dir/exitcode")"
+fi
+echo "--end--" >> "$dir/calls.log"
+exit 0
+)SH";
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(TEST_FIXTURE_DIR "/") + name;
+}
+
+} // namespace
+
+class TestXlApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void errorText_data();
+    void errorText();
+
+    void printRoadPrintsEachCopyHeadless();
+    void previewRoadOpensCalcDetached();
+    void pageRangeIsRefused();
+    void failedPrintIsReported();
+    void missingOfficeIsReported();
+    void missingFileIsReported();
+    void sheetIsHandedOverAlone();
+    void unknownSheet_data();
+    void unknownSheet();
+
+    void realOfficeConvertsAndPrints();
+
+private:
+    QStringList calls() const;
+    int endedCalls() const { return calls().count(QStringLiteral("--end--")); }
+
+    QTemporaryDir standInDir;
+    QByteArray originalPath;
+    QStringList boxes;
+};
+
+void TestXlApplication::initTestCase()
+{
+    QVERIFY(standInDir.isValid());
+    QFile script(standInDir.filePath(QStringLiteral("soffice")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(standInScript);
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    originalPath = qgetenv("PATH");
+    setAutomationErrorHandler([this](const QString &caption, const QString &text) {
+        boxes << caption + QLatin1Char('|') + text;
+    });
+}
+
+void TestXlApplication::init()
+{
+    qputenv("PATH", standInDir.path().toLocal8Bit() + ':' + originalPath);
+    boxes.clear();
+    for (const char *name : {"calls.log", "received.dat", "exitcode"})
+        QFile::remove(standInDir.filePath(QLatin1String(name)));
+}
+
+void TestXlApplication::cleanup()
+{
+    qputenv("PATH", originalPath);
+}
+
+QStringList TestXlApplication::calls() const
+{
+    QFile log(standInDir.filePath(QStringLiteral("calls.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestXlApplication::errorText_data()
+{
+    QTest::addColumn<qint32>("code");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no code: the detail alone") << qint32(0) << QStringLiteral("det");
+    QTest::newRow("unknown name") << AutomationCode::UnknownName
+                                  << QStringLiteral("IDispatch::GetIDsOfNames(det) failed with error "
+                                                    "-2147352570 - DISP_E_UNKNOWNNAME - (ext)");
+    QTest::newRow("exception") << AutomationCode::Exception
+                               << QStringLiteral("IDispatch::GetIDsOfNames(det) failed with error "
+                                                 "-2147352567 - DISP_E_EXCEPTION - (ext)");
+    QTest::newRow("class not registered")
+        << AutomationCode::ClassNotRegistered
+        << QStringLiteral("IDispatch::GetIDsOfNames(det) failed with error -2147221164 - "
+                          "REGDB_E_CLASSNOTREG - (ext)");
+    QTest::newRow("code outside the table")
+        << qint32(0x80070005u)
+        << QStringLiteral("IDispatch::GetIDsOfNames(det) failed with error -2147024891 - "
+                          "UNKNOWN ERROR - (ext)");
+}
+
+void TestXlApplication::errorText()
+{
+    QFETCH(qint32, code);
+    QFETCH(QString, expected);
+    QCOMPARE(automationErrorText(QStringLiteral("IDispatch::GetIDsOfNames"), QStringLiteral("det"),
+                                 code, QStringLiteral("ext")),
+             expected);
+}
+
+void TestXlApplication::printRoadPrintsEachCopyHeadless()
+{
+    const QString file = fixture(QStringLiteral("out_two_sheets.xml"));
+    printWithExcel(file.toLocal8Bit().constData(), false, 2, "", 0, 0);
+    QCOMPARE(boxes, QStringList());
+
+    const QStringList args = calls();
+    QCOMPARE(args.count(QStringLiteral("--end--")), 2);
+    const QStringList first = args.mid(0, args.indexOf(QStringLiteral("--end--")));
+    QVERIFY2(first.value(0).startsWith(QLatin1String("-env:UserInstallation=file:///")), qPrintable(first.join(' ')));
+    QCOMPARE(first.mid(1, 2), (QStringList{"--headless", "--norestore"}));
+    // No printer is configured here: the default printer is taken with -p.
+    QCOMPARE(first.mid(3), (QStringList{"-p", QFileInfo(file).absoluteFilePath()}));
+}
+
+void TestXlApplication::previewRoadOpensCalcDetached()
+{
+    const QString file = fixture(QStringLiteral("out_two_sheets.xml"));
+    // Copies and the page range do not matter for showing.
+    printWithExcel(file, true, 3, QString(), 2, 3);
+    QCOMPARE(boxes, QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(endedCalls(), 1, 20000);
+    QCOMPARE(calls(), (QStringList{"--calc", "--norestore", QFileInfo(file).absoluteFilePath(), "--end--"}));
+}
+
+void TestXlApplication::pageRangeIsRefused()
+{
+    printWithExcel(fixture(QStringLiteral("out_two_sheets.xml")), false, 1, QString(), 2, 3);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().startsWith(QLatin1String("callDisp|PrintOut(")), qPrintable(boxes.first()));
+    QVERIFY2(boxes.first().contains(QLatin1String("DISP_E_PARAMNOTFOUND")), qPrintable(boxes.first()));
+    QVERIFY(boxes.first().contains(QLatin1String("2-3")));
+    QCOMPARE(calls(), QStringList());
+}
+
+void TestXlApplication::failedPrintIsReported()
+{
+    QFile code(standInDir.filePath(QStringLiteral("exitcode")));
+    QVERIFY(code.open(QIODevice::WriteOnly));
+    code.write("3");
+    code.close();
+
+    const QString file = QFileInfo(fixture(QStringLiteral("out_two_sheets.xml"))).absoluteFilePath();
+    printWithExcel(file, false, 2, QString(), 1, 32767);
+    // The first failed copy ends the road: one box, no second attempt.
+    QCOMPARE(endedCalls(), 1);
+    QCOMPARE(boxes, QStringList{QStringLiteral("callDisp|PrintOut(%1) failed with error -2147352567 - "
+                                               "DISP_E_EXCEPTION - (3 - печать не удалась)")
+                                    .arg(file)});
+}
+
+void TestXlApplication::missingOfficeIsReported()
+{
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toLocal8Bit());
+    printWithExcel(fixture(QStringLiteral("out_two_sheets.xml")), false, 1, QString(), 0, 0);
+    QCOMPARE(boxes, QStringList{QStringLiteral(
+                        "CXlApplication::CXlApplication|findExecutable(soffice) failed with error "
+                        "-2147221164 - REGDB_E_CLASSNOTREG - (LibreOffice не установлен)")});
+
+    CXlApplication excel;
+    QVERIFY(!excel.isRunning());
+    QVERIFY(!excel.open(fixture(QStringLiteral("out_two_sheets.xml"))));
+    QVERIFY(!excel.setVisible(true));
+    QVERIFY(!excel.printOut(1, 1, 32767));
+}
+
+void TestXlApplication::missingFileIsReported()
+{
+    const QString file = standInDir.filePath(QStringLiteral("нет такого.xml"));
+    printWithExcel(file, true, 1, QString(), 0, 0);
+    QCOMPARE(boxes, QStringList{QStringLiteral("callDisp|Workbooks.Open(%1) failed with error "
+                                               "-2147352567 - DISP_E_EXCEPTION - (Файл не найден или "
+                                               "не читается)")
+                                    .arg(file)});
+    QCOMPARE(calls(), QStringList());
+}
+
+void TestXlApplication::sheetIsHandedOverAlone()
+{
+    printWithExcel(fixture(QStringLiteral("out_two_sheets.xml")), false, 1, QStringLiteral("Второй"), 0, 0);
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(endedCalls(), 1);
+
+    // The stand-in was handed a workbook of the chosen sheet alone.
+    QFile received(standInDir.filePath(QStringLiteral("received.dat")));
+    QVERIFY(received.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    QVERIFY(document.setContent(&received));
+    const QDomNodeList sheets = document.elementsByTagName(QStringLiteral("Worksheet"));
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.at(0).toElement().attribute(QStringLiteral("ss:Name")), QStringLiteral("Второй"));
+    QVERIFY(document.elementsByTagName(QStringLiteral("ActiveSheet")).isEmpty());
+
+    // The print road leaves no copy behind.
+    const QString handed = calls().value(calls().size() - 2);
+    QVERIFY(handed.contains(QLatin1String("velmora-sheet-")));
+    QVERIFY(!QFile::exists(handed));
+}
+
+void TestXlApplication::unknownSheet_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QStringList>("expectedBoxes");
+    QTest::addColumn<int>("expectedCalls");
+
+    const QString noSheet = QStringLiteral(
+        "callDisp|Worksheets(Третий) failed with error -2147352567 - DISP_E_EXCEPTION - (В книге нет "
+        "листа с таким именем)");
+    const QString notXml = QStringLiteral(
+        "callDisp|Worksheets(Третий) failed with error -2147352567 - DISP_E_EXCEPTION - (Лист "
+        "выбирается только в книге XML Spreadsheet)");
+    const QString noPrint = QStringLiteral("callDisp|PrintOut: лист не выбран");
+    QTest::newRow("print: nothing printed")
+        << QStringLiteral("out_two_sheets.xml") << QStringLiteral("Третий") << false
+        << QStringList{noSheet, noPrint} << 0;
+    QTest::newRow("preview: the workbook is shown anyway")
+        << QStringLiteral("out_two_sheets.xml") << QStringLiteral("Третий") << true
+        << QStringList{noSheet} << 1;
+    QTest::newRow("no XML workbook: no sheet can be chosen")
+        << QStringLiteral("out_not_xml.xlsx") << QStringLiteral("Третий") << false
+        << QStringList{notXml, noPrint} << 0;
+}
+
+void TestXlApplication::unknownSheet()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, sheet);
+    QFETCH(bool, preview);
+    QFETCH(QStringList, expectedBoxes);
+    QFETCH(int, expectedCalls);
+
+    printWithExcel(fixture(file), preview, 1, sheet, 0, 0);
+    QCOMPARE(boxes, expectedBoxes);
+    if (expectedCalls > 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(endedCalls(), expectedCalls, 20000);
+        QCOMPARE(calls().value(calls().size() - 2), QFileInfo(fixture(file)).absoluteFilePath());
+    } else {
+        QCOMPARE(calls(), QStringList());
+    }
+}
+
+void TestXlApplication::realOfficeConvertsAndPrints()
+{
+    cleanup(); // the real PATH
+    const QString program = OfficeProcess::findProgram();
+    if (program.isEmpty() || program.startsWith(standInDir.path()))
+        QSKIP("LibreOffice is not installed");
+
+    // The headless call of the layer (private profile, no restore) does real work.
+    QTemporaryDir out;
+    OfficeProcess office(program);
+    QVERIFY2(office.runHeadless({QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                 QStringLiteral("--outdir"), out.path(),
+                                 fixture(QStringLiteral("out_two_sheets.xml"))},
+                                120000),
+             qPrintable(office.errorText()));
+    const QString pdf = out.filePath(QStringLiteral("out_two_sheets.pdf"));
+    QVERIFY(QFile::exists(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(content.contains(QStringLiteral("Текст первого листа")), qPrintable(content));
+    QVERIFY(content.contains(QStringLiteral("Текст второго листа")));
+
+    // The print road with the real program ends without a box (no printer here: the
+    // job goes nowhere, but the program runs and exits normally).
+    printWithExcel(fixture(QStringLiteral("out_two_sheets.xml")), false, 1, QString(), 0, 0);
+    QCOMPARE(boxes, QStringList());
+}
+
+QTEST_MAIN(TestXlApplication)
+#include "tst_xlapplication.moc"
