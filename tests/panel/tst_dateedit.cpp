@@ -76,6 +76,7 @@ class TestDateEdit : public QObject
 private slots:
     void cleanup()
     {
+        ModalAnswerer answerer;  // a date field left refusing its text asks again when the form closes
         delete form;
         form = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets())
