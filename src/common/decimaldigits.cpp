@@ -4,20 +4,6 @@
 
 namespace DecimalDigits {
 
-void NumberText::assign(const char *text, int length)
-{
-    if (length > kCapacity)
-        length = kCapacity;
-    std::memcpy(data, text, static_cast<size_t>(length));
-    size = length;
-}
-
-bool NumberText::equals(const char *text) const
-{
-    const int length = static_cast<int>(std::strlen(text));
-    return length == size && std::memcmp(data, text, static_cast<size_t>(length)) == 0;
-}
-
 void setZero(NumberText &text)
 {
     text.data[0] = '0';

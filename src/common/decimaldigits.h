@@ -19,9 +19,7 @@ struct NumberText
     char data[kCapacity];
     int size = 0;
 
-    void assign(const char *text, int length);
     void append(char c) { data[size++] = c; }
-    bool equals(const char *text) const;
 };
 
 // Split form: sign, integer digits without leading zeros, fraction digits without
