@@ -88,6 +88,7 @@ private slots:
         QVERIFY(book.panel->tblReference->isColumnHidden(1));
         QCOMPARE(book.items("cmbType"), (QStringList{"Внешнее благоустройство", Equipment, Structural}));
         QCOMPARE(book.items("cmbParent"), QStringList());
+        QCOMPARE(book.panel->tblReference->columnWidths, (QList<int>{7, 7, 180, 248, 646}));
     }
 
     void typeNarrowsListAndKinds()

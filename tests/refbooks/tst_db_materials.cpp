@@ -84,6 +84,7 @@ private slots:
         QVERIFY(book.list().contains("Кровельное покрытие|1|Металлочерепица"));
         QVERIFY(book.items("cmbList").contains(QString()));
         QCOMPARE(book.items(Element), (QStringList{"Кровельное покрытие", "Кровля", "Фундамент"}));
+        QCOMPARE(book.panel->tblReference->columnWidths, (QList<int>{356, 7, 718}));
     }
 
     void elementNarrowsList()
