@@ -413,6 +413,21 @@ private slots:
         QCOMPARE(selected.last().at(0).toString(), QStringLiteral("3"));
     }
 
+    void rightClickLoadsAndTableRowFollowsTheCode()
+    {
+        UnitsPanel *panel = openWindow();
+        QVERIFY(panel);
+        QPopTableView *table = panel->tblReference;
+        QTest::mouseClick(table->viewport(), Qt::RightButton, Qt::NoModifier,
+                          table->visualRect(table->model()->index(1, 0)).center());
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("8"));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Кубический метр"));
+
+        table->clearSelection();
+        panel->operateSelectionTableRow(panel->cmbList->currentIndex());
+        QCOMPARE(table->selectedRows(0).value(0).row(), 1);
+    }
+
     void initialCodeIsSelected()
     {
         UnitsPanel *panel = openWindow(0x07, QStringLiteral("8"));
