@@ -58,8 +58,8 @@ void QModMainWindow::centreWindow()
     const int w = width();
     const int h = height();
     if (QWidget *parent = parentWidget()) {
-        const QPoint p = parent->pos();
-        move(p.x() + (parent->width() - 1) / 2 - (w - 1) / 2, p.y() + (parent->height() - 1) / 2 - (h - 1) / 2);
+        const QRect g = parent->geometry();
+        move(g.x() + (g.width() - 1) / 2 - (w - 1) / 2, g.y() + (g.height() - 1) / 2 - (h - 1) / 2);
         return;
     }
     const QRect area = availableArea();
