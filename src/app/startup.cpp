@@ -153,9 +153,13 @@ int runVelmora(int argc, char *argv[])
     operationLogEnabled = false;
     QApplication application(argc, argv);
     registerShellResources();
+    return runApplication(application, QStringLiteral("Velmora.ini"));
+}
 
+int runApplication(QApplication &application, const QString &settingsFileName)
+{
     LoginData login;
-    if (const int failure = loginAndCheckRights(application, QStringLiteral("Velmora.ini"), login))
+    if (const int failure = loginAndCheckRights(application, settingsFileName, login))
         return failure;
 
     removeReportOutputs(userReportDir);
