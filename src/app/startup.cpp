@@ -13,6 +13,7 @@
 #include "shellmessages.h"
 #include "sqlquerywithlog.h"
 #include "usersettings.h"
+#include "workpanelregistry.h"
 
 #include <QApplication>
 #include <QFile>
@@ -178,6 +179,7 @@ int runApplication(QApplication &application, const QString &settingsFileName)
     applyColorScheme(application, settingsFile.value(QStringLiteral("ColorScheme")));
 
     splash.hide();
+    registerBuiltInWindows();
     std::unique_ptr<MainWindow> window(new MainWindow(nullptr));
     window->show();
     window->showMaximized();
