@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "decimaltext.h"
 #include "errdialog.h"
 
 #include <QDate>
@@ -33,6 +34,16 @@ QString variantText(const QVariant &value)
     default:
         return value.toString();
     }
+}
+
+QString nonZeroText(const QString &number)
+{
+    return isNonZero(number) ? number : QString();
+}
+
+QString zeroIfEmpty(const QString &number, int decimals)
+{
+    return number.isEmpty() ? roundNumber(QString(), decimals) : number;
 }
 
 void setDefaultConnection(const QString &connectionName)

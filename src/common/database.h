@@ -17,6 +17,11 @@ QString sqlValue(const QString &text);
 // Display text of a database value; dates as "dd.MM.yyyy", null as "".
 QString variantText(const QVariant &value);
 
+// The number unchanged when it is not zero, else an empty text.
+QString nonZeroText(const QString &number);
+// The number unchanged when it is not empty, else "0" with that many decimals (0.00).
+QString zeroIfEmpty(const QString &number, int decimals);
+
 void setDefaultConnection(const QString &connectionName);
 QString mainConnectionName();
 

@@ -1,5 +1,6 @@
 #include "dateutils.h"
 
+#include "decimaltext.h"
 #include "russianwords.h"
 
 namespace {
@@ -92,6 +93,15 @@ QString dayCountText(const QString &from, const QString &to)
     const qint64 days =
         QDate::fromString(from, format).daysTo(QDate::fromString(to, format)) + 1;
     return QStringLiteral("%1").arg(days);
+}
+
+QString hoursBetween(const QTime &start, const QTime &end)
+{
+    const int startMinutes = start.hour() * 60 + start.minute();
+    const int endMinutes = end.hour() * 60 + end.minute();
+    const QString minutes = subtractNumbers(QStringLiteral("%1").arg(endMinutes),
+                                            QStringLiteral("%1").arg(startMinutes));
+    return divideNumbers(minutes, QStringLiteral("60"));
 }
 
 QString appendTwoDigits(const QString &head, const QString &tail)

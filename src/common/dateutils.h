@@ -23,6 +23,9 @@ qint64 daysBetween(const QDate &from, const QDate &to);
 // Days from the first "dd.MM.yyyy" date to the second counting both ends; empty
 // when either text is empty.
 QString dayCountText(const QString &from, const QString &to);
+// Hours from start to end as a decimal text (seconds ignored), negative when the
+// end is earlier.
+QString hoursBetween(const QTime &start, const QTime &end);
 // The head and the tail, with a "0" before a one-character tail ("2019", "3" gives
 // "201903").
 QString appendTwoDigits(const QString &head, const QString &tail);

@@ -4,20 +4,6 @@
 
 namespace DecimalDigits {
 
-void NumberText::assign(const char *text, int length)
-{
-    if (length > kCapacity)
-        length = kCapacity;
-    std::memcpy(data, text, static_cast<size_t>(length));
-    size = length;
-}
-
-bool NumberText::equals(const char *text) const
-{
-    const int length = static_cast<int>(std::strlen(text));
-    return length == size && std::memcmp(data, text, static_cast<size_t>(length)) == 0;
-}
-
 void setZero(NumberText &text)
 {
     text.data[0] = '0';
@@ -37,54 +23,74 @@ int checkOperands(const NumberText &a, const NumberText &b, bool checkLength)
     return 2;
 }
 
-bool isWellFormed(const NumberText &text)
-{
-    for (int i = 0; i < text.size; ++i) {
-        const char c = text.data[i];
-        if ((c < '0' || c > '9') && c != '-' && c != '.')
-            return false;
-    }
-    return true;
-}
-
 void splitNumberText(const NumberText &text, SplitNumber &split)
 {
-    split.negative = false;
-    split.integerLength = 0;
-    split.fractionLength = 0;
-    bool inFraction = false;
+    const char *data = text.data;
     const int limit = text.size < 255 ? text.size : 255;
-    for (int i = 0; i < limit; ++i) {
-        const char c = text.data[i];
+    // Plain form: an optional "-" first and at most one ".".
+    int start = 0;
+    bool negative = false;
+    if (limit > 0 && data[0] == '-') {
+        negative = true;
+        start = 1;
+    }
+    int point = -1;
+    bool plain = true;
+    for (int i = start; i < limit; ++i) {
+        const char c = data[i];
         if (c == '.') {
-            inFraction = true;
+            if (point >= 0) {
+                plain = false;
+                break;
+            }
+            point = i;
         } else if (c == '-') {
-            split.negative = true;
-        } else if (inFraction) {
-            split.fraction[split.fractionLength++] = c;
-        } else if (split.integerLength > 0 || c != '0') {
-            split.integer[split.integerLength++] = c;
+            plain = false;
+            break;
         }
     }
-    while (split.fractionLength > 0 && split.fraction[split.fractionLength - 1] == '0')
-        --split.fractionLength;
-}
-
-int alignDigits(char *x, int xLength, char *y, int yLength, bool padLeft)
-{
-    char *shorter = xLength < yLength ? x : y;
-    const int shortLength = xLength < yLength ? xLength : yLength;
-    const int length = xLength < yLength ? yLength : xLength;
-    const int pad = length - shortLength;
-    if (pad == 0)
-        return length;
-    if (padLeft) {
-        std::memmove(shorter + pad, shorter, static_cast<size_t>(shortLength));
-        std::memset(shorter, '0', static_cast<size_t>(pad));
+    const char *integer;
+    int integerLength;
+    const char *fraction;
+    int fractionLength;
+    if (plain) {
+        const int integerEnd = point < 0 ? limit : point;
+        integer = data + start;
+        integerLength = integerEnd - start;
+        fraction = point < 0 ? data + limit : data + point + 1;
+        fractionLength = point < 0 ? 0 : limit - point - 1;
     } else {
-        std::memset(shorter + shortLength, '0', static_cast<size_t>(pad));
+        // "-" anywhere sets the sign; a second "." changes nothing.
+        char *integerOut = split.storage;
+        char *fractionOut = split.storage + NumberText::kCapacity;
+        bool inFraction = false;
+        integerLength = 0;
+        fractionLength = 0;
+        for (int i = 0; i < limit; ++i) {
+            const char c = data[i];
+            if (c == '.')
+                inFraction = true;
+            else if (c == '-')
+                negative = true;
+            else if (inFraction)
+                fractionOut[fractionLength++] = c;
+            else
+                integerOut[integerLength++] = c;
+        }
+        integer = integerOut;
+        fraction = fractionOut;
     }
-    return length;
+    while (integerLength > 0 && *integer == '0') {
+        ++integer;
+        --integerLength;
+    }
+    while (fractionLength > 0 && fraction[fractionLength - 1] == '0')
+        --fractionLength;
+    split.negative = negative;
+    split.integer = integer;
+    split.integerLength = integerLength;
+    split.fraction = fraction;
+    split.fractionLength = fractionLength;
 }
 
 namespace {
@@ -112,20 +118,24 @@ void magnitudeText(const SplitNumber &split, NumberText &out, bool negative)
 bool alignNumbers(const SplitNumber &x, const SplitNumber &y, char *dx, char *dy,
                   int &integerLength, int &fractionLength)
 {
-    char xi[NumberText::kCapacity], yi[NumberText::kCapacity];
-    char xf[NumberText::kCapacity], yf[NumberText::kCapacity];
-    std::memcpy(xi, x.integer, static_cast<size_t>(x.integerLength));
-    std::memcpy(yi, y.integer, static_cast<size_t>(y.integerLength));
-    std::memcpy(xf, x.fraction, static_cast<size_t>(x.fractionLength));
-    std::memcpy(yf, y.fraction, static_cast<size_t>(y.fractionLength));
-    integerLength = alignDigits(xi, x.integerLength, yi, y.integerLength, true);
-    fractionLength = alignDigits(xf, x.fractionLength, yf, y.fractionLength, false);
+    integerLength = x.integerLength > y.integerLength ? x.integerLength : y.integerLength;
+    fractionLength = x.fractionLength > y.fractionLength ? x.fractionLength : y.fractionLength;
     if (integerLength + fractionLength > kMaxDigits)
         return false;
-    std::memcpy(dx, xi, static_cast<size_t>(integerLength));
-    std::memcpy(dx + integerLength, xf, static_cast<size_t>(fractionLength));
-    std::memcpy(dy, yi, static_cast<size_t>(integerLength));
-    std::memcpy(dy + integerLength, yf, static_cast<size_t>(fractionLength));
+    auto fill = [integerLength, fractionLength](const SplitNumber &n, char *out) {
+        const int pad = integerLength - n.integerLength;
+        for (int i = 0; i < pad; ++i)
+            out[i] = '0';
+        for (int i = 0; i < n.integerLength; ++i)
+            out[pad + i] = n.integer[i];
+        char *fraction = out + integerLength;
+        for (int i = 0; i < n.fractionLength; ++i)
+            fraction[i] = n.fraction[i];
+        for (int i = n.fractionLength; i < fractionLength; ++i)
+            fraction[i] = '0';
+    };
+    fill(x, dx);
+    fill(y, dy);
     return true;
 }
 
@@ -155,25 +165,54 @@ void writeResult(NumberText &out, bool negative, const char *digits, int length,
 
 bool addMagnitudes(const SplitNumber &x, const SplitNumber &y, bool negative, NumberText &out)
 {
-    char dx[NumberText::kCapacity], dy[NumberText::kCapacity];
-    int integerLength = 0, fractionLength = 0;
-    if (!alignNumbers(x, y, dx, dy, integerLength, fractionLength)) {
+    const int integerLength = x.integerLength > y.integerLength ? x.integerLength : y.integerLength;
+    const int fractionLength = x.fractionLength > y.fractionLength ? x.fractionLength : y.fractionLength;
+    if (integerLength + fractionLength > kMaxDigits) {
         setZero(out);
         return false;
     }
-    const int length = integerLength + fractionLength;
-    char sum[NumberText::kCapacity];
+    // Digits are written from the right into sum[1 .. integerLength + fractionLength];
+    // sum[0] takes a carry out of the leftmost digit.
+    char sum[kMaxDigits + 2];
+    char *const digits = sum + 1;
     int carry = 0;
-    for (int i = length - 1; i >= 0; --i) {
-        const int s = (dx[i] - '0') + (dy[i] - '0') + carry;
-        sum[i + 1] = static_cast<char>('0' + s % 10);
-        carry = s / 10;
+
+    // Fraction digits that only the longer fraction has, then the common ones.
+    const SplitNumber &longerFraction = x.fractionLength >= y.fractionLength ? x : y;
+    const int commonFraction = x.fractionLength + y.fractionLength - fractionLength;
+    char *fractionOut = digits + integerLength;
+    for (int q = fractionLength - 1; q >= commonFraction; --q)
+        fractionOut[q] = longerFraction.fraction[q];
+    for (int q = commonFraction - 1; q >= 0; --q) {
+        int d = x.fraction[q] + y.fraction[q] - '0' + carry;  // a digit character
+        carry = d > '9';
+        if (carry)
+            d -= 10;
+        fractionOut[q] = static_cast<char>(d);
+    }
+
+    // Integer digits from the right: the common ones, then the rest of the longer.
+    const SplitNumber &longerInteger = x.integerLength >= y.integerLength ? x : y;
+    const int commonInteger = x.integerLength + y.integerLength - integerLength;
+    for (int k = 0; k < commonInteger; ++k) {
+        int d = x.integer[x.integerLength - 1 - k] + y.integer[y.integerLength - 1 - k] - '0' + carry;
+        carry = d > '9';
+        if (carry)
+            d -= 10;
+        digits[integerLength - 1 - k] = static_cast<char>(d);
+    }
+    for (int k = commonInteger; k < integerLength; ++k) {
+        int d = longerInteger.integer[longerInteger.integerLength - 1 - k] + carry;
+        carry = d > '9';
+        if (carry)
+            d -= 10;
+        digits[integerLength - 1 - k] = static_cast<char>(d);
     }
     sum[0] = '1';
     if (carry)
-        writeResult(out, negative, sum, length + 1, fractionLength);
+        writeResult(out, negative, sum, integerLength + fractionLength + 1, fractionLength);
     else
-        writeResult(out, negative, sum + 1, length, fractionLength);
+        writeResult(out, negative, digits, integerLength + fractionLength, fractionLength);
     return true;
 }
 
@@ -249,20 +288,30 @@ void roundParts(NumberText &out, bool negative, const char *integer, int integer
 
 using u128 = unsigned __int128;
 
+// Decimal digits of a 64-bit value, right-aligned in `out[0..width)` with leading zeros.
+void writeU64(unsigned long long value, char *out, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
 // Decimal digits of a 128-bit value, right-aligned in `out[0..width)` with leading zeros.
 void writeU128(u128 value, char *out, int width)
 {
     constexpr unsigned long long kChunk = 10000000000000000000ULL;  // 10^19
-    int i = width;
-    while (i > 0 && value != 0) {
-        unsigned long long chunk = static_cast<unsigned long long>(value % kChunk);
-        value /= kChunk;
-        for (int k = 0; k < 19 && i > 0; ++k) {
-            out[--i] = static_cast<char>('0' + chunk % 10);
-            chunk /= 10;
-        }
+    if (width <= 19 || value < kChunk) {
+        const int low = width < 19 ? width : 19;
+        for (int i = 0; i < width - low; ++i)
+            out[i] = '0';
+        writeU64(static_cast<unsigned long long>(value), out + width - low, low);
+        return;
     }
-    std::memset(out, '0', static_cast<size_t>(i));
+    const u128 high = value / kChunk;
+    const unsigned long long low = static_cast<unsigned long long>(value - high * kChunk);
+    writeU64(low, out + width - 19, 19);
+    writeU128(high, out, width - 19);
 }
 
 u128 readU128(const char *digits, int length)
@@ -270,6 +319,17 @@ u128 readU128(const char *digits, int length)
     u128 value = 0;
     for (int i = 0; i < length; ++i)
         value = value * 10 + static_cast<unsigned>(digits[i] - '0');
+    return value;
+}
+
+// The digits of a split number (integer then fraction) as one integer; at most 19.
+unsigned long long readU64(const SplitNumber &n, int length)
+{
+    unsigned long long value = 0;
+    for (int i = 0; i < n.integerLength; ++i)
+        value = value * 10 + static_cast<unsigned>(n.integer[i] - '0');
+    for (int i = 0; i < length - n.integerLength; ++i)
+        value = value * 10 + static_cast<unsigned>(n.fraction[i] - '0');
     return value;
 }
 
@@ -338,11 +398,6 @@ bool subtractInPlace(NumberText &a, const NumberText &b)
 
 bool multiplyInPlace(NumberText &a, const NumberText &b, int decimals)
 {
-    static const NumberText zero = [] {
-        NumberText t;
-        setZero(t);
-        return t;
-    }();
     switch (checkOperands(a, b, false)) {
     case 0:
         return true;
@@ -350,7 +405,8 @@ bool multiplyInPlace(NumberText &a, const NumberText &b, int decimals)
         setZero(a);
         return true;
     default:
-        if (compareDigits(a, "=", zero)) {
+        // a = 0 (by value and sign): nothing but "0" and "." in it.
+        if (checkOperands(b, a, false) == 2) {
             setZero(a);
             return true;
         }
@@ -366,8 +422,8 @@ bool addDigits(NumberText &a, const NumberText &b)
     if (x.negative && !y.negative) {
         // -|a| + b = b - |a|
         NumberText magnitudeA;
+        magnitudeText(x, magnitudeA, false);  // before `a`, which x points into, is rewritten
         magnitudeText(y, a, false);
-        magnitudeText(x, magnitudeA, false);
         return subtractInPlace(a, magnitudeA);
     }
     if (y.negative && !x.negative) {
@@ -402,11 +458,11 @@ bool subtractDigits(NumberText &a, const NumberText &b)
     char difference[NumberText::kCapacity];
     int borrow = 0;
     for (int i = length - 1; i >= 0; --i) {
-        int d = (top[i] - '0') - (bottom[i] - '0') - borrow;
-        borrow = d < 0;
+        int d = top[i] - bottom[i] + '0' - borrow;  // a digit character
+        borrow = d < '0';
         if (borrow)
             d += 10;
-        difference[i] = static_cast<char>('0' + d);
+        difference[i] = static_cast<char>(d);
     }
     writeResult(a, negative, difference, length, fractionLength);
     return true;
@@ -418,36 +474,44 @@ bool multiplyDigits(NumberText &a, const NumberText &b, int decimals)
     splitNumberText(a, x);
     splitNumberText(b, y);
     const bool negative = x.negative != y.negative;
-    char digitsA[NumberText::kCapacity], digitsB[NumberText::kCapacity];
     const int lengthA = x.integerLength + x.fractionLength;
     const int lengthB = y.integerLength + y.fractionLength;
-    std::memcpy(digitsA, x.integer, static_cast<size_t>(x.integerLength));
-    std::memcpy(digitsA + x.integerLength, x.fraction, static_cast<size_t>(x.fractionLength));
-    std::memcpy(digitsB, y.integer, static_cast<size_t>(y.integerLength));
-    std::memcpy(digitsB + y.integerLength, y.fraction, static_cast<size_t>(y.fractionLength));
 
-    // Product digits, least significant first; a digit at position kMaxDigits or beyond
-    // (the 255th) does not fit.
-    int length = (lengthA > 0 && lengthB > 0) ? lengthA + lengthB : 0;
+    // Product digits; a digit at position kMaxDigits or beyond (the 255th) does not fit.
+    const int length = (lengthA > 0 && lengthB > 0) ? lengthA + lengthB : 0;
     if (length > kMaxDigits) {
         setZero(a);
         return false;
     }
-    int accumulator[kMaxDigits + 1] = {};
-    for (int i = 0; i < lengthA; ++i) {
-        const int da = digitsA[lengthA - 1 - i] - '0';
-        if (da == 0)
-            continue;
-        int *row = accumulator + i;
-        for (int j = 0; j < lengthB; ++j)
-            row[j] += da * (digitsB[lengthB - 1 - j] - '0');
-    }
     char product[kMaxDigits + 1];
-    int carry = 0;
-    for (int k = 0; k < length; ++k) {
-        const int v = accumulator[k] + carry;
-        product[length - 1 - k] = static_cast<char>('0' + v % 10);
-        carry = v / 10;
+    if (lengthA <= 19 && lengthB <= 19) {
+        // Both fit in 64 bits and their product in 128.
+        const u128 p = static_cast<u128>(readU64(x, lengthA)) * readU64(y, lengthB);
+        writeU128(p, product, length);
+    } else {
+        char digitsA[NumberText::kCapacity], digitsB[NumberText::kCapacity];
+        std::memcpy(digitsA, x.integer, static_cast<size_t>(x.integerLength));
+        std::memcpy(digitsA + x.integerLength, x.fraction, static_cast<size_t>(x.fractionLength));
+        std::memcpy(digitsB, y.integer, static_cast<size_t>(y.integerLength));
+        std::memcpy(digitsB + y.integerLength, y.fraction, static_cast<size_t>(y.fractionLength));
+        // Schoolbook: rows of B times one digit of A, accumulated least significant first.
+        int accumulator[kMaxDigits + 1];
+        for (int k = 0; k < length; ++k)
+            accumulator[k] = 0;
+        for (int i = 0; i < lengthA; ++i) {
+            const int da = digitsA[lengthA - 1 - i] - '0';
+            if (da == 0)
+                continue;
+            int *row = accumulator + i;
+            for (int j = 0; j < lengthB; ++j)
+                row[j] += da * (digitsB[lengthB - 1 - j] - '0');
+        }
+        int carry = 0;
+        for (int k = 0; k < length; ++k) {
+            const int v = accumulator[k] + carry;
+            product[length - 1 - k] = static_cast<char>('0' + v % 10);
+            carry = v / 10;
+        }
     }
     // The point stands before the last G digits.
     const int fractionDigits = x.fractionLength + y.fractionLength;
@@ -511,10 +575,22 @@ bool divideDigits(NumberText &a, const NumberText &b)
     const int steps = n + zeros;
     char quotient[2 * NumberText::kCapacity];
     if (steps <= 38 && d <= 38) {
-        u128 numerator = readU128(dividend, n);
-        for (int i = 0; i < zeros; ++i)
-            numerator *= 10;
-        writeU128(numerator / readU128(divisor, d), quotient, steps);
+        static const u128 *const powers = [] {
+            static u128 table[39];
+            table[0] = 1;
+            for (int i = 1; i < 39; ++i)
+                table[i] = table[i - 1] * 10;
+            return table;
+        }();
+        const u128 numerator = readU128(dividend, n) * powers[zeros];
+        const u128 denominator = readU128(divisor, d);
+        if ((numerator >> 64) == 0 && (denominator >> 64) == 0) {
+            const unsigned long long q = static_cast<unsigned long long>(numerator)
+                                         / static_cast<unsigned long long>(denominator);
+            writeU128(q, quotient, steps);
+        } else {
+            writeU128(numerator / denominator, quotient, steps);
+        }
     } else {
         longDivision(dividend, n, zeros, divisor, d, quotient);
     }

@@ -19,34 +19,28 @@ struct NumberText
     char data[kCapacity];
     int size = 0;
 
-    void assign(const char *text, int length);
     void append(char c) { data[size++] = c; }
-    bool equals(const char *text) const;
 };
 
 // Split form: sign, integer digits without leading zeros, fraction digits without
-// trailing zeros. Zero in any spelling has no digits at all.
+// trailing zeros. Zero in any spelling has no digits at all. The digits point into the
+// split text when it is written plainly (sign first, one point), else into `storage`;
+// the split is valid while that text is unchanged.
 struct SplitNumber
 {
     bool negative = false;
+    const char *integer = nullptr;
     int integerLength = 0;
+    const char *fraction = nullptr;
     int fractionLength = 0;
-    char integer[NumberText::kCapacity];
-    char fraction[NumberText::kCapacity];
+    char storage[2 * NumberText::kCapacity];
 };
 
 // 0 both texts empty; -1 an operand longer than kMaxOperandLength (only when
 // `checkLength`); 2 `b` holds nothing but "0" and "."; 1 otherwise.
 int checkOperands(const NumberText &a, const NumberText &b, bool checkLength = true);
 
-// True when the text holds only digits, "-" and ".".
-bool isWellFormed(const NumberText &text);
-
 void splitNumberText(const NumberText &text, SplitNumber &split);
-
-// Pads the shorter digit string with "0" (on the left when `padLeft`, else on the
-// right) to the length of the longer; returns the common length.
-int alignDigits(char *x, int xLength, char *y, int yLength, bool padLeft);
 
 // Operand check, then the digit routine; `a` receives the result.
 bool addInPlace(NumberText &a, const NumberText &b);

@@ -9,23 +9,34 @@ using namespace DecimalDigits;
 namespace {
 
 // Removes no-break spaces and spaces, turns "," into "." and keeps the first
-// kMaxTextBytes characters as 8-bit text. Characters outside ASCII cannot be part of a
-// number and are kept as "?", which marks the text as not well formed.
-void loadNumber(const QString &text, NumberText &out, bool emptyAsZero)
+// kMaxTextBytes characters as 8-bit text. Returns false when the text holds anything
+// but digits, "-" and "." (characters outside ASCII are kept as "?").
+bool loadNumber(const QString &text, NumberText &out, bool emptyAsZero)
 {
-    out.size = 0;
-    const QChar *chars = text.constData();
+    const ushort *chars = text.utf16();
     const int length = text.size();
-    for (int i = 0; i < length && out.size < kMaxTextBytes; ++i) {
-        ushort u = chars[i].unicode();
-        if (u == 0x00A0 || u == 0x0020)
-            continue;
-        if (u == ',')
-            u = '.';
-        out.data[out.size++] = u < 0x80 ? static_cast<char>(u) : '?';
+    char *data = out.data;
+    int size = 0;
+    bool wellFormed = true;
+    for (int i = 0; i < length && size < kMaxTextBytes; ++i) {
+        ushort u = chars[i];
+        if (static_cast<ushort>(u - '0') > 9 && u != '.' && u != '-') {
+            if (u == 0x00A0 || u == 0x0020)
+                continue;
+            if (u == ',') {
+                u = '.';
+            } else {
+                wellFormed = false;
+                if (u >= 0x80)
+                    u = '?';
+            }
+        }
+        data[size++] = static_cast<char>(u);
     }
-    if (out.size == 0 && emptyAsZero)
+    out.size = size;
+    if (size == 0 && emptyAsZero)
         setZero(out);
+    return wellFormed;
 }
 
 QString toText(const NumberText &number)
@@ -48,14 +59,13 @@ const char *operatorCode(const QString &op)
 QString calculateNumbers(int operation, const QString &a, const QString &b, int decimals)
 {
     NumberText x, y;
-    loadNumber(a, x, false);
-    loadNumber(b, y, false);
+    const bool wellFormed = loadNumber(a, x, false) & loadNumber(b, y, false);
     if (operation < 1 || operation > 4)
         return toText(x);
     const int code = checkOperands(x, y, true);
     if (code == 0)
         return toText(x);
-    if (code < 0 || !isWellFormed(x) || !isWellFormed(y))
+    if (code < 0 || !wellFormed)
         return QStringLiteral("0");
     switch (operation) {
     case 1:
@@ -97,8 +107,7 @@ QString divideNumbers(const QString &a, const QString &b)
 QString roundNumber(const QString &number, int decimals)
 {
     NumberText x;
-    loadNumber(number, x, true);
-    if (!isWellFormed(x))
+    if (!loadNumber(number, x, true))
         return QStringLiteral("0");
     roundDigits(x, decimals);
     return toText(x);
@@ -110,9 +119,8 @@ bool compareNumbers(const QString &a, const QString &op, const QString &b)
     if (!code)
         return false;
     NumberText x, y;
-    loadNumber(a, x, false);
-    loadNumber(b, y, false);
-    if (!isWellFormed(x) || !isWellFormed(y))
+    const bool wellFormed = loadNumber(a, x, false) & loadNumber(b, y, false);
+    if (!wellFormed)
         return false;
     return compareDigits(x, code, y);
 }

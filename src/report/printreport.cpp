@@ -149,8 +149,9 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
     printer->setResolution(PrinterResolution);
     scale = printer->resolution() / ScreenDpi;
     printer->setCopyCount(qMax(1, copies));
-    // A reversed range holds no page: nothing is sent to the printer.
-    if (fromPage > toPage && toPage != 0)
+    // A reversed range holds no page: nothing is sent to the printer (the printer
+    // itself would turn it into a one-page range).
+    if ((fromPage != 0 || toPage != 0) && qMax(fromPage, 1) > qMax(toPage, 1))
         return;
     printer->setFromTo(fromPage, toPage);
     print(printer, sheet);

@@ -12,8 +12,10 @@ QAbstractPopComboBox::QAbstractPopComboBox(QWidget *parent, bool clearInvalidate
     , clearInvalidateText(clearInvalidateText)
 {
     setEditable(true);
-    // A typed text never becomes an item of the coded list.
+    // A typed text never becomes an item of the coded list; Enter on the exact name
+    // of an item (as the inline completion leaves it) selects that item.
     setInsertPolicy(QComboBox::NoInsert);
+    connect(lineEdit(), &QLineEdit::returnPressed, this, &QAbstractPopComboBox::selectTypedName);
     // The check of the typed text at focus-out decides alone what the combo selects;
     // the base class would otherwise pick a row of the typed name on its own.
     disconnect(lineEdit(), SIGNAL(editingFinished()), this, SLOT(_q_editingFinished()));
@@ -109,6 +111,20 @@ void QAbstractPopComboBox::selectByName(const QString &name)
 void QAbstractPopComboBox::setClearInvalidateText(bool clearInvalidateText)
 {
     this->clearInvalidateText = clearInvalidateText;
+}
+
+void QAbstractPopComboBox::selectTypedName()
+{
+    const QString text = lineEdit()->text();
+    if (text.isEmpty())
+        return;
+    lineEdit()->deselect();
+    lineEdit()->end(false);
+    const int row = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row != -1 && row != currentIndex()) {
+        setCurrentIndex(row);
+        emit activated(row);
+    }
 }
 
 void QAbstractPopComboBox::setFocus()

@@ -50,6 +50,9 @@ protected:
     QString focusInItemText;
     QString focusInText;
 
+private slots:
+    void selectTypedName();
+
 private:
     int rowOfTypedText(const QString &text, int current) const;
 };

@@ -1,5 +1,6 @@
 // Dates and periods written for documents and captions, day and hour differences.
 #include "dateutils.h"
+#include "decimaltext.h"
 #include "russianwords.h"
 
 #include <QtTest>
@@ -140,6 +141,34 @@ private slots:
         const QDate end = QDate::fromString(to, "dd.MM.yyyy");
         if (start.isValid() && end.isValid())
             QCOMPARE(daysBetween(start, end) + 1, count.toLongLong());
+    }
+
+    void hourDifferences_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        QTest::addColumn<QString>("hours");
+        QTest::newRow("hour and a half") << QTime(8, 30) << QTime(10, 0) << "1.5";
+        QTest::newRow("backwards") << QTime(10, 0) << QTime(8, 30) << "-1.5";
+        QTest::newRow("seconds ignored") << QTime(8, 30, 59) << QTime(10, 0, 1) << "1.5";
+        QTest::newRow("twenty minutes") << QTime(9, 0) << QTime(9, 20) << "0.3333333333333333333";
+        QTest::newRow("whole day") << QTime(0, 0) << QTime(23, 59) << "23.9833333333333333333";
+        QTest::newRow("same time") << QTime(12, 15) << QTime(12, 15) << "0";
+    }
+
+    void hourDifferences()
+    {
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        QFETCH(QString, hours);
+        const QString result = hoursBetween(start, end);
+        QVERIFY2(compareNumbers(result, "=", hours), qPrintable(result));
+        QCOMPARE(result.startsWith('-'), hours.startsWith('-'));
+    }
+
+    void hourDifferenceIsLongDivisionText()
+    {
+        QCOMPARE(hoursBetween(QTime(8, 30), QTime(10, 0)), QStringLiteral("1.5000000000000000000"));
     }
 
     void twoDigitJoin_data()

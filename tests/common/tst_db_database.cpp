@@ -95,6 +95,29 @@ private slots:
         QCOMPARE(variantText(value), text);
     }
 
+    void zeroTexts_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("nonZero");
+        QTest::addColumn<QString>("orZero");
+        QTest::newRow("empty") << "" << "" << "0.00";
+        QTest::newRow("zero with decimals") << "0.00" << "" << "0.00";
+        QTest::newRow("zero with comma") << "0,0" << "" << "0,0";
+        QTest::newRow("negative zero") << "-0.00" << "-0.00" << "-0.00";
+        QTest::newRow("amount kept as written") << "12.5" << "12.5" << "12.5";
+    }
+
+    void zeroTexts()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, nonZero);
+        QFETCH(QString, orZero);
+        QCOMPARE(nonZeroText(number), nonZero);
+        QCOMPARE(zeroIfEmpty(number, 2), orZero);
+        QCOMPARE(zeroIfEmpty(QString(), 0), QStringLiteral("0"));
+        QCOMPARE(zeroIfEmpty(QString(), 1), QStringLiteral("0.0"));
+    }
+
     void nextKeyValueGivesLargestPlusOne()
     {
         QCOMPARE(nextKeyValue("SELECT MAX(k) FROM t_keys"), QStringLiteral("1"));

@@ -30,3 +30,28 @@ inline void pressOnFocused(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::No
 }
 
 } // namespace PopTesting
+
+#include <QAbstractItemView>
+#include <QComboBox>
+
+namespace PopTesting {
+
+// Opens the combo's list and clicks the row whose text is `text`, as a user picks.
+inline bool pickFromPopup(QComboBox *combo, const QString &text)
+{
+    const int row = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row < 0)
+        return false;
+    combo->setFocus();
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    if (!view->isVisible())
+        return false;
+    view->scrollTo(view->model()->index(row, combo->modelColumn()));
+    const QRect rect = view->visualRect(view->model()->index(row, combo->modelColumn()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QApplication::processEvents();
+    return combo->currentIndex() == row;
+}
+
+} // namespace PopTesting

@@ -1,5 +1,6 @@
 // Pop combo boxes driven as a user drives them: typing, leaving with Tab, the mouse
 // on the text field, and selection by code and by name.
+#include "keyfilter.h"
 #include "qpopcombobox.h"
 #include "qpopnamelistcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -15,6 +16,13 @@
 #include "poptesting.h"
 
 namespace {
+
+// The keyboard policy every window of the program puts on its widgets.
+class EnterKeyPolicy : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override { return enterKeyFilter(watched, event) != 0; }
+};
 
 // A window with a field before and after the combo, so that Tab leaves it.
 struct Form
@@ -304,15 +312,30 @@ void TestPopComboBox::invalidTextKeptWhenFlagClear()
 
 void TestPopComboBox::typedTextNeverBecomesAnItem()
 {
+    // Keys go where a user's keys go: to the focused combo, through the keyboard
+    // policy of the window.
     Form form(false);
-    form.fill({"Abc", "1"});
+    EnterKeyPolicy policy;
+    installFilterRecursive(&policy, &form.window);
+    form.fill({"Ремонт кровли", "1", "Ремонт фасада", "2"});
+    form.enter();
+    PopTesting::typeText(form.combo, QStringLiteral("Ремонт к"));
+    QCOMPARE(form.combo->currentText(), QStringLiteral("Ремонт кровли"));  // inline completion
+    QTest::keyClick(form.combo, Qt::Key_Return);  // takes the completion
+    QCOMPARE(form.combo->currentIndex(), 0);
+    QVERIFY(form.combo->hasFocus());
+    QTest::keyClick(form.combo, Qt::Key_Return);  // now moves on
+    QVERIFY(form.after->hasFocus());
+
     form.enter();
     form.combo->lineEdit()->selectAll();
-    PopTesting::typeText(form.combo->lineEdit(), QStringLiteral("Новое"));
-    QTest::keyClick(form.combo->lineEdit(), Qt::Key_Return);
-    form.leave();
-    QCOMPARE(form.combo->count(), 1);
-    QCOMPARE(form.combo->popModel->rowCount(), 1);
+    PopTesting::typeText(form.combo, QStringLiteral("Новое"));
+    QTest::keyClick(form.combo, Qt::Key_Return);
+    QVERIFY(form.after->hasFocus());
+    QCOMPARE(form.combo->count(), 2);
+    QCOMPARE(form.combo->popModel->rowCount(), 2);
+    QCOMPARE(form.combo->currentIndex(), 0);
+    QCOMPARE(form.combo->currentText(), QStringLiteral("Новое"));
 }
 
 void TestPopComboBox::mouseReleaseSelectsWholeText()

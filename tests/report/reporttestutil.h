@@ -92,11 +92,20 @@ inline QDomElement firstTable(const QDomDocument &doc, int sheet = 0)
         .elementsByTagName(QStringLiteral("Table")).at(0).toElement();
 }
 
+// Debian's interpreter, where the python3-openpyxl package lives, before any other one
+// found on the path.
+inline QString pythonPath()
+{
+    if (QFile::exists(QStringLiteral("/usr/bin/python3")))
+        return QStringLiteral("/usr/bin/python3");
+    return QStringLiteral("python3");
+}
+
 // Runs the openpyxl dump script on an XLSX file; an empty object when it fails.
 inline QJsonObject dumpXlsx(const QString &path, QString *error = nullptr)
 {
     QProcess python;
-    python.start(QStringLiteral("python3"), {scriptPath(QStringLiteral("xlsx_dump.py")), path});
+    python.start(pythonPath(), {scriptPath(QStringLiteral("xlsx_dump.py")), path});
     if (!python.waitForFinished(120000) || python.exitCode() != 0) {
         if (error)
             *error = QString::fromUtf8(python.readAllStandardError());

@@ -4,6 +4,7 @@ import json
 import sys
 
 import openpyxl
+from openpyxl.utils import get_column_letter
 
 
 def color(c):
@@ -23,8 +24,13 @@ def main():
         sheet = {
             "name": ws.title,
             "merges": sorted(str(r) for r in ws.merged_cells.ranges),
-            "columns": {k: d.width for k, d in ws.column_dimensions.items() if d.width},
-            "rows": {str(k): d.height for k, d in ws.row_dimensions.items() if d.height is not None},
+            "columns": {get_column_letter(c): d.width
+                        for d in ws.column_dimensions.values() if d.width and d.min
+                        for c in range(d.min, d.max + 1)},
+            # Effective heights: a row without its own height has the sheet's default one.
+            "rows": {str(r): (ws.row_dimensions[r].height if ws.row_dimensions[r].height is not None
+                              else ws.sheet_format.defaultRowHeight)
+                     for r in range(1, ws.max_row + 1)},
             "cells": {},
         }
         for row in ws.iter_rows():

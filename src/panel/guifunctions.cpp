@@ -1,0 +1,181 @@
+#include "guifunctions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+#if __has_include("qpoplistwidget.h")
+#include "qpoplistwidget.h"
+#define HAVE_POP_LIST_WIDGET
+#endif
+
+namespace {
+
+// Object names of the composite inputs.
+const QLatin1String comboWithRefDialog("QPopComboBoxWithRefDialog");
+const QLatin1String addressLineEdit("QAddressLineEdit");
+const QLatin1String fiasAddressLineEdit("QFIASAddressLineEdit");
+const QLatin1String pathLineEdit("QPathLineEdit");
+const QLatin1String identityCardEdit("QIdentityCardEdit");
+const QLatin1String popListWidget("QPopListWidget");
+const QLatin1String editWithButton("QEditWithButton");
+const QLatin1String dateWithCalendar("QDateLineEditWithCalendar");
+
+template <typename T>
+T *innerInput(QWidget *composite)
+{
+    return composite->findChild<T *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The most derived clear() slot, so that a QSelLineEdit forgets its saved text too.
+void invokeSlot(QObject *object, const char *slot)
+{
+    if (object)
+        QMetaObject::invokeMethod(object, slot, Qt::DirectConnection);
+}
+
+void clearInput(QWidget *widget)
+{
+    if (qobject_cast<QLineEdit *>(widget)) {
+        invokeSlot(widget, "clear");
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        combo->setCurrentIndex(-1);
+    } else if (auto *text = qobject_cast<QTextEdit *>(widget)) {
+        text->clear();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget)) {
+        plain->clear();
+    } else if (auto *date = qobject_cast<QDateEdit *>(widget)) {
+        date->setDate(QDate());
+    } else if (auto *time = qobject_cast<QTimeEdit *>(widget)) {
+        time->setTime(QTime::fromString(QStringLiteral("00:00:00"), QStringLiteral("hh:mm:ss")));
+    } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+        check->setChecked(false);
+    } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
+        tree->clearSelection();
+    } else {
+        const QString name = widget->objectName();
+        if (name == comboWithRefDialog) {
+            if (auto *combo = innerInput<QComboBox>(widget))
+                combo->setCurrentIndex(-1);
+        } else if (name == addressLineEdit || name == fiasAddressLineEdit || name == identityCardEdit) {
+            invokeSlot(widget, "clear");
+        } else if (name == popListWidget) {
+            invokeSlot(widget, "clearSelection");
+        } else if (name == pathLineEdit || name == editWithButton || name == dateWithCalendar) {
+            invokeSlot(innerInput<QLineEdit>(widget), "clear");
+        }
+    }
+}
+
+bool innerLineEditEmpty(QWidget *composite)
+{
+    const QLineEdit *edit = innerInput<QLineEdit>(composite);
+    return edit && edit->text().isEmpty();
+}
+
+bool isEmptyInput(QWidget *widget)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text().isEmpty();
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return combo->currentIndex() == -1;
+    if (auto *text = qobject_cast<QTextEdit *>(widget))
+        return text->toPlainText().isEmpty();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        return plain->document()->toPlainText().isEmpty();
+    if (auto *date = qobject_cast<QDateEdit *>(widget))
+        return !date->date().isValid();
+    if (auto *time = qobject_cast<QTimeEdit *>(widget))
+        return !time->time().isValid();
+
+    const QString name = widget->objectName();
+#ifdef HAVE_POP_LIST_WIDGET
+    if (name == popListWidget) {
+        auto *list = qobject_cast<QPopListWidget *>(widget);
+        return list && list->checkedKeys(false).isEmpty();
+    }
+#endif
+    if (name == comboWithRefDialog) {
+        const QComboBox *combo = innerInput<QComboBox>(widget);
+        return combo && combo->currentIndex() == -1;
+    }
+    if (name == addressLineEdit || name == fiasAddressLineEdit || name == pathLineEdit || name == editWithButton
+        || name == dateWithCalendar)
+        return innerLineEditEmpty(widget);
+    return false;
+}
+
+bool focusGoesToProxy(const QString &name)
+{
+    return name == comboWithRefDialog || name == fiasAddressLineEdit || name == addressLineEdit
+           || name == pathLineEdit || name == dateWithCalendar;
+}
+
+bool isUsable(const QWidget *widget)
+{
+    return widget->isEnabled() && widget->isVisible();
+}
+
+} // namespace
+
+void clearWidgets(QWidget *container, QObject *first, QObject *last)
+{
+    if (!container)
+        return;
+    const QObjectList children = container->children();
+    const int start = first ? children.indexOf(first) : 0;
+    const int end = last ? children.indexOf(last) + 1 : children.size();
+    if (start < 0 || end <= 0)
+        return;
+    for (int i = start; i < end; ++i) {
+        if (children.at(i)->isWidgetType())
+            clearInput(static_cast<QWidget *>(children.at(i)));
+    }
+}
+
+void focusFirstField(QWidget *container)
+{
+    if (!container)
+        return;
+    for (QObject *child : container->children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto *widget = static_cast<QWidget *>(child);
+        if (isUsable(widget)) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool checkNecessaryFields(QWidget *container)
+{
+    if (!container)
+        return false;
+    for (QObject *child : container->children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto *widget = static_cast<QWidget *>(child);
+        if (!isUsable(widget))
+            continue;
+        const QString message = widget->property("necessary").toString();
+        if (message.isEmpty() || !isEmptyInput(widget))
+            continue;
+        QWidget *target = widget;
+        if (focusGoesToProxy(widget->objectName()) && widget->focusProxy())
+            target = widget->focusProxy();
+        target->setFocus(Qt::OtherFocusReason);
+        QMessageBox::critical(nullptr, QCoreApplication::translate("GuiFunctions", "Не введено обязательное поле"),
+                              message, QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Clearing, focusing and the required-field check of the inputs of a container. They
+// work on the direct children of the container in the order of creation; Qt's inputs
+// are recognised by class, the system's composite inputs by their object name (each
+// sets it to its class name when it has none).
+class QObject;
+class QWidget;
+
+// Empties the inputs among the direct children of `container` from `first` through
+// `last` inclusive; a null bound means from the first or to the last child.
+void clearWidgets(QWidget *container, QObject *first = nullptr, QObject *last = nullptr);
+
+// Gives the focus to the first direct child widget that is enabled and visible.
+void focusFirstField(QWidget *container);
+
+// True when every enabled, visible direct child with the property "necessary" holds a
+// value; otherwise the first empty one gets the focus and a message box shows the
+// property's text, and the result is false.
+bool checkNecessaryFields(QWidget *container);

@@ -1,0 +1,96 @@
+#pragma once
+// The record-editing protocol of a panel. A derived panel supplies the SQL texts of
+// its table and the hooks it needs; the base saves and deletes inside one transaction
+// on mainDatabase (every write through QSqlQueryWithLog), loads the current record,
+// clears the inputs, offers the context actions "Удалить", "Скопировать", "Обновить"
+// and shows help by the panel's object name.
+#include "qbasepanel.h"
+
+#include <QAction>
+#include <QSqlError>
+#include <QString>
+
+class QAbstractBasePanel : public QBasePanel
+{
+    Q_OBJECT
+public:
+    // Flag bits of the constructor.
+    enum PanelFlag {
+        DeferredInit = 0x01,       // initialise 100 ms after construction
+        RowHeight = 0x02,          // table rows get the table's row height after a fill
+        EmitSignals = 0x04,        // emit saved(), deleted() and rowSaved()
+        NoFirstFocus = 0x08,       // the first clearing does not move the focus
+        HideListRow = 0x10,        // the list row of a reference panel is hidden
+        GroupDeletion = 0x20,      // several selected rows are deleted at once
+        KeepCurrentRow = 0x40      // the table's current row survives a refill
+    };
+
+    QAbstractBasePanel(QWidget *parent, int flags);
+
+    int mode = 1;              // 1 update or insert; 2 delete, then insert anew
+    QString deleteQuestion;    // asked before a single deletion; empty: no question
+    QString copyQuestion;      // asked before copying; empty: no question
+    int flags = 0;
+    QAction *actDelete = nullptr;
+    QAction *actCopy = nullptr;
+    QAction *actRefresh = nullptr;
+
+    void formContextMenu(QMenu *menu) override;
+
+public slots:
+    virtual void operateSaving();
+    virtual void operateClearing(bool changeFocus = true);
+    virtual void operateDeletion();
+    virtual void operateCopying();
+    virtual void operateRefreshing();
+    virtual void operateHelp();
+
+public:
+    virtual void createActions();
+    virtual void afterInit();
+    virtual void clearFields();
+    virtual void clearForNew();
+    virtual void afterClear();
+    virtual bool saveRecord();
+    virtual bool needUpdate();
+    virtual bool beforeSave();
+    virtual bool writeRecord();
+    virtual bool postSave();
+    virtual void loadRecord();
+    virtual void fillFields(QSqlQuery query);
+    virtual bool removeRecord();
+    virtual bool beforeDelete();
+    virtual bool deleteRecord();
+    virtual bool afterDelete();
+    virtual QString updateQuery() = 0;
+    virtual QString insertQuery() = 0;
+    virtual QString selectQuery() = 0;
+    virtual QString deleteQuery() = 0;
+    virtual QString listQuery() = 0;
+    virtual void beforeInsert();
+    virtual void afterCommit();
+    virtual bool needAfterCommit();
+    virtual bool fineFields();
+    virtual bool checkInputExtra();
+    virtual bool okToDelete();
+    virtual bool writeAfterDelete();
+
+signals:
+    void saved();
+    void deleted();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+    // Begins a transaction on mainDatabase; reports the database's error when it
+    // cannot be begun.
+    bool beginTransaction();
+    // Commits; when the commit fails the transaction is rolled back and the error
+    // reported, so that nothing half-written stays and nothing looks saved.
+    bool commitTransaction();
+    void rollbackTransaction();
+    void reportDatabaseError(const QSqlError &error, const QString &statement);
+
+private:
+    int initTimerId = 0;
+};

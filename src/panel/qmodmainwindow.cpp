@@ -1,0 +1,106 @@
+#include "qmodmainwindow.h"
+
+#include "helpwindow.h"
+#include "keyfilter.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+
+QModMainWindow::QModMainWindow(QWidget *parent, int width, int height)
+    : QMainWindow(parent)
+    , windowWidth(width)
+    , windowHeight(height)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QRect QModMainWindow::availableArea() const
+{
+    QScreen *screen = this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void QModMainWindow::setupWindow(const QString &title)
+{
+    setWindowTitle(title);
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("QModMainWindow"));
+    fixWindowSize();
+
+    centralWidget = new QWidget(this);
+    centralWidget->setObjectName(QStringLiteral("centralWidget"));
+    mainHLayout = new QHBoxLayout(centralWidget);
+    mainHLayout->setSpacing(3);
+    mainHLayout->setContentsMargins(2, 2, 2, 2);
+    mainHLayout->setObjectName(QStringLiteral("mainHLayout"));
+    setCentralWidget(centralWidget);
+
+    windowAction = new QAction(title, this);
+    connect(windowAction, &QAction::triggered, this, &QWidget::showNormal);
+    connect(windowAction, &QAction::triggered, this, &QWidget::raise);
+}
+
+void QModMainWindow::fixWindowSize()
+{
+    const QRect area = availableArea();
+    const QSize size(qMin(windowWidth, area.width()), qMin(windowHeight, area.height() - 30));
+    resize(size);
+    setMinimumSize(size);
+    setMaximumSize(size);
+}
+
+void QModMainWindow::centreWindow()
+{
+    const int w = width();
+    const int h = height();
+    if (QWidget *parent = parentWidget()) {
+        const QRect g = parent->geometry();
+        move(g.x() + (g.width() - 1) / 2 - (w - 1) / 2, g.y() + (g.height() - 1) / 2 - (h - 1) / 2);
+        return;
+    }
+    const QRect area = availableArea();
+    move((area.left() + area.right()) / 2 - (w - 1) / 2, (area.top() + area.bottom()) / 2 - (h - 1) / 2);
+}
+
+bool QModMainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (enterKeyFilter(watched, event)) {
+    case KeyHandled:
+        return true;
+    case KeyClear:
+        operateClearing();
+        return true;
+    case KeyDelete:
+        operateDeletion();
+        return true;
+    case KeyRefresh:
+        operateRefreshing();
+        return true;
+    case KeyHelp:
+        operateHelp();
+        return true;
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+void QModMainWindow::operateClearing()
+{
+}
+
+void QModMainWindow::operateDeletion()
+{
+}
+
+void QModMainWindow::operateRefreshing()
+{
+}
+
+void QModMainWindow::operateHelp()
+{
+    showHelp(objectName());
+}

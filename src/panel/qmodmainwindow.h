@@ -1,0 +1,38 @@
+#pragma once
+// Top-level window that hosts one panel: a fixed size that fits on the screen, centred
+// over its parent or on the screen, deleted on close; the keyboard commands of all its
+// widgets (Esc, Alt+D, Alt+R, F11/Alt+F1) become its clearing, deletion, refreshing and
+// help operations, which a derived window forwards to its panel.
+#include <QAction>
+#include <QMainWindow>
+#include <QRect>
+
+#include <QHBoxLayout>
+
+class QModMainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    QModMainWindow(QWidget *parent, int width, int height);
+
+    QWidget *centralWidget = nullptr;
+    QHBoxLayout *mainHLayout = nullptr;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    QAction *windowAction = nullptr;
+
+    virtual void setupWindow(const QString &title);
+    virtual void centreWindow();
+    virtual void fixWindowSize();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Screen area available to the window (desktop minus task bars).
+    QRect availableArea() const;
+
+public slots:
+    virtual void operateClearing();
+    virtual void operateDeletion();
+    virtual void operateRefreshing();
+    virtual void operateHelp();
+};

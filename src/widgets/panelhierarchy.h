@@ -1,0 +1,50 @@
+#pragma once
+// Picks one node of a tree kept in one table (key, name, parent key) with a row of
+// pop combo boxes, one per level: choosing an item fills the next level with its
+// children.
+#include <QString>
+#include <QWidget>
+
+class QGridLayout;
+class QPopComboBox;
+
+class PanelHierarchy : public QWidget
+{
+    Q_OBJECT
+public:
+    static const int maxLevels = 5;
+
+    PanelHierarchy(QWidget *parent, int levels, const QString &table, const QString &nameColumn,
+                   const QString &keyColumn, const QString &parentColumn);
+
+    QString currentKey();
+    void setKey(const QString &key);
+
+    QString table;
+    QString nameColumn;
+    QString keyColumn;
+    QString parentColumn;
+    int keyDepth = -1;
+    int levels = 0;
+    QString key;
+    int levelIndex = 0;
+    QGridLayout *gridLayout = nullptr;
+    QPopComboBox *cmbName[maxLevels] = {};
+    bool ready = false;
+
+public slots:
+    void populateComboBox();
+    void cmbChange(const QString &ChangedName);
+    void cmbNameChange(int levelNum);
+
+signals:
+    void HierarchyChanges(bool leaf, QString key);
+
+private:
+    void createWidgets();
+    bool built() const { return cmbName[0] != nullptr; }
+    void place(int level, int columnSpan);
+    void connectLevel(int level);
+    void disconnectLevel(int level);
+    int levelOf(QObject *object) const;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "qsellineedit.h"
+
+// Date field: the user types a date in almost any form (1.2.13, 01/02/2013,
+// 5-7-9); the field rewrites it as "dd.MM.yyyy" and refuses to be left with
+// a text that is no date.
+class QDateLineEdit : public QSelLineEdit
+{
+    Q_OBJECT
+public:
+    explicit QDateLineEdit(QWidget *parent = nullptr);
+
+    // The display text, or with forDatabase the text an SQL statement takes:
+    // "yyyy-MM-dd" under the SQLite driver, "dd.MM.yyyy" otherwise.
+    QString dbText(bool forDatabase) const;
+
+    // The free-form parse: the normalised "dd.MM.yyyy" text of str, or an
+    // empty text when str makes no date.
+    static QString normalizedDate(const QString &str);
+
+public slots:
+    void setText(QString str);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+};

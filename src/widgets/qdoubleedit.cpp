@@ -1,0 +1,121 @@
+#include "qdoubleedit.h"
+
+#include <QDoubleValidator>
+#include <QFocusEvent>
+#include <QLocale>
+#include <QMessageBox>
+
+namespace {
+
+// Refuses every readable number beyond the range, as well as texts that are no
+// number at all: the toolkit's own validator calls an out-of-range number merely
+// intermediate, which would let it pass when the field is left.
+class RangeValidator : public QDoubleValidator
+{
+public:
+    RangeValidator(double largest, int decimals, QObject *parent)
+        : QDoubleValidator(-largest, largest, decimals, parent)
+    {
+        setNotation(QDoubleValidator::StandardNotation);
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        const State state = QDoubleValidator::validate(input, pos);
+        if (state == Invalid)
+            return Invalid;
+        bool readable = false;
+        const double value = locale().toDouble(input, &readable);
+        if (readable && (value < bottom() || value > top()))
+            return Invalid;
+        return state;
+    }
+};
+
+} // namespace
+
+QDoubleEdit::QDoubleEdit(int digits, int decimals, QWidget *parent)
+    : QSelLineEdit(parent, 0)
+{
+    setPrecision(digits, decimals);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString QDoubleEdit::largestMagnitudeText() const
+{
+    return QStringLiteral("%1.%2").arg(QString(m_digits - m_decimals, QLatin1Char('9')),
+                                       QString(m_decimals, QLatin1Char('9')));
+}
+
+QString QDoubleEdit::rangeMessage() const
+{
+    const double largest = QLocale::c().toDouble(largestMagnitudeText());
+    return tr("Введите число в диапазоне от -%1 до %1").arg(QLocale::c().toString(largest, 'f', m_decimals));
+}
+
+void QDoubleEdit::setPrecision(int digits, int decimals)
+{
+    m_decimals = qMax(0, decimals);
+    m_digits = digits < m_decimals ? m_decimals + 1 : digits;
+
+    const double largest = QLocale::c().toDouble(largestMagnitudeText());
+    auto *validator = new RangeValidator(largest, m_decimals, this);
+    setValidator(validator);
+    delete m_validator;
+    m_validator = validator;
+}
+
+QString QDoubleEdit::fixedText(double value) const
+{
+    return QStringLiteral("%1").arg(value, 0, 'f', m_decimals);
+}
+
+void QDoubleEdit::setText(QString str)
+{
+    if (str.isEmpty()) {
+        QSelLineEdit::setText(str);
+        return;
+    }
+    const QLocale system = QLocale::system();
+    const QString point = system.decimalPoint();
+    str.replace(QLatin1Char('.'), point);
+    const double value = system.toDouble(str);
+    QString shown = fixedText(value);
+    shown.replace(QLatin1Char('.'), point);
+    QSelLineEdit::setText(shown);
+}
+
+QString QDoubleEdit::dbText() const
+{
+    const QString shown = text();
+    if (shown.isEmpty())
+        return QString();
+    const QLocale system = QLocale::system();
+    QString result = fixedText(system.toDouble(shown));
+    result.replace(system.decimalPoint(), QLatin1String("."));
+    return result;
+}
+
+void QDoubleEdit::focusOutEvent(QFocusEvent *event)
+{
+    const QString typed = text();
+    const QString unchanged = savedText();
+    setText(typed);
+    setSavedText(unchanged);
+
+    if (typed.isEmpty()) {
+        QSelLineEdit::focusOutEvent(event);
+        return;
+    }
+
+    QString judged = typed;
+    int position = 0;
+    if (m_validator->validate(judged, position) != QValidator::Invalid) {
+        QSelLineEdit::focusOutEvent(event);
+        return;
+    }
+
+    QMessageBox::critical(nullptr, tr("Ошибка ввода"), rangeMessage(), QMessageBox::Ok);
+    event->ignore();
+    setFocus();
+}

@@ -1,0 +1,72 @@
+#include "qsellineedit.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+
+QSelLineEdit::QSelLineEdit(QWidget *parent, int textFlags)
+    : QLineEdit(parent), m_textFlags(textFlags)
+{
+}
+
+void QSelLineEdit::setText(QString text)
+{
+    m_savedText = text;
+    QLineEdit::setText(text);
+}
+
+void QSelLineEdit::setFocus()
+{
+    QLineEdit::setFocus(Qt::OtherFocusReason);
+    selectAll();
+}
+
+void QSelLineEdit::clear()
+{
+    m_savedText.clear();
+    QLineEdit::clear();
+}
+
+void QSelLineEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    selectAll();
+}
+
+void QSelLineEdit::focusInEvent(QFocusEvent *event)
+{
+    m_savedText = text();
+    QLineEdit::focusInEvent(event);
+}
+
+bool QSelLineEdit::finishEditing()
+{
+    if (text() == m_savedText)
+        return false;
+    if (m_textFlags & CapitalFirstLetter) {
+        QString tidied = text();
+        if (!tidied.isEmpty())
+            tidied = tidied.left(1).toUpper() + tidied.mid(1);
+        m_savedText = tidied;
+        QLineEdit::setText(tidied);
+    }
+    if (m_textFlags & SimplifiedSpaces) {
+        const QString tidied = text().simplified();
+        m_savedText = tidied;
+        QLineEdit::setText(tidied);
+    }
+    emit textEditingFinished();
+    return true;
+}
+
+void QSelLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    finishEditing();
+    completeFocusOut(event);
+}
+
+void QSelLineEdit::completeFocusOut(QFocusEvent *event)
+{
+    if (alignment() & Qt::AlignLeft)
+        setCursorPosition(0);
+    QLineEdit::focusOutEvent(event);
+}

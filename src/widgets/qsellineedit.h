@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+class QFocusEvent;
+class QMouseEvent;
+
+// Text field that remembers the text it held when the user entered it,
+// selects all of its text on a mouse press and announces a changed text
+// when the user leaves it (optionally tidying it first).
+class QSelLineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    enum TextFlag {
+        CapitalFirstLetter = 1,
+        SimplifiedSpaces = 2
+    };
+
+    explicit QSelLineEdit(QWidget *parent = nullptr, int textFlags = 0);
+
+    // Sets the shown text and takes it as the unchanged text.
+    void setText(QString text);
+
+    QString savedText() const { return m_savedText; }
+    int textFlags() const { return m_textFlags; }
+
+public slots:
+    void setFocus();
+    void clear();
+
+signals:
+    void textEditingFinished();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+    // Keeps the unchanged text; derived edits restore it after rewriting.
+    void setSavedText(const QString &text) { m_savedText = text; }
+
+    // The first part of leaving the field: a text changed since the focus-in is
+    // tidied and announced. Returns true when it was changed.
+    bool finishEditing();
+    // The second part: the start of the text comes into view, then the
+    // line edit's own focus-out handling.
+    void completeFocusOut(QFocusEvent *event);
+
+private:
+    QString m_savedText;
+    int m_textFlags;
+};

@@ -1,0 +1,561 @@
+// The record-editing protocol on a real table: a small brigade panel with a detail
+// table of members, hosted in its window and driven from the keyboard and the mouse.
+// The rows in the database are the proof.
+#include "appglobals.h"
+#include "database.h"
+#include "errdialog.h"
+#include "keyfilter.h"
+#include "messageboxes.h"
+#include "usertyping.h"
+#include "qabstractbasepanel.h"
+#include "qmodmainwindow.h"
+#include "sqlquerywithlog.h"
+#include "testdb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const char *const schema =
+    "CREATE TABLE t_houses (house_key INTEGER PRIMARY KEY, house_name VARCHAR(50));\n"
+    "CREATE TABLE t_brigades (brigade_key INTEGER PRIMARY KEY, brigade_name VARCHAR(100) NOT NULL,\n"
+    "  brigade_note VARCHAR(100),\n"
+    "  house_key INTEGER REFERENCES t_houses (house_key) DEFERRABLE INITIALLY DEFERRED);\n"
+    "CREATE TABLE t_members (brigade_key INTEGER NOT NULL, member_name VARCHAR(100) NOT NULL);\n"
+    "INSERT INTO t_houses VALUES (7, 'Ленина 1');\n"
+    "INSERT INTO t_brigades VALUES (1, 'Сантехники', NULL, NULL);\n"
+    "INSERT INTO t_brigades VALUES (41, 'Электрики', 'старая', 7);\n"
+    "INSERT INTO t_members VALUES (41, 'Иванов');\n";
+
+// A panel over t_brigades: name (required), note, house key and the members as a
+// ";"-separated list written to t_members after the head row.
+class BrigadePanel : public QAbstractBasePanel
+{
+    Q_OBJECT
+public:
+    BrigadePanel(QWidget *parent, int flags)
+        : QAbstractBasePanel(parent, flags)
+    {
+        edName = new QLineEdit(this);
+        edName->setObjectName(QStringLiteral("edName"));
+        edName->setProperty("necessary", tr("Введите наименование"));
+        edNote = new QLineEdit(this);
+        edHouse = new QLineEdit(this);
+        edMembers = new QLineEdit(this);
+        for (QWidget *w : QList<QWidget *>{edName, edNote, edHouse, edMembers})
+            mainVLayout->insertWidget(mainVLayout->count() - 1, w);
+        connect(this, &QAbstractBasePanel::saved, this, [this] { calls << QStringLiteral("saved"); });
+        connect(this, &QAbstractBasePanel::deleted, this, [this] { calls << QStringLiteral("deleted"); });
+    }
+
+    QLineEdit *edName, *edNote, *edHouse, *edMembers;
+    QString loadedKey;         // key of the loaded record, empty for a new one
+    QString key;               // key of the record being saved or deleted
+    QStringList calls;         // the hooks and signals in the order they ran
+    bool failAfterDelete = false;
+
+    void load(const QString &recordKey)
+    {
+        loadedKey = key = recordKey;
+        loadRecord();
+    }
+
+    QString updateQuery() override
+    {
+        return QStringLiteral("UPDATE t_brigades SET (brigade_name, brigade_note, house_key) = (%1, %2, %3) "
+                              "WHERE brigade_key = %4")
+            .arg(sqlValue(edName->text()), sqlValue(edNote->text()), sqlValue(edHouse->text()), key);
+    }
+    QString insertQuery() override
+    {
+        return QStringLiteral("INSERT INTO t_brigades (brigade_key, brigade_name, brigade_note, house_key) "
+                              "VALUES (%1, %2, %3, %4)")
+            .arg(key, sqlValue(edName->text()), sqlValue(edNote->text()), sqlValue(edHouse->text()));
+    }
+    QString selectQuery() override
+    {
+        return QStringLiteral("SELECT brigade_name, brigade_note, house_key FROM %1t_brigades WHERE brigade_key = %2")
+            .arg(tablePrefix, key.isEmpty() ? QStringLiteral("NULL") : key);
+    }
+    QString deleteQuery() override
+    {
+        return QStringLiteral("DELETE FROM %1t_brigades WHERE brigade_key = %2").arg(tablePrefix, key);
+    }
+    QString listQuery() override { return QString(); }
+
+    bool needUpdate() override { return !loadedKey.isEmpty(); }
+    void beforeInsert() override
+    {
+        calls << QStringLiteral("beforeInsert");
+        key = nextKeyValue(QStringLiteral("SELECT MAX(brigade_key) FROM %1t_brigades").arg(tablePrefix));
+    }
+    bool fineFields() override
+    {
+        calls << QStringLiteral("fineFields");
+        return QAbstractBasePanel::fineFields();
+    }
+    bool beforeSave() override
+    {
+        calls << QStringLiteral("beforeSave");
+        key = loadedKey;
+        return true;
+    }
+    bool postSave() override
+    {
+        calls << QStringLiteral("postSave");
+        QSqlQueryWithLog query(mainDatabase);
+        bool ok = query.exec(QStringLiteral("DELETE FROM t_members WHERE brigade_key = %1").arg(key));
+        if (!edMembers->text().isEmpty()) {
+            for (const QString &member : edMembers->text().split(QLatin1Char(';'))) {
+                if (ok)
+                    ok = query.exec(QStringLiteral("INSERT INTO t_members (brigade_key, member_name) VALUES (%1, %2)")
+                                        .arg(key, sqlValue(member)));
+            }
+        }
+        errorMessage(query, 1);
+        return ok;
+    }
+    void afterCommit() override { calls << QStringLiteral("afterCommit"); }
+    void fillFields(QSqlQuery query) override
+    {
+        calls << QStringLiteral("fillFields");
+        edName->setText(variantText(query.value(0)));
+        edNote->setText(variantText(query.value(1)));
+        edHouse->setText(variantText(query.value(2)));
+    }
+    void clearForNew() override
+    {
+        calls << QStringLiteral("clearForNew");
+        QAbstractBasePanel::clearForNew();
+    }
+    void clearFields() override
+    {
+        calls << QStringLiteral("clearFields");
+        loadedKey.clear();
+        key.clear();
+        QAbstractBasePanel::clearFields();
+    }
+    bool beforeDelete() override
+    {
+        calls << QStringLiteral("beforeDelete");
+        QSqlQueryWithLog query(mainDatabase);
+        const bool ok = query.exec(QStringLiteral("DELETE FROM t_members WHERE brigade_key = %1").arg(key));
+        errorMessage(query, 3);
+        return ok;
+    }
+    bool afterDelete() override
+    {
+        calls << QStringLiteral("afterDelete");
+        return !failAfterDelete;
+    }
+};
+
+
+// Records the steps of the deferred initialisation.
+class InitPanel : public QAbstractBasePanel
+{
+    Q_OBJECT
+public:
+    InitPanel(int flags)
+        : QAbstractBasePanel(nullptr, flags)
+    {
+    }
+    QStringList calls;
+    void createActions() override
+    {
+        calls << QStringLiteral("createActions");
+        QAbstractBasePanel::createActions();
+    }
+    void operateClearing(bool changeFocus = true) override
+    {
+        calls << QStringLiteral("operateClearing(%1)").arg(changeFocus ? "true" : "false");
+        QAbstractBasePanel::operateClearing(changeFocus);
+    }
+    void afterInit() override { calls << QStringLiteral("afterInit"); }
+    QString updateQuery() override { return QString(); }
+    QString insertQuery() override { return QString(); }
+    QString selectQuery() override { return QString(); }
+    QString deleteQuery() override { return QString(); }
+    QString listQuery() override { return QString(); }
+};
+
+// The host window as the business windows build it: Esc and Alt+D go to the panel.
+class BrigadeWindow : public QModMainWindow
+{
+    Q_OBJECT
+public:
+    explicit BrigadeWindow(int flags)
+        : QModMainWindow(nullptr, 500, 300)
+    {
+        setupWindow(QStringLiteral("Бригады"));
+        panel = new BrigadePanel(centralWidget, flags);
+        mainHLayout->addWidget(panel);
+        installFilterRecursive(this, this);
+        centreWindow();
+    }
+    void operateClearing() override { panel->operateClearing(true); }
+    void operateDeletion() override { panel->operateDeletion(); }
+    BrigadePanel *panel;
+};
+
+QString rows(const QString &sql)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(sql))
+        return QStringLiteral("error: ") + query.lastError().text();
+    QStringList result;
+    while (query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.record().count(); ++i)
+            fields << variantText(query.value(i));
+        result << fields.join(QLatin1Char('|'));
+    }
+    return result.join(QLatin1Char('\n'));
+}
+
+QString brigades()
+{
+    return rows(QStringLiteral("SELECT brigade_key, brigade_name, brigade_note, house_key FROM t_brigades ORDER BY brigade_key"));
+}
+
+QString members()
+{
+    return rows(QStringLiteral("SELECT brigade_key, member_name FROM t_members ORDER BY brigade_key, member_name"));
+}
+
+int visibleErrorDialogs()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QErrDialog *>(widget) && widget->isVisible())
+            ++count;
+    }
+    return count;
+}
+
+void closeErrorDialogs()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QErrDialog *>(widget))
+            widget->close();
+    }
+}
+
+} // namespace
+
+class TestBasePanel : public QObject
+{
+    Q_OBJECT
+
+    QPointer<BrigadeWindow> window;
+
+    BrigadePanel *openWindow(int flags = QAbstractBasePanel::EmitSignals)
+    {
+        window = new BrigadeWindow(flags);
+        window->show();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        return window->panel;
+    }
+
+    // Types into a field as a user does: focus, select all, type.
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            typeText(edit, text);
+    }
+
+    // Enter on the focused "Ok" button clicks it.
+    static void pressOk(BrigadePanel *panel)
+    {
+        panel->pbOk->setFocus();
+        QTest::keyClick(panel->pbOk, Qt::Key_Return);
+    }
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        if (!TestDb::isPostgres())
+            TESTDB_EXEC("PRAGMA foreign_keys = ON");
+        TESTDB_EXEC(schema);
+    }
+
+    void cleanup()
+    {
+        closeErrorDialogs();
+        delete window;
+    }
+
+    void newRecordGetsLargestKeyPlusOne()
+    {
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        type(panel->edName, QStringLiteral("Кровельщики"));
+        QTest::keyClick(panel->edName, Qt::Key_Return);          // Enter moves on
+        QTRY_VERIFY(panel->edNote->hasFocus());
+        typeText(panel->edNote, QStringLiteral("о'брайен"));
+        type(panel->edMembers, QStringLiteral("Петров;Сидоров"));
+        panel->calls.clear();
+        pressOk(panel);
+
+        QCOMPARE(brigades(), QStringLiteral("1|Сантехники||\n41|Электрики|старая|7\n42|Кровельщики|о'брайен|"));
+        QCOMPARE(members(), QStringLiteral("41|Иванов\n42|Петров\n42|Сидоров"));
+        QCOMPARE(panel->calls, QStringList({"fineFields", "beforeSave", "beforeInsert", "postSave", "afterCommit",
+                                            "clearFields", "saved"}));
+        QVERIFY(panel->edName->text().isEmpty());
+        QVERIFY(panel->edMembers->text().isEmpty());
+        QVERIFY(panel->pbOk->isEnabled());
+        QCOMPARE(visibleErrorDialogs(), 0);
+    }
+
+    void loadedRecordIsUpdated()
+    {
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        panel->load(QStringLiteral("41"));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Электрики"));
+        QCOMPARE(panel->edHouse->text(), QStringLiteral("7"));
+        type(panel->edName, QStringLiteral("Электрики, 2 смена"));
+        type(panel->edNote, QString());
+        panel->calls.clear();
+        pressOk(panel);
+
+        QCOMPARE(brigades(), QStringLiteral("1|Сантехники||\n41|Электрики, 2 смена||7"));
+        QCOMPARE(members(), QString());
+        QVERIFY(!panel->calls.contains(QStringLiteral("beforeInsert")));
+        QCOMPARE(panel->calls.last(), QStringLiteral("saved"));
+    }
+
+    void loadOfAMissingRecordClearsForNew()
+    {
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        panel->calls.clear();
+        panel->load(QStringLiteral("99"));
+        QCOMPARE(panel->calls, QStringList{QStringLiteral("clearForNew")});
+        QCOMPARE(visibleErrorDialogs(), 0);
+    }
+
+    void failureInTheMiddleOfASaveLeavesNothing()
+    {
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        type(panel->edName, QStringLiteral("Маляры"));
+        // The empty second member is NULL in a NOT NULL column: the head row and the
+        // first member are written before the failure.
+        type(panel->edMembers, QStringLiteral("Петров;;Сидоров"));
+        panel->calls.clear();
+        pressOk(panel);
+
+        QCOMPARE(brigades(), QStringLiteral("1|Сантехники||\n41|Электрики|старая|7"));
+        QCOMPARE(members(), QStringLiteral("41|Иванов"));
+        QVERIFY(!panel->calls.contains(QStringLiteral("saved")));
+        QVERIFY(!panel->calls.contains(QStringLiteral("afterCommit")));
+        QVERIFY(!panel->calls.contains(QStringLiteral("clearFields")));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Маляры"));
+        QVERIFY(panel->pbOk->isEnabled());
+        QCOMPARE(visibleErrorDialogs(), 1);
+
+        // The input was kept: after the user corrects it, the save goes through.
+        type(panel->edMembers, QStringLiteral("Петров"));
+        pressOk(panel);
+        QCOMPARE(brigades(), QStringLiteral("1|Сантехники||\n41|Электрики|старая|7\n42|Маляры||"));
+        QCOMPARE(members(), QStringLiteral("41|Иванов\n42|Петров"));
+    }
+
+    void failedCommitIsNoSave()
+    {
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        type(panel->edName, QStringLiteral("Плотники"));
+        type(panel->edHouse, QStringLiteral("999"));     // no such house: the deferred check fails at commit
+        type(panel->edMembers, QStringLiteral("Петров"));
+        panel->calls.clear();
+        pressOk(panel);
+
+        QCOMPARE(brigades(), QStringLiteral("1|Сантехники||\n41|Электрики|старая|7"));
+        QCOMPARE(members(), QStringLiteral("41|Иванов"));
+        QCOMPARE(panel->calls, QStringList({"fineFields", "beforeSave", "beforeInsert", "postSave"}));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Плотники"));
+        QVERIFY(panel->pbOk->isEnabled());
+        QCOMPARE(visibleErrorDialogs(), 1);
+
+        // No transaction is left open: the next save commits on its own.
+        type(panel->edHouse, QStringLiteral("7"));
+        pressOk(panel);
+        QCOMPARE(rows(QStringLiteral("SELECT brigade_name, house_key FROM t_brigades WHERE brigade_key = 42")),
+                 QStringLiteral("Плотники|7"));
+    }
+
+    void emptyRequiredFieldIsRefused()
+    {
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        type(panel->edNote, QStringLiteral("без имени"));
+        panel->calls.clear();
+        MessageBoxAnswerer answerer;
+        pressOk(panel);
+
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Не введено обязательное поле")});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Введите наименование")});
+        QCOMPARE(panel->calls, QStringList{QStringLiteral("fineFields")});
+        QCOMPARE(window->focusWidget(), panel->edName);
+        QCOMPARE(panel->edNote->text(), QStringLiteral("без имени"));
+        QVERIFY(panel->pbOk->isEnabled());
+        QCOMPARE(brigades(), QStringLiteral("1|Сантехники||\n41|Электрики|старая|7"));
+    }
+
+    void escClearsTheInputs()
+    {
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        panel->load(QStringLiteral("41"));
+        panel->edNote->setFocus();
+        QTest::keyClick(panel->edNote, Qt::Key_Escape);
+        QVERIFY(panel->edName->text().isEmpty());
+        QVERIFY(panel->edNote->text().isEmpty());
+        QVERIFY(panel->key.isEmpty());
+        QVERIFY(window->isVisible());
+    }
+
+    void altDDeletesAfterTheQuestion_data()
+    {
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<bool>("failAfterDelete");
+        QTest::addColumn<QString>("expectedBrigades");
+        QTest::addColumn<QString>("expectedMembers");
+        QTest::newRow("yes") << true << false << "1|Сантехники||" << "";
+        QTest::newRow("no") << false << false << "1|Сантехники||\n41|Электрики|старая|7" << "41|Иванов";
+        QTest::newRow("hook fails") << true << true << "1|Сантехники||\n41|Электрики|старая|7" << "41|Иванов";
+    }
+
+    void altDDeletesAfterTheQuestion()
+    {
+        QFETCH(bool, answerYes);
+        QFETCH(bool, failAfterDelete);
+        QFETCH(QString, expectedBrigades);
+        QFETCH(QString, expectedMembers);
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        panel->deleteQuestion = QStringLiteral("Удалить бригаду?");
+        panel->failAfterDelete = failAfterDelete;
+        panel->load(QStringLiteral("41"));
+        panel->calls.clear();
+        MessageBoxAnswerer answerer({answerYes ? QMessageBox::Yes : QMessageBox::No});
+        panel->edName->setFocus();
+        QTest::keyClick(panel->edName, Qt::Key_D, Qt::AltModifier);
+
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Внимание!")});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалить бригаду?")});
+        QCOMPARE(brigades(), expectedBrigades);
+        QCOMPARE(members(), expectedMembers);
+        if (answerYes && !failAfterDelete) {
+            QCOMPARE(panel->calls, QStringList({"beforeDelete", "afterDelete", "clearFields", "deleted"}));
+            QVERIFY(panel->edName->text().isEmpty());
+        } else {
+            QVERIFY(!panel->calls.contains(QStringLiteral("deleted")));
+            QCOMPARE(panel->edName->text(), QStringLiteral("Электрики"));
+        }
+    }
+
+    void signalsOnlyWithTheirFlag()
+    {
+        BrigadePanel *panel = openWindow(0);
+        QVERIFY(panel);
+        QSignalSpy saved(panel, &QAbstractBasePanel::saved);
+        QSignalSpy deleted(panel, &QAbstractBasePanel::deleted);
+        type(panel->edName, QStringLiteral("Без сигнала"));
+        pressOk(panel);
+        QCOMPARE(rows(QStringLiteral("SELECT brigade_name FROM t_brigades WHERE brigade_key = 42")),
+                 QStringLiteral("Без сигнала"));
+        panel->load(QStringLiteral("42"));
+        panel->operateDeletion();               // no question set: deleted without asking
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM t_brigades")), QStringLiteral("2"));
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(deleted.count(), 0);
+    }
+
+    void failedLoadIsReported()
+    {
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        panel->calls.clear();
+        panel->load(QStringLiteral("no_such_column"));
+        QVERIFY(panel->calls.isEmpty());
+        QCOMPARE(visibleErrorDialogs(), 1);
+    }
+
+    void deferredInitialisationRunsTheOverridesOnce_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("deferred") << 0x01 << QStringList({"createActions", "operateClearing(true)", "afterInit"});
+        QTest::newRow("deferred, focus kept") << 0x09
+                                              << QStringList({"createActions", "operateClearing(false)", "afterInit"});
+        QTest::newRow("immediate") << 0x00 << QStringList();
+    }
+
+    void deferredInitialisationRunsTheOverridesOnce()
+    {
+        QFETCH(int, flags);
+        QFETCH(QStringList, expected);
+        InitPanel panel(flags);
+        QCOMPARE(panel.objectName(), QStringLiteral("QAbstractBasePanel"));
+        QVERIFY(panel.calls.isEmpty());
+        if (expected.isEmpty()) {
+            // Without the flag the base made its own actions in the constructor.
+            QVERIFY(panel.actDelete && panel.actCopy && panel.actRefresh);
+            QTest::qWait(300);
+        } else {
+            QTRY_COMPARE(panel.calls, expected);
+            QTest::qWait(300);          // no second run
+        }
+        QCOMPARE(panel.calls, expected);
+    }
+
+    void contextMenuOffersTheThreeActions()
+    {
+        InitPanel panel(0);
+        QMenu menu;
+        panel.formContextMenu(&menu);
+        QStringList texts;
+        for (QAction *action : menu.actions())
+            texts << action->text();
+        QCOMPARE(texts, QStringList({"Удалить", "Скопировать", "Обновить"}));
+        panel.formContextMenu(nullptr);
+
+        // A panel without actions shows no menu: the event returns at once.
+        QBasePanel plain;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+        QTimer::singleShot(2000, [] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        QApplication::sendEvent(&plain, &event);
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
+    void contextActionDeletes()
+    {
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        panel->load(QStringLiteral("41"));
+        panel->actDelete->trigger();
+        QCOMPARE(brigades(), QStringLiteral("1|Сантехники||"));
+        QCOMPARE(panel->calls.last(), QStringLiteral("deleted"));
+    }
+};
+
+QTEST_MAIN(TestBasePanel)
+#include "tst_db_basepanel.moc"

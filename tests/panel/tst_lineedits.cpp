@@ -1,0 +1,471 @@
+// Text, date and number fields driven from the keyboard as a user would:
+// typing, leaving with Tab or Enter, and the texts, signals and messages that follow.
+#include "inputtesthelpers.h"
+#include "qdatelineedit.h"
+#include "qdoubleedit.h"
+#include "qsellineedit.h"
+
+#include <QLocale>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestLineEdits : public QObject
+{
+    Q_OBJECT
+
+    KeyPolicyForm *form = nullptr;
+    QLineEdit *next = nullptr;
+
+    template <class W> W *openForm(W *field)
+    {
+        form = new KeyPolicyForm;
+        form->add(field);
+        next = form->add(new QLineEdit);
+        form->finish();
+        if (!QTest::qWaitForWindowActive(form))
+            qWarning("form not active");
+        return field;
+    }
+
+    // After a message box the window manager activates the form again; the field
+    // that took the focus back is the one that gets it.
+    bool focusCameBack(QWidget *field)
+    {
+        if (QApplication::activeModalWidget())
+            return false;
+        if (form->focusWidget() != field)
+            return false;
+        form->activateWindow();
+        return field->hasFocus();
+    }
+
+    // Puts the focus into the field with the mouse, as a user does.
+    static void enter(QWidget *field)
+    {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_VERIFY(field->hasFocus());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QLocale::system().decimalPoint(), QChar(','));
+    }
+
+    void cleanup()
+    {
+        ModalAnswerer answerer;  // a field left refusing its text asks again when the form closes
+        delete form;
+        form = nullptr;
+    }
+
+    // --- QSelLineEdit -------------------------------------------------------
+
+    void tidiesOnlyAChangedText_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("capital") << 1 << "петров" << "Петров";
+        QTest::newRow("simplified") << 2 << "  петров   иван " << "петров иван";
+        QTest::newRow("both") << 3 << "петров" << "Петров";
+        // The capital goes to the first character before the blanks are removed.
+        QTest::newRow("both, leading blank") << 3 << " петров  иван" << "петров иван";
+        QTest::newRow("none") << 0 << " петров  иван" << " петров  иван";
+        QTest::newRow("placeholders kept") << 3 << "100% \"%1\" o'neil" << "100% \"%1\" o'neil";
+    }
+
+    void tidiesOnlyAChangedText()
+    {
+        QFETCH(int, flags);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+
+        auto *edit = openForm(new QSelLineEdit(nullptr, flags));
+        QSignalSpy finished(edit, SIGNAL(textEditingFinished()));
+        enter(edit);
+        typeText(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(finished.count(), 1);
+        // Entering and leaving again without a change is no edit.
+        enter(edit);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void unchangedTextIsNeitherTidiedNorSignalled()
+    {
+        auto *edit = openForm(new QSelLineEdit(nullptr, 3));
+        edit->setText("  петров ");  // set by the program: counts as unchanged
+        QSignalSpy finished(edit, SIGNAL(textEditingFinished()));
+        enter(edit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->text(), QStringLiteral("  петров "));
+        QCOMPARE(finished.count(), 0);
+
+        // A text the program sets while the field has no focus is taken at the next focus-in.
+        edit->QLineEdit::setText("иванов");
+        enter(edit);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(finished.count(), 0);
+
+        // Typing something and restoring it is no change either.
+        enter(edit);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_A);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(finished.count(), 0);
+    }
+
+    void clearForgetsTheSavedText()
+    {
+        auto *edit = openForm(new QSelLineEdit);
+        edit->setText("Абв");
+        edit->clear();
+        QCOMPARE(edit->savedText(), QString());
+        QSignalSpy finished(edit, SIGNAL(textEditingFinished()));
+        enter(edit);
+        typeText(edit, "Абв");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void mousePressSelectsTheWholeText()
+    {
+        auto *edit = openForm(new QSelLineEdit);
+        edit->setText("дом 12, кв. 5");
+        enter(edit);
+        edit->deselect();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, edit->height() / 2));
+        QCOMPARE(edit->selectedText(), edit->text());
+
+        next->setFocus();
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->selectedText(), edit->text());
+    }
+
+    void leavingShowsTheStartOfALongText()
+    {
+        auto *edit = openForm(new QSelLineEdit);
+        enter(edit);
+        typeText(edit, QString(200, QLatin1Char('ж')));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->cursorPosition(), 0);
+        QVERIFY(!edit->hasSelectedText());
+    }
+
+    // --- QDateLineEdit ------------------------------------------------------
+
+    void parsesFreeFormDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("short") << "1.2.13" << "01.02.2013";
+        QTest::newRow("slashes") << "01/02/2013" << "01.02.2013";
+        QTest::newRow("dashes, one-digit year") << "5-7-9" << "05.07.2009";
+        QTest::newRow("commas, two-digit year") << "31,12,99" << "31.12.2099";
+        QTest::newRow("colons") << "1:2:2013" << "01.02.2013";
+        QTest::newRow("mixed separators") << "1/2.2013" << "01.02.2013";
+        QTest::newRow("empty year part") << "1.2." << "01.02.2000";
+        QTest::newRow("leap day") << "29.02.2012" << "29.02.2012";
+        QTest::newRow("no such day") << "30.02.2013" << "";
+        QTest::newRow("two parts") << "1.2" << "";
+        QTest::newRow("four parts") << "1.2.3.4" << "";
+        QTest::newRow("three-character year") << "01.02.201" << "";
+        QTest::newRow("blanks are no separators") << "1 2 2013" << "";
+        QTest::newRow("letters") << "1.фев.2013" << "";
+        QTest::newRow("placeholder in a part") << "%2.1.13" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void parsesFreeFormDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+
+        QDateLineEdit edit;
+        edit.setText(typed);
+        QCOMPARE(edit.text(), shown);
+        QCOMPARE(edit.dbText(false), shown);
+    }
+
+    void leavingNormalisesTheDate_data()
+    {
+        QTest::addColumn<int>("leaveKey");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void leavingNormalisesTheDate()
+    {
+        QFETCH(int, leaveKey);
+        auto *edit = openForm(new QDateLineEdit(nullptr));
+        QSignalSpy finished(edit, SIGNAL(textEditingFinished()));
+        ModalAnswerer answerer;
+
+        enter(edit);
+        typeText(edit, "1.2.13");
+        QTest::keyClick(edit, Qt::Key(leaveKey));
+
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->text(), QStringLiteral("01.02.2013"));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(answerer.texts.isEmpty());
+
+        // Retyped to the same date in another form: the text is the same again, no edit.
+        enter(edit);
+        typeText(edit, "1/2/2013");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->text(), QStringLiteral("01.02.2013"));
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void unreadableDateIsRefusedAndKeepsTheFocus_data()
+    {
+        QTest::addColumn<bool>("activatedAtOnce");
+        QTest::newRow("window activated later") << false;
+        QTest::newRow("window activated at once") << true;
+    }
+
+    void unreadableDateIsRefusedAndKeepsTheFocus()
+    {
+        QFETCH(bool, activatedAtOnce);
+        auto *edit = new QDateLineEdit(nullptr);
+        edit->setText("05.07.2009");
+        openForm(edit);
+        QSignalSpy finished(edit, SIGNAL(textEditingFinished()));
+        ModalAnswerer answerer;
+        if (activatedAtOnce)
+            answerer.afterMessage = [this] { QApplication::setActiveWindow(form); };
+
+        enter(edit);
+        typeText(edit, "32.1.13");
+        QTest::keyClick(edit, Qt::Key_Tab);
+
+        QTRY_COMPARE(answerer.texts, QStringList{"Введите дату"});
+        QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
+        QTRY_VERIFY(focusCameBack(edit));
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(finished.count(), 1);  // 05.07.2009 became empty
+
+        // The emptied field may now be left without a message.
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void unreadableDateInAnEmptyFieldSignalsNothing()
+    {
+        auto *edit = openForm(new QDateLineEdit(nullptr));
+        QSignalSpy finished(edit, SIGNAL(textEditingFinished()));
+        ModalAnswerer answerer;
+
+        enter(edit);
+        typeText(edit, "O'Neil 100%");
+        QTest::keyClick(edit, Qt::Key_Return);
+
+        QTRY_COMPARE(answerer.texts.size(), 1);
+        QTRY_VERIFY(focusCameBack(edit));
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(finished.count(), 0);
+    }
+
+    void dateEditIsRightAligned()
+    {
+        QDateLineEdit edit;
+        QCOMPARE(edit.alignment(), Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(edit.minimumWidth(), 70);
+    }
+
+    // --- QDoubleEdit --------------------------------------------------------
+
+    void showsExactlyTheSetDecimals_data()
+    {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sql");
+
+        QTest::newRow("full stop") << 15 << 2 << "12.5" << "12,50" << "12.50";
+        QTest::newRow("comma") << 15 << 2 << "12,5" << "12,50" << "12.50";
+        QTest::newRow("integer") << 15 << 2 << "1234" << "1234,00" << "1234.00";
+        QTest::newRow("empty") << 15 << 2 << "" << "" << "";
+        QTest::newRow("negative") << 10 << 4 << "-0.125" << "-0,1250" << "-0.1250";
+        QTest::newRow("rounded") << 12 << 2 << "2.345678" << "2,35" << "2.35";
+        QTest::newRow("no decimals") << 5 << 0 << "17" << "17" << "17";
+        QTest::newRow("unreadable") << 15 << 2 << "abc" << "0,00" << "0.00";
+        QTest::newRow("large") << 17 << 2 << "123456789012.34" << "123456789012,34" << "123456789012.34";
+        QTest::newRow("over the limit") << 5 << 2 << "123456" << "123456,00" << "123456.00";
+    }
+
+    void showsExactlyTheSetDecimals()
+    {
+        QFETCH(int, digits);
+        QFETCH(int, decimals);
+        QFETCH(QString, given);
+        QFETCH(QString, shown);
+        QFETCH(QString, sql);
+
+        QDoubleEdit edit(digits, decimals);
+        edit.setText(given);
+        QCOMPARE(edit.text(), shown);
+        QCOMPARE(edit.savedText(), shown);
+        QCOMPARE(edit.dbText(), sql);
+    }
+
+    void dbTextOfATypedNumber()
+    {
+        QDoubleEdit edit(15, 2);
+        edit.QLineEdit::setText("12,5");
+        QCOMPARE(edit.dbText(), QStringLiteral("12.50"));
+    }
+
+    void precisionGivesTheRange_data()
+    {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<int>("storedDigits");
+        QTest::addColumn<QString>("largest");
+        QTest::addColumn<QString>("inRange");
+        QTest::addColumn<QString>("outOfRange");
+
+        QTest::newRow("5, 2") << 5 << 2 << 5 << "999.99" << "-999,99" << "1000";
+        QTest::newRow("digits below decimals") << 2 << 4 << 5 << "9.9999" << "9,9999" << "-10";
+        QTest::newRow("15, 2") << 15 << 2 << 15 << "9999999999999.99" << "9999999999999,99" << "10000000000000";
+        QTest::newRow("10, 4") << 10 << 4 << 10 << "999999.9999" << "-999999,9999" << "1000000";
+        QTest::newRow("only decimals") << 2 << 2 << 2 << "0.99" << "0,99" << "1";
+        QTest::newRow("no decimals") << 5 << 0 << 5 << "99999" << "-99999" << "100000";
+    }
+
+    void precisionGivesTheRange()
+    {
+        QFETCH(int, digits);
+        QFETCH(int, decimals);
+        QFETCH(int, storedDigits);
+        QFETCH(QString, largest);
+        QFETCH(QString, inRange);
+        QFETCH(QString, outOfRange);
+
+        auto *edit = openForm(new QDoubleEdit(digits, decimals, nullptr));
+        QCOMPARE(edit->digits(), storedDigits);
+        QCOMPARE(edit->rangeMessage(), QStringLiteral("Введите число в диапазоне от -%1 до %1").arg(largest));
+
+        ModalAnswerer answerer;
+        enter(edit);
+        typeText(edit, inRange);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->dbText(), QString(inRange).replace(',', '.'));
+
+        enter(edit);
+        edit->QLineEdit::setText(outOfRange);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_COMPARE(answerer.texts, QStringList{edit->rangeMessage()});
+        QTRY_VERIFY(focusCameBack(edit));
+        QVERIFY(edit->text().startsWith(outOfRange));  // rewritten with its decimals, kept
+
+        edit->clear();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(answerer.texts.size(), 1);
+    }
+
+    void typingIsLimitedByTheValidator()
+    {
+        auto *edit = openForm(new QDoubleEdit(5, 2, nullptr));
+        enter(edit);
+        typeText(edit, "12,345");
+        QCOMPARE(edit->text(), QStringLiteral("12,34"));  // the third decimal is refused
+        edit->clear();
+        typeText(edit, "9a9");
+        QCOMPARE(edit->text(), QStringLiteral("99"));
+        edit->clear();
+        typeText(edit, "-12345");  // beyond 999.99: the fourth digit is refused
+        QCOMPARE(edit->text(), QStringLiteral("-123"));
+    }
+
+    void typedNumberIsRewrittenOnLeaving()
+    {
+        auto *edit = openForm(new QDoubleEdit(15, 2, nullptr));
+        QSignalSpy finished(edit, SIGNAL(textEditingFinished()));
+        ModalAnswerer answerer;
+
+        enter(edit);
+        typeText(edit, "12,5");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->text(), QStringLiteral("12,50"));
+        QCOMPARE(edit->dbText(), QStringLiteral("12.50"));
+        QCOMPARE(finished.count(), 1);
+
+        // Rewriting alone is no change: 12,50 retyped as 12,5 stays the same number text.
+        enter(edit);
+        edit->selectAll();
+        typeText(edit, "12,5");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->text(), QStringLiteral("12,50"));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(answerer.texts.isEmpty());
+    }
+
+    void aLoneMinusBecomesZero()
+    {
+        auto *edit = openForm(new QDoubleEdit(15, 2, nullptr));
+        ModalAnswerer answerer;
+        enter(edit);
+        typeText(edit, "-");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->text(), QStringLiteral("0,00"));
+        QVERIFY(answerer.texts.isEmpty());
+    }
+
+    void numberOutOfRangeKeepsTheFocus()
+    {
+        auto *edit = openForm(new QDoubleEdit(5, 2, nullptr));
+        edit->setText("123456");
+        QCOMPARE(edit->text(), QStringLiteral("123456,00"));
+        QSignalSpy finished(edit, SIGNAL(textEditingFinished()));
+        ModalAnswerer answerer;
+
+        enter(edit);
+        QTest::keyClick(edit, Qt::Key_Tab);
+
+        QTRY_COMPARE(answerer.texts, QStringList{"Введите число в диапазоне от -999.99 до 999.99"});
+        QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
+        QTRY_VERIFY(focusCameBack(edit));
+        QCOMPARE(edit->text(), QStringLiteral("123456,00"));
+        QCOMPARE(finished.count(), 0);
+
+        // Corrected by the user, the field can be left.
+        edit->selectAll();
+        typeText(edit, "12");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->text(), QStringLiteral("12,00"));
+        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void precisionCanChangeLater()
+    {
+        QDoubleEdit edit(15, 2);
+        edit.setPrecision(15, 4);
+        edit.setText("1.5");
+        QCOMPARE(edit.text(), QStringLiteral("1,5000"));
+        QCOMPARE(edit.dbText(), QStringLiteral("1.5000"));
+    }
+};
+
+RUSSIAN_LOCALE_TEST_MAIN(TestLineEdits)
+#include "tst_lineedits.moc"
