@@ -2,7 +2,12 @@
 
 #include "decimaltext.h"
 
-QTotalModel::QTotalModel(QObject *parent) : QStandardItemModel(parent) {}
+// No view ever shows the model: its change notifications would reach no one, so
+// they are not sent at all (a fill writes several cells per detail row).
+QTotalModel::QTotalModel(QObject *parent) : QStandardItemModel(parent)
+{
+    blockSignals(true);
+}
 
 void QTotalModel::initLevels(int levels, int columns, int rows)
 {
@@ -15,7 +20,6 @@ void QTotalModel::initLevels(int levels, int columns, int rows)
         for (int c = 0; c < columnCount(); ++c) {
             auto *item = new QStandardItem;
             item->setData(QString(), Qt::DisplayRole);
-            item->setData(QString(), UserTextRole);
             item->setData(0, FlagsRole);
             setItem(r, c, item);
         }
@@ -83,7 +87,6 @@ void QTotalModel::setCell(int level, int column, const QString &text, int subRow
     if (!it)
         return;
     it->setData(text, Qt::DisplayRole);
-    it->setData(text, UserTextRole);
 }
 
 QString QTotalModel::cellText(int level, int column, int subRow) const
@@ -92,10 +95,10 @@ QString QTotalModel::cellText(int level, int column, int subRow) const
     return it ? it->data(Qt::DisplayRole).toString() : QString();
 }
 
+// The user text is the text that setCell wrote; it is kept once, as the display text.
 QString QTotalModel::cellUserText(int level, int column, int subRow) const
 {
-    QStandardItem *it = cell(level, column, subRow);
-    return it ? it->data(UserTextRole).toString() : QString();
+    return cellText(level, column, subRow);
 }
 
 void QTotalModel::setLevelKey(int level, const QString &key)

@@ -21,8 +21,8 @@ public:
         CellSum = 1,      // the cell receives the sums of the level below
         CellZeroTest = 2  // the cell takes part in the zero test of its level
     };
-    // Item roles of a cell.
-    enum { FlagsRole = Qt::UserRole, UserTextRole = Qt::UserRole + 1 };
+    // Item role of a cell's flags; its text is the display text.
+    enum { FlagsRole = Qt::UserRole };
 
     explicit QTotalModel(QObject *parent = nullptr);
 
