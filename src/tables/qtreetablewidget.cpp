@@ -35,6 +35,9 @@ QTreeTableWidget::QTreeTableWidget(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
     verticalHeader()->hide();
+    // Rows take exactly the height they are given (defaultRowHeight), also below the
+    // style's minimum for header sections.
+    verticalHeader()->setMinimumSectionSize(1);
     QFont normalFont = font();
     normalFont.setWeight(50);
     setFont(normalFont);

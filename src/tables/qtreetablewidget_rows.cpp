@@ -285,10 +285,15 @@ bool QTreeTableWidget::dropRows(const QMimeData *data, int targetRow)
     }
     const int firstLevel = rowLevel(rows.first());
     for (int i = 0; i < rows.size(); ++i) {
-        const int source = upward ? rows.at(i) + 1 : rows.first();
-        const QTableWidgetItem *keyCell = item(source, 0);
+        // Upward, each earlier move has inserted one row above the block and removed
+        // one from it, so the next row of the block stands at rows[i] until moveRow
+        // inserts its new row, which pushes it down by one. Downward, the earlier
+        // sources were removed above it, so it has moved up to rows[0].
+        const int current = upward ? rows.at(i) : rows.first();
+        const int source = upward ? current + 1 : current;
+        const QTableWidgetItem *keyCell = item(current, 0);
         const QString key = keyCell ? keyCell->text() : QString();
-        const int level = rowLevel(source);
+        const int level = rowLevel(current);
         moveRow(source, insertAt, level + targetLevel + 1 - firstLevel, visible);
         if (level == firstLevel)
             moveRowInDb(key, parentKey);
