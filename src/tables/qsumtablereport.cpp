@@ -4,6 +4,8 @@
 // through the block and placeholder road of XmlReport.
 #include "qsumtablewidget.h"
 
+#include "printoptions.h"
+#include "reportdispatcher.h"
 #include "reportfiles.h"
 #include "xmlreport.h"
 
@@ -502,4 +504,12 @@ void QSumTableWidget::writeSummary(const QString &folder, int mode, int action, 
             output(file);
     }
     currentPart = qMin(currentPart, reports);
+}
+
+void QSumTableWidget::printSummary(QString folder, int mode, PrintOptions *options, QString *fileName)
+{
+    if (!options)
+        return;
+    writeSummary(folder, mode, options->action, options->options, fileName ? *fileName : QString(),
+                 [options](const QString &file) { printXmlReport(file, options); });
 }

@@ -27,6 +27,7 @@
 
 #include <functional>
 
+struct PrintOptions;
 class QProgressDialog;
 class QProgressPanel;
 class XmlReport;
@@ -146,6 +147,10 @@ public:
     // option bits. Nothing happens for a table without rows.
     void writeSummary(const QString &folder, int mode, int action, int optionBits,
                       const QString &fileName, const std::function<void(const QString &)> &output);
+    // The whole print road: writeSummary with the options' action and bits, every
+    // saved file handed to printXmlReport with the options. A null options record
+    // prints nothing; a null or empty file name gives each report a name of its own.
+    void printSummary(QString folder, int mode, PrintOptions *options, QString *fileName);
     void splitIntoParts();
     int reportTableWidth(int flags) const;
     int reportColumnAt(int position) const;

@@ -1,6 +1,7 @@
 // The sum table printed as a report built in code: the layout of the columns on
 // the grid, the blocks and values of the saved workbook, parts, page breaks, and
 // the saved file read back by openpyxl (after the XLSX copy) and LibreOffice.
+#include "printoptions.h"
 #include "qsumtablewidget.h"
 #include "xmlreport.h"
 
@@ -120,6 +121,7 @@ private slots:
     void emptyTablePrintsNothing();
     void setters();
     void readByOpenpyxlAndLibreOffice();
+    void printRoadWritesPdfAndXlsxCopy();
 };
 
 void SumTableReportTest::mode13Workbook()
@@ -478,6 +480,32 @@ void SumTableReportTest::readByOpenpyxlAndLibreOffice()
     if (text.waitForStarted() && text.waitForFinished(60000) && text.exitCode() == 0) {
         const QString content = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(content.contains(QStringLiteral("Кровля")), qPrintable(content));
+    }
+}
+
+void SumTableReportTest::printRoadWritesPdfAndXlsxCopy()
+{
+    QSumTableWidget table;
+    fillTable(table, {150, 100}, {{"Кровля", "12.5"}, {"Окна", "3"}});
+    QString name = QStringLiteral("printed");
+    table.printSummary(dir.path(), 13, nullptr, &name);  // no options: nothing at all
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("printed.xml"))));
+
+    PrintOptions options;
+    options.action = ActionPrint;
+    options.options = OptionSavePdf | OptionNoOpenPdf | OptionSaveXlsx | OptionNoPageBreaks;
+    table.printSummary(dir.path(), 13, &options, &name);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("printed.xml"))));
+    QVERIFY(table.noPageBreaks);
+    const QFileInfo pdf(dir.filePath(QStringLiteral("printed.pdf")));
+    QVERIFY(pdf.exists() && pdf.size() > 0);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("printed.xlsx"))).size() > 0);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf.filePath(), QStringLiteral("-")});
+    if (text.waitForStarted() && text.waitForFinished(60000) && text.exitCode() == 0) {
+        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(content.contains(QStringLiteral("Кровля")) && content.contains(QStringLiteral("12.50")),
+                 qPrintable(content));
     }
 }
 
