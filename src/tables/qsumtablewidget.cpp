@@ -51,6 +51,10 @@ QSumTableWidget::QSumTableWidget(QWidget *parent)
                  << qRgb(0x80, 0x80, 0x80);
     stretchColumn = -1;
     fitMode = 0;
+    // New rows are born with the height every written row gets, so that giving a
+    // written row its height changes nothing in the header (a fill writes many rows).
+    verticalHeader()->setMinimumSectionSize(qMin(verticalHeader()->minimumSectionSize(), defaultRowHeight));
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight);
     createTotalTable();
 }
 
@@ -478,8 +482,11 @@ void QSumTableWidget::writeLevelRow(int level)
         }
         if (levelColumn >= 0 && levelColumn < columnCount()) {
             if (QTableWidgetItem *cell = item(row, levelColumn)) {
+                // one shared picture of each kind for all rows
+                static const QIcon minusBox = treeIcon(TreeIconKind::Expanded);
+                static const QIcon blank = treeIcon(TreeIconKind::Blank);
                 const bool parent = level > 0 && row + 1 < rowCount();
-                cell->setIcon(treeIcon(parent ? TreeIconKind::Expanded : TreeIconKind::Blank));
+                cell->setIcon(parent ? minusBox : blank);
             }
         }
     }

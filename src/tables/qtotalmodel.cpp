@@ -16,6 +16,9 @@ void QTotalModel::initLevels(int levels, int columns, int rows)
     rowsPerLevel = qMax(0, rows);
     setColumnCount(qMax(0, columns));
     setRowCount(levelCount * rowsPerLevel);
+    gridColumns = columnCount();
+    texts = QVector<QString>(rowCount() * columnCount());
+    flagValues = QVector<int>(rowCount() * columnCount(), 0);
     for (int r = 0; r < rowCount(); ++r) {
         for (int c = 0; c < columnCount(); ++c) {
             auto *item = new QStandardItem;
@@ -34,10 +37,16 @@ void QTotalModel::initLevels(int levels, int columns, int rows)
     }
 }
 
+int QTotalModel::cellIndex(int level, int column, int subRow) const
+{
+    if (!validLevel(level) || subRow < 0 || subRow >= rowsPerLevel || column < 0 || column >= gridColumns)
+        return -1;
+    return (level * rowsPerLevel + subRow) * gridColumns + column;
+}
+
 QStandardItem *QTotalModel::cell(int level, int column, int subRow) const
 {
-    if (!validLevel(level) || subRow < 0 || subRow >= rowsPerLevel || column < 0
-        || column >= columnCount())
+    if (cellIndex(level, column, subRow) < 0)
         return nullptr;
     return item(level * rowsPerLevel + subRow, column);
 }
@@ -62,15 +71,17 @@ void QTotalModel::setCellFlags(int level, int column, int flags, bool merge, int
     QStandardItem *it = cell(level, column, subRow);
     if (!it)
         return;
+    const int index = cellIndex(level, column, subRow);
     if (merge)
-        flags |= it->data(FlagsRole).toInt();
+        flags |= flagValues.at(index);
+    flagValues[index] = flags;
     it->setData(flags, FlagsRole);
 }
 
 int QTotalModel::cellFlags(int level, int column, int subRow) const
 {
-    QStandardItem *it = cell(level, column, subRow);
-    return it ? it->data(FlagsRole).toInt() : 0;
+    const int index = cellIndex(level, column, subRow);
+    return index < 0 ? 0 : flagValues.at(index);
 }
 
 void QTotalModel::clearColumnsFlags()
@@ -83,16 +94,19 @@ void QTotalModel::clearColumnsFlags()
 
 void QTotalModel::setCell(int level, int column, const QString &text, int subRow)
 {
-    QStandardItem *it = cell(level, column, subRow);
-    if (!it)
+    const int index = cellIndex(level, column, subRow);
+    if (index < 0)
         return;
-    it->setData(text, Qt::DisplayRole);
+    if (texts.at(index) == text)
+        return;  // the item shows this text already
+    texts[index] = text;
+    item(level * rowsPerLevel + subRow, column)->setData(text, Qt::DisplayRole);
 }
 
 QString QTotalModel::cellText(int level, int column, int subRow) const
 {
-    QStandardItem *it = cell(level, column, subRow);
-    return it ? it->data(Qt::DisplayRole).toString() : QString();
+    const int index = cellIndex(level, column, subRow);
+    return index < 0 ? QString() : texts.at(index);
 }
 
 // The user text is the text that setCell wrote; it is kept once, as the display text.
@@ -151,7 +165,8 @@ void QTotalModel::clearLevel(int level)
         return;
     for (int s = 0; s < rowsPerLevel; ++s)
         for (int c = 0; c < columnCount(); ++c)
-            setCell(level, c, QString(), s);
+            if (!cellText(level, c, s).isEmpty())
+                setCell(level, c, QString(), s);
 }
 
 void QTotalModel::carryLevel(int level)

@@ -12,6 +12,7 @@
 #include <QStandardItemModel>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QTotalModel : public QStandardItemModel
 {
@@ -67,7 +68,15 @@ public:
 
 private:
     QStandardItem *cell(int level, int column, int subRow) const;
+    int cellIndex(int level, int column, int subRow) const;
     bool validLevel(int level) const { return level >= 0 && level < levelCount; }
+
+    // Copies of the items' texts and flags, in grid order, kept by the only writers
+    // (setCell, setCellFlags, initLevels): the totals cycle reads every cell of a band
+    // several times per detail row, and reading them here spares the item lookups.
+    QVector<QString> texts;
+    QVector<int> flagValues;
+    int gridColumns = 0;
 
     QList<int> startRows;
     QStringList previousKeys;
