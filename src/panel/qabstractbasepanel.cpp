@@ -6,7 +6,6 @@
 #include "helpwindow.h"
 #include "sqlquerywithlog.h"
 
-#include <QDebug>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimerEvent>
@@ -294,9 +293,10 @@ void QAbstractBasePanel::rollbackTransaction()
 
 void QAbstractBasePanel::reportDatabaseError(const QSqlError &error, const QString &statement)
 {
-    qDebug() << statement;
-    qDebug() << error.text();
-    qDebug() << "";
+    // The same report as a failed statement's: debug output and a modeless dialog
+    // that is freed when the user closes it.
+    debugSqlFailure(statement, error.text());
     auto *dialog = new QErrDialog(this, statement + QLatin1String("\n\n") + error.text());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
