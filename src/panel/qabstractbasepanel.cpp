@@ -201,10 +201,7 @@ void QAbstractBasePanel::operateDeletion()
 {
     if (!okToDelete())
         return;
-    if (!deleteQuestion.isEmpty()
-        && QMessageBox::question(this, tr("Внимание!"), deleteQuestion, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-               != QMessageBox::Yes)
+    if (!deleteQuestion.isEmpty() && !confirmed(deleteQuestion))
         return;
     if (!removeRecord())
         return;
@@ -249,6 +246,13 @@ bool QAbstractBasePanel::okToDelete()
 bool QAbstractBasePanel::writeAfterDelete()
 {
     return true;
+}
+
+bool QAbstractBasePanel::confirmed(const QString &question)
+{
+    return QMessageBox::question(this, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 // ---- copy, refresh, help -------------------------------------------------------------

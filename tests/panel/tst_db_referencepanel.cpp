@@ -6,6 +6,7 @@
 #include "errdialog.h"
 #include "keyfilter.h"
 #include "messageboxes.h"
+#include "recordtesting.h"
 #include "qmodmainwindow.h"
 #include "qpopstandarditemmodel.h"
 #include "qreferencepanel.h"
@@ -14,7 +15,6 @@
 
 #include <QMouseEvent>
 #include <QPointer>
-#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -100,21 +100,6 @@ public:
     UnitsPanel *panel;
 };
 
-QString rows(const QString &sql)
-{
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(sql))
-        return QStringLiteral("error: ") + query.lastError().text();
-    QStringList result;
-    while (query.next()) {
-        QStringList fields;
-        for (int i = 0; i < query.record().count(); ++i)
-            fields << variantText(query.value(i));
-        result << fields.join(QLatin1Char('|'));
-    }
-    return result.join(QLatin1Char('\n'));
-}
-
 QString units()
 {
     return rows(QStringLiteral("SELECT unit_key, unit_name, unit_short FROM t_units ORDER BY unit_key"));
@@ -126,16 +111,6 @@ QStringList listNames(QAbstractItemModel *model)
     for (int row = 0; model && row < model->rowCount(); ++row)
         names << model->index(row, 0).data().toString();
     return names;
-}
-
-int visibleErrorDialogs()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QErrDialog *>(widget) && widget->isVisible())
-            ++count;
-    }
-    return count;
 }
 
 const QString initialUnits = QStringLiteral("3|Квадратный метр|м2\n5|Штука|шт\n8|Кубический метр|м3\n9|Метр|м");
@@ -217,10 +192,7 @@ private slots:
 
     void cleanup()
     {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QErrDialog *>(widget))
-                widget->close();
-        }
+        closeErrorDialogs();
         delete window;
     }
 
@@ -333,14 +305,18 @@ private slots:
     void groupDeletion_data()
     {
         QTest::addColumn<bool>("referenced");     // the second picked unit is used by a norm
+        QTest::addColumn<QString>("answers");     // Y or N to each question, in turn
         QTest::addColumn<QString>("expected");
-        QTest::newRow("all removed") << false << "3|Квадратный метр|м2\n5|Штука|шт";
-        QTest::newRow("stops at the failure") << true << "3|Квадратный метр|м2\n5|Штука|шт\n9|Метр|м";
+        QTest::newRow("all removed") << false << "YY" << "3|Квадратный метр|м2\n5|Штука|шт";
+        QTest::newRow("stops at the failure") << true << "YY" << "3|Квадратный метр|м2\n5|Штука|шт\n9|Метр|м";
+        QTest::newRow("refused at once") << false << "N" << initialUnits;
+        QTest::newRow("refused when asked again") << false << "YN" << initialUnits;
     }
 
     void groupDeletion()
     {
         QFETCH(bool, referenced);
+        QFETCH(QString, answers);
         QFETCH(QString, expected);
         if (referenced)
             TESTDB_EXEC("INSERT INTO t_norms VALUES (1, 9)");
@@ -348,13 +324,17 @@ private slots:
         QVERIFY(panel);
         dragOverRows(panel, 1, 2);                   // Кубический метр, Метр
         QCOMPARE(panel->tblReference->selectedRows(0).size(), 2);
-        MessageBoxAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes});
+        QList<QMessageBox::StandardButton> buttons;
+        for (const QChar answer : answers)
+            buttons << (answer == QLatin1Char('Y') ? QMessageBox::Yes : QMessageBox::No);
+        MessageBoxAnswerer answerer(buttons);
         QTest::keyClick(panel->edName, Qt::Key_D, Qt::AltModifier);
 
-        QCOMPARE(answerer.texts, QStringList({"Будет произведено групповое удаление из справочника. Продолжать?",
-                                              "Уверены?"}));
+        const QStringList questions{"Будет произведено групповое удаление из справочника. Продолжать?", "Уверены?"};
+        QCOMPARE(answerer.texts, questions.mid(0, answers.size()));
+        QCOMPARE(answerer.titles, QStringList({"Внимание!", "Внимание!"}).mid(0, answers.size()));
         QCOMPARE(units(), expected);
-        QCOMPARE(panel->events.contains(QStringLiteral("deleted")), !referenced);
+        QCOMPARE(panel->events.contains(QStringLiteral("deleted")), !referenced && answers == QLatin1String("YY"));
         QCOMPARE(visibleErrorDialogs(), referenced ? 1 : 0);
     }
 
