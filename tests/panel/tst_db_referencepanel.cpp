@@ -13,6 +13,7 @@
 #include "testdb.h"
 #include "usertyping.h"
 
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QtTest>
@@ -20,7 +21,7 @@
 namespace {
 
 const char *const schema =
-    "CREATE TABLE t_units (unit_key INTEGER PRIMARY KEY, unit_name VARCHAR(250) NOT NULL, unit_short VARCHAR(20));\n"
+    "CREATE TABLE t_units (unit_key INTEGER PRIMARY KEY, unit_name VARCHAR(250) NOT NULL, unit_short VARCHAR(20) CHECK (unit_short <> '-'));\n"
     "CREATE TABLE t_norms (norm_key INTEGER PRIMARY KEY, unit_key INTEGER REFERENCES t_units (unit_key));\n"
     "INSERT INTO t_units VALUES (3, 'Квадратный метр', 'м2');\n"
     "INSERT INTO t_units VALUES (5, 'Штука', 'шт');\n"
@@ -271,6 +272,44 @@ private slots:
         QCOMPARE(panel->tblReference->selectedRows(0).value(0).row(), panel->cmbList->currentIndex());
     }
 
+    // A short name "-" breaks a check of the table: the statement fails.
+    void failedSaveAndCopyKeepTheInput()
+    {
+        UnitsPanel *panel = openWindow();
+        QVERIFY(panel);
+        pick(panel, QStringLiteral("Шт"));
+        type(panel->edShort, QStringLiteral("-"));
+        pressOk(panel);
+        QCOMPARE(units(), initialUnits);
+        QVERIFY(panel->events.isEmpty());
+        QCOMPARE(visibleErrorDialogs(), 1);
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("5"));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Штука"));
+        QCOMPARE(panel->edShort->text(), QStringLiteral("-"));
+        QVERIFY(panel->pbOk->isEnabled());
+        closeErrorDialogs();
+
+        // The copy fails alike: its inputs stay, with no current record.
+        panel->actCopy->trigger();
+        QCOMPARE(units(), initialUnits);
+        QVERIFY(panel->events.isEmpty());
+        QCOMPARE(visibleErrorDialogs(), 1);
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QCOMPARE(panel->edName->text(), QStringLiteral("Штука (копия)"));
+        QCOMPARE(panel->edShort->text(), QStringLiteral("-"));
+
+        // Corrected, the copy is saved as a new record; the list works again.
+        type(panel->edShort, QStringLiteral("шт."));
+        pressOk(panel);
+        QCOMPARE(units(), initialUnits + QStringLiteral("\n10|Штука (копия)|шт."));
+        QCOMPARE(panel->events, QStringList({"rowSaved 10", "saved"}));
+        QSignalSpy selected(panel, &QReferencePanel::rowSelected);
+        panel->cmbList->select(QStringLiteral("8"));
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(panel->edName->text(), QStringLiteral("Кубический метр"));
+        QCOMPARE(panel->tblReference->selectedRows(0).value(0).row(), panel->cmbList->currentIndex());
+    }
+
     void copyQuestionCanRefuse()
     {
         UnitsPanel *panel = openWindow();
@@ -358,6 +397,7 @@ private slots:
         QTest::addColumn<int>("expectedRow");   // -1: not looked at
         QTest::newRow("plain") << 0x07 << -1;
         QTest::newRow("current row kept") << 0x47 << 3;
+        QTest::newRow("rows of their own height") << 0x05 << -1;
     }
 
     void clearingRereadsTheList()
@@ -369,7 +409,13 @@ private slots:
         clickRow(panel, 3);
         TESTDB_EXEC("INSERT INTO t_units VALUES (20, 'Килограмм', 'кг')");
         QSignalSpy selected(panel, &QReferencePanel::rowSelected);
+        QHeaderView *rowHeader = panel->tblReference->verticalHeader();
+        panel->tblReference->rowHeight = rowHeader->defaultSectionSize() + 9;
         QTest::keyClick(panel->edName, Qt::Key_Escape);
+        // Flag 0x02: every row of the new fill gets the table's row height.
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(rowHeader->sectionSize(row), (flags & 0x02) ? panel->tblReference->rowHeight
+                                                                 : rowHeader->defaultSectionSize());
         QCOMPARE(listNames(panel->tblReference->model()),
                  QStringList({"Квадратный метр", "Килограмм", "Кубический метр", "Метр", "Штука"}));
         QCOMPARE(selected.count(), 1);
