@@ -27,7 +27,7 @@ QString mainConnectionName();
 
 int querySize(QSqlQuery &query, const QSqlDatabase &connection);
 // Reports the query's last error, if any: the statement and the driver's error go to the
-// debug output and into a modeless QErrDialog (freed when closed).
+// debug output, and a modeless QErrDialog (freed when closed) shows the error text.
 void errorMessage(QWidget *parent, const QSqlQuery &query);
 // The three debug messages of a failed statement: its text, the error text, an empty line.
 void debugSqlFailure(const QString &statement, const QString &errorText);

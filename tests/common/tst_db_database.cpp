@@ -173,8 +173,7 @@ private slots:
         QCOMPARE(debugMessages.at(2), QString());
         auto *dialog = parent.findChild<QErrDialog *>();
         QVERIFY(dialog);
-        QVERIFY(dialog->detailText.startsWith("SELECT * FROM t_missing"));
-        QVERIFY(dialog->detailText.contains(failing.lastError().text()));
+        QCOMPARE(dialog->detailText, failing.lastError().text());
 
         // Every failed query opens a dialog of its own.
         errorMessage(&parent, failing);
@@ -251,7 +250,7 @@ private slots:
         QTest::newRow("reference finds nothing: stored value") << "47" << "99" << 0;
         QTest::newRow("stored value holding a quote") << "48" << "найден" << 0;
         QTest::newRow("reference to a missing table: stored value") << "49" << "7" << 1;
-        QTest::newRow("non-identifier in reference: empty") << "50" << "" << 0;
+        QTest::newRow("non-identifier in reference: stored value") << "50" << "7" << 0;
         QTest::newRow("key that is no integer: empty") << "78 OR 1 = 1" << "" << 0;
         QTest::newRow("key with a quote: empty") << "78'" << "" << 0;
     }
