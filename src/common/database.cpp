@@ -13,13 +13,16 @@
 QSqlDatabase mainDatabase;
 QSqlDatabase fiasDatabase;
 
+QString sqlQuoted(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
 QString sqlValue(const QString &text)
 {
-    if (text.isEmpty())
-        return QStringLiteral("NULL");
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    return text.isEmpty() ? QStringLiteral("NULL") : sqlQuoted(text);
 }
 
 QString variantText(const QVariant &value)

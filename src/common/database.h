@@ -14,6 +14,8 @@ extern QSqlDatabase fiasDatabase;  // connection "FIAS_BASE" (address register)
 
 // "NULL" for an empty text, else the text in single quotes (inner quotes doubled).
 QString sqlValue(const QString &text);
+// The text in single quotes with inner quotes doubled, also when it is empty ('').
+QString sqlQuoted(const QString &text);
 // Display text of a database value; dates as "dd.MM.yyyy", null as "".
 QString variantText(const QVariant &value);
 

@@ -1,7 +1,7 @@
 // The global database functions: literals, display texts, keys, single values,
 // numbered settings, row counts, the error report and dropping work objects.
 #include "database.h"
-#include "errdialog.h"
+#include "errordialogs.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -10,15 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-QList<QErrDialog *> errorDialogs()
-{
-    QList<QErrDialog *> dialogs;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QErrDialog *>(w))
-            dialogs << dialog;
-    return dialogs;
-}
 
 QStringList debugMessages;
 QtMessageHandler previousHandler = nullptr;
@@ -48,7 +39,7 @@ private slots:
     void cleanup()
     {
         qInstallMessageHandler(previousHandler);
-        qDeleteAll(errorDialogs());
+        deleteErrorDialogs();
     }
 
     void sqlValueQuotesText_data()

@@ -3,7 +3,7 @@
 // before and after. It needs the PostgreSQL catalog; on SQLite statements run untraced.
 #include "appglobals.h"
 #include "database.h"
-#include "errdialog.h"
+#include "errordialogs.h"
 #include "sqlquerywithlog.h"
 #include "testdb.h"
 
@@ -82,9 +82,7 @@ private slots:
         currentMonth.clear();
         if (mainDatabase.isOpen())
             mainDatabase.rollback();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<QErrDialog *>(w))
-                delete w;
+        deleteErrorDialogs();
     }
 
     void sqliteRunsStatementsWithoutTrail()
@@ -253,11 +251,8 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("no_rows"));
         QTest::ignoreMessage(QtDebugMsg, "");
         errorMessage(nullptr, query);
-        bool shown = false;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QErrDialog *>(w))
-                shown = dialog->detailText.contains("no_rows");
-        QVERIFY(shown);
+        QCOMPARE(errorDialogs().size(), 1);
+        QVERIFY(errorDialogs().first()->detailText.contains("no_rows"));
     }
 
     void failedLineInsertStopsTheStatement()
