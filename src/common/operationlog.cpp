@@ -109,6 +109,8 @@ bool QSqlQueryWithLog::logging(const QString &sql)
     QList<OperationLogLines> lines = parseQuery(stmt, type, tableName);
     if (type == UpdateOperation || type == DeleteOperation)
         getOldValues(&lines, stmt, fromText);
+    // A failed read of the old values must not void the read of the period.
+    guard.exec(QStringLiteral("ROLLBACK TO SAVEPOINT Log_Read"));
     QString realYear;
     QString realMonth;
     if (tableExists(query, QStringLiteral("period"))

@@ -206,6 +206,8 @@ private slots:
         QCOMPARE(selectText("SELECT COUNT(*) FROM Operation_Log"), QStringLiteral("2"));
         QCOMPARE(trailLines("1"), (QStringList{"name|<null>|x", "k|<null>|<null>", "made|<null>|<null>",
                                                "amount|<null>|<null>"}));
+        // The period held in table Period is still read after the failed read.
+        QCOMPARE(headRow("1").mid(7), (QStringList{"2026", "4", "2026", "5"}));
     }
 
     void missingPeriodIsWrittenAsNull()
