@@ -117,7 +117,7 @@ bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
         if (error)
-            *error = QStringLiteral("no SQLite handle");
+            *error = QStringLiteral("Соединение с базой SQLite недоступно");
         return false;
     }
     sqlite3 *sqlite = *static_cast<sqlite3 *const *>(handle.data());
@@ -127,7 +127,7 @@ bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
     rc |= sqlite3_create_function(sqlite, "like", 2, flags, nullptr, sqliteLike, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "like", 3, flags, nullptr, sqliteLike, nullptr, nullptr);
     if (rc != SQLITE_OK && error)
-        *error = QStringLiteral("cannot register SQLite functions");
+        *error = QStringLiteral("Не удалось подключить функции lower, upper и LIKE к базе SQLite");
     return rc == SQLITE_OK;
 }
 
