@@ -173,7 +173,11 @@ QList<OperationLogLines> QSqlQueryWithLog::parseQuery(const QString &statement, 
             return lines;
         const QStringList columns = s.mid(open + 1, close - open - 1).split(QLatin1Char(','));
         QStringList values;
-        const int valuesKeyword = s.lastIndexOf(QLatin1String("VALUES ("), -1, Qt::CaseInsensitive);
+        // The last "VALUES (" of the statement itself, not one inside a typed text.
+        int valuesKeyword = -1;
+        for (int at = indexOutsideQuotes(s, QStringLiteral("VALUES (")); at >= 0;
+             at = indexOutsideQuotes(s, QStringLiteral("VALUES ("), at + 1))
+            valuesKeyword = at;
         const int last = s.lastIndexOf(QLatin1Char(')'));
         if (valuesKeyword >= 0 && last >= valuesKeyword + 8)
             splitOutsideQuotes(s.mid(valuesKeyword + 8, last - valuesKeyword - 8), &values);

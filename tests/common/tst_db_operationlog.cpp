@@ -300,6 +300,8 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("quoted commas") << "INSERT INTO t (a, b) VALUES ('x, y', 2)" << QStringList{"a||x, y", "b||2"};
         QTest::newRow("doubled quote") << "INSERT INTO t (a) VALUES ('O''Brien')" << QStringList{"a||O'Brien"};
+        QTest::newRow("keyword inside a typed text") << "INSERT INTO t (a, b) values(1, 'new values (x), y')"
+                                                     << QStringList{"a||1", "b||new values (x), y"};
         QTest::newRow("fewer values than columns") << "INSERT INTO t (a, b) VALUES (1)" << QStringList{"a||1", "b||"};
         QTest::newRow("no column list: first parentheses taken") << "INSERT INTO t VALUES (1, 2)"
                                                                  << QStringList{"1||1", "2||2"};
