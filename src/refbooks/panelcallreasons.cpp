@@ -1,0 +1,139 @@
+#include "panelcallreasons.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "displaylayout.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "refbookform.h"
+#include "rowreferences.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+
+PanelCallReasons::PanelCallReasons(QWidget *parent, QString code, bool notifySaved)
+    : QReferencePanel(parent, notifySaved ? 0x17 : 0x13, code)
+{
+    lblList->setText(tr("Список причин вызова"));
+    lblList->show();
+    cmbList->show();
+    gridLayout->addWidget(lblList, 0, 0);
+    gridLayout->addWidget(cmbList, 0, 1, 1, 4);
+    gridLayout->addWidget(lblName, 1, 0);
+    gridLayout->addWidget(edName, 1, 1);
+
+    lblGroup = RefBookForm::label(this, QStringLiteral("lblGroup"), tr("Группа"), false);
+    gridLayout->addWidget(lblGroup, 1, 2);
+    cmbGroup = new QPopComboBox(this, false);
+    cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
+    cmbGroup->setMaxVisibleItems(10);
+    gridLayout->addWidget(cmbGroup, 1, 3);
+    cbIsGroup = new QCheckBox(tr("группа"), this);
+    cbIsGroup->setObjectName(QStringLiteral("cbIsGroup"));
+    gridLayout->addWidget(cbIsGroup, 1, 4, Qt::AlignLeft | Qt::AlignVCenter);
+    RefBookForm::setColumnStretches(gridLayout, {0, 1, 0, 1, 0});
+
+    populateComboBox();
+    RefBookForm::setupTable(tblReference, {tr("Наименование"), QStringLiteral("key"), tr("Группа"), QString()},
+                            distributeColumnWidths({500, 7, 200, 20}, {1}, {1}, 1100, 10), {1});
+    tblReference->setCheckColumns({3});
+    connect(cbIsGroup, SIGNAL(clicked()), this, SLOT(cbIsGroup_clicked()));
+}
+
+QString PanelCallReasons::listQuery()
+{
+    return QStringLiteral("SELECT CR1.reason_Name, CR1.reason_key, CR2.reason_Name, CR1.is_group "
+                          "FROM %1zv_call_reasons CR1 "
+                          "LEFT JOIN %1zv_call_reasons CR2 ON CR1.group_key = CR2.reason_key %2")
+        .arg(tablePrefix, QStringLiteral("ORDER BY CR2.reason_Name asc, CR1.reason_Name asc"));
+}
+
+QString PanelCallReasons::selectQuery()
+{
+    return QStringLiteral("SELECT reason_Name, is_group, group_key FROM %2zv_call_reasons WHERE reason_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelCallReasons::groupFlagText()
+{
+    return cbIsGroup->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString PanelCallReasons::groupKeyText()
+{
+    return cbIsGroup->isChecked() ? QStringLiteral("NULL") : sqlValue(cmbGroup->currentCode());
+}
+
+QString PanelCallReasons::updateQuery()
+{
+    return QStringLiteral("UPDATE zv_call_reasons SET (reason_Name, is_group, group_key) = (%2, %3, %4) "
+                          "WHERE reason_key = %1")
+        .arg(cmbList->currentCode(), sqlValue(edName->text()), groupFlagText(), groupKeyText());
+}
+
+QString PanelCallReasons::insertQuery()
+{
+    return QStringLiteral("INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) "
+                          "VALUES (%1, %2, %3, %4)")
+        .arg(recordCode, sqlValue(edName->text()), groupFlagText(), groupKeyText());
+}
+
+QString PanelCallReasons::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2zv_call_reasons WHERE reason_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelCallReasons::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(reason_key) FROM %1zv_call_reasons").arg(tablePrefix));
+}
+
+bool PanelCallReasons::okToDelete()
+{
+    static const RowReferences references({
+        {QStringLiteral("zv_call_reasons"), QStringLiteral("group_key"), tr("причины вызова группы")},
+        {QStringLiteral("zv_work_plan_const_exps"), QStringLiteral("call_reason"),
+         tr("постоянные затраты планов работ")},
+        {QStringLiteral("ZV_Orders"), QStringLiteral("call_reason"), tr("наряд-заказы и заявки")},
+    });
+    return references.allowDeletion(this, cmbList->currentCode());
+}
+
+void PanelCallReasons::fillFields(QSqlQuery query)
+{
+    edName->setText(query.value(0).toString());
+    cbIsGroup->setChecked(query.value(1).toInt() != 0);
+    cmbGroup->select(variantText(query.value(2)));
+    cbIsGroup_clicked();
+}
+
+void PanelCallReasons::cbIsGroup_clicked()
+{
+    const bool reason = !cbIsGroup->isChecked();
+    lblGroup->setEnabled(reason);
+    cmbGroup->setEnabled(reason);
+    if (!reason)
+        cmbGroup->select(QString());
+}
+
+void PanelCallReasons::populateComboBox()
+{
+    cmbGroup->populate(QStringLiteral("SELECT reason_Name, reason_key FROM %1zv_call_reasons WHERE is_group = 1 "
+                                      "ORDER BY 1")
+                           .arg(tablePrefix));
+}
+
+void PanelCallReasons::operateClearing(bool changeFocus)
+{
+    QReferencePanel::operateClearing(changeFocus);
+    populateComboBox();
+    cbIsGroup_clicked();
+}
+
+void PanelCallReasons::operateClearing()
+{
+    operateClearing(true);
+}

@@ -1,0 +1,181 @@
+#include "panelzvconstructions.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "displaylayout.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "refbookform.h"
+#include "rowreferences.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+PanelZvConstructions::PanelZvConstructions(QWidget *parent, QString code, bool notifySaved)
+    : QReferencePanel(parent, notifySaved ? 7 : 3, code)
+{
+    lblList->setText(tr("Список элементов/оборудования"));
+    gridLayout->addWidget(cmbList, 0, 1, 1, 3);
+    lblName->hide();
+    edName->hide();
+
+    lblType = RefBookForm::label(this, QStringLiteral("lblType"), tr("Тип"), true);
+    gridLayout->addWidget(lblType, 1, 0);
+    cmbType = new QPopComboBox(this, true);
+    cmbType->setObjectName(QStringLiteral("cmbType"));
+    cmbType->setMaxVisibleItems(30);
+    cmbType->setProperty("necessary", tr("Выберите  тип"));
+    gridLayout->addWidget(cmbType, 1, 1);
+    lblParent = RefBookForm::label(this, QStringLiteral("lblParent"), tr("Вид"), false);
+    gridLayout->addWidget(lblParent, 1, 2);
+    cmbParent = new QPopComboBox(this, true);
+    cmbParent->setObjectName(QStringLiteral("cmbParent"));
+    cmbParent->setMaxVisibleItems(30);
+    gridLayout->addWidget(cmbParent, 1, 3);
+    lblConstructionName = RefBookForm::label(this, QStringLiteral("lblConstructionName"), tr("Наименование"), true);
+    gridLayout->addWidget(lblConstructionName, 2, 0);
+    edConstructionName = RefBookForm::lineEdit(this, QStringLiteral("edConstructionName"), tr("Введите наименование"));
+    gridLayout->addWidget(edConstructionName, 2, 1, 1, 3);
+    RefBookForm::setColumnStretches(gridLayout, {0, 1, 0, 3});
+    gridLayout->setRowStretch(0, 0);
+    gridLayout->setRowStretch(1, 0);
+    gridLayout->setRowStretch(2, 1);
+
+    cmbType->populate(QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %2Internal_Lists "
+                                     "WHERE Internal_List_Type_Key = %1 ORDER BY 1")
+                          .arg(QStringLiteral("73"), tablePrefix));
+    connect(cmbType, SIGNAL(currentIndexChanged(int)), this, SLOT(TypeKeyChange()));
+    connect(cmbParent, SIGNAL(currentIndexChanged(int)), this, SLOT(ParentKeyChange()));
+
+    RefBookForm::setupTable(tblReference,
+                            {tr("Тип: наименование"), QStringLiteral("Construction_Key"), tr("Тип"), tr("Вид"),
+                             tr("Наименование")},
+                            distributeColumnWidths({7, 7, 180, 250, 650}, {0, 1, 2}, {0, 1}, 1100, 25), {0, 1});
+    tblReference->setupColumns();
+    QReferencePanel::createActions();
+}
+
+QString PanelZvConstructions::listFilter()
+{
+    const QString type = cmbType->currentCode();
+    if (type.isEmpty())
+        return QString();
+    const QString parent = cmbParent->currentCode();
+    if (!parent.isEmpty())
+        return QStringLiteral("WHERE C.construction_parent_key = %2 AND C.Construction_Type = %1 ").arg(type, parent);
+    return QStringLiteral("WHERE C.Construction_Type = %1 ").arg(type);
+}
+
+QString PanelZvConstructions::listQuery()
+{
+    return QStringLiteral("SELECT IL.Internal_List_Name|| ': ' ||C.Construction_Name, C.Construction_Key, "
+                          "IL.Internal_List_Name, C1.Construction_Name, C.Construction_Name "
+                          "FROM %2zv_constructions C "
+                          "Left JOIN %2zv_constructions C1 ON C1.construction_key = C.construction_parent_key "
+                          "JOIN %2Internal_Lists IL ON IL.Internal_List_Key = C.Construction_Type %1 "
+                          "ORDER BY 3, 4, 5")
+        .arg(listFilter(), tablePrefix);
+}
+
+QString PanelZvConstructions::selectQuery()
+{
+    return QStringLiteral("SELECT construction_name, construction_type, construction_parent_key "
+                          "FROM %2zv_constructions WHERE construction_key =%1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelZvConstructions::updateQuery()
+{
+    return QStringLiteral("UPDATE zv_constructions SET (construction_name, construction_type, "
+                          "construction_parent_key) = (%2, %3, %4) WHERE construction_key = %1")
+        .arg(cmbList->currentCode(), sqlValue(edConstructionName->text()), sqlValue(cmbType->currentCode()),
+             sqlValue(cmbParent->currentCode()));
+}
+
+QString PanelZvConstructions::insertQuery()
+{
+    return QStringLiteral("INSERT INTO zv_constructions (construction_key, construction_name, construction_type, "
+                          "construction_parent_key) VALUES (%1, %2, %3, %4)")
+        .arg(recordCode, sqlValue(edConstructionName->text()), sqlValue(cmbType->currentCode()),
+             sqlValue(cmbParent->currentCode()));
+}
+
+QString PanelZvConstructions::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2zv_constructions WHERE construction_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelZvConstructions::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(construction_key) FROM %1zv_constructions").arg(tablePrefix));
+}
+
+bool PanelZvConstructions::okToDelete()
+{
+    static const RowReferences references({
+        {QStringLiteral("zv_constructions"), QStringLiteral("construction_parent_key"), tr("подчинённые элементы")},
+        {QStringLiteral("zv_materials"), QStringLiteral("construction_key"), tr("материалы элемента")},
+        {QStringLiteral("zv_house_constructions"), QStringLiteral("construction_key"),
+         tr("конструктивные паспорта домов")},
+    });
+    return references.allowDeletion(this, cmbList->currentCode());
+}
+
+void PanelZvConstructions::refillKeepingRecord(const QString &code)
+{
+    populateList();
+    tblReference->clearSelection();
+    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    cmbList->select(code);
+    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+}
+
+void PanelZvConstructions::TypeKeyChange()
+{
+    const QString typeCondition = cmbType->currentCode().isEmpty()
+        ? QString()
+        : QStringLiteral("AND Construction_Type = %1 ").arg(cmbType->currentCode());
+    cmbParent->populate(QStringLiteral("SELECT construction_name, construction_key FROM %2zv_constructions "
+                                       "WHERE construction_parent_key IS NULL %1 order by 1")
+                            .arg(typeCondition, tablePrefix));
+    populateList();
+    tblReference->clearSelection();
+}
+
+void PanelZvConstructions::ParentKeyChange()
+{
+    refillKeepingRecord(cmbList->currentCode());
+}
+
+void PanelZvConstructions::fillFields(QSqlQuery query)
+{
+    disconnect(cmbParent, SIGNAL(currentIndexChanged(int)), this, SLOT(ParentKeyChange()));
+    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    const QString code = cmbList->currentCode();
+    edConstructionName->setText(query.value(0).toString());
+    cmbType->select(variantText(query.value(1)));
+    cmbList->select(code);
+    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    connect(cmbParent, SIGNAL(currentIndexChanged(int)), this, SLOT(ParentKeyChange()));
+    cmbParent->select(variantText(query.value(2)));
+}
+
+void PanelZvConstructions::operateClearing(bool changeFocus)
+{
+    QReferencePanel::operateClearing(changeFocus);
+    tblReference->clearSelection();
+    tblReference->setupColumns();
+}
+
+void PanelZvConstructions::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelZvConstructions::populate()
+{
+    populateList();
+    tblReference->clearSelection();
+}

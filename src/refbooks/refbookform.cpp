@@ -1,0 +1,47 @@
+#include "refbookform.h"
+
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace RefBookForm {
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, bool bold)
+{
+    auto *result = new QLabel(text, parent);
+    result->setObjectName(name);
+    result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont font = result->font();
+    font.setBold(bold);
+    font.setWeight(bold ? 75 : 50);
+    result->setFont(font);
+    return result;
+}
+
+QSelLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &necessary)
+{
+    auto *result = new QSelLineEdit(parent, 0);
+    result->setObjectName(name);
+    if (!necessary.isEmpty())
+        result->setProperty("necessary", necessary);
+    return result;
+}
+
+void setColumnStretches(QGridLayout *grid, const QList<int> &stretches)
+{
+    for (int column = 0; column < stretches.size(); ++column)
+        grid->setColumnStretch(column, stretches.at(column));
+}
+
+void setupTable(QPopTableView *table, const QStringList &titles, const QList<int> &widths,
+                const QList<int> &hidden)
+{
+    table->columnTitles = titles;
+    table->columnWidths = widths;
+    table->hiddenColumns = hidden;
+    table->widthMode = 2;
+}
+
+} // namespace RefBookForm

@@ -1,0 +1,30 @@
+#pragma once
+// Small builders shared by the forms of the reference books: labels and text fields
+// named after their members, the grid's stretch factors and the column setup of the
+// list table.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QGridLayout;
+class QLabel;
+class QPopTableView;
+class QSelLineEdit;
+class QWidget;
+
+namespace RefBookForm {
+
+// A right-aligned, vertically centred label; bold (weight 75) when asked.
+QLabel *label(QWidget *parent, const QString &name, const QString &text, bool bold);
+
+// A text field without text flags; `necessary` (when not empty) makes it required.
+QSelLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &necessary = QString());
+
+void setColumnStretches(QGridLayout *grid, const QList<int> &stretches);
+
+// Titles, widths and hidden columns of the list table, taking effect at every fill;
+// the widths fill the table's width (fit mode 2).
+void setupTable(QPopTableView *table, const QStringList &titles, const QList<int> &widths,
+                const QList<int> &hidden);
+
+} // namespace RefBookForm

@@ -1,0 +1,63 @@
+#include "rowreferences.h"
+
+#include "appglobals.h"
+#include "database.h"
+
+#include <QMessageBox>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace {
+
+// The table's name as the database knows it, "" when it has no such table. PostgreSQL
+// folds unquoted names to lower case, SQLite keeps the case they were created with.
+QString storedTableName(const QString &table)
+{
+    const QStringList tables = mainDatabase.tables();
+    for (const QString &name : tables) {
+        if (name.compare(table, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return QString();
+}
+
+bool hasColumn(const QString &storedTable, const QString &column)
+{
+    const QSqlRecord record = mainDatabase.record(storedTable);
+    for (int i = 0; i < record.count(); ++i) {
+        if (record.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList RowReferences::usesOf(const QString &key) const
+{
+    QStringList found;
+    bool isNumber = false;
+    key.toLongLong(&isNumber);
+    if (!isNumber)
+        return found;
+    for (const Use &use : uses) {
+        const QString stored = storedTableName(use.table);
+        if (stored.isEmpty() || !hasColumn(stored, use.column))
+            continue;
+        const QString count = selectText(QStringLiteral("SELECT COUNT(*) FROM %1%2 WHERE %3 = %4")
+                                              .arg(tablePrefix, use.table, use.column, key));
+        if (count.toLongLong() > 0)
+            found << use.what;
+    }
+    return found;
+}
+
+bool RowReferences::allowDeletion(QWidget *parent, const QString &key) const
+{
+    const QStringList found = usesOf(key);
+    if (found.isEmpty())
+        return true;
+    QMessageBox::warning(parent, QObject::tr("Удаление невозможно"),
+                         QObject::tr("Запись не удалена: на неё ссылаются %1.").arg(found.join(QStringLiteral(", "))));
+    return false;
+}

@@ -1,0 +1,549 @@
+#pragma once
+// Shared harness of the reference-book tests: a book's window opened offscreen on the
+// test database, typed into, its combos picked, its rows clicked, its button and keys
+// pressed, its list and the stored rows read back; and the checks that every book
+// shares (add, edit, copy, delete, required name, quotes, notification of the opener),
+// driven by a table that describes the book.
+//
+//   RefBook book(DlgZvDefects::open);            // the menu's way: no code, no notice
+//   book.type("edDefectName", "Трещины");
+//   book.save();
+//   QCOMPARE(RefBook::rows("SELECT defect_name FROM zv_defects"), {"Трещины"});
+#include "testdb.h"
+
+#include "errdialog.h"
+#include "qabstractpopcombobox.h"
+#include "qpopcombobox.h"
+#include "qsellineedit.h"
+#include "qmodmainwindow.h"
+#include "qpoptableview.h"
+#include "qreferencepanel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace RefBookTest {
+
+// Answers the dialogs a test provokes while it lives, so that nothing waits for a user:
+// message boxes get the next queued answer (else Ok, else Yes) and are recorded; a
+// database-error dialog is recorded under the title "database error" and closed.
+class DialogAnswerer : public QObject
+{
+public:
+    DialogAnswerer()
+    {
+        connect(&timer, &QTimer::timeout, this, &DialogAnswerer::answer);
+        timer.start(10);
+    }
+
+    void queue(QMessageBox::StandardButton button) { answers.append(button); }
+
+    QStringList titles;
+    QStringList texts;
+
+private:
+    void answer()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || handled.contains(widget))
+                continue;
+            if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+                handled.append(box);
+                titles.append(box->windowTitle());
+                texts.append(box->text());
+                QMessageBox::StandardButton button = QMessageBox::NoButton;
+                if (!answers.isEmpty())
+                    button = answers.takeFirst();
+                else if (box->button(QMessageBox::Ok))
+                    button = QMessageBox::Ok;
+                else
+                    button = QMessageBox::Yes;
+                if (QAbstractButton *pressed = box->button(button))
+                    pressed->click();
+                else
+                    box->reject();
+            } else if (auto *error = qobject_cast<QErrDialog *>(widget)) {
+                handled.append(error);
+                titles.append(QStringLiteral("database error"));
+                texts.append(error->detailText);
+                error->reject();
+            }
+        }
+    }
+
+    QTimer timer;
+    QList<QMessageBox::StandardButton> answers;
+    QList<QPointer<QWidget>> handled;
+};
+
+// A book's window as its opener makes it: (parent, code, notifySaved).
+using WindowFactory = std::function<QModMainWindow *(QWidget *parent, const QString &code, bool notifySaved)>;
+
+template <class Window> QModMainWindow *makeWindow(QWidget *parent, const QString &code, bool notifySaved)
+{
+    return new Window(parent, code, notifySaved);
+}
+
+// Types every character as a key press and release (Cyrillic included).
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        const auto key = ch.unicode() < 0x80 && ch.isLetterOrNumber() ? Qt::Key(ch.toUpper().unicode())
+            : ch.isLetter()                                          ? Qt::Key(ch.toUpper().unicode())
+                                                                     : Qt::Key(ch.unicode());
+        QTest::sendKeyEvent(QTest::Press, widget, key, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, key, QString(ch), Qt::NoModifier);
+    }
+}
+
+// One open book window and the user's hands on it.
+class RefBook
+{
+public:
+    explicit RefBook(const WindowFactory &factory, const QString &code = QString(), bool notifySaved = false)
+    {
+        window = factory(nullptr, code, notifySaved);
+        window->show();
+        QApplication::setActiveWindow(window);
+        panel = window->findChild<QReferencePanel *>();
+        if (panel) {
+            // The deferred initialisation has run once the list has been filled.
+            QTRY_VERIFY_WITH_TIMEOUT(!panel->tblReference->query.isEmpty(), 5000);
+        }
+    }
+
+    ~RefBook()
+    {
+        if (window)
+            window->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    bool isOpen() const { return !window.isNull() && window->isVisible(); }
+
+    template <class W = QWidget> W *field(const QString &name) const
+    {
+        W *found = panel ? panel->findChild<W *>(name) : nullptr;
+        if (!found)
+            qWarning("no field %s", qPrintable(name));
+        return found;
+    }
+
+    // The line edit of a text field, of a combo or of a combo with a reference button.
+    QLineEdit *lineEditOf(const QString &name) const
+    {
+        QWidget *widget = field(name);
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            return edit;
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            return combo->lineEdit();
+        if (widget) {
+            if (auto *combo = widget->findChild<QComboBox *>())
+                return combo->lineEdit();
+        }
+        return nullptr;
+    }
+
+    QComboBox *comboOf(const QString &name) const
+    {
+        QWidget *widget = field(name);
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            return combo;
+        return widget ? widget->findChild<QComboBox *>() : nullptr;
+    }
+
+    // Replaces the field's text by typing, as a user does after selecting it all.
+    void type(const QString &name, const QString &text)
+    {
+        QLineEdit *edit = lineEditOf(name);
+        QVERIFY2(edit, qPrintable(name));
+        QWidget *focusTarget = edit;
+        if (QComboBox *combo = qobject_cast<QComboBox *>(edit->parentWidget()))
+            focusTarget = combo;
+        focusTarget->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, text);
+        QApplication::processEvents();
+    }
+
+    QString text(const QString &name) const
+    {
+        if (QComboBox *combo = comboOf(name))
+            return combo->currentText();
+        QLineEdit *edit = lineEditOf(name);
+        return edit ? edit->text() : QString();
+    }
+
+    // Code of a combo's current row ("" when none).
+    QString code(const QString &name) const
+    {
+        QComboBox *combo = comboOf(name);
+        auto *pop = qobject_cast<QAbstractPopComboBox *>(combo);
+        return pop ? pop->currentCode() : QString();
+    }
+
+    QStringList items(const QString &name) const
+    {
+        QStringList result;
+        if (QComboBox *combo = comboOf(name)) {
+            for (int i = 0; i < combo->count(); ++i)
+                result << combo->itemText(i);
+        }
+        return result;
+    }
+
+    // Opens the combo's list and clicks the row shown as `text`.
+    bool pick(const QString &name, const QString &text)
+    {
+        QComboBox *combo = comboOf(name);
+        if (!combo)
+            return false;
+        const int row = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (row < 0) {
+            qWarning("%s offers no \"%s\"", qPrintable(name), qPrintable(text));
+            return false;
+        }
+        combo->setFocus(Qt::OtherFocusReason);
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        const QModelIndex index = view->model()->index(row, combo->modelColumn());
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+        QApplication::processEvents();
+        return combo->currentIndex() == row;
+    }
+
+    // Empties a combo the way a user does: deletes its text and leaves it.
+    void clearCombo(const QString &name)
+    {
+        QComboBox *combo = comboOf(name);
+        QVERIFY(combo);
+        combo->setFocus(Qt::OtherFocusReason);
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    void tick(const QString &name)
+    {
+        auto *box = field<QCheckBox>(name);
+        QVERIFY(box);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+        QApplication::processEvents();
+    }
+
+    // Rows of the list table, each the texts of its columns joined by "|".
+    QStringList list() const
+    {
+        QStringList result;
+        QAbstractItemModel *model = panel->tblReference->model();
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+            result << cells.join(QLatin1Char('|'));
+        }
+        return result;
+    }
+
+    // Texts of one column of the list table.
+    QStringList listColumn(int column) const
+    {
+        QStringList result;
+        QAbstractItemModel *model = panel->tblReference->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            result << model->index(row, column).data().toString();
+        return result;
+    }
+
+    // Clicks the table row whose key column holds `key` (the row loads).
+    bool clickKey(const QString &key, int keyColumn = 1)
+    {
+        QPopTableView *table = panel->tblReference;
+        const int row = listColumn(keyColumn).indexOf(key);
+        if (row < 0) {
+            qWarning("the list holds no key %s", qPrintable(key));
+            return false;
+        }
+        int shownColumn = 0;
+        while (table->isColumnHidden(shownColumn))
+            ++shownColumn;
+        const QModelIndex index = table->model()->index(row, shownColumn);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
+        QApplication::processEvents();
+        return currentKey() == key;
+    }
+
+    // Code of the shown record ("" when none).
+    QString currentKey() const { return panel->cmbList->currentCode(); }
+
+    void save()
+    {
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // A key pressed in the focused field of the window (Esc clears, Alt+D deletes).
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget();
+        if (!target || target->window() != window.data())
+            target = panel->tblReference;
+        QTest::keyClick(target, key, modifiers);
+        QApplication::processEvents();
+    }
+
+    // The context action "Скопировать".
+    void copy()
+    {
+        QVERIFY(panel->actCopy);
+        panel->actCopy->trigger();
+        QApplication::processEvents();
+    }
+
+    QPointer<QModMainWindow> window;
+    QReferencePanel *panel = nullptr;
+
+    // ---- the database ----------------------------------------------------------------
+
+    // Rows of a query, each the display texts of its columns joined by "|" (NULL as "").
+    static QStringList rows(const QString &sql)
+    {
+        QStringList result;
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("ZV_BASE")));
+        if (!query.exec(sql)) {
+            qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+            return {QStringLiteral("<error>")};
+        }
+        while (query.next()) {
+            QStringList cells;
+            for (int i = 0; i < query.record().count(); ++i)
+                cells << (query.isNull(i) ? QString() : query.value(i).toString());
+            result << cells.join(QLatin1Char('|'));
+        }
+        return result;
+    }
+
+    static QString value(const QString &sql)
+    {
+        const QStringList all = rows(sql);
+        return all.isEmpty() ? QString() : all.first();
+    }
+};
+
+// ---- the checks every book shares ---------------------------------------------------------
+
+// What the shared checks need to know of a book.
+struct BookSpec
+{
+    WindowFactory open;
+    QString table;       // "zv_defects"
+    QString keyColumn;   // "defect_key"
+    QString nameColumn;  // "defect_name"
+    QString nameField;   // object name of the name input ("edDefectName")
+    QString nameMessage; // required-field text of the name
+    int listKeyColumn = 1;
+    // Fills the book's other required inputs of a new record (nothing by default).
+    std::function<void(RefBook &)> fillRequired;
+    // The name a copy gets: the same name, or the framework's copy mark.
+    bool copyMarksName = false;
+};
+
+inline QString storedName(const BookSpec &spec, const QString &key)
+{
+    return RefBook::value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                              .arg(spec.nameColumn, spec.table, spec.keyColumn, key));
+}
+
+inline int rowCount(const BookSpec &spec)
+{
+    return RefBook::value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(spec.table)).toInt();
+}
+
+inline QString maxKey(const BookSpec &spec)
+{
+    return RefBook::value(QStringLiteral("SELECT MAX(%1) FROM %2").arg(spec.keyColumn, spec.table));
+}
+
+// Adds a record with the given name through the form; returns its new key.
+inline QString addThroughForm(RefBook &book, const BookSpec &spec, const QString &name)
+{
+    if (spec.fillRequired)
+        spec.fillRequired(book);
+    book.type(spec.nameField, name);
+    book.save();
+    return maxKey(spec);
+}
+
+// A new record gets the largest key plus one (1 in an empty table) and its name exactly
+// as typed, quotes included; the form is cleared for the next one.
+inline void checkAdd(const BookSpec &spec, const QString &name)
+{
+    const QString before = maxKey(spec);
+    RefBook book(spec.open);
+    DialogAnswerer answerer;
+    const QString key = addThroughForm(book, spec, name);
+    QCOMPARE(answerer.titles, QStringList());
+    QCOMPARE(key, QString::number(before.toInt() + 1));
+    QCOMPARE(storedName(spec, key), name);
+    QCOMPARE(book.currentKey(), QString());
+    QCOMPARE(book.text(spec.nameField), QString());
+    QVERIFY(book.listColumn(spec.listKeyColumn).contains(key));
+    QVERIFY(book.isOpen());
+}
+
+// Editing a chosen record updates it under its key and adds nothing.
+inline void checkEdit(const BookSpec &spec, const QString &key, const QString &newName)
+{
+    const int count = rowCount(spec);
+    RefBook book(spec.open);
+    DialogAnswerer answerer;
+    QVERIFY(book.clickKey(key, spec.listKeyColumn));
+    book.type(spec.nameField, newName);
+    book.save();
+    QCOMPARE(answerer.titles, QStringList());
+    QCOMPARE(rowCount(spec), count);
+    QCOMPARE(storedName(spec, key), newName);
+    QCOMPARE(book.currentKey(), QString());
+}
+
+// The copy command stores a new record under a new key; the original stays.
+inline void checkCopy(const BookSpec &spec, const QString &key)
+{
+    const QString name = storedName(spec, key);
+    const QString before = maxKey(spec);
+    RefBook book(spec.open);
+    DialogAnswerer answerer;
+    QVERIFY(book.clickKey(key, spec.listKeyColumn));
+    book.copy();
+    QCOMPARE(answerer.titles, QStringList());
+    const QString copyKey = QString::number(before.toInt() + 1);
+    QCOMPARE(maxKey(spec), copyKey);
+    QCOMPARE(storedName(spec, copyKey), spec.copyMarksName ? QStringLiteral("%1 (копия)").arg(name) : name);
+    QCOMPARE(storedName(spec, key), name);
+}
+
+// Alt+D asks "Удалять запись из справочника?"; No keeps the record, Yes removes it.
+inline void checkDelete(const BookSpec &spec, const QString &key)
+{
+    const int count = rowCount(spec);
+    RefBook book(spec.open);
+    {
+        DialogAnswerer answerer;
+        answerer.queue(QMessageBox::No);
+        QVERIFY(book.clickKey(key, spec.listKeyColumn));
+        book.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалять запись из справочника?")});
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Внимание!")});
+        QCOMPARE(rowCount(spec), count);
+    }
+    DialogAnswerer answerer;
+    answerer.queue(QMessageBox::Yes);
+    QVERIFY(book.clickKey(key, spec.listKeyColumn));
+    book.press(Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(answerer.titles, QStringList{QStringLiteral("Внимание!")});
+    QCOMPARE(rowCount(spec), count - 1);
+    QCOMPARE(storedName(spec, key), QString());
+    QVERIFY(!book.listColumn(spec.listKeyColumn).contains(key));
+    QCOMPARE(book.currentKey(), QString());
+}
+
+// Alt+D with nothing chosen removes nothing.
+inline void checkDeleteWithoutRecord(const BookSpec &spec)
+{
+    const int count = rowCount(spec);
+    RefBook book(spec.open);
+    DialogAnswerer answerer;
+    answerer.queue(QMessageBox::Yes);
+    book.press(Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(rowCount(spec), count);
+}
+
+// Deleting a record that others still point at is refused with a message, and
+// nothing is removed.
+inline void checkDeleteRefused(const BookSpec &spec, const QString &key, const QString &reasonFragment)
+{
+    const int count = rowCount(spec);
+    RefBook book(spec.open);
+    DialogAnswerer answerer;
+    answerer.queue(QMessageBox::Ok);
+    QVERIFY(book.clickKey(key, spec.listKeyColumn));
+    book.press(Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(answerer.titles, QStringList{QStringLiteral("Удаление невозможно")});
+    QVERIFY2(answerer.texts.value(0).contains(reasonFragment), qPrintable(answerer.texts.value(0)));
+    QCOMPARE(rowCount(spec), count);
+    QCOMPARE(book.currentKey(), key);
+}
+
+// An empty name is refused with the book's required-field message; nothing is written.
+inline void checkNameRequired(const BookSpec &spec)
+{
+    const int count = rowCount(spec);
+    RefBook book(spec.open);
+    DialogAnswerer answerer;
+    if (spec.fillRequired)
+        spec.fillRequired(book);
+    book.save();
+    QCOMPARE(answerer.titles, QStringList{QStringLiteral("Не введено обязательное поле")});
+    QCOMPARE(answerer.texts, QStringList{spec.nameMessage});
+    QCOMPARE(rowCount(spec), count);
+    QLineEdit *name = book.lineEditOf(spec.nameField);
+    QWidget *focused = book.window->focusWidget();
+    QVERIFY(focused == name || (focused && focused->focusProxy() == name) || focused == name->parentWidget());
+}
+
+// Opened from a combo's reference button with a code, the window shows that record;
+// the committed save reports the record's key and closes the window. A new record
+// reports its new key.
+inline void checkNotifiedSave(const BookSpec &spec, const QString &key)
+{
+    {
+        RefBook book(spec.open, key, true);
+        QSignalSpy saved(book.panel, SIGNAL(rowSaved(QString)));
+        QCOMPARE(book.currentKey(), key);
+        QCOMPARE(book.text(spec.nameField), storedName(spec, key));
+        book.type(spec.nameField, QStringLiteral("Изменено"));
+        book.save();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).toString(), key);
+        QTRY_VERIFY(book.window.isNull());
+        QCOMPARE(storedName(spec, key), QStringLiteral("Изменено"));
+    }
+    RefBook book(spec.open, QString(), true);
+    QSignalSpy saved(book.panel, SIGNAL(rowSaved(QString)));
+    const QString newKey = QString::number(maxKey(spec).toInt() + 1);
+    addThroughForm(book, spec, QStringLiteral("Новая запись"));
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.at(0).at(0).toString(), newKey);
+    QTRY_VERIFY(book.window.isNull());
+}
+
+// Opened from the menu, the window stays open after a save and reports nothing.
+inline void checkMenuSaveKeepsWindow(const BookSpec &spec)
+{
+    RefBook book(spec.open);
+    QSignalSpy saved(book.panel, SIGNAL(rowSaved(QString)));
+    addThroughForm(book, spec, QStringLiteral("Ещё одна запись"));
+    QCOMPARE(saved.count(), 0);
+    QVERIFY(book.isOpen());
+}
+
+} // namespace RefBookTest

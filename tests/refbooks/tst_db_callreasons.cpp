@@ -1,0 +1,157 @@
+// The call reasons book through its window: add, edit, copy, delete, the required
+// name, groups and their members, and the refusal to delete a group with members.
+#include "refbookharness.h"
+
+#include "dlgcallreasons.h"
+
+using namespace RefBookTest;
+
+class TestCallReasons : public QObject
+{
+    Q_OBJECT
+
+    BookSpec spec;
+
+    static QString reason(const QString &key)
+    {
+        return RefBook::value(
+            QStringLiteral("SELECT reason_Name, is_group, group_key FROM zv_call_reasons WHERE reason_key = %1").arg(key));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        spec.open = makeWindow<DlgCallReasons>;
+        spec.table = QStringLiteral("zv_call_reasons");
+        spec.keyColumn = QStringLiteral("reason_key");
+        spec.nameColumn = QStringLiteral("reason_Name");
+        spec.nameField = QStringLiteral("edName");
+        spec.nameMessage = QStringLiteral("Введите наименование");
+        spec.copyMarksName = true;
+    }
+
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(
+            "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (1, 'Водоснабжение', 1, NULL);\n"
+            "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (2, 'Отопление', 1, NULL);\n"
+            "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (3, 'Течь в квартире', 0, 1);\n"
+            "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (4, 'Холодные радиаторы', 0, 2);\n"
+            "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (5, 'Плановый осмотр', 0, NULL);\n"
+            "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (6, 'Засор', 0, 5);\n"
+            "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (7, 'Электроснабжение', 1, NULL);\n");
+    }
+
+    void add_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << QStringLiteral("Не работает домофон");
+        QTest::newRow("quotes") << QStringLiteral("Жалоба на 'шум'");
+    }
+
+    void add()
+    {
+        QFETCH(QString, name);
+        checkAdd(spec, name);
+        QCOMPARE(reason(maxKey(spec)), name + "|0|");
+    }
+
+    void addReasonOfGroup()
+    {
+        RefBook book(spec.open);
+        book.type("edName", "Течь радиатора");
+        QVERIFY(book.pick("cmbGroup", "Отопление"));
+        book.save();
+        QCOMPARE(reason("8"), QStringLiteral("Течь радиатора|0|2"));
+        QVERIFY(book.list().filter("|8|").value(0).startsWith("Течь радиатора|8|Отопление|"));
+    }
+
+    void addGroupOfferedAtOnce()
+    {
+        RefBook book(spec.open);
+        book.type("edName", "Лифты");
+        QVERIFY(book.pick("cmbGroup", "Отопление"));
+        book.tick("cbIsGroup");
+        QVERIFY(!book.field("cmbGroup")->isEnabled());
+        QCOMPARE(book.text("cmbGroup"), QString());
+        book.save();
+        QCOMPARE(reason("8"), QStringLiteral("Лифты|1|"));
+        QCOMPARE(book.items("cmbGroup"), (QStringList{"Водоснабжение", "Лифты", "Отопление", "Электроснабжение"}));
+        QVERIFY(book.field("cmbGroup")->isEnabled());
+    }
+
+    void groupsOfferedOnly()
+    {
+        RefBook book(spec.open);
+        QCOMPARE(book.items("cmbGroup"), (QStringList{"Водоснабжение", "Отопление", "Электроснабжение"}));
+        QVERIFY(book.panel->cmbList->isVisible());
+        QCOMPARE(book.list().size(), 7);
+    }
+
+    void loadGroup()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.clickKey("2"));
+        QVERIFY(book.field<QCheckBox>("cbIsGroup")->isChecked());
+        QVERIFY(!book.field("cmbGroup")->isEnabled());
+        QCOMPARE(book.text("cmbGroup"), QString());
+        // Unticking offers the (empty) group choice again.
+        book.tick("cbIsGroup");
+        QVERIFY(book.field("cmbGroup")->isEnabled());
+    }
+
+    void loadReason()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.clickKey("4"));
+        QVERIFY(!book.field<QCheckBox>("cbIsGroup")->isChecked());
+        QCOMPARE(book.text("cmbGroup"), QStringLiteral("Отопление"));
+        QCOMPARE(book.text("edName"), QStringLiteral("Холодные радиаторы"));
+    }
+
+    void groupThatIsNoGroupIsDropped()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.clickKey("6"));
+        QCOMPARE(book.text("cmbGroup"), QString());
+        book.save();
+        QCOMPARE(reason("6"), QStringLiteral("Засор|0|"));
+    }
+
+    void edit()
+    {
+        checkEdit(spec, "3", QStringLiteral("Течь 'сверху'"));
+        QCOMPARE(reason("3"), QStringLiteral("Течь 'сверху'|0|1"));
+    }
+
+    void moveToAnotherGroup()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.clickKey("3"));
+        QVERIFY(book.pick("cmbGroup", "Отопление"));
+        book.save();
+        QCOMPARE(reason("3"), QStringLiteral("Течь в квартире|0|2"));
+    }
+
+    void copy()
+    {
+        checkCopy(spec, "4");
+        QCOMPARE(reason("8"), QStringLiteral("Холодные радиаторы (копия)|0|2"));
+    }
+
+    void remove() { checkDelete(spec, "4"); }
+    // A reason that another row still names as its group stays, though it is no group.
+    void removeRefusedWhileNamedAsGroup() { checkDeleteRefused(spec, "5", QStringLiteral("причины вызова группы")); }
+    void removeEmptyGroup() { checkDelete(spec, "7"); }
+    void removeWithoutRecord() { checkDeleteWithoutRecord(spec); }
+    void removeRefusedForGroupWithMembers() { checkDeleteRefused(spec, "2", QStringLiteral("причины вызова группы")); }
+    void nameRequired() { checkNameRequired(spec); }
+    void menuSaveKeepsWindow() { checkMenuSaveKeepsWindow(spec); }
+    void notifiedSave() { checkNotifiedSave(spec, "5"); }
+
+    void cleanup() { TestDb::closeMain(); }
+};
+
+QTEST_MAIN(TestCallReasons)
+#include "tst_db_callreasons.moc"

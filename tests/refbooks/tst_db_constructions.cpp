@@ -1,0 +1,217 @@
+// The structural elements book through its window: add, edit, copy, delete, the
+// required type and name, the narrowing by type and kind, and the refusal to delete
+// an element that children or materials still point at.
+#include "refbookharness.h"
+
+#include "dlgzvconstructions.h"
+
+using namespace RefBookTest;
+
+namespace {
+const QString Structural = QStringLiteral("Конструктивные элементы");
+const QString Equipment = QStringLiteral("Инженерное оборудование");
+}
+
+class TestConstructions : public QObject
+{
+    Q_OBJECT
+
+    BookSpec spec;
+
+    static QStringList sorted(QStringList list)
+    {
+        list.sort();
+        return list;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        spec.open = makeWindow<DlgZvConstructions>;
+        spec.table = QStringLiteral("zv_constructions");
+        spec.keyColumn = QStringLiteral("construction_key");
+        spec.nameColumn = QStringLiteral("construction_name");
+        spec.nameField = QStringLiteral("edConstructionName");
+        spec.nameMessage = QStringLiteral("Введите наименование");
+        spec.fillRequired = [](RefBook &book) { QVERIFY(book.pick("cmbType", Structural)); };
+    }
+
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(
+            "INSERT INTO zv_constructions (construction_key, construction_name, construction_type, construction_parent_key) VALUES (1, 'Кровля', 7301, NULL);\n"
+            "INSERT INTO zv_constructions (construction_key, construction_name, construction_type, construction_parent_key) VALUES (2, 'Фундамент', 7301, NULL);\n"
+            "INSERT INTO zv_constructions (construction_key, construction_name, construction_type, construction_parent_key) VALUES (3, 'Кровельное покрытие', 7301, 1);\n"
+            "INSERT INTO zv_constructions (construction_key, construction_name, construction_type, construction_parent_key) VALUES (4, 'Водосточные трубы', 7301, 1);\n"
+            "INSERT INTO zv_constructions (construction_key, construction_name, construction_type, construction_parent_key) VALUES (5, 'Отопление', 7302, NULL);\n"
+            "INSERT INTO zv_constructions (construction_key, construction_name, construction_type, construction_parent_key) VALUES (6, 'Радиаторы', 7302, 5);\n"
+            "INSERT INTO zv_materials (material_key, material_name, construction_key) VALUES (1, 'Бетон', 2);\n");
+    }
+
+    void add_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << QStringLiteral("Фасад");
+        QTest::newRow("quotes") << QStringLiteral("Козырёк 'над входом'");
+    }
+
+    void add()
+    {
+        QFETCH(QString, name);
+        checkAdd(spec, name);
+        const QString key = maxKey(spec);
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT construction_type, construction_parent_key FROM zv_constructions "
+                                               "WHERE construction_key = %1").arg(key)),
+                 QStringLiteral("7301|"));
+    }
+
+    void addUnderKind()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.pick("cmbType", Structural));
+        QVERIFY(book.pick("cmbParent", "Кровля"));
+        book.type("edConstructionName", "Слуховые окна");
+        book.save();
+        QCOMPARE(RefBook::rows("SELECT construction_name, construction_type, construction_parent_key FROM zv_constructions WHERE construction_key = 7"),
+                 QStringList{"Слуховые окна|7301|1"});
+    }
+
+    void listColumnsOfTopLevelElement()
+    {
+        RefBook book(spec.open);
+        QCOMPARE(book.list().filter("|2|"), QStringList{"Конструктивные элементы: Фундамент|2|Конструктивные элементы||Фундамент"});
+        QCOMPARE(book.list().filter("|3|"),
+                 QStringList{"Конструктивные элементы: Кровельное покрытие|3|Конструктивные элементы|Кровля|Кровельное покрытие"});
+        QCOMPARE(book.list().size(), 6);
+        QVERIFY(book.panel->tblReference->isColumnHidden(0));
+        QVERIFY(book.panel->tblReference->isColumnHidden(1));
+        QCOMPARE(book.items("cmbType"), (QStringList{"Внешнее благоустройство", Equipment, Structural}));
+        QCOMPARE(book.items("cmbParent"), QStringList());
+        QCOMPARE(book.panel->tblReference->columnWidths, (QList<int>{7, 7, 180, 248, 646}));
+    }
+
+    void typeNarrowsListAndKinds()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.pick("cmbType", Equipment));
+        QCOMPARE(book.items("cmbParent"), QStringList{"Отопление"});
+        QCOMPARE(sorted(book.listColumn(1)), (QStringList{"5", "6"}));
+        QCOMPARE(book.currentKey(), QString());
+
+        QVERIFY(book.pick("cmbType", Structural));
+        QCOMPARE(book.items("cmbParent"), (QStringList{"Кровля", "Фундамент"}));
+        QVERIFY(book.pick("cmbParent", "Кровля"));
+        QCOMPARE(sorted(book.listColumn(1)), (QStringList{"3", "4"}));
+    }
+
+    void kindKeepsShownRecord()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.pick("cmbType", Structural));
+        QVERIFY(book.clickKey("4"));
+        // Loading a child narrows the list to its kind's children, the record current.
+        QCOMPARE(book.text("cmbParent"), QStringLiteral("Кровля"));
+        QCOMPARE(sorted(book.listColumn(1)), (QStringList{"3", "4"}));
+        QCOMPARE(book.currentKey(), QStringLiteral("4"));
+        QCOMPARE(book.text("edConstructionName"), QStringLiteral("Водосточные трубы"));
+    }
+
+    void kindWithoutTypeDoesNotFilter()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.pick("cmbType", Structural));
+        book.press(Qt::Key_Escape);
+        QCOMPARE(book.text("cmbType"), QString());
+        QCOMPARE(book.items("cmbParent"), (QStringList{"Кровля", "Отопление", "Фундамент"}));
+        QVERIFY(book.pick("cmbParent", "Кровля"));
+        QCOMPARE(book.list().size(), 6);
+    }
+
+    void openWithCodeShowsRecord()
+    {
+        RefBook book(spec.open, "6", true);
+        QCOMPARE(book.currentKey(), QStringLiteral("6"));
+        QCOMPARE(book.text("edConstructionName"), QStringLiteral("Радиаторы"));
+        QCOMPARE(book.text("cmbType"), Equipment);
+        QCOMPARE(book.text("cmbParent"), QStringLiteral("Отопление"));
+        QCOMPARE(book.listColumn(1), QStringList{"6"});
+    }
+
+    void edit() { checkEdit(spec, "2", QStringLiteral("Фундамент 'ленточный'")); }
+
+    void childBecomesTopLevel()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.clickKey("3"));
+        book.clearCombo("cmbParent");
+        QCOMPARE(book.currentKey(), QStringLiteral("3"));
+        book.save();
+        QCOMPARE(RefBook::rows("SELECT construction_parent_key FROM zv_constructions WHERE construction_key = 3"),
+                 QStringList{""});
+        QCOMPARE(rowCount(spec), 6);
+    }
+
+    void copy()
+    {
+        checkCopy(spec, "4");
+        QCOMPARE(RefBook::rows("SELECT construction_type, construction_parent_key FROM zv_constructions WHERE construction_key = 7"),
+                 QStringList{"7301|1"});
+    }
+
+    void remove() { checkDelete(spec, "4"); }
+    void removeWithoutRecord() { checkDeleteWithoutRecord(spec); }
+    void removeRefusedWithChildren() { checkDeleteRefused(spec, "1", QStringLiteral("подчинённые элементы")); }
+    void removeRefusedWithMaterials() { checkDeleteRefused(spec, "2", QStringLiteral("материалы элемента")); }
+
+    void removedKeyGivesNoInheritance()
+    {
+        // The last element goes; the next new one reuses its key but finds no children.
+        checkDelete(spec, "6");
+        checkAdd(spec, QStringLiteral("Вентиляция"));
+        QCOMPARE(maxKey(spec), QStringLiteral("6"));
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_constructions WHERE construction_parent_key = 6"), QStringLiteral("0"));
+    }
+
+    void nameRequired() { checkNameRequired(spec); }
+
+    void typeRequired()
+    {
+        RefBook book(spec.open);
+        DialogAnswerer answerer;
+        book.type("edConstructionName", "Лестницы");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList{"Не введено обязательное поле"});
+        QCOMPARE(answerer.texts, QStringList{"Выберите  тип"});
+        QCOMPARE(rowCount(spec), 6);
+    }
+
+    void menuSaveKeepsWindow() { checkMenuSaveKeepsWindow(spec); }
+    void notifiedSave() { checkNotifiedSave(spec, "2"); }
+
+    void demoRowsKeepTheBookInvariants()
+    {
+        TESTDB_OPEN_DEMO();
+        // Two levels, a child of its parent's type, every type of list 73.
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_constructions C JOIN zv_constructions P "
+                                "ON P.construction_key = C.construction_parent_key "
+                                "WHERE P.construction_parent_key IS NOT NULL OR P.construction_type <> C.construction_type"),
+                 QStringLiteral("0"));
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_constructions WHERE construction_type NOT IN "
+                                "(SELECT Internal_List_Key FROM Internal_Lists WHERE Internal_List_Type_Key = 73)"),
+                 QStringLiteral("0"));
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_materials WHERE construction_key IS NOT NULL AND construction_key "
+                                "NOT IN (SELECT construction_key FROM zv_constructions)"),
+                 QStringLiteral("0"));
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_call_reasons R JOIN zv_call_reasons G ON G.reason_key = R.group_key "
+                                "WHERE G.is_group <> 1 OR R.is_group <> 0"),
+                 QStringLiteral("0"));
+        RefBook book(spec.open);
+        QVERIFY(book.list().contains("Конструктивные элементы: Кровля|4|Конструктивные элементы||Кровля"));
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+};
+
+QTEST_MAIN(TestConstructions)
+#include "tst_db_constructions.moc"
