@@ -10,7 +10,8 @@ class QIODevice;
 // names (UTF-8 when it names none or one that is unknown), laid out like
 // QDomDocument::save: one element per line, elements that start with text kept on
 // one line, "<", "&" and (in attributes) quotes escaped, characters the encoding
-// cannot hold written as character references. Unlike QDomDocument::save it does
+// cannot hold written as character references, characters that XML does not allow
+// at all (control characters, unpaired surrogates) left out. Unlike QDomDocument::save it does
 // not flush the device after every line, which makes large reports much faster
 // to write.
 class ReportXmlWriter

@@ -200,6 +200,12 @@ void TestXmlReport::replaceInRow_data()
     QTest::newRow("absent placeholder")
         << QStringLiteral("<Cell><Data ss:Type=\"Number\">1</Data></Cell>") << "x" << 2 << false
         << QStringList{"1"} << QStringList{"Number"};
+    // A pasted text may carry control characters that no XML file can hold; the report
+    // must still load again.
+    QTest::newRow("characters XML cannot hold")
+        << QStringLiteral("<Cell><Data ss:Type=\"String\">#p#</Data></Cell>")
+        << QStringLiteral("a\x0b" "b\x01\tc") + QChar(0xFFFF) + QChar(0xD800) + QStringLiteral("d") << 4 << false
+        << QStringList{"ab\tcd"} << QStringList{"String"};
     QTest::newRow("case-sensitive")
         << QStringLiteral("<Cell><Data ss:Type=\"String\">#P#</Data></Cell>") << "x" << 4 << false
         << QStringList{"#P#"} << QStringList{"String"};
