@@ -1,6 +1,7 @@
 #include "reportxmlwriter.h"
 
 #include <QDomDocument>
+#include <QFile>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -258,4 +259,16 @@ bool ReportXmlWriter::write(const QDomDocument &document, QIODevice *device, int
     for (QDomNode n = document.firstChild(); !n.isNull(); n = n.nextSibling())
         writer.node(n, 0);
     return writer.finish();
+}
+
+bool ReportXmlWriter::writeFile(const QDomDocument &document, const QString &fileName, int indent)
+{
+    if (fileName.isEmpty())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = write(document, &file, indent);
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
 }

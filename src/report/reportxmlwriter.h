@@ -18,6 +18,9 @@ class ReportXmlWriter
 {
 public:
     static bool write(const QDomDocument &document, QIODevice *device, int indent);
+    // Writes the document into the named file, replacing its content; false for an
+    // empty name, a file that does not open for writing or a failed write.
+    static bool writeFile(const QDomDocument &document, const QString &fileName, int indent);
     // The encoding named by the document's XML declaration, "UTF-8" when none.
     static QString declaredEncoding(const QDomDocument &document);
 };

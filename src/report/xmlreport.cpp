@@ -355,14 +355,7 @@ void XmlReport::clearBlocks()
 
 bool XmlReport::saveBlocks(const QString &fileName) const
 {
-    if (fileName.isEmpty())
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = ReportXmlWriter::write(blockDocument, &file, 4);
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return ReportXmlWriter::writeFile(blockDocument, fileName, 4);
 }
 
 void XmlReport::indexBlock(const QStringList &placeholders)
@@ -474,14 +467,7 @@ bool XmlReport::save(const QString &fileName, bool asXlsx)
         return convertToXlsx(fileName);
     }
     normalizeForSave();
-    if (fileName.isEmpty())
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = ReportXmlWriter::write(document, &file, 4);
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return ReportXmlWriter::writeFile(document, fileName, 4);
 }
 
 void XmlReport::showAttributes(const QDomElement &element)
