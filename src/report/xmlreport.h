@@ -41,6 +41,8 @@ public:
     };
 
     static const int MaxColumns = 512;
+    // The most rows a spreadsheet sheet holds.
+    static constexpr int MaxRows = 1048576;
 
     XmlReport();
 
@@ -49,7 +51,7 @@ public:
     // its first worksheet.
     bool load(const QString &fileName);
     // Selects a worksheet (empty name: the first): reads its column widths, expands
-    // row indexes and spans, cuts its "#BLOCK#" rows into the block store and
+    // row indexes and spans (every spanned row becomes its rows), cuts its "#BLOCK#" rows into the block store and
     // computes the printable page size.
     void setCurrentSheet(const QString &name);
     // Both return whether a worksheet of that name (empty: the first) was found.

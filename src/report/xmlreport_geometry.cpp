@@ -66,28 +66,47 @@ void XmlReport::readColumnWidths()
 
 void XmlReport::expandRows()
 {
+    const QString indexAttr = QStringLiteral("ss:Index");
+    const QString spanAttr = QStringLiteral("ss:Span");
     resetCursor();
     int n = 0;
     while (nextRow()) {
         ++n;
         const QDomElement row = currentRow;
-        if (!row.hasAttribute(QStringLiteral("ss:Index")))
-            continue;
-        const int index = row.attribute(QStringLiteral("ss:Index")).toInt();
-        if (index > n) {
-            QDomElement previous = row.previousSiblingElement(RowTag);
-            if (!previous.isNull() && previous.hasAttribute(QStringLiteral("ss:Span"))) {
-                previous.removeAttribute(QStringLiteral("ss:Span"));
-                QDomNode after = previous;
-                for (int i = 0; i < index - n; ++i)
-                    after = tableElement.insertAfter(previous.cloneNode(true), after);
-            } else {
-                for (int i = 0; i < index - n; ++i)
-                    tableElement.insertBefore(document.createElement(RowTag), row);
+        if (row.hasAttribute(indexAttr)) {
+            // A sheet has no rows beyond MaxRows: a larger index in a damaged template must
+            // not make the table grow without end.
+            const int index = qMin(row.attribute(indexAttr).toInt(), MaxRows);
+            if (index > n) {
+                QDomElement previous = row.previousSiblingElement(RowTag);
+                if (!previous.isNull() && previous.hasAttribute(spanAttr)) {
+                    previous.removeAttribute(spanAttr);
+                    QDomNode after = previous;
+                    for (int i = 0; i < index - n; ++i)
+                        after = tableElement.insertAfter(previous.cloneNode(true), after);
+                } else {
+                    for (int i = 0; i < index - n; ++i)
+                        tableElement.insertBefore(document.createElement(RowTag), row);
+                }
+                n = index;
             }
-            n = index;
+            currentRow.removeAttribute(indexAttr);
         }
-        currentRow.removeAttribute(QStringLiteral("ss:Index"));
+        // A spanned row that no indexed row follows stands for itself and its span
+        // further rows: the next row (if any) follows the last of them. Kept as one
+        // row, it would be drawn once while a spreadsheet program shows all of them,
+        // and every page break below it would be numbered wrongly for that program.
+        if (row.hasAttribute(spanAttr)) {
+            const QDomElement next = row.nextSiblingElement(RowTag);
+            if (next.isNull() || !next.hasAttribute(indexAttr)) {
+                const int span = qBound(0, row.attribute(spanAttr).toInt(), MaxRows - n);
+                QDomElement spanned = currentRow;
+                spanned.removeAttribute(spanAttr);
+                QDomNode after = spanned;
+                for (int i = 0; i < span; ++i)
+                    after = tableElement.insertAfter(spanned.cloneNode(true), after);
+            }
+        }
     }
     resetCursor();
 }

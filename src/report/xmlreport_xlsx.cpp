@@ -95,7 +95,7 @@ bool XmlReport::convertToXlsx(const QString &fileName)
             r = row.hasAttribute(IndexAttr) ? row.attribute(IndexAttr).toInt() : r + 1;
             const int span = row.attribute(SpanAttr).toInt();
             const double height = rowHeightPoints(row, false);
-            for (int i = 0; i <= span; ++i)
+            for (int i = 0; i <= span && r + i <= MaxRows; ++i)
                 writer.setRowHeight(r + i, height);
 
             int lastColumn = 0;

@@ -121,7 +121,10 @@ void TestXmlReportGeometry::expandRows_data()
         << row("a") + row("s", " ss:Span=\"1\"") + row("f", " ss:Index=\"6\"")
         << QStringList{"a", "s", "s", "s", "s", "f"};
     QTest::newRow("index equal to position") << row("a") + row("b", " ss:Index=\"2\"") << QStringList{"a", "b"};
-    QTest::newRow("trailing span stays") << row("a") + row("s", " ss:Span=\"3\"") << QStringList{"a", "s"};
+    // A span that no indexed row follows stands for its rows all the same.
+    QTest::newRow("trailing span") << row("a") + row("s", " ss:Span=\"3\"") << QStringList{"a", "s", "s", "s", "s"};
+    QTest::newRow("span followed by a row without index")
+        << row("s", " ss:Span=\"1\"") + row("b") << QStringList{"s", "s", "b"};
 }
 
 void TestXmlReportGeometry::expandRows()
@@ -141,8 +144,10 @@ void TestXmlReportGeometry::expandRows()
     QCOMPARE(saved, texts);
     QCOMPARE(table.elementsByTagName(QStringLiteral("Row")).at(1).toElement().hasAttribute(QStringLiteral("ss:Index")),
              false);
-    const bool trailingSpan = QString(QTest::currentDataTag()) == QLatin1String("trailing span stays");
-    QCOMPARE(table.lastChildElement(QStringLiteral("Row")).hasAttribute(QStringLiteral("ss:Span")), trailingSpan);
+    QVERIFY(table.elementsByTagName(QStringLiteral("Row")).count() > 0);
+    for (QDomElement r = table.firstChildElement(QStringLiteral("Row")); !r.isNull();
+         r = r.nextSiblingElement(QStringLiteral("Row")))
+        QVERIFY(!r.hasAttribute(QStringLiteral("ss:Span")));
 }
 
 void TestXmlReportGeometry::rowHeights()
