@@ -111,7 +111,9 @@ public:
 
     void setPageStartHeight(int pixels);
     // Counts the rows appended since the last check into the page height; true when
-    // the page overflows, with the cursor moved back to the last row that fits.
+    // the page overflows, with the cursor moved back to the last row that fits. A
+    // block (or a row) that alone is higher than a page stays on the page it begins,
+    // so that no page is left empty and no break repeats the one before.
     bool pageOverflow(bool wholeBlock);
     void insertPageBreak();
     // Row numbers are remembered from one call to the next (one page break to the
@@ -243,6 +245,10 @@ public:
     QString currentBlockName;
 
 private:
+    // The row after which the current page began (the last page break); null on the
+    // sheet's first page.
+    QDomElement pageBreakRow;
+
     // The last row whose number was computed; shared by copies, which edit the same table.
     struct RowNumberAnchor {
         QDomElement table;

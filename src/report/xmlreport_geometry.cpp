@@ -249,26 +249,42 @@ bool XmlReport::pageOverflow(bool wholeBlock)
     } else {
         row = lastMeasuredRow.nextSiblingElement(RowTag);
     }
+    // A page break right after the row where this page began would leave an empty page
+    // and write a break with the number of the one before, which ends the breaks a
+    // renderer follows: what alone does not fit a page stays on the page it begins.
+    const bool pageJustBegun = !pageBreakRow.isNull() && lastMeasuredRow == pageBreakRow;
     bool overflow = false;
     if (wholeBlock) {
         int sum = 0;
+        bool blockStartInStretch = false;
         for (; !row.isNull(); row = row.nextSiblingElement(RowTag)) {
             sum += rowHeight(row, false);
             if (row == currentRow)
                 break;
+            if (row == blockStartRow)
+                blockStartInStretch = true;
         }
         pageHeightUsed += sum;
         if (pageHeightUsed > printableHeight) {
-            pageHeightUsed = pageStartHeight;
-            currentRow = lastMeasuredRow;
-            overflow = true;
+            if (!pageJustBegun) {
+                currentRow = lastMeasuredRow;
+                overflow = true;
+            } else if (blockStartInStretch) {
+                // The page holds its header and a block moved onto it: the last block
+                // goes on to the next page.
+                currentRow = blockStartRow;
+                overflow = true;
+            }
+            if (overflow)
+                pageHeightUsed = pageStartHeight;
         }
     } else {
         for (; !row.isNull(); row = row.nextSiblingElement(RowTag)) {
             pageHeightUsed += rowHeight(row, false);
-            if (pageHeightUsed > printableHeight) {
+            const QDomElement previous = row.previousSiblingElement(RowTag);
+            if (pageHeightUsed > printableHeight && !(pageJustBegun && previous == pageBreakRow)) {
                 pageHeightUsed = pageStartHeight;
-                currentRow = row.previousSiblingElement(RowTag);
+                currentRow = previous;
                 overflow = true;
                 break;
             }
@@ -285,6 +301,7 @@ void XmlReport::insertPageBreak()
     addRowBreak(currentRowNumber());
     pageHeightUsed = pageStartHeight;
     lastMeasuredRow = currentRow;
+    pageBreakRow = currentRow;
 }
 
 int XmlReport::rowNumber(const QDomElement &row) const

@@ -78,6 +78,7 @@ void XmlReport::resetCursor()
     rowNumbers->row = QDomElement();
     currentRow = QDomElement();
     lastMeasuredRow = QDomElement();
+    pageBreakRow = QDomElement();
     pageHeightUsed = pageStartHeight;
 }
 

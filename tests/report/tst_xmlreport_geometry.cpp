@@ -44,6 +44,7 @@ private slots:
     void printableSizeWithoutPrinter();
     void pageCounterWholeBlocks();
     void pageCounterRowByRow();
+    void blockHigherThanAPage();
     void paginateTemplate();
 };
 
@@ -281,6 +282,53 @@ void TestXmlReportGeometry::pageCounterWholeBlocks()
     tall.insertPageBreak();
     QVERIFY(tall.save(path(QStringLiteral("tall.xml"))));
     QCOMPARE(savedBreaks(path(QStringLiteral("tall.xml"))), QList<int>{1});
+}
+
+void TestXmlReportGeometry::blockHigherThanAPage()
+{
+    // A page of 100 pixels, detail rows of 20, a header of 20 and one block of 90: the
+    // high block begins page 2 under its header and overflows it; the next block must go
+    // to page 3, not leave the break of page 2 repeated (which would end the page breaks
+    // a renderer follows and put all further rows on page 2).
+    XmlReport report;
+    QVERIFY(loadInline(report, workbookXml(sheetXml(row("#BLOCK#HEAD#") + row("head") + row("#BLOCK#D#")
+                                                        + row("d") + row("#BLOCK#HIGH#")
+                                                        + row("high", QStringLiteral(" ss:Height=\"67.5\"")),
+                                                    QStringLiteral("ss:DefaultRowHeight=\"15\"")))));
+    report.printableHeight = 100;
+    for (const char *block : {"#BLOCK#D#", "#BLOCK#D#", "#BLOCK#D#", "#BLOCK#D#", "#BLOCK#HIGH#", "#BLOCK#D#",
+                              "#BLOCK#D#"}) {
+        QVERIFY(report.selectBlock(QLatin1String(block)));
+        report.appendBlock();
+        if (report.pageOverflow(true)) {
+            report.insertPageBreak();
+            QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#HEAD#")));
+            report.appendBlock();
+            report.goToLastRow();
+        }
+    }
+    QVERIFY(report.save(path(QStringLiteral("high.xml"))));
+    QCOMPARE(savedBreaks(path(QStringLiteral("high.xml"))), (QList<int>{4, 6}));
+    QStringList texts;
+    for (const QStringList &cells : tableTexts(firstTable(readXml(path(QStringLiteral("high.xml"))))))
+        texts << cells.value(0);
+    QCOMPARE(texts, (QStringList{"d", "d", "d", "d", "head", "high", "head", "d", "d"}));
+
+    // Row by row: a row higher than the page stays on the page it begins, and the break
+    // comes after it.
+    XmlReport rows;
+    QVERIFY(loadInline(rows, workbookXml(sheetXml(row("a") + row("b") + row("high", QStringLiteral(" ss:Height=\"90\""))
+                                                      + row("c") + row("d"),
+                                                  QStringLiteral("ss:DefaultRowHeight=\"15\"")))));
+    rows.printableHeight = 100;
+    QList<int> breaks;
+    rows.goToLastRow();
+    for (int guard = 0; guard < 5 && rows.pageOverflow(false); ++guard) {
+        breaks << rows.currentRowNumber();
+        rows.insertPageBreak();
+        rows.goToLastRow();
+    }
+    QCOMPARE(breaks, (QList<int>{2, 3}));
 }
 
 void TestXmlReportGeometry::pageCounterRowByRow()
