@@ -194,7 +194,7 @@ int XmlReport::expandedRowCount() const
 
 bool XmlReport::selectBlock(const QString &blockName)
 {
-    currentBlock = blockDocument.firstChildElement(blockName);
+    currentBlock = findBlock(blockName);
     currentBlockName = blockName;
     return !currentBlock.isNull();
 }
@@ -341,9 +341,19 @@ void XmlReport::replaceInCell(QDomElement &cell, QDomElement &data, const QStrin
         fitRowHeight(cell, text);
 }
 
+QDomElement XmlReport::findBlock(const QString &blockName) const
+{
+    // By exact name: an empty name is no block (a DOM lookup would take it as any name).
+    for (QDomElement block = blockDocument.firstChildElement(); !block.isNull(); block = block.nextSiblingElement()) {
+        if (block.tagName() == blockName)
+            return block;
+    }
+    return QDomElement();
+}
+
 int XmlReport::blockHeight(const QString &blockName) const
 {
-    return blockDocument.firstChildElement(blockName).attribute(QStringLiteral("Height")).toInt();
+    return findBlock(blockName).attribute(QStringLiteral("Height")).toInt();
 }
 
 void XmlReport::clearBlocks()

@@ -279,6 +279,7 @@ private:
     void replaceInCell(QDomElement &cell, QDomElement &data, const QString &placeholder, const QString &value,
                        int flags);
 
+    QDomElement findBlock(const QString &blockName) const;
     void reset();
     void cutBlocks();
     void clearBlockSelection();

@@ -305,7 +305,7 @@ bool XmlReport::cellContains(const QDomElement &cell, const QString &text)
 
 void XmlReport::repeatBlockCells(const QString &blockName, const QString &text, int count)
 {
-    const QDomElement block = blockDocument.firstChildElement(blockName);
+    const QDomElement block = findBlock(blockName);
     if (block.isNull())
         return;
     for (QDomElement row = block.firstChildElement(RowTag); !row.isNull(); row = row.nextSiblingElement(RowTag)) {

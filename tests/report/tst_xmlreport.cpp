@@ -147,6 +147,9 @@ void TestXmlReport::blockMarkers()
     QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#EMPTY#")));
     QVERIFY(!report.selectBlock(QStringLiteral("#BLOCK#B#")));
     QVERIFY(report.selectBlock(QStringLiteral("перед #BLOCK#B# после")));
+    // An empty name names no block.
+    QVERIFY(!report.selectBlock(QString()));
+    QCOMPARE(report.blockHeight(QString()), 0);
 
     // The first append into an empty table lands at the top; the second follows it.
     QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#A#")));
