@@ -8,9 +8,10 @@
 #include <QDebug>
 #include <QFile>
 
+using ReportDom::RowTag;
+using ReportDom::CellTag;
+
 namespace {
-const QString RowTag = QStringLiteral("Row");
-const QString CellTag = QStringLiteral("Cell");
 const QString DataTag = QStringLiteral("Data");
 const QString BlockMarker = QStringLiteral("#BLOCK#");
 const QString TypeAttr = QStringLiteral("ss:Type");

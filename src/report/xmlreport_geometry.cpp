@@ -7,8 +7,9 @@
 
 using ReportFormat::numberText;
 
+using ReportDom::RowTag;
+
 namespace {
-const QString RowTag = QStringLiteral("Row");
 const double DefaultColumnPoints = 48;
 const double DefaultRowPoints = 12.75;
 const double CmPerInch = 2.54;
@@ -46,28 +47,20 @@ void XmlReport::readColumnWidths()
     setAllColumnWidths(d);
     if (tableElement.isNull())
         return;
-    int position = 1;
-    for (QDomElement column = tableElement.firstChildElement(QStringLiteral("Column")); !column.isNull();
-         column = column.nextSiblingElement(QStringLiteral("Column"))) {
-        const int index = column.hasAttribute(QStringLiteral("ss:Index"))
-                              ? column.attribute(QStringLiteral("ss:Index")).toInt()
-                              : position;
-        const int count = column.attribute(QStringLiteral("ss:Span")).toInt() + 1;
+    ReportDom::forEachPlaced(tableElement, ReportDom::ColumnTag, ReportDom::SpanAttr,
+                             [&](const QDomElement &column, int first, int last) {
         const int width = column.hasAttribute(QStringLiteral("ss:Width"))
                               ? int(column.attribute(QStringLiteral("ss:Width")).toDouble() / columnPointsPerPixel)
                               : d;
-        for (int c = index; c < index + count; ++c) {
-            if (c >= 1 && c <= MaxColumns)
-                columnWidths[c - 1] = width;
-        }
-        position = index + count;
-    }
+        for (int c = qMax(first, 1); c <= qMin(last, int(MaxColumns)); ++c)
+            columnWidths[c - 1] = width;
+    });
 }
 
 void XmlReport::expandRows()
 {
-    const QString indexAttr = QStringLiteral("ss:Index");
-    const QString spanAttr = QStringLiteral("ss:Span");
+    const QString &indexAttr = ReportDom::IndexAttr;
+    const QString &spanAttr = ReportDom::SpanAttr;
     resetCursor();
     int n = 0;
     while (nextRow()) {

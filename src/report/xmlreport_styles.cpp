@@ -2,19 +2,22 @@
 // cell-index helpers.
 #include "xmlreport.h"
 
+#include "reportdom.h"
+
 #include <QFontMetrics>
 
 using namespace ReportFormat;
 
+using ReportDom::CellTag;
+using ReportDom::RowTag;
+using ReportDom::IndexAttr;
+using ReportDom::MergeAcrossAttr;
+using ReportDom::MergeDownAttr;
+
 namespace {
 const QString StyleTag = QStringLiteral("Style");
-const QString CellTag = QStringLiteral("Cell");
-const QString RowTag = QStringLiteral("Row");
 const QString IdAttr = QStringLiteral("ss:ID");
 const QString StyleIdAttr = QStringLiteral("ss:StyleID");
-const QString IndexAttr = QStringLiteral("ss:Index");
-const QString MergeAcrossAttr = QStringLiteral("ss:MergeAcross");
-const QString MergeDownAttr = QStringLiteral("ss:MergeDown");
 
 QDomElement styleById(const QDomElement &styles, const QString &id)
 {
