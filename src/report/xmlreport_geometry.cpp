@@ -275,7 +275,9 @@ bool XmlReport::pageOverflow(bool wholeBlock)
         for (; !row.isNull(); row = row.nextSiblingElement(RowTag)) {
             pageHeightUsed += rowHeight(row, false);
             const QDomElement previous = row.previousSiblingElement(RowTag);
-            if (pageHeightUsed > printableHeight && !(pageJustBegun && previous == pageBreakRow)) {
+            // Nothing goes before the table's first row: a break there would be numbered 0.
+            const bool firstOnPage = previous.isNull() || (pageJustBegun && previous == pageBreakRow);
+            if (pageHeightUsed > printableHeight && !firstOnPage) {
                 pageHeightUsed = pageStartHeight;
                 currentRow = previous;
                 overflow = true;

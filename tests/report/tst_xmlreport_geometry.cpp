@@ -329,6 +329,15 @@ void TestXmlReportGeometry::blockHigherThanAPage()
         rows.goToLastRow();
     }
     QCOMPARE(breaks, (QList<int>{2, 3}));
+
+    // The same for the table's first row: no break numbered 0 before it.
+    XmlReport first;
+    QVERIFY(loadInline(first, workbookXml(sheetXml(row("high", QStringLiteral(" ss:Height=\"90\"")) + row("a"),
+                                                   QStringLiteral("ss:DefaultRowHeight=\"15\"")))));
+    first.printableHeight = 100;
+    first.goToLastRow();
+    QVERIFY(first.pageOverflow(false));
+    QCOMPARE(first.currentRowNumber(), 1);
 }
 
 void TestXmlReportGeometry::pageCounterRowByRow()
