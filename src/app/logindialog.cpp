@@ -2,6 +2,7 @@
 
 #include "keyfilter.h"
 #include "logindata.h"
+#include "qsellineedit.h"
 #include "shellmessages.h"
 
 #include <QCheckBox>
@@ -68,7 +69,7 @@ void QLoginDialog::setupForm()
     cmbUser->setEditable(true);
     lblPass = boldCentredLabel(QStringLiteral("Пароль"), this);
     lblPass->setObjectName(QStringLiteral("lblPass"));
-    edPass = new QLineEdit(this);
+    edPass = new QSelLineEdit(this, 0);
     edPass->setObjectName(QStringLiteral("edPass"));
     edPass->setEchoMode(QLineEdit::Password);
 
@@ -163,8 +164,7 @@ void QLoginDialog::fillFields(const QString &databases, const QString &users, co
 
 void QLoginDialog::focusPassword()
 {
-    edPass->setFocus();
-    edPass->selectAll();
+    edPass->setFocus();  // selects the whole text
 }
 
 bool QLoginDialog::checkLoginFields()

@@ -8,7 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
+class QSelLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -41,7 +41,7 @@ public:
     QLabel *lblUser = nullptr;
     QComboBox *cmbUser = nullptr;
     QLabel *lblPass = nullptr;
-    QLineEdit *edPass = nullptr;
+    QSelLineEdit *edPass = nullptr;
     QCheckBox *chkSavePassword = nullptr;
     QPushButton *pbOk = nullptr;
 

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "aboutbox.h"
 #include "database.h"
 #include "helpdocument.h"
 #include "mainwindowform.h"
@@ -127,7 +128,8 @@ void MainWindow::on_act_Unload_Direct_Exp_From_xml_triggered() { openReferenceWi
 
 void MainWindow::on_actAbout_triggered()
 {
-    // The about box joins with the panel classes.
+    auto *about = new DlgAbout(this);
+    about->show();
 }
 
 void MainWindow::on_actHelp_triggered()

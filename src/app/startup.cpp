@@ -13,6 +13,7 @@
 #include "shellmessages.h"
 #include "sqlquerywithlog.h"
 #include "usersettings.h"
+#include "workpanelregistry.h"
 
 #include <QApplication>
 #include <QFile>
@@ -153,9 +154,13 @@ int runVelmora(int argc, char *argv[])
     operationLogEnabled = false;
     QApplication application(argc, argv);
     registerShellResources();
+    return runApplication(application, QStringLiteral("Velmora.ini"));
+}
 
+int runApplication(QApplication &application, const QString &settingsFileName)
+{
     LoginData login;
-    if (const int failure = loginAndCheckRights(application, QStringLiteral("Velmora.ini"), login))
+    if (const int failure = loginAndCheckRights(application, settingsFileName, login))
         return failure;
 
     removeReportOutputs(userReportDir);
@@ -174,6 +179,7 @@ int runVelmora(int argc, char *argv[])
     applyColorScheme(application, settingsFile.value(QStringLiteral("ColorScheme")));
 
     splash.hide();
+    registerBuiltInWindows();
     std::unique_ptr<MainWindow> window(new MainWindow(nullptr));
     window->show();
     window->showMaximized();

@@ -46,3 +46,6 @@ void applyColorScheme(QApplication &application, const QString &fileName);
 
 // The whole program; returns the exit code.
 int runVelmora(int argc, char *argv[]);
+// The run on an existing application object, from the settings file to the end of the
+// event loop and the backup after it; returns the exit code.
+int runApplication(QApplication &application, const QString &settingsFileName);

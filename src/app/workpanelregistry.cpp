@@ -65,10 +65,3 @@ void ReferenceWindows::clear()
 {
     windowOpeners().clear();
 }
-
-void registerBuiltInWindows()
-{
-    // The reference books and work panels register here as their subsystems join the
-    // program, e.g.
-    //   ReferenceWindows::registerWindow("actDefects", [](QWidget *p) { return new DlgZvDefects(p, QString(), false); });
-}

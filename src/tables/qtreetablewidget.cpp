@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScrollBar>
 
 QTreeTableWidget::QTreeTableWidget(QWidget *parent)
     : QTableWidget(parent),

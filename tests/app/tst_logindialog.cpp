@@ -2,6 +2,7 @@
 // the settings give without it.
 #include "logindata.h"
 #include "logindialog.h"
+#include "qsellineedit.h"
 #include "loginroad.h"
 #include "settingsfile.h"
 #include "shelltesting.h"

@@ -1,13 +1,17 @@
 // The main window built in-process: title, menus of an ordinary and of a request-desk
 // user, entries enabled as their windows are wired, reference windows and help.
+#include "aboutbox.h"
 #include "fixturepanels.h"
 #include "helpdocument.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
+#include "startup.h"
 #include "usersettings.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QLabel>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -70,6 +74,11 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        registerShellResources();
+    }
+
     void init()
     {
         WorkPanels::clear();
@@ -97,7 +106,7 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral(" - Велмора [Версия от 09.04.2019]"));
         QCOMPARE(window->objectName(), QStringLiteral("MainWindow"));
         QVERIFY(!window->centralWidget());
-        QVERIFY(!window->windowIcon().isNull());
+        QVERIFY(!window->windowIcon().pixmap(32, 32).isNull());
         QCOMPARE(window->tabPosition(Qt::LeftDockWidgetArea), QTabWidget::North);
     }
 
@@ -189,6 +198,30 @@ private slots:
         QPointer<QWidget> guard(reference);
         reference->close();
         QTRY_VERIFY(guard.isNull());
+    }
+
+    void aboutBoxIsModalAndNewEachTime()
+    {
+        auto window = makeWindow(QString());
+        window->show();
+        window->ui->actAbout->trigger();
+        QPointer<DlgAbout> about = window->findChild<DlgAbout *>();
+        QVERIFY(about);
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
+        QCOMPARE(about->windowModality(), Qt::WindowModal);
+        QCOMPARE(about->size(), QSize(500, 300));
+        QCOMPARE(about->panel->lblText->text(), QStringLiteral("Велмора\nВерсия от 09.04.2019"));
+        QVERIFY(about->panel->lblText->font().bold());
+        QVERIFY(!about->panel->lblLogo->pixmap()->isNull());
+        QTest::mouseClick(about->panel->pbOk, Qt::LeftButton);
+        QTRY_VERIFY(about.isNull());
+
+        window->ui->actAbout->trigger();
+        QPointer<DlgAbout> second = window->findChild<DlgAbout *>();
+        QVERIFY(second);
+        second->close();
+        QTRY_VERIFY(second.isNull());
     }
 
     void helpOpensAWindowOfItsOwnEvenWithoutTheDocument()

@@ -7,6 +7,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace TreeTableTesting;
@@ -34,11 +35,12 @@ const char *const schema =
     "INSERT INTO tt_unit_links VALUES (6, 5, 'о');\n"
     "INSERT INTO tt_unit_links VALUES (9, 8, 'п');\n";
 
-// The link rows as "child>parent:note", by child.
+// The link rows as "child>parent:note", by child, as a second connection sees them:
+// only what was committed counts.
 QStringList links()
 {
     QStringList rows;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(QSqlDatabase::database(QStringLiteral("tt_observer")));
     if (!query.exec(QStringLiteral("SELECT child_id, parent_id, link_note FROM tt_unit_links ORDER BY child_id")))
         return {QStringLiteral("query failed")};
     while (query.next())
@@ -126,6 +128,10 @@ void TestDbTreeTable::init()
 {
     TESTDB_OPEN();
     TESTDB_EXEC(QString::fromUtf8(schema));
+    {
+        QSqlDatabase observer = QSqlDatabase::cloneDatabase(mainDatabase, QStringLiteral("tt_observer"));
+        QVERIFY2(observer.open(), qPrintable(observer.lastError().text()));
+    }
     window = new QWidget;
     table = new DropTable(window);
     table->resize(500, 400);
@@ -148,6 +154,8 @@ void TestDbTreeTable::cleanup()
     closeErrorDialogs(&dialogs);
     delete window;
     window = nullptr;
+    QSqlDatabase::database(QStringLiteral("tt_observer")).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("tt_observer"));
     TestDb::closeMain();
 }
 

@@ -2,7 +2,11 @@
 // read back with openpyxl, and the spreadsheet road through a stand-in "soffice" first
 // on PATH that records its arguments and keeps a copy of the file it was handed.
 #include "automationerror.h"
+#include "qpoplistwidget.h"
+#include "qprndialog.h"
 #include "reportdispatcher.h"
+
+#include <QPushButton>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -102,6 +106,7 @@ private slots:
     void excelGetsTheReportWhenTheCopyFails();
     void nothingHappens_data();
     void nothingHappens();
+    void dialogChoiceTakesTheWholeRoad();
 
 private:
     QStringList calls() const;
@@ -132,10 +137,12 @@ void TestDispatcher::initTestCase()
         boxes << caption + QLatin1Char('|') + text;
     });
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-    // No test may wait on a modal window: one that opens is counted and closed.
+    // No test may wait on a modal window (a preview, a message box): one that opens is
+    // counted and closed.
     QTimer *watchdog = new QTimer(this);
     connect(watchdog, &QTimer::timeout, this, [this] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && !qobject_cast<QPrnDialog *>(modal)) {  // the print dialog is driven by its test
             ++modalDialogs;
             modal->close();
         }
@@ -320,6 +327,35 @@ void TestDispatcher::nothingHappens()
     QCOMPARE(QDir(work->filePath(QStringLiteral("Reports"))).entryList(QDir::Files), QStringList{"Plan_3.xml"});
     QCOMPARE(calls(), QStringList());
     QCOMPARE(boxes, QStringList());
+}
+
+void TestDispatcher::dialogChoiceTakesTheWholeRoad()
+{
+    // The road of a print slot: defaults, the dialog, the filled report, the dispatcher.
+    PrintOptions options;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&driver] {
+        QPrnDialog *dialog = qobject_cast<QPrnDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        driver.stop();
+        for (int row = 0; row < dialog->lstOptions->count(); ++row) {
+            const int key = dialog->lstOptions->item(row)->data(Qt::UserRole).toInt();
+            if (key == OptionSavePdf || key == OptionSaveXlsx)
+                dialog->lstOptions->item(row)->setCheckState(Qt::Checked);
+        }
+        QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+    });
+    driver.start(10);
+    QCOMPARE(getPrintOptions(nullptr, QStringLiteral("План работ"), 9, {}, {}, 0, &options), 1);
+    QCOMPARE(options.options, OptionSavePdf | OptionSaveXlsx);
+
+    const QString file = writeReport(QStringLiteral("Reports/WP.xml"));
+    printReportFile(file, &options);
+    const QString pdf = work->filePath(QStringLiteral("Reports/WP.pdf"));
+    QVERIFY(pdfText(pdf).contains(QStringLiteral("План работ № 3")));
+    QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+    QVERIFY(xlsxTexts(work->filePath(QStringLiteral("Reports/WP.xlsx"))).startsWith(QStringLiteral("План работ № 3")));
 }
 
 QTEST_MAIN(TestDispatcher)

@@ -47,6 +47,7 @@ private slots:
     void ctrlDoubleClickOnNonSiblingIsIgnored();
     void rightClickReportsIndex();
     void clearContentsDropsRowsKeepsColumns();
+    void headerTitlesForegroundAndColumnRemoval();
 
 private:
     QTreeTableWidget *shownTable(int width = 600, int height = 400);
@@ -648,6 +649,37 @@ void TestTreeTable::clearContentsDropsRowsKeepsColumns()
     QCOMPARE(table.rowCount(), 0);
     QCOMPARE(table.columnCount(), 3);
     QCOMPARE(table.horizontalHeaderItem(2)->text(), QStringLiteral("c"));
+}
+
+void TestTreeTable::headerTitlesForegroundAndColumnRemoval()
+{
+    QTreeTableWidget table;
+    table.setColumnCount(3);
+    table.setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("старый")));
+    QTableWidgetItem *kept = table.horizontalHeaderItem(0);
+    table.setColumnsHeaderTitle({QStringLiteral("Код"), QStringLiteral("Имя"), QStringLiteral("Сумма"),
+                                 QStringLiteral("лишний")});
+    QCOMPARE(table.columnCount(), 3);
+    QCOMPARE(table.horizontalHeaderItem(0), kept);
+    QCOMPARE(kept->text(), QStringLiteral("Код"));
+    QVERIFY(dynamic_cast<QUserSortedTableWidgetItem *>(table.horizontalHeaderItem(2)));
+    QCOMPARE(table.horizontalHeaderItem(2)->text(), QStringLiteral("Сумма"));
+
+    fillTree(&table, standardTree());
+    table.setRowForeground(3, QBrush(Qt::red));
+    for (int column = 0; column < 3; ++column)
+        QCOMPARE(table.item(3, column)->foreground().color(), QColor(Qt::red));
+    QVERIFY(table.item(2, 0)->foreground().color() != QColor(Qt::red));
+
+    table.numberColumn = 2;
+    table.renumberRows();
+    QCOMPARE(table.item(6, 2)->text(), QStringLiteral("7"));
+
+    table.removeAllColumns();
+    QCOMPARE(table.columnCount(), 0);
+    QCOMPARE(table.rowCount(), 7);
+    QCOMPARE(table.rowLevel(0), -1);
+    QCOMPARE(table.firstVisibleColumn(), 0);
 }
 
 QTEST_MAIN(TestTreeTable)
