@@ -61,6 +61,7 @@ public:
     QString key;               // key of the record being saved or deleted
     QStringList calls;         // the hooks and signals in the order they ran
     bool failAfterDelete = false;
+    bool insertAfterDelete = true;
 
     void load(const QString &recordKey)
     {
@@ -156,6 +157,7 @@ public:
         calls << QStringLiteral("afterDelete");
         return !failAfterDelete;
     }
+    bool writeAfterDelete() override { return insertAfterDelete; }
 };
 
 
@@ -305,6 +307,41 @@ private slots:
         QCOMPARE(members(), QString());
         QVERIFY(!panel->calls.contains(QStringLiteral("beforeInsert")));
         QCOMPARE(panel->calls.last(), QStringLiteral("saved"));
+    }
+
+    void writeModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("insertAfterDelete");
+        QTest::addColumn<QString>("expectedBrigades");
+        QTest::addColumn<bool>("saved");
+        const QString untouched = QStringLiteral("1|Сантехники||\n41|Электрики|старая|7");
+        // Mode 2 deletes the loaded record and inserts the inputs under a new key
+        // (the largest left plus one).
+        QTest::newRow("delete, then insert") << 2 << true << "1|Сантехники||\n2|Электрики-2|старая|7" << true;
+        QTest::newRow("delete only") << 2 << false << "1|Сантехники||" << true;
+        QTest::newRow("unknown mode writes nothing") << 3 << true << untouched << false;
+    }
+
+    void writeModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, insertAfterDelete);
+        QFETCH(QString, expectedBrigades);
+        QFETCH(bool, saved);
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        panel->mode = mode;
+        panel->insertAfterDelete = insertAfterDelete;
+        panel->load(QStringLiteral("41"));
+        type(panel->edName, QStringLiteral("Электрики-2"));
+        panel->calls.clear();
+        pressOk(panel);
+        QCOMPARE(brigades(), expectedBrigades);
+        QCOMPARE(panel->calls.contains(QStringLiteral("saved")), saved);
+        QCOMPARE(panel->calls.contains(QStringLiteral("beforeInsert")), saved && insertAfterDelete);
+        QCOMPARE(panel->edName->text().isEmpty(), saved);
+        QCOMPARE(visibleErrorDialogs(), 0);
     }
 
     void loadOfAMissingRecordClearsForNew()
