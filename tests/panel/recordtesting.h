@@ -1,8 +1,8 @@
 #pragma once
 // What the panel tests read back: the rows of a statement as text, and the
 // database-error dialogs the panel opened.
+#include "../common/errordialogs.h"
 #include "database.h"
-#include "errdialog.h"
 
 #include <QApplication>
 #include <QSqlError>
@@ -25,16 +25,6 @@ inline QString rows(const QString &sql)
         result << fields.join(QLatin1Char('|'));
     }
     return result.join(QLatin1Char('\n'));
-}
-
-inline QList<QErrDialog *> errorDialogs()
-{
-    QList<QErrDialog *> dialogs;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QErrDialog *>(widget))
-            dialogs << dialog;
-    }
-    return dialogs;
 }
 
 inline int visibleErrorDialogs()
