@@ -402,36 +402,6 @@ void QSumTableWidget::outputTotal(int level, int flags)
     totalModel.clearLevel(level);
 }
 
-// The shown text of a written cell: numbers through formatCellText (zeros hidden,
-// number formats), any other text (names, captions, dates) as it stands, so that
-// hiding zeros never hides a text that is no number.
-QString QSumTableWidget::shownText(int column, const QString &text) const
-{
-    return looksLikeNumber(text) ? formatCellText(column, text) : text;
-}
-
-// A decimal text as the arithmetic reads it: an optional "-", digits with at most one
-// "." or ",", blanks and no-break spaces anywhere; the empty text counts as zero.
-bool QSumTableWidget::looksLikeNumber(const QString &text)
-{
-    bool separator = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch.isDigit() && ch.unicode() < 128)
-            continue;
-        if (ch == QLatin1Char(' ') || ch == QChar(0x00A0))
-            continue;
-        if ((ch == QLatin1Char('.') || ch == QLatin1Char(',')) && !separator) {
-            separator = true;
-            continue;
-        }
-        if (ch == QLatin1Char('-') && text.leftRef(i).trimmed().isEmpty())
-            continue;
-        return false;
-    }
-    return true;
-}
-
 QBrush QSumTableWidget::levelBrush(int level) const
 {
     const int index = qBound(0, level - colourOffset, levelColours.size() - 1);
@@ -460,7 +430,7 @@ void QSumTableWidget::writeLevelRow(int level)
             if (!cell)
                 continue;
             const QString text = totalModel.cellText(level, c, s);
-            QString shown = shownText(c, text);
+            QString shown = formatCellText(c, text);
             if (c == indentColumn)
                 shown.prepend(indent);
             QVariant sortValue = typedValue(c, totalModel.cellUserText(level, c, s));
@@ -511,7 +481,7 @@ void QSumTableWidget::writeTotalRow()
             QTableWidgetItem *cell = totalTable->item(base + s, c);
             if (!cell)
                 continue;
-            cell->setText(shownText(c, totalModel.cellText(totalTableLevel, c, s)));
+            cell->setText(formatCellText(c, totalModel.cellText(totalTableLevel, c, s)));
             cell->setForeground(brush);
         }
     }

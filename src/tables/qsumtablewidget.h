@@ -195,6 +195,4 @@ private:
     int highestChangedLevel() const;
     void restoreAfterFill(bool sorting);
     QBrush levelBrush(int level) const;
-    QString shownText(int column, const QString &text) const;
-    static bool looksLikeNumber(const QString &text);
 };
