@@ -243,16 +243,8 @@ void QSumTableWidget::finishProgress()
 
 // --- Fill cycle ----------------------------------------------------------------------
 
-void QSumTableWidget::restoreAfterFill(bool sorting)
+bool QSumTableWidget::beginFill(bool clearFirst)
 {
-    setUpdatesEnabled(true);
-    setSortingEnabled(sorting);
-    QApplication::restoreOverrideCursor();
-}
-
-void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
-{
-    QSqlQuery query(mainDatabase);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool sorting = isSortingEnabled();
     setSortingEnabled(false);
@@ -265,6 +257,20 @@ void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
     }
     if (isTotalRowVisible())
         totalTableLevel = totalModel.levelCount - 1;
+    return sorting;
+}
+
+void QSumTableWidget::restoreAfterFill(bool sorting)
+{
+    setUpdatesEnabled(true);
+    setSortingEnabled(sorting);
+    QApplication::restoreOverrideCursor();
+}
+
+void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
+{
+    QSqlQuery query(mainDatabase);
+    const bool sorting = beginFill(clearFirst);
     if (!sql.isEmpty() && query.exec(sql)) {
         emit beforeStartPopulateCycle(query);
         startProgress(querySize(query, mainDatabase));
@@ -291,18 +297,7 @@ void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
 
 void QSumTableWidget::populateFromMatrix(VariantKeyMap *matrix, bool clearFirst, bool lastKeyFirst)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool sorting = isSortingEnabled();
-    setSortingEnabled(false);
-    setUpdatesEnabled(false);
-    if (clearFirst) {
-        setRowCount(0);
-        totalTable->setRowCount(0);
-    } else if (clearTotalRows) {
-        totalTable->setRowCount(0);
-    }
-    if (isTotalRowVisible())
-        totalTableLevel = totalModel.levelCount - 1;
+    const bool sorting = beginFill(clearFirst);
     if (matrix && !matrix->rows.isEmpty()) {
         auto &rows = matrix->rows;
         emit beforeStartPopulateCycle(&rows);
@@ -351,23 +346,24 @@ void QSumTableWidget::closeChangedLevels(QMap<QList<QVariant>, QStringList>::ite
 
 void QSumTableWidget::closeLevels(int n, QSqlQuery query)
 {
-    if (n <= 1)
-        return;
-    for (int i = 1; i < n; ++i) {
-        if (!totalModel.previousLevelKey(i).isEmpty()) {
-            emit finishTotal(i, totalModel.previousLevelKey(i));
-            outputTotal(i, totalFlags);
-        }
+    closeLevelsStarting(n, [&](int level) {
         if (query.isValid())
-            emit startTotal(i, query);
-        totalModel.acceptLevelKey(i);
-    }
-    for (int i = 1; i < n && i < totalModel.levelCount; ++i)
-        totalModel.setLevelStartRow(i, rowCount());
+            emit startTotal(level, query);
+    });
 }
 
 void QSumTableWidget::closeLevels(int n, QMap<QList<QVariant>, QStringList>::iterator position,
                                   bool atRow)
+{
+    closeLevelsStarting(n, [&](int level) {
+        if (atRow)
+            emit startTotal(level, position);
+    });
+}
+
+// Levels 1 to n - 1, finer first: the open group ends (finishTotal, then its total
+// is output), the group of the current row starts, and its key is accepted.
+void QSumTableWidget::closeLevelsStarting(int n, const std::function<void(int)> &startGroup)
 {
     if (n <= 1)
         return;
@@ -376,8 +372,7 @@ void QSumTableWidget::closeLevels(int n, QMap<QList<QVariant>, QStringList>::ite
             emit finishTotal(i, totalModel.previousLevelKey(i));
             outputTotal(i, totalFlags);
         }
-        if (atRow)
-            emit startTotal(i, position);
+        startGroup(i);
         totalModel.acceptLevelKey(i);
     }
     for (int i = 1; i < n && i < totalModel.levelCount; ++i)
