@@ -286,8 +286,10 @@ void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
             emit insertCurrentRow();
             stepProgress();
         }
+        // After the last row, or after a cancel that left the query on the last
+        // handled row, every open group ends and no new one starts.
         if (rowRead)
-            closeLevels(totalModel.levelCount, query);
+            closeLevelsStarting(totalModel.levelCount, [](int) {});
         finishProgress();
         applyColumnsInfo();
     }

@@ -291,6 +291,8 @@ void SumTableTest::cancelClosesOpenGroups()
                                          {"C", "K", "c1", "8"}}),
                             true);
     QCOMPARE(owner.rowsWritten, 2);
+    QCOMPARE(owner.log.mid(owner.log.lastIndexOf(QStringLiteral("row"))),
+             (QStringList{"row", "finish:1:B:2", "finish:2:K:3"}));  // closed as after the last row
     QCOMPARE(layout(&table, 2, 3),
              (QStringList{"L0|Итого K|3", "L1|Итого A|1", "L2|a1|1", "L1|Итого B|2", "L2|b1|2"}));
     QCOMPARE(panel.progressBar->maximum(), 4);
