@@ -401,8 +401,12 @@ void QSumTableWidget::outputTotal(int level, int flags)
 
 QBrush QSumTableWidget::levelBrush(int level) const
 {
-    const int index = qBound(0, level - colourOffset, levelColours.size() - 1);
-    return QBrush(QColor(levelColours.value(index, qRgb(0, 0, 0))));
+    // Levels beyond the list, or below it through colourOffset, take its colours in turn.
+    const int count = levelColours.size();
+    if (count == 0)
+        return QBrush(QColor(Qt::black));
+    const int index = ((level - colourOffset) % count + count) % count;
+    return QBrush(QColor(levelColours.at(index)));
 }
 
 void QSumTableWidget::writeLevelRow(int level)

@@ -71,6 +71,8 @@ private slots:
     void matrixCycle_data();
     void matrixCycle();
     void writtenRowLook();
+    void levelColoursReuseTheList_data();
+    void levelColoursReuseTheList();
     void checkColumnCells_data();
     void checkColumnCells();
     void sortValuesOfWrittenCells();
@@ -396,6 +398,39 @@ void SumTableTest::writtenRowLook()
     // inserted at the level's start row, 2, left by the first write
     QCOMPARE(table.item(2, 0)->text(), QStringLiteral("  x"));
     QCOMPARE(table.item(2, 0)->foreground().color(), QColor(0x00, 0xAA, 0x00));
+}
+
+// Beyond the ten colours, and below the first one through colourOffset, the levels
+// take the colours of the list in turn.
+void SumTableTest::levelColoursReuseTheList_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("last of the list") << 9 << 0 << QColor(0x80, 0x80, 0x80);
+    QTest::newRow("one past the list") << 10 << 0 << QColor(0x00, 0x00, 0x00);
+    QTest::newRow("two past the list") << 11 << 0 << QColor(0x00, 0xAA, 0x00);
+    QTest::newRow("offset below the first") << 1 << 3 << QColor(0xAA, 0x00, 0x00);
+}
+
+void SumTableTest::levelColoursReuseTheList()
+{
+    QFETCH(int, level);
+    QFETCH(int, offset);
+    QFETCH(QColor, colour);
+    QSumTableWidget table;
+    table.totalModel.initLevels(12, 2, 1);
+    table.colourOffset = offset;
+    table.totalModel.setCell(level, 0, QStringLiteral("t"));
+    table.outputTotal(level, QSumTableWidget::OutputWriteRow);
+    QCOMPARE(table.rowCount(), 1);
+    QCOMPARE(table.item(0, 0)->foreground().color(), colour);
+
+    table.setTotalRowVisible(true);  // the totals table's row alike
+    table.totalTableLevel = level;
+    table.totalModel.setCell(level, 0, QStringLiteral("t"));
+    table.outputTotal(level, QSumTableWidget::OutputWriteRow);
+    QCOMPARE(table.totalTable->item(0, 0)->foreground().color(), colour);
 }
 
 void SumTableTest::checkColumnCells_data()
