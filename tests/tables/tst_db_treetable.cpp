@@ -106,6 +106,7 @@ private slots:
 
     void linkQueryTexts();
     void loadShowsTheReachableTree();
+    void loadedTextColumnsAreShown();
     void dragParentOntoAnotherParent();
     void dragUpwardOntoAnEarlierParent();
     void upwardDropMovesTheDraggedRecordNotItsSibling();
@@ -213,6 +214,22 @@ void TestDbTreeTable::loadShowsTheReachableTree()
     QVERIFY(!(table->item(1, 1)->flags() & Qt::ItemIsEditable));
     // Once for the top level and once for every group row whose children were loaded.
     QCOMPARE(columnsInfoCount, 5);
+}
+
+// Columns beside the name hold texts too: a group flag given as "true" or "false"
+// and a note are shown as they stand (only zero amounts are hidden).
+void TestDbTreeTable::loadedTextColumnsAreShown()
+{
+    table->buildLinkQueries(QStringLiteral("tt_units"), QStringLiteral("tt_unit_links"), QStringLiteral("unit_id"),
+                            QStringLiteral("unit_name, CASE WHEN is_group = 1 THEN 'true' ELSE 'false' END, "
+                                           "'прим. ' || unit_name, 0"),
+                            QStringLiteral("archived = 0"), QStringLiteral("child_id"), QStringLiteral("parent_id"), 1);
+    QCOMPARE(table->populateLevel(QString(), 0), 4);
+    QCOMPARE(shownTree(table), loadedTree);
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("true"));
+    QCOMPARE(table->item(2, 2)->text(), QStringLiteral("false"));
+    QCOMPARE(table->item(1, 3)->text(), QStringLiteral("прим. Кровля"));
+    QCOMPARE(table->item(1, 4)->text(), QString());
 }
 
 void TestDbTreeTable::dragParentOntoAnotherParent()
