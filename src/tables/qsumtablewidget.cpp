@@ -413,6 +413,11 @@ void QSumTableWidget::writeLevelRow(int level)
 {
     if (level < 0 || level >= totalModel.levelCount)
         return;
+    // A table sorted by the header would move the new row while its cells are being
+    // set; the row is written with sorting off, and the table sorts itself again after.
+    const bool sorting = isSortingEnabled();
+    if (sorting)
+        setSortingEnabled(false);
     const int treeLevel = totalModel.levelCount - level - 1;
     const QString indent(treeLevel * 2, QLatin1Char(' '));
     const int start = level == 0 ? rowCount() : totalModel.levelStartRow(level);
@@ -462,6 +467,8 @@ void QSumTableWidget::writeLevelRow(int level)
         }
     }
     totalModel.setLevelStartRow(level, rowCount());
+    if (sorting)
+        setSortingEnabled(true);
 }
 
 void QSumTableWidget::writeTotalRow()

@@ -71,6 +71,7 @@ private slots:
     void matrixCycle_data();
     void matrixCycle();
     void writtenRowLook();
+    void rowsWrittenWhileSortingIsOn();
     void levelColoursReuseTheList_data();
     void levelColoursReuseTheList();
     void checkColumnCells_data();
@@ -402,6 +403,29 @@ void SumTableTest::writtenRowLook()
 
 // Beyond the ten colours, and below the first one through colourOffset, the levels
 // take the colours of the list in turn.
+// An editing panel may leave header sorting on while it writes its rows and its total:
+// every row is written whole, and the table is sorted again afterwards.
+void SumTableTest::rowsWrittenWhileSortingIsOn()
+{
+    QSumTableWidget table;
+    table.totalModel.initLevels(1, 3, 1);
+    table.setColumnCount(3);
+    table.columnsType = {QVariant::String, QVariant::Double, QVariant::String};
+    table.setSortingEnabled(true);
+    table.sortByColumn(1, Qt::AscendingOrder);
+    const QList<QStringList> rows = {{"b", "5", "x"}, {"a", "2", "y"}, {"c", "9", "z"}};
+    for (const QStringList &row : rows) {
+        for (int c = 0; c < 3; ++c)
+            table.totalModel.setCell(0, c, row.at(c));
+        table.outputTotal(0, QSumTableWidget::OutputWriteRow);
+    }
+    QStringList shown;
+    for (int r = 0; r < table.rowCount(); ++r)
+        shown << SumTableOwner::rowTexts(&table, r).join(QLatin1Char('|'));
+    QCOMPARE(shown, (QStringList{"a|2|y", "b|5|x", "c|9|z"}));  // whole rows, sorted by column 1
+    QVERIFY(table.isSortingEnabled());
+}
+
 void SumTableTest::levelColoursReuseTheList_data()
 {
     QTest::addColumn<int>("level");
