@@ -1,14 +1,7 @@
 // Velmora: maintenance service of a housing-management company.
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include "startup.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velmora"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Главное окно программы появится в следующей версии."), &window));
-    window.showMaximized();
-    return app.exec();
+    return runVelmora(argc, argv);
 }

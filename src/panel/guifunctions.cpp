@@ -12,10 +12,7 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
-#if __has_include("qpoplistwidget.h")
 #include "qpoplistwidget.h"
-#define HAVE_POP_LIST_WIDGET
-#endif
 
 namespace {
 
@@ -97,12 +94,10 @@ bool isEmptyInput(QWidget *widget)
         return !time->time().isValid();
 
     const QString name = widget->objectName();
-#ifdef HAVE_POP_LIST_WIDGET
     if (name == popListWidget) {
         auto *list = qobject_cast<QPopListWidget *>(widget);
         return list && list->checkedKeys(false).isEmpty();
     }
-#endif
     if (name == comboWithRefDialog) {
         const QComboBox *combo = innerInput<QComboBox>(widget);
         return combo && combo->currentIndex() == -1;

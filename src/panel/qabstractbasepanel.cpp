@@ -177,6 +177,11 @@ void QAbstractBasePanel::operateClearing(bool)
     clearFields();
 }
 
+void QAbstractBasePanel::operateClearing()
+{
+    operateClearing(true);
+}
+
 void QAbstractBasePanel::clearFields()
 {
     clearWidgets(this, nullptr, nullptr);

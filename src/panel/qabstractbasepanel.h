@@ -39,7 +39,9 @@ public:
 
 public slots:
     virtual void operateSaving();
-    virtual void operateClearing(bool changeFocus = true);
+    virtual void operateClearing(bool changeFocus);
+    // operateClearing(true).
+    virtual void operateClearing();
     virtual void operateDeletion();
     virtual void operateCopying();
     virtual void operateRefreshing();

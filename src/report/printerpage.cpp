@@ -18,11 +18,16 @@ PrinterPage PrinterPage::fallback()
 
 bool PrinterPage::hasDefaultPrinter()
 {
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
     return !QPrinterInfo::defaultPrinter().isNull();
 }
 
 PrinterPage PrinterPage::defaultPrinter()
 {
+    // The print system needs the GUI application object.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return fallback();
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return fallback();

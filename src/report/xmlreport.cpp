@@ -3,10 +3,10 @@
 
 #include "reportdom.h"
 #include "reportfonts.h"
+#include "reportxmlwriter.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QTextStream>
 
 namespace {
 const QString RowTag = QStringLiteral("Row");
@@ -14,10 +14,13 @@ const QString CellTag = QStringLiteral("Cell");
 const QString DataTag = QStringLiteral("Data");
 const QString BlockMarker = QStringLiteral("#BLOCK#");
 const QString TypeAttr = QStringLiteral("ss:Type");
+const QString NumberType = QStringLiteral("Number");
+const QString StringType = QStringLiteral("String");
 } // namespace
 
 XmlReport::XmlReport()
-    : columnWidths(MaxColumns, 64)
+    : columnWidths(MaxColumns, 64),
+      rowNumbers(std::make_shared<RowNumberAnchor>())
 {
     ReportFonts::install();
     reset();
@@ -42,7 +45,6 @@ void XmlReport::reset()
     pageHeightUsed = 0;
     currentBlockName.clear();
     rowFitFactor = 1.1f;
-    placeholderIndex.clear();
 }
 
 bool XmlReport::load(const QString &fileName)
@@ -81,6 +83,7 @@ QDomElement XmlReport::worksheetByName(QString *name) const
 
 void XmlReport::setCurrentSheet(const QString &name)
 {
+    rowNumbers->row = QDomElement();
     sheetName = name;
     worksheetElement = worksheetByName(&sheetName);
     tableElement = QDomElement();
@@ -205,6 +208,10 @@ void XmlReport::appendBlock()
     blockStartRow = currentRow;
     if (tableElement.isNull())
         return;
+    // Rows inserted in the middle renumber the rows below them.
+    if (currentRow != rowNumbers->row && !currentRow.nextSiblingElement(RowTag).isNull())
+        rowNumbers->row = QDomElement();
+    copyRows.clear();
     for (QDomElement row = currentBlock.firstChildElement(RowTag); !row.isNull();
          row = row.nextSiblingElement(RowTag)) {
         const QDomNode copy = document.importNode(row, true);
@@ -212,7 +219,55 @@ void XmlReport::appendBlock()
             currentRow = tableElement.appendChild(copy).toElement();
         else
             currentRow = tableElement.insertAfter(copy, currentRow).toElement();
+        copyRows.append(describeCopyRow(currentRow));
     }
+    copyBlock = currentBlock;
+    copyStartRow = blockStartRow;
+}
+
+XmlReport::CopyRow XmlReport::describeCopyRow(const QDomElement &row)
+{
+    CopyRow copy;
+    copy.row = row;
+    copy.known = true;
+    for (QDomElement cell = row.firstChildElement(CellTag); !cell.isNull(); cell = cell.nextSiblingElement(CellTag)) {
+        const QDomElement data = cell.firstChildElement(DataTag);
+        if (data.isNull())
+            continue;
+        const QDomNode text = data.firstChild();
+        if (text.isNull())
+            continue;
+        if (!text.isText() || !text.nextSibling().isNull()) {
+            copy.known = false;  // mixed content: such a row is searched the long way
+            break;
+        }
+        copy.cells.append(CopyCell{cell, data, text});
+    }
+    return copy;
+}
+
+const XmlReport::CopyRow *XmlReport::knownCopyRow(int index) const
+{
+    if (copyBlock != currentBlock || copyStartRow != blockStartRow || index >= copyRows.size())
+        return nullptr;
+    const CopyRow &row = copyRows.at(index);
+    return row.known && row.row == currentRow ? &row : nullptr;
+}
+
+bool XmlReport::replaceInKnownRow(const CopyRow &row, const QString &placeholder, const QString &value, int flags)
+{
+    if (placeholder.isEmpty())
+        return false;
+    for (const CopyCell &c : row.cells) {
+        if (!c.text.nodeValue().contains(placeholder))
+            continue;
+        QDomElement cell = c.cell;
+        QDomElement data = c.data;
+        replaceInCell(cell, data, placeholder, value, flags);
+        if (flags & ReplaceFirstOnly)
+            return true;
+    }
+    return false;
 }
 
 void XmlReport::replaceInBlock(const QString &placeholder, const QString &value, int flags)
@@ -222,7 +277,12 @@ void XmlReport::replaceInBlock(const QString &placeholder, const QString &value,
     currentRow = blockStartRow;
     const int rows = ReportDom::countChildren(currentBlock, RowTag);
     for (int i = 0; i < rows; ++i) {
-        if (nextRow())
+        if (!nextRow())
+            continue;
+        // The copy's cells were noted when it was appended: only their texts are read.
+        if (const CopyRow *known = knownCopyRow(i))
+            replaceInKnownRow(*known, placeholder, value, flags);
+        else
             replaceInRow(placeholder, value, flags);
     }
 }
@@ -237,8 +297,13 @@ void XmlReport::replaceInBlock(const QStringList &placeholders, const QStringLis
     for (int i = 0; i < rows; ++i) {
         if (!nextRow())
             continue;
-        for (int p = 0; p < pairs; ++p)
-            replaceInRow(placeholders.at(p), values.at(p), flags);
+        const CopyRow *known = knownCopyRow(i);
+        for (int p = 0; p < pairs; ++p) {
+            if (known)
+                replaceInKnownRow(*known, placeholders.at(p), values.at(p), flags);
+            else
+                replaceInRow(placeholders.at(p), values.at(p), flags);
+        }
     }
 }
 
@@ -252,21 +317,28 @@ bool XmlReport::replaceInRow(const QString &placeholder, const QString &value, i
         QDomElement data = findDataInCell(cell, placeholder);
         if (data.isNull())
             continue;
-        QString text = data.text();
-        text.replace(placeholder, value);
-        QDomNode textNode = data.firstChild();
-        if (textNode.isNull())
-            data.appendChild(document.createTextNode(text));
-        else
-            textNode.setNodeValue(text);
-        const bool number = (flags & ReplaceNumber) && ReportFormat::isNumberText(text);
-        data.setAttribute(TypeAttr, number ? QStringLiteral("Number") : QStringLiteral("String"));
-        if (flags & ReplaceFitHeight)
-            fitRowHeight(cell, text);
+        replaceInCell(cell, data, placeholder, value, flags);
         if (flags & ReplaceFirstOnly)
             return true;
     }
     return false;
+}
+
+void XmlReport::replaceInCell(QDomElement &cell, QDomElement &data, const QString &placeholder, const QString &value,
+                              int flags)
+{
+    QString text = elementText(data);
+    text.replace(placeholder, value);
+    QDomNode textNode = data.firstChild();
+    if (textNode.isNull())
+        data.appendChild(document.createTextNode(text));
+    else
+        textNode.setNodeValue(text);
+    // A "Number" cell whose text is no number would keep spreadsheet programs from opening the file.
+    const bool number = (flags & ReplaceNumber) && ReportFormat::isNumberText(text);
+    data.setAttribute(TypeAttr, number ? NumberType : StringType);
+    if (flags & ReplaceFitHeight)
+        fitRowHeight(cell, text);
 }
 
 int XmlReport::blockHeight(const QString &blockName) const
@@ -286,13 +358,11 @@ bool XmlReport::saveBlocks(const QString &fileName) const
     if (fileName.isEmpty())
         return false;
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    blockDocument.save(stream, 4);
-    stream.flush();
-    return stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+    const bool written = ReportXmlWriter::write(blockDocument, &file, 4);
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
 }
 
 void XmlReport::indexBlock(const QStringList &placeholders)
@@ -394,19 +464,24 @@ bool XmlReport::setTableSize(int rows, int columns, bool add)
 
 bool XmlReport::save(const QString &fileName, bool asXlsx)
 {
+    if (asXlsx) {
+        // The XLSX copy takes neither the declared sizes nor the value types from the
+        // workbook, so the checks that keep the XML file readable are not needed here.
+        const int columns = columnCount();
+        setTableSize(rowCount(), columns, false);
+        if (fileName.isEmpty())
+            return false;
+        return convertToXlsx(fileName);
+    }
     normalizeForSave();
     if (fileName.isEmpty())
         return false;
-    if (asXlsx)
-        return convertToXlsx(fileName);
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QTextStream stream(&file);
-    document.save(stream, 4, QDomNode::EncodingFromDocument);
-    stream.flush();
+    const bool written = ReportXmlWriter::write(document, &file, 4);
     file.close();
-    return stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+    return written && file.error() == QFileDevice::NoError;
 }
 
 void XmlReport::showAttributes(const QDomElement &element)
@@ -424,10 +499,19 @@ void XmlReport::showAttributes(const QDomElement &element)
     }
 }
 
+QString XmlReport::elementText(const QDomElement &element)
+{
+    // The usual case, one text node, needs no new string.
+    const QDomNode first = element.firstChild();
+    if (first.isText() && first.nextSibling().isNull())
+        return first.nodeValue();
+    return element.text();
+}
+
 QDomElement XmlReport::findDataInCell(const QDomElement &cell, const QString &text)
 {
     const QDomElement data = cell.firstChildElement(DataTag);
-    if (!data.isNull() && data.text().contains(text))
+    if (!data.isNull() && elementText(data).contains(text))
         return data;
     return QDomElement();
 }

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 // One report workbook (XML Spreadsheet 2003) held in memory as a DOM document,
 // with a second DOM document, the block store, for the template's row blocks.
 //
@@ -21,6 +23,10 @@
 //
 // Copies share the two documents and every element handle with the original;
 // the cursor, the counters and the column widths are copied by value.
+//
+// Lengths inside are screen pixels; the file holds points (row heights, column
+// widths) and inches (margins); margins at this interface are centimetres.
+// Nothing here shows a message: results are the only signal.
 struct XlsxCellFormat;
 
 class XmlReport
@@ -39,7 +45,12 @@ public:
     XmlReport();
 
     // --- Workbook, sheets, blocks, cursor and placeholders -------------------
+    // Loads a file (a workbook, or any XML that callers walk themselves) and selects
+    // its first worksheet.
     bool load(const QString &fileName);
+    // Selects a worksheet (empty name: the first): reads its column widths, expands
+    // row indexes and spans, cuts its "#BLOCK#" rows into the block store and
+    // computes the printable page size.
     void setCurrentSheet(const QString &name);
     // Both return whether a worksheet of that name (empty: the first) was found.
     bool removeCurrentSheet(const QString &name);
@@ -64,6 +75,11 @@ public:
     void replaceIndexed(const QString &placeholder, const QString &value, int flags);
 
     bool setTableSize(int rows, int columns, bool add);
+    // Writes the workbook as XML (indentation 4, the encoding of its XML declaration)
+    // or, with asXlsx, as a new XLSX file. Before an XML save the selected sheet's
+    // table declares the real row count and at least the columns it uses (and so does
+    // the print area), every other table at least what it uses, and a "Number" cell
+    // whose text is no number becomes "String", so that spreadsheet programs open it.
     bool save(const QString &fileName, bool asXlsx = false);
 
     static void showAttributes(const QDomElement &element);
@@ -84,14 +100,21 @@ public:
     int rowHeight(const QDomElement &row, bool explicitOnly) const;
 
     bool isLandscape() const;
+    // Orientation and margins (centimetres) of the selected sheet; both recompute the
+    // printable size from the default printer (an A4 page without one).
     void setOrientation(bool landscape);
     void pageMargins(float *left, float *right, float *top, float *bottom) const;
     void setPageMargins(float left, float right, float top, float bottom);
     bool printableSize(int *width, int *height);
 
     void setPageStartHeight(int pixels);
+    // Counts the rows appended since the last check into the page height; true when
+    // the page overflows, with the cursor moved back to the last row that fits.
     bool pageOverflow(bool wholeBlock);
     void insertPageBreak();
+    // Row numbers are remembered from one call to the next (one page break to the
+    // next); code that inserts or removes rows of the table by itself, not through
+    // this class, calls resetCursor() afterwards.
     int rowNumber(const QDomElement &row) const;
     int currentRowNumber() const;
     void addRowBreak(int rowNumber);
@@ -165,7 +188,7 @@ public:
     bool convertToXlsx(const QString &fileName);
     static int xlsxBorderStyle(int lineStyle, int weight);
 
-    // --- Reading for the renderer -------------------------------------------------
+    // --- Reading a saved report for drawing it -------------------------------------
     void resetCursor();
     void setCurrentRow(const QDomElement &row);
     void markPageStart();
@@ -173,6 +196,8 @@ public:
     int currentRowHeight(bool explicitOnly) const;
     int cellHeight(const QDomElement &cell, bool useDefault, int defaultHeight) const;
     static QString cellData(const QDomElement &cell);
+    // The text content of an element (fast for the usual single text node).
+    static QString elementText(const QDomElement &element);
     QDomElement firstRowBreak() const;
     int paperSizeIndex() const;
     void pageMarginsPixels(int *left, int *right, int *top, int *bottom) const;
@@ -216,6 +241,36 @@ public:
     QString currentBlockName;
 
 private:
+    // The last row whose number was computed; shared by copies, which edit the same table.
+    struct RowNumberAnchor {
+        QDomElement table;
+        QDomElement row;
+        int number = 0;
+    };
+    std::shared_ptr<RowNumberAnchor> rowNumbers;
+
+    // The cells of the copy made by the last appendBlock, so that each replaceInBlock
+    // reads only their texts instead of walking every row and cell again.
+    struct CopyCell {
+        QDomElement cell;
+        QDomElement data;
+        QDomNode text;
+    };
+    struct CopyRow {
+        QDomElement row;
+        QVector<CopyCell> cells;
+        bool known = false;
+    };
+    QVector<CopyRow> copyRows;
+    QDomElement copyBlock;
+    QDomElement copyStartRow;
+
+    static CopyRow describeCopyRow(const QDomElement &row);
+    const CopyRow *knownCopyRow(int index) const;
+    bool replaceInKnownRow(const CopyRow &row, const QString &placeholder, const QString &value, int flags);
+    void replaceInCell(QDomElement &cell, QDomElement &data, const QString &placeholder, const QString &value,
+                       int flags);
+
     void reset();
     void cutBlocks();
     void clearBlockSelection();

@@ -272,11 +272,27 @@ int XmlReport::rowNumber(const QDomElement &row) const
 {
     if (row.isNull() || tableElement.isNull())
         return 0;
+    // From the row last numbered (normally the previous page break) when it is above this one.
+    RowNumberAnchor &anchor = *rowNumbers;
+    if (!anchor.row.isNull() && anchor.table == tableElement && anchor.row.parentNode() == tableElement) {
+        int steps = 0;
+        for (QDomElement r = row; !r.isNull(); r = r.previousSiblingElement(RowTag), ++steps) {
+            if (r == anchor.row) {
+                anchor.row = row;
+                anchor.number += steps;
+                return anchor.number;
+            }
+        }
+    }
     int number = 0;
     for (QDomElement r = tableElement.firstChildElement(RowTag); !r.isNull(); r = r.nextSiblingElement(RowTag)) {
         ++number;
-        if (r == row)
+        if (r == row) {
+            anchor.table = tableElement;
+            anchor.row = row;
+            anchor.number = number;
             return number;
+        }
     }
     return 0;
 }

@@ -75,6 +75,7 @@ void XmlReport::normalizeForSave()
 
 void XmlReport::resetCursor()
 {
+    rowNumbers->row = QDomElement();
     currentRow = QDomElement();
     lastMeasuredRow = QDomElement();
     pageHeightUsed = pageStartHeight;
@@ -127,7 +128,7 @@ int XmlReport::cellHeight(const QDomElement &cell, bool useDefault, int defaultH
 
 QString XmlReport::cellData(const QDomElement &cell)
 {
-    return cell.firstChildElement(QStringLiteral("Data")).text();
+    return elementText(cell.firstChildElement(QStringLiteral("Data")));
 }
 
 QDomElement XmlReport::firstRowBreak() const

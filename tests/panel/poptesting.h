@@ -51,6 +51,9 @@ inline bool pickFromPopup(QComboBox *combo, const QString &text)
     const QRect rect = view->visualRect(view->model()->index(row, combo->modelColumn()));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QApplication::processEvents();
+    // The offscreen platform does not hand activation back when the list closes.
+    QApplication::setActiveWindow(combo->window());
+    QApplication::processEvents();
     return combo->currentIndex() == row;
 }
 

@@ -172,7 +172,8 @@ public:
         calls << QStringLiteral("createActions");
         QAbstractBasePanel::createActions();
     }
-    void operateClearing(bool changeFocus = true) override
+    using QAbstractBasePanel::operateClearing;
+    void operateClearing(bool changeFocus) override
     {
         calls << QStringLiteral("operateClearing(%1)").arg(changeFocus ? "true" : "false");
         QAbstractBasePanel::operateClearing(changeFocus);

@@ -11,12 +11,6 @@
 
 #include <QtTest>
 
-// The forms are Russian: the system locale writes numbers with a decimal comma.
-static const bool russianLocale = [] {
-    qputenv("LC_ALL", "ru_RU.UTF-8");
-    return true;
-}();
-
 class TestDbLineEdits : public QObject
 {
     Q_OBJECT
@@ -37,6 +31,8 @@ class TestDbLineEdits : public QObject
     }
 
 private slots:
+    void initTestCase() { QCOMPARE(QLocale::system().decimalPoint(), QChar(',')); }
+
     void init()
     {
         TESTDB_OPEN();
@@ -114,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDbLineEdits)
+RUSSIAN_LOCALE_TEST_MAIN(TestDbLineEdits)
 #include "tst_db_lineedits.moc"

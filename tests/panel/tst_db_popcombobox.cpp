@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -45,6 +47,7 @@ private slots:
     void populateFromSql();
     void populateEmptyTextForgetsQuery();
     void failingQueryLeavesEmptyList();
+    void otherConnection();
 
     void contextSearchFollowsTyping_data();
     void contextSearchFollowsTyping();
@@ -120,6 +123,29 @@ void TestDbPopComboBox::failingQueryLeavesEmptyList()
         if (w->objectName() == QLatin1String("QErrDialog"))
             delete w;
     }
+}
+
+void TestDbPopComboBox::otherConnection()
+{
+    // A combo pointed at another database (as the address dialog points its combos
+    // at the address register) reads its lists there.
+    QTemporaryDir dir;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("OTHER_BASE"));
+        other.setDatabaseName(dir.filePath(QStringLiteral("other.db")));
+        QVERIFY(other.open());
+        QSqlQuery fill(other);
+        QVERIFY(fill.exec(QStringLiteral("CREATE TABLE addrob (formalname TEXT, aoguid TEXT)")));
+        QVERIFY(fill.exec(QStringLiteral("INSERT INTO addrob VALUES ('Москва', 'g-1')")));
+        QPopComboBox combo;
+        combo.setDatabase(other);
+        combo.populate(QStringLiteral("SELECT formalname, aoguid FROM addrob"));
+        QCOMPARE(combo.count(), 1);
+        combo.select(QStringLiteral("g-1"));
+        QCOMPARE(combo.currentText(), QStringLiteral("Москва"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("OTHER_BASE"));
 }
 
 void TestDbPopComboBox::contextSearchFollowsTyping_data()

@@ -2,6 +2,13 @@
 // of a container, for Qt's inputs and the composite inputs known by object name.
 #include "guifunctions.h"
 #include "messageboxes.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpathlineedit.h"
+#include "qpopcombobox.h"
+#include "qpoplistwidget.h"
+#include "qsellineedit.h"
+#include "qdatelineedit.h"
+#include "qpopcomboboxwithrefdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -267,6 +274,73 @@ private slots:
         QVERIFY(checkNecessaryFields(group) == false);
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Обязательно")});
         QVERIFY(!checkNecessaryFields(nullptr));
+    }
+
+    void comboWithReferenceButton()
+    {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *other = new QLineEdit(&form);
+        auto *combo = new QPopComboBoxWithRefDialog(&form);
+        layout->addWidget(other);
+        layout->addWidget(combo);
+        combo->cmbComboBox->populate(QStringList{"Кирпич", "1", "Бетон", "2"}, 2);
+        combo->cmbComboBox->select(QStringLiteral("2"));
+        combo->setProperty("necessary", QStringLiteral("Выберите материал"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        other->setFocus();
+
+        MessageBoxAnswerer answerer;
+        QVERIFY(checkNecessaryFields(&form));
+        clearWidgets(&form);
+        QCOMPARE(combo->cmbComboBox->currentIndex(), -1);
+        QVERIFY(!checkNecessaryFields(&form));
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Выберите материал")});
+        QCOMPARE(form.focusWidget(), combo->cmbComboBox);
+    }
+
+    void systemInputsAreClearedAndChecked()
+    {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *name = new QSelLineEdit(&form);
+        auto *path = new QPathLineEdit(&form);
+        auto *date = new QDateLineEditWithCalendar(&form);
+        auto *list = new QPopListWidget(QPopListWidget::Checkable, &form);
+        for (QWidget *w : QList<QWidget *>{name, path, date, list})
+            layout->addWidget(w);
+        list->populateFromList({"Печать", "1", "Просмотр", "2"}, 2, QStringList());
+        name->setText(QStringLiteral("Петров"));
+        path->edPath->setText(QStringLiteral("/tmp"));
+        date->setText(QStringLiteral("1.2.13"));
+        list->setCheckedKeys({QStringLiteral("2")});
+        path->setProperty("necessary", QStringLiteral("Выберите папку"));
+        date->setProperty("necessary", QStringLiteral("Введите дату"));
+        list->setProperty("necessary", QStringLiteral("Отметьте вариант"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+
+        MessageBoxAnswerer answerer;
+        QVERIFY(checkNecessaryFields(&form));
+        clearWidgets(&form);
+        QVERIFY(name->text().isEmpty());
+        QVERIFY(name->savedText().isEmpty());
+        QVERIFY(path->edPath->text().isEmpty());
+        QVERIFY(date->edDate->text().isEmpty());
+        QVERIFY(list->checkedKeys(false).isEmpty());
+
+        QVERIFY(!checkNecessaryFields(&form));
+        QCOMPARE(form.focusWidget(), path->edPath);
+        path->edPath->setText(QStringLiteral("/tmp"));
+        QVERIFY(!checkNecessaryFields(&form));
+        QCOMPARE(form.focusWidget(), date->edDate);
+        date->setText(QStringLiteral("01.02.2013"));
+        QVERIFY(!checkNecessaryFields(&form));
+        QCOMPARE(form.focusWidget(), list);
+        QCOMPARE(answerer.texts, QStringList({"Выберите папку", "Введите дату", "Отметьте вариант"}));
+        list->setCheckedKeys({QStringLiteral("1")});
+        QVERIFY(checkNecessaryFields(&form));
     }
 
     void firstOfTwoEmptyInputsIsReported()

@@ -128,9 +128,10 @@ private slots:
             QCOMPARE(window->centralWidget(), window->webView);
             urls << window->url.toLocalFile();
         }
+        QStringList expected{first.filePath(QStringLiteral("panel.html")), second.filePath(QStringLiteral("window.html"))};
         urls.sort();
-        QCOMPARE(urls, QStringList({first.filePath(QStringLiteral("panel.html")),
-                                    second.filePath(QStringLiteral("window.html"))}));
+        expected.sort();
+        QCOMPARE(urls, expected);
     }
 
     void nothingShownWithoutIndexOrFolders()

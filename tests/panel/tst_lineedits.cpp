@@ -9,12 +9,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-// The forms are Russian: the system locale writes numbers with a decimal comma.
-static const bool russianLocale = [] {
-    qputenv("LC_ALL", "ru_RU.UTF-8");
-    return true;
-}();
-
 class TestLineEdits : public QObject
 {
     Q_OBJECT
@@ -473,5 +467,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLineEdits)
+RUSSIAN_LOCALE_TEST_MAIN(TestLineEdits)
 #include "tst_lineedits.moc"

@@ -3,12 +3,15 @@
 // test database, typed into, its combos picked, its rows clicked, its button and keys
 // pressed, its list and the stored rows read back; and the checks that every book
 // shares (add, edit, copy, delete, required name, quotes, notification of the opener),
-// driven by a table that describes the book.
+// driven by a table that describes the book (BookSpec).
 //
-//   RefBook book(DlgZvDefects::open);            // the menu's way: no code, no notice
-//   book.type("edDefectName", "Трещины");
-//   book.save();
-//   QCOMPARE(RefBook::rows("SELECT defect_name FROM zv_defects"), {"Трещины"});
+//   RefBook book(makeWindow<DlgZvDefects>);      // the menu's way: no code, no notice
+//   DialogAnswerer answerer;                     // answers and records message boxes
+//   book.type("edDefectName", "Трещины");        // fields by object name
+//   book.save();                                 // clicks "Ok"
+//   QCOMPARE(RefBook::rows("SELECT defect_name FROM zv_defects"), QStringList{"Трещины"});
+//   QVERIFY(book.clickKey("1"));                 // clicks the table row of key 1
+//   book.press(Qt::Key_D, Qt::AltModifier);      // deletes, answering the question
 #include "testdb.h"
 
 #include "errdialog.h"

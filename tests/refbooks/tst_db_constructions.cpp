@@ -88,6 +88,7 @@ private slots:
         QVERIFY(book.panel->tblReference->isColumnHidden(1));
         QCOMPARE(book.items("cmbType"), (QStringList{"Внешнее благоустройство", Equipment, Structural}));
         QCOMPARE(book.items("cmbParent"), QStringList());
+        QCOMPARE(book.panel->tblReference->columnWidths, (QList<int>{7, 7, 180, 248, 646}));
     }
 
     void typeNarrowsListAndKinds()
@@ -138,6 +139,21 @@ private slots:
     }
 
     void edit() { checkEdit(spec, "2", QStringLiteral("Фундамент 'ленточный'")); }
+
+    void otherTypeMakesNewElement()
+    {
+        // The type narrows the list: the shown element drops out of it, so the save
+        // stores a new element and leaves the shown one as it was.
+        RefBook book(spec.open);
+        QVERIFY(book.clickKey("2"));
+        QVERIFY(book.pick("cmbType", Equipment));
+        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.text("edConstructionName"), QStringLiteral("Фундамент"));
+        book.save();
+        QCOMPARE(RefBook::rows("SELECT construction_key, construction_type FROM zv_constructions "
+                               "WHERE construction_name = 'Фундамент' ORDER BY 1"),
+                 (QStringList{"2|7301", "7|7302"}));
+    }
 
     void childBecomesTopLevel()
     {

@@ -58,6 +58,8 @@ private slots:
         QCOMPARE(book.list(), (QStringList{"Коррозия металла|3", "Протечки|2", "Трещины|1"}));
         QCOMPARE(book.items("cmbList"), (QStringList{"Коррозия металла", "Протечки", "Трещины"}));
         QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.panel->tblReference->columnWidths, (QList<int>{1075, 10}));
+        QVERIFY(book.panel->tblReference->isColumnHidden(1));
     }
 
     void edit() { checkEdit(spec, "2", QStringLiteral("Протечки 'кровли'")); }

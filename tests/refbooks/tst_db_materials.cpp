@@ -84,6 +84,7 @@ private slots:
         QVERIFY(book.list().contains("Кровельное покрытие|1|Металлочерепица"));
         QVERIFY(book.items("cmbList").contains(QString()));
         QCOMPARE(book.items(Element), (QStringList{"Кровельное покрытие", "Кровля", "Фундамент"}));
+        QCOMPARE(book.panel->tblReference->columnWidths, (QList<int>{356, 7, 718}));
     }
 
     void elementNarrowsList()
@@ -106,6 +107,18 @@ private slots:
     }
 
     void edit() { checkEdit(spec, "2", QStringLiteral("Рубероид 'РКП-350'")); }
+
+    void otherElementMakesNewMaterial()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.clickKey("3"));
+        QVERIFY(book.pick(Element, "Кровля"));
+        QCOMPARE(book.currentKey(), QString());
+        book.save();
+        QCOMPARE(RefBook::rows("SELECT material_key, construction_key FROM zv_materials WHERE material_name = 'Бетон' "
+                               "ORDER BY 1"),
+                 (QStringList{"3|2", "5|1"}));
+    }
 
     void elementRemovedFromShownMaterial()
     {

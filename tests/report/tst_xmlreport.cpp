@@ -28,6 +28,7 @@ private slots:
     void replaceInRow_data();
     void replaceInRow();
     void replaceInBlockLists();
+    void replaceInBlockMatchesRowByRow();
     void loadFailures();
     void sheetsRemoveAndRename();
     void copiesShareTheWorkbook();
@@ -244,6 +245,49 @@ void TestXmlReport::replaceInBlockLists()
     QVERIFY(report.save(path(QStringLiteral("lists.xml"))));
     const QList<QStringList> expected = {{"1", "2"}, {"2#c#"}};
     QCOMPARE(tableTexts(firstTable(readXml(path(QStringLiteral("lists.xml"))))), expected);
+}
+
+void TestXmlReport::replaceInBlockMatchesRowByRow()
+{
+    // The block road and a walk with replaceInRow over the same copies give the same sheet,
+    // also when a value brings in another placeholder, with mixed content and "first only".
+    const QString xml = workbookXml(sheetXml(QStringLiteral(
+        "<Row><Cell><Data ss:Type=\"String\">#BLOCK#D#</Data></Cell></Row>"
+        "<Row><Cell><Data ss:Type=\"String\">#a# и #a#</Data></Cell><Cell><Data ss:Type=\"String\">#b#</Data></Cell>"
+        "<Cell/><Cell><Data ss:Type=\"String\"/></Cell><Cell><Data ss:Type=\"String\">#a#</Data></Cell></Row>"
+        "<Row><Cell><Data ss:Type=\"String\">#b#<Font>#a#</Font></Data></Cell><Cell><Data ss:Type=\"String\">#c#</Data></Cell></Row>")));
+    const QList<QPair<QString, QString>> steps = {{"#a#", "#c#"}, {"#b#", "12"}, {"#c#", "x"}, {"#a#", "y"}};
+    QList<QList<QStringList>> results;
+    for (int road = 0; road < 2; ++road) {
+        XmlReport report;
+        QVERIFY(loadInline(report, xml, QStringLiteral("road%1.xml").arg(road)));
+        QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#D#")));
+        for (int copy = 0; copy < 2; ++copy) {
+            report.appendBlock();
+            const int flags = copy == 0 ? XmlReport::ReplaceNumber : XmlReport::ReplaceFirstOnly;
+            for (const auto &step : steps) {
+                if (road == 0) {
+                    report.replaceInBlock(step.first, step.second, flags);
+                } else {
+                    report.currentRow = report.blockStartRow;
+                    for (int r = 0; r < 2 && report.nextRow(); ++r)
+                        report.replaceInRow(step.first, step.second, flags);
+                }
+            }
+        }
+        QVERIFY(report.save(path(QStringLiteral("road%1.xml").arg(road))));
+        const QDomDocument saved = readXml(path(QStringLiteral("road%1.xml").arg(road)));
+        QList<QStringList> texts = tableTexts(firstTable(saved));
+        QStringList types;
+        const QDomNodeList data = saved.elementsByTagName(QStringLiteral("Data"));
+        for (int i = 0; i < data.count(); ++i)
+            types << data.at(i).toElement().attribute(QStringLiteral("ss:Type"));
+        texts << types;
+        results << texts;
+    }
+    QCOMPARE(results[0], results[1]);
+    QCOMPARE(results[0][0], (QStringList{"x и x", "12", "", "", "x"}));
+    QCOMPARE(results[0][2], (QStringList{"x и x", "12", "", "", "y"}));  // first only
 }
 
 void TestXmlReport::loadFailures()

@@ -1,0 +1,51 @@
+#pragma once
+// Backups of the main database: "%1%2_%3%4.backup" written by the PostgreSQL dump program
+// (an SQLite database is copied with VACUUM INTO), before and after a run as the
+// settings ask, and the restore program run the same way.
+#include <QDateTime>
+#include <QString>
+
+class QSqlDatabase;
+
+// Where the dump program connects and as whom.
+struct DumpLogin
+{
+    QString host;
+    int port = -1;
+    QString user;
+    QString password;
+
+    // Host, port, user and password of an open connection (the session that logged in).
+    static DumpLogin ofConnection(const QSqlDatabase &db);
+};
+
+// "%1%2_%3%4.backup": unload path, database name, date "yyyy-MM-dd" (with the time stamp
+// "yyyy-MM-dd-hh.mm.ss.zzz"), "_" and the moment when there is one.
+QString backupFileName(const QString &unloadPath, const QString &databaseName, const QString &moment,
+                       bool timeStamp, const QDateTime &now);
+
+// Whether a backup of the moment runs: with AutoUnload "1", "before" (any case) only
+// when the day's file does not exist yet, "after" always; an empty moment always.
+bool backupDue(const QString &autoUnload, const QString &moment, bool fileExists);
+
+// The name the database gets in backup file names: the database name, or the base name
+// of an SQLite file.
+QString backupDatabaseName(const QSqlDatabase &db);
+
+// Names the backup of the main database and writes it when it is due; returns the name.
+// A failed backup is shown to the user.
+QString unloadDatabase(const QString &unloadPath, const QString &dumpPath, const DumpLogin &login,
+                       const QString &moment, const QString &autoUnload, bool timeStamp, bool skipIfExists);
+
+// Runs the dump program (custom archive, large objects, verbose) into the file and waits
+// for it; true when it ended with exit code 0. The error text gets the program's last
+// message otherwise.
+bool backupDatabase(const QString &dumpPath, const DumpLogin &login, const QString &fileName,
+                    const QString &databaseName, bool quiet, QString *error = nullptr);
+
+// Runs the restore program from the file into the database the same way.
+bool restoreDatabase(const QString &restorePath, const DumpLogin &login, const QString &fileName,
+                     const QString &databaseName, bool quiet, QString *error = nullptr);
+
+// Copies an open SQLite database into the file (replaced when it exists).
+bool copySqliteDatabase(const QSqlDatabase &db, const QString &fileName, QString *error = nullptr);

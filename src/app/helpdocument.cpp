@@ -1,0 +1,86 @@
+#include "helpdocument.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWebView>
+
+namespace {
+
+DocumentOpener documentOpener = [](const QString &path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+};
+
+// Longest wait for one conversion: a converter that hangs must not hang the program.
+const int conversionTimeoutMs = 180000;
+
+} // namespace
+
+QString helpDocumentPath()
+{
+    return QStringLiteral("%1/%2/%3").arg(QDir::fromNativeSeparators(QCoreApplication::applicationDirPath()),
+                                          QStringLiteral("Help"), QStringLiteral("Velmora_help.docx"));
+}
+
+QString convertDocumentToHtml(const QString &documentPath, const QString &outputFolder, QString *error)
+{
+    const QString converter = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (converter.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("LibreOffice (soffice) не найден");
+        return QString();
+    }
+    // A profile of its own, so that a running LibreOffice does not take the conversion over.
+    const QString profile = QUrl::fromLocalFile(QDir(outputFolder).filePath(QStringLiteral("profile"))).toString();
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(converter, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                              QStringLiteral("--convert-to"), QStringLiteral("html"), QStringLiteral("--outdir"),
+                              outputFolder, documentPath});
+    if (!process.waitForStarted(-1) || !process.waitForFinished(conversionTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(-1);
+        if (error)
+            *error = QStringLiteral("Документ не преобразован: %1").arg(documentPath);
+        return QString();
+    }
+    const QString html = QDir(outputFolder).filePath(QFileInfo(documentPath).completeBaseName() + QStringLiteral(".html"));
+    if (process.exitCode() != 0 || !QFileInfo::exists(html)) {
+        if (error)
+            *error = QString::fromLocal8Bit(process.readAll()).trimmed();
+        return QString();
+    }
+    return html;
+}
+
+QWebView *openHelpDocumentWindow(const QString &documentPath)
+{
+    auto *view = new QWebView(nullptr);
+    view->setGeometry(100, 100, 1200, 600);
+    view->setWindowTitle(QStringLiteral("Справка по работе с программой"));
+    if (QFileInfo(documentPath).isFile()) {
+        // The converted pages live as long as the window.
+        auto *pages = new QTemporaryDir();
+        QObject::connect(view, &QObject::destroyed, [pages]() { delete pages; });
+        const QString html = pages->isValid() ? convertDocumentToHtml(documentPath, pages->path()) : QString();
+        if (!html.isEmpty())
+            view->load(QUrl::fromLocalFile(html));
+        else if (documentOpener)
+            documentOpener(documentPath);
+    }
+    view->show();
+    return view;
+}
+
+DocumentOpener setHelpDocumentOpener(DocumentOpener opener)
+{
+    DocumentOpener previous = documentOpener;
+    documentOpener = std::move(opener);
+    return previous;
+}

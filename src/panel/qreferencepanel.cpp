@@ -1,0 +1,329 @@
+#include "qreferencepanel.h"
+
+#include "guifunctions.h"
+
+#include <QMessageBox>
+#include <QStandardItemModel>
+
+QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &initialCode)
+    : QAbstractBasePanel(parent, flags)
+    , initialCode(initialCode)
+{
+    mode = 1;
+    deleteQuestion = tr("Удалять запись из справочника?");
+    setObjectName(QStringLiteral("QReferencePanel"));
+
+    gridLayout = new QGridLayout();
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setHorizontalSpacing(3);
+    gridLayout->setVerticalSpacing(3);
+    gridLayout->setColumnStretch(1, 1);
+    gridLayout->setColumnStretch(2, 1);
+
+    lblList = new QLabel(this);
+    lblList->setObjectName(QStringLiteral("lblList"));
+    lblList->setMinimumSize(100, 0);
+    lblList->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    QFont boldFont = font();
+    boldFont.setWeight(75);
+
+    cmbList = new QPopComboBox(this, true);
+    cmbList->setObjectName(QStringLiteral("cmbList"));
+    QSizePolicy listPolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    listPolicy.setHeightForWidth(cmbList->sizePolicy().hasHeightForWidth());
+    cmbList->setSizePolicy(listPolicy);
+    cmbList->setEditable(true);
+    cmbList->setMaxVisibleItems(30);
+    cmbList->setModelColumn(0);
+
+    int nameRow = 1;
+    if (flags & HideListRow) {
+        lblList->hide();
+        cmbList->hide();
+        nameRow = 0;
+    } else {
+        gridLayout->addWidget(lblList, 0, 0);
+        gridLayout->addWidget(cmbList, 0, 1, 1, 2);
+    }
+
+    lblName = new QLabel(this);
+    lblName->setObjectName(QStringLiteral("lblName"));
+    lblName->setMinimumSize(100, 0);
+    lblName->setFont(boldFont);
+    lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblName->setText(tr("Наименование"));
+    gridLayout->addWidget(lblName, nameRow, 0);
+
+    edName = new QSelLineEdit(this);
+    edName->setObjectName(QStringLiteral("edName"));
+    edName->setMaxLength(250);
+    edName->setProperty("necessary", tr("Введите наименование"));
+    gridLayout->addWidget(edName, nameRow, 1, 1, 2);
+
+    mainVLayout->insertLayout(0, gridLayout);
+
+    tblReference = new QPopTableView(this);
+    tblReference->setObjectName(QStringLiteral("tblReference"));
+    tblReference->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tblReference->columnTitles = QStringList{tr("Наименование"), QString()};
+    tblReference->hiddenColumns = QList<int>{1};
+    tblReference->fillColumn = 0;
+    tblReference->setColumnAlignments(
+        {int(Qt::AlignLeft | Qt::AlignVCenter), int(Qt::AlignRight | Qt::AlignVCenter)});
+    mainVLayout->addWidget(tblReference, 2);
+
+    lblList->setBuddy(cmbList);
+    lblName->setBuddy(edName);
+
+    connectListSelection();
+    connectComboToTable();
+    connectTableClicks();
+    connect(tblReference, SIGNAL(rightClicked(QModelIndex)), this, SLOT(operateSelection(QModelIndex)));
+}
+
+// ---- connections (each kept unique: several steps take them down and put them back)
+
+void QReferencePanel::connectListSelection()
+{
+    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)), Qt::UniqueConnection);
+}
+
+void QReferencePanel::disconnectListSelection()
+{
+    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+}
+
+void QReferencePanel::connectTableClicks()
+{
+    connect(tblReference, SIGNAL(clicked(QModelIndex)), this, SLOT(operateSelection(QModelIndex)),
+            Qt::UniqueConnection);
+}
+
+void QReferencePanel::disconnectTableClicks()
+{
+    disconnect(tblReference, SIGNAL(clicked(QModelIndex)), this, SLOT(operateSelection(QModelIndex)));
+}
+
+void QReferencePanel::connectComboToTable()
+{
+    connect(cmbList, SIGNAL(currentIndexChanged(int)), tblReference, SLOT(selectRow(int)), Qt::UniqueConnection);
+}
+
+void QReferencePanel::disconnectComboToTable()
+{
+    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), tblReference, SLOT(selectRow(int)));
+}
+
+bool QReferencePanel::isUsable(const QWidget *widget) const
+{
+    return widget->isEnabled() && widget->isVisible();
+}
+
+// ---- list --------------------------------------------------------------------------
+
+void QReferencePanel::shareListModel()
+{
+    cmbList->setModel(tblReference->model());
+}
+
+void QReferencePanel::createActions()
+{
+    shareListModel();
+    QAbstractBasePanel::createActions();
+}
+
+void QReferencePanel::afterInit()
+{
+    if (initialCode.isEmpty())
+        return;
+    shareListModel();
+    populateList();
+    cmbList->select(initialCode);
+}
+
+void QReferencePanel::populateList()
+{
+    disconnectTableClicks();
+    disconnectListSelection();
+    const int keptRow = tblReference->currentIndex().row();
+
+    if (cmbList->model() == tblReference->model()) {
+        // The combo does not see the model while the table rebuilds it.
+        QStandardItemModel placeholder;
+        cmbList->setModel(&placeholder);
+        tblReference->populate(listQuery());
+        cmbList->setModel(tblReference->model());
+    } else {
+        tblReference->populate(listQuery());
+    }
+
+    connectTableClicks();
+    connectListSelection();
+    if (flags & RowHeight)
+        tblReference->setRowsHeight(tblReference->rowHeight);
+    if ((flags & KeepCurrentRow) && tblReference->model())
+        tblReference->setCurrentIndex(tblReference->model()->index(keptRow, 0));
+}
+
+void QReferencePanel::populateComboBox()
+{
+}
+
+// ---- clearing and selection --------------------------------------------------------
+
+void QReferencePanel::clearFields()
+{
+    populateList();
+    populateComboBox();
+    disconnectListSelection();
+    clearWidgets(this, cmbList, cmbList);
+    operateSelection(-1);
+    connectListSelection();
+}
+
+void QReferencePanel::clearForNew()
+{
+    clearWidgets(this, edName, nullptr);
+    afterClear();
+}
+
+void QReferencePanel::afterClear()
+{
+}
+
+void QReferencePanel::operateClearing(bool changeFocus)
+{
+    QAbstractBasePanel::operateClearing(changeFocus);
+    if (!changeFocus)
+        return;
+    if (isUsable(cmbList))
+        cmbList->setFocus();
+    else if (isUsable(edName))
+        edName->setFocus();
+    else
+        focusFirstField(this);
+}
+
+void QReferencePanel::operateClearing()
+{
+    operateClearing(true);
+}
+
+void QReferencePanel::operateSelection(int index)
+{
+    if (index < 0) {
+        tblReference->clearSelection();
+        clearForNew();
+    } else {
+        loadRecord();
+    }
+    emit rowSelected(cmbList->currentCode());
+}
+
+void QReferencePanel::operateSelection(const QModelIndex &index)
+{
+    cmbList->select(index.isValid() ? index.row() : -1);
+    edName->setFocus();
+    emit rowSelected(cmbList->currentCode());
+}
+
+void QReferencePanel::operateSelectionTableRow(int index)
+{
+    QAbstractItemModel *model = tblReference->model();
+    const QString code = cmbList->currentCode();
+    if (index >= 0 && model && !code.isEmpty()) {
+        // The code is in column 1 of the list.
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 1).data(Qt::DisplayRole).toString() == code) {
+                tblReference->selectRow(row);
+                return;
+            }
+        }
+    }
+    tblReference->clearSelection();
+    emit rowSelected(code);
+}
+
+bool QReferencePanel::needUpdate()
+{
+    return cmbList->currentIndex() != -1;
+}
+
+void QReferencePanel::fillFields(QSqlQuery query)
+{
+    edName->setText(query.value(0).toString());
+}
+
+// ---- save, copy, delete --------------------------------------------------------------
+
+bool QReferencePanel::saveRecord()
+{
+    recordCode = cmbList->currentCode();
+    if (!QAbstractBasePanel::saveRecord())
+        return false;
+    if (flags & EmitSignals)
+        emit rowSaved(recordCode);
+    return true;
+}
+
+void QReferencePanel::beforeCopy()
+{
+}
+
+void QReferencePanel::afterCopy()
+{
+}
+
+void QReferencePanel::afterCopyConnect()
+{
+}
+
+void QReferencePanel::operateCopying()
+{
+    if (!copyQuestion.isEmpty()
+        && QMessageBox::question(this, tr("Внимание!"), copyQuestion, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    beforeCopy();
+    recordCode = QString();
+    disconnectListSelection();
+    disconnectComboToTable();
+    cmbList->setCurrentIndex(-1);
+    edName->setText(QStringLiteral("%1 (копия)").arg(edName->text()));
+    afterCopy();
+    operateSaving();
+    connectListSelection();
+    connectComboToTable();
+    afterCopyConnect();
+}
+
+void QReferencePanel::operateDeletion()
+{
+    const QModelIndexList rows = tblReference->selectedRows(0);
+    if ((flags & GroupDeletion) && rows.size() > 1) {
+        if (QMessageBox::question(this, tr("Внимание!"),
+                                  tr("Будет произведено групповое удаление из справочника. Продолжать?"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+        if (QMessageBox::question(this, tr("Внимание!"), tr("Уверены?"), QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+        for (const QModelIndex &row : rows) {
+            operateSelection(row);
+            if (!okToDelete())
+                continue;
+            if (!removeRecord())
+                return;
+        }
+        operateClearing(true);
+        if (flags & EmitSignals)
+            emit deleted();
+        return;
+    }
+    if (!cmbList->currentCode().isEmpty())
+        QAbstractBasePanel::operateDeletion();
+}

@@ -1,0 +1,241 @@
+#include "reportxmlwriter.h"
+
+#include <QDomDocument>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QTextCodec>
+
+namespace {
+
+class Writer
+{
+public:
+    Writer(QIODevice *device, QTextCodec *codec, int indent)
+        : device(device),
+          codec(codec),
+          encoder(codec->makeEncoder(QTextCodec::IgnoreHeader)),
+          unicode(codec->mibEnum() == 106 || codec->mibEnum() == 1015 || codec->mibEnum() == 1013
+                  || codec->mibEnum() == 1014),
+          indent(indent)
+    {
+        buffer.reserve(ChunkSize + 4096);
+    }
+    ~Writer() { delete encoder; }
+
+    bool finish()
+    {
+        flush();
+        return ok;
+    }
+
+    void node(const QDomNode &n, int depth)
+    {
+        switch (n.nodeType()) {
+        case QDomNode::ElementNode: element(n.toElement(), depth); break;
+        case QDomNode::TextNode:
+            text(n.nodeValue(), !n.parentNode().isElement(), false, true);
+            break;
+        case QDomNode::CDATASectionNode: {
+            QString value = n.nodeValue();
+            value.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+            raw(QLatin1String("<![CDATA["));
+            raw(value);
+            raw(QLatin1String("]]>"));
+            break;
+        }
+        case QDomNode::CommentNode: {
+            if (!previousIsText(n))
+                spaces(depth);
+            const QString value = n.nodeValue();
+            raw(QLatin1String("<!--"));
+            raw(value);
+            if (value.endsWith(QLatin1Char('-')))
+                raw(QLatin1String(" "));
+            raw(QLatin1String("-->"));
+            if (!nextIsText(n))
+                newLine();
+            break;
+        }
+        case QDomNode::ProcessingInstructionNode: {
+            const QDomProcessingInstruction pi = n.toProcessingInstruction();
+            raw(QLatin1String("<?"));
+            raw(pi.target());
+            raw(QLatin1String(" "));
+            raw(pi.data());
+            raw(QLatin1String("?>"));
+            newLine();
+            break;
+        }
+        case QDomNode::EntityReferenceNode:
+            raw(QLatin1String("&"));
+            raw(n.nodeName());
+            raw(QLatin1String(";"));
+            break;
+        default:
+            break;
+        }
+        if (buffer.size() >= ChunkSize)
+            flush();
+    }
+
+private:
+    static const int ChunkSize = 256 * 1024;
+
+    static bool previousIsText(const QDomNode &n) { return n.previousSibling().isText(); }
+    static bool nextIsText(const QDomNode &n) { return n.nextSibling().isText(); }
+
+    void raw(const QString &s) { buffer += s; }
+    void raw(QLatin1String s) { buffer += s; }
+    void spaces(int depth)
+    {
+        if (indent > 0)
+            buffer += QString(depth * indent, QLatin1Char(' '));
+    }
+    void newLine()
+    {
+        if (indent != -1)
+            buffer += QLatin1Char('\n');
+    }
+
+    void element(const QDomElement &e, int depth)
+    {
+        if (!previousIsText(e))
+            spaces(depth);
+        const QString name = e.tagName();
+        buffer += QLatin1Char('<');
+        buffer += name;
+        const QDomNamedNodeMap attributes = e.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomNode a = attributes.item(i);
+            buffer += QLatin1Char(' ');
+            buffer += a.nodeName();
+            buffer += QLatin1String("=\"");
+            text(a.nodeValue(), true, true, false);
+            buffer += QLatin1Char('"');
+        }
+        const QDomNode first = e.firstChild();
+        if (first.isNull()) {
+            buffer += QLatin1String("/>");
+        } else {
+            buffer += QLatin1Char('>');
+            if (!first.isText())
+                newLine();
+            for (QDomNode child = first; !child.isNull(); child = child.nextSibling())
+                node(child, depth + 1);
+            if (!e.lastChild().isText())
+                spaces(depth);
+            buffer += QLatin1String("</");
+            buffer += name;
+            buffer += QLatin1Char('>');
+        }
+        if (!nextIsText(e))
+            newLine();
+    }
+
+    // Escapes a text or attribute value as QDomDocument::save does.
+    void text(const QString &s, bool quotes, bool attributeValue, bool carriageReturns)
+    {
+        const bool encodable = unicode || codec->canEncode(s);
+        const int length = s.size();
+        for (int i = 0; i < length; ++i) {
+            const QChar c = s.at(i);
+            switch (c.unicode()) {
+            case '<': buffer += QLatin1String("&lt;"); continue;
+            case '&': buffer += QLatin1String("&amp;"); continue;
+            case '"':
+                if (quotes) {
+                    buffer += QLatin1String("&quot;");
+                    continue;
+                }
+                break;
+            case '>':
+                if (i >= 2 && s.at(i - 1) == QLatin1Char(']') && s.at(i - 2) == QLatin1Char(']')) {
+                    buffer += QLatin1String("&gt;");
+                    continue;
+                }
+                break;
+            case 0x9:
+            case 0xA:
+                if (attributeValue) {
+                    buffer += QStringLiteral("&#x%1;").arg(c.unicode(), 0, 16);
+                    continue;
+                }
+                break;
+            case 0xD:
+                if (attributeValue || carriageReturns) {
+                    buffer += QLatin1String("&#xd;");
+                    continue;
+                }
+                break;
+            default:
+                break;
+            }
+            if (encodable) {
+                buffer += c;
+                continue;
+            }
+            // A character the encoding cannot hold goes through as a character reference.
+            uint code = c.unicode();
+            if (c.isHighSurrogate() && i + 1 < length && s.at(i + 1).isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(c, s.at(i + 1));
+                if (codec->canEncode(s.mid(i, 2))) {
+                    buffer += c;
+                    buffer += s.at(++i);
+                    continue;
+                }
+                ++i;
+            } else if (codec->canEncode(c)) {
+                buffer += c;
+                continue;
+            }
+            buffer += QStringLiteral("&#x%1;").arg(code, 0, 16);
+        }
+    }
+
+    void flush()
+    {
+        if (buffer.isEmpty())
+            return;
+        const QByteArray bytes = encoder->fromUnicode(buffer);
+        if (device->write(bytes) != bytes.size())
+            ok = false;
+        buffer.clear();
+    }
+
+    QIODevice *device;
+    QTextCodec *codec;
+    QTextEncoder *encoder;
+    bool unicode;
+    int indent;
+    QString buffer;
+    bool ok = true;
+};
+
+} // namespace
+
+QString ReportXmlWriter::declaredEncoding(const QDomDocument &document)
+{
+    const QDomNode first = document.firstChild();
+    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml")) {
+        static const QRegularExpression encoding(
+            QStringLiteral("encoding\\s*=\\s*((\"([^\"]*)\")|('([^']*)'))"));
+        const QRegularExpressionMatch match = encoding.match(first.nodeValue());
+        QString name = match.captured(3);
+        if (name.isEmpty())
+            name = match.captured(5);
+        if (!name.isEmpty())
+            return name;
+    }
+    return QStringLiteral("UTF-8");
+}
+
+bool ReportXmlWriter::write(const QDomDocument &document, QIODevice *device, int indent)
+{
+    QTextCodec *codec = QTextCodec::codecForName(declaredEncoding(document).toLatin1());
+    if (!codec)
+        codec = QTextCodec::codecForName("UTF-8");
+    Writer writer(device, codec, indent);
+    for (QDomNode n = document.firstChild(); !n.isNull(); n = n.nextSibling())
+        writer.node(n, 0);
+    return writer.finish();
+}

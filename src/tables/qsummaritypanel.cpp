@@ -1,0 +1,202 @@
+#include "qsummaritypanel.h"
+
+#include "database.h"
+#include "guifunctions.h"
+#include "helpwindow.h"
+#include "keyfilter.h"
+#include "qprogresspanel.h"
+#include "qsumtablewidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QMenu>
+#include <QPushButton>
+
+QSummarityPanel::QSummarityPanel(QWidget *parent, int panelFlags) : QBasePanel(parent), flags(panelFlags)
+{
+    QSummarityPanel::createWidgets();
+    QSummarityPanel::createActions();
+}
+
+QSummarityPanel::~QSummarityPanel() = default;
+
+void QSummarityPanel::createActions()
+{
+    actDelete = new QAction(tr("Удалить"), this);
+    actDelete->setObjectName(QStringLiteral("actDelete"));
+    connect(actDelete, SIGNAL(triggered()), this, SLOT(operateDeletion()));
+    actRefresh = new QAction(tr("Обновить"), this);
+    actRefresh->setObjectName(QStringLiteral("actRefresh"));
+    connect(actRefresh, SIGNAL(triggered()), this, SLOT(operateRefreshing()));
+}
+
+void QSummarityPanel::createWidgets()
+{
+    filterLayout = new QGridLayout();
+    filterLayout->setObjectName(QStringLiteral("filterLayout"));
+    filterLayout->setHorizontalSpacing(3);
+    filterLayout->setVerticalSpacing(3);
+    mainVLayout->insertLayout(0, filterLayout);
+
+    pbPrint = new QPushButton(tr("Печать"), this);
+    pbPrint->setObjectName(QStringLiteral("pbPrint"));
+    QFont bold = pbPrint->font();
+    bold.setWeight(75);
+    pbPrint->setFont(bold);
+    pbPrint->setAutoDefault(false);
+    pbOkLayout->addWidget(pbPrint);
+
+    progressPanel = new QProgressPanel(this);
+    progressPanel->setMaximumHeight(pbOk->sizeHint().height());
+    pbOkLayout->insertWidget(0, progressPanel);
+    progressPanel->hide();
+
+    table = new QSumTableWidget(this);
+    table->setObjectName(QStringLiteral("table"));
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    table->setFocusPolicy(Qt::StrongFocus);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->levelColumn = 0;
+    if (flags & ProgressOnPanel)
+        table->progressPanel = progressPanel;
+    mainVLayout->addWidget(table, 2);
+
+    connect(pbOk, SIGNAL(clicked()), this, SLOT(operateLoading()));
+    connect(pbPrint, SIGNAL(clicked()), this, SLOT(pbPrint_clicked()));
+    connect(table, SIGNAL(needCheckTotalData(QSqlQuery)), this, SLOT(needCheckTotalData(QSqlQuery)));
+    connect(table, SIGNAL(getData(QSqlQuery)), this, SLOT(getData(QSqlQuery)));
+    connect(table, SIGNAL(insertCurrentRow()), this, SLOT(insertCurrentRow()));
+    connect(table, SIGNAL(finishTotal(int, QString)), this, SLOT(finishTotal(int, QString)));
+    connect(table, SIGNAL(startTotal(int, QSqlQuery)), this, SLOT(startTotal(int, QSqlQuery)));
+    connect(table, SIGNAL(needCheckTotalData(QMap<QList<QVariant>, QStringList>::iterator)), this,
+            SLOT(needCheckTotalData(QMap<QList<QVariant>, QStringList>::iterator)));
+    connect(table, SIGNAL(getData(QMap<QList<QVariant>, QStringList>::iterator)), this,
+            SLOT(getData(QMap<QList<QVariant>, QStringList>::iterator)));
+    connect(table, SIGNAL(startTotal(int, QMap<QList<QVariant>, QStringList>::iterator)), this,
+            SLOT(startTotal(int, QMap<QList<QVariant>, QStringList>::iterator)));
+    connect(table, SIGNAL(contextMenuFormed(QMenu*)), this, SLOT(formContextMenu(QMenu*)));
+    connect(table, SIGNAL(beforeStartPopulateCycle(QSqlQuery)), this, SLOT(beforeStartPopulateCycle(QSqlQuery)));
+    connect(table, SIGNAL(beforeStartPopulateCycle(QMap<QList<QVariant>, QStringList>*)), this,
+            SLOT(beforeStartPopulateCycle(QMap<QList<QVariant>, QStringList>*)));
+    setTabOrder(pbOk, pbPrint);
+}
+
+void QSummarityPanel::clearFields()
+{
+    clearWidgets(this);
+    table->setRowCount(0);
+    table->applyColumnsInfo();
+}
+
+bool QSummarityPanel::fineFields()
+{
+    return checkNecessaryFields(this);
+}
+
+void QSummarityPanel::loadFromQuery(QString sql)
+{
+    QSqlQuery query(mainDatabase);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!sql.isEmpty() && query.exec(sql)) {
+        table->startProgress(querySize(query, mainDatabase));
+        while (!table->progressCanceled() && query.next()) {
+            rowLoaded(query);
+            table->stepProgress();
+        }
+        table->finishProgress();
+    }
+    QApplication::restoreOverrideCursor();
+    errorMessage(query, 0);
+}
+
+void QSummarityPanel::rowLoaded(QSqlQuery)
+{
+}
+
+void QSummarityPanel::operateLoading()
+{
+    if (!fineFields())
+        return;
+    pbOk->setEnabled(false);
+    loadSummary();
+    pbOk->setEnabled(true);
+}
+
+void QSummarityPanel::operateClearing(bool)
+{
+    clearFields();
+}
+
+void QSummarityPanel::operateDeletion()
+{
+}
+
+void QSummarityPanel::operateRefreshing()
+{
+}
+
+void QSummarityPanel::beforeStartPopulateCycle(QSqlQuery)
+{
+}
+
+void QSummarityPanel::beforeStartPopulateCycle(QMap<QList<QVariant>, QStringList> *)
+{
+}
+
+void QSummarityPanel::operateSelection(QModelIndex index)
+{
+    if (index.row() >= 0 && index.column() >= 0 && index.model())
+        table->selectRow(index.row());
+}
+
+void QSummarityPanel::operateHelp()
+{
+    showHelp(objectName());
+}
+
+bool QSummarityPanel::okToDelete()
+{
+    return true;
+}
+
+void QSummarityPanel::formContextMenu(QMenu *menu)
+{
+    if (!menu)
+        return;
+    menu->addAction(actDelete);
+    menu->addAction(actRefresh);
+}
+
+bool QSummarityPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        emit focusIn(this);
+    else if (event->type() == QEvent::FocusOut)
+        emit focusOut(this);
+    switch (enterKeyFilter(watched, event)) {
+    case KeyHandled:
+        return true;
+    case KeyClear:
+        operateClearing(true);
+        return true;
+    case KeyDelete:
+        operateDeletion();
+        return true;
+    case KeyRefresh:
+        operateRefreshing();
+        return true;
+    case KeyHelp:
+        operateHelp();
+        return true;
+    default:
+        return QBasePanel::eventFilter(watched, event);
+    }
+}
+
+void QSummarityPanel::showEvent(QShowEvent *event)
+{
+    operateClearing(true);
+    QBasePanel::showEvent(event);
+}

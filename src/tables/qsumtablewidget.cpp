@@ -1,0 +1,518 @@
+#include "qsumtablewidget.h"
+
+#include "database.h"
+#include "decimaltext.h"
+#include "qprogresspanel.h"
+#include "treeicons.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+QSumTableWidget::QSumTableWidget(QWidget *parent)
+    : QTreeTableWidget(parent),
+      colourOffset(0),
+      indentColumn(-1),
+      hasCheckColumns(false),
+      progressPanel(nullptr),
+      progressDialog(nullptr),
+      totalRowCount(1),
+      clearTotalRows(true),
+      totalFlags(OutputWriteRow | OutputCarry | OutputSkipZero),
+      totalTable(nullptr),
+      totalTableLevel(-1),
+      wrapCells(false),
+      currentPart(1),
+      partCount(1),
+      pageNumber(0),
+      reportMode(0),
+      fitReportToTable(false),
+      noPageBreaks(false),
+      totalRowNotPrinted(false),
+      numbersAsNumbers(false),
+      reportLayout(0)
+{
+    setDragEnabled(false);
+    reapplyOnResize = false;
+    for (int i = 0; i < 6; ++i)
+        blockNames << QString();
+    for (int i = 0; i < 6; ++i)
+        headerTexts << QString();
+    initReportBlocks();
+    clearTitles();
+    clearSignatures();
+    levelColours << qRgb(0x00, 0x00, 0x00) << qRgb(0x00, 0xAA, 0x00) << qRgb(0x00, 0x00, 0xFF)
+                 << qRgb(0xFF, 0x00, 0xFF) << qRgb(0xFF, 0x00, 0x00) << qRgb(0x00, 0xFF, 0x00)
+                 << qRgb(0x00, 0x00, 0xAA) << qRgb(0xAA, 0x00, 0xAA) << qRgb(0xAA, 0x00, 0x00)
+                 << qRgb(0x80, 0x80, 0x80);
+    stretchColumn = -1;
+    fitMode = 0;
+    // New rows are born with the height every written row gets, so that giving a
+    // written row its height changes nothing in the header (a fill writes many rows).
+    verticalHeader()->setMinimumSectionSize(qMin(verticalHeader()->minimumSectionSize(), defaultRowHeight));
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight);
+    createTotalTable();
+}
+
+QSumTableWidget::~QSumTableWidget()
+{
+    delete progressDialog;
+}
+
+// --- Totals table ---------------------------------------------------------------
+
+void QSumTableWidget::createTotalTable()
+{
+    totalTable = new QTreeTableWidget(this);
+    totalTable->setObjectName(QStringLiteral("totalTable"));
+    totalTable->setFocusPolicy(Qt::NoFocus);
+    totalTable->horizontalHeader()->hide();
+    totalTable->reapplyOnResize = false;
+    totalTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    totalTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    totalTable->setStyleSheet(
+        QStringLiteral("QTableView {border: none; border-top: 1px groove black; border-radius: 0px;}"));
+    totalTable->raise();
+    updateTotalTableGeometry();
+    connect(horizontalHeader(), SIGNAL(sectionResized(int,int,int)), this,
+            SLOT(updateTotalTableColumnWidth(int,int,int)));
+    connect(horizontalHeader(), SIGNAL(geometriesChanged()), this, SLOT(updateTotalTableGeometry()));
+    connect(horizontalScrollBar(), SIGNAL(valueChanged(int)), totalTable->horizontalScrollBar(),
+            SLOT(setValue(int)));
+    connect(totalTable->horizontalScrollBar(), SIGNAL(valueChanged(int)), horizontalScrollBar(),
+            SLOT(setValue(int)));
+    totalTable->hide();
+}
+
+bool QSumTableWidget::isTotalRowVisible() const
+{
+    return totalTable && !totalTable->isHidden();
+}
+
+void QSumTableWidget::updateTotalTableGeometry()
+{
+    if (!isTotalRowVisible())
+        return;
+    const int height = totalRowCount * defaultRowHeight;
+    const int extra = horizontalScrollBar()->isVisible()
+                          ? horizontalScrollBar()->height() + frameWidth()
+                          : 0;
+    const int top = this->height() - height - extra;
+    totalTable->setGeometry(verticalHeader()->width() + frameWidth() - 1, top,
+                            viewport()->width() + verticalHeader()->width(), height);
+    setViewportMargins(0, horizontalHeader()->height(), 0, height);
+}
+
+void QSumTableWidget::updateTotalTableColumnWidth(int index, int, int newSize)
+{
+    totalTable->setColumnWidth(index, newSize);
+}
+
+void QSumTableWidget::setTotalRowVisible(bool visible)
+{
+    totalTable->setColumnsAlignment(columnsAlignment);
+    totalTable->setSelectionMode(selectionMode());
+    totalTable->columnsFormat = columnsFormat;
+    totalTable->setVisible(visible);
+    totalTableLevel = totalModel.levelCount - 1;
+    updateTotalTableGeometry();
+}
+
+void QSumTableWidget::syncTotalTableColumns()
+{
+    totalTable->setColumnCount(totalModel.columnCount());
+    for (int c = 0; c < columnCount() && c < totalTable->columnCount(); ++c)
+        totalTable->setColumnWidth(c, isColumnHidden(c) ? 0 : columnWidth(c));
+    totalTable->hiddenColumns = hiddenColumns;
+    if (totalTable->rowCount() > 0)
+        totalTable->setRowHeight(0, defaultRowHeight);
+}
+
+void QSumTableWidget::setTotalCellText(int column, QString text)
+{
+    if (QTableWidgetItem *cell = totalTable->item(0, column))
+        cell->setText(text);
+}
+
+// --- Overrides of the tree table -------------------------------------------------
+
+void QSumTableWidget::clearContents()
+{
+    QTreeTableWidget::clearContents();
+    totalTable->clearContents();
+}
+
+void QSumTableWidget::fitColumnsToWidth(bool always)
+{
+    baseWidthsCaptured = false;
+    QTreeTableWidget::fitColumnsToWidth(always);
+}
+
+void QSumTableWidget::resizeEvent(QResizeEvent *event)
+{
+    QTreeTableWidget::resizeEvent(event);
+    updateTotalTableGeometry();
+}
+
+void QSumTableWidget::applyColumnsInfo()
+{
+    QTreeTableWidget::applyColumnsInfo();
+    syncTotalTableColumns();
+}
+
+void QSumTableWidget::setCheckColumns(QList<int> columns)
+{
+    checkColumns = columns;
+    hasCheckColumns = !columns.isEmpty();
+}
+
+void QSumTableWidget::setColumnWidths(QList<int> widths)
+{
+    for (int i = 0; i < widths.size(); ++i)
+        setColumnWidth(i, widths.at(i));
+}
+
+void QSumTableWidget::hideColumns(QList<int> columns)
+{
+    for (int c = 0; c < columnCount(); ++c)
+        showColumn(c);
+    for (int c : columns)
+        hideColumn(c);
+}
+
+void QSumTableWidget::setEnteredRow(QTableWidgetItem *enteredItem)
+{
+    if (!enteredItem)
+        return;
+    const int row = enteredItem->tableWidget() ? enteredItem->row() : -1;
+    if (row < 0)
+        return;
+    const QVariant background = enteredItem->data(Qt::BackgroundRole);
+    const QColor colour = background.isValid() ? background.value<QBrush>().color() : QColor();
+    for (int c = 0; c < columnCount(); ++c)
+        if (QTableWidgetItem *cell = item(row, c))
+            cell->setBackground(colour);
+}
+
+// --- Progress ----------------------------------------------------------------------
+
+void QSumTableWidget::startProgress(int maximum)
+{
+    if (progressPanel) {
+        progressPanel->show();
+        progressPanel->startProgress(maximum);
+        return;
+    }
+    delete progressDialog;
+    progressDialog = new QProgressDialog(tr("Идет формирование сводной..."), tr("Отмена"), 0,
+                                         maximum, this);
+    progressDialog->setWindowModality(Qt::ApplicationModal);
+    progressDialog->setValue(0);
+}
+
+void QSumTableWidget::stepProgress()
+{
+    if (progressPanel)
+        progressPanel->progressBar->setValue(progressPanel->progressBar->value() + 1);
+    else if (progressDialog)
+        progressDialog->setValue(progressDialog->value() + 1);
+}
+
+bool QSumTableWidget::progressCanceled() const
+{
+    if (progressPanel)
+        return progressPanel->cancel;
+    if (progressDialog)
+        return progressDialog->wasCanceled();
+    return false;
+}
+
+void QSumTableWidget::finishProgress()
+{
+    if (progressPanel) {
+        progressPanel->hide();
+        return;
+    }
+    delete progressDialog;
+    progressDialog = nullptr;
+}
+
+// --- Fill cycle ----------------------------------------------------------------------
+
+void QSumTableWidget::restoreAfterFill(bool sorting)
+{
+    setUpdatesEnabled(true);
+    setSortingEnabled(sorting);
+    QApplication::restoreOverrideCursor();
+}
+
+void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
+{
+    QSqlQuery query(mainDatabase);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool sorting = isSortingEnabled();
+    setSortingEnabled(false);
+    setUpdatesEnabled(false);
+    if (clearFirst) {
+        setRowCount(0);
+        totalTable->setRowCount(0);
+    } else if (clearTotalRows) {
+        totalTable->setRowCount(0);
+    }
+    if (isTotalRowVisible())
+        totalTableLevel = totalModel.levelCount - 1;
+    if (!sql.isEmpty() && query.exec(sql)) {
+        emit beforeStartPopulateCycle(query);
+        startProgress(querySize(query, mainDatabase));
+        if (clearFirst)
+            setColumnCount(totalModel.columnCount());
+        totalModel.resetLevels();
+        bool rowRead = false;
+        while (!progressCanceled() && query.next()) {
+            rowRead = true;
+            emit needCheckTotalData(query);
+            closeChangedLevels(query);
+            emit getData(query);
+            emit insertCurrentRow();
+            stepProgress();
+        }
+        if (rowRead)
+            closeLevels(totalModel.levelCount, query);
+        finishProgress();
+        applyColumnsInfo();
+    }
+    restoreAfterFill(sorting);
+    errorMessage(nullptr, query);
+}
+
+void QSumTableWidget::populateFromMatrix(VariantKeyMap *matrix, bool clearFirst, bool lastKeyFirst)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool sorting = isSortingEnabled();
+    setSortingEnabled(false);
+    setUpdatesEnabled(false);
+    if (clearFirst) {
+        setRowCount(0);
+        totalTable->setRowCount(0);
+    } else if (clearTotalRows) {
+        totalTable->setRowCount(0);
+    }
+    if (isTotalRowVisible())
+        totalTableLevel = totalModel.levelCount - 1;
+    if (matrix && !matrix->rows.isEmpty()) {
+        auto &rows = matrix->rows;
+        emit beforeStartPopulateCycle(&rows);
+        if (clearFirst)
+            setColumnCount(totalModel.columnCount());
+        totalModel.resetLevels();
+        auto handle = [&](QMap<QList<QVariant>, QStringList>::iterator it) {
+            emit needCheckTotalData(it);
+            closeChangedLevels(it);
+            emit getData(it);
+            emit insertCurrentRow();
+        };
+        if (lastKeyFirst) {
+            auto it = rows.end();
+            while (it != rows.begin()) {
+                --it;
+                handle(it);
+            }
+        } else {
+            for (auto it = rows.begin(); it != rows.end(); ++it)
+                handle(it);
+        }
+        closeLevels(totalModel.levelCount, rows.end(), false);
+        applyColumnsInfo();
+    }
+    restoreAfterFill(sorting);
+}
+
+int QSumTableWidget::highestChangedLevel() const
+{
+    for (int h = totalModel.levelCount - 1; h >= 1; --h)
+        if (totalModel.levelChanged(h))
+            return h;
+    return 0;
+}
+
+void QSumTableWidget::closeChangedLevels(QSqlQuery query)
+{
+    closeLevels(highestChangedLevel() + 1, query);
+}
+
+void QSumTableWidget::closeChangedLevels(QMap<QList<QVariant>, QStringList>::iterator position)
+{
+    closeLevels(highestChangedLevel() + 1, position, true);
+}
+
+void QSumTableWidget::closeLevels(int n, QSqlQuery query)
+{
+    if (n <= 1)
+        return;
+    for (int i = 1; i < n; ++i) {
+        if (!totalModel.previousLevelKey(i).isEmpty()) {
+            emit finishTotal(i, totalModel.previousLevelKey(i));
+            outputTotal(i, totalFlags);
+        }
+        if (query.isValid())
+            emit startTotal(i, query);
+        totalModel.acceptLevelKey(i);
+    }
+    for (int i = 1; i < n && i < totalModel.levelCount; ++i)
+        totalModel.setLevelStartRow(i, rowCount());
+}
+
+void QSumTableWidget::closeLevels(int n, QMap<QList<QVariant>, QStringList>::iterator position,
+                                  bool atRow)
+{
+    if (n <= 1)
+        return;
+    for (int i = 1; i < n; ++i) {
+        if (!totalModel.previousLevelKey(i).isEmpty()) {
+            emit finishTotal(i, totalModel.previousLevelKey(i));
+            outputTotal(i, totalFlags);
+        }
+        if (atRow)
+            emit startTotal(i, position);
+        totalModel.acceptLevelKey(i);
+    }
+    for (int i = 1; i < n && i < totalModel.levelCount; ++i)
+        totalModel.setLevelStartRow(i, rowCount());
+}
+
+void QSumTableWidget::outputTotal(int level, int flags)
+{
+    if (columnCount() != totalModel.columnCount())
+        setColumnCount(totalModel.columnCount());
+    if (!(flags & OutputSkipZero) || totalModel.levelHasNonZero(level)) {
+        emit dataPassedCheck(level);
+        if (flags & OutputWriteRow) {
+            if (level == totalTableLevel)
+                writeTotalRow();
+            else
+                writeLevelRow(level);
+        }
+        if (flags & OutputCarry)
+            totalModel.carryLevel(level);
+    }
+    totalModel.clearLevel(level);
+}
+
+// The shown text of a written cell: numbers through formatCellText (zeros hidden,
+// number formats), any other text (names, captions, dates) as it stands, so that
+// hiding zeros never hides a text that is no number.
+QString QSumTableWidget::shownText(int column, const QString &text) const
+{
+    return looksLikeNumber(text) ? formatCellText(column, text) : text;
+}
+
+// A decimal text as the arithmetic reads it: an optional "-", digits with at most one
+// "." or ",", blanks and no-break spaces anywhere; the empty text counts as zero.
+bool QSumTableWidget::looksLikeNumber(const QString &text)
+{
+    bool separator = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isDigit() && ch.unicode() < 128)
+            continue;
+        if (ch == QLatin1Char(' ') || ch == QChar(0x00A0))
+            continue;
+        if ((ch == QLatin1Char('.') || ch == QLatin1Char(',')) && !separator) {
+            separator = true;
+            continue;
+        }
+        if (ch == QLatin1Char('-') && text.leftRef(i).trimmed().isEmpty())
+            continue;
+        return false;
+    }
+    return true;
+}
+
+QBrush QSumTableWidget::levelBrush(int level) const
+{
+    const int index = qBound(0, level - colourOffset, levelColours.size() - 1);
+    return QBrush(QColor(levelColours.value(index, qRgb(0, 0, 0))));
+}
+
+void QSumTableWidget::writeLevelRow(int level)
+{
+    if (level < 0 || level >= totalModel.levelCount)
+        return;
+    const int treeLevel = totalModel.levelCount - level - 1;
+    const QString indent(treeLevel * 2, QLatin1Char(' '));
+    const int start = level == 0 ? rowCount() : totalModel.levelStartRow(level);
+    const QVariant brush = QVariant::fromValue(levelBrush(level));
+    const int columns = totalModel.columnCount();
+    QAbstractItemModel *tableModel = model();
+    for (int s = 0; s < totalModel.rowsPerLevel; ++s) {
+        const int row = start + s;
+        insertRow(row, treeLevel);
+        // The cells of the new row are written without a change notification per
+        // role: the row was just inserted, so the view repaints it anyway, and a fill
+        // writes a few hundred thousand cells.
+        const QSignalBlocker blocker(tableModel);
+        for (int c = 0; c < columns; ++c) {
+            QTableWidgetItem *cell = item(row, c);
+            if (!cell)
+                continue;
+            const QString text = totalModel.cellText(level, c, s);
+            QString shown = shownText(c, text);
+            if (c == indentColumn)
+                shown.prepend(indent);
+            QVariant sortValue = typedValue(c, totalModel.cellUserText(level, c, s));
+            const int clickIndex = sortClickColumns.indexOf(c);
+            if (clickIndex >= 0 && clickIndex < sortByColumns.size())
+                sortValue = totalModel.cellText(level, sortByColumns.at(clickIndex), s);
+            if (checkColumns.contains(c)) {
+                if (checkTextHidden)
+                    shown.clear();
+                cell->setData(Qt::CheckStateRole, text.toInt() == 1 ? Qt::Checked : Qt::Unchecked);
+            }
+            cell->setData(Qt::DisplayRole, shown);
+            cell->setData(SortValueRole, sortValue);
+            const Qt::ItemFlags flags = selectableColumns.contains(c) ? cell->flags() | Qt::ItemIsEditable
+                                                                      : cell->flags() & ~Qt::ItemIsEditable;
+            if (flags != cell->flags())
+                cell->setFlags(flags);
+            cell->setData(Qt::ForegroundRole, brush);
+        }
+        if (levelColumn >= 0 && levelColumn < columnCount()) {
+            if (QTableWidgetItem *cell = item(row, levelColumn)) {
+                // one shared picture of each kind for all rows
+                static const QIcon minusBox = treeIcon(TreeIconKind::Expanded);
+                static const QIcon blank = treeIcon(TreeIconKind::Blank);
+                const bool parent = level > 0 && row + 1 < rowCount();
+                cell->setIcon(parent ? minusBox : blank);
+            }
+        }
+    }
+    totalModel.setLevelStartRow(level, rowCount());
+}
+
+void QSumTableWidget::writeTotalRow()
+{
+    if (totalTableLevel < 0 || totalTableLevel >= totalModel.levelCount)
+        totalTableLevel = totalModel.levelCount - 1;
+    if (totalTableLevel < 0)
+        return;
+    if (clearTotalRows)
+        totalTable->setRowCount(0);
+    if (totalTable->columnCount() != totalModel.columnCount())
+        totalTable->setColumnCount(totalModel.columnCount());
+    const int base = totalTable->rowCount();
+    const QBrush brush = levelBrush(totalTableLevel);
+    for (int s = 0; s < totalModel.rowsPerLevel; ++s) {
+        totalTable->insertRow(base + s, totalModel.levelCount - 1 - totalTableLevel);
+        for (int c = 0; c < totalModel.columnCount(); ++c) {
+            QTableWidgetItem *cell = totalTable->item(base + s, c);
+            if (!cell)
+                continue;
+            cell->setText(shownText(c, totalModel.cellText(totalTableLevel, c, s)));
+            cell->setForeground(brush);
+        }
+    }
+}

@@ -1,0 +1,44 @@
+#include "qusersortedtablewidgetitem.h"
+
+#include <QDate>
+#include <QVariant>
+
+QUserSortedTableWidgetItem::QUserSortedTableWidgetItem()
+    : QTableWidgetItem(QTableWidgetItem::Type)
+{
+}
+
+QUserSortedTableWidgetItem::QUserSortedTableWidgetItem(const QString &text)
+    : QTableWidgetItem(text, QTableWidgetItem::Type)
+{
+}
+
+QTableWidgetItem *QUserSortedTableWidgetItem::clone() const
+{
+    return new QUserSortedTableWidgetItem(*this);
+}
+
+bool QUserSortedTableWidgetItem::operator<(const QTableWidgetItem &other) const
+{
+    const QVariant mine = data(SortValueRole);
+    const QVariant theirs = other.data(SortValueRole);
+    switch (mine.userType()) {
+    case QMetaType::Bool:
+        return !mine.toBool() && theirs.toBool();
+    case QMetaType::Int:
+        return mine.toInt() < theirs.toInt();
+    case QMetaType::Double:
+        return mine.toDouble() < theirs.toDouble();
+    case QMetaType::QDate: {
+        const QDate a = mine.toDate();
+        const QDate b = theirs.toDate();
+        if (!a.isValid())
+            return b.isValid();
+        if (!b.isValid())
+            return false;
+        return a < b;
+    }
+    default:
+        return mine.toString() < theirs.toString();
+    }
+}

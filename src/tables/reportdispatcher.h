@@ -1,0 +1,24 @@
+#pragma once
+// Sends a filled report file to its output: the printer, the print preview or a PDF
+// file through the report renderer, or the spreadsheet program, and leaves an XLSX
+// copy beside it when asked to.
+#include "printoptions.h"
+
+#include <QString>
+
+// Actions 1 and 2 go to the renderer (preview for 2, PDF with OptionSavePdf), then
+// the XLSX copy is written when OptionSaveXlsx is set. Actions 3 and 4 write the XLSX
+// copy first when asked and hand the spreadsheet program that copy, or the report
+// itself when no copy was written (4 shows, 3 prints). Nothing happens for an empty
+// file name, a null record or any other action.
+void printReportFile(QString fileName, PrintOptions *options);
+
+// The same for a caller that keeps its file name.
+void printXmlReport(const QString &fileName, PrintOptions *options);
+
+// Name of the XLSX copy of a report: a final ".xml" (any case) becomes ".xlsx"; any
+// other name gets ".xlsx" appended, so the copy never replaces the report.
+QString xlsxCopyName(const QString &reportFileName);
+
+// Writes the XLSX copy of the report under copyName; true when it was written.
+bool writeXlsxCopy(const QString &reportFileName, const QString &copyName);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+class QCalendarWidget;
+class QGridLayout;
+
+// Lays out a calendar on a calendar panel: one cell, no week numbers, at most
+// 200 by 200 pixels. Shared by the two calendar panels.
+QCalendarWidget *buildCalendarPanel(QWidget *panel, QGridLayout **layout);
+
+// The calendar of a date field: preset to the field's date, it reports the day
+// the user clicks.
+class PanelCalendar : public QWidget
+{
+    Q_OBJECT
+public:
+    PanelCalendar(QWidget *parent, QString date);
+
+    QGridLayout *gridLayout = nullptr;
+    QCalendarWidget *calendar = nullptr;
+
+signals:
+    void CalendarClose(QDate);
+
+public slots:
+    void DateChange(QDate DataFromCalend);
+    void operateClearing();
+};

@@ -1,0 +1,141 @@
+#include "panelperiodedit.h"
+
+#include "qpopnamelistcombobox.h"
+#include "qsellineedit.h"
+#include "russianwords.h"
+
+#include <QDate>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+PanelPeriodEdit::PanelPeriodEdit(QWidget *parent)
+    : QWidget(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("PanelPeriodEdit"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHorizontalStretch(0);
+    policy.setVerticalStretch(0);
+    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
+    setSizePolicy(policy);
+
+    mainLayout = new QHBoxLayout(this);
+    mainLayout->setSpacing(1);
+    mainLayout->setContentsMargins(1, 1, 1, 1);
+    setStyleSheet(QStringLiteral("QWidget#PanelPeriodEdit > QPushButton {padding: 0 0 0 0;min-width: 18px;"
+                                 "min-height: 12px;border-radius: 3px;}"));
+
+    pbPrev = makeStepButton(QStringLiteral("<"));
+    mainLayout->addWidget(pbPrev);
+
+    edYear = new QSelLineEdit(this, 0);
+    edYear->setObjectName(QStringLiteral("edYear"));
+    edYear->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    edYear->setMaxLength(4);
+    edYear->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]\\d{0,3}")), edYear));
+    mainLayout->addWidget(edYear);
+
+    cmbMonth = new QPopNameListComboBox(this);
+    cmbMonth->setObjectName(QStringLiteral("cmbMonth"));
+    cmbMonth->populate(QStringList(monthNames));
+    mainLayout->addWidget(cmbMonth);
+
+    pbNext = makeStepButton(QStringLiteral(">"));
+    mainLayout->addWidget(pbNext);
+
+    const int side = cmbMonth->height();
+    for (QPushButton *button : {pbPrev, pbNext}) {
+        button->setMaximumSize(side, side);
+        button->resize(side, side);
+    }
+    setFocusProxy(edYear);
+
+    connect(pbPrev, &QPushButton::clicked, this, &PanelPeriodEdit::pbPrev_clicked);
+    connect(pbNext, &QPushButton::clicked, this, &PanelPeriodEdit::pbNext_clicked);
+    // The year is reported whenever the user finishes it (Enter or leaving the field
+    // with one to four digits), also when the text is unchanged; the line edit's own
+    // signal stays silent for an unchanged text.
+    edYear->installEventFilter(this);
+    connect(cmbMonth, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &PanelPeriodEdit::periodEdited);
+}
+
+bool PanelPeriodEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edYear) {
+        bool finished = false;
+        if (event->type() == QEvent::FocusOut)
+            finished = static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason;
+        else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            finished = key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        if (finished && edYear->hasAcceptableInput())
+            periodEdited();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QPushButton *PanelPeriodEdit::makeStepButton(const QString &text)
+{
+    auto *button = new QPushButton(this);
+    button->setAutoDefault(false);
+    button->setText(text);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setProperty("buttonNoClickByEnter", true);
+    return button;
+}
+
+void PanelPeriodEdit::setPeriod(const QString &year, const QString &month)
+{
+    setYear(year);
+    setMonth(month);
+}
+
+void PanelPeriodEdit::setYear(const QString &year)
+{
+    edYear->setText(year);
+}
+
+void PanelPeriodEdit::setMonth(const QString &month)
+{
+    cmbMonth->select(month);
+}
+
+QString PanelPeriodEdit::periodText() const
+{
+    return QStringLiteral("%1%2").arg(edYear->text(), cmbMonth->currentCode().rightJustified(2, QLatin1Char('0')));
+}
+
+void PanelPeriodEdit::periodEdited()
+{
+    emit periodChanges(edYear->text(), cmbMonth->currentCode());
+}
+
+void PanelPeriodEdit::step(int months)
+{
+    int year = edYear->text().isEmpty() ? QDate::currentDate().year() : edYear->text().toInt();
+    int month = cmbMonth->currentCode().toInt() + months;
+    if (month < 1) {
+        month += 12;
+        year -= 1;
+    } else if (month > 12) {
+        month -= 12;
+        year += 1;
+    }
+    setPeriod(QString::number(year), QString::number(month));
+}
+
+void PanelPeriodEdit::pbPrev_clicked()
+{
+    step(-1);
+}
+
+void PanelPeriodEdit::pbNext_clicked()
+{
+    step(1);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Choice of a month of a year: "<", a four-digit year field, a drop-down of month
+// names and ">"; the buttons step the period a month back or forward across year
+// ends.
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class QPopNameListComboBox;
+class QPushButton;
+class QSelLineEdit;
+
+class PanelPeriodEdit : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PanelPeriodEdit(QWidget *parent = nullptr);
+
+    void setPeriod(const QString &year, const QString &month);
+    void setYear(const QString &year);
+    void setMonth(const QString &month);
+    // Year followed by the month in two digits ("201305"); "00" for no month.
+    QString periodText() const;
+
+    QHBoxLayout *mainLayout = nullptr;
+    QSelLineEdit *edYear = nullptr;
+    QPopNameListComboBox *cmbMonth = nullptr;
+    QPushButton *pbPrev = nullptr;
+    QPushButton *pbNext = nullptr;
+
+signals:
+    void periodChanges(QString year, QString month);
+
+public slots:
+    void periodEdited();
+    void pbPrev_clicked();
+    void pbNext_clicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPushButton *makeStepButton(const QString &text);
+    void step(int months);
+};

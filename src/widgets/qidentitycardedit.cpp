@@ -1,0 +1,170 @@
+#include "qidentitycardedit.h"
+
+#include "database.h"
+#include "errdialog.h"
+#include "qdatelineedit.h"
+#include "qpopcombobox.h"
+#include "sqlquerywithlog.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace {
+
+bool isPlainKey(const QString &key)
+{
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+    return digits.match(key).hasMatch();
+}
+
+} // namespace
+
+QIdentityCardEdit::QIdentityCardEdit(QWidget *parent, const QString &placeQuery, const QString &departmentQuery)
+    : QFrame(parent)
+    , placeQuery(placeQuery)
+    , departmentQuery(departmentQuery)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("QIdentityCardEdit"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHorizontalStretch(0);
+    policy.setVerticalStretch(0);
+    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
+    setSizePolicy(policy);
+
+    gridLayout = new QGridLayout(this);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setHorizontalSpacing(3);
+    gridLayout->setVerticalSpacing(3);
+    gridLayout->setContentsMargins(3, 3, 3, 3);
+    for (int column : {1, 2, 4})
+        gridLayout->setColumnStretch(column, 2);
+
+    lblType = makeLabel(tr("Вид документа"), QStringLiteral("lblType"));
+    lblNumber = makeLabel(tr("Серия и № документа"), QStringLiteral("lblNumber"));
+    lblDate = makeLabel(tr("от"), QStringLiteral("lblDate"));
+    lblDepartment = makeLabel(tr("Код подразделения"), QStringLiteral("lblDepartment"));
+    lblPlace = makeLabel(tr("Выдан"), QStringLiteral("lblPlace"));
+
+    cmbType = makeCombo(true, QStringLiteral("cmbType"));
+    cmbType->populate(QStringLiteral("SELECT Paper_Code || ' ' || Paper_Name, Paper_Key FROM Identity_Card_Types"));
+    setFocusProxy(cmbType);
+    cmbPlace = makeCombo(false, QStringLiteral("cmbPlace"));
+    cmbDepartment = makeCombo(false, QStringLiteral("cmbDepartment"));
+
+    edNumber = new QLineEdit(this);
+    edNumber->setObjectName(QStringLiteral("edNumber"));
+    edNumber->setMaxLength(16);
+    edDate = new QDateLineEdit(this);
+    edDate->setObjectName(QStringLiteral("edDate"));
+
+    gridLayout->addWidget(lblType, 0, 0);
+    gridLayout->addWidget(cmbType, 0, 1, 1, 2);
+    gridLayout->addWidget(lblNumber, 0, 3);
+    gridLayout->addWidget(edNumber, 0, 4);
+    gridLayout->addWidget(lblPlace, 1, 0);
+    gridLayout->addWidget(cmbPlace, 1, 1, 1, 4);
+    gridLayout->addWidget(lblDate, 2, 0);
+    gridLayout->addWidget(edDate, 2, 1);
+    gridLayout->addWidget(lblDepartment, 2, 3);
+    gridLayout->addWidget(cmbDepartment, 2, 4);
+}
+
+QLabel *QIdentityCardEdit::makeLabel(const QString &text, const QString &name)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setMinimumSize(100, 0);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QPopComboBox *QIdentityCardEdit::makeCombo(bool clearInvalidateText, const QString &name)
+{
+    auto *combo = new QPopComboBox(this, clearInvalidateText);
+    combo->setObjectName(name);
+    combo->setMaxVisibleItems(30);
+    return combo;
+}
+
+void QIdentityCardEdit::clear()
+{
+    cardKey.clear();
+    cmbType->setCurrentIndex(-1);
+    edNumber->clear();
+    cmbPlace->populate(placeQuery.isEmpty()
+                           ? QStringLiteral("SELECT DISTINCT Paper_Place, Paper_Place FROM Identity_Cards")
+                           : placeQuery);
+    edDate->clear();
+    cmbDepartment->populate(departmentQuery.isEmpty()
+                                ? QStringLiteral("SELECT DISTINCT Department_Code, Department_Code FROM Identity_Cards")
+                                : departmentQuery);
+}
+
+void QIdentityCardEdit::loadCard(const QString &key)
+{
+    clear();
+    cardKey = key;
+    if (cardKey.isEmpty())
+        return;
+    QSqlQuery query(mainDatabase);
+    const QString keyText = isPlainKey(cardKey) ? cardKey : sqlValue(cardKey);
+    if (query.exec(QStringLiteral("SELECT Paper_Key, Paper_Number, Paper_Place, Paper_Date, Department_Code "
+                                  "FROM Identity_Cards WHERE Card_Key = %1")
+                       .arg(keyText))
+        && query.next()) {
+        cmbType->select(variantText(query.value(0)));
+        edNumber->setText(query.value(1).toString());
+        cmbPlace->select(query.value(2).toString());
+        edDate->setText(query.value(3).toDate().toString(QStringLiteral("dd.MM.yyyy")));
+        cmbDepartment->select(query.value(4).toString());
+    }
+    errorMessage(nullptr, query);
+}
+
+bool QIdentityCardEdit::saveCard()
+{
+    QSqlQueryWithLog query(mainDatabase);
+    const QString type = cmbType->currentCode();
+    if (type.isEmpty() || edNumber->text().isEmpty())
+        return true;
+
+    const bool inserting = cardKey.isEmpty();
+    QString key = cardKey;
+    QString statement;
+    if (inserting) {
+        key = nextKeyValue(QStringLiteral("SELECT MAX(Card_Key) FROM Identity_Cards"));
+        if (key.isEmpty())
+            return false;  // the failed key statement has been reported
+        statement = QStringLiteral("INSERT INTO Identity_Cards (Card_Key, Paper_Key, Paper_Number, Paper_Place, "
+                                   "Paper_Date, Department_Code) VALUES (%1, %2, %3, %4, %5, %6)");
+    } else {
+        statement = QStringLiteral("UPDATE Identity_Cards SET (Paper_Key, Paper_Number, Paper_Place, Paper_Date, "
+                                   "Department_Code) = (%2, %3, %4, %5, %6) WHERE Card_Key = %1");
+    }
+    // One pass: a placeholder typed into a field is never filled in.
+    statement = statement.arg(isPlainKey(key) ? key : sqlValue(key), sqlValue(type), sqlValue(edNumber->text()),
+                              sqlValue(cmbPlace->lineEdit()->text()), sqlValue(edDate->dbText(true)),
+                              sqlValue(cmbDepartment->lineEdit()->text()));
+    bool ok = query.exec(statement);
+    errorMessage(nullptr, query);
+    if (ok && !inserting && query.numRowsAffected() == 0) {
+        // The document to update is no longer there: nothing was stored.
+        ok = false;
+        const QString details = tr("Документ с кодом %1 не найден в таблице Identity_Cards; изменения не сохранены.")
+                                    .arg(cardKey);
+        qDebug() << statement;
+        qDebug() << details;
+        qDebug() << "";
+        auto *dialog = new QErrDialog(nullptr, details);
+        dialog->show();
+    }
+    if (ok && inserting)
+        cardKey = key;
+    return ok;
+}

@@ -1,0 +1,184 @@
+// Backups of the main database for real: pg_dump archives checked with pg_restore --list
+// (PostgreSQL), copies opened again (SQLite), the day's "before" file kept, failures shown
+// once, and what the dump program receives.
+#include "database.h"
+#include "databasebackup.h"
+#include "shelltesting.h"
+#include "testdb.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // True when the file is a backup of the test database with the users table in it.
+    static void verifyBackup(const QString &path)
+    {
+        QVERIFY2(QFileInfo(path).size() > 0, qPrintable(path));
+        if (TestDb::isPostgres()) {
+            QProcess restore;
+            restore.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
+            QVERIFY(restore.waitForFinished(60000));
+            QCOMPARE(restore.exitCode(), 0);
+            const QString listing = QString::fromUtf8(restore.readAllStandardOutput());
+            QVERIFY2(listing.contains(QStringLiteral("TABLE public ones")), qPrintable(listing.left(2000)));
+            QVERIFY(listing.contains(QStringLiteral("TABLE DATA public ones")));
+        } else {
+            {
+                QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup_copy"));
+                copy.setDatabaseName(path);
+                QVERIFY(copy.open());
+                QSqlQuery query(copy);
+                QVERIFY(query.exec(QStringLiteral("SELECT First_Name FROM Ones")));
+                QVERIFY(query.next());
+                QCOMPARE(query.value(0).toString(), QStringLiteral("admin"));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("backup_copy"));
+        }
+    }
+
+    // A stand-in dump program that writes its arguments and password into files.
+    QString fakeDumpFolder(int exitCode)
+    {
+        const QString folder = dir.filePath(QStringLiteral("fake bin %1").arg(exitCode));
+        QDir().mkpath(folder);
+        const QString script = folder + QStringLiteral("/pg_dump");
+        writeFile(script, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1/args\"\n"
+                                         "printf '%s' \"$PGPASSWORD\" > \"%1/password\"\n"
+                                         "echo 'pg_dump: error: connection refused' >&2\nexit %2\n")
+                              .arg(folder)
+                              .arg(exitCode)
+                              .toUtf8());
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return folder;
+    }
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN_DEMO();
+    }
+
+    void cleanup()
+    {
+        TestDb::closeMain();
+    }
+
+    void beforeAndAfterBackupsAreReal()
+    {
+        MessageRecorder recorder;
+        const QString folder = dir.filePath(QStringLiteral("backups %1/").arg(TestDb::backend()));
+        const DumpLogin login = DumpLogin::ofConnection(mainDatabase);
+        const QString before = unloadDatabase(folder, QString(), login, QStringLiteral("before"), QStringLiteral("1"), false, false);
+        QVERIFY(recorder.messages.isEmpty());
+        QCOMPARE(before, folder + backupDatabaseName(mainDatabase) + QStringLiteral("_")
+                             + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("_before.backup"));
+        verifyBackup(before);
+
+        // The day's "before" file stays; "after" replaces its own.
+        writeFile(before, "kept");
+        const QString after = folder + QFileInfo(before).fileName().replace(QStringLiteral("_before"), QStringLiteral("_after"));
+        writeFile(after, "old");
+        QCOMPARE(unloadDatabase(folder, QString(), login, QStringLiteral("before"), QStringLiteral("1"), false, false), before);
+        QCOMPARE(readAll(before), QByteArray("kept"));
+        QCOMPARE(unloadDatabase(folder, QString(), login, QStringLiteral("after"), QStringLiteral("1"), false, false), after);
+        verifyBackup(after);
+        QVERIFY(recorder.messages.isEmpty());
+    }
+
+    void noAutomaticBackupUnlessAsked_data()
+    {
+        QTest::addColumn<QString>("autoUnload");
+        QTest::newRow("0") << QStringLiteral("0");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("yes") << QStringLiteral("yes");
+    }
+
+    void noAutomaticBackupUnlessAsked()
+    {
+        QFETCH(QString, autoUnload);
+        const QString folder = dir.filePath(QStringLiteral("none/"));
+        for (const char *moment : {"before", "after"}) {
+            const QString name = unloadDatabase(folder, QString(), DumpLogin::ofConnection(mainDatabase),
+                                                QLatin1String(moment), autoUnload, false, false);
+            QVERIFY(!QFile::exists(name));
+        }
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    void dumpProgramGetsArgumentsAndPasswordApart()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("the dump program backs up PostgreSQL databases");
+        const QString folder = fakeDumpFolder(0);
+        DumpLogin login;
+        login.host = QStringLiteral("db host");
+        login.port = 5433;
+        login.user = QStringLiteral("ivanov");
+        login.password = QStringLiteral("s3cret=; x");
+        const QString file = dir.filePath(QStringLiteral("with space/work.backup"));
+        QVERIFY(backupDatabase(folder, login, file, QStringLiteral("my base"), true));
+        const QStringList arguments = QString::fromUtf8(readAll(folder + QStringLiteral("/args"))).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(arguments, QStringList({"-h", "db host", "-p", "5433", "-U", "ivanov", "-w", "-F", "c", "-b", "-v",
+                                         "-f", file, "--", "my base"}));
+        QCOMPARE(readAll(folder + QStringLiteral("/password")), QByteArray("s3cret=; x"));
+        QVERIFY(qEnvironmentVariable("PGPASSWORD") != QLatin1String("s3cret=; x"));
+    }
+
+    void failedBackupIsShownOnce()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("the dump program backs up PostgreSQL databases");
+        MessageRecorder recorder;
+        const QString folder = dir.filePath(QStringLiteral("failing/"));
+        const QString name = unloadDatabase(folder, fakeDumpFolder(3), DumpLogin::ofConnection(mainDatabase),
+                                            QStringLiteral("after"), QStringLiteral("1"), false, false);
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY(recorder.messages.first().text.contains(name));
+        QVERIFY(recorder.messages.first().text.contains(QStringLiteral("connection refused")));
+
+        QString error;
+        QVERIFY(!backupDatabase(dir.filePath(QStringLiteral("no such folder")), DumpLogin(), name,
+                                QStringLiteral("x"), true, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void restoreReadsABackupBack()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("the restore program restores PostgreSQL databases");
+        const DumpLogin login = DumpLogin::ofConnection(mainDatabase);
+        const QString file = dir.filePath(QStringLiteral("restore.backup"));
+        QString error;
+        QVERIFY2(backupDatabase(QString(), login, file, mainDatabase.databaseName(), true, &error), qPrintable(error));
+        QVERIFY(execSql(QStringLiteral("DELETE FROM Ones")));
+        // Into the same database: existing tables make pg_restore report errors, but the
+        // rows of the emptied table come back.
+        restoreDatabase(QString(), login, file, mainDatabase.databaseName(), true, &error);
+        QCOMPARE(selectText(QStringLiteral("SELECT COUNT(*) FROM Ones")), QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(TestBackup)
+#include "tst_db_backup.moc"

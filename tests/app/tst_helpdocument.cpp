@@ -1,0 +1,75 @@
+// The help document converted by LibreOffice and shown in its own web view window; the
+// desktop's viewer when it cannot be converted.
+#include "helpdocument.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebFrame>
+#include <QWebView>
+#include <QtTest>
+
+class TestHelpDocument : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    const QString document = QStringLiteral(VELMORA_SOURCE_DIR "/resources/help/Velmora_help.docx");
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QSKIP("LibreOffice is not installed");
+        QVERIFY(QFileInfo::exists(document));
+    }
+
+    void documentConvertsToHtml()
+    {
+        QString error;
+        const QString html = convertDocumentToHtml(document, dir.path(), &error);
+        QVERIFY2(!html.isEmpty(), qPrintable(error));
+        QFile file(html);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(QStringLiteral("Резервные копии")));
+    }
+
+    void windowShowsTheConvertedDocument()
+    {
+        bool openerUsed = false;
+        const DocumentOpener previous = setHelpDocumentOpener([&openerUsed](const QString &) {
+            openerUsed = true;
+            return true;
+        });
+        QWebView *view = openHelpDocumentWindow(document);
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->windowTitle(), QStringLiteral("Справка по работе с программой"));
+        QTRY_VERIFY_WITH_TIMEOUT(view->page()->mainFrame()->toPlainText().contains(QStringLiteral("Главное окно")), 30000);
+        QVERIFY(!openerUsed);
+        delete view;
+        setHelpDocumentOpener(previous);
+    }
+
+    void withoutTheConverterTheDesktopViewerOpensIt()
+    {
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", dir.path().toUtf8());  // no soffice there
+        QStringList opened;
+        const DocumentOpener previous = setHelpDocumentOpener([&opened](const QString &path) {
+            opened << path;
+            return true;
+        });
+        QWebView *view = openHelpDocumentWindow(document);
+        qputenv("PATH", path);
+        QVERIFY(view->isVisible());
+        QCOMPARE(opened, QStringList({document}));
+        QVERIFY(view->page()->mainFrame()->toPlainText().isEmpty());
+        delete view;
+        setHelpDocumentOpener(previous);
+    }
+};
+
+QTEST_MAIN(TestHelpDocument)
+#include "tst_helpdocument.moc"

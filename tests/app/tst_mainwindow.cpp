@@ -1,0 +1,263 @@
+// The main window built in-process: title, menus of an ordinary and of a request-desk
+// user, entries enabled as their windows are wired, reference windows and help.
+#include "aboutbox.h"
+#include "fixturepanels.h"
+#include "helpdocument.h"
+#include "mainwindow.h"
+#include "mainwindowform.h"
+#include "startup.h"
+#include "usersettings.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSqlDatabase>
+#include <QWebView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Texts of the visible entries of a menu, "-" for a separator; a greyed entry in brackets.
+QStringList shownEntries(QMenu *menu)
+{
+    QStringList entries;
+    for (QAction *action : menu->actions()) {
+        if (!action->isVisible())
+            continue;
+        const QString text = action->isSeparator() ? QStringLiteral("-") : action->text();
+        entries << (action->isEnabled() || action->isSeparator() ? text : QStringLiteral("[%1]").arg(text));
+    }
+    return entries;
+}
+
+// A reference-book window as the reference subsystems make them.
+class FixtureReferenceWindow : public QMainWindow
+{
+public:
+    explicit FixtureReferenceWindow(QWidget *parent) : QMainWindow(parent)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowModality(Qt::WindowModal);
+        setWindowTitle(QStringLiteral("Дефекты"));
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> makeWindow(const QString &okCode)
+    {
+        userOkCode = okCode;
+        return std::unique_ptr<MainWindow>(new MainWindow(nullptr));
+    }
+
+    static void wireEverything()
+    {
+        registerFixturePanels();
+        for (const char *name : {"actDefects", "actCallReasons", "actExpenditures", "actServices", "actConstrElements",
+                                 "actMaterials", "actHouseConstruction", "actJobMaterials", "actJobMechanism",
+                                 "actJobProff", "actJobPersonal", "actBrigades", "actPaymentSources",
+                                 "actMaterialPrice", "actMaterialRest", "actJobs", "actKoeff", "actSmetaIndex",
+                                 "actSelf", "act_Unload_job_from_xml", "act_Unload_Direct_Exp_From_xml"})
+            ReferenceWindows::registerWindow(QLatin1String(name),
+                                             [](QWidget *parent) { return new FixtureReferenceWindow(parent); });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerShellResources();
+    }
+
+    void init()
+    {
+        WorkPanels::clear();
+        ReferenceWindows::clear();
+        FixturePanel::log().clear();
+    }
+
+    void cleanup()
+    {
+        userOkCode.clear();
+        if (QSqlDatabase::contains(QStringLiteral("ZV_BASE")))
+            QSqlDatabase::removeDatabase(QStringLiteral("ZV_BASE"));
+    }
+
+    void titleNamesTheDatabaseAndVersion()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ZV_BASE"));
+            db.setDatabaseName(QStringLiteral("house"));
+        }
+        auto window = makeWindow(QString());
+        QCOMPARE(window->windowTitle(), QStringLiteral("house - Велмора [Версия от 09.04.2019]"));
+        QSqlDatabase::removeDatabase(QStringLiteral("ZV_BASE"));
+        window->setTitle();
+        QCOMPARE(window->windowTitle(), QStringLiteral(" - Велмора [Версия от 09.04.2019]"));
+        QCOMPARE(window->objectName(), QStringLiteral("MainWindow"));
+        QVERIFY(!window->centralWidget());
+        QVERIFY(!window->windowIcon().pixmap(32, 32).isNull());
+        QCOMPARE(window->tabPosition(Qt::LeftDockWidgetArea), QTabWidget::North);
+    }
+
+    void ordinaryUserSeesEveryEntry()
+    {
+        wireEverything();
+        auto window = makeWindow(QStringLiteral("1"));
+        MainWindowForm *ui = window->ui;
+        QStringList bar;
+        for (QAction *action : window->menuBar()->actions())
+            bar << action->text();
+        QCOMPARE(bar, QStringList({"Справочники", "Операции", "Отчеты", "Сервис"}));
+        QCOMPARE(shownEntries(ui->menu),
+                 QStringList({"Дефекты", "Причины вызова", "Статьи затрат", "Типы услуг", "-", "Дома", "-", "Работы",
+                              "-", "Коэффициенты", "Индексы изменения сметных цен", "-", "Организации"}));
+        QCOMPARE(shownEntries(ui->menu_6),
+                 QStringList({"Конструктивные элементы и инженерное оборудование", "Материалы конструктивных элементов",
+                              "-", "Дома: конструктивные элементы и инженерное оборудование"}));
+        QCOMPARE(shownEntries(ui->menu_3),
+                 QStringList({"Материалы", "Механизмы", "Профессии", "Персонал", "-", "Бригады", "-",
+                              "Источники средств оплаты работ", "-", "Цены материалов", "Oстатки материалов", "-",
+                              "Справочник работ"}));
+        QCOMPARE(shownEntries(ui->menu_2),
+                 QStringList({"Ведомости осмотров", "Планы работ", "Наряд-заказы", "Сметы", "-",
+                              "Наряды для регулярных работ"}));
+        QCOMPARE(shownEntries(ui->menu_5), QStringList({"Акты выполненных работ", "Журнал заявок"}));
+        QCOMPARE(shownEntries(ui->menu_4), QStringList({"Загрузка работ из xml", "Загрузка прямых затрат из xml", "-",
+                                                        "Справка", "О программе"}));
+        QCOMPARE(ui->actInspection->toolTip(), QStringLiteral("Ведомости осмотров"));
+        QCOMPARE(ui->actWorkPlan->toolTip(), QStringLiteral("Планирование работ"));
+        QVERIFY(window->panelCodes.isEmpty());
+    }
+
+    void requestDeskUserSeesTheRequestEntries()
+    {
+        wireEverything();
+        auto window = makeWindow(QStringLiteral("7"));
+        MainWindowForm *ui = window->ui;
+        QCOMPARE(shownEntries(ui->menu),
+                 QStringList({"Причины вызова", "Статьи затрат", "Типы услуг", "-", "[Дома]", "-", "Работы", "-",
+                              "Коэффициенты", "Индексы изменения сметных цен", "-"}));
+        QCOMPARE(shownEntries(ui->menu_3).size(), 13);
+        QCOMPARE(shownEntries(ui->menu_2), QStringList({"Заявки", "-"}));
+        QCOMPARE(shownEntries(ui->menu_5), QStringList({"Журнал заявок"}));
+        QCOMPARE(shownEntries(ui->menu_4).size(), 5);
+        QCOMPARE(window->panelCodes, QStringList({"7"}));
+        QCOMPARE(window->dockWidgets.first()->windowTitle(), QStringLiteral("Журнал заявок"));
+    }
+
+    void entriesWithoutTheirWindowsStayDisabled()
+    {
+        auto window = makeWindow(QString());
+        MainWindowForm *ui = window->ui;
+        QStringList enabled;
+        for (QAction *action : ui->actions()) {
+            if (action->isEnabled())
+                enabled << action->objectName();
+        }
+        QCOMPARE(enabled, QStringList({"actAbout", "actHelp"}));
+        QVERIFY(ui->actDefects->isVisible());
+        ui->actInspection->trigger();  // nothing to open: no dock, no failure
+        QVERIFY(window->dockWidgets.isEmpty());
+    }
+
+    void requestDeskUserWithoutTheJournalStartsEmpty()
+    {
+        auto window = makeWindow(QStringLiteral("7"));
+        QVERIFY(window->panelCodes.isEmpty());
+    }
+
+    void menuEntriesOpenDocksAndWindows()
+    {
+        wireEverything();
+        auto window = makeWindow(QString());
+        window->show();
+        window->ui->actWorkPlan->trigger();
+        window->ui->actOrderLog->trigger();
+        QCOMPARE(window->panelCodes, QStringList({"2", "7"}));
+
+        window->ui->actDefects->trigger();
+        QWidget *reference = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == QStringLiteral("Дефекты") && w->isVisible())
+                reference = w;
+        }
+        QVERIFY(reference);
+        QCOMPARE(reference->parentWidget(), window.get());
+        QCOMPARE(reference->windowModality(), Qt::WindowModal);
+        QPointer<QWidget> guard(reference);
+        reference->close();
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    void aboutBoxIsModalAndNewEachTime()
+    {
+        auto window = makeWindow(QString());
+        window->show();
+        window->ui->actAbout->trigger();
+        QPointer<DlgAbout> about = window->findChild<DlgAbout *>();
+        QVERIFY(about);
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
+        QCOMPARE(about->windowModality(), Qt::WindowModal);
+        QCOMPARE(about->size(), QSize(500, 300));
+        QCOMPARE(about->panel->lblText->text(), QStringLiteral("Велмора\nВерсия от 09.04.2019"));
+        QVERIFY(about->panel->lblText->font().bold());
+        QVERIFY(!about->panel->lblLogo->pixmap()->isNull());
+        QTest::mouseClick(about->panel->pbOk, Qt::LeftButton);
+        QTRY_VERIFY(about.isNull());
+
+        window->ui->actAbout->trigger();
+        QPointer<DlgAbout> second = window->findChild<DlgAbout *>();
+        QVERIFY(second);
+        second->close();
+        QTRY_VERIFY(second.isNull());
+    }
+
+    void helpOpensAWindowOfItsOwnEvenWithoutTheDocument()
+    {
+        QStringList opened;
+        const DocumentOpener previous = setHelpDocumentOpener([&opened](const QString &path) {
+            opened << path;
+            return true;
+        });
+        auto window = makeWindow(QString());
+        const QString path = helpDocumentPath();
+        QCOMPARE(path, QCoreApplication::applicationDirPath() + QStringLiteral("/Help/Velmora_help.docx"));
+        QFile::remove(path);
+        const int before = QApplication::topLevelWidgets().size();
+        window->ui->actHelp->trigger();
+        window->ui->actHelp->trigger();
+        QList<QWebView *> views;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *view = qobject_cast<QWebView *>(w))
+                views << view;
+        }
+        QCOMPARE(views.size(), 2);
+        QCOMPARE(QApplication::topLevelWidgets().size(), before + 2);
+        for (QWebView *view : views) {
+            QCOMPARE(view->windowTitle(), QStringLiteral("Справка по работе с программой"));
+            QCOMPARE(view->geometry().size(), QSize(1200, 600));
+            QVERIFY(view->isVisible());
+        }
+        QVERIFY(opened.isEmpty());
+        views.first()->close();
+        QVERIFY(views.last()->isVisible());
+        qDeleteAll(views);
+        setHelpDocumentOpener(previous);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
+#include "moc_fixturepanels.cpp"
