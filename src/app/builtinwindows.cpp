@@ -1,6 +1,7 @@
 // The reference books and work panels of the subsystems built into the program. Each
 // joins as soon as its library is built and its header is on the include path; until
 // then its menu entry stays disabled.
+#include "landedwindows.h"
 #include "workpanelregistry.h"
 
 #include <QWidget>
