@@ -92,12 +92,13 @@ void SumTableTest::cleanup()
 
 void SumTableTest::groupsAndSignals_data()
 {
+    QTest::addColumn<int>("levels");
     QTest::addColumn<QList<QStringList>>("rows");
     QTest::addColumn<QStringList>("signalLog");
     QTest::addColumn<QStringList>("tableLayout");
 
     QTest::newRow("three levels, group changes on the last row")
-        << QList<QStringList>{{"A", "K", "a1", "1.50"}, {"A", "K", "a2", "2.25"}, {"B", "K", "b1", "3"}}
+        << 3 << QList<QStringList>{{"A", "K", "a1", "1.50"}, {"A", "K", "a2", "2.25"}, {"B", "K", "b1", "3"}}
         << QStringList{"before:ok",   "start:1:A",          "start:2:K",          "row", "row",
                        "finish:1:A:3.75", "start:1:B",       "row",                "finish:1:B:3",
                        "finish:2:K:6.75"}
@@ -105,7 +106,7 @@ void SumTableTest::groupsAndSignals_data()
                        "L1|Итого B|3",    "L2|b1|3"};
 
     QTest::newRow("three levels, coarse change on the last row")
-        << QList<QStringList>{{"A", "K", "a", "1"}, {"B", "K", "b", "2"}, {"C", "L", "c", "4"}}
+        << 3 << QList<QStringList>{{"A", "K", "a", "1"}, {"B", "K", "b", "2"}, {"C", "L", "c", "4"}}
         << QStringList{"before:ok", "start:1:A",    "start:2:K", "row",       "finish:1:A:1", "start:1:B",
                        "row",       "finish:1:B:2", "start:1:C", "finish:2:K:3", "start:2:L",  "row",
                        "finish:1:C:4", "finish:2:L:4"}
@@ -113,25 +114,31 @@ void SumTableTest::groupsAndSignals_data()
                        "L0|Итого L|4", "L1|Итого C|4", "L2|c|4"};
 
     QTest::newRow("coarse change with the fine key unchanged closes both")
-        << QList<QStringList>{{"A", "K", "a", "1"}, {"A", "L", "b", "2"}}
+        << 3 << QList<QStringList>{{"A", "K", "a", "1"}, {"A", "L", "b", "2"}}
         << QStringList{"before:ok", "start:1:A", "start:2:K", "row", "finish:1:A:1", "start:1:A",
                        "finish:2:K:1", "start:2:L", "row", "finish:1:A:2", "finish:2:L:2"}
         << QStringList{"L0|Итого K|1", "L1|Итого A|1", "L2|a|1", "L0|Итого L|2", "L1|Итого A|2", "L2|b|2"};
 
+    QTest::newRow("two levels, group changes on the last row")
+        << 2 << QList<QStringList>{{"K", "x", "a", "1"}, {"K", "x", "b", "2"}, {"L", "x", "c", "4"}}
+        << QStringList{"before:ok", "start:1:K", "row", "row", "finish:1:K:3", "start:1:L", "row", "finish:1:L:4"}
+        << QStringList{"L0|Итого K|3", "L1|a|1", "L1|b|2", "L0|Итого L|4", "L1|c|4"};
+
     QTest::newRow("single row")
-        << QList<QStringList>{{"A", "K", "a", "7.10"}}
+        << 3 << QList<QStringList>{{"A", "K", "a", "7.10"}}
         << QStringList{"before:ok", "start:1:A", "start:2:K", "row", "finish:1:A:7.1", "finish:2:K:7.1"}
         << QStringList{"L0|Итого K|7.1", "L1|Итого A|7.1", "L2|a|7.10"};
 }
 
 void SumTableTest::groupsAndSignals()
 {
+    QFETCH(int, levels);
     QFETCH(QList<QStringList>, rows);
     QFETCH(QStringList, signalLog);
     QFETCH(QStringList, tableLayout);
     QSumTableWidget table;
-    prepareThreeLevels(table);
-    SumTableOwner owner(&table, 2, 2);
+    prepareThreeLevels(table, levels);
+    SumTableOwner owner(&table, levels - 1, 2);
     QSignalSpy columnsInfo(&table, SIGNAL(columnsInfo()));
     table.populateFromQuery(valuesQuery(rows), true);
     QCOMPARE(owner.log, signalLog);
