@@ -190,6 +190,18 @@ bool PanelKoeff::okToDelete()
     return references.allowDeletion(this, cmbList->currentCode());
 }
 
+void PanelKoeff::afterInit()
+{
+    QReferencePanel::afterInit();
+    // A caller's coefficient that is no longer (or not yet) valid is not in the list of
+    // valid rows: the list then shows every row, so that the caller's row is shown.
+    if (initialCode.isEmpty() || cmbList->currentIndex() >= 0 || cbShowInvalid->isChecked())
+        return;
+    cbShowInvalid->setChecked(true);
+    populateList();
+    cmbList->select(initialCode);
+}
+
 void PanelKoeff::fillFields(QSqlQuery query)
 {
     // The name is chosen exactly (its change refills the list by that name, which

@@ -31,6 +31,7 @@ public:
     QLabel *lblEndDate = nullptr;
     QDateLineEditWithCalendar *edEndDate = nullptr;
 
+    void afterInit() override;
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;
     QString insertQuery() override;

@@ -242,6 +242,15 @@ private slots:
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Koeff"), QStringLiteral("5"));
     }
 
+    void notifiedOpenShowsRowNoLongerValid()
+    {
+        RefBook book(spec.open, QStringLiteral("3"), true);
+        QCOMPARE(book.currentKey(), QStringLiteral("3"));
+        QVERIFY(book.field<QCheckBox>("cbShowInvalid")->isChecked());
+        QCOMPARE(book.text("edEndDate"), QDate::currentDate().toString("dd.MM.yyyy"));
+        QCOMPARE(book.text("edValue"), QStringLiteral("1,200000"));
+    }
+
     void copyKeepsEveryField()
     {
         checkCopy(spec, "5");

@@ -71,6 +71,9 @@ private slots:
     void matrixCycle_data();
     void matrixCycle();
     void writtenRowLook();
+    void rowsWrittenWhileSortingIsOn();
+    void levelColoursReuseTheList_data();
+    void levelColoursReuseTheList();
     void checkColumnCells_data();
     void checkColumnCells();
     void sortValuesOfWrittenCells();
@@ -291,6 +294,8 @@ void SumTableTest::cancelClosesOpenGroups()
                                          {"C", "K", "c1", "8"}}),
                             true);
     QCOMPARE(owner.rowsWritten, 2);
+    QCOMPARE(owner.log.mid(owner.log.lastIndexOf(QStringLiteral("row"))),
+             (QStringList{"row", "finish:1:B:2", "finish:2:K:3"}));  // closed as after the last row
     QCOMPARE(layout(&table, 2, 3),
              (QStringList{"L0|Итого K|3", "L1|Итого A|1", "L2|a1|1", "L1|Итого B|2", "L2|b1|2"}));
     QCOMPARE(panel.progressBar->maximum(), 4);
@@ -394,6 +399,62 @@ void SumTableTest::writtenRowLook()
     // inserted at the level's start row, 2, left by the first write
     QCOMPARE(table.item(2, 0)->text(), QStringLiteral("  x"));
     QCOMPARE(table.item(2, 0)->foreground().color(), QColor(0x00, 0xAA, 0x00));
+}
+
+// Beyond the ten colours, and below the first one through colourOffset, the levels
+// take the colours of the list in turn.
+// An editing panel may leave header sorting on while it writes its rows and its total:
+// every row is written whole, and the table is sorted again afterwards.
+void SumTableTest::rowsWrittenWhileSortingIsOn()
+{
+    QSumTableWidget table;
+    table.totalModel.initLevels(1, 3, 1);
+    table.setColumnCount(3);
+    table.columnsType = {QVariant::String, QVariant::Double, QVariant::String};
+    table.setSortingEnabled(true);
+    table.sortByColumn(1, Qt::AscendingOrder);
+    const QList<QStringList> rows = {{"b", "5", "x"}, {"a", "2", "y"}, {"c", "9", "z"}};
+    for (const QStringList &row : rows) {
+        for (int c = 0; c < 3; ++c)
+            table.totalModel.setCell(0, c, row.at(c));
+        table.outputTotal(0, QSumTableWidget::OutputWriteRow);
+    }
+    QStringList shown;
+    for (int r = 0; r < table.rowCount(); ++r)
+        shown << SumTableOwner::rowTexts(&table, r).join(QLatin1Char('|'));
+    QCOMPARE(shown, (QStringList{"a|2|y", "b|5|x", "c|9|z"}));  // whole rows, sorted by column 1
+    QVERIFY(table.isSortingEnabled());
+}
+
+void SumTableTest::levelColoursReuseTheList_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("last of the list") << 9 << 0 << QColor(0x80, 0x80, 0x80);
+    QTest::newRow("one past the list") << 10 << 0 << QColor(0x00, 0x00, 0x00);
+    QTest::newRow("two past the list") << 11 << 0 << QColor(0x00, 0xAA, 0x00);
+    QTest::newRow("offset below the first") << 1 << 3 << QColor(0xAA, 0x00, 0x00);
+}
+
+void SumTableTest::levelColoursReuseTheList()
+{
+    QFETCH(int, level);
+    QFETCH(int, offset);
+    QFETCH(QColor, colour);
+    QSumTableWidget table;
+    table.totalModel.initLevels(12, 2, 1);
+    table.colourOffset = offset;
+    table.totalModel.setCell(level, 0, QStringLiteral("t"));
+    table.outputTotal(level, QSumTableWidget::OutputWriteRow);
+    QCOMPARE(table.rowCount(), 1);
+    QCOMPARE(table.item(0, 0)->foreground().color(), colour);
+
+    table.setTotalRowVisible(true);  // the totals table's row alike
+    table.totalTableLevel = level;
+    table.totalModel.setCell(level, 0, QStringLiteral("t"));
+    table.outputTotal(level, QSumTableWidget::OutputWriteRow);
+    QCOMPARE(table.totalTable->item(0, 0)->foreground().color(), colour);
 }
 
 void SumTableTest::checkColumnCells_data()
