@@ -77,6 +77,7 @@ private slots:
     void keyboardPickWithCompletion();
     void setKeyShowsPath_data();
     void setKeyShowsPath();
+    void unknownKeyOffersNoOtherChildren();
     void setKeyThenUserContinues();
     void emptyTopLevel();
     void incompleteArgumentsBuildNothing();
@@ -236,6 +237,19 @@ void TestDbHierarchy::setKeyShowsPath()
     QCOMPARE(form.span(last), lastSpan);
     QCOMPARE(form.picker->currentKey(), codes.join(QString()).isEmpty() ? QString() : key);
     QCOMPARE(form.picker->keyDepth, depth);
+}
+
+void TestDbHierarchy::unknownKeyOffersNoOtherChildren()
+{
+    Form form;
+    form.picker->setKey(QStringLiteral("11"));
+    QVERIFY(!form.items(1).isEmpty());
+    form.picker->setKey(QStringLiteral("999"));
+    QCOMPARE(form.visible(), QStringLiteral("1100"));
+    QCOMPARE(form.level(0)->currentIndex(), -1);
+    // The level under the empty top level lists nothing to pick from.
+    QCOMPARE(form.items(1), QStringList());
+    QCOMPARE(form.picker->currentKey(), QString());
 }
 
 void TestDbHierarchy::setKeyThenUserContinues()
