@@ -345,6 +345,10 @@ private slots:
         QTest::newRow("10, 4") << 10 << 4 << 10 << "999999.9999" << "-999999,9999" << "1000000";
         QTest::newRow("only decimals") << 2 << 2 << 2 << "0.99" << "0,99" << "1";
         QTest::newRow("no decimals") << 5 << 0 << 5 << "99999" << "-99999" << "100000";
+        // Wide fields, whose largest magnitude has more digits than a double keeps.
+        QTest::newRow("17, 2") << 17 << 2 << 17 << "999999999999999.99" << "-123456789012,34"
+                               << "1000000000000000";
+        QTest::newRow("17, 7") << 17 << 7 << 17 << "9999999999.9999999" << "1234,5678901" << "10000000000";
     }
 
     void precisionGivesTheRange()
