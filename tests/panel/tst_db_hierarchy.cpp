@@ -73,6 +73,7 @@ private slots:
     void pickingDownTheTree();
     void pickingALeaf();
     void changeInLastLevel();
+    void selectionByTheOwnerChangesItsOwnLevel();
     void clearedSelectionRunsNoChange();
     void keyboardPickWithCompletion();
     void setKeyShowsPath_data();
@@ -168,6 +169,21 @@ void TestDbHierarchy::changeInLastLevel()
     QCOMPARE(spy.at(0).at(0).toBool(), false);
     QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("1111"));
     QCOMPARE(form.picker->currentKey(), QStringLiteral("1111"));
+}
+
+void TestDbHierarchy::selectionByTheOwnerChangesItsOwnLevel()
+{
+    Form form;
+    form.picker->setKey(QStringLiteral("1"));
+    form.level(0)->setFocus();  // the user stands in another level of the picker
+    QSignalSpy spy(form.picker, &PanelHierarchy::HierarchyChanges);
+    form.level(1)->select(QStringLiteral("11"));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), false);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("11"));
+    QCOMPARE(form.items(2), (QStringList{"Герметизация", "Замена листов"}));
+    QCOMPARE(form.visible(), QStringLiteral("1110"));
+    QCOMPARE(form.picker->currentKey(), QStringLiteral("11"));
 }
 
 void TestDbHierarchy::clearedSelectionRunsNoChange()
