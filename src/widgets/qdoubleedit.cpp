@@ -117,6 +117,8 @@ QString QDoubleEdit::dbText() const
 
 void QDoubleEdit::focusOutEvent(QFocusEvent *event)
 {
+    if (focusOutToOwnPopup(event))
+        return;
     const QString typed = text();
     const QString unchanged = savedText();
     setText(typed);
