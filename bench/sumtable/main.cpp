@@ -24,6 +24,9 @@
 #include <QTextStream>
 
 #include <sys/resource.h>
+#include <time.h>
+
+#include <utility>
 
 namespace {
 
@@ -101,6 +104,15 @@ bool makeFile(const QString &file, int rows)
     return ok;
 }
 
+// CPU time of the process in milliseconds: less disturbed than the wall clock by the
+// other work of a shared machine.
+double cpuMilliseconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 long peakKilobytes()
 {
     rusage usage {};
@@ -119,11 +131,12 @@ int runSum()
     table.setTotalRowVisible(true);
     Owner owner(&table);
     QElapsedTimer timer;
+    const double cpu = cpuMilliseconds();
     timer.start();
     table.populateFromQuery(QLatin1String(selectSql), true);
     const qint64 ms = timer.elapsed();
-    out << ms << ' ' << peakKilobytes() << ' ' << table.rowCount() << ' '
-        << table.totalTable->item(0, 4)->text() << Qt::endl;
+    out << ms << ' ' << qRound(cpuMilliseconds() - cpu) << ' ' << peakKilobytes() << ' ' << table.rowCount()
+        << ' ' << table.totalTable->item(0, 4)->text() << Qt::endl;
     return 0;
 }
 
@@ -132,6 +145,7 @@ int runFloor(int totalRows)
     QTableWidget table;
     table.resize(1200, 800);
     QElapsedTimer timer;
+    const double cpu = cpuMilliseconds();
     timer.start();
     table.setSortingEnabled(false);
     table.setUpdatesEnabled(false);
@@ -153,13 +167,15 @@ int runFloor(int totalRows)
     }
     table.setUpdatesEnabled(true);
     const qint64 ms = timer.elapsed();
-    out << ms << ' ' << peakKilobytes() << ' ' << table.rowCount() << " -" << Qt::endl;
+    out << ms << ' ' << qRound(cpuMilliseconds() - cpu) << ' ' << peakKilobytes() << ' ' << table.rowCount()
+        << " -" << Qt::endl;
     return 0;
 }
 
 struct Figures
 {
     qint64 ms = -1;
+    qint64 cpu = -1;
     long kb = 0;
     QString rows;
     QString total;
@@ -172,11 +188,12 @@ Figures runChild(const QString &mode, const QString &file, const QString &extra)
     child.waitForFinished(-1);
     const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
     Figures f;
-    if (parts.size() >= 4) {
+    if (parts.size() >= 5) {
         f.ms = parts.at(0).toLongLong();
-        f.kb = parts.at(1).toLong();
-        f.rows = parts.at(2);
-        f.total = parts.mid(3).join(QLatin1Char(' '));
+        f.cpu = parts.at(1).toLongLong();
+        f.kb = parts.at(2).toLong();
+        f.rows = parts.at(3);
+        f.total = parts.mid(4).join(QLatin1Char(' '));
     }
     return f;
 }
@@ -202,6 +219,7 @@ int main(int argc, char **argv)
         return 1;
     QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
 
+    // best wall time and best CPU time of the rounds, each kind on its own
     Figures sum, floor;
     for (int i = 0; i < rounds; ++i) {
         const Figures s = runChild(QStringLiteral("sum"), file, QString());
@@ -209,18 +227,27 @@ int main(int argc, char **argv)
             out << "the sum table run failed" << Qt::endl;
             return 1;
         }
-        if (sum.ms < 0 || s.ms < sum.ms)
-            sum = s;
         const int totalRows = s.rows.toInt() - rows;
         const Figures f = runChild(QStringLiteral("floor"), file, QString::number(totalRows));
-        if (floor.ms < 0 || f.ms < floor.ms)
-            floor = f;
+        for (auto pair : {std::make_pair(&sum, s), std::make_pair(&floor, f)}) {
+            Figures &best = *pair.first;
+            const Figures &run = pair.second;
+            if (best.ms < 0) {
+                best = run;
+                continue;
+            }
+            best.ms = qMin(best.ms, run.ms);
+            best.cpu = qMin(best.cpu, run.cpu);
+        }
     }
     out << "rows in the query:          " << rows << Qt::endl;
     out << "rows in the table:          " << sum.rows << " (+1 in the totals table, " << sum.total << ")" << Qt::endl;
-    out << "sum table fill:             " << sum.ms << " ms, peak " << sum.kb / 1024 << " MiB" << Qt::endl;
-    out << "plain QTableWidget (floor): " << floor.ms << " ms, peak " << floor.kb / 1024 << " MiB" << Qt::endl;
+    out << "sum table fill:             " << sum.ms << " ms wall, " << sum.cpu << " ms CPU, peak "
+        << sum.kb / 1024 << " MiB" << Qt::endl;
+    out << "plain QTableWidget (floor): " << floor.ms << " ms wall, " << floor.cpu << " ms CPU, peak "
+        << floor.kb / 1024 << " MiB" << Qt::endl;
     out << "ratio sum / floor:          " << QString::number(double(sum.ms) / qMax<qint64>(1, floor.ms), 'f', 2)
+        << " wall, " << QString::number(double(sum.cpu) / qMax<qint64>(1, floor.cpu), 'f', 2) << " CPU"
         << Qt::endl;
     return 0;
 }

@@ -63,6 +63,10 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The docks, tab bars and panels die with the QMainWindow base, after the registry:
+    // nothing of theirs may reach this window's slots any more.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
     delete ui;
 }
 

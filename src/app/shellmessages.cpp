@@ -11,6 +11,8 @@ void showShellMessage(QMessageBox::Icon icon, QWidget *parent, const QString &ti
         return;
     }
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    // Above the start-up's splash screen, which stays on top itself.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "workpanelregistry.h"
 
 #include <QHash>
+#include <QMetaMethod>
 #include <QWidget>
 
 namespace {
@@ -17,7 +18,34 @@ QHash<QString, WindowOpener> &windowOpeners()
     return openers;
 }
 
+bool declaresSignal(const QObject *object, const char *signature)
+{
+    const QMetaObject *meta = object->metaObject();
+    const int index = meta->indexOfSignal(signature);
+    return index >= 0 && meta->method(index).methodType() == QMetaMethod::Signal;
+}
+
 } // namespace
+
+WorkPanel WorkPanel::ofContainer(QWidget *container)
+{
+    WorkPanel parts;
+    parts.panel = container;
+    if (!container)
+        return parts;
+    const QList<QObject *> inner = container->findChildren<QObject *>();
+    for (QObject *object : inner) {
+        if (!parts.sheetHead && declaresSignal(object, "SheetKeyChanged(QString,bool,QString)"))
+            parts.sheetHead = object;
+        if (!parts.planHead && declaresSignal(object, "PlanKeyChanged(QString,bool)"))
+            parts.planHead = object;
+    }
+    for (QObject *object : inner) {
+        if (object != parts.planHead && declaresSignal(object, "GoToOrder(QString,QString,QString,QString)"))
+            parts.expensePanels.append(object);
+    }
+    return parts;
+}
 
 void WorkPanels::registerPanel(const QString &code, WorkPanelFactory factory)
 {

@@ -17,6 +17,11 @@ struct WorkPanel
     QObject *sheetHead = nullptr;       // code "1": the inspection sheet head (SheetKeyChanged)
     QObject *planHead = nullptr;        // code "2": the work-plan head (PlanKeyChanged, GoToOrder)
     QList<QObject *> expensePanels;     // code "2": the three expense panels (GoToOrder)
+
+    // The container with the inner panels found by the signals they declare:
+    // SheetKeyChanged(QString,bool,QString), PlanKeyChanged(QString,bool) and
+    // GoToOrder(QString,QString,QString,QString).
+    static WorkPanel ofContainer(QWidget *container);
 };
 
 using WorkPanelFactory = std::function<WorkPanel(QWidget *parent, const QString &key)>;

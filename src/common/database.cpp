@@ -13,13 +13,16 @@
 QSqlDatabase mainDatabase;
 QSqlDatabase fiasDatabase;
 
+QString sqlQuoted(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
 QString sqlValue(const QString &text)
 {
-    if (text.isEmpty())
-        return QStringLiteral("NULL");
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    return text.isEmpty() ? QStringLiteral("NULL") : sqlQuoted(text);
 }
 
 QString variantText(const QVariant &value)
@@ -130,10 +133,8 @@ void errorMessage(QWidget *parent, const QSqlQuery &query)
         return;
     const QString statement = query.lastQuery();
     debugSqlFailure(statement, error.text());
-    QString details = maskedErrorText(statement, error.text());
-    if (!statement.isEmpty())
-        details = maskPasswords(statement) + QLatin1String("\n\n") + details;
-    auto *dialog = new QErrDialog(parent, details);
+    // The dialog shows the driver's error text alone; the statement went to the debug output.
+    auto *dialog = new QErrDialog(parent, maskedErrorText(statement, error.text()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
@@ -206,9 +207,10 @@ QString adjustmentValue(const QString &key, const QString &schema)
                 const QString column = parts.at(0).trimmed();
                 const QString keyColumn = parts.at(1).trimmed();
                 const QString table = parts.at(2).trimmed();
-                if (!isSqlIdentifier(column) || !isSqlIdentifier(keyColumn) || !isSqlIdentifier(table))
-                    return QString();
-                if (query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                // A reference naming anything but plain identifiers is not run: like a
+                // reference of another shape, it leaves the stored value.
+                if (isSqlIdentifier(column) && isSqlIdentifier(keyColumn) && isSqlIdentifier(table)
+                    && query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
                                    .arg(column, table, keyColumn, sqlValue(result)))
                     && query.next())
                     result = query.value(0).toString();

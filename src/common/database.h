@@ -14,6 +14,8 @@ extern QSqlDatabase fiasDatabase;  // connection "FIAS_BASE" (address register)
 
 // "NULL" for an empty text, else the text in single quotes (inner quotes doubled).
 QString sqlValue(const QString &text);
+// The text in single quotes with inner quotes doubled, also when it is empty ('').
+QString sqlQuoted(const QString &text);
 // Display text of a database value; dates as "dd.MM.yyyy", null as "".
 QString variantText(const QVariant &value);
 
@@ -27,7 +29,7 @@ QString mainConnectionName();
 
 int querySize(QSqlQuery &query, const QSqlDatabase &connection);
 // Reports the query's last error, if any: the statement and the driver's error go to the
-// debug output and into a modeless QErrDialog (freed when closed).
+// debug output, and a modeless QErrDialog (freed when closed) shows the error text.
 void errorMessage(QWidget *parent, const QSqlQuery &query);
 // The three debug messages of a failed statement: its text, the error text, an empty line.
 void debugSqlFailure(const QString &statement, const QString &errorText);

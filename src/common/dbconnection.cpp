@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QVector>
 
 #include <sqlite3.h>
 
@@ -41,37 +42,55 @@ void sqliteUpper(sqlite3_context *context, int, sqlite3_value **argv)
     resultText(context, sqliteText(argv[0]).toUpper());
 }
 
-// LIKE with "%" and "_" that folds the case of every letter, Cyrillic included.
-bool likeMatch(const QString &pattern, int p, const QString &text, int t, QChar escape)
+// LIKE with "%" and "_" that folds the case of every letter, Cyrillic included. The
+// pattern is matched greedily, going back only to the last "%" on a mismatch, so a
+// pattern full of "%" costs no more than pattern length times text length.
+bool likeMatch(const QString &pattern, const QString &text, QChar escape)
 {
-    while (p < pattern.size()) {
-        QChar pc = pattern.at(p);
-        if (!escape.isNull() && pc == escape && p + 1 < pattern.size()) {
-            if (t >= text.size() || pattern.at(p + 1).toCaseFolded() != text.at(t).toCaseFolded())
-                return false;
-            p += 2;
+    enum Kind { Literal, AnyOne, AnyRun };
+    struct Token
+    {
+        Kind kind;
+        QChar folded;
+    };
+    QVector<Token> tokens;
+    tokens.reserve(pattern.size());
+    for (int p = 0; p < pattern.size(); ++p) {
+        const QChar pc = pattern.at(p);
+        if (!escape.isNull() && pc == escape && p + 1 < pattern.size())
+            tokens.append({Literal, pattern.at(++p).toCaseFolded()});
+        else if (pc == QLatin1Char('%'))
+            tokens.append({AnyRun, QChar()});
+        else if (pc == QLatin1Char('_'))
+            tokens.append({AnyOne, QChar()});
+        else
+            tokens.append({Literal, pc.toCaseFolded()});
+    }
+
+    int p = 0;
+    int t = 0;
+    int runToken = -1;  // the token after the last "%" met
+    int runText = 0;    // where the text behind that "%" resumes on a mismatch
+    while (t < text.size()) {
+        if (p < tokens.size() && tokens.at(p).kind == AnyRun) {
+            runToken = ++p;
+            runText = t;
+            continue;
+        }
+        if (p < tokens.size()
+            && (tokens.at(p).kind == AnyOne || tokens.at(p).folded == text.at(t).toCaseFolded())) {
+            ++p;
             ++t;
             continue;
         }
-        if (pc == QLatin1Char('%')) {
-            while (p < pattern.size() && pattern.at(p) == QLatin1Char('%'))
-                ++p;
-            if (p == pattern.size())
-                return true;
-            for (int k = t; k <= text.size(); ++k) {
-                if (likeMatch(pattern, p, text, k, escape))
-                    return true;
-            }
+        if (runToken < 0)
             return false;
-        }
-        if (t >= text.size())
-            return false;
-        if (pc != QLatin1Char('_') && pc.toCaseFolded() != text.at(t).toCaseFolded())
-            return false;
-        ++p;
-        ++t;
+        p = runToken;
+        t = ++runText;
     }
-    return t == text.size();
+    while (p < tokens.size() && tokens.at(p).kind == AnyRun)
+        ++p;
+    return p == tokens.size();
 }
 
 void sqliteLike(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -90,7 +109,7 @@ void sqliteLike(sqlite3_context *context, int argc, sqlite3_value **argv)
         }
         escape = e.at(0);
     }
-    sqlite3_result_int(context, likeMatch(sqliteText(argv[0]), 0, sqliteText(argv[1]), 0, escape) ? 1 : 0);
+    sqlite3_result_int(context, likeMatch(sqliteText(argv[0]), sqliteText(argv[1]), escape) ? 1 : 0);
 }
 
 bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
@@ -98,7 +117,7 @@ bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
         if (error)
-            *error = QStringLiteral("no SQLite handle");
+            *error = QStringLiteral("Соединение с базой SQLite недоступно");
         return false;
     }
     sqlite3 *sqlite = *static_cast<sqlite3 *const *>(handle.data());
@@ -108,7 +127,7 @@ bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
     rc |= sqlite3_create_function(sqlite, "like", 2, flags, nullptr, sqliteLike, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "like", 3, flags, nullptr, sqliteLike, nullptr, nullptr);
     if (rc != SQLITE_OK && error)
-        *error = QStringLiteral("cannot register SQLite functions");
+        *error = QStringLiteral("Не удалось подключить функции lower, upper и LIKE к базе SQLite");
     return rc == SQLITE_OK;
 }
 

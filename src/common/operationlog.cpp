@@ -18,14 +18,6 @@ namespace {
 
 enum OperationType { NoOperation = 0, InsertOperation = 1, UpdateOperation = 2, DeleteOperation = 3 };
 
-// A text between single quotes, inner quotes doubled (catalog names and statement pieces).
-QString quotedText(const QString &text)
-{
-    QString doubled = text;
-    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
-}
-
 // An unquoted integer literal; NULL for an empty or non-numeric text.
 QString integerLiteral(const QString &text)
 {
@@ -81,7 +73,7 @@ OperationLogLines assignedLine(const QString &column, const QString &value)
 
 bool tableExists(QSqlQuery &query, const QString &lowerName)
 {
-    return query.exec(QStringLiteral("SELECT * FROM PG_Class WHERE RelKind = 'r' AND RelName = %1").arg(quotedText(lowerName)))
+    return query.exec(QStringLiteral("SELECT * FROM PG_Class WHERE RelKind = 'r' AND RelName = %1").arg(sqlQuoted(lowerName)))
            && query.next();
 }
 
@@ -117,6 +109,8 @@ bool QSqlQueryWithLog::logging(const QString &sql)
     QList<OperationLogLines> lines = parseQuery(stmt, type, tableName);
     if (type == UpdateOperation || type == DeleteOperation)
         getOldValues(&lines, stmt, fromText);
+    // A failed read of the old values must not void the read of the period.
+    guard.exec(QStringLiteral("ROLLBACK TO SAVEPOINT Log_Read"));
     QString realYear;
     QString realMonth;
     if (tableExists(query, QStringLiteral("period"))
@@ -143,7 +137,7 @@ bool QSqlQueryWithLog::logging(const QString &sql)
         "VALUES (%1, %2, '%3', '%4', %5, %6, %7, %8, %9, %10, %11)")
         .arg(code, QString::number(type), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
              QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), sqlValue(QHostInfo::localHostName()),
-             sqlValue(mainDatabase.userName()), quotedText(tableName), integerLiteral(currentYear),
+             sqlValue(mainDatabase.userName()), sqlQuoted(tableName), integerLiteral(currentYear),
              integerLiteral(currentMonth), integerLiteral(realYear), integerLiteral(realMonth));
     if (!QSqlQuery::exec(head)) {
         debugSqlFailure(lastQuery(), lastError().text());
@@ -155,7 +149,7 @@ bool QSqlQueryWithLog::logging(const QString &sql)
     for (const OperationLogLines &line : qAsConst(lines)) {
         const QString insert = QStringLiteral("INSERT INTO Operation_Log_Lines (Log_Code, Column_Name, "
                                               "Column_Old_Value, Column_New_Value) VALUES (%1, %2, %3, %4)")
-                                   .arg(code, quotedText(line.columnName), sqlValue(line.oldValue),
+                                   .arg(code, sqlQuoted(line.columnName), sqlValue(line.oldValue),
                                         sqlValue(line.newValue));
         if (!QSqlQuery::exec(insert)) {
             debugSqlFailure(lastQuery(), lastError().text());
@@ -179,7 +173,11 @@ QList<OperationLogLines> QSqlQueryWithLog::parseQuery(const QString &statement, 
             return lines;
         const QStringList columns = s.mid(open + 1, close - open - 1).split(QLatin1Char(','));
         QStringList values;
-        const int valuesKeyword = s.lastIndexOf(QLatin1String("VALUES ("), -1, Qt::CaseInsensitive);
+        // The last "VALUES (" of the statement itself, not one inside a typed text.
+        int valuesKeyword = -1;
+        for (int at = indexOutsideQuotes(s, QStringLiteral("VALUES (")); at >= 0;
+             at = indexOutsideQuotes(s, QStringLiteral("VALUES ("), at + 1))
+            valuesKeyword = at;
         const int last = s.lastIndexOf(QLatin1Char(')'));
         if (valuesKeyword >= 0 && last >= valuesKeyword + 8)
             splitOutsideQuotes(s.mid(valuesKeyword + 8, last - valuesKeyword - 8), &values);
@@ -213,9 +211,9 @@ QList<OperationLogLines> QSqlQueryWithLog::parseQuery(const QString &statement, 
             "AND A.AttNum > 0 AND A.AttIsDropped = false AND A.AttName NOT IN (%2) ORDER BY A.AttNum");
         QStringList quotedNames;
         for (const QString &name : qAsConst(assigned))
-            quotedNames.append(quotedText(name));
+            quotedNames.append(sqlQuoted(name));
         const QString notIn = quotedNames.isEmpty() ? QStringLiteral("''") : quotedNames.join(QLatin1String(", "));
-        if (query.exec(others.arg(quotedText(tableName.toLower()), notIn))) {
+        if (query.exec(others.arg(sqlQuoted(tableName.toLower()), notIn))) {
             while (query.next())
                 lines.append({query.value(0).toString(), QString(), QString()});
         }
@@ -226,7 +224,7 @@ QList<OperationLogLines> QSqlQueryWithLog::parseQuery(const QString &statement, 
         if (!query.exec(QStringLiteral("SELECT A.AttName FROM PG_Attribute A JOIN PG_Class C ON C.OID = A.AttRelID "
                                        "WHERE C.RelName = %1 AND A.AttNum > 0 AND A.AttIsDropped = false "
                                        "ORDER BY A.AttNum")
-                            .arg(quotedText(tableName.toLower())))) {
+                            .arg(sqlQuoted(tableName.toLower())))) {
             debugFailure(query);
             return lines;
         }

@@ -47,6 +47,9 @@ QString reportsTemplatePath(const QString &fileName)
 
 void removeFiles(const QString &folder, const QStringList &nameFilters)
 {
+    // No pattern matches no file (QDir would take an empty filter list as "every file").
+    if (nameFilters.isEmpty())
+        return;
     const QDir dir(folderOrApplicationDir(folder));
     const QFileInfoList files = dir.entryInfoList(nameFilters, QDir::Files);
     for (const QFileInfo &file : files)

@@ -16,7 +16,8 @@ QString templatePath(const QString &fileName, const QString &folder);
 QString reportsTemplatePath(const QString &fileName);
 
 // Deletes the plain, not hidden files of the folder that match one of the wildcard
-// patterns; an empty folder means the application's folder. Failures stay silent.
+// patterns (none, when there is no pattern); an empty folder means the application's
+// folder. Failures stay silent.
 void removeFiles(const QString &folder, const QStringList &nameFilters);
 // A name "<folder>/<prefix><number>.<extension>" of a file that does not exist yet;
 // an empty folder means the application's folder. The file is not created.

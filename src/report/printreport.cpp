@@ -1,6 +1,7 @@
 #include "printreport.h"
 
 #include "qrcodeimage.h"
+#include "reportfilename.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QTextLayout>
 #include <QUrl>
 
@@ -103,13 +103,7 @@ PrintReport::~PrintReport()
 
 QString PrintReport::pdfFileName(const QString &reportFileName)
 {
-    static const QRegularExpression xmlSuffix(QStringLiteral("\\.xml$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    QString name = reportFileName;
-    const QRegularExpressionMatch match = xmlSuffix.match(name);
-    if (match.hasMatch())
-        return name.replace(match.capturedStart(), match.capturedLength(), QStringLiteral(".pdf"));
-    return name + QStringLiteral(".pdf");
+    return reportCopyName(reportFileName, QStringLiteral(".pdf"));
 }
 
 void PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,

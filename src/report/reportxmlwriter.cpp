@@ -1,6 +1,7 @@
 #include "reportxmlwriter.h"
 
 #include <QDomDocument>
+#include <QFile>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -80,6 +81,24 @@ public:
 
 private:
     static const int ChunkSize = 256 * 1024;
+
+    // Control characters other than tab, line feed and carriage return, the non-characters
+    // U+FFFE and U+FFFF and unpaired surrogates cannot stand in an XML file, not even as
+    // character references: one of them (pasted into a database text, say) would leave a
+    // report that no reader opens, so they are left out.
+    static bool allowedInXml(const QString &s, int i)
+    {
+        const ushort u = s.at(i).unicode();
+        if (u < 0x20)
+            return u == 0x9 || u == 0xA || u == 0xD;
+        if (u == 0xFFFE || u == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(u))
+            return i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
+        if (QChar::isLowSurrogate(u))
+            return i > 0 && s.at(i - 1).isHighSurrogate();
+        return true;
+    }
 
     static bool previousIsText(const QDomNode &n) { return n.previousSibling().isText(); }
     static bool nextIsText(const QDomNode &n) { return n.nextSibling().isText(); }
@@ -170,6 +189,8 @@ private:
             default:
                 break;
             }
+            if (!allowedInXml(s, i))
+                continue;
             if (encodable) {
                 buffer += c;
                 continue;
@@ -238,4 +259,16 @@ bool ReportXmlWriter::write(const QDomDocument &document, QIODevice *device, int
     for (QDomNode n = document.firstChild(); !n.isNull(); n = n.nextSibling())
         writer.node(n, 0);
     return writer.finish();
+}
+
+bool ReportXmlWriter::writeFile(const QDomDocument &document, const QString &fileName, int indent)
+{
+    if (fileName.isEmpty())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = write(document, &file, indent);
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
 }

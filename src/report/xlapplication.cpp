@@ -2,6 +2,7 @@
 
 #include "automationerror.h"
 #include "officeprocess.h"
+#include "reportxmlwriter.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
-#include <QTextStream>
 
 namespace {
 
@@ -123,10 +123,7 @@ QString CXlApplication::writeSheetCopy(const QString &name)
     copy.setAutoRemove(false);
     if (!copy.open())
         return writeFailed;
-    QTextStream stream(&copy);
-    document.save(stream, 4, QDomNode::EncodingFromDocument);
-    stream.flush();
-    if (copy.error() != QFileDevice::NoError) {
+    if (!ReportXmlWriter::write(document, &copy, 4) || copy.error() != QFileDevice::NoError) {
         copy.remove();
         return writeFailed;
     }

@@ -8,9 +8,10 @@
 #include <QDebug>
 #include <QFile>
 
+using ReportDom::RowTag;
+using ReportDom::CellTag;
+
 namespace {
-const QString RowTag = QStringLiteral("Row");
-const QString CellTag = QStringLiteral("Cell");
 const QString DataTag = QStringLiteral("Data");
 const QString BlockMarker = QStringLiteral("#BLOCK#");
 const QString TypeAttr = QStringLiteral("ss:Type");
@@ -194,7 +195,7 @@ int XmlReport::expandedRowCount() const
 
 bool XmlReport::selectBlock(const QString &blockName)
 {
-    currentBlock = blockDocument.firstChildElement(blockName);
+    currentBlock = findBlock(blockName);
     currentBlockName = blockName;
     return !currentBlock.isNull();
 }
@@ -341,9 +342,19 @@ void XmlReport::replaceInCell(QDomElement &cell, QDomElement &data, const QStrin
         fitRowHeight(cell, text);
 }
 
+QDomElement XmlReport::findBlock(const QString &blockName) const
+{
+    // By exact name: an empty name is no block (a DOM lookup would take it as any name).
+    for (QDomElement block = blockDocument.firstChildElement(); !block.isNull(); block = block.nextSiblingElement()) {
+        if (block.tagName() == blockName)
+            return block;
+    }
+    return QDomElement();
+}
+
 int XmlReport::blockHeight(const QString &blockName) const
 {
-    return blockDocument.firstChildElement(blockName).attribute(QStringLiteral("Height")).toInt();
+    return findBlock(blockName).attribute(QStringLiteral("Height")).toInt();
 }
 
 void XmlReport::clearBlocks()
@@ -355,14 +366,7 @@ void XmlReport::clearBlocks()
 
 bool XmlReport::saveBlocks(const QString &fileName) const
 {
-    if (fileName.isEmpty())
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = ReportXmlWriter::write(blockDocument, &file, 4);
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return ReportXmlWriter::writeFile(blockDocument, fileName, 4);
 }
 
 void XmlReport::indexBlock(const QStringList &placeholders)
@@ -474,14 +478,7 @@ bool XmlReport::save(const QString &fileName, bool asXlsx)
         return convertToXlsx(fileName);
     }
     normalizeForSave();
-    if (fileName.isEmpty())
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = ReportXmlWriter::write(document, &file, 4);
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return ReportXmlWriter::writeFile(document, fileName, 4);
 }
 
 void XmlReport::showAttributes(const QDomElement &element)

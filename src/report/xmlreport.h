@@ -41,6 +41,8 @@ public:
     };
 
     static const int MaxColumns = 512;
+    // The most rows a spreadsheet sheet holds.
+    static constexpr int MaxRows = 1048576;
 
     XmlReport();
 
@@ -49,7 +51,7 @@ public:
     // its first worksheet.
     bool load(const QString &fileName);
     // Selects a worksheet (empty name: the first): reads its column widths, expands
-    // row indexes and spans, cuts its "#BLOCK#" rows into the block store and
+    // row indexes and spans (every spanned row becomes its rows), cuts its "#BLOCK#" rows into the block store and
     // computes the printable page size.
     void setCurrentSheet(const QString &name);
     // Both return whether a worksheet of that name (empty: the first) was found.
@@ -109,7 +111,9 @@ public:
 
     void setPageStartHeight(int pixels);
     // Counts the rows appended since the last check into the page height; true when
-    // the page overflows, with the cursor moved back to the last row that fits.
+    // the page overflows, with the cursor moved back to the last row that fits. A
+    // block (or a row) that alone is higher than a page stays on the page it begins,
+    // so that no page is left empty and no break repeats the one before.
     bool pageOverflow(bool wholeBlock);
     void insertPageBreak();
     // Row numbers are remembered from one call to the next (one page break to the
@@ -241,6 +245,10 @@ public:
     QString currentBlockName;
 
 private:
+    // The row after which the current page began (the last page break); null on the
+    // sheet's first page.
+    QDomElement pageBreakRow;
+
     // The last row whose number was computed; shared by copies, which edit the same table.
     struct RowNumberAnchor {
         QDomElement table;
@@ -271,6 +279,7 @@ private:
     void replaceInCell(QDomElement &cell, QDomElement &data, const QString &placeholder, const QString &value,
                        int flags);
 
+    QDomElement findBlock(const QString &blockName) const;
     void reset();
     void cutBlocks();
     void clearBlockSelection();

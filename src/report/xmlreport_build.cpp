@@ -1,10 +1,13 @@
 // Building workbooks, styles and blocks in code, and page header and footer texts.
 #include "xmlreport.h"
 
+#include "reportdom.h"
+
 using namespace ReportFormat;
 
+using ReportDom::RowTag;
+
 namespace {
-const QString RowTag = QStringLiteral("Row");
 const double CmPerInch = 2.54;
 } // namespace
 

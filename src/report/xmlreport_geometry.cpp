@@ -7,8 +7,9 @@
 
 using ReportFormat::numberText;
 
+using ReportDom::RowTag;
+
 namespace {
-const QString RowTag = QStringLiteral("Row");
 const double DefaultColumnPoints = 48;
 const double DefaultRowPoints = 12.75;
 const double CmPerInch = 2.54;
@@ -46,48 +47,59 @@ void XmlReport::readColumnWidths()
     setAllColumnWidths(d);
     if (tableElement.isNull())
         return;
-    int position = 1;
-    for (QDomElement column = tableElement.firstChildElement(QStringLiteral("Column")); !column.isNull();
-         column = column.nextSiblingElement(QStringLiteral("Column"))) {
-        const int index = column.hasAttribute(QStringLiteral("ss:Index"))
-                              ? column.attribute(QStringLiteral("ss:Index")).toInt()
-                              : position;
-        const int count = column.attribute(QStringLiteral("ss:Span")).toInt() + 1;
+    ReportDom::forEachPlaced(tableElement, ReportDom::ColumnTag, ReportDom::SpanAttr,
+                             [&](const QDomElement &column, int first, int last) {
         const int width = column.hasAttribute(QStringLiteral("ss:Width"))
                               ? int(column.attribute(QStringLiteral("ss:Width")).toDouble() / columnPointsPerPixel)
                               : d;
-        for (int c = index; c < index + count; ++c) {
-            if (c >= 1 && c <= MaxColumns)
-                columnWidths[c - 1] = width;
-        }
-        position = index + count;
-    }
+        for (int c = qMax(first, 1); c <= qMin(last, int(MaxColumns)); ++c)
+            columnWidths[c - 1] = width;
+    });
 }
 
 void XmlReport::expandRows()
 {
+    const QString &indexAttr = ReportDom::IndexAttr;
+    const QString &spanAttr = ReportDom::SpanAttr;
     resetCursor();
     int n = 0;
     while (nextRow()) {
         ++n;
         const QDomElement row = currentRow;
-        if (!row.hasAttribute(QStringLiteral("ss:Index")))
-            continue;
-        const int index = row.attribute(QStringLiteral("ss:Index")).toInt();
-        if (index > n) {
-            QDomElement previous = row.previousSiblingElement(RowTag);
-            if (!previous.isNull() && previous.hasAttribute(QStringLiteral("ss:Span"))) {
-                previous.removeAttribute(QStringLiteral("ss:Span"));
-                QDomNode after = previous;
-                for (int i = 0; i < index - n; ++i)
-                    after = tableElement.insertAfter(previous.cloneNode(true), after);
-            } else {
-                for (int i = 0; i < index - n; ++i)
-                    tableElement.insertBefore(document.createElement(RowTag), row);
+        if (row.hasAttribute(indexAttr)) {
+            // A sheet has no rows beyond MaxRows: a larger index in a damaged template must
+            // not make the table grow without end.
+            const int index = qMin(row.attribute(indexAttr).toInt(), MaxRows);
+            if (index > n) {
+                QDomElement previous = row.previousSiblingElement(RowTag);
+                if (!previous.isNull() && previous.hasAttribute(spanAttr)) {
+                    previous.removeAttribute(spanAttr);
+                    QDomNode after = previous;
+                    for (int i = 0; i < index - n; ++i)
+                        after = tableElement.insertAfter(previous.cloneNode(true), after);
+                } else {
+                    for (int i = 0; i < index - n; ++i)
+                        tableElement.insertBefore(document.createElement(RowTag), row);
+                }
+                n = index;
             }
-            n = index;
+            currentRow.removeAttribute(indexAttr);
         }
-        currentRow.removeAttribute(QStringLiteral("ss:Index"));
+        // A spanned row that no indexed row follows stands for itself and its span
+        // further rows: the next row (if any) follows the last of them. Kept as one
+        // row, it would be drawn once while a spreadsheet program shows all of them,
+        // and every page break below it would be numbered wrongly for that program.
+        if (row.hasAttribute(spanAttr)) {
+            const QDomElement next = row.nextSiblingElement(RowTag);
+            if (next.isNull() || !next.hasAttribute(indexAttr)) {
+                const int span = qBound(0, row.attribute(spanAttr).toInt(), MaxRows - n);
+                QDomElement spanned = currentRow;
+                spanned.removeAttribute(spanAttr);
+                QDomNode after = spanned;
+                for (int i = 0; i < span; ++i)
+                    after = tableElement.insertAfter(spanned.cloneNode(true), after);
+            }
+        }
     }
     resetCursor();
 }
@@ -230,26 +242,44 @@ bool XmlReport::pageOverflow(bool wholeBlock)
     } else {
         row = lastMeasuredRow.nextSiblingElement(RowTag);
     }
+    // A page break right after the row where this page began would leave an empty page
+    // and write a break with the number of the one before, which ends the breaks a
+    // renderer follows: what alone does not fit a page stays on the page it begins.
+    const bool pageJustBegun = !pageBreakRow.isNull() && lastMeasuredRow == pageBreakRow;
     bool overflow = false;
     if (wholeBlock) {
         int sum = 0;
+        bool blockStartInStretch = false;
         for (; !row.isNull(); row = row.nextSiblingElement(RowTag)) {
             sum += rowHeight(row, false);
             if (row == currentRow)
                 break;
+            if (row == blockStartRow)
+                blockStartInStretch = true;
         }
         pageHeightUsed += sum;
         if (pageHeightUsed > printableHeight) {
-            pageHeightUsed = pageStartHeight;
-            currentRow = lastMeasuredRow;
-            overflow = true;
+            if (!pageJustBegun) {
+                currentRow = lastMeasuredRow;
+                overflow = true;
+            } else if (blockStartInStretch) {
+                // The page holds its header and a block moved onto it: the last block
+                // goes on to the next page.
+                currentRow = blockStartRow;
+                overflow = true;
+            }
+            if (overflow)
+                pageHeightUsed = pageStartHeight;
         }
     } else {
         for (; !row.isNull(); row = row.nextSiblingElement(RowTag)) {
             pageHeightUsed += rowHeight(row, false);
-            if (pageHeightUsed > printableHeight) {
+            const QDomElement previous = row.previousSiblingElement(RowTag);
+            // Nothing goes before the table's first row: a break there would be numbered 0.
+            const bool firstOnPage = previous.isNull() || (pageJustBegun && previous == pageBreakRow);
+            if (pageHeightUsed > printableHeight && !firstOnPage) {
                 pageHeightUsed = pageStartHeight;
-                currentRow = row.previousSiblingElement(RowTag);
+                currentRow = previous;
                 overflow = true;
                 break;
             }
@@ -266,6 +296,7 @@ void XmlReport::insertPageBreak()
     addRowBreak(currentRowNumber());
     pageHeightUsed = pageStartHeight;
     lastMeasuredRow = currentRow;
+    pageBreakRow = currentRow;
 }
 
 int XmlReport::rowNumber(const QDomElement &row) const

@@ -4,9 +4,6 @@
 #include "reportdom.h"
 
 namespace {
-const QString RowTag = QStringLiteral("Row");
-const QString CellTag = QStringLiteral("Cell");
-const QString IndexAttr = QStringLiteral("ss:Index");
 
 // The rows, columns and merged ranges a table really uses; "Number" cells whose
 // text is no number become "String" on the way.
@@ -17,32 +14,22 @@ struct TableExtent {
 
 TableExtent measureTable(const QDomElement &table)
 {
+    using namespace ReportDom;
     TableExtent extent;
-    int position = 0;
-    for (QDomElement column = table.firstChildElement(QStringLiteral("Column")); !column.isNull();
-         column = column.nextSiblingElement(QStringLiteral("Column"))) {
-        const int index = column.hasAttribute(IndexAttr) ? column.attribute(IndexAttr).toInt() : position + 1;
-        position = index + column.attribute(QStringLiteral("ss:Span")).toInt();
-        extent.columns = qMax(extent.columns, position);
-    }
-    int r = 0;
-    for (QDomElement row = table.firstChildElement(RowTag); !row.isNull(); row = row.nextSiblingElement(RowTag)) {
-        r = row.hasAttribute(IndexAttr) ? row.attribute(IndexAttr).toInt() : r + 1;
-        int lastColumn = 0;
-        for (QDomElement cell = row.firstChildElement(CellTag); !cell.isNull();
-             cell = cell.nextSiblingElement(CellTag)) {
-            const int column = cell.hasAttribute(IndexAttr) ? cell.attribute(IndexAttr).toInt() : lastColumn + 1;
-            lastColumn = column + cell.attribute(QStringLiteral("ss:MergeAcross")).toInt();
-            extent.rows = qMax(extent.rows, r + cell.attribute(QStringLiteral("ss:MergeDown")).toInt());
+    forEachPlaced(table, ColumnTag, SpanAttr, [&](const QDomElement &, int, int last) {
+        extent.columns = qMax(extent.columns, last);
+    });
+    forEachPlaced(table, RowTag, SpanAttr, [&](const QDomElement &row, int first, int last) {
+        forEachPlaced(row, CellTag, MergeAcrossAttr, [&](const QDomElement &cell, int, int lastColumn) {
+            extent.columns = qMax(extent.columns, lastColumn);
+            extent.rows = qMax(extent.rows, first + cell.attribute(MergeDownAttr).toInt());
             QDomElement data = cell.firstChildElement(QStringLiteral("Data"));
             if (!data.isNull() && data.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number")
                 && !ReportFormat::isNumberText(data.text()))
                 data.setAttribute(QStringLiteral("ss:Type"), QStringLiteral("String"));
-        }
-        extent.columns = qMax(extent.columns, lastColumn);
-        r += row.attribute(QStringLiteral("ss:Span")).toInt();
-        extent.rows = qMax(extent.rows, r);
-    }
+        });
+        extent.rows = qMax(extent.rows, last);
+    });
     return extent;
 }
 } // namespace
@@ -78,6 +65,7 @@ void XmlReport::resetCursor()
     rowNumbers->row = QDomElement();
     currentRow = QDomElement();
     lastMeasuredRow = QDomElement();
+    pageBreakRow = QDomElement();
     pageHeightUsed = pageStartHeight;
 }
 
@@ -121,7 +109,7 @@ int XmlReport::cellHeight(const QDomElement &cell, bool useDefault, int defaultH
         if (h == 0 && useDefault)
             h = defaultHeight;
         sum += h;
-        row = row.nextSiblingElement(RowTag);
+        row = row.nextSiblingElement(ReportDom::RowTag);
     }
     return sum;
 }

@@ -2,19 +2,22 @@
 // cell-index helpers.
 #include "xmlreport.h"
 
+#include "reportdom.h"
+
 #include <QFontMetrics>
 
 using namespace ReportFormat;
 
+using ReportDom::CellTag;
+using ReportDom::RowTag;
+using ReportDom::IndexAttr;
+using ReportDom::MergeAcrossAttr;
+using ReportDom::MergeDownAttr;
+
 namespace {
 const QString StyleTag = QStringLiteral("Style");
-const QString CellTag = QStringLiteral("Cell");
-const QString RowTag = QStringLiteral("Row");
 const QString IdAttr = QStringLiteral("ss:ID");
 const QString StyleIdAttr = QStringLiteral("ss:StyleID");
-const QString IndexAttr = QStringLiteral("ss:Index");
-const QString MergeAcrossAttr = QStringLiteral("ss:MergeAcross");
-const QString MergeDownAttr = QStringLiteral("ss:MergeDown");
 
 QDomElement styleById(const QDomElement &styles, const QString &id)
 {
@@ -305,7 +308,7 @@ bool XmlReport::cellContains(const QDomElement &cell, const QString &text)
 
 void XmlReport::repeatBlockCells(const QString &blockName, const QString &text, int count)
 {
-    const QDomElement block = blockDocument.firstChildElement(blockName);
+    const QDomElement block = findBlock(blockName);
     if (block.isNull())
         return;
     for (QDomElement row = block.firstChildElement(RowTag); !row.isNull(); row = row.nextSiblingElement(RowTag)) {

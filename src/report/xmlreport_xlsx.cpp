@@ -8,12 +8,9 @@
 #include <QHash>
 
 using namespace ReportFormat;
+using namespace ReportDom;
 
 namespace {
-const QString RowTag = QStringLiteral("Row");
-const QString CellTag = QStringLiteral("Cell");
-const QString IndexAttr = QStringLiteral("ss:Index");
-const QString SpanAttr = QStringLiteral("ss:Span");
 
 int xlsxHorizontal(int alignment)
 {
@@ -75,38 +72,22 @@ bool XmlReport::convertToXlsx(const QString &fileName)
         // table's default width.
         const double defaultWidth = tableElement.attribute(QStringLiteral("ss:DefaultColumnWidth"),
                                                            QStringLiteral("48")).toDouble();
-        int position = 1;
-        for (QDomElement column = tableElement.firstChildElement(QStringLiteral("Column")); !column.isNull();
-             column = column.nextSiblingElement(QStringLiteral("Column"))) {
-            const int index = column.hasAttribute(IndexAttr) ? column.attribute(IndexAttr).toInt() : position;
-            const int span = column.attribute(SpanAttr).toInt();
+        forEachPlaced(tableElement, ColumnTag, SpanAttr, [&](const QDomElement &column, int first, int last) {
             const double width = column.hasAttribute(QStringLiteral("ss:Width"))
                                      ? column.attribute(QStringLiteral("ss:Width")).toDouble()
                                      : defaultWidth;
-            writer.setColumnWidth(index, index + span, width);
-            position = index + span + 1;
-        }
+            writer.setColumnWidth(first, last, width);
+        });
 
         // Formats depend on the cell's own style only: one per style.
         QHash<QString, int> styleFormats;
-        int r = 0;
-        for (QDomElement row = tableElement.firstChildElement(RowTag); !row.isNull();
-             row = row.nextSiblingElement(RowTag)) {
-            r = row.hasAttribute(IndexAttr) ? row.attribute(IndexAttr).toInt() : r + 1;
-            const int span = row.attribute(SpanAttr).toInt();
+        forEachPlaced(tableElement, RowTag, SpanAttr, [&](const QDomElement &row, int r, int lastRow) {
             const double height = rowHeightPoints(row, false);
-            for (int i = 0; i <= span; ++i)
-                writer.setRowHeight(r + i, height);
+            for (int i = r; i <= lastRow && i <= MaxRows; ++i)
+                writer.setRowHeight(i, height);
 
-            int lastColumn = 0;
-            for (QDomElement cell = row.firstChildElement(CellTag); !cell.isNull();
-                 cell = cell.nextSiblingElement(CellTag)) {
-                const int column = cell.hasAttribute(IndexAttr) ? cell.attribute(IndexAttr).toInt()
-                                                                : lastColumn + 1;
-                const int across = cell.attribute(QStringLiteral("ss:MergeAcross")).toInt();
-                const int down = cell.attribute(QStringLiteral("ss:MergeDown")).toInt();
-                lastColumn = column + across;
-
+            forEachPlaced(row, CellTag, MergeAcrossAttr, [&](const QDomElement &cell, int column, int lastColumn) {
+                const int down = cell.attribute(MergeDownAttr).toInt();
                 const QString styleId = cell.attribute(QStringLiteral("ss:StyleID"));
                 int format = -1;
                 if (!styleId.isEmpty()) {
@@ -119,13 +100,12 @@ bool XmlReport::convertToXlsx(const QString &fileName)
                     }
                 }
                 const QString value = cellData(cell);
-                if (across != 0 || down != 0)
-                    writer.mergeRange(r, column, r + down, column + across, value, format);
+                if (lastColumn != column || down != 0)
+                    writer.mergeRange(r, column, r + down, lastColumn, value, format);
                 else
                     writer.writeText(r, column, value, format);
-            }
-            r += span;
-        }
+            });
+        });
     }
     tableElement = currentTable;
     return writer.close();

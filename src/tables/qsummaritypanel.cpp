@@ -87,6 +87,7 @@ void QSummarityPanel::clearFields()
 {
     clearWidgets(this);
     table->setRowCount(0);
+    table->totalTable->setRowCount(0);  // the grand total of the cleared report goes too
     table->applyColumnsInfo();
 }
 

@@ -243,16 +243,8 @@ void QSumTableWidget::finishProgress()
 
 // --- Fill cycle ----------------------------------------------------------------------
 
-void QSumTableWidget::restoreAfterFill(bool sorting)
+bool QSumTableWidget::beginFill(bool clearFirst)
 {
-    setUpdatesEnabled(true);
-    setSortingEnabled(sorting);
-    QApplication::restoreOverrideCursor();
-}
-
-void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
-{
-    QSqlQuery query(mainDatabase);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool sorting = isSortingEnabled();
     setSortingEnabled(false);
@@ -265,6 +257,20 @@ void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
     }
     if (isTotalRowVisible())
         totalTableLevel = totalModel.levelCount - 1;
+    return sorting;
+}
+
+void QSumTableWidget::restoreAfterFill(bool sorting)
+{
+    setUpdatesEnabled(true);
+    setSortingEnabled(sorting);
+    QApplication::restoreOverrideCursor();
+}
+
+void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
+{
+    QSqlQuery query(mainDatabase);
+    const bool sorting = beginFill(clearFirst);
     if (!sql.isEmpty() && query.exec(sql)) {
         emit beforeStartPopulateCycle(query);
         startProgress(querySize(query, mainDatabase));
@@ -280,8 +286,10 @@ void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
             emit insertCurrentRow();
             stepProgress();
         }
+        // After the last row, or after a cancel that left the query on the last
+        // handled row, every open group ends and no new one starts.
         if (rowRead)
-            closeLevels(totalModel.levelCount, query);
+            closeLevelsStarting(totalModel.levelCount, [](int) {});
         finishProgress();
         applyColumnsInfo();
     }
@@ -291,18 +299,7 @@ void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
 
 void QSumTableWidget::populateFromMatrix(VariantKeyMap *matrix, bool clearFirst, bool lastKeyFirst)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool sorting = isSortingEnabled();
-    setSortingEnabled(false);
-    setUpdatesEnabled(false);
-    if (clearFirst) {
-        setRowCount(0);
-        totalTable->setRowCount(0);
-    } else if (clearTotalRows) {
-        totalTable->setRowCount(0);
-    }
-    if (isTotalRowVisible())
-        totalTableLevel = totalModel.levelCount - 1;
+    const bool sorting = beginFill(clearFirst);
     if (matrix && !matrix->rows.isEmpty()) {
         auto &rows = matrix->rows;
         emit beforeStartPopulateCycle(&rows);
@@ -351,23 +348,24 @@ void QSumTableWidget::closeChangedLevels(QMap<QList<QVariant>, QStringList>::ite
 
 void QSumTableWidget::closeLevels(int n, QSqlQuery query)
 {
-    if (n <= 1)
-        return;
-    for (int i = 1; i < n; ++i) {
-        if (!totalModel.previousLevelKey(i).isEmpty()) {
-            emit finishTotal(i, totalModel.previousLevelKey(i));
-            outputTotal(i, totalFlags);
-        }
+    closeLevelsStarting(n, [&](int level) {
         if (query.isValid())
-            emit startTotal(i, query);
-        totalModel.acceptLevelKey(i);
-    }
-    for (int i = 1; i < n && i < totalModel.levelCount; ++i)
-        totalModel.setLevelStartRow(i, rowCount());
+            emit startTotal(level, query);
+    });
 }
 
 void QSumTableWidget::closeLevels(int n, QMap<QList<QVariant>, QStringList>::iterator position,
                                   bool atRow)
+{
+    closeLevelsStarting(n, [&](int level) {
+        if (atRow)
+            emit startTotal(level, position);
+    });
+}
+
+// Levels 1 to n - 1, finer first: the open group ends (finishTotal, then its total
+// is output), the group of the current row starts, and its key is accepted.
+void QSumTableWidget::closeLevelsStarting(int n, const std::function<void(int)> &startGroup)
 {
     if (n <= 1)
         return;
@@ -376,8 +374,7 @@ void QSumTableWidget::closeLevels(int n, QMap<QList<QVariant>, QStringList>::ite
             emit finishTotal(i, totalModel.previousLevelKey(i));
             outputTotal(i, totalFlags);
         }
-        if (atRow)
-            emit startTotal(i, position);
+        startGroup(i);
         totalModel.acceptLevelKey(i);
     }
     for (int i = 1; i < n && i < totalModel.levelCount; ++i)
@@ -402,46 +399,25 @@ void QSumTableWidget::outputTotal(int level, int flags)
     totalModel.clearLevel(level);
 }
 
-// The shown text of a written cell: numbers through formatCellText (zeros hidden,
-// number formats), any other text (names, captions, dates) as it stands, so that
-// hiding zeros never hides a text that is no number.
-QString QSumTableWidget::shownText(int column, const QString &text) const
-{
-    return looksLikeNumber(text) ? formatCellText(column, text) : text;
-}
-
-// A decimal text as the arithmetic reads it: an optional "-", digits with at most one
-// "." or ",", blanks and no-break spaces anywhere; the empty text counts as zero.
-bool QSumTableWidget::looksLikeNumber(const QString &text)
-{
-    bool separator = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch.isDigit() && ch.unicode() < 128)
-            continue;
-        if (ch == QLatin1Char(' ') || ch == QChar(0x00A0))
-            continue;
-        if ((ch == QLatin1Char('.') || ch == QLatin1Char(',')) && !separator) {
-            separator = true;
-            continue;
-        }
-        if (ch == QLatin1Char('-') && text.leftRef(i).trimmed().isEmpty())
-            continue;
-        return false;
-    }
-    return true;
-}
-
 QBrush QSumTableWidget::levelBrush(int level) const
 {
-    const int index = qBound(0, level - colourOffset, levelColours.size() - 1);
-    return QBrush(QColor(levelColours.value(index, qRgb(0, 0, 0))));
+    // Levels beyond the list, or below it through colourOffset, take its colours in turn.
+    const int count = levelColours.size();
+    if (count == 0)
+        return QBrush(QColor(Qt::black));
+    const int index = ((level - colourOffset) % count + count) % count;
+    return QBrush(QColor(levelColours.at(index)));
 }
 
 void QSumTableWidget::writeLevelRow(int level)
 {
     if (level < 0 || level >= totalModel.levelCount)
         return;
+    // A table sorted by the header would move the new row while its cells are being
+    // set; the row is written with sorting off, and the table sorts itself again after.
+    const bool sorting = isSortingEnabled();
+    if (sorting)
+        setSortingEnabled(false);
     const int treeLevel = totalModel.levelCount - level - 1;
     const QString indent(treeLevel * 2, QLatin1Char(' '));
     const int start = level == 0 ? rowCount() : totalModel.levelStartRow(level);
@@ -460,7 +436,7 @@ void QSumTableWidget::writeLevelRow(int level)
             if (!cell)
                 continue;
             const QString text = totalModel.cellText(level, c, s);
-            QString shown = shownText(c, text);
+            QString shown = formatCellText(c, text);
             if (c == indentColumn)
                 shown.prepend(indent);
             QVariant sortValue = typedValue(c, totalModel.cellUserText(level, c, s));
@@ -491,6 +467,8 @@ void QSumTableWidget::writeLevelRow(int level)
         }
     }
     totalModel.setLevelStartRow(level, rowCount());
+    if (sorting)
+        setSortingEnabled(true);
 }
 
 void QSumTableWidget::writeTotalRow()
@@ -511,7 +489,7 @@ void QSumTableWidget::writeTotalRow()
             QTableWidgetItem *cell = totalTable->item(base + s, c);
             if (!cell)
                 continue;
-            cell->setText(shownText(c, totalModel.cellText(totalTableLevel, c, s)));
+            cell->setText(formatCellText(c, totalModel.cellText(totalTableLevel, c, s)));
             cell->setForeground(brush);
         }
     }

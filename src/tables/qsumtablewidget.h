@@ -193,8 +193,8 @@ private:
     void createTotalTable();
     void syncTotalTableColumns();
     int highestChangedLevel() const;
+    bool beginFill(bool clearFirst);
     void restoreAfterFill(bool sorting);
+    void closeLevelsStarting(int n, const std::function<void(int)> &startGroup);
     QBrush levelBrush(int level) const;
-    QString shownText(int column, const QString &text) const;
-    static bool looksLikeNumber(const QString &text);
 };

@@ -2,6 +2,47 @@
 
 #include "decimaltext.h"
 
+// The item of one cell: its display text and its flags are the model's entries for
+// the cell, read and written through the item's data roles.
+class TotalCell : public QStandardItem
+{
+public:
+    TotalCell(QTotalModel *model, int index) : owner(model), position(index) {}
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return owner->texts.at(position);
+        if (role == QTotalModel::FlagsRole)
+            return owner->flagValues.at(position);
+        return QStandardItem::data(role);
+    }
+
+    void setData(const QVariant &value, int role) override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            owner->texts[position] = value.toString();
+        else if (role == QTotalModel::FlagsRole)
+            owner->flagValues[position] = value.toInt();
+        else
+            return QStandardItem::setData(value, role);
+        emitDataChanged();
+    }
+
+    // A free-standing copy carries the text and the flags itself.
+    QStandardItem *clone() const override
+    {
+        auto *copy = new QStandardItem;
+        copy->setData(data(Qt::DisplayRole), Qt::DisplayRole);
+        copy->setData(data(QTotalModel::FlagsRole), QTotalModel::FlagsRole);
+        return copy;
+    }
+
+private:
+    QTotalModel *owner;
+    int position;
+};
+
 // No view ever shows the model: its change notifications would reach no one, so
 // they are not sent at all (a fill writes several cells per detail row).
 QTotalModel::QTotalModel(QObject *parent) : QStandardItemModel(parent)
@@ -19,14 +60,9 @@ void QTotalModel::initLevels(int levels, int columns, int rows)
     gridColumns = columnCount();
     texts = QVector<QString>(rowCount() * columnCount());
     flagValues = QVector<int>(rowCount() * columnCount(), 0);
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            auto *item = new QStandardItem;
-            item->setData(QString(), Qt::DisplayRole);
-            item->setData(0, FlagsRole);
-            setItem(r, c, item);
-        }
-    }
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            setItem(r, c, new TotalCell(this, r * gridColumns + c));
     startRows.clear();
     previousKeys.clear();
     currentKeys.clear();
@@ -42,13 +78,6 @@ int QTotalModel::cellIndex(int level, int column, int subRow) const
     if (!validLevel(level) || subRow < 0 || subRow >= rowsPerLevel || column < 0 || column >= gridColumns)
         return -1;
     return (level * rowsPerLevel + subRow) * gridColumns + column;
-}
-
-QStandardItem *QTotalModel::cell(int level, int column, int subRow) const
-{
-    if (cellIndex(level, column, subRow) < 0)
-        return nullptr;
-    return item(level * rowsPerLevel + subRow, column);
 }
 
 void QTotalModel::setColumnsFlags(const QList<int> &columns, int flags, bool merge, int subRow)
@@ -68,14 +97,12 @@ void QTotalModel::setLevelColumnsFlags(int level, const QList<int> &columns, int
 
 void QTotalModel::setCellFlags(int level, int column, int flags, bool merge, int subRow)
 {
-    QStandardItem *it = cell(level, column, subRow);
-    if (!it)
-        return;
     const int index = cellIndex(level, column, subRow);
+    if (index < 0)
+        return;
     if (merge)
         flags |= flagValues.at(index);
     flagValues[index] = flags;
-    it->setData(flags, FlagsRole);
 }
 
 int QTotalModel::cellFlags(int level, int column, int subRow) const
@@ -95,12 +122,8 @@ void QTotalModel::clearColumnsFlags()
 void QTotalModel::setCell(int level, int column, const QString &text, int subRow)
 {
     const int index = cellIndex(level, column, subRow);
-    if (index < 0)
-        return;
-    if (texts.at(index) == text)
-        return;  // the item shows this text already
-    texts[index] = text;
-    item(level * rowsPerLevel + subRow, column)->setData(text, Qt::DisplayRole);
+    if (index >= 0)
+        texts[index] = text;
 }
 
 QString QTotalModel::cellText(int level, int column, int subRow) const
@@ -165,8 +188,7 @@ void QTotalModel::clearLevel(int level)
         return;
     for (int s = 0; s < rowsPerLevel; ++s)
         for (int c = 0; c < columnCount(); ++c)
-            if (!cellText(level, c, s).isEmpty())
-                setCell(level, c, QString(), s);
+            setCell(level, c, QString(), s);
 }
 
 void QTotalModel::carryLevel(int level)

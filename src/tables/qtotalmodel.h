@@ -67,13 +67,14 @@ public:
     void resetLevels();
 
 private:
-    QStandardItem *cell(int level, int column, int subRow) const;
+    friend class TotalCell;
     int cellIndex(int level, int column, int subRow) const;
     bool validLevel(int level) const { return level >= 0 && level < levelCount; }
 
-    // Copies of the items' texts and flags, in grid order, kept by the only writers
-    // (setCell, setCellFlags, initLevels): the totals cycle reads every cell of a band
-    // several times per detail row, and reading them here spares the item lookups.
+    // The texts and flags of the cells, in grid order. Each cell's item shows them as
+    // its display text and its flags role and writes them back when it is given new
+    // ones, so the items and these lists never disagree; the totals cycle reads and
+    // writes several cells per detail row without going through the items.
     QVector<QString> texts;
     QVector<int> flagValues;
     int gridColumns = 0;

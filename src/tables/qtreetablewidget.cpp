@@ -139,9 +139,49 @@ void QTreeTableWidget::applyColumnsInfo()
 // ---------------------------------------------------------------------------------
 // Cell texts and values
 
+// A decimal text as the arithmetic reads it: an optional leading "-", at least one
+// digit, at most one "." or ",", blanks and no-break spaces anywhere.
+static bool isNumberText(const QString &text)
+{
+    bool digit = false;
+    bool separator = false;
+    bool sign = false;
+    for (const QChar ch : text) {
+        const ushort u = ch.unicode();
+        if (u >= '0' && u <= '9') {
+            digit = true;
+        } else if (u == ' ' || u == 0x00A0) {
+            continue;
+        } else if ((u == '.' || u == ',') && !separator) {
+            separator = true;
+        } else if (u == '-' && !sign && !digit && !separator) {
+            sign = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// A number text whose every digit is 0 ("0", "0.00", "-0.0", "0,000").
+static bool isZeroNumberText(const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() >= '1' && ch.unicode() <= '9')
+            return false;
+    }
+    return true;
+}
+
+// Names, captions and dates are shown as they stand; only number texts are hidden
+// when zero and take the number format of their column.
 QString QTreeTableWidget::formatCellText(int column, QString text) const
 {
-    if (hideZeros && !isNonZero(text))
+    if (text.trimmed().isEmpty())
+        return hideZeros ? QString() : text;
+    if (!isNumberText(text))
+        return text;
+    if (hideZeros && isZeroNumberText(text))
         return QString();
     VariantKeyMap &formats = const_cast<VariantKeyMap &>(columnsFormat);
     const VariantKeyMap::iterator format = formats.find(QList<QVariant>() << column);

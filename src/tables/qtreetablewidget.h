@@ -154,6 +154,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    bool linkTransactionOpen = false; // a drop stores its links in one transaction
     void connectSelectableColumns(bool on);
     void showExpandedChildren(int row);
     bool isLevelColumnValid() const { return levelColumn >= 0 && levelColumn < columnCount(); }

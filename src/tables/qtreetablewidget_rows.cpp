@@ -284,6 +284,14 @@ bool QTreeTableWidget::dropRows(const QMimeData *data, int targetRow)
         insertAt = targetRow + 1;
     }
     const int firstLevel = rowLevel(rows.first());
+    // The new links of all moved top rows are stored together: a drop is stored whole
+    // or not at all.
+    const bool storing = !deleteLinkQuery.isEmpty() && !parentQuery.isEmpty();
+    bool stored = true;
+    if (storing) {
+        mainDatabase.transaction();
+        linkTransactionOpen = true;
+    }
     for (int i = 0; i < rows.size(); ++i) {
         // Upward, each earlier move has inserted one row above the block and removed
         // one from it, so the next row of the block stands at rows[i] until moveRow
@@ -295,10 +303,17 @@ bool QTreeTableWidget::dropRows(const QMimeData *data, int targetRow)
         const QString key = keyCell ? keyCell->text() : QString();
         const int level = rowLevel(current);
         moveRow(source, insertAt, level + targetLevel + 1 - firstLevel, visible);
-        if (level == firstLevel)
-            moveRowInDb(key, parentKey);
+        if (level == firstLevel && stored)
+            stored = moveRowInDb(key, parentKey);
         if (upward)
             ++insertAt;
+    }
+    if (storing) {
+        linkTransactionOpen = false;
+        if (stored)
+            mainDatabase.commit();
+        else
+            mainDatabase.rollback();
     }
     return true;
 }
@@ -323,8 +338,11 @@ bool QTreeTableWidget::moveRowInDb(QString key, QString parentKey)
     // Without link queries there is nothing to store the move in.
     if (deleteLinkQuery.isEmpty() || parentQuery.isEmpty())
         return false;
+    // Inside a drop the drop's transaction holds the statements.
+    const bool ownTransaction = !linkTransactionOpen;
     QSqlQueryWithLog query(mainDatabase);
-    mainDatabase.transaction();
+    if (ownTransaction)
+        mainDatabase.transaction();
     const QString current = selectText(parentQuery.arg(key));
     bool result = true;
     if (parentKey != current) {
@@ -333,10 +351,12 @@ bool QTreeTableWidget::moveRowInDb(QString key, QString parentKey)
             result = query.exec(insertLinkQuery.arg(key, parentKey));
     }
     errorMessage(this, query);
-    if (result)
-        mainDatabase.commit();
-    else
-        mainDatabase.rollback();
+    if (ownTransaction) {
+        if (result)
+            mainDatabase.commit();
+        else
+            mainDatabase.rollback();
+    }
     return result;
 }
 

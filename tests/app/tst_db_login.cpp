@@ -27,9 +27,11 @@ private:
                                     : QStringLiteral("ivanov");
     }
 
-    QString settingsText(const QString &user, const QString &base) const
+    QString settingsText(const QString &user, const QString &base, const QString &password = QString()) const
     {
         QString text = QStringLiteral("[Login]\nAutoLogin=1\nBase=%1\nUser=%2\n").arg(base, user);
+        if (!password.isEmpty())
+            text += QStringLiteral("Password=%1\n").arg(password);
         if (TestDb::isPostgres()) {
             text += QStringLiteral("[Server]\nServer=%1\nPort=%2\n")
                         .arg(qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("localhost")),
@@ -39,10 +41,10 @@ private:
     }
 
     // Runs the login steps of the start-up with the settings; the exit code they give.
-    int login(const QString &user, const QString &base = QString())
+    int login(const QString &user, const QString &base = QString(), const QString &password = QString())
     {
         const QString ini = workDir.filePath(QStringLiteral("Velmora.ini"));
-        writeTextFile(ini, settingsText(user, base.isEmpty() ? databaseName : base));
+        writeTextFile(ini, settingsText(user, base.isEmpty() ? databaseName : base, password));
         mainDatabase = QSqlDatabase();
         LoginData record;
         return loginAndCheckRights(*qApp, ini, record);
@@ -182,6 +184,33 @@ private slots:
         QCOMPARE(recorder.messages.first().icon, QMessageBox::Critical);
         QCOMPARE(recorder.messages.first().title, QStringLiteral("Ошибка"));
         QVERIFY(!recorder.messages.first().text.isEmpty());
+    }
+
+    void wrongPasswordIsRefused()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("SQLite has no logins");
+        // The test server asks this one role for its password (scripts/pg-test-server).
+        QSqlQuery admin(mainDatabase);
+        admin.exec(QStringLiteral("CREATE ROLE velmora_pw"));  // kept by the server between runs
+        QVERIFY(admin.exec(QStringLiteral("ALTER ROLE velmora_pw LOGIN PASSWORD 'Верный=пароль'")));
+        QVERIFY(admin.exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO velmora_pw")));
+        QVERIFY(admin.exec(QStringLiteral("INSERT INTO Ones (One_Key, First_Name, Second_Name, Ok_Code, Services, Firms) "
+                                          "VALUES (3, 'velmora_pw', 'Сидоров', '1', '', '')")));
+        const QString base = databaseName;
+
+        MessageRecorder wrong;
+        QCOMPARE(login(QStringLiteral("velmora_pw"), base, QStringLiteral("неверный")), 1);
+        QCOMPARE(wrong.messages.size(), 1);
+        QCOMPARE(wrong.messages.first().icon, QMessageBox::Critical);
+        QCOMPARE(wrong.messages.first().title, QStringLiteral("Ошибка"));
+        QVERIFY2(!wrong.messages.first().text.contains(QStringLiteral("неверный")), "the password must not be shown");
+
+        MessageRecorder right;
+        QCOMPARE(login(QStringLiteral("velmora_pw"), base, QStringLiteral("Верный=пароль")), 0);
+        QVERIFY(right.messages.isEmpty());
+        QCOMPARE(mainDatabase.userName(), QStringLiteral("velmora_pw"));
+        QCOMPARE(userSecondName, QStringLiteral("Сидоров"));
     }
 
     void emptyUserNameSkipsTheLookup()

@@ -8,6 +8,7 @@
 #include "shelltesting.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +170,53 @@ private slots:
         QCOMPARE(login.userName, QStringLiteral("ivanov"));
         QCOMPARE(login.password, QStringLiteral("secret"));
         QVERIFY(!login.skipUserLookup);
+    }
+
+    void enterMovesOnAndConfirmsOnTheButton()
+    {
+        LoginData login;
+        whenShown([](QLoginDialog *dialog) {
+            if (!QTest::qWaitForWindowActive(dialog))
+                return;
+            dialog->cmbUser->setFocus();
+            QTest::keyClick(dialog->cmbUser->lineEdit(), Qt::Key_Return);
+            if (QApplication::focusWidget() != dialog->edPass)
+                return;  // left open: the test fails on the result below
+            QTest::keyClicks(dialog->edPass, QStringLiteral("pw"));
+            dialog->pbOk->setFocus();
+            QTest::keyClick(dialog->pbOk, Qt::Key_Return);
+        });
+        // Closes a dialog the keys failed to confirm, so that the test fails instead of hanging.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, []() {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        guard.start(5000);
+        QCOMPARE(QLoginDialog::getLogin(nullptr, QStringLiteral("main"), QStringLiteral("ivanov"), QString(), QString(),
+                                        login, QString(), 0),
+                 1);
+        QCOMPARE(login.password, QStringLiteral("pw"));
+    }
+
+    void hiddenDatabaseChoiceIsNotChecked()
+    {
+        MessageRecorder recorder;
+        QLoginDialog dialog(nullptr, QLoginDialog::HideDatabase | QLoginDialog::ShowSavePassword);
+        dialog.fillFields(QString(), QStringLiteral("u"), QStringLiteral("p"), QString(), QString());
+        dialog.show();
+        QVERIFY(!dialog.cmbBase->isVisible());
+        QVERIFY(!dialog.lblBase->isVisible());
+        QVERIFY(dialog.chkSavePassword && dialog.chkSavePassword->isVisible());
+        dialog.chkSavePassword->setChecked(true);
+        QTest::mouseClick(dialog.pbOk, Qt::LeftButton);
+        QVERIFY(recorder.messages.isEmpty());
+        QCOMPARE(dialog.result(), 1);
+        LoginData login;
+        dialog.readResult(dialog.result(), login);
+        QVERIFY(login.savePassword);
+        QCOMPARE(login.databaseName, QString());
     }
 
     void closedDialogGivesNoLogin()

@@ -33,6 +33,36 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // SQLite runs its own LIKE; it must answer as PostgreSQL does.
+    void likePatterns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("contains") << "Кирпич силикатный" << "%СИЛ%" << true;
+        QTest::newRow("anchored at both ends") << "Кирпич" << "ирпич" << false;
+        QTest::newRow("one character") << "дом 12" << "дом _2" << true;
+        QTest::newRow("one character is not none") << "дом 2" << "дом _2" << false;
+        QTest::newRow("run may be empty") << "ab" << "a%b" << true;
+        QTest::newRow("retry after a partial match") << "aab" << "%ab" << true;
+        QTest::newRow("tail must match") << "abcabd" << "%abc" << false;
+        QTest::newRow("only runs") << "" << "%%" << true;
+        QTest::newRow("escaped percent") << "50%" << "50!%" << true;
+        QTest::newRow("escaped percent is literal") << "500" << "50!%" << false;
+        QTest::newRow("many runs without a match")
+            << QString(60, QLatin1Char('a')) << QStringLiteral("%a").repeated(12) + QStringLiteral("%b") << false;
+    }
+
+    void likePatterns()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, matches);
+        QCOMPARE(selectText(QStringLiteral("SELECT CASE WHEN lower(%1) LIKE lower(%2) ESCAPE '!' THEN 1 ELSE 0 END")
+                                .arg(text.isEmpty() ? QStringLiteral("''") : sqlValue(text), sqlValue(pattern))),
+                 matches ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
     void datesRoundTripInTheDialectForm()
     {
         TESTDB_EXEC("CREATE TABLE t_dates (k INTEGER PRIMARY KEY, d DATE)");

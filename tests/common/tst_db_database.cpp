@@ -1,7 +1,7 @@
 // The global database functions: literals, display texts, keys, single values,
 // numbered settings, row counts, the error report and dropping work objects.
 #include "database.h"
-#include "errdialog.h"
+#include "errordialogs.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -10,15 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-QList<QErrDialog *> errorDialogs()
-{
-    QList<QErrDialog *> dialogs;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QErrDialog *>(w))
-            dialogs << dialog;
-    return dialogs;
-}
 
 QStringList debugMessages;
 QtMessageHandler previousHandler = nullptr;
@@ -48,7 +39,7 @@ private slots:
     void cleanup()
     {
         qInstallMessageHandler(previousHandler);
-        qDeleteAll(errorDialogs());
+        deleteErrorDialogs();
     }
 
     void sqlValueQuotesText_data()
@@ -173,8 +164,7 @@ private slots:
         QCOMPARE(debugMessages.at(2), QString());
         auto *dialog = parent.findChild<QErrDialog *>();
         QVERIFY(dialog);
-        QVERIFY(dialog->detailText.startsWith("SELECT * FROM t_missing"));
-        QVERIFY(dialog->detailText.contains(failing.lastError().text()));
+        QCOMPARE(dialog->detailText, failing.lastError().text());
 
         // Every failed query opens a dialog of its own.
         errorMessage(&parent, failing);
@@ -251,7 +241,7 @@ private slots:
         QTest::newRow("reference finds nothing: stored value") << "47" << "99" << 0;
         QTest::newRow("stored value holding a quote") << "48" << "найден" << 0;
         QTest::newRow("reference to a missing table: stored value") << "49" << "7" << 1;
-        QTest::newRow("non-identifier in reference: empty") << "50" << "" << 0;
+        QTest::newRow("non-identifier in reference: stored value") << "50" << "7" << 0;
         QTest::newRow("key that is no integer: empty") << "78 OR 1 = 1" << "" << 0;
         QTest::newRow("key with a quote: empty") << "78'" << "" << 0;
     }

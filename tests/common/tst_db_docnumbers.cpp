@@ -4,25 +4,13 @@
 #include "database.h"
 #include "documentnumberpattern.h"
 #include "documentnumbers.h"
-#include "errdialog.h"
+#include "errordialogs.h"
 #include "testdb.h"
 
 #include <QApplication>
 #include <QtTest>
 
 namespace {
-
-int newErrorDialogs()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QErrDialog *>(widget) && !widget->property("counted").toBool()) {
-            widget->setProperty("counted", true);
-            ++count;
-        }
-    }
-    return count;
-}
 
 // Inserts work orders "number@yyyy-MM-dd" (several separated by "|").
 bool storeOrders(const QString &orders)

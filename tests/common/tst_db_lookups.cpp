@@ -5,7 +5,7 @@
 #include "businesslookups.h"
 #include "database.h"
 #include "decimaltext.h"
-#include "errdialog.h"
+#include "errordialogs.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -14,18 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-int openErrorDialogs()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QErrDialog *>(widget) && !widget->property("counted").toBool()) {
-            widget->setProperty("counted", true);
-            ++count;
-        }
-    }
-    return count;
-}
 
 // Numeric columns come back as the database writes them (2.00 or 2): compare values.
 #define COMPARE_NUMBER(actual, expected)                                                          \
@@ -107,7 +95,7 @@ private slots:
         QFETCH(QString, coefficient);
         const QString actual = priceIndexCoefficient(docType, docKey);
         COMPARE_NUMBER(actual, coefficient);
-        QCOMPARE(openErrorDialogs(), 0);
+        QCOMPARE(newErrorDialogs(), 0);
     }
 
     void elementPrice_data()
@@ -208,7 +196,7 @@ private slots:
         QCOMPARE(names, QStringList({"Авария", "Износ"}));
         QCOMPARE(jobReasonNames(QStringLiteral("2")), QString());
         QCOMPARE(jobReasonNames(QString()), QString());  // failing statement: silent
-        QCOMPARE(openErrorDialogs(), 0);
+        QCOMPARE(newErrorDialogs(), 0);
     }
 
     void filter_data()
@@ -246,7 +234,7 @@ private slots:
         QCOMPARE(selectByFilter(QStringLiteral("no_such_table"), QStringLiteral("x"), QStringLiteral("y"),
                                 QStringLiteral("z"), false, QString()),
                  QString());
-        QCOMPARE(openErrorDialogs(), 0);
+        QCOMPARE(newErrorDialogs(), 0);
     }
 
     void currentPeriod()
@@ -261,7 +249,7 @@ private slots:
         readCurrentPeriod(nullptr, &untouched);
         readCurrentPeriod(&untouched, nullptr);
         QCOMPARE(untouched, QStringLiteral("kept"));
-        QCOMPARE(openErrorDialogs(), 0);
+        QCOMPARE(newErrorDialogs(), 0);
     }
 
     void currentPeriodFailure()
@@ -273,7 +261,7 @@ private slots:
         tablePrefix.clear();
         QVERIFY(year.isNull());
         QVERIFY(month.isNull());
-        QCOMPARE(openErrorDialogs(), 1);
+        QCOMPARE(newErrorDialogs(), 1);
     }
 
     void cleanupTestCase() { TestDb::closeMain(); }

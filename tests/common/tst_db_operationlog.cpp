@@ -3,7 +3,7 @@
 // before and after. It needs the PostgreSQL catalog; on SQLite statements run untraced.
 #include "appglobals.h"
 #include "database.h"
-#include "errdialog.h"
+#include "errordialogs.h"
 #include "sqlquerywithlog.h"
 #include "testdb.h"
 
@@ -82,9 +82,7 @@ private slots:
         currentMonth.clear();
         if (mainDatabase.isOpen())
             mainDatabase.rollback();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<QErrDialog *>(w))
-                delete w;
+        deleteErrorDialogs();
     }
 
     void sqliteRunsStatementsWithoutTrail()
@@ -208,6 +206,8 @@ private slots:
         QCOMPARE(selectText("SELECT COUNT(*) FROM Operation_Log"), QStringLiteral("2"));
         QCOMPARE(trailLines("1"), (QStringList{"name|<null>|x", "k|<null>|<null>", "made|<null>|<null>",
                                                "amount|<null>|<null>"}));
+        // The period held in table Period is still read after the failed read.
+        QCOMPARE(headRow("1").mid(7), (QStringList{"2026", "4", "2026", "5"}));
     }
 
     void missingPeriodIsWrittenAsNull()
@@ -253,11 +253,8 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("no_rows"));
         QTest::ignoreMessage(QtDebugMsg, "");
         errorMessage(nullptr, query);
-        bool shown = false;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QErrDialog *>(w))
-                shown = dialog->detailText.contains("no_rows");
-        QVERIFY(shown);
+        QCOMPARE(errorDialogs().size(), 1);
+        QVERIFY(errorDialogs().first()->detailText.contains("no_rows"));
     }
 
     void failedLineInsertStopsTheStatement()
@@ -303,6 +300,8 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("quoted commas") << "INSERT INTO t (a, b) VALUES ('x, y', 2)" << QStringList{"a||x, y", "b||2"};
         QTest::newRow("doubled quote") << "INSERT INTO t (a) VALUES ('O''Brien')" << QStringList{"a||O'Brien"};
+        QTest::newRow("keyword inside a typed text") << "INSERT INTO t (a, b) values(1, 'new values (x), y')"
+                                                     << QStringList{"a||1", "b||new values (x), y"};
         QTest::newRow("fewer values than columns") << "INSERT INTO t (a, b) VALUES (1)" << QStringList{"a||1", "b||"};
         QTest::newRow("no column list: first parentheses taken") << "INSERT INTO t VALUES (1, 2)"
                                                                  << QStringList{"1||1", "2||2"};

@@ -1,7 +1,7 @@
 // The query class of every write: the row-value UPDATE rewrite, its splitting of value
 // lists, and statements run through it on the real database.
 #include "database.h"
-#include "errdialog.h"
+#include "errordialogs.h"
 #include "sqlquerywithlog.h"
 #include "testdb.h"
 
@@ -25,10 +25,7 @@ private slots:
     void cleanup()
     {
         operationLogEnabled = false;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QErrDialog *>(w))
-                delete w;
-        }
+        deleteErrorDialogs();
     }
 
     void normalizeUpdate_data()
@@ -140,12 +137,8 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("missing_column"));
         QTest::ignoreMessage(QtDebugMsg, "");
         errorMessage(nullptr, query);
-        QErrDialog *dialog = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<QErrDialog *>(w))
-                dialog = d;
-        QVERIFY(dialog);
-        QVERIFY(dialog->detailText.contains("missing_column"));
+        QCOMPARE(errorDialogs().size(), 1);
+        QVERIFY(errorDialogs().first()->detailText.contains("missing_column"));
         QCOMPARE(selectText("SELECT name FROM t_rows WHERE k = 1"), QStringLiteral("old"));
     }
 

@@ -104,6 +104,14 @@ private slots:
         QVERIFY(QFile::exists(name));
     }
 
+    void removeFilesWithoutPatternsDeletesNothing()
+    {
+        QVERIFY(QDir().mkpath("Reports"));
+        touch("Reports/report1.xml");
+        removeFiles("Reports", {});
+        QVERIFY(QFile::exists("Reports/report1.xml"));
+    }
+
     void removeFilesInMissingFolderDoesNothing()
     {
         removeFiles("NoSuchFolder", {"*"});

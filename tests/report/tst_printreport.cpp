@@ -2,6 +2,7 @@
 // poppler (pdftotext, pdfinfo, pdftoppm) and zbarimg; the desktop's opener is replaced
 // by a recorder, and the preview dialog is closed as soon as it shows.
 #include "printreport.h"
+#include "reporttestutil.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -18,10 +19,7 @@
 
 namespace {
 
-QString fixture(const QString &name)
-{
-    return QStringLiteral(TEST_FIXTURE_DIR "/") + name;
-}
+using ReportTest::fixture;
 
 QString runTool(const QString &program, const QStringList &arguments)
 {
@@ -127,6 +125,8 @@ private slots:
     void qrCodeDecodesToUpperCasedText();
     void imageFillAndBorderShowAtTheirPlaces();
     void pagesFollowStoredBreaks();
+    void paginationEdgeCases_data();
+    void paginationEdgeCases();
     void copiesAndPageRange_data();
     void copiesAndPageRange();
     void sheetSelection_data();
@@ -331,6 +331,51 @@ void TestPrintReport::pagesFollowStoredBreaks()
              (QStringList{QStringLiteral("Строка 21"), QStringLiteral("Строка 22"), QStringLiteral("Строка 23"),
                           QStringLiteral("Строка 24"), QStringLiteral("Строка 25")}));
     QCOMPARE(openedUrls, QList<QUrl>());
+}
+
+void TestPrintReport::paginationEdgeCases_data()
+{
+    QTest::addColumn<QString>("breaks");  // "Row" texts of the RowBreak elements; "-" for one without "Row"
+    QTest::addColumn<QString>("pages");   // first-last row of each page
+    QTest::newRow("no breaks: one page however tall") << QString() << QStringLiteral("1-25");
+    QTest::newRow("breaks in order") << QStringLiteral("10,20") << QStringLiteral("1-10|11-20|21-25");
+    QTest::newRow("break on the last row: a final empty page") << QStringLiteral("25")
+                                                                << QStringLiteral("1-25|empty");
+    QTest::newRow("break 0 ends the series") << QStringLiteral("10,0,20") << QStringLiteral("1-10|11-25");
+    QTest::newRow("a lower break ends the series") << QStringLiteral("10,5,20") << QStringLiteral("1-10|11-25");
+    QTest::newRow("a break without number ends the series") << QStringLiteral("10,-,20")
+                                                             << QStringLiteral("1-10|11-25");
+}
+
+void TestPrintReport::paginationEdgeCases()
+{
+    QFETCH(QString, breaks);
+    QFETCH(QString, pages);
+    QString rows;
+    for (int i = 1; i <= 25; ++i)
+        rows += QStringLiteral("<Row><Cell><Data ss:Type=\"String\">%1</Data></Cell></Row>").arg(i);
+    QString rowBreaks;
+    for (const QString &number : breaks.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        rowBreaks += number == QLatin1String("-") ? QStringLiteral("<RowBreak/>")
+                                                   : QStringLiteral("<RowBreak><Row>%1</Row></RowBreak>").arg(number);
+    const QString file = work->filePath(QStringLiteral("breaks.xml"));
+    QVERIFY(ReportTest::writeFile(
+        file, ReportTest::workbookXml(ReportTest::sheetXml(
+                  rows, QString(),
+                  QStringLiteral("<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\"><RowBreaks>%1"
+                                 "</RowBreaks></PageBreaks>").arg(rowBreaks)))));
+
+    PrintReport report(nullptr);
+    QVERIFY(report.report.load(file));
+    report.paginate();
+    QStringList found;
+    for (const ReportPage &page : qAsConst(report.pages)) {
+        const int first = page.afterRow.isNull() ? 1 : report.report.rowNumber(page.afterRow) + 1;
+        const int last = page.endRow.isNull() ? 25 : report.report.rowNumber(page.endRow) - 1;
+        found << (first > last ? QStringLiteral("empty") : QStringLiteral("%1-%2").arg(first).arg(last));
+        QCOMPARE(page.number, found.size());
+    }
+    QCOMPARE(found.join(QLatin1Char('|')), pages);
 }
 
 void TestPrintReport::copiesAndPageRange_data()

@@ -147,6 +147,9 @@ void TestXmlReport::blockMarkers()
     QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#EMPTY#")));
     QVERIFY(!report.selectBlock(QStringLiteral("#BLOCK#B#")));
     QVERIFY(report.selectBlock(QStringLiteral("перед #BLOCK#B# после")));
+    // An empty name names no block.
+    QVERIFY(!report.selectBlock(QString()));
+    QCOMPARE(report.blockHeight(QString()), 0);
 
     // The first append into an empty table lands at the top; the second follows it.
     QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#A#")));
@@ -200,6 +203,12 @@ void TestXmlReport::replaceInRow_data()
     QTest::newRow("absent placeholder")
         << QStringLiteral("<Cell><Data ss:Type=\"Number\">1</Data></Cell>") << "x" << 2 << false
         << QStringList{"1"} << QStringList{"Number"};
+    // A pasted text may carry control characters that no XML file can hold; the report
+    // must still load again.
+    QTest::newRow("characters XML cannot hold")
+        << QStringLiteral("<Cell><Data ss:Type=\"String\">#p#</Data></Cell>")
+        << QStringLiteral("a\x0b" "b\x01\tc") + QChar(0xFFFF) + QChar(0xD800) + QStringLiteral("d") << 4 << false
+        << QStringList{"ab\tcd"} << QStringList{"String"};
     QTest::newRow("case-sensitive")
         << QStringLiteral("<Cell><Data ss:Type=\"String\">#P#</Data></Cell>") << "x" << 4 << false
         << QStringList{"#P#"} << QStringList{"String"};

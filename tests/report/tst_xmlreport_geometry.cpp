@@ -44,6 +44,7 @@ private slots:
     void printableSizeWithoutPrinter();
     void pageCounterWholeBlocks();
     void pageCounterRowByRow();
+    void blockHigherThanAPage();
     void paginateTemplate();
 };
 
@@ -121,7 +122,10 @@ void TestXmlReportGeometry::expandRows_data()
         << row("a") + row("s", " ss:Span=\"1\"") + row("f", " ss:Index=\"6\"")
         << QStringList{"a", "s", "s", "s", "s", "f"};
     QTest::newRow("index equal to position") << row("a") + row("b", " ss:Index=\"2\"") << QStringList{"a", "b"};
-    QTest::newRow("trailing span stays") << row("a") + row("s", " ss:Span=\"3\"") << QStringList{"a", "s"};
+    // A span that no indexed row follows stands for its rows all the same.
+    QTest::newRow("trailing span") << row("a") + row("s", " ss:Span=\"3\"") << QStringList{"a", "s", "s", "s", "s"};
+    QTest::newRow("span followed by a row without index")
+        << row("s", " ss:Span=\"1\"") + row("b") << QStringList{"s", "s", "b"};
 }
 
 void TestXmlReportGeometry::expandRows()
@@ -141,8 +145,10 @@ void TestXmlReportGeometry::expandRows()
     QCOMPARE(saved, texts);
     QCOMPARE(table.elementsByTagName(QStringLiteral("Row")).at(1).toElement().hasAttribute(QStringLiteral("ss:Index")),
              false);
-    const bool trailingSpan = QString(QTest::currentDataTag()) == QLatin1String("trailing span stays");
-    QCOMPARE(table.lastChildElement(QStringLiteral("Row")).hasAttribute(QStringLiteral("ss:Span")), trailingSpan);
+    QVERIFY(table.elementsByTagName(QStringLiteral("Row")).count() > 0);
+    for (QDomElement r = table.firstChildElement(QStringLiteral("Row")); !r.isNull();
+         r = r.nextSiblingElement(QStringLiteral("Row")))
+        QVERIFY(!r.hasAttribute(QStringLiteral("ss:Span")));
 }
 
 void TestXmlReportGeometry::rowHeights()
@@ -276,6 +282,62 @@ void TestXmlReportGeometry::pageCounterWholeBlocks()
     tall.insertPageBreak();
     QVERIFY(tall.save(path(QStringLiteral("tall.xml"))));
     QCOMPARE(savedBreaks(path(QStringLiteral("tall.xml"))), QList<int>{1});
+}
+
+void TestXmlReportGeometry::blockHigherThanAPage()
+{
+    // A page of 100 pixels, detail rows of 20, a header of 20 and one block of 90: the
+    // high block begins page 2 under its header and overflows it; the next block must go
+    // to page 3, not leave the break of page 2 repeated (which would end the page breaks
+    // a renderer follows and put all further rows on page 2).
+    XmlReport report;
+    QVERIFY(loadInline(report, workbookXml(sheetXml(row("#BLOCK#HEAD#") + row("head") + row("#BLOCK#D#")
+                                                        + row("d") + row("#BLOCK#HIGH#")
+                                                        + row("high", QStringLiteral(" ss:Height=\"67.5\"")),
+                                                    QStringLiteral("ss:DefaultRowHeight=\"15\"")))));
+    report.printableHeight = 100;
+    for (const char *block : {"#BLOCK#D#", "#BLOCK#D#", "#BLOCK#D#", "#BLOCK#D#", "#BLOCK#HIGH#", "#BLOCK#D#",
+                              "#BLOCK#D#"}) {
+        QVERIFY(report.selectBlock(QLatin1String(block)));
+        report.appendBlock();
+        if (report.pageOverflow(true)) {
+            report.insertPageBreak();
+            QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#HEAD#")));
+            report.appendBlock();
+            report.goToLastRow();
+        }
+    }
+    QVERIFY(report.save(path(QStringLiteral("high.xml"))));
+    QCOMPARE(savedBreaks(path(QStringLiteral("high.xml"))), (QList<int>{4, 6}));
+    QStringList texts;
+    for (const QStringList &cells : tableTexts(firstTable(readXml(path(QStringLiteral("high.xml"))))))
+        texts << cells.value(0);
+    QCOMPARE(texts, (QStringList{"d", "d", "d", "d", "head", "high", "head", "d", "d"}));
+
+    // Row by row: a row higher than the page stays on the page it begins, and the break
+    // comes after it.
+    XmlReport rows;
+    QVERIFY(loadInline(rows, workbookXml(sheetXml(row("a") + row("b") + row("high", QStringLiteral(" ss:Height=\"90\""))
+                                                      + row("c") + row("d"),
+                                                  QStringLiteral("ss:DefaultRowHeight=\"15\"")))));
+    rows.printableHeight = 100;
+    QList<int> breaks;
+    rows.goToLastRow();
+    for (int guard = 0; guard < 5 && rows.pageOverflow(false); ++guard) {
+        breaks << rows.currentRowNumber();
+        rows.insertPageBreak();
+        rows.goToLastRow();
+    }
+    QCOMPARE(breaks, (QList<int>{2, 3}));
+
+    // The same for the table's first row: no break numbered 0 before it.
+    XmlReport first;
+    QVERIFY(loadInline(first, workbookXml(sheetXml(row("high", QStringLiteral(" ss:Height=\"90\"")) + row("a"),
+                                                   QStringLiteral("ss:DefaultRowHeight=\"15\"")))));
+    first.printableHeight = 100;
+    first.goToLastRow();
+    QVERIFY(first.pageOverflow(false));
+    QCOMPARE(first.currentRowNumber(), 1);
 }
 
 void TestXmlReportGeometry::pageCounterRowByRow()

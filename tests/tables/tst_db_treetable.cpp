@@ -37,11 +37,11 @@ const char *const schema =
 
 // The link rows as "child>parent:note", by child, as a second connection sees them:
 // only what was committed counts.
-QStringList links()
+QStringList links(const QString &linkTable = QStringLiteral("tt_unit_links"))
 {
     QStringList rows;
     QSqlQuery query(QSqlDatabase::database(QStringLiteral("tt_observer")));
-    if (!query.exec(QStringLiteral("SELECT child_id, parent_id, link_note FROM tt_unit_links ORDER BY child_id")))
+    if (!query.exec(QStringLiteral("SELECT child_id, parent_id, link_note FROM %1 ORDER BY child_id").arg(linkTable)))
         return {QStringLiteral("query failed")};
     while (query.next())
         rows << QStringLiteral("%1>%2:%3").arg(query.value(0).toString(), query.value(1).toString(),
@@ -106,6 +106,7 @@ private slots:
 
     void linkQueryTexts();
     void loadShowsTheReachableTree();
+    void loadedTextColumnsAreShown();
     void dragParentOntoAnotherParent();
     void dragUpwardOntoAnEarlierParent();
     void upwardDropMovesTheDraggedRecordNotItsSibling();
@@ -114,6 +115,7 @@ private slots:
     void dropOntoNonGroupRowIsRefused();
     void dropOfForeignDataIsRefused();
     void failedLinkInsertRollsBack();
+    void dropOfSeveralTopRowsIsStoredWhole();
     void movedBlockKeepsItsLevelsBeforeReload();
 
 private:
@@ -214,6 +216,22 @@ void TestDbTreeTable::loadShowsTheReachableTree()
     QCOMPARE(columnsInfoCount, 5);
 }
 
+// Columns beside the name hold texts too: a group flag given as "true" or "false"
+// and a note are shown as they stand (only zero amounts are hidden).
+void TestDbTreeTable::loadedTextColumnsAreShown()
+{
+    table->buildLinkQueries(QStringLiteral("tt_units"), QStringLiteral("tt_unit_links"), QStringLiteral("unit_id"),
+                            QStringLiteral("unit_name, CASE WHEN is_group = 1 THEN 'true' ELSE 'false' END, "
+                                           "'прим. ' || unit_name, 0"),
+                            QStringLiteral("archived = 0"), QStringLiteral("child_id"), QStringLiteral("parent_id"), 1);
+    QCOMPARE(table->populateLevel(QString(), 0), 4);
+    QCOMPARE(shownTree(table), loadedTree);
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("true"));
+    QCOMPARE(table->item(2, 2)->text(), QStringLiteral("false"));
+    QCOMPARE(table->item(1, 3)->text(), QStringLiteral("прим. Кровля"));
+    QCOMPARE(table->item(1, 4)->text(), QString());
+}
+
 void TestDbTreeTable::dragParentOntoAnotherParent()
 {
     clickRow(table, 1);  // Кровля with its two children
@@ -306,6 +324,37 @@ void TestDbTreeTable::failedLinkInsertRollsBack()
     QCOMPARE(dialogs, 1);
     QCOMPARE(links(), storedLinks);  // the deleted link is back
     QCOMPARE(shownTree(table), loadedTree);
+}
+
+void TestDbTreeTable::dropOfSeveralTopRowsIsStoredWhole()
+{
+    // A link table that takes no link for record 100 (Подвал).
+    TESTDB_EXEC(QStringLiteral("CREATE TABLE tt_guarded_links (child_id INTEGER CHECK (child_id < 100), "
+                               "parent_id INTEGER, link_note VARCHAR(20));\n"
+                               "INSERT INTO tt_guarded_links SELECT child_id, parent_id, link_note "
+                               "FROM tt_unit_links;\n"));
+    table->buildLinkQueries(QStringLiteral("tt_units"), QStringLiteral("tt_guarded_links"), QStringLiteral("unit_id"),
+                            QStringLiteral("unit_name, is_group"), QStringLiteral("archived = 0"),
+                            QStringLiteral("child_id"), QStringLiteral("parent_id"), 1);
+    QCOMPARE(table->populateLevel(QString(), 0), 4);
+    QCOMPARE(shownTree(table), loadedTree);
+
+    clickRow(table, 4);                    // Лестница ...
+    clickRow(table, 5, Qt::ShiftModifier); // ... and Подвал, two top rows
+    QCOMPARE(selectedRows(table), (QList<int>{4, 5}));
+    int dialogs = 0;
+    dropOn(0);  // onto Здание: Лестница's link could be stored, Подвал's cannot
+    closeErrorDialogs(&dialogs);
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(links(QStringLiteral("tt_guarded_links")), storedLinks);  // neither is stored
+    QCOMPARE(shownTree(table), loadedTree);
+
+    // Without the refused record the same drop is stored.
+    clickRow(table, 4);
+    dropOn(0);
+    QCOMPARE(links(QStringLiteral("tt_guarded_links")),
+             (QStringList{QStringLiteral("2>1:к"), QStringLiteral("3>2:с"), QStringLiteral("4>2:в"),
+                          QStringLiteral("6>5:о"), QStringLiteral("8>1:"), QStringLiteral("9>8:п")}));
 }
 
 void TestDbTreeTable::movedBlockKeepsItsLevelsBeforeReload()

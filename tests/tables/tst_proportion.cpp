@@ -11,8 +11,6 @@ private slots:
     void distribute_data();
     void distribute();
     void inactiveEntries();
-    void remainderWithMoreDecimalsThanPrecisionEnds_data();
-    void remainderWithMoreDecimalsThanPrecisionEnds();
     void emptyTable();
     void keysAgreeOnCommonPositions();
     void entriesKeepInsertionOrder();
@@ -66,6 +64,17 @@ void ProportionTest::distribute_data()
     QTest::newRow("money at 2 decimals") << QStringList{"3", "3", "3"} << "100.00" << 2
                                          << QStringList{"33.34", "33.33", "33.33"};
     QTest::newRow("negative total") << QStringList{"1", "1", "1"} << "-10" << 0 << QStringList{"-4", "-3", "-3"};
+    // A total with more decimals than the precision can never be made of whole
+    // units; the remainder is rounded to the precision before the hand-out, so it ends.
+    QTest::newRow("all round to zero") << QStringList{"1", "1", "1", "1"} << "1.6" << 0
+                                       << QStringList{"1", "1", "0", "0"};
+    QTest::newRow("all round to zero, half") << QStringList{"1", "1", "1", "1", "1", "1"} << "0.5" << 0
+                                             << QStringList{"1", "0", "0", "0", "0", "0"};
+    QTest::newRow("below half a unit") << QStringList{"1", "1", "1", "1", "1", "1"} << "0.4" << 0
+                                       << QStringList{"0", "0", "0", "0", "0", "0"};
+    QTest::newRow("fractional remainder") << QStringList{"1", "1"} << "3.3" << 0 << QStringList{"1", "2"};
+    QTest::newRow("negative fractional") << QStringList{"1", "1", "1", "1"} << "-1.6" << 0
+                                         << QStringList{"-1", "-1", "0", "0"};
 }
 
 void ProportionTest::distribute()
@@ -107,36 +116,6 @@ void ProportionTest::inactiveEntries()
     QCOMPARE(map.total(ProportionMap::TotalOfWeights), QString());
     map.add({QStringLiteral("2")}, QStringLiteral("1"), QString());  // reactivates
     QCOMPARE(map.total(ProportionMap::TotalOfWeights), QStringLiteral("2"));
-}
-
-// A total with more decimals than the precision can never be made of whole units;
-// the remainder is rounded to the precision before the hand-out, so it ends.
-void ProportionTest::remainderWithMoreDecimalsThanPrecisionEnds_data()
-{
-    QTest::addColumn<QStringList>("weights");
-    QTest::addColumn<QString>("total");
-    QTest::addColumn<int>("precision");
-    QTest::addColumn<QStringList>("expected");
-    QTest::newRow("all round to zero") << QStringList{"1", "1", "1", "1"} << "1.6" << 0
-                                       << QStringList{"1", "1", "0", "0"};
-    QTest::newRow("all round to zero, half") << QStringList{"1", "1", "1", "1", "1", "1"} << "0.5" << 0
-                                             << QStringList{"1", "0", "0", "0", "0", "0"};
-    QTest::newRow("below half a unit") << QStringList{"1", "1", "1", "1", "1", "1"} << "0.4" << 0
-                                       << QStringList{"0", "0", "0", "0", "0", "0"};
-    QTest::newRow("fractional remainder") << QStringList{"1", "1"} << "3.3" << 0 << QStringList{"1", "2"};
-    QTest::newRow("negative fractional") << QStringList{"1", "1", "1", "1"} << "-1.6" << 0
-                                         << QStringList{"-1", "-1", "0", "0"};
-}
-
-void ProportionTest::remainderWithMoreDecimalsThanPrecisionEnds()
-{
-    QFETCH(QStringList, weights);
-    QFETCH(QString, total);
-    QFETCH(int, precision);
-    QFETCH(QStringList, expected);
-    ProportionMap map = weighted(weights, precision);
-    map.distribute(total);
-    QCOMPARE(shares(map), expected);
 }
 
 void ProportionTest::emptyTable()

@@ -227,10 +227,12 @@ void SummarityTest::escapeAndShowClear()
     panel.edHouse->setText(QStringLiteral("Лесная 5"));
     panel.operateLoading();
     QCOMPARE(panel.table->rowCount(), 5);
+    QCOMPARE(panel.table->totalTable->rowCount(), 1);
     QSignalSpy columnsInfo(panel.table, SIGNAL(columnsInfo()));
     QTest::keyClick(panel.edHouse, Qt::Key_Escape);
     QCOMPARE(panel.edHouse->text(), QString());
     QCOMPARE(panel.table->rowCount(), 0);
+    QCOMPARE(panel.table->totalTable->rowCount(), 0);  // no total of the cleared report stays
     QCOMPARE(columnsInfo.count(), 1);
 
     // showing the panel again clears it
@@ -239,6 +241,7 @@ void SummarityTest::escapeAndShowClear()
     panel.hide();
     panel.show();
     QCOMPARE(panel.table->rowCount(), 0);
+    QCOMPARE(panel.table->totalTable->rowCount(), 0);
     QCOMPARE(panel.edHouse->text(), QString());
 }
 

@@ -71,6 +71,9 @@ private slots:
     void matrixCycle_data();
     void matrixCycle();
     void writtenRowLook();
+    void rowsWrittenWhileSortingIsOn();
+    void levelColoursReuseTheList_data();
+    void levelColoursReuseTheList();
     void checkColumnCells_data();
     void checkColumnCells();
     void sortValuesOfWrittenCells();
@@ -92,12 +95,13 @@ void SumTableTest::cleanup()
 
 void SumTableTest::groupsAndSignals_data()
 {
+    QTest::addColumn<int>("levels");
     QTest::addColumn<QList<QStringList>>("rows");
     QTest::addColumn<QStringList>("signalLog");
     QTest::addColumn<QStringList>("tableLayout");
 
     QTest::newRow("three levels, group changes on the last row")
-        << QList<QStringList>{{"A", "K", "a1", "1.50"}, {"A", "K", "a2", "2.25"}, {"B", "K", "b1", "3"}}
+        << 3 << QList<QStringList>{{"A", "K", "a1", "1.50"}, {"A", "K", "a2", "2.25"}, {"B", "K", "b1", "3"}}
         << QStringList{"before:ok",   "start:1:A",          "start:2:K",          "row", "row",
                        "finish:1:A:3.75", "start:1:B",       "row",                "finish:1:B:3",
                        "finish:2:K:6.75"}
@@ -105,7 +109,7 @@ void SumTableTest::groupsAndSignals_data()
                        "L1|Итого B|3",    "L2|b1|3"};
 
     QTest::newRow("three levels, coarse change on the last row")
-        << QList<QStringList>{{"A", "K", "a", "1"}, {"B", "K", "b", "2"}, {"C", "L", "c", "4"}}
+        << 3 << QList<QStringList>{{"A", "K", "a", "1"}, {"B", "K", "b", "2"}, {"C", "L", "c", "4"}}
         << QStringList{"before:ok", "start:1:A",    "start:2:K", "row",       "finish:1:A:1", "start:1:B",
                        "row",       "finish:1:B:2", "start:1:C", "finish:2:K:3", "start:2:L",  "row",
                        "finish:1:C:4", "finish:2:L:4"}
@@ -113,25 +117,31 @@ void SumTableTest::groupsAndSignals_data()
                        "L0|Итого L|4", "L1|Итого C|4", "L2|c|4"};
 
     QTest::newRow("coarse change with the fine key unchanged closes both")
-        << QList<QStringList>{{"A", "K", "a", "1"}, {"A", "L", "b", "2"}}
+        << 3 << QList<QStringList>{{"A", "K", "a", "1"}, {"A", "L", "b", "2"}}
         << QStringList{"before:ok", "start:1:A", "start:2:K", "row", "finish:1:A:1", "start:1:A",
                        "finish:2:K:1", "start:2:L", "row", "finish:1:A:2", "finish:2:L:2"}
         << QStringList{"L0|Итого K|1", "L1|Итого A|1", "L2|a|1", "L0|Итого L|2", "L1|Итого A|2", "L2|b|2"};
 
+    QTest::newRow("two levels, group changes on the last row")
+        << 2 << QList<QStringList>{{"K", "x", "a", "1"}, {"K", "x", "b", "2"}, {"L", "x", "c", "4"}}
+        << QStringList{"before:ok", "start:1:K", "row", "row", "finish:1:K:3", "start:1:L", "row", "finish:1:L:4"}
+        << QStringList{"L0|Итого K|3", "L1|a|1", "L1|b|2", "L0|Итого L|4", "L1|c|4"};
+
     QTest::newRow("single row")
-        << QList<QStringList>{{"A", "K", "a", "7.10"}}
+        << 3 << QList<QStringList>{{"A", "K", "a", "7.10"}}
         << QStringList{"before:ok", "start:1:A", "start:2:K", "row", "finish:1:A:7.1", "finish:2:K:7.1"}
         << QStringList{"L0|Итого K|7.1", "L1|Итого A|7.1", "L2|a|7.10"};
 }
 
 void SumTableTest::groupsAndSignals()
 {
+    QFETCH(int, levels);
     QFETCH(QList<QStringList>, rows);
     QFETCH(QStringList, signalLog);
     QFETCH(QStringList, tableLayout);
     QSumTableWidget table;
-    prepareThreeLevels(table);
-    SumTableOwner owner(&table, 2, 2);
+    prepareThreeLevels(table, levels);
+    SumTableOwner owner(&table, levels - 1, 2);
     QSignalSpy columnsInfo(&table, SIGNAL(columnsInfo()));
     table.populateFromQuery(valuesQuery(rows), true);
     QCOMPARE(owner.log, signalLog);
@@ -284,6 +294,8 @@ void SumTableTest::cancelClosesOpenGroups()
                                          {"C", "K", "c1", "8"}}),
                             true);
     QCOMPARE(owner.rowsWritten, 2);
+    QCOMPARE(owner.log.mid(owner.log.lastIndexOf(QStringLiteral("row"))),
+             (QStringList{"row", "finish:1:B:2", "finish:2:K:3"}));  // closed as after the last row
     QCOMPARE(layout(&table, 2, 3),
              (QStringList{"L0|Итого K|3", "L1|Итого A|1", "L2|a1|1", "L1|Итого B|2", "L2|b1|2"}));
     QCOMPARE(panel.progressBar->maximum(), 4);
@@ -387,6 +399,62 @@ void SumTableTest::writtenRowLook()
     // inserted at the level's start row, 2, left by the first write
     QCOMPARE(table.item(2, 0)->text(), QStringLiteral("  x"));
     QCOMPARE(table.item(2, 0)->foreground().color(), QColor(0x00, 0xAA, 0x00));
+}
+
+// Beyond the ten colours, and below the first one through colourOffset, the levels
+// take the colours of the list in turn.
+// An editing panel may leave header sorting on while it writes its rows and its total:
+// every row is written whole, and the table is sorted again afterwards.
+void SumTableTest::rowsWrittenWhileSortingIsOn()
+{
+    QSumTableWidget table;
+    table.totalModel.initLevels(1, 3, 1);
+    table.setColumnCount(3);
+    table.columnsType = {QVariant::String, QVariant::Double, QVariant::String};
+    table.setSortingEnabled(true);
+    table.sortByColumn(1, Qt::AscendingOrder);
+    const QList<QStringList> rows = {{"b", "5", "x"}, {"a", "2", "y"}, {"c", "9", "z"}};
+    for (const QStringList &row : rows) {
+        for (int c = 0; c < 3; ++c)
+            table.totalModel.setCell(0, c, row.at(c));
+        table.outputTotal(0, QSumTableWidget::OutputWriteRow);
+    }
+    QStringList shown;
+    for (int r = 0; r < table.rowCount(); ++r)
+        shown << SumTableOwner::rowTexts(&table, r).join(QLatin1Char('|'));
+    QCOMPARE(shown, (QStringList{"a|2|y", "b|5|x", "c|9|z"}));  // whole rows, sorted by column 1
+    QVERIFY(table.isSortingEnabled());
+}
+
+void SumTableTest::levelColoursReuseTheList_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("last of the list") << 9 << 0 << QColor(0x80, 0x80, 0x80);
+    QTest::newRow("one past the list") << 10 << 0 << QColor(0x00, 0x00, 0x00);
+    QTest::newRow("two past the list") << 11 << 0 << QColor(0x00, 0xAA, 0x00);
+    QTest::newRow("offset below the first") << 1 << 3 << QColor(0xAA, 0x00, 0x00);
+}
+
+void SumTableTest::levelColoursReuseTheList()
+{
+    QFETCH(int, level);
+    QFETCH(int, offset);
+    QFETCH(QColor, colour);
+    QSumTableWidget table;
+    table.totalModel.initLevels(12, 2, 1);
+    table.colourOffset = offset;
+    table.totalModel.setCell(level, 0, QStringLiteral("t"));
+    table.outputTotal(level, QSumTableWidget::OutputWriteRow);
+    QCOMPARE(table.rowCount(), 1);
+    QCOMPARE(table.item(0, 0)->foreground().color(), colour);
+
+    table.setTotalRowVisible(true);  // the totals table's row alike
+    table.totalTableLevel = level;
+    table.totalModel.setCell(level, 0, QStringLiteral("t"));
+    table.outputTotal(level, QSumTableWidget::OutputWriteRow);
+    QCOMPARE(table.totalTable->item(0, 0)->foreground().color(), colour);
 }
 
 void SumTableTest::checkColumnCells_data()

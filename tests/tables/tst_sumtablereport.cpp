@@ -89,6 +89,21 @@ void fillTable(QSumTableWidget &table, const QList<int> &widths, const QList<QSt
     }
 }
 
+// Ten columns of 100 pixels and the given number of rows "v0" ... "v9".
+void fillTenColumns(QSumTableWidget &table, int rowCount)
+{
+    QList<int> widths;
+    QStringList row;
+    for (int c = 0; c < 10; ++c) {
+        widths << 100;
+        row << QStringLiteral("v%1").arg(c);
+    }
+    QList<QStringList> rows;
+    for (int r = 0; r < rowCount; ++r)
+        rows << row;
+    fillTable(table, widths, rows);
+}
+
 }  // namespace
 
 class SumTableReportTest : public QObject
@@ -309,13 +324,7 @@ void SumTableReportTest::modeGeometry()
 void SumTableReportTest::partsOfMode16()
 {
     QSumTableWidget table;
-    QList<int> widths;
-    QStringList row;
-    for (int c = 0; c < 10; ++c) {
-        widths << 100;
-        row << QStringLiteral("v%1").arg(c);
-    }
-    fillTable(table, widths, {row});
+    fillTenColumns(table, 1);
     table.partCount = 2;
     const QStringList files = write(table, 16);
     QCOMPARE(table.partBounds, (QList<int>{0, 4, 4, 10}));
@@ -342,13 +351,7 @@ void SumTableReportTest::partsOfMode16()
 void SumTableReportTest::allPartsInOneReportInMode17()
 {
     QSumTableWidget table;
-    QList<int> widths;
-    QStringList row;
-    for (int c = 0; c < 10; ++c) {
-        widths << 100;
-        row << QStringLiteral("v%1").arg(c);
-    }
-    fillTable(table, widths, {row, row});
+    fillTenColumns(table, 2);
     table.partCount = 2;
     const QStringList files = write(table, 17);
     QCOMPARE(files.size(), 1);

@@ -41,6 +41,17 @@ void TotalModelTest::initBuildsEmptyGrid()
     QCOMPARE(m.item(5, 3)->text(), QStringLiteral("5.25"));
     QCOMPARE(m.cellText(2, 3, 1), QStringLiteral("5.25"));
     QCOMPARE(m.cellUserText(2, 3, 1), QStringLiteral("5.25"));
+    // the items and the cell operations show the same texts and flags, both ways
+    m.item(0, 1)->setText(QStringLiteral("7"));
+    m.item(0, 1)->setData(3, QTotalModel::FlagsRole);
+    QCOMPARE(m.cellText(0, 1), QStringLiteral("7"));
+    QCOMPARE(m.cellFlags(0, 1), 3);
+    QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("7"));
+    QScopedPointer<QStandardItem> copy(m.item(0, 1)->clone());
+    QCOMPARE(copy->text(), QStringLiteral("7"));
+    m.setCell(0, 1, QString());
+    m.setCellFlags(0, 1, 0);
+    QCOMPARE(m.item(0, 1)->data(QTotalModel::FlagsRole).toInt(), 0);
 
     m.setColumnsFlags({1}, QTotalModel::CellSum);
     m.setColumnsFlags({1}, QTotalModel::CellZeroTest, true);

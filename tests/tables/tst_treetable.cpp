@@ -146,6 +146,15 @@ void TestTreeTable::cellText_data()
     QTest::newRow("zero shown when not hidden") << false << false << "0" << "0";
     QTest::newRow("unformatted column unchanged") << false << false << "1234.5" << "1234.5";
     QTest::newRow("formatted zero shown when not hidden") << false << true << "0" << "0.00";
+    // Hiding zeros blanks only number texts equal to zero: names, captions and dates
+    // are shown as they stand, and a number format never touches them.
+    QTest::newRow("name shown") << true << false << "Иванов" << "Иванов";
+    QTest::newRow("caption in a number column") << true << true << "ИТОГО" << "ИТОГО";
+    QTest::newRow("date in a number column") << true << true << "09.04.2019" << "09.04.2019";
+    QTest::newRow("dash shown") << true << true << "-" << "-";
+    QTest::newRow("negative zero hidden") << true << true << "-0.00" << "";
+    QTest::newRow("zero with comma and blanks hidden") << true << true << "0 000,00" << "";
+    QTest::newRow("blanks hidden") << true << false << "   " << "";
 }
 
 void TestTreeTable::cellText()

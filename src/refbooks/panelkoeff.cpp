@@ -1,0 +1,221 @@
+#include "panelkoeff.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "dbconnection.h"
+#include "displaylayout.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "refbookdates.h"
+#include "refbookform.h"
+#include "sqltextbuilders.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+QString dateField(QDateLineEditWithCalendar *edit)
+{
+    return sqlValue(edit->edDate->dbText(true));
+}
+
+} // namespace
+
+PanelKoeff::PanelKoeff(QWidget *parent, QString code, bool notifySaved)
+    : QReferencePanel(parent, notifySaved ? 7 : 3, code)
+    , references({{QStringLiteral("zv_jobs"), QStringLiteral("koeff_2"), tr("работы справочника работ")},
+                  {QStringLiteral("zv_jobs"), QStringLiteral("koeff_vyp"), tr("работы справочника работ")},
+                  {QStringLiteral("zv_jobs"), QStringLiteral("koeff_overhead"), tr("работы справочника работ")},
+                  {QStringLiteral("zv_jobs"), QStringLiteral("koeff_profit"), tr("работы справочника работ")}})
+{
+    buildForm();
+    createActions();
+}
+
+void PanelKoeff::buildForm()
+{
+    lblList->setText(tr("Коэффициенты"));
+    gridLayout->addWidget(cmbList, 0, 1, 1, 7);
+    lblName->hide();
+    edName->hide();
+
+    lblKoefName = RefBookForm::label(this, QStringLiteral("lblKoefName"), tr("Наименование полное"), true);
+    cmbKoefName = new QPopComboBox(this, false);
+    cmbKoefName->setObjectName(QStringLiteral("cmbKoefName"));
+    cmbKoefName->setEditable(true);
+    cmbKoefName->setMaxVisibleItems(30);
+    populateComboBox();
+    lblShortName = RefBookForm::label(this, QStringLiteral("lblShortName"), tr("Наименование краткое"), false);
+    edShortName = new QLineEdit(this);
+    edShortName->setObjectName(QStringLiteral("edShortName"));
+    edShortName->setMaxLength(250);
+    cbShowInvalid = new QCheckBox(tr("отображать не действующие"), this);
+    cbShowInvalid->setObjectName(QStringLiteral("cbShowInvalid"));
+    cbShowInvalid->setFocusPolicy(Qt::NoFocus);
+    lblValue = RefBookForm::label(this, QStringLiteral("lblValue"), tr("Значение коэффициента"), true);
+    edValue = new QDoubleEdit(10, 6, this);
+    edValue->setObjectName(QStringLiteral("edValue"));
+    edValue->setMaxLength(10);
+    edValue->setProperty("necessary", tr("Введите значение коэффициента"));
+    lblStartDate = RefBookForm::label(this, QStringLiteral("lblStartDate"), tr("Дата начала действия"), true);
+    edStartDate = new QDateLineEditWithCalendar(this);
+    edStartDate->setProperty("necessary", tr("Введите дату начала действия"));
+    edStartDate->edDate->setObjectName(QStringLiteral("edStartDate"));
+    lblEndDate = RefBookForm::label(this, QStringLiteral("lblEndDate"), tr("Дата окончания действия"), false);
+    edEndDate = new QDateLineEditWithCalendar(this);
+    edEndDate->edDate->setObjectName(QStringLiteral("edEndDate"));
+
+    gridLayout->addWidget(lblKoefName, 2, 0);
+    gridLayout->addWidget(cmbKoefName, 2, 1);
+    gridLayout->addWidget(lblShortName, 2, 2);
+    gridLayout->addWidget(edShortName, 2, 3);
+    gridLayout->addWidget(cbShowInvalid, 2, 5);
+    gridLayout->addWidget(lblValue, 3, 0);
+    gridLayout->addWidget(edValue, 3, 1);
+    gridLayout->addWidget(lblStartDate, 3, 2);
+    gridLayout->addWidget(edStartDate, 3, 3);
+    gridLayout->addWidget(lblEndDate, 3, 4);
+    gridLayout->addWidget(edEndDate, 3, 5);
+    RefBookForm::setColumnStretches(gridLayout, {0, 1, 0, 1, 0, 1});
+
+    connect(cbShowInvalid, SIGNAL(clicked()), this, SLOT(populate()));
+    connect(cmbKoefName, SIGNAL(currentIndexChanged(int)), this, SLOT(populate()));
+
+    RefBookForm::setupTable(tblReference,
+                            {QStringLiteral("koef_name"), QStringLiteral("koef_key"), tr("Наименование полное"),
+                             tr("Наименование короткое"), tr("Значение"), tr("дата начала"), tr("дата окончания")},
+                            distributeColumnWidths({5, 5, 159, 100, 104, 104, 104}, {1}, {0, 1}, 1100, 25), {0, 1});
+}
+
+void PanelKoeff::populateComboBox()
+{
+    cmbKoefName->populate(QStringLiteral("SELECT DISTINCT koef_name, NULL FROM %1ZV_Koeff ORDER BY 1").arg(tablePrefix));
+}
+
+void PanelKoeff::populate()
+{
+    const QString shownKey = cmbList->currentCode();
+    populateList();
+    if (shownKey.isEmpty())
+        return;
+    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    cmbList->select(shownKey);
+    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    // A refill while a row is being loaded runs inside the list's own index change,
+    // whose remaining receivers still carry the old row: mark the table row afterwards.
+    QTimer::singleShot(0, this, [this]() {
+        if (cmbList->currentIndex() >= 0)
+            tblReference->selectRow(cmbList->currentIndex());
+    });
+}
+
+QString PanelKoeff::validityCondition(const QDate &date)
+{
+    const QString day = DbDialect::dateLiteral(date);
+    return QStringLiteral(" AND (start_date<=%1) AND (end_date IS NULL OR end_date>%1)").arg(day);
+}
+
+QString PanelKoeff::listQuery()
+{
+    const QString name = cmbKoefName->currentText();
+    const QString nameFilter = name.isEmpty() ? QString() : QStringLiteral("AND koef_name = %1 ").arg(sqlValue(name));
+    const QString validity = cbShowInvalid->isChecked() ? QString() : validityCondition(QDate::currentDate());
+    return QStringLiteral("SELECT koef_name ||': '|| %1 ||'-'|| case when end_date is NULL then '' else %2 end, "
+                          "koef_key, koef_name, koef_name_short, koef_value, start_date, end_date FROM %3ZV_Koeff "
+                          "WHERE 1=1 %4 %5 ORDER BY case when end_date is NULL then 0 else 1 end, end_date DESC, "
+                          "start_date DESC, 1 ASC, 2 ASC")
+        .arg(sqlDateText(QStringLiteral("start_date")), sqlDateText(QStringLiteral("end_date")), tablePrefix,
+             nameFilter, validity);
+}
+
+QString PanelKoeff::selectQuery()
+{
+    return QStringLiteral("SELECT koef_key, koef_name, koef_value, start_date, end_date, koef_name_short  FROM "
+                          "%2ZV_Koeff WHERE koef_key =%1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelKoeff::valueList() const
+{
+    return QStringLiteral("%1, %2, %3, %4, %5")
+        .arg(sqlValue(cmbKoefName->currentText()), sqlValue(edValue->dbText()), dateField(edStartDate),
+             dateField(edEndDate), sqlValue(edShortName->text()));
+}
+
+QString PanelKoeff::updateQuery()
+{
+    return QStringLiteral("UPDATE ZV_Koeff SET (koef_name, koef_value, start_date, end_date, koef_name_short) = "
+                          "(%2) WHERE koef_key = %1")
+        .arg(cmbList->currentCode(), valueList());
+}
+
+QString PanelKoeff::insertQuery()
+{
+    return QStringLiteral("INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, end_date, "
+                          "koef_name_short) VALUES (%1, %2)")
+        .arg(recordCode, valueList());
+}
+
+QString PanelKoeff::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2ZV_Koeff WHERE koef_key = %1").arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelKoeff::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(koef_key) FROM %1ZV_Koeff").arg(tablePrefix));
+}
+
+bool PanelKoeff::fineFields()
+{
+    if (cmbKoefName->currentText().isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Не введено обязательное поле"), tr("Введите наименование"), QMessageBox::Ok);
+        cmbKoefName->setFocus();
+        return false;
+    }
+    return QReferencePanel::fineFields();
+}
+
+bool PanelKoeff::okToDelete()
+{
+    return references.allowDeletion(this, cmbList->currentCode());
+}
+
+void PanelKoeff::afterInit()
+{
+    QReferencePanel::afterInit();
+    // A caller's coefficient that is no longer (or not yet) valid is not in the list of
+    // valid rows: the list then shows every row, so that the caller's row is shown.
+    if (initialCode.isEmpty() || cmbList->currentIndex() >= 0 || cbShowInvalid->isChecked())
+        return;
+    cbShowInvalid->setChecked(true);
+    populateList();
+    cmbList->select(initialCode);
+}
+
+void PanelKoeff::fillFields(QSqlQuery query)
+{
+    // The name is chosen exactly (its change refills the list by that name, which
+    // keeps the loaded row); a name missing from the choice is shown as stored.
+    const QString name = variantText(query.value(1));
+    const int row = cmbKoefName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row >= 0) {
+        cmbKoefName->setCurrentIndex(row);
+    } else {
+        cmbKoefName->setCurrentIndex(-1);
+        cmbKoefName->setEditText(name);
+    }
+    edValue->setText(variantText(query.value(2)));
+    edStartDate->setText(RefBookDates::shownText(query.value(3)));
+    edEndDate->setText(RefBookDates::shownText(query.value(4)));
+    edShortName->setText(variantText(query.value(5)));
+}

@@ -1,0 +1,208 @@
+#include "panelsmetaindex.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "priceindexloader.h"
+#include "priceindexstore.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "refbookdates.h"
+#include "refbookform.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+
+const QStringList PanelSmetaIndex::indexTypes = {QStringLiteral("20000"), QStringLiteral("20001"),
+                                                 QStringLiteral("20002"), QStringLiteral("20003"),
+                                                 QStringLiteral("20004")};
+
+PanelSmetaIndex::PanelSmetaIndex(QWidget *parent, QString code, bool notifySaved)
+    : QReferencePanel(parent, notifySaved ? 7 : 3, code)
+{
+    buildForm();
+    createActions();
+}
+
+void PanelSmetaIndex::buildForm()
+{
+    lblList->setText(tr("Список дат\nначала использования индексов"));
+    gridLayout->addWidget(cmbList, 0, 1, 1, 5);
+    lblName->hide();
+    edName->hide();
+
+    const QStringList titles{tr("Дата начала использования"), tr("МКД, кирпичные"), tr("МКД, панельные"),
+                             tr("МКД, монолитные"), tr("МКД, прочие"), tr("Прочие объекты")};
+    for (int column = 0; column < titles.size(); ++column) {
+        auto *label = new QLabel(titles.at(column), this);
+        label->setObjectName(QStringLiteral("lblColumn%1").arg(column));
+        label->setAlignment(Qt::AlignCenter);
+        if (column == 0) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            bold.setWeight(75);
+            label->setFont(bold);
+        }
+        gridLayout->addWidget(label, 1, column);
+        lblColumns << label;
+    }
+
+    edStartDate = new QDateLineEditWithCalendar(this);
+    edStartDate->setProperty("necessary", tr("Введите дату"));
+    edStartDate->edDate->setObjectName(QStringLiteral("edStartDate"));
+    gridLayout->addWidget(edStartDate, 2, 0);
+    for (int i = 0; i < indexTypes.size(); ++i) {
+        auto *edit = new QDoubleEdit(10, 4, this);
+        edit->setObjectName(QStringLiteral("edValue%1").arg(i));
+        edit->setMaxLength(10);
+        gridLayout->addWidget(edit, 2, i + 1);
+        edValues << edit;
+    }
+    gridLayout->addWidget(new QLabel(QStringLiteral("      "), this), 2, 6);
+    for (int column = 0; column <= 5; ++column)
+        gridLayout->setColumnStretch(column, 1);
+    gridLayout->setColumnStretch(6, 0);
+
+    pbFromFile = new QPushButton(tr("Из файла"), this);
+    pbFromFile->setObjectName(QStringLiteral("pbFromFile"));
+    QFont bold = pbFromFile->font();
+    bold.setBold(true);
+    bold.setWeight(75);
+    pbFromFile->setFont(bold);
+    pbFromFile->setProperty("buttonNoClickByEnter", true);
+    pbOkLayout->addWidget(pbFromFile);
+    connect(pbFromFile, SIGNAL(clicked()), this, SLOT(pbFromFile_clicked()));
+
+    QList<int> widths{edStartDate->sizeHint().width(), 5};
+    for (QDoubleEdit *edit : edValues)
+        widths << edit->sizeHint().width() + 3;
+    tblReference->columnTitles = QStringList{tr("Дата начала"), QString()} + titles.mid(1);
+    tblReference->columnWidths = widths;
+    tblReference->hiddenColumns = QList<int>{1};
+    tblReference->setColumnAlignments({0x81, 0x81, 0x82, 0x82, 0x82, 0x82, 0x82});
+    tblReference->widthMode = 2;
+}
+
+void PanelSmetaIndex::formContextMenu(QMenu *menu)
+{
+    if (menu && actDelete)
+        menu->addAction(actDelete);
+}
+
+QString PanelSmetaIndex::valuesByType(const QString &prefix)
+{
+    QStringList parts;
+    for (int i = 0; i < indexTypes.size(); ++i) {
+        QStringList columns;
+        for (int j = 0; j < indexTypes.size(); ++j) {
+            const QString value = i == j ? QStringLiteral("cast(koef_value as numeric)") : QStringLiteral("0");
+            columns << (i == 0 ? QStringLiteral("%1 AS value%2").arg(value).arg(j + 1) : value);
+        }
+        parts << QStringLiteral("SELECT start_date, %1 FROM %2ZV_Index_Price ZEP JOIN %2Internal_Lists IL ON "
+                                "IL.Internal_List_Key = ZEP.koef_type AND IL.Internal_List_Key = %3")
+                     .arg(columns.join(QStringLiteral(", ")), prefix, indexTypes.at(i));
+    }
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+QString PanelSmetaIndex::summedValues()
+{
+    QStringList sums;
+    for (int i = 1; i <= indexTypes.size(); ++i)
+        sums << QStringLiteral("REPLACE (cast(sum(value%1) AS text), '.', ',')").arg(i);
+    return sums.join(QStringLiteral(", "));
+}
+
+QString PanelSmetaIndex::listQuery()
+{
+    return QStringLiteral("SELECT start_date, start_date, %1 FROM (%2) AS AllIndex group by 1, 2 ORDER BY 2 desc")
+        .arg(summedValues(), valuesByType(tablePrefix));
+}
+
+QString PanelSmetaIndex::selectQuery()
+{
+    return QStringLiteral("SELECT %1 FROM (%2) AS AllIndex WHERE start_date = %3")
+        .arg(summedValues(), valuesByType(tablePrefix), RefBookDates::literalOfShown(cmbList->currentCode()));
+}
+
+QString PanelSmetaIndex::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2ZV_Index_Price WHERE start_date = %1")
+        .arg(RefBookDates::literalOfShown(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelSmetaIndex::updateQuery()
+{
+    return QString();
+}
+
+QString PanelSmetaIndex::insertQuery()
+{
+    return QString();
+}
+
+void PanelSmetaIndex::beforeInsert()
+{
+}
+
+void PanelSmetaIndex::fillFields(QSqlQuery query)
+{
+    edStartDate->setText(cmbList->currentText());
+    for (int i = 0; i < edValues.size(); ++i) {
+        QString value = variantText(query.value(i));
+        value.replace(QLatin1Char(','), QLatin1Char('.'));
+        edValues.at(i)->setText(value.isEmpty() ? QStringLiteral("0") : value);
+    }
+}
+
+bool PanelSmetaIndex::fineFields()
+{
+    if (!QReferencePanel::fineFields())
+        return false;
+    for (QDoubleEdit *edit : edValues) {
+        if (!edit->dbText().isEmpty())
+            return true;
+    }
+    QMessageBox::critical(nullptr, tr("Не введен ни один индекс"), tr("Введите хотя бы одно значение индекса"),
+                          QMessageBox::Ok);
+    edValues.first()->setFocus();
+    return false;
+}
+
+bool PanelSmetaIndex::SaveIndex(QString koefValue, QString startDate, QString koefType)
+{
+    return PriceIndexStore::saveIndex(this, koefValue, QDate::fromString(startDate, QStringLiteral("dd.MM.yyyy")),
+                                      koefType);
+}
+
+void PanelSmetaIndex::operateSaving()
+{
+    if (!fineFields())
+        return;
+    const QString startDate = edStartDate->edDate->dbText(false);
+    for (int i = 0; i < edValues.size(); ++i) {
+        const QString value = edValues.at(i)->dbText();
+        if (!value.isEmpty())
+            SaveIndex(value, startDate, indexTypes.at(i));
+    }
+    populateList();
+    operateClearing(true);
+    tblReference->clearSelection();
+}
+
+void PanelSmetaIndex::pbFromFile_clicked()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Открыть файл"), QDir::currentPath(),
+                                                          tr("Файл значений индексов (*.txt);;All files (*.*)"));
+    const QDate loaded = PriceIndexLoader::load(this, fileName);
+    populateList();
+    if (loaded.isValid())
+        cmbList->select(loaded.toString(QStringLiteral("dd.MM.yyyy")));
+}

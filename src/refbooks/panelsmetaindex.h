@@ -1,0 +1,48 @@
+#pragma once
+// Reference book of price indexes (ZV_Index_Price): one list row per start date with
+// the values of the five index types, each value a row of its own in the table. The
+// values are typed for a start date or loaded from a text file ("Из файла").
+#include "qreferencepanel.h"
+
+#include <QList>
+
+class QDateLineEditWithCalendar;
+class QDoubleEdit;
+class QLabel;
+class QPushButton;
+
+class PanelSmetaIndex : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelSmetaIndex(QWidget *parent, QString code, bool notifySaved);
+
+    // The index types in the order of the value fields and list columns.
+    static const QStringList indexTypes;
+
+    QList<QLabel *> lblColumns;
+    QDateLineEditWithCalendar *edStartDate = nullptr;
+    QList<QDoubleEdit *> edValues;
+    QPushButton *pbFromFile = nullptr;
+
+    void formContextMenu(QMenu *menu) override;
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+
+public slots:
+    void operateSaving() override;
+    bool fineFields() override;
+    void pbFromFile_clicked();
+    bool SaveIndex(QString koefValue, QString startDate, QString koefType);
+
+private:
+    void buildForm();
+    // The values of the five types per start date, as one union over the table.
+    static QString valuesByType(const QString &prefix);
+    static QString summedValues();
+};

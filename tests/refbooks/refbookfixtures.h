@@ -1,0 +1,56 @@
+#pragma once
+// Fixture helpers of the reference-book tests: the tables and columns of later
+// subsystems that point at a book's entries, made only when the schema lacks them.
+#include "testdb.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QStringList>
+#include <unistd.h>
+
+// Runs a book's test under the Russian system locale of the users' machines, whose
+// numbers are typed with a decimal comma. The locale is read once at process start,
+// so the program starts itself again with it set.
+#define REFBOOK_RUSSIAN_TEST_MAIN(TestObject)                                             \
+    int main(int argc, char **argv)                                                        \
+    {                                                                                      \
+        if (qgetenv("LC_ALL") != "ru_RU.UTF-8") {                                          \
+            qputenv("LC_ALL", "ru_RU.UTF-8");                                              \
+            execv("/proc/self/exe", argv);                                                 \
+            return 1;                                                                      \
+        }                                                                                  \
+        QApplication app(argc, argv);                                                      \
+        TestObject test;                                                                   \
+        QTEST_SET_MAIN_SOURCE_PATH                                                         \
+        return QTest::qExec(&test, argc, argv);                                            \
+    }
+
+namespace RefBookFixture {
+
+inline QString storedTable(const QString &table)
+{
+    const QStringList tables = QSqlDatabase::database(QStringLiteral("ZV_BASE")).tables();
+    for (const QString &name : tables) {
+        if (name.compare(table, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return QString();
+}
+
+// Makes sure `table` exists with an integer `column`; a missing table is created with
+// just that column.
+inline bool ensureIntegerColumn(const QString &table, const QString &column)
+{
+    const QString stored = storedTable(table);
+    if (stored.isEmpty())
+        return TestDb::exec(QStringLiteral("CREATE TABLE %1 (%2 INTEGER);\n").arg(table, column));
+    const QSqlRecord record = QSqlDatabase::database(QStringLiteral("ZV_BASE")).record(stored);
+    for (int i = 0; i < record.count(); ++i) {
+        if (record.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return TestDb::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER;\n").arg(table, column));
+}
+
+} // namespace RefBookFixture

@@ -1,0 +1,297 @@
+// The coefficients through their window: add, the required name, value and start date,
+// the validity filter of the list and the validity rule the readers rely on, the name
+// filter, a loaded row saved in place, a second period of a name, copy, delete and its
+// refusal, the notified save, and the short-name words of the readers' filters.
+#include "refbookharness.h"
+
+#include "dbconnection.h"
+#include "decimaltext.h"
+#include "dlgkoeff.h"
+#include "panelkoeff.h"
+#include "refbookfixtures.h"
+
+using namespace RefBookTest;
+
+namespace {
+
+QString isoDate(int daysFromToday)
+{
+    return QDate::currentDate().addDays(daysFromToday).toString("yyyy-MM-dd");
+}
+
+// name|value (6 places)|start|end|short of a stored row; dates "yyyy-MM-dd".
+QString koeff(const QString &key)
+{
+    QSqlQuery query(QSqlDatabase::database("ZV_BASE"));
+    query.exec(QStringLiteral("SELECT koef_name, koef_value, start_date, end_date, koef_name_short FROM ZV_Koeff "
+                              "WHERE koef_key = %1")
+                   .arg(key));
+    if (!query.next())
+        return QStringLiteral("<no row>");
+    auto date = [&](int i) {
+        const QVariant v = query.value(i);
+        if (v.isNull())
+            return QString();
+        return v.userType() == QMetaType::QDate ? v.toDate().toString("yyyy-MM-dd") : v.toString();
+    };
+    return QStringList{query.value(0).toString(), roundNumber(query.value(1).toString(), 6), date(2), date(3),
+                       query.value(4).toString()}
+        .join('|');
+}
+
+} // namespace
+
+class TestKoeff : public QObject
+{
+    Q_OBJECT
+
+    BookSpec spec;
+
+    static void fillValueAndStart(RefBook &book)
+    {
+        book.type("edValue", "1,2");
+        book.type("edStartDate", "01.01.2024");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QLocale::system().decimalPoint(), QChar(','));
+        spec.open = makeWindow<DlgKoeff>;
+        spec.table = QStringLiteral("ZV_Koeff");
+        spec.keyColumn = QStringLiteral("koef_key");
+        spec.nameColumn = QStringLiteral("koef_name");
+        spec.nameField = QStringLiteral("cmbKoefName");
+        spec.nameMessage = QStringLiteral("Введите наименование");
+        spec.fillRequired = fillValueAndStart;
+        spec.copyMarksName = false;
+    }
+
+    void init()
+    {
+        TESTDB_OPEN();
+        // 1 and 2 are valid today; 3 ended today, 4 starts tomorrow, 5 ends tomorrow.
+        TESTDB_EXEC(QStringLiteral(
+                        "INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, end_date, koef_name_short) VALUES (1, 'Страховые взносы', 1.302, '2020-01-01', NULL, 'страх');\n"
+                        "INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, end_date, koef_name_short) VALUES (2, 'Накладные расходы', 0.94, '2020-01-01', NULL, 'НР');\n"
+                        "INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, end_date, koef_name_short) VALUES (3, 'Страховые взносы', 1.2, '2019-01-01', '%1', 'страх');\n"
+                        "INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, end_date, koef_name_short) VALUES (4, 'Прочие расходы', 1.1, '%2', NULL, 'проч');\n"
+                        "INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, end_date, koef_name_short) VALUES (5, 'Прочие расходы', 1.05, '2021-01-01', '%2', 'проч');\n")
+                        .arg(isoDate(0), isoDate(1)));
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    void addNewName()
+    {
+        RefBook book(spec.open);
+        DialogAnswerer answerer;
+        book.type("cmbKoefName", "Зимнее 'удорожание'");
+        book.type("edShortName", "зим");
+        book.type("edValue", "1,05");
+        book.type("edStartDate", "01.01.2024");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(koeff("6"), QStringLiteral("Зимнее 'удорожание'|1.050000|2024-01-01||зим"));
+        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.text("cmbKoefName"), QString());
+        QVERIFY(book.items("cmbKoefName").contains("Зимнее 'удорожание'"));
+        // The period is shown as the start date, "-" and nothing after it.
+        QVERIFY(book.listColumn(0).contains("Зимнее 'удорожание': 01.01.2024-"));
+    }
+
+    void firstRowOfEmptyTableGetsKeyOne()
+    {
+        TESTDB_EXEC("DELETE FROM ZV_Koeff;\n");
+        RefBook book(spec.open);
+        QCOMPARE(book.list(), QStringList());
+        QCOMPARE(book.items("cmbKoefName"), QStringList());
+        book.type("cmbKoefName", "Норма");
+        fillValueAndStart(book);
+        book.type("edEndDate", "01.01.2025");
+        book.save();
+        QCOMPARE(koeff("1"), QStringLiteral("Норма|1.200000|2024-01-01|2025-01-01|"));
+    }
+
+    void nameRequired() { checkNameRequired(spec); }
+
+    void valueAndStartRequired_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("value") << "" << "01.01.2024" << "Введите значение коэффициента";
+        QTest::newRow("start") << "1,1" << "" << "Введите дату начала действия";
+    }
+
+    void valueAndStartRequired()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, start);
+        QFETCH(QString, message);
+        RefBook book(spec.open);
+        DialogAnswerer answerer;
+        book.type("cmbKoefName", "Норма");
+        book.type("edValue", value);
+        book.type("edStartDate", start);
+        book.save();
+        QCOMPARE(answerer.titles, QStringList{"Не введено обязательное поле"});
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Koeff"), QStringLiteral("5"));
+        QCOMPARE(book.text("cmbKoefName"), QStringLiteral("Норма"));
+    }
+
+    void listShowsValidRowsUnlessTicked()
+    {
+        RefBook book(spec.open);
+        QCOMPARE(book.listColumn(1), (QStringList{"2", "1", "5"}));
+        book.tick("cbShowInvalid");
+        QCOMPARE(book.listColumn(1), (QStringList{"4", "2", "1", "5", "3"}));
+        QCOMPARE(book.listColumn(0).at(4), QStringLiteral("Страховые взносы: 01.01.2019-%1")
+                                               .arg(QDate::currentDate().toString("dd.MM.yyyy")));
+        // The clearing unticks the box after its refill; the next refill lists the
+        // valid rows again.
+        book.press(Qt::Key_Escape);
+        QVERIFY(!book.field<QCheckBox>("cbShowInvalid")->isChecked());
+        QCOMPARE(book.listColumn(1).size(), 5);
+        book.press(Qt::Key_Escape);
+        QCOMPARE(book.listColumn(1), (QStringList{"2", "1", "5"}));
+    }
+
+    // The rule of every reader: valid at D when start <= D and (no end or end > D).
+    void validityRule_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("today: 3 ends") << QDate::currentDate() << QStringList{"1", "2", "5"};
+        QTest::newRow("tomorrow: 5 ends, 4 starts") << QDate::currentDate().addDays(1) << QStringList{"1", "2", "4"};
+        QTest::newRow("start day of 5") << QDate(2021, 1, 1) << QStringList{"1", "2", "3", "5"};
+    }
+
+    void validityRule()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QStringList, keys);
+        QCOMPARE(RefBook::rows(QStringLiteral("SELECT koef_key FROM ZV_Koeff WHERE 1=1 %1 ORDER BY 1")
+                                   .arg(PanelKoeff::validityCondition(date))),
+                 keys);
+    }
+
+    void nameFilter()
+    {
+        RefBook book(spec.open);
+        book.tick("cbShowInvalid");
+        QVERIFY(book.pick("cmbKoefName", "Страховые взносы"));
+        QCOMPARE(book.listColumn(1), (QStringList{"1", "3"}));
+        book.clearCombo("cmbKoefName");
+        book.press(Qt::Key_Escape);
+        book.press(Qt::Key_Escape);
+        QCOMPARE(book.listColumn(1), (QStringList{"2", "1", "5"}));
+    }
+
+    // Loading a row chooses its name, which narrows the list; the row stays current,
+    // so the save updates it instead of storing a copy.
+    void loadedRowIsUpdated()
+    {
+        RefBook book(spec.open);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        QCOMPARE(book.text("cmbKoefName"), QStringLiteral("Страховые взносы"));
+        QCOMPARE(book.listColumn(1), QStringList{"1"});
+        QCOMPARE(book.currentKey(), QStringLiteral("1"));
+        QCOMPARE(book.text("edValue"), QStringLiteral("1,302000"));
+        QCOMPARE(book.text("edStartDate"), QStringLiteral("01.01.2020"));
+        QCOMPARE(book.text("edEndDate"), QString());
+        QCOMPARE(book.text("edShortName"), QStringLiteral("страх"));
+        QTRY_COMPARE(book.panel->tblReference->selectionModel()->selectedRows().value(0).row(), 0);
+        book.type("edValue", "1,309");
+        book.type("edEndDate", "01.01.2030");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Koeff"), QStringLiteral("5"));
+        QCOMPARE(koeff("1"), QStringLiteral("Страховые взносы|1.309000|2020-01-01|2030-01-01|страх"));
+    }
+
+    void secondPeriodOfName()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.pick("cmbKoefName", "Накладные расходы"));
+        QCOMPARE(book.currentKey(), QString());
+        book.type("edValue", "0,9");
+        book.type("edStartDate", "01.01.2026");
+        book.type("edShortName", "НР");
+        book.save();
+        QCOMPARE(koeff("6"), QStringLiteral("Накладные расходы|0.900000|2026-01-01||НР"));
+        QCOMPARE(koeff("2"), QStringLiteral("Накладные расходы|0.940000|2020-01-01||НР"));
+    }
+
+    // Opened from a combo with a code, the row is shown and saved in place; the key
+    // goes back to the combo and the window closes.
+    void notifiedSaveUpdatesShownRow()
+    {
+        RefBook book(spec.open, QStringLiteral("5"), true);
+        QSignalSpy saved(book.panel, SIGNAL(rowSaved(QString)));
+        QCOMPARE(book.currentKey(), QStringLiteral("5"));
+        QCOMPARE(book.text("edValue"), QStringLiteral("1,050000"));
+        book.type("edValue", "1,07");
+        book.save();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).toString(), QStringLiteral("5"));
+        QTRY_VERIFY(book.window.isNull());
+        QCOMPARE(koeff("5"), QStringLiteral("Прочие расходы|1.070000|2021-01-01|%1|проч").arg(isoDate(1)));
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Koeff"), QStringLiteral("5"));
+    }
+
+    void notifiedOpenShowsRowNoLongerValid()
+    {
+        RefBook book(spec.open, QStringLiteral("3"), true);
+        QCOMPARE(book.currentKey(), QStringLiteral("3"));
+        QVERIFY(book.field<QCheckBox>("cbShowInvalid")->isChecked());
+        QCOMPARE(book.text("edEndDate"), QDate::currentDate().toString("dd.MM.yyyy"));
+        QCOMPARE(book.text("edValue"), QStringLiteral("1,200000"));
+    }
+
+    void copyKeepsEveryField()
+    {
+        checkCopy(spec, "5");
+        QCOMPARE(koeff("6"), koeff("5"));
+    }
+
+    void remove() { checkDelete(spec, "2"); }
+    void removeWithoutRecord() { checkDeleteWithoutRecord(spec); }
+    void menuSaveKeepsWindow() { checkMenuSaveKeepsWindow(spec); }
+
+    void removeRefusedWhileJobsUseIt()
+    {
+        QVERIFY(RefBookFixture::ensureIntegerColumn("zv_jobs", "koeff_overhead"));
+        TESTDB_EXEC("INSERT INTO zv_jobs (job_key, koeff_overhead) VALUES (1, 2);\n");
+        checkDeleteRefused(spec, "2", QStringLiteral("работы справочника работ"));
+    }
+
+    // The short names typed here are what work plans, orders and regular works look
+    // for: "страх" / "проч", with "вып" after the word for the performed values.
+    void shortNameWords()
+    {
+        TESTDB_EXEC("DELETE FROM ZV_Koeff;\n");
+        const QStringList shortNames{"Страх.", "Страх. вып.", "Проч", "ПРОЧИЕ ВЫП", "вып страх"};
+        for (const QString &shortName : shortNames) {
+            RefBook book(spec.open);
+            book.type("cmbKoefName", "Коэффициент " + shortName);
+            book.type("edShortName", shortName);
+            fillValueAndStart(book);
+            book.save();
+        }
+        const QString base = QStringLiteral("SELECT koef_key FROM ZV_Koeff WHERE 1=1 %1 ORDER BY 1");
+        QCOMPARE(RefBook::rows(base.arg(" AND lower(koef_name_short) LIKE '%страх%' AND NOT "
+                                        "(lower(koef_name_short) LIKE '%страх%вып%')")),
+                 (QStringList{"1", "5"}));
+        QCOMPARE(RefBook::rows(base.arg(" AND lower(koef_name_short) LIKE '%страх%вып%'")), QStringList{"2"});
+        QCOMPARE(RefBook::rows(base.arg(" AND lower(koef_name_short) LIKE '%проч%' AND NOT "
+                                        "(lower(koef_name_short) LIKE '%проч%вып%')")),
+                 QStringList{"3"});
+        QCOMPARE(RefBook::rows(base.arg(" AND lower(koef_name_short) LIKE '%проч%вып%'")), QStringList{"4"});
+    }
+};
+
+REFBOOK_RUSSIAN_TEST_MAIN(TestKoeff)
+#include "tst_db_koeff.moc"

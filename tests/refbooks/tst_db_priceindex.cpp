@@ -1,0 +1,199 @@
+// The price indexes through their window: values typed for a start date, a date loaded
+// and saved again, a zero or negative value removing its type, a cleared field leaving
+// it, deleting a date, the required date and values, and one stored form of a date that
+// the shared price-index lookup finds.
+#include "refbookharness.h"
+
+#include "businesslookups.h"
+#include "dlgsmetaindex.h"
+#include "panelsmetaindex.h"
+#include "priceindexhelpers.h"
+#include "refbookfixtures.h"
+
+#include <QMenu>
+
+using namespace RefBookTest;
+using PriceIndexTest::storedIndexes;
+
+class TestPriceIndex : public QObject
+{
+    Q_OBJECT
+
+    static QModMainWindow *open(QWidget *parent, const QString &code, bool notify)
+    {
+        return new DlgSmetaIndex(parent, code, notify);
+    }
+
+    // The five values of the list row of a date, "." as separator, 4 decimals.
+    static QStringList listValues(RefBook &book, const QString &date)
+    {
+        const QStringList rows = book.list();
+        for (const QString &row : rows) {
+            const QStringList cells = row.split('|');
+            if (cells.value(0) != date)
+                continue;
+            QStringList values;
+            for (int i = 2; i < cells.size(); ++i)
+                values << roundNumber(cells.at(i), 4);
+            return values;
+        }
+        return {QStringLiteral("<no row>")};
+    }
+
+private slots:
+    void initTestCase() { QCOMPARE(QLocale::system().decimalPoint(), QChar(',')); }
+
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC("INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (1, 20000, '2018-01-01', 7.5);\n"
+                    "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (2, 20001, '2018-01-01', 7.25);\n"
+                    "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (3, 20004, '2018-01-01', 7);\n"
+                    "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (4, 20002, '2017-01-01', 6.5);\n");
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    void windowAndList()
+    {
+        RefBook book(open);
+        QCOMPARE(book.window->windowTitle(),
+                 QStringLiteral("Индексы к ФЕР-2001 по объектам строительства - Ивановская область"));
+        QCOMPARE(book.listColumn(0), (QStringList{"01.01.2018", "01.01.2017"}));
+        QCOMPARE(listValues(book, "01.01.2018"), (QStringList{"7.5000", "7.2500", "0.0000", "0.0000", "7.0000"}));
+        QCOMPARE(listValues(book, "01.01.2017"), (QStringList{"0.0000", "0.0000", "6.5000", "0.0000", "0.0000"}));
+        QMenu menu;
+        book.panel->formContextMenu(&menu);
+        QCOMPARE(menu.actions().size(), 1);
+        QCOMPARE(menu.actions().first()->text(), QStringLiteral("Удалить"));
+    }
+
+    void typedValuesForNewDate()
+    {
+        RefBook book(open);
+        DialogAnswerer answerer;
+        book.type("edStartDate", "01.01.2019");
+        book.type("edValue0", "1,05");
+        book.type("edValue4", "1,1");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(storedIndexes().mid(4), (QStringList{"20000|2019-01-01|1.0500", "20004|2019-01-01|1.1000"}));
+        QCOMPARE(RefBook::rows("SELECT koef_key FROM zv_index_price WHERE koef_key > 4 ORDER BY 1"),
+                 (QStringList{"5", "6"}));
+        QCOMPARE(listValues(book, "01.01.2019"), (QStringList{"1.0500", "0.0000", "0.0000", "0.0000", "1.1000"}));
+        QCOMPARE(book.text("edStartDate"), QString());
+        QCOMPARE(book.text("edValue0"), QString());
+        QCOMPARE(book.currentKey(), QString());
+        // The shared lookup compares with a "yyyy-MM-dd" literal and finds the value.
+        QCOMPARE(RefBook::value("SELECT koef_value FROM zv_index_price WHERE koef_type = 20004 AND "
+                                "start_date <= '2019-06-30' ORDER by start_date desc limit 1")
+                     .toDouble(),
+                 1.1);
+    }
+
+    void loadedDateSavedAgainChangesNothing()
+    {
+        const QStringList before = storedIndexes();
+        RefBook book(open);
+        QVERIFY(book.clickKey("01.01.2018"));
+        QCOMPARE(book.text("edStartDate"), QStringLiteral("01.01.2018"));
+        QCOMPARE(book.text("edValue0"), QStringLiteral("7,5000"));
+        QCOMPARE(book.text("edValue2"), QStringLiteral("0,0000"));
+        book.save();
+        QCOMPARE(storedIndexes(), before);
+        QCOMPARE(book.list().size(), 2);
+    }
+
+    void zeroOrNegativeRemovesType_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-1,5";
+    }
+
+    void zeroOrNegativeRemovesType()
+    {
+        QFETCH(QString, typed);
+        RefBook book(open);
+        QVERIFY(book.clickKey("01.01.2018"));
+        book.type("edValue0", typed);
+        book.type("edValue1", "7,3");
+        book.type("edValue4", "");
+        book.save();
+        QCOMPARE(storedIndexes(), (QStringList{"20002|2017-01-01|6.5000", "20001|2018-01-01|7.3000",
+                                               "20004|2018-01-01|7.0000"}));
+    }
+
+    void negativeForAbsentTypeWritesNothing()
+    {
+        const QStringList before = storedIndexes();
+        RefBook book(open);
+        DialogAnswerer answerer;
+        book.type("edStartDate", "01.01.2020");
+        book.type("edValue3", "-2");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(storedIndexes(), before);
+    }
+
+    void deleteDateRemovesEveryType()
+    {
+        TESTDB_EXEC("INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (5, 20777, '2018-01-01', 3);\n");
+        RefBook book(open);
+        DialogAnswerer answerer;
+        answerer.queue(QMessageBox::Yes);
+        QVERIFY(book.clickKey("01.01.2018"));
+        book.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{"Удалять запись из справочника?"});
+        QCOMPARE(storedIndexes(), QStringList{"20002|2017-01-01|6.5000"});
+        QCOMPARE(book.listColumn(0), QStringList{"01.01.2017"});
+    }
+
+    void requiredInput_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("date") << "" << "1,2" << "Не введено обязательное поле" << "Введите дату";
+        QTest::newRow("values") << "01.01.2021" << "" << "Не введен ни один индекс"
+                                << "Введите хотя бы одно значение индекса";
+    }
+
+    void requiredInput()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, value);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const QStringList before = storedIndexes();
+        RefBook book(open);
+        DialogAnswerer answerer;
+        book.type("edStartDate", date);
+        book.type("edValue2", value);
+        book.save();
+        QCOMPARE(answerer.titles, QStringList{title});
+        QCOMPARE(answerer.texts, QStringList{text});
+        QCOMPARE(storedIndexes(), before);
+        if (value.isEmpty())
+            QTRY_COMPARE(book.window->focusWidget(), book.field("edValue0"));
+    }
+
+    // The shared lookup of a document's index reads what the book stored.
+    void documentLookupReadsStoredIndex()
+    {
+        RefBook book(open);
+        book.type("edStartDate", "15.03.2019");
+        book.type("edValue3", "8,25");
+        book.save();
+        TESTDB_EXEC("INSERT INTO houses (house_code, house_name, house_type) VALUES (1, 'Ленина 1', 310);\n"
+                    "INSERT INTO house_additions (addition_code, house_code, walls_material) VALUES (1, 1, 999);\n"
+                    "INSERT INTO zv_orders (order_key, order_number, order_date, house_code) VALUES (1, '1', '2019-04-01', 1);\n"
+                    "INSERT INTO zv_orders (order_key, order_number, order_date, house_code) VALUES (2, '2', '2019-03-14', 1);\n");
+        QCOMPARE(roundNumber(priceIndexCoefficient("order", "1"), 4), QStringLiteral("8.2500"));
+        QCOMPARE(priceIndexCoefficient("order", "2"), QStringLiteral("1"));
+    }
+};
+
+REFBOOK_RUSSIAN_TEST_MAIN(TestPriceIndex)
+#include "tst_db_priceindex.moc"

@@ -1,0 +1,134 @@
+// Loading price-index files through the window's "Из файла": a good file, the same
+// file twice, a file over typed values, a name without a date, a file with a bad line,
+// a cancelled dialog; and one stored form of a date whether typed or loaded.
+#include "refbookharness.h"
+
+#include "dlgsmetaindex.h"
+#include "priceindexhelpers.h"
+#include "refbookfixtures.h"
+
+#include <QTemporaryDir>
+
+using namespace RefBookTest;
+using PriceIndexTest::FileDialogAnswer;
+using PriceIndexTest::storedIndexes;
+
+class TestPriceIndexLoaderDb : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+    static QModMainWindow *open(QWidget *parent, const QString &code, bool notify)
+    {
+        return new DlgSmetaIndex(parent, code, notify);
+    }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        file.write(content);
+        return path;
+    }
+
+    static void loadThroughButton(RefBook &book, const QString &path)
+    {
+        FileDialogAnswer answer(path);
+        QTest::mouseClick(book.field<QPushButton>("pbFromFile"), Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(answer.answered);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QLocale::system().decimalPoint(), QChar(','));
+        QVERIFY(folder.isValid());
+    }
+
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC("INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (1, 20000, '2018-01-01', 7.5);\n");
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    void goodFile()
+    {
+        const QString path = writeFile("20190101.txt", "Индексы;;\n1,052;20000;\n0,98;20001;\n8.4;20004;прочие\n");
+        RefBook book(open);
+        DialogAnswerer answerer;
+        loadThroughButton(book, path);
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(storedIndexes(), (QStringList{"20000|2018-01-01|7.5000", "20000|2019-01-01|1.0520",
+                                               "20004|2019-01-01|8.4000"}));
+        QCOMPARE(book.currentKey(), QStringLiteral("01.01.2019"));
+        QCOMPARE(book.text("edStartDate"), QStringLiteral("01.01.2019"));
+        QCOMPARE(book.text("edValue0"), QStringLiteral("1,0520"));
+        QCOMPARE(book.text("edValue4"), QStringLiteral("8,4000"));
+    }
+
+    // Loading again, or over values typed for the same date, replaces the values of
+    // the date and adds no second row of a type.
+    void sameDateTwice()
+    {
+        RefBook book(open);
+        book.type("edStartDate", "01.01.2019");
+        book.type("edValue0", "1");
+        book.type("edValue1", "2");
+        book.save();
+        const QString path = writeFile("20190101.txt", "1,052;20000;\n");
+        loadThroughButton(book, path);
+        loadThroughButton(book, path);
+        QCOMPARE(storedIndexes(), (QStringList{"20000|2018-01-01|7.5000", "20000|2019-01-01|1.0520",
+                                               "20001|2019-01-01|2.0000"}));
+    }
+
+    void nameWithoutDateIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no date") << "indexes.txt";
+        QTest::newRow("no such day") << "20190231.txt";
+    }
+
+    void nameWithoutDateIsRefused()
+    {
+        QFETCH(QString, name);
+        const QString path = writeFile(name, "1,052;20000;\n");
+        RefBook book(open);
+        DialogAnswerer answerer;
+        loadThroughButton(book, path);
+        QCOMPARE(answerer.titles, QStringList{"Загрузка индексов"});
+        QVERIFY2(answerer.texts.value(0).contains("ГГГГММДД"), qPrintable(answerer.texts.value(0)));
+        QCOMPARE(storedIndexes(), QStringList{"20000|2018-01-01|7.5000"});
+        QCOMPARE(book.currentKey(), QString());
+    }
+
+    void badLineRefusesWholeFile()
+    {
+        const QString path = writeFile("20200101.txt", "1,1;20000;\n1,2;20001 OR 1=1;\n1,3\n1,4;20003;\n");
+        RefBook book(open);
+        DialogAnswerer answerer;
+        loadThroughButton(book, path);
+        QCOMPARE(answerer.titles, QStringList{"Загрузка индексов"});
+        QVERIFY2(answerer.texts.value(0).contains("строках 2, 3"), qPrintable(answerer.texts.value(0)));
+        QCOMPARE(storedIndexes(), QStringList{"20000|2018-01-01|7.5000"});
+    }
+
+    void cancelledDialogWritesNothing()
+    {
+        RefBook book(open);
+        DialogAnswerer answerer;
+        loadThroughButton(book, QString());
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(storedIndexes(), QStringList{"20000|2018-01-01|7.5000"});
+        QCOMPARE(book.currentKey(), QString());
+    }
+};
+
+REFBOOK_RUSSIAN_TEST_MAIN(TestPriceIndexLoaderDb)
+#include "tst_db_priceindexloader.moc"
