@@ -166,6 +166,10 @@ QString unloadDatabase(const QString &unloadPath, const QString &dumpPath, const
         ok = backupDatabase(dumpPath, login, fileName, mainDatabase.databaseName(), false, &error);
     }
     if (!ok) {
+        // The dump program creates its file before it connects: what a failed attempt left
+        // under a new name would pass for the day's backup at the next start.
+        if (!exists)
+            QFile::remove(fileName);
         showShellMessage(QMessageBox::Warning, nullptr, ShellTexts::warningTitle(),
                          QStringLiteral("Не удалось сохранить копию базы данных в файл \"%1\".\n%2").arg(fileName, error));
     }

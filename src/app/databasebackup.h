@@ -33,7 +33,8 @@ bool backupDue(const QString &autoUnload, const QString &moment, bool fileExists
 QString backupDatabaseName(const QSqlDatabase &db);
 
 // Names the backup of the main database and writes it when it is due; returns the name.
-// A failed backup is shown to the user.
+// A failed backup is shown to the user; a file it left under a name that did not exist
+// before is removed.
 QString unloadDatabase(const QString &unloadPath, const QString &dumpPath, const DumpLogin &login,
                        const QString &moment, const QString &autoUnload, bool timeStamp, bool skipIfExists);
 

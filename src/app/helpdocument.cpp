@@ -35,8 +35,15 @@ QString convertDocumentToHtml(const QString &documentPath, const QString &output
             *error = QStringLiteral("LibreOffice (soffice) не найден");
         return QString();
     }
-    // A profile of its own, so that a running LibreOffice does not take the conversion over.
-    const QString profile = QUrl::fromLocalFile(QDir(outputFolder).filePath(QStringLiteral("profile"))).toString();
+    // A profile of its own, so that a running LibreOffice does not take the conversion over;
+    // it is removed again when the conversion ends.
+    QTemporaryDir profileFolder;
+    if (!profileFolder.isValid()) {
+        if (error)
+            *error = QStringLiteral("Документ не преобразован: %1").arg(documentPath);
+        return QString();
+    }
+    const QString profile = QUrl::fromLocalFile(profileFolder.path()).toString();
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -62,6 +69,9 @@ QString convertDocumentToHtml(const QString &documentPath, const QString &output
 QWebView *openHelpDocumentWindow(const QString &documentPath)
 {
     auto *view = new QWebView(nullptr);
+    // Closing only hides the window; it goes with its converted pages when the event loop
+    // of the run ends.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, view, &QObject::deleteLater);
     view->setGeometry(100, 100, 1200, 600);
     view->setWindowTitle(QStringLiteral("Справка по работе с программой"));
     if (QFileInfo(documentPath).isFile()) {

@@ -17,7 +17,8 @@ QString helpDocumentPath();
 // Converts a document to HTML into the folder; the HTML file's path, or an empty text.
 QString convertDocumentToHtml(const QString &documentPath, const QString &outputFolder, QString *error = nullptr);
 
-// Opens a new help window over the document (each call opens another window) and shows it.
+// Opens a new help window over the document (each call opens another window) and shows it;
+// closing hides it, and it is deleted with its converted pages when the run's event loop ends.
 QWebView *openHelpDocumentWindow(const QString &documentPath);
 
 // The desktop's viewer for a document that could not be converted; replaceable for tests.

@@ -28,7 +28,7 @@ QString dockTitle(const QString &code)
     if (code == QLatin1String("2"))
         return QStringLiteral("Планы работ");
     if (code == QLatin1String("3"))
-        return userOkCode == QLatin1String("7") ? QStringLiteral("Заявки") : QStringLiteral("Наряд-заказы");
+        return isRequestDeskUser() ? QStringLiteral("Заявки") : QStringLiteral("Наряд-заказы");
     if (code == QLatin1String("4"))
         return QStringLiteral("Акты выполненных работ");
     if (code == QLatin1String("5"))

@@ -14,13 +14,6 @@
 
 namespace {
 
-const char *const requestDeskCode = "7";
-
-bool isRequestDeskUser()
-{
-    return userOkCode == QLatin1String(requestDeskCode);
-}
-
 const QHash<QString, QString> &actionPanelCodes()
 {
     static const QHash<QString, QString> codes = {

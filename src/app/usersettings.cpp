@@ -30,6 +30,11 @@ QStringList listOf(const QString &text)
 
 } // namespace
 
+bool isRequestDeskUser()
+{
+    return userOkCode == QLatin1String("7");
+}
+
 QString withoutTrailingSeparator(const QString &folder)
 {
     if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))

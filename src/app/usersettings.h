@@ -18,5 +18,9 @@ extern bool userFound;
 // (reported); a failing User_Settings query is reported and the reading ends with true.
 bool loadUserSettings(const QString &userName, const QString &defaultOkCode, bool skipLookup);
 
+// A request-desk user (Ok code "7"): the orders are "Заявки", the order journal opens at
+// start and the planning entries are hidden.
+bool isRequestDeskUser();
+
 // The folder text less one trailing "\" or "/".
 QString withoutTrailingSeparator(const QString &folder);

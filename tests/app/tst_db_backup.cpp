@@ -164,6 +164,27 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    void failedBeforeBackupLeavesNoFileThatSkipsTheNextStart()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("the dump program backs up PostgreSQL databases");
+        MessageRecorder recorder;
+        const QString folder = dir.filePath(QStringLiteral("refused/"));
+        DumpLogin refused = DumpLogin::ofConnection(mainDatabase);
+        refused.user = QStringLiteral("velmora_no_such_role");
+        const QString name = unloadDatabase(folder, QString(), refused, QStringLiteral("before"), QStringLiteral("1"),
+                                            false, false);
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY2(!QFile::exists(name), "the dump program's empty file would pass for the day's backup");
+
+        // The next start of the day backs up.
+        QCOMPARE(unloadDatabase(folder, QString(), DumpLogin::ofConnection(mainDatabase), QStringLiteral("before"),
+                                QStringLiteral("1"), false, false),
+                 name);
+        verifyBackup(name);
+        QCOMPARE(recorder.messages.size(), 1);
+    }
+
     void restoreReadsABackupBack()
     {
         if (!TestDb::isPostgres())

@@ -3,6 +3,8 @@
 #include "helpdocument.h"
 
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebFrame>
@@ -49,6 +51,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(view->page()->mainFrame()->toPlainText().contains(QStringLiteral("Главное окно")), 30000);
         QVERIFY(!openerUsed);
         delete view;
+        setHelpDocumentOpener(previous);
+    }
+
+    void windowsAndTheirPagesGoWhenTheRunEnds()
+    {
+        const DocumentOpener previous = setHelpDocumentOpener([](const QString &) { return false; });
+        QPointer<QWebView> view = openHelpDocumentWindow(document);
+        QTRY_VERIFY_WITH_TIMEOUT(view->url().isLocalFile(), 30000);
+        const QString pages = QFileInfo(view->url().toLocalFile()).absolutePath();
+        // Only the converted pages stay beside the window, not the converter's profile.
+        QCOMPARE(QDir(pages).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        view->close();
+        QVERIFY(!view.isNull());  // closing only hides it
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        qApp->exec();
+        QVERIFY(view.isNull());
+        QVERIFY(!QFileInfo::exists(pages));
         setHelpDocumentOpener(previous);
     }
 
