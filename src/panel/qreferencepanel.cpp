@@ -126,8 +126,21 @@ void QReferencePanel::shareListModel()
     cmbList->setModel(tblReference->model());
 }
 
+// A caption column of the grid may be squeezed below its text when the columns beside it
+// stretch (the window is narrower than the form wants, or the fonts are wider than the
+// ones the form was drawn with); the label then shows only the middle of its lines.
+// The captions set by the book's form keep at least their whole text's width.
+static void keepCaptionWhole(QLabel *label)
+{
+    const int textWidth = label->sizeHint().width();
+    if (label->minimumWidth() < textWidth)
+        label->setMinimumWidth(textWidth);
+}
+
 void QReferencePanel::createActions()
 {
+    keepCaptionWhole(lblList);
+    keepCaptionWhole(lblName);
     shareListModel();
     QAbstractBasePanel::createActions();
 }

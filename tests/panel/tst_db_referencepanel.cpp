@@ -33,10 +33,11 @@ class UnitsPanel : public QReferencePanel
 {
     Q_OBJECT
 public:
-    UnitsPanel(QWidget *parent, int flags, const QString &initialCode = QString())
+    UnitsPanel(QWidget *parent, int flags, const QString &initialCode = QString(),
+               const QString &listCaption = QStringLiteral("Единица"))
         : QReferencePanel(parent, flags, initialCode)
     {
-        lblList->setText(tr("Единица"));
+        lblList->setText(listCaption);
         edShort = new QSelLineEdit(this);
         edShort->setObjectName(QStringLiteral("edShort"));
         gridLayout->addWidget(edShort, gridLayout->rowCount(), 1, 1, 2);
@@ -87,11 +88,11 @@ class UnitsWindow : public QModMainWindow
 {
     Q_OBJECT
 public:
-    UnitsWindow(int flags, const QString &initialCode = QString())
+    UnitsWindow(int flags, const QString &initialCode = QString(), const QString &listCaption = QStringLiteral("Единица"))
         : QModMainWindow(nullptr, 500, 400)
     {
         setupWindow(QStringLiteral("Единицы измерения"));
-        panel = new UnitsPanel(centralWidget, flags, initialCode);
+        panel = new UnitsPanel(centralWidget, flags, initialCode, listCaption);
         mainHLayout->addWidget(panel);
         installFilterRecursive(this, this);
         centreWindow();
@@ -125,9 +126,10 @@ class TestReferencePanel : public QObject
     QPointer<UnitsWindow> window;
 
     // Opens the window and waits for the deferred initialisation (the list filled).
-    UnitsPanel *openWindow(int flags = 0x07, const QString &initialCode = QString())
+    UnitsPanel *openWindow(int flags = 0x07, const QString &initialCode = QString(),
+                           const QString &listCaption = QStringLiteral("Единица"))
     {
-        window = new UnitsWindow(flags, initialCode);
+        window = new UnitsWindow(flags, initialCode, listCaption);
         window->show();
         if (!QTest::qWaitForWindowActive(window))
             return nullptr;
@@ -489,6 +491,19 @@ private slots:
         QCOMPARE(units(), initialUnits);
         QVERIFY(panel->events.isEmpty());
         QVERIFY(panel->pbOk->isEnabled());
+    }
+
+    // A long two-line caption beside stretching columns keeps its whole text in view.
+    void longCaptionIsNotSqueezed()
+    {
+        UnitsPanel *panel = openWindow(0x07, QString(),
+                                       QStringLiteral("Список единиц\nизмерения, применяемых в нормах работ и материалов"));
+        QVERIFY(panel);
+        for (int column = 0; column < 3; ++column)
+            panel->gridLayout->setColumnStretch(column, 1);
+        panel->gridLayout->activate();
+        QTRY_VERIFY(panel->lblList->width() >= panel->lblList->sizeHint().width());
+        QVERIFY(panel->lblName->width() >= panel->lblName->sizeHint().width());
     }
 
     void savedRecordClosesAReferenceWindow()
