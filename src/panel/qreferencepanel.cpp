@@ -161,11 +161,15 @@ void QReferencePanel::populateList()
     const int keptRow = tblReference->currentIndex().row();
 
     if (cmbList->model() == tblReference->model()) {
-        // The combo does not see the model while the table rebuilds it.
+        // The combo does not see the model while the table rebuilds it. Taking a model
+        // back makes the combo pass through its first row on the way to no row; the
+        // table must not follow it there, or a row the user never chose stays marked.
+        disconnectComboToTable();
         QStandardItemModel placeholder;
         cmbList->setModel(&placeholder);
         tblReference->populate(listQuery());
         cmbList->setModel(tblReference->model());
+        connectComboToTable();
     } else {
         tblReference->populate(listQuery());
     }

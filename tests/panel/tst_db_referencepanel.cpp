@@ -493,6 +493,21 @@ private slots:
         QVERIFY(panel->pbOk->isEnabled());
     }
 
+    // Filling the list again (a group combo of a book does it) marks no row that the
+    // list combo does not hold.
+    void refilledListMarksNoRow()
+    {
+        UnitsPanel *panel = openWindow();
+        QVERIFY(panel);
+        panel->populateList();
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QVERIFY(panel->tblReference->selectionModel()->selectedRows().isEmpty());
+        // A chosen record stays chosen and marked after the refill.
+        panel->cmbList->select(QStringLiteral("8"));
+        const int chosenRow = panel->cmbList->currentIndex();
+        QCOMPARE(panel->tblReference->selectionModel()->selectedRows().value(0).row(), chosenRow);
+    }
+
     // A long two-line caption beside stretching columns keeps its whole text in view.
     void longCaptionIsNotSqueezed()
     {
