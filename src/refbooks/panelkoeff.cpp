@@ -35,7 +35,10 @@ PanelKoeff::PanelKoeff(QWidget *parent, QString code, bool notifySaved)
     , references({{QStringLiteral("zv_jobs"), QStringLiteral("koeff_2"), tr("работы справочника работ")},
                   {QStringLiteral("zv_jobs"), QStringLiteral("koeff_vyp"), tr("работы справочника работ")},
                   {QStringLiteral("zv_jobs"), QStringLiteral("koeff_overhead"), tr("работы справочника работ")},
-                  {QStringLiteral("zv_jobs"), QStringLiteral("koeff_profit"), tr("работы справочника работ")}})
+                  {QStringLiteral("zv_jobs"), QStringLiteral("koeff_profit"), tr("работы справочника работ")},
+                  {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_norm"), tr("работы планов работ")},
+                  {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_insur"), tr("работы планов работ")},
+                  {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_other"), tr("работы планов работ")}})
 {
     buildForm();
     createActions();
