@@ -21,6 +21,10 @@ PanelZvMaterials::PanelZvMaterials(QWidget *parent, QString code, bool notifySav
 {
     lblList->setText(tr("Список материалов"));
     gridLayout->addWidget(cmbList, 0, 1, 1, 5);
+    // The list combo shows the material's own name: the element's name is empty for a
+    // material of no element, and the combo drops a row whose shown text is empty as
+    // soon as it loses the focus, which would turn the next save into an insert.
+    cmbList->setModelColumn(2);
     lblName->hide();
     edName->hide();
 

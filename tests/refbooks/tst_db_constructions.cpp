@@ -18,12 +18,6 @@ class TestConstructions : public QObject
 
     BookSpec spec;
 
-    static QStringList sorted(QStringList list)
-    {
-        list.sort();
-        return list;
-    }
-
 private slots:
     void initTestCase()
     {
