@@ -12,6 +12,7 @@
 #include "qsellineedit.h"
 #include "refbookdates.h"
 #include "refbookform.h"
+#include "refbooklist.h"
 #include "sqltextbuilders.h"
 
 #include <QCheckBox>
@@ -110,9 +111,7 @@ void PanelKoeff::populate()
     populateList();
     if (shownKey.isEmpty())
         return;
-    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
-    cmbList->select(shownKey);
-    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    RefBookList::reselect(this, shownKey);
     // A refill while a row is being loaded runs inside the list's own index change,
     // whose remaining receivers still carry the old row: mark the table row afterwards.
     QTimer::singleShot(0, this, [this]() {

@@ -10,6 +10,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
+#include "refbooklist.h"
 #include "rowreferences.h"
 
 #include <QApplication>
@@ -108,12 +109,7 @@ void PanelZvMaterials::fillFields(QSqlQuery query)
 
 void PanelZvMaterials::ConstructionKeyChange()
 {
-    const QString code = cmbList->currentCode();
-    populateList();
-    tblReference->clearSelection();
-    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
-    cmbList->select(code);
-    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    RefBookList::refillKeepingRecord(this);
 }
 
 void PanelZvMaterials::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
