@@ -6,7 +6,6 @@
 #include "helpwindow.h"
 #include "sqlquerywithlog.h"
 
-#include <QDebug>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimerEvent>
@@ -202,10 +201,7 @@ void QAbstractBasePanel::operateDeletion()
 {
     if (!okToDelete())
         return;
-    if (!deleteQuestion.isEmpty()
-        && QMessageBox::question(this, tr("Внимание!"), deleteQuestion, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-               != QMessageBox::Yes)
+    if (!deleteQuestion.isEmpty() && !confirmed(deleteQuestion))
         return;
     if (!removeRecord())
         return;
@@ -252,6 +248,13 @@ bool QAbstractBasePanel::writeAfterDelete()
     return true;
 }
 
+bool QAbstractBasePanel::confirmed(const QString &question)
+{
+    return QMessageBox::question(this, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 // ---- copy, refresh, help -------------------------------------------------------------
 
 void QAbstractBasePanel::operateCopying()
@@ -294,9 +297,10 @@ void QAbstractBasePanel::rollbackTransaction()
 
 void QAbstractBasePanel::reportDatabaseError(const QSqlError &error, const QString &statement)
 {
-    qDebug() << statement;
-    qDebug() << error.text();
-    qDebug() << "";
+    // The same report as a failed statement's: debug output and a modeless dialog
+    // that is freed when the user closes it.
+    debugSqlFailure(statement, error.text());
     auto *dialog = new QErrDialog(this, statement + QLatin1String("\n\n") + error.text());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }

@@ -84,6 +84,10 @@ signals:
 protected:
     void timerEvent(QTimerEvent *event) override;
 
+    // Puts a question titled "Внимание!" with the buttons Yes and No (No the default);
+    // true when the user answered Yes.
+    bool confirmed(const QString &question);
+
     // Begins a transaction on mainDatabase; reports the database's error when it
     // cannot be begun.
     bool beginTransaction();

@@ -2,7 +2,6 @@
 
 #include "guifunctions.h"
 
-#include <QMessageBox>
 #include <QStandardItemModel>
 
 QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &initialCode)
@@ -281,10 +280,7 @@ void QReferencePanel::afterCopyConnect()
 
 void QReferencePanel::operateCopying()
 {
-    if (!copyQuestion.isEmpty()
-        && QMessageBox::question(this, tr("Внимание!"), copyQuestion, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-               != QMessageBox::Yes)
+    if (!copyQuestion.isEmpty() && !confirmed(copyQuestion))
         return;
     beforeCopy();
     recordCode = QString();
@@ -303,14 +299,8 @@ void QReferencePanel::operateDeletion()
 {
     const QModelIndexList rows = tblReference->selectedRows(0);
     if ((flags & GroupDeletion) && rows.size() > 1) {
-        if (QMessageBox::question(this, tr("Внимание!"),
-                                  tr("Будет произведено групповое удаление из справочника. Продолжать?"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
-            return;
-        if (QMessageBox::question(this, tr("Внимание!"), tr("Уверены?"), QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No)
-            != QMessageBox::Yes)
+        if (!confirmed(tr("Будет произведено групповое удаление из справочника. Продолжать?"))
+            || !confirmed(tr("Уверены?")))
             return;
         for (const QModelIndex &row : rows) {
             operateSelection(row);

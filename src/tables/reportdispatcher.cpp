@@ -1,6 +1,7 @@
 #include "reportdispatcher.h"
 
 #include "printreport.h"
+#include "reportfilename.h"
 #include "xlapplication.h"
 #include "xmlreport.h"
 
@@ -8,9 +9,7 @@
 
 QString xlsxCopyName(const QString &reportFileName)
 {
-    if (reportFileName.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
-        return reportFileName.left(reportFileName.size() - 4) + QLatin1String(".xlsx");
-    return reportFileName + QLatin1String(".xlsx");
+    return reportCopyName(reportFileName, QStringLiteral(".xlsx"));
 }
 
 bool writeXlsxCopy(const QString &reportFileName, const QString &copyName)

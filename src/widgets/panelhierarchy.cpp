@@ -157,6 +157,10 @@ void PanelHierarchy::setKey(const QString &key)
     keyDepth = -1;
     for (int i = 0; i < levels; ++i)
         cmbName[i]->setCurrentIndex(-1);
+    // The lower levels forget the children of the path shown before: a key whose top
+    // ancestor is not found must not offer the children of another item to pick.
+    for (int i = 1; i < levels; ++i)
+        cmbName[i]->clear();
 
     path[levels - 1] = key;
     if (!key.isEmpty())

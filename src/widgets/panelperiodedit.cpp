@@ -1,5 +1,6 @@
 #include "panelperiodedit.h"
 
+#include "compositeinput.h"
 #include "qpopnamelistcombobox.h"
 #include "qsellineedit.h"
 #include "russianwords.h"
@@ -15,19 +16,10 @@
 PanelPeriodEdit::PanelPeriodEdit(QWidget *parent)
     : QWidget(parent)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("PanelPeriodEdit"));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
-    setSizePolicy(policy);
-
-    mainLayout = new QHBoxLayout(this);
-    mainLayout->setSpacing(1);
-    mainLayout->setContentsMargins(1, 1, 1, 1);
-    setStyleSheet(QStringLiteral("QWidget#PanelPeriodEdit > QPushButton {padding: 0 0 0 0;min-width: 18px;"
-                                 "min-height: 12px;border-radius: 3px;}"));
+    const QString className = QStringLiteral("PanelPeriodEdit");
+    CompositeInput::initWidget(this, className, QSizePolicy::Expanding, QSizePolicy::Fixed);
+    mainLayout = CompositeInput::rowLayout(this, 1, 1);
+    CompositeInput::setSmallButtonStyle(this, className);
 
     pbPrev = makeStepButton(QStringLiteral("<"));
     mainLayout->addWidget(pbPrev);
@@ -48,11 +40,8 @@ PanelPeriodEdit::PanelPeriodEdit(QWidget *parent)
     pbNext = makeStepButton(QStringLiteral(">"));
     mainLayout->addWidget(pbNext);
 
-    const int side = cmbMonth->height();
-    for (QPushButton *button : {pbPrev, pbNext}) {
-        button->setMaximumSize(side, side);
-        button->resize(side, side);
-    }
+    for (QPushButton *button : {pbPrev, pbNext})
+        CompositeInput::makeSquare(button, cmbMonth->height());
     setFocusProxy(edYear);
 
     connect(pbPrev, &QPushButton::clicked, this, &PanelPeriodEdit::pbPrev_clicked);
@@ -82,10 +71,7 @@ bool PanelPeriodEdit::eventFilter(QObject *watched, QEvent *event)
 
 QPushButton *PanelPeriodEdit::makeStepButton(const QString &text)
 {
-    auto *button = new QPushButton(this);
-    button->setAutoDefault(false);
-    button->setText(text);
-    button->setFocusPolicy(Qt::NoFocus);
+    QPushButton *button = CompositeInput::smallButton(this, text);
     button->setProperty("buttonNoClickByEnter", true);
     return button;
 }

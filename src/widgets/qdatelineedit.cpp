@@ -66,6 +66,8 @@ QString QDateLineEdit::dbText(bool forDatabase) const
 
 void QDateLineEdit::focusOutEvent(QFocusEvent *event)
 {
+    if (focusOutToOwnPopup(event))
+        return;
     if (text().isEmpty()) {
         QSelLineEdit::focusOutEvent(event);
         return;

@@ -1,5 +1,6 @@
 #include "qdatelineeditwithcalendar.h"
 
+#include "compositeinput.h"
 #include "dlgcalendar.h"
 #include "panelcalendar.h"
 #include "qdatelineedit.h"
@@ -11,34 +12,17 @@
 QDateLineEditWithCalendar::QDateLineEditWithCalendar(QWidget *parent)
     : QWidget(parent)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("QDateLineEditWithCalendar"));
-
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
-    setSizePolicy(policy);
-
-    mainHLayout = new QHBoxLayout(this);
-    mainHLayout->setSpacing(1);
-    mainHLayout->setContentsMargins(1, 1, 1, 1);
-    mainHLayout->setObjectName(QStringLiteral("mainHLayout"));
-
-    setStyleSheet(QStringLiteral("QWidget#QDateLineEditWithCalendar > QPushButton {padding: 0 0 0 0;"
-                                 "min-width: 18px;min-height: 12px;border-radius: 3px;}"));
+    const QString className = QStringLiteral("QDateLineEditWithCalendar");
+    CompositeInput::initWidget(this, className, QSizePolicy::Expanding, QSizePolicy::Fixed);
+    mainHLayout = CompositeInput::rowLayout(this, 1, 1);
+    CompositeInput::setSmallButtonStyle(this, className);
 
     edDate = new QDateLineEdit(this);
     setFocusProxy(edDate);
     mainHLayout->addWidget(edDate);
 
-    pbCalendar = new QPushButton(this);
-    pbCalendar->setAutoDefault(false);
-    pbCalendar->setText(tr("..."));
-    const int side = edDate->height();
-    pbCalendar->setMaximumSize(side, side);
-    pbCalendar->resize(side, side);
-    pbCalendar->setFocusPolicy(Qt::NoFocus);
+    pbCalendar = CompositeInput::smallButton(this, tr("..."));
+    CompositeInput::makeSquare(pbCalendar, edDate->height());
     mainHLayout->addWidget(pbCalendar);
 
     connect(pbCalendar, SIGNAL(clicked()), this, SLOT(pbCalendar_clicked()));

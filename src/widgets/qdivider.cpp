@@ -1,5 +1,7 @@
 #include "qdivider.h"
 
+#include "compositeinput.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,19 +9,8 @@
 QDivider::QDivider(QWidget *parent, QString text)
     : QWidget(parent)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("QDivider"));
-
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
-    setSizePolicy(policy);
-
-    mainHLayout = new QHBoxLayout(this);
-    mainHLayout->setSpacing(3);
-    mainHLayout->setContentsMargins(1, 1, 1, 1);
-    mainHLayout->setObjectName(QStringLiteral("mainHLayout"));
+    CompositeInput::initWidget(this, QStringLiteral("QDivider"), QSizePolicy::Expanding, QSizePolicy::Fixed);
+    mainHLayout = CompositeInput::rowLayout(this, 3, 1);
 
     label = new QLabel(this);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,5 +1,7 @@
 #include "qdoubleedit.h"
 
+#include "decimaltext.h"
+
 #include <QDoubleValidator>
 #include <QFocusEvent>
 #include <QLocale>
@@ -9,12 +11,15 @@ namespace {
 
 // Refuses every readable number beyond the range, as well as texts that are no
 // number at all: the toolkit's own validator calls an out-of-range number merely
-// intermediate, which would let it pass when the field is left.
+// intermediate, which would let it pass when the field is left. The range is checked
+// on the decimal digits as typed, since a binary double of the largest magnitude of a
+// wide field (17 digits) rounds up to the next power of ten.
 class RangeValidator : public QDoubleValidator
 {
 public:
-    RangeValidator(double largest, int decimals, QObject *parent)
-        : QDoubleValidator(-largest, largest, decimals, parent)
+    RangeValidator(const QString &largest, int decimals, QObject *parent)
+        : QDoubleValidator(-QLocale::c().toDouble(largest), QLocale::c().toDouble(largest), decimals, parent)
+        , largest(largest)
     {
         setNotation(QDoubleValidator::StandardNotation);
     }
@@ -26,10 +31,23 @@ public:
             return Invalid;
         bool readable = false;
         const double value = locale().toDouble(input, &readable);
-        if (readable && (value < bottom() || value > top()))
+        if (readable && (value < bottom() || value > top() || beyondLargest(input)))
             return Invalid;
         return state;
     }
+
+private:
+    bool beyondLargest(const QString &input) const
+    {
+        QString digits = input.trimmed();
+        digits.remove(locale().groupSeparator());
+        digits.replace(locale().decimalPoint(), QLatin1String("."));
+        if (digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-')))
+            digits.remove(0, 1);
+        return compareNumbers(digits, QStringLiteral(">"), largest);
+    }
+
+    QString largest;
 };
 
 } // namespace
@@ -43,14 +61,16 @@ QDoubleEdit::QDoubleEdit(int digits, int decimals, QWidget *parent)
 
 QString QDoubleEdit::largestMagnitudeText() const
 {
-    return QStringLiteral("%1.%2").arg(QString(m_digits - m_decimals, QLatin1Char('9')),
-                                       QString(m_decimals, QLatin1Char('9')));
+    const QString integral = m_digits > m_decimals ? QString(m_digits - m_decimals, QLatin1Char('9'))
+                                                   : QStringLiteral("0");
+    if (m_decimals == 0)
+        return integral;
+    return QStringLiteral("%1.%2").arg(integral, QString(m_decimals, QLatin1Char('9')));
 }
 
 QString QDoubleEdit::rangeMessage() const
 {
-    const double largest = QLocale::c().toDouble(largestMagnitudeText());
-    return tr("Введите число в диапазоне от -%1 до %1").arg(QLocale::c().toString(largest, 'f', m_decimals));
+    return tr("Введите число в диапазоне от -%1 до %1").arg(largestMagnitudeText());
 }
 
 void QDoubleEdit::setPrecision(int digits, int decimals)
@@ -58,8 +78,7 @@ void QDoubleEdit::setPrecision(int digits, int decimals)
     m_decimals = qMax(0, decimals);
     m_digits = digits < m_decimals ? m_decimals + 1 : digits;
 
-    const double largest = QLocale::c().toDouble(largestMagnitudeText());
-    auto *validator = new RangeValidator(largest, m_decimals, this);
+    auto *validator = new RangeValidator(largestMagnitudeText(), m_decimals, this);
     setValidator(validator);
     delete m_validator;
     m_validator = validator;
@@ -98,6 +117,8 @@ QString QDoubleEdit::dbText() const
 
 void QDoubleEdit::focusOutEvent(QFocusEvent *event)
 {
+    if (focusOutToOwnPopup(event))
+        return;
     const QString typed = text();
     const QString unchanged = savedText();
     setText(typed);

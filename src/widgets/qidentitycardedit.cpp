@@ -1,5 +1,6 @@
 #include "qidentitycardedit.h"
 
+#include "compositeinput.h"
 #include "database.h"
 #include "errdialog.h"
 #include "qdatelineedit.h"
@@ -29,13 +30,8 @@ QIdentityCardEdit::QIdentityCardEdit(QWidget *parent, const QString &placeQuery,
     , placeQuery(placeQuery)
     , departmentQuery(departmentQuery)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("QIdentityCardEdit"));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
-    setSizePolicy(policy);
+    CompositeInput::initWidget(this, QStringLiteral("QIdentityCardEdit"), QSizePolicy::Expanding,
+                               QSizePolicy::Fixed);
 
     gridLayout = new QGridLayout(this);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));

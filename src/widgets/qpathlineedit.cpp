@@ -1,5 +1,6 @@
 #include "qpathlineedit.h"
 
+#include "compositeinput.h"
 #include "qsellineedit.h"
 
 #include <QCoreApplication>
@@ -11,19 +12,8 @@
 QPathLineEdit::QPathLineEdit(QWidget *parent, int flags, QString caption, QString filter)
     : QWidget(parent), flags(flags), caption(caption), filter(filter)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("QPathLineEdit"));
-
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
-    setSizePolicy(policy);
-
-    mainHLayout = new QHBoxLayout(this);
-    mainHLayout->setSpacing(1);
-    mainHLayout->setContentsMargins(1, 1, 1, 1);
-    mainHLayout->setObjectName(QStringLiteral("mainHLayout"));
+    CompositeInput::initWidget(this, QStringLiteral("QPathLineEdit"), QSizePolicy::Expanding, QSizePolicy::Fixed);
+    mainHLayout = CompositeInput::rowLayout(this, 1, 1);
 
     edPath = new QSelLineEdit(this, 0);
     edPath->setObjectName(QStringLiteral("edPath"));
@@ -31,14 +21,9 @@ QPathLineEdit::QPathLineEdit(QWidget *parent, int flags, QString caption, QStrin
     setFocusProxy(edPath);
     mainHLayout->addWidget(edPath);
 
-    pbPath = new QPushButton(this);
+    pbPath = CompositeInput::smallButton(this, tr("..."));
     pbPath->setObjectName(QStringLiteral("pbPath"));
-    pbPath->setAutoDefault(false);
-    pbPath->setText(tr("..."));
-    const int side = edPath->height();
-    pbPath->setMaximumSize(side, side);
-    pbPath->resize(side, side);
-    pbPath->setFocusPolicy(Qt::NoFocus);
+    CompositeInput::makeSquare(pbPath, edPath->height());
     mainHLayout->addWidget(pbPath);
 
     connect(edPath, SIGNAL(textEditingFinished()), this, SIGNAL(pathReceived()));

@@ -55,6 +55,9 @@ void QPopComboBox::populateContext(const QString &text)
         populate(query);
         return;
     }
+    // The refill empties the line edit; the text comes back with the cursor where the
+    // user left it, so that a correction typed inside the text goes on there.
+    const int cursor = lineEdit() ? lineEdit()->cursorPosition() : text.size();
     if (!contextQuery.isEmpty()) {
         if (popModel)
             itemModel()->populate(contextStatement(contextQuery, text), true);
@@ -63,6 +66,8 @@ void QPopComboBox::populateContext(const QString &text)
     }
     setCurrentIndex(-1);
     setCurrentText(text);
+    if (lineEdit())
+        lineEdit()->setCursorPosition(cursor);
 }
 
 void QPopComboBox::setContextSearch(bool on, const QString &contextQuery)

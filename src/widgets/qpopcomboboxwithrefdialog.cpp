@@ -1,5 +1,6 @@
 #include "qpopcomboboxwithrefdialog.h"
 
+#include "compositeinput.h"
 #include "qpopcombobox.h"
 
 #include <QHBoxLayout>
@@ -13,33 +14,20 @@ QPopComboBoxWithRefDialog::QPopComboBoxWithRefDialog(QWidget *parent)
 
 void QPopComboBoxWithRefDialog::createWidgets()
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("QPopComboBoxWithRefDialog"));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
-    setSizePolicy(policy);
-
-    mainHLayout = new QHBoxLayout(this);
-    mainHLayout->setObjectName(QStringLiteral("mainHLayout"));
-    mainHLayout->setSpacing(1);
-    mainHLayout->setContentsMargins(0, 0, 0, 0);
+    CompositeInput::initWidget(this, QStringLiteral("QPopComboBoxWithRefDialog"), QSizePolicy::Expanding,
+                               QSizePolicy::Preferred);
+    mainHLayout = CompositeInput::rowLayout(this, 1, 0);
 
     cmbComboBox = new QPopComboBox(this, true);
     cmbComboBox->setObjectName(QStringLiteral("cmbComboBox"));
     setFocusProxy(cmbComboBox);
     mainHLayout->addWidget(cmbComboBox, 1);
 
-    pbSelect = new QPushButton(this);
+    pbSelect = CompositeInput::smallButton(this, tr("..."));
     pbSelect->setObjectName(QStringLiteral("pbSelect"));
-    pbSelect->setAutoDefault(false);
-    pbSelect->setText(tr("..."));
     const int side = cmbComboBox->height();
     pbSelect->setMinimumSize(side, side);
-    pbSelect->setMaximumSize(side, side);
-    pbSelect->resize(side, side);
-    pbSelect->setFocusPolicy(Qt::NoFocus);
+    CompositeInput::makeSquare(pbSelect, side);
     mainHLayout->addWidget(pbSelect, 0);
 
     connect(pbSelect, &QPushButton::clicked, this, &QPopComboBoxWithRefDialog::selectClicked);

@@ -1,5 +1,7 @@
 #include "qprogresspanel.h"
 
+#include "compositeinput.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -8,14 +10,8 @@
 QProgressPanel::QProgressPanel(QWidget *parent)
     : QWidget(parent)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("QProgressPanel"));
-
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
-    setSizePolicy(policy);
+    CompositeInput::initWidget(this, QStringLiteral("QProgressPanel"), QSizePolicy::Expanding,
+                               QSizePolicy::Expanding);
 
     layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "qsellineedit.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
 
@@ -34,8 +35,25 @@ void QSelLineEdit::mousePressEvent(QMouseEvent *event)
 
 void QSelLineEdit::focusInEvent(QFocusEvent *event)
 {
-    m_savedText = text();
+    // Back from the field's own context menu the field was never left: the text
+    // at the real focus-in still counts as unchanged.
+    const bool backFromOwnPopup = m_ownPopupOpen && event->reason() == Qt::PopupFocusReason;
+    m_ownPopupOpen = false;
+    if (!backFromOwnPopup)
+        m_savedText = text();
     QLineEdit::focusInEvent(event);
+}
+
+bool QSelLineEdit::focusOutToOwnPopup(QFocusEvent *event)
+{
+    if (event->reason() != Qt::PopupFocusReason)
+        return false;
+    const QWidget *popup = QApplication::activePopupWidget();
+    if (!popup || popup->parentWidget() != this)
+        return false;
+    m_ownPopupOpen = true;
+    QLineEdit::focusOutEvent(event);
+    return true;
 }
 
 bool QSelLineEdit::finishEditing()
@@ -60,6 +78,8 @@ bool QSelLineEdit::finishEditing()
 
 void QSelLineEdit::focusOutEvent(QFocusEvent *event)
 {
+    if (focusOutToOwnPopup(event))
+        return;
     finishEditing();
     completeFocusOut(event);
 }

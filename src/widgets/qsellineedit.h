@@ -47,8 +47,12 @@ protected:
     // The second part: the start of the text comes into view, then the
     // line edit's own focus-out handling.
     void completeFocusOut(QFocusEvent *event);
+    // The focus goes to the field's own context menu for a moment: that is no
+    // leaving of the field. Runs the line edit's own handling and returns true then.
+    bool focusOutToOwnPopup(QFocusEvent *event);
 
 private:
     QString m_savedText;
     int m_textFlags;
+    bool m_ownPopupOpen = false;
 };

@@ -3,6 +3,7 @@
 // policy of the application's windows, and a watcher that answers modal dialogs
 // (message boxes, file dialogs) so that no test waits on a blocked event loop.
 #include "keyfilter.h"
+#include "usertyping.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,20 +34,6 @@
         QTEST_SET_MAIN_SOURCE_PATH                                                         \
         return QTest::qExec(&test, argc, argv);                                            \
     }
-
-// Types a text key by key, Cyrillic letters included (QTest::keyClicks takes ASCII only).
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(widget, ch.toLatin1());
-        } else {
-            const auto key = Qt::Key(ch.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Press, widget, key, QString(ch), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, widget, key, QString(ch), Qt::NoModifier);
-        }
-    }
-}
 
 // A top-level form whose descendants follow the keyboard policy: Enter moves to
 // the next field, the command keys are consumed, as in every window of the program.

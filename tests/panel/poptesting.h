@@ -6,19 +6,11 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "usertyping.h"
+
 namespace PopTesting {
 
-// Types every character of `text` into `widget` as a key press and release.
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar ch : text) {
-        const Qt::Key key = ch.unicode() < 128 && ch.isLetterOrNumber()
-            ? Qt::Key(ch.toUpper().unicode())
-            : (ch.isLetter() ? Qt::Key(ch.toUpper().unicode()) : Qt::Key(ch.unicode()));
-        QTest::sendKeyEvent(QTest::Press, widget, key, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, key, QString(ch), Qt::NoModifier);
-    }
-}
+using ::typeText;
 
 // Presses a key on the widget that has the focus now.
 inline void pressOnFocused(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

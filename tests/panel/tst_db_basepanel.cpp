@@ -6,6 +6,7 @@
 #include "errdialog.h"
 #include "keyfilter.h"
 #include "messageboxes.h"
+#include "recordtesting.h"
 #include "usertyping.h"
 #include "qabstractbasepanel.h"
 #include "qmodmainwindow.h"
@@ -17,7 +18,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
-#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -28,6 +28,8 @@ const char *const schema =
     "  brigade_note VARCHAR(100),\n"
     "  house_key INTEGER REFERENCES t_houses (house_key) DEFERRABLE INITIALLY DEFERRED);\n"
     "CREATE TABLE t_members (brigade_key INTEGER NOT NULL, member_name VARCHAR(100) NOT NULL);\n"
+    "CREATE TABLE t_orders (order_key INTEGER PRIMARY KEY,\n"
+    "  brigade_key INTEGER REFERENCES t_brigades (brigade_key) DEFERRABLE INITIALLY DEFERRED);\n"
     "INSERT INTO t_houses VALUES (7, 'Ленина 1');\n"
     "INSERT INTO t_brigades VALUES (1, 'Сантехники', NULL, NULL);\n"
     "INSERT INTO t_brigades VALUES (41, 'Электрики', 'старая', 7);\n"
@@ -59,6 +61,7 @@ public:
     QString key;               // key of the record being saved or deleted
     QStringList calls;         // the hooks and signals in the order they ran
     bool failAfterDelete = false;
+    bool insertAfterDelete = true;
 
     void load(const QString &recordKey)
     {
@@ -154,6 +157,7 @@ public:
         calls << QStringLiteral("afterDelete");
         return !failAfterDelete;
     }
+    bool writeAfterDelete() override { return insertAfterDelete; }
 };
 
 
@@ -205,21 +209,6 @@ public:
     BrigadePanel *panel;
 };
 
-QString rows(const QString &sql)
-{
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(sql))
-        return QStringLiteral("error: ") + query.lastError().text();
-    QStringList result;
-    while (query.next()) {
-        QStringList fields;
-        for (int i = 0; i < query.record().count(); ++i)
-            fields << variantText(query.value(i));
-        result << fields.join(QLatin1Char('|'));
-    }
-    return result.join(QLatin1Char('\n'));
-}
-
 QString brigades()
 {
     return rows(QStringLiteral("SELECT brigade_key, brigade_name, brigade_note, house_key FROM t_brigades ORDER BY brigade_key"));
@@ -228,24 +217,6 @@ QString brigades()
 QString members()
 {
     return rows(QStringLiteral("SELECT brigade_key, member_name FROM t_members ORDER BY brigade_key, member_name"));
-}
-
-int visibleErrorDialogs()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QErrDialog *>(widget) && widget->isVisible())
-            ++count;
-    }
-    return count;
-}
-
-void closeErrorDialogs()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QErrDialog *>(widget))
-            widget->close();
-    }
 }
 
 } // namespace
@@ -338,6 +309,41 @@ private slots:
         QCOMPARE(panel->calls.last(), QStringLiteral("saved"));
     }
 
+    void writeModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("insertAfterDelete");
+        QTest::addColumn<QString>("expectedBrigades");
+        QTest::addColumn<bool>("saved");
+        const QString untouched = QStringLiteral("1|Сантехники||\n41|Электрики|старая|7");
+        // Mode 2 deletes the loaded record and inserts the inputs under a new key
+        // (the largest left plus one).
+        QTest::newRow("delete, then insert") << 2 << true << "1|Сантехники||\n2|Электрики-2|старая|7" << true;
+        QTest::newRow("delete only") << 2 << false << "1|Сантехники||" << true;
+        QTest::newRow("unknown mode writes nothing") << 3 << true << untouched << false;
+    }
+
+    void writeModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, insertAfterDelete);
+        QFETCH(QString, expectedBrigades);
+        QFETCH(bool, saved);
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        panel->mode = mode;
+        panel->insertAfterDelete = insertAfterDelete;
+        panel->load(QStringLiteral("41"));
+        type(panel->edName, QStringLiteral("Электрики-2"));
+        panel->calls.clear();
+        pressOk(panel);
+        QCOMPARE(brigades(), expectedBrigades);
+        QCOMPARE(panel->calls.contains(QStringLiteral("saved")), saved);
+        QCOMPARE(panel->calls.contains(QStringLiteral("beforeInsert")), saved && insertAfterDelete);
+        QCOMPARE(panel->edName->text().isEmpty(), saved);
+        QCOMPARE(visibleErrorDialogs(), 0);
+    }
+
     void loadOfAMissingRecordClearsForNew()
     {
         BrigadePanel *panel = openWindow();
@@ -391,6 +397,11 @@ private slots:
         QCOMPARE(panel->edName->text(), QStringLiteral("Плотники"));
         QVERIFY(panel->pbOk->isEnabled());
         QCOMPARE(visibleErrorDialogs(), 1);
+        // The report names the failed step, and closing it frees it.
+        QPointer<QErrDialog> report = errorDialogs().value(0);
+        QVERIFY(report->detailText.startsWith(QStringLiteral("COMMIT")));
+        report->close();
+        QTRY_VERIFY(report.isNull());
 
         // No transaction is left open: the next save commits on its own.
         type(panel->edHouse, QStringLiteral("7"));
@@ -434,19 +445,25 @@ private slots:
     {
         QTest::addColumn<bool>("answerYes");
         QTest::addColumn<bool>("failAfterDelete");
+        QTest::addColumn<bool>("ordered");      // an order still names the brigade: the commit fails
         QTest::addColumn<QString>("expectedBrigades");
         QTest::addColumn<QString>("expectedMembers");
-        QTest::newRow("yes") << true << false << "1|Сантехники||" << "";
-        QTest::newRow("no") << false << false << "1|Сантехники||\n41|Электрики|старая|7" << "41|Иванов";
-        QTest::newRow("hook fails") << true << true << "1|Сантехники||\n41|Электрики|старая|7" << "41|Иванов";
+        const QString untouched = QStringLiteral("1|Сантехники||\n41|Электрики|старая|7");
+        QTest::newRow("yes") << true << false << false << "1|Сантехники||" << "";
+        QTest::newRow("no") << false << false << false << untouched << "41|Иванов";
+        QTest::newRow("hook fails") << true << true << false << untouched << "41|Иванов";
+        QTest::newRow("commit fails") << true << false << true << untouched << "41|Иванов";
     }
 
     void altDDeletesAfterTheQuestion()
     {
         QFETCH(bool, answerYes);
         QFETCH(bool, failAfterDelete);
+        QFETCH(bool, ordered);
         QFETCH(QString, expectedBrigades);
         QFETCH(QString, expectedMembers);
+        if (ordered)
+            TESTDB_EXEC("INSERT INTO t_orders VALUES (1, 41)");
         BrigadePanel *panel = openWindow();
         QVERIFY(panel);
         panel->deleteQuestion = QStringLiteral("Удалить бригаду?");
@@ -461,13 +478,15 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалить бригаду?")});
         QCOMPARE(brigades(), expectedBrigades);
         QCOMPARE(members(), expectedMembers);
-        if (answerYes && !failAfterDelete) {
+        if (answerYes && !failAfterDelete && !ordered) {
             QCOMPARE(panel->calls, QStringList({"beforeDelete", "afterDelete", "clearFields", "deleted"}));
             QVERIFY(panel->edName->text().isEmpty());
         } else {
             QVERIFY(!panel->calls.contains(QStringLiteral("deleted")));
+            QVERIFY(!panel->calls.contains(QStringLiteral("clearFields")));
             QCOMPARE(panel->edName->text(), QStringLiteral("Электрики"));
         }
+        QCOMPARE(visibleErrorDialogs(), ordered ? 1 : 0);
     }
 
     void signalsOnlyWithTheirFlag()

@@ -73,10 +73,12 @@ private slots:
     void pickingDownTheTree();
     void pickingALeaf();
     void changeInLastLevel();
+    void selectionByTheOwnerChangesItsOwnLevel();
     void clearedSelectionRunsNoChange();
     void keyboardPickWithCompletion();
     void setKeyShowsPath_data();
     void setKeyShowsPath();
+    void unknownKeyOffersNoOtherChildren();
     void setKeyThenUserContinues();
     void emptyTopLevel();
     void incompleteArgumentsBuildNothing();
@@ -169,6 +171,21 @@ void TestDbHierarchy::changeInLastLevel()
     QCOMPARE(form.picker->currentKey(), QStringLiteral("1111"));
 }
 
+void TestDbHierarchy::selectionByTheOwnerChangesItsOwnLevel()
+{
+    Form form;
+    form.picker->setKey(QStringLiteral("1"));
+    form.level(0)->setFocus();  // the user stands in another level of the picker
+    QSignalSpy spy(form.picker, &PanelHierarchy::HierarchyChanges);
+    form.level(1)->select(QStringLiteral("11"));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), false);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("11"));
+    QCOMPARE(form.items(2), (QStringList{"Герметизация", "Замена листов"}));
+    QCOMPARE(form.visible(), QStringLiteral("1110"));
+    QCOMPARE(form.picker->currentKey(), QStringLiteral("11"));
+}
+
 void TestDbHierarchy::clearedSelectionRunsNoChange()
 {
     Form form;
@@ -236,6 +253,19 @@ void TestDbHierarchy::setKeyShowsPath()
     QCOMPARE(form.span(last), lastSpan);
     QCOMPARE(form.picker->currentKey(), codes.join(QString()).isEmpty() ? QString() : key);
     QCOMPARE(form.picker->keyDepth, depth);
+}
+
+void TestDbHierarchy::unknownKeyOffersNoOtherChildren()
+{
+    Form form;
+    form.picker->setKey(QStringLiteral("11"));
+    QVERIFY(!form.items(1).isEmpty());
+    form.picker->setKey(QStringLiteral("999"));
+    QCOMPARE(form.visible(), QStringLiteral("1100"));
+    QCOMPARE(form.level(0)->currentIndex(), -1);
+    // The level under the empty top level lists nothing to pick from.
+    QCOMPARE(form.items(1), QStringList());
+    QCOMPARE(form.picker->currentKey(), QString());
 }
 
 void TestDbHierarchy::setKeyThenUserContinues()

@@ -178,6 +178,13 @@ void TestDbPopComboBox::contextSearchFollowsTyping()
     QCOMPARE(combo->currentIndex(), -1);
     QCOMPARE(combo->currentText(), typed);  // the line edit keeps what was typed
 
+    // A correction typed inside the text goes where the cursor stands.
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Home);
+    PopTesting::typeText(combo->lineEdit(), QStringLiteral("ж"));
+    PopTesting::typeText(combo->lineEdit(), QStringLiteral("э"));
+    QCOMPARE(combo->currentText(), QStringLiteral("жэ") + typed);
+    QCOMPARE(combo->lineEdit()->cursorPosition(), 2);
+
     // Erasing the text brings the whole list back.
     combo->lineEdit()->selectAll();
     QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);

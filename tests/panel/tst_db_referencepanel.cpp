@@ -6,21 +6,22 @@
 #include "errdialog.h"
 #include "keyfilter.h"
 #include "messageboxes.h"
+#include "recordtesting.h"
 #include "qmodmainwindow.h"
 #include "qpopstandarditemmodel.h"
 #include "qreferencepanel.h"
 #include "testdb.h"
 #include "usertyping.h"
 
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
 
 const char *const schema =
-    "CREATE TABLE t_units (unit_key INTEGER PRIMARY KEY, unit_name VARCHAR(250) NOT NULL, unit_short VARCHAR(20));\n"
+    "CREATE TABLE t_units (unit_key INTEGER PRIMARY KEY, unit_name VARCHAR(250) NOT NULL, unit_short VARCHAR(20) CHECK (unit_short <> '-'));\n"
     "CREATE TABLE t_norms (norm_key INTEGER PRIMARY KEY, unit_key INTEGER REFERENCES t_units (unit_key));\n"
     "INSERT INTO t_units VALUES (3, 'Квадратный метр', 'м2');\n"
     "INSERT INTO t_units VALUES (5, 'Штука', 'шт');\n"
@@ -100,21 +101,6 @@ public:
     UnitsPanel *panel;
 };
 
-QString rows(const QString &sql)
-{
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(sql))
-        return QStringLiteral("error: ") + query.lastError().text();
-    QStringList result;
-    while (query.next()) {
-        QStringList fields;
-        for (int i = 0; i < query.record().count(); ++i)
-            fields << variantText(query.value(i));
-        result << fields.join(QLatin1Char('|'));
-    }
-    return result.join(QLatin1Char('\n'));
-}
-
 QString units()
 {
     return rows(QStringLiteral("SELECT unit_key, unit_name, unit_short FROM t_units ORDER BY unit_key"));
@@ -126,16 +112,6 @@ QStringList listNames(QAbstractItemModel *model)
     for (int row = 0; model && row < model->rowCount(); ++row)
         names << model->index(row, 0).data().toString();
     return names;
-}
-
-int visibleErrorDialogs()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QErrDialog *>(widget) && widget->isVisible())
-            ++count;
-    }
-    return count;
 }
 
 const QString initialUnits = QStringLiteral("3|Квадратный метр|м2\n5|Штука|шт\n8|Кубический метр|м3\n9|Метр|м");
@@ -206,6 +182,16 @@ class TestReferencePanel : public QObject
         QTest::keyClick(panel->cmbList, Qt::Key_Return);
     }
 
+    // Picking a record in the list combo loads it once and selects its table row.
+    static void verifyPickingLoads(UnitsPanel *panel)
+    {
+        QSignalSpy selected(panel, &QReferencePanel::rowSelected);
+        panel->cmbList->select(QStringLiteral("8"));
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(panel->edName->text(), QStringLiteral("Кубический метр"));
+        QCOMPARE(panel->tblReference->selectedRows(0).value(0).row(), panel->cmbList->currentIndex());
+    }
+
 private slots:
     void init()
     {
@@ -217,10 +203,7 @@ private slots:
 
     void cleanup()
     {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QErrDialog *>(widget))
-                widget->close();
-        }
+        closeErrorDialogs();
         delete window;
     }
 
@@ -292,11 +275,37 @@ private slots:
         QCOMPARE(panel->events, QStringList({"rowSaved 10", "saved"}));
 
         // The list connections are back, each once: picking loads and selects again.
-        QSignalSpy selected(panel, &QReferencePanel::rowSelected);
-        panel->cmbList->select(QStringLiteral("8"));
-        QCOMPARE(selected.count(), 1);
-        QCOMPARE(panel->edName->text(), QStringLiteral("Кубический метр"));
-        QCOMPARE(panel->tblReference->selectedRows(0).value(0).row(), panel->cmbList->currentIndex());
+        verifyPickingLoads(panel);
+    }
+
+    // A short name "-" breaks a check of the table: the statement fails.
+    void failedSaveAndCopyKeepTheInput()
+    {
+        UnitsPanel *panel = openWindow();
+        QVERIFY(panel);
+        pick(panel, QStringLiteral("Шт"));
+        type(panel->edShort, QStringLiteral("-"));
+        pressOk(panel);
+        QCOMPARE(units(), initialUnits);
+        QVERIFY(panel->events.isEmpty());
+        QCOMPARE(visibleErrorDialogs(), 1);
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("5"));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Штука"));
+        QCOMPARE(panel->edShort->text(), QStringLiteral("-"));
+        QVERIFY(panel->pbOk->isEnabled());
+        closeErrorDialogs();
+
+        // The copy fails alike: its inputs stay, with no current record.
+        panel->actCopy->trigger();
+        QCOMPARE(units(), initialUnits);
+        QVERIFY(panel->events.isEmpty());
+        QCOMPARE(visibleErrorDialogs(), 1);
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QCOMPARE(panel->edName->text(), QStringLiteral("Штука (копия)"));
+        QCOMPARE(panel->edShort->text(), QStringLiteral("-"));
+
+        // The list connections were put back all the same.
+        verifyPickingLoads(panel);
     }
 
     void copyQuestionCanRefuse()
@@ -333,14 +342,18 @@ private slots:
     void groupDeletion_data()
     {
         QTest::addColumn<bool>("referenced");     // the second picked unit is used by a norm
+        QTest::addColumn<QString>("answers");     // Y or N to each question, in turn
         QTest::addColumn<QString>("expected");
-        QTest::newRow("all removed") << false << "3|Квадратный метр|м2\n5|Штука|шт";
-        QTest::newRow("stops at the failure") << true << "3|Квадратный метр|м2\n5|Штука|шт\n9|Метр|м";
+        QTest::newRow("all removed") << false << "YY" << "3|Квадратный метр|м2\n5|Штука|шт";
+        QTest::newRow("stops at the failure") << true << "YY" << "3|Квадратный метр|м2\n5|Штука|шт\n9|Метр|м";
+        QTest::newRow("refused at once") << false << "N" << initialUnits;
+        QTest::newRow("refused when asked again") << false << "YN" << initialUnits;
     }
 
     void groupDeletion()
     {
         QFETCH(bool, referenced);
+        QFETCH(QString, answers);
         QFETCH(QString, expected);
         if (referenced)
             TESTDB_EXEC("INSERT INTO t_norms VALUES (1, 9)");
@@ -348,13 +361,17 @@ private slots:
         QVERIFY(panel);
         dragOverRows(panel, 1, 2);                   // Кубический метр, Метр
         QCOMPARE(panel->tblReference->selectedRows(0).size(), 2);
-        MessageBoxAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes});
+        QList<QMessageBox::StandardButton> buttons;
+        for (const QChar answer : answers)
+            buttons << (answer == QLatin1Char('Y') ? QMessageBox::Yes : QMessageBox::No);
+        MessageBoxAnswerer answerer(buttons);
         QTest::keyClick(panel->edName, Qt::Key_D, Qt::AltModifier);
 
-        QCOMPARE(answerer.texts, QStringList({"Будет произведено групповое удаление из справочника. Продолжать?",
-                                              "Уверены?"}));
+        const QStringList questions{"Будет произведено групповое удаление из справочника. Продолжать?", "Уверены?"};
+        QCOMPARE(answerer.texts, questions.mid(0, answers.size()));
+        QCOMPARE(answerer.titles, QStringList({"Внимание!", "Внимание!"}).mid(0, answers.size()));
         QCOMPARE(units(), expected);
-        QCOMPARE(panel->events.contains(QStringLiteral("deleted")), !referenced);
+        QCOMPARE(panel->events.contains(QStringLiteral("deleted")), !referenced && answers == QLatin1String("YY"));
         QCOMPARE(visibleErrorDialogs(), referenced ? 1 : 0);
     }
 
@@ -378,6 +395,7 @@ private slots:
         QTest::addColumn<int>("expectedRow");   // -1: not looked at
         QTest::newRow("plain") << 0x07 << -1;
         QTest::newRow("current row kept") << 0x47 << 3;
+        QTest::newRow("rows of their own height") << 0x05 << -1;
     }
 
     void clearingRereadsTheList()
@@ -389,7 +407,13 @@ private slots:
         clickRow(panel, 3);
         TESTDB_EXEC("INSERT INTO t_units VALUES (20, 'Килограмм', 'кг')");
         QSignalSpy selected(panel, &QReferencePanel::rowSelected);
+        QHeaderView *rowHeader = panel->tblReference->verticalHeader();
+        panel->tblReference->rowHeight = rowHeader->defaultSectionSize() + 9;
         QTest::keyClick(panel->edName, Qt::Key_Escape);
+        // Flag 0x02: every row of the new fill gets the table's row height.
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(rowHeader->sectionSize(row), (flags & 0x02) ? panel->tblReference->rowHeight
+                                                                 : rowHeader->defaultSectionSize());
         QCOMPARE(listNames(panel->tblReference->model()),
                  QStringList({"Квадратный метр", "Килограмм", "Кубический метр", "Метр", "Штука"}));
         QCOMPARE(selected.count(), 1);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWebView>
 #include <QtTest>
@@ -132,6 +133,12 @@ private slots:
         urls.sort();
         expected.sort();
         QCOMPARE(urls, expected);
+
+        // A help window belongs to nobody: closing it frees it.
+        QPointer<QHelpWindow> closed = windows.first();
+        closed->close();
+        QTRY_VERIFY(closed.isNull());
+        QCOMPARE(helpWindows().size(), 1);
     }
 
     void nothingShownWithoutIndexOrFolders()

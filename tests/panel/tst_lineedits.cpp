@@ -5,6 +5,8 @@
 #include "qdoubleedit.h"
 #include "qsellineedit.h"
 
+#include <QContextMenuEvent>
+#include <QWindow>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QtTest>
@@ -44,6 +46,22 @@ class TestLineEdits : public QObject
     {
         QTest::mouseClick(field, Qt::LeftButton);
         QTRY_VERIFY(field->hasFocus());
+    }
+
+    // Opens the field's own context menu (the one a user opens to paste) and closes it.
+    static void openAndCloseContextMenu(QLineEdit *field)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, field->rect().center(),
+                                field->mapToGlobal(field->rect().center()));
+        QApplication::sendEvent(field, &event);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        // A desktop keeps the form active under a menu; the offscreen platform hands
+        // the activation to the menu, and would take it from the form when the menu closes.
+        field->window()->windowHandle()->requestActivate();
+        QApplication::processEvents();
+        QApplication::activePopupWidget()->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QApplication::processEvents();
     }
 
 private slots:
@@ -134,6 +152,51 @@ private slots:
         typeText(edit, "Абв");
         QTest::keyClick(edit, Qt::Key_Tab);
         QCOMPARE(finished.count(), 1);
+    }
+
+    // The field's context menu takes the focus for a moment: that is no leaving of the
+    // field, and what was typed before it is still announced when the field is left.
+    void contextMenuIsNoLeaving()
+    {
+        ModalAnswerer answerer;
+        auto *text = new QSelLineEdit(nullptr, 1);
+        auto *date = new QDateLineEdit(nullptr);
+        auto *number = new QDoubleEdit(15, 2, nullptr);
+        openForm(text);
+        form->add(date);
+        form->add(number);
+        QSignalSpy textFinished(text, SIGNAL(textEditingFinished()));
+        QSignalSpy dateFinished(date, SIGNAL(textEditingFinished()));
+
+        enter(text);
+        typeText(text, "петров");
+        openAndCloseContextMenu(text);
+        QCOMPARE(textFinished.count(), 0);
+        QCOMPARE(text->text(), QStringLiteral("петров"));
+        QTest::keyClick(text, Qt::Key_Tab);
+        QCOMPARE(textFinished.count(), 1);
+        QCOMPARE(text->text(), QStringLiteral("Петров"));
+
+        // A date half typed stays as it is, without a message.
+        enter(date);
+        typeText(date, "1.2");
+        openAndCloseContextMenu(date);
+        QCOMPARE(date->text(), QStringLiteral("1.2"));
+        QVERIFY(answerer.texts.isEmpty());
+        typeText(date, ".13");
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(date->text(), QStringLiteral("01.02.2013"));
+        QCOMPARE(dateFinished.count(), 1);
+
+        // So does a number just begun.
+        enter(number);
+        typeText(number, "-");
+        openAndCloseContextMenu(number);
+        QCOMPARE(number->text(), QStringLiteral("-"));
+        typeText(number, "12,5");
+        QTest::keyClick(number, Qt::Key_Tab);
+        QCOMPARE(number->text(), QStringLiteral("-12,50"));
+        QVERIFY(answerer.texts.isEmpty());
     }
 
     void mousePressSelectsTheWholeText()
@@ -345,6 +408,10 @@ private slots:
         QTest::newRow("10, 4") << 10 << 4 << 10 << "999999.9999" << "-999999,9999" << "1000000";
         QTest::newRow("only decimals") << 2 << 2 << 2 << "0.99" << "0,99" << "1";
         QTest::newRow("no decimals") << 5 << 0 << 5 << "99999" << "-99999" << "100000";
+        // Wide fields, whose largest magnitude has more digits than a double keeps.
+        QTest::newRow("17, 2") << 17 << 2 << 17 << "999999999999999.99" << "-123456789012,34"
+                               << "1000000000000000";
+        QTest::newRow("17, 7") << 17 << 7 << 17 << "9999999999.9999999" << "1234,5678901" << "10000000000";
     }
 
     void precisionGivesTheRange()

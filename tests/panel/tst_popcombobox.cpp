@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 #include "poptesting.h"
@@ -90,6 +91,7 @@ private slots:
     void focusOutKeepsCurrentDuplicate();
     void focusOutWithoutChangeEmitsNothing();
     void focusOutEmptyComboWithList();
+    void pickFromOwnListIsReportedOnLeaving();
     void invalidTextKeptWhenFlagClear();
     void typedTextNeverBecomesAnItem();
 
@@ -282,6 +284,38 @@ void TestPopComboBox::focusOutEmptyComboWithList()
     QCOMPARE(spy.at(0).at(0).toInt(), -1);
     QCOMPARE(spy.at(0).at(1).toString(), QString());
     QCOMPARE(form.combo->currentIndex(), -1);
+}
+
+void TestPopComboBox::pickFromOwnListIsReportedOnLeaving()
+{
+    // Opening the drop-down list is no leaving of the combo: a row picked there is a
+    // change since the focus came in, reported once when the combo is left.
+    Form form(true);
+    form.fill({"Кирпич", "1", "Бетон", "2"});
+    form.combo->select(QStringLiteral("1"));
+    QSignalSpy spy(form.combo, &QAbstractPopComboBox::selectionChanged);
+    form.enter();
+    form.combo->showPopup();
+    QAbstractItemView *view = form.combo->view();
+    QVERIFY(view->isVisible());
+    // A desktop keeps the window active under the list; the offscreen platform
+    // would take the activation from it when the list closes.
+    form.window.windowHandle()->requestActivate();
+    QApplication::processEvents();
+    const QRect row = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QApplication::processEvents();
+    QVERIFY(!view->isVisible());
+    QCOMPARE(form.combo->currentCode(), QStringLiteral("2"));
+    QVERIFY(form.combo->hasFocus());
+    QCOMPARE(spy.count(), 0);
+
+    form.leave();
+    QVERIFY(form.after->hasFocus());
+    QCOMPARE(form.combo->currentCode(), QStringLiteral("2"));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 1);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("Бетон"));
 }
 
 void TestPopComboBox::invalidTextKeptWhenFlagClear()
