@@ -113,6 +113,13 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
+// The texts in sorted order, for lists whose order a test does not care about.
+inline QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
 // One open book window and the user's hands on it.
 class RefBook
 {
