@@ -451,15 +451,12 @@ void QSumTableWidget::writeLevelRow(int level)
     QAbstractItemModel *tableModel = model();
     for (int s = 0; s < totalModel.rowsPerLevel; ++s) {
         const int row = start + s;
-        insertRow(row, treeLevel);
-        // The cells of the new row are written without a change notification per
-        // role: the row was just inserted, so the view repaints it anyway, and a fill
-        // writes a few hundred thousand cells.
-        const QSignalBlocker blocker(tableModel);
-        for (int c = 0; c < columns; ++c) {
-            QTableWidgetItem *cell = item(row, c);
-            if (!cell)
-                continue;
+        // The cells are written before they are placed in the table: the row is new,
+        // so the view repaints it anyway, and a fill writes a few hundred thousand
+        // cells, each of which would otherwise notify a change per role.
+        insertRow(row, treeLevel, [&](int c, QTableWidgetItem *cell) {
+            if (c >= columns)
+                return;
             const QString text = totalModel.cellText(level, c, s);
             QString shown = formatCellText(c, text);
             if (c == indentColumn)
@@ -480,7 +477,8 @@ void QSumTableWidget::writeLevelRow(int level)
             if (flags != cell->flags())
                 cell->setFlags(flags);
             cell->setData(Qt::ForegroundRole, brush);
-        }
+        });
+        const QSignalBlocker blocker(tableModel);
         if (levelColumn >= 0 && levelColumn < columnCount()) {
             if (QTableWidgetItem *cell = item(row, levelColumn)) {
                 // one shared picture of each kind for all rows
