@@ -2,8 +2,6 @@
 
 #include "decimaldigits.h"
 
-#include <QRegularExpression>
-
 using namespace DecimalDigits;
 
 namespace {
@@ -136,9 +134,15 @@ QString formatDecimals(const QString &number, int minDecimals, int maxDecimals, 
 {
     if (number.isEmpty())
         return QString();
-    static const QRegularExpression separatorPattern(QStringLiteral("[,.]"));
     QString text = number;
-    int separator = text.indexOf(separatorPattern);
+    int separator = -1;
+    const QChar *chars = text.constData();
+    for (int i = 0, size = text.size(); i < size; ++i) {
+        if (chars[i] == QLatin1Char(',') || chars[i] == QLatin1Char('.')) {
+            separator = i;
+            break;
+        }
+    }
     if (separator >= 0) {
         if (text.size() - separator - 1 > minDecimals) {
             text.truncate(separator + 1 + qMax(0, maxDecimals));

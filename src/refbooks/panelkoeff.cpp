@@ -12,6 +12,7 @@
 #include "qsellineedit.h"
 #include "refbookdates.h"
 #include "refbookform.h"
+#include "refbooklist.h"
 #include "sqltextbuilders.h"
 
 #include <QCheckBox>
@@ -35,7 +36,10 @@ PanelKoeff::PanelKoeff(QWidget *parent, QString code, bool notifySaved)
     , references({{QStringLiteral("zv_jobs"), QStringLiteral("koeff_2"), tr("работы справочника работ")},
                   {QStringLiteral("zv_jobs"), QStringLiteral("koeff_vyp"), tr("работы справочника работ")},
                   {QStringLiteral("zv_jobs"), QStringLiteral("koeff_overhead"), tr("работы справочника работ")},
-                  {QStringLiteral("zv_jobs"), QStringLiteral("koeff_profit"), tr("работы справочника работ")}})
+                  {QStringLiteral("zv_jobs"), QStringLiteral("koeff_profit"), tr("работы справочника работ")},
+                  {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_norm"), tr("работы планов работ")},
+                  {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_insur"), tr("работы планов работ")},
+                  {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_other"), tr("работы планов работ")}})
 {
     buildForm();
     createActions();
@@ -107,9 +111,7 @@ void PanelKoeff::populate()
     populateList();
     if (shownKey.isEmpty())
         return;
-    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
-    cmbList->select(shownKey);
-    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    RefBookList::reselect(this, shownKey);
     // A refill while a row is being loaded runs inside the list's own index change,
     // whose remaining receivers still carry the old row: mark the table row afterwards.
     QTimer::singleShot(0, this, [this]() {

@@ -186,12 +186,17 @@ void PanelSmetaIndex::operateSaving()
 {
     if (!fineFields())
         return;
-    const QString startDate = edStartDate->edDate->dbText(false);
+    // The values of the date are written together or not at all; after a failure the
+    // form keeps what was typed.
+    QList<PriceIndexStore::TypedValue> values;
     for (int i = 0; i < edValues.size(); ++i) {
         const QString value = edValues.at(i)->dbText();
         if (!value.isEmpty())
-            SaveIndex(value, startDate, indexTypes.at(i));
+            values.append({value, indexTypes.at(i)});
     }
+    const QDate startDate = QDate::fromString(edStartDate->edDate->dbText(false), QStringLiteral("dd.MM.yyyy"));
+    if (!PriceIndexStore::saveAll(this, values, startDate))
+        return;
     populateList();
     operateClearing(true);
     tblReference->clearSelection();

@@ -7,6 +7,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
+#include "refbooklist.h"
 #include "rowreferences.h"
 
 #include <QGridLayout>
@@ -123,15 +124,6 @@ bool PanelZvConstructions::okToDelete()
     return references.allowDeletion(this, cmbList->currentCode());
 }
 
-void PanelZvConstructions::refillKeepingRecord(const QString &code)
-{
-    populateList();
-    tblReference->clearSelection();
-    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
-    cmbList->select(code);
-    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
-}
-
 void PanelZvConstructions::TypeKeyChange()
 {
     const QString typeCondition = cmbType->currentCode().isEmpty()
@@ -146,7 +138,7 @@ void PanelZvConstructions::TypeKeyChange()
 
 void PanelZvConstructions::ParentKeyChange()
 {
-    refillKeepingRecord(cmbList->currentCode());
+    RefBookList::refillKeepingRecord(this);
 }
 
 void PanelZvConstructions::fillFields(QSqlQuery query)

@@ -40,6 +40,4 @@ public slots:
 private:
     // The list's WHERE clause for the type and kind chosen in the combos.
     QString listFilter();
-    // Refills the list and makes the remembered record current again without loading it.
-    void refillKeepingRecord(const QString &code);
 };

@@ -10,6 +10,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
+#include "refbooklist.h"
 #include "rowreferences.h"
 
 #include <QApplication>
@@ -21,6 +22,10 @@ PanelZvMaterials::PanelZvMaterials(QWidget *parent, QString code, bool notifySav
 {
     lblList->setText(tr("Список материалов"));
     gridLayout->addWidget(cmbList, 0, 1, 1, 5);
+    // The list combo shows the material's own name: the element's name is empty for a
+    // material of no element, and the combo drops a row whose shown text is empty as
+    // soon as it loses the focus, which would turn the next save into an insert.
+    cmbList->setModelColumn(2);
     lblName->hide();
     edName->hide();
 
@@ -104,12 +109,7 @@ void PanelZvMaterials::fillFields(QSqlQuery query)
 
 void PanelZvMaterials::ConstructionKeyChange()
 {
-    const QString code = cmbList->currentCode();
-    populateList();
-    tblReference->clearSelection();
-    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
-    cmbList->select(code);
-    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    RefBookList::refillKeepingRecord(this);
 }
 
 void PanelZvMaterials::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

@@ -98,15 +98,16 @@ void PanelZvServices::fillFields(QSqlQuery query)
     recordCode = cmbList->currentCode();
     const QString parent = variantText(query.value(2));
     cmbParent->select(parent);
-    keptParentCode.clear();
-    keptParentName.clear();
+    forgetKeptParent();
     if (!parent.isEmpty() && cmbParent->currentIndex() < 0) {
         // The group is no longer offered (it belongs to a group itself): it is shown by
-        // name and kept unless the user chooses or clears the group.
+        // name and kept unless the user chooses or clears the group. The combo leaves
+        // the shown name alone when the focus passes through it.
         keptParentCode = parent;
         keptParentName =
             selectText(QStringLiteral("SELECT service_name FROM %2zv_Services WHERE service_code = %1")
                            .arg(sqlValue(parent), tablePrefix));
+        cmbParent->setClearInvalidateText(false);
         cmbParent->setEditText(keptParentName);
     }
     edServiceName->setText(variantText(query.value(0)));
@@ -115,10 +116,16 @@ void PanelZvServices::fillFields(QSqlQuery query)
     edShortName->setText(variantText(query.value(4)));
 }
 
-void PanelZvServices::clearForNew()
+void PanelZvServices::forgetKeptParent()
 {
     keptParentCode.clear();
     keptParentName.clear();
+    cmbParent->setClearInvalidateText(true);
+}
+
+void PanelZvServices::clearForNew()
+{
+    forgetKeptParent();
     QReferencePanel::clearForNew();
 }
 

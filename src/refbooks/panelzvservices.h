@@ -48,6 +48,8 @@ private:
     // The group to store: the chosen one, or the loaded service's own group when that
     // is no longer offered as a group and the user left it as it was shown.
     QString parentCode() const;
+    // Drops the kept group; the group combo clears unmatched typed text again.
+    void forgetKeptParent();
     // The four stored values after the key, as SQL literals joined by ", ".
     QString valueList() const;
 

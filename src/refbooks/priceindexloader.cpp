@@ -96,7 +96,10 @@ QDate PriceIndexLoader::load(QWidget *parent, const QString &path)
                               QMessageBox::Ok);
         return QDate();
     }
+    QList<PriceIndexStore::TypedValue> values;
     for (const Entry &entry : entries)
-        PriceIndexStore::saveIndex(parent, entry.value, startDate, entry.type);
+        values.append({entry.value, entry.type});
+    if (!PriceIndexStore::saveAll(parent, values, startDate))
+        return QDate();
     return startDate;
 }

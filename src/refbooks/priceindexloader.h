@@ -6,7 +6,8 @@
 // begin so (headers, comments, a leading 0, a blank line) are skipped.
 //
 // Nothing is written unless the whole file is sound: a name without a valid date or a
-// line with a value or type that is no number refuses the file with one message.
+// line with a value or type that is no number refuses the file with one message, and a
+// statement that fails undoes the lines written before it (one transaction).
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -33,7 +34,7 @@ public:
     static QList<Entry> parse(const QByteArray &content, QList<int> *badLines);
 
     // Loads the file into the index table. Returns the start date of the loaded file;
-    // an invalid date when the file was refused (the reason shown over `parent`) or
-    // nothing was chosen.
+    // an invalid date when the file was refused or not written (the reason shown over
+    // `parent`) or nothing was chosen.
     static QDate load(QWidget *parent, const QString &path);
 };

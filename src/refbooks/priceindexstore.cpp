@@ -69,4 +69,22 @@ bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, co
     return true;
 }
 
+bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &startDate)
+{
+    if (!mainDatabase.transaction())
+        return refuse(parent, mainDatabase.lastError().text());
+    for (const TypedValue &typed : values) {
+        if (!saveIndex(parent, typed.value, startDate, typed.type)) {
+            mainDatabase.rollback();
+            return false;
+        }
+    }
+    if (!mainDatabase.commit()) {
+        const QString error = mainDatabase.lastError().text();
+        mainDatabase.rollback();
+        return refuse(parent, error);
+    }
+    return true;
+}
+
 } // namespace PriceIndexStore

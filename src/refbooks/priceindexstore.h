@@ -1,8 +1,10 @@
 #pragma once
 // Writing one price index: the value of one index type from one start date. The table
 // keeps at most one row per type and date; a value above zero updates or inserts that
-// row, any other value removes it. Each statement stands by itself (no transaction).
+// row, any other value removes it. The values of one date are written together in one
+// transaction, so that a failure leaves none of them written.
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -18,5 +20,16 @@ bool isIndexType(const QString &type);
 // A value or type that is no number, an invalid date or a failed statement is shown in
 // a message box titled "Ошибка" over `parent`, and the result is false.
 bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, const QString &type);
+
+// One value of an index type, as saveIndex takes it.
+struct TypedValue
+{
+    QString value;
+    QString type;
+};
+
+// Stores the values of `startDate` in one transaction: all of them, or none when one
+// fails (the failure shown as saveIndex shows it); the result says which.
+bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &startDate);
 
 } // namespace PriceIndexStore

@@ -202,6 +202,7 @@ void QSumTableWidget::setEnteredRow(QTableWidgetItem *enteredItem)
 
 void QSumTableWidget::startProgress(int maximum)
 {
+    pendingProgressSteps = 0;
     if (progressPanel) {
         progressPanel->show();
         progressPanel->startProgress(maximum);
@@ -214,12 +215,35 @@ void QSumTableWidget::startProgress(int maximum)
     progressDialog->setValue(0);
 }
 
+// A progress bar measures its text on every change of its value, and the modal dialog
+// handles the pending events, which costs more than filling a row. The steps are
+// therefore handed over in bunches of a thousandth of the maximum (one step at a time
+// up to a maximum of 2000), and never past the maximum in one go, so the bar reaches
+// every value it showed before at a pixel that can be seen, the dialog resets at the
+// maximum as before, and the last steps are shown by finishProgress.
 void QSumTableWidget::stepProgress()
 {
+    QProgressBar *bar = progressPanel ? progressPanel->progressBar : nullptr;
+    if (!bar && !progressDialog)
+        return;
+    ++pendingProgressSteps;
+    const int value = bar ? bar->value() : progressDialog->value();
+    const int maximum = bar ? bar->maximum() : progressDialog->maximum();
+    if (pendingProgressSteps < maximum / 1000 && value + pendingProgressSteps < maximum)
+        return;
+    flushProgress();
+}
+
+void QSumTableWidget::flushProgress()
+{
+    const int steps = pendingProgressSteps;
+    pendingProgressSteps = 0;
+    if (steps == 0)
+        return;
     if (progressPanel)
-        progressPanel->progressBar->setValue(progressPanel->progressBar->value() + 1);
+        progressPanel->progressBar->setValue(progressPanel->progressBar->value() + steps);
     else if (progressDialog)
-        progressDialog->setValue(progressDialog->value() + 1);
+        progressDialog->setValue(progressDialog->value() + steps);
 }
 
 bool QSumTableWidget::progressCanceled() const
@@ -233,6 +257,7 @@ bool QSumTableWidget::progressCanceled() const
 
 void QSumTableWidget::finishProgress()
 {
+    flushProgress();
     if (progressPanel) {
         progressPanel->hide();
         return;
@@ -426,15 +451,12 @@ void QSumTableWidget::writeLevelRow(int level)
     QAbstractItemModel *tableModel = model();
     for (int s = 0; s < totalModel.rowsPerLevel; ++s) {
         const int row = start + s;
-        insertRow(row, treeLevel);
-        // The cells of the new row are written without a change notification per
-        // role: the row was just inserted, so the view repaints it anyway, and a fill
-        // writes a few hundred thousand cells.
-        const QSignalBlocker blocker(tableModel);
-        for (int c = 0; c < columns; ++c) {
-            QTableWidgetItem *cell = item(row, c);
-            if (!cell)
-                continue;
+        // The cells are written before they are placed in the table: the row is new,
+        // so the view repaints it anyway, and a fill writes a few hundred thousand
+        // cells, each of which would otherwise notify a change per role.
+        insertRow(row, treeLevel, [&](int c, QTableWidgetItem *cell) {
+            if (c >= columns)
+                return;
             const QString text = totalModel.cellText(level, c, s);
             QString shown = formatCellText(c, text);
             if (c == indentColumn)
@@ -455,7 +477,8 @@ void QSumTableWidget::writeLevelRow(int level)
             if (flags != cell->flags())
                 cell->setFlags(flags);
             cell->setData(Qt::ForegroundRole, brush);
-        }
+        });
+        const QSignalBlocker blocker(tableModel);
         if (levelColumn >= 0 && levelColumn < columnCount()) {
             if (QTableWidgetItem *cell = item(row, levelColumn)) {
                 // one shared picture of each kind for all rows

@@ -197,4 +197,8 @@ private:
     void restoreAfterFill(bool sorting);
     void closeLevelsStarting(int n, const std::function<void(int)> &startGroup);
     QBrush levelBrush(int level) const;
+    // Hands the steps counted since the last update to the progress display.
+    void flushProgress();
+
+    int pendingProgressSteps = 0; // steps not yet shown by the progress display
 };

@@ -469,6 +469,12 @@ void QTreeTableWidget::clearContents()
 
 void QTreeTableWidget::insertRow(int row, int level)
 {
+    insertRow(row, level, nullptr);
+}
+
+void QTreeTableWidget::insertRow(int row, int level,
+                                 const std::function<void(int, QTableWidgetItem *)> &fill)
+{
     QTableWidget::insertRow(row);
     for (int column = 0; column < columnCount(); ++column) {
         QUserSortedTableWidgetItem *cell = new QUserSortedTableWidgetItem;
@@ -478,6 +484,8 @@ void QTreeTableWidget::insertRow(int row, int level)
             cell->setData(TreeLevelRole, level);
             cell->setData(TreeExpandedRole, true);
         }
+        if (fill)
+            fill(column, cell);
         setItem(row, column, cell);
     }
     setRowHeight(row, defaultRowHeight);

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QVariant>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QMimeData;
@@ -145,6 +147,11 @@ public slots:
     void headerClicked(int column);
 
 protected:
+    // Inserts a row of cells of the level like insertRow, handing each new cell to
+    // fill before it is placed in the table, so that its data costs no change
+    // notification of its own.
+    void insertRow(int row, int level, const std::function<void(int, QTableWidgetItem *)> &fill);
+
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -5,7 +5,7 @@
 #include "database.h"
 #include "errdialog.h"
 #include "keyfilter.h"
-#include "messageboxes.h"
+#include "dialoganswerer.h"
 #include "recordtesting.h"
 #include "qmodmainwindow.h"
 #include "qpopstandarditemmodel.h"

@@ -1,7 +1,7 @@
 // Clearing, first-field focus and the required-field check over the direct children
 // of a container, for Qt's inputs and the composite inputs known by object name.
 #include "guifunctions.h"
-#include "messageboxes.h"
+#include "dialoganswerer.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpathlineedit.h"
 #include "qpopcombobox.h"

@@ -23,6 +23,15 @@ inline QStringList storedIndexes()
     return result;
 }
 
+// Makes the index table refuse values of 100 and more, so that a test can make one
+// statement of a save or a load fail; the table is made anew, empty.
+inline bool refuseValuesFrom100()
+{
+    return TestDb::exec("DROP TABLE zv_index_price;\n"
+                        "CREATE TABLE zv_index_price (koef_key INTEGER PRIMARY KEY, koef_type INTEGER, "
+                        "start_date DATE, koef_value NUMERIC(15,7) CHECK (koef_value < 100));\n");
+}
+
 // Picks `path` in the next open-file dialog that appears, or cancels it when the path
 // is empty.
 class FileDialogAnswer : public QObject

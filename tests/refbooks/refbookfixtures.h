@@ -53,4 +53,12 @@ inline bool ensureIntegerColumn(const QString &table, const QString &column)
     return TestDb::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER;\n").arg(table, column));
 }
 
+// Puts one row into `table` (made or widened as needed, its own key `keyColumn` = 1)
+// whose `column` points at `key` of a book.
+inline bool insertUse(const QString &table, const QString &keyColumn, const QString &column, const QString &key)
+{
+    return ensureIntegerColumn(table, keyColumn) && ensureIntegerColumn(table, column)
+        && TestDb::exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, %4);\n").arg(table, keyColumn, column, key));
+}
+
 } // namespace RefBookFixture

@@ -13,6 +13,8 @@
 //   QVERIFY(book.clickKey("1"));                 // clicks the table row of key 1
 //   book.press(Qt::Key_D, Qt::AltModifier);      // deletes, answering the question
 #include "testdb.h"
+#include "dialoganswerer.h"
+#include "usertyping.h"
 
 #include "errdialog.h"
 #include "qabstractpopcombobox.h"
@@ -41,58 +43,6 @@
 
 namespace RefBookTest {
 
-// Answers the dialogs a test provokes while it lives, so that nothing waits for a user:
-// message boxes get the next queued answer (else Ok, else Yes) and are recorded; a
-// database-error dialog is recorded under the title "database error" and closed.
-class DialogAnswerer : public QObject
-{
-public:
-    DialogAnswerer()
-    {
-        connect(&timer, &QTimer::timeout, this, &DialogAnswerer::answer);
-        timer.start(10);
-    }
-
-    void queue(QMessageBox::StandardButton button) { answers.append(button); }
-
-    QStringList titles;
-    QStringList texts;
-
-private:
-    void answer()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (!widget->isVisible() || handled.contains(widget))
-                continue;
-            if (auto *box = qobject_cast<QMessageBox *>(widget)) {
-                handled.append(box);
-                titles.append(box->windowTitle());
-                texts.append(box->text());
-                QMessageBox::StandardButton button = QMessageBox::NoButton;
-                if (!answers.isEmpty())
-                    button = answers.takeFirst();
-                else if (box->button(QMessageBox::Ok))
-                    button = QMessageBox::Ok;
-                else
-                    button = QMessageBox::Yes;
-                if (QAbstractButton *pressed = box->button(button))
-                    pressed->click();
-                else
-                    box->reject();
-            } else if (auto *error = qobject_cast<QErrDialog *>(widget)) {
-                handled.append(error);
-                titles.append(QStringLiteral("database error"));
-                texts.append(error->detailText);
-                error->reject();
-            }
-        }
-    }
-
-    QTimer timer;
-    QList<QMessageBox::StandardButton> answers;
-    QList<QPointer<QWidget>> handled;
-};
-
 // A book's window as its opener makes it: (parent, code, notifySaved).
 using WindowFactory = std::function<QModMainWindow *(QWidget *parent, const QString &code, bool notifySaved)>;
 
@@ -101,16 +51,12 @@ template <class Window> QModMainWindow *makeWindow(QWidget *parent, const QStrin
     return new Window(parent, code, notifySaved);
 }
 
-// Types every character as a key press and release (Cyrillic included).
-inline void typeText(QWidget *widget, const QString &text)
+
+// The texts in sorted order, for lists whose order a test does not care about.
+inline QStringList sorted(QStringList list)
 {
-    for (const QChar ch : text) {
-        const auto key = ch.unicode() < 0x80 && ch.isLetterOrNumber() ? Qt::Key(ch.toUpper().unicode())
-            : ch.isLetter()                                          ? Qt::Key(ch.toUpper().unicode())
-                                                                     : Qt::Key(ch.unicode());
-        QTest::sendKeyEvent(QTest::Press, widget, key, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, key, QString(ch), Qt::NoModifier);
-    }
+    list.sort();
+    return list;
 }
 
 // One open book window and the user's hands on it.

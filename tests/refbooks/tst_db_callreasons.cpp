@@ -1,6 +1,7 @@
 // The call reasons book through its window: add, edit, copy, delete, the required
 // name, groups and their members, and the refusal to delete a group with members.
 #include "refbookharness.h"
+#include "refbookfixtures.h"
 
 #include "dlgcallreasons.h"
 
@@ -146,6 +147,25 @@ private slots:
     void removeEmptyGroup() { checkDelete(spec, "7"); }
     void removeWithoutRecord() { checkDeleteWithoutRecord(spec); }
     void removeRefusedForGroupWithMembers() { checkDeleteRefused(spec, "2", QStringLiteral("причины вызова группы")); }
+    void removeRefusedWhileUsed_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keyColumn");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("plan constant") << "zv_work_plan_const_exps" << "plan_const_line_key"
+                                       << "постоянные затраты планов работ";
+        QTest::newRow("order") << "ZV_Orders" << "order_key" << "наряд-заказы и заявки";
+    }
+
+    void removeRefusedWhileUsed()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QString, reason);
+        QVERIFY(RefBookFixture::insertUse(table, keyColumn, "call_reason", "6"));
+        checkDeleteRefused(spec, "6", reason);
+    }
+
     void nameRequired() { checkNameRequired(spec); }
     void menuSaveKeepsWindow() { checkMenuSaveKeepsWindow(spec); }
     void notifiedSave() { checkNotifiedSave(spec, "5"); }

@@ -2,6 +2,7 @@
 // required type and name, the narrowing by type and kind, and the refusal to delete
 // an element that children or materials still point at.
 #include "refbookharness.h"
+#include "refbookfixtures.h"
 
 #include "dlgzvconstructions.h"
 
@@ -17,12 +18,6 @@ class TestConstructions : public QObject
     Q_OBJECT
 
     BookSpec spec;
-
-    static QStringList sorted(QStringList list)
-    {
-        list.sort();
-        return list;
-    }
 
 private slots:
     void initTestCase()
@@ -178,6 +173,12 @@ private slots:
     void removeWithoutRecord() { checkDeleteWithoutRecord(spec); }
     void removeRefusedWithChildren() { checkDeleteRefused(spec, "1", QStringLiteral("подчинённые элементы")); }
     void removeRefusedWithMaterials() { checkDeleteRefused(spec, "2", QStringLiteral("материалы элемента")); }
+
+    void removeRefusedWhileHousePassportsUseIt()
+    {
+        QVERIFY(RefBookFixture::insertUse("zv_house_constructions", "house_construction_key", "construction_key", "6"));
+        checkDeleteRefused(spec, "6", QStringLiteral("конструктивные паспорта домов"));
+    }
 
     void removedKeyGivesNoInheritance()
     {

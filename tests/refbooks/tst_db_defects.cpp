@@ -1,5 +1,6 @@
 // The defects book through its window: add, edit, copy, delete, the required name.
 #include "refbookharness.h"
+#include "refbookfixtures.h"
 
 #include "dlgzvdefects.h"
 
@@ -89,6 +90,14 @@ private slots:
     void notifiedSave() { checkNotifiedSave(spec, "2"); }
 
     void cleanup() { TestDb::closeMain(); }
+
+    // The newest defect still named by an inspection line keeps its row: its key, once
+    // free, would go to the next new defect.
+    void removeRefusedWhileSheetLinesUseIt()
+    {
+        QVERIFY(RefBookFixture::insertUse("zv_inspection_sheet_lines", "sheet_line_key", "defect_key", "3"));
+        checkDeleteRefused(spec, "3", QStringLiteral("строки листов осмотра"));
+    }
 };
 
 QTEST_MAIN(TestDefects)

@@ -1,6 +1,7 @@
 // The expenditure items book through its window: add, edit, copy, delete, the required
 // name, short names and groups stored as typed, and the stored group shown exactly.
 #include "refbookharness.h"
+#include "refbookfixtures.h"
 
 #include "dlgexpenditures.h"
 
@@ -154,6 +155,27 @@ private slots:
     }
 
     void cleanup() { TestDb::closeMain(); }
+
+    void removeRefusedWhileUsed_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keyColumn");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("plan constant") << "zv_work_plan_const_exps" << "plan_const_line_key"
+                                       << "постоянные затраты планов работ";
+        QTest::newRow("plan management") << "zv_work_plan_manage_exps" << "plan_manage_line_key"
+                                         << "затраты на управление планов работ";
+        QTest::newRow("order") << "ZV_Orders" << "order_key" << "наряд-заказы и заявки";
+    }
+
+    void removeRefusedWhileUsed()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QString, reason);
+        QVERIFY(RefBookFixture::insertUse(table, keyColumn, "expenditure_code", "4"));
+        checkDeleteRefused(spec, "4", reason);
+    }
 };
 
 QTEST_MAIN(TestExpenditures)

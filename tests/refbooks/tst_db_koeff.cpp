@@ -261,11 +261,33 @@ private slots:
     void removeWithoutRecord() { checkDeleteWithoutRecord(spec); }
     void menuSaveKeepsWindow() { checkMenuSaveKeepsWindow(spec); }
 
-    void removeRefusedWhileJobsUseIt()
+    // A coefficient still chosen by a job or a work-plan job keeps its row: its key,
+    // once free, would be given to the next new coefficient.
+    void removeRefusedWhileUsed_data()
     {
-        QVERIFY(RefBookFixture::ensureIntegerColumn("zv_jobs", "koeff_overhead"));
-        TESTDB_EXEC("INSERT INTO zv_jobs (job_key, koeff_overhead) VALUES (1, 2);\n");
-        checkDeleteRefused(spec, "2", QStringLiteral("работы справочника работ"));
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("job overhead") << "zv_jobs" << "koeff_overhead"
+                                      << "INSERT INTO zv_jobs (job_key, koeff_overhead) VALUES (1, 2);\n"
+                                      << "работы справочника работ";
+        for (const char *column : {"koeff_norm", "koeff_insur", "koeff_other"}) {
+            QTest::newRow(column) << "ZV_Work_Plans_Lines" << column
+                                  << QStringLiteral("INSERT INTO ZV_Work_Plans_Lines (%1) VALUES (2);\n").arg(column)
+                                  << "работы планов работ";
+        }
+    }
+
+    void removeRefusedWhileUsed()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, insert);
+        QFETCH(QString, reason);
+        QVERIFY(RefBookFixture::ensureIntegerColumn(table, column));
+        QVERIFY(TestDb::exec(insert));
+        checkDeleteRefused(spec, "2", reason);
     }
 
     // The short names typed here are what work plans, orders and regular works look

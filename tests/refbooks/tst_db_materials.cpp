@@ -1,6 +1,7 @@
 // The materials book through its window: add, edit, copy, delete, the required name,
 // the narrowing by element and the element book opened from the element combo.
 #include "refbookharness.h"
+#include "refbookfixtures.h"
 
 #include "dlgzvconstructions.h"
 #include "dlgzvmaterials.h"
@@ -18,12 +19,6 @@ class TestMaterials : public QObject
     Q_OBJECT
 
     BookSpec spec;
-
-    static QStringList sorted(QStringList list)
-    {
-        list.sort();
-        return list;
-    }
 
 private slots:
     void initTestCase()
@@ -82,7 +77,7 @@ private slots:
         QCOMPARE(book.list().size(), 4);
         QVERIFY(book.list().contains("|4|Песок"));
         QVERIFY(book.list().contains("Кровельное покрытие|1|Металлочерепица"));
-        QVERIFY(book.items("cmbList").contains(QString()));
+        QCOMPARE(sorted(book.items("cmbList")), (QStringList{"Бетон", "Металлочерепица", "Песок", "Рубероид"}));
         QCOMPARE(book.items(Element), (QStringList{"Кровельное покрытие", "Кровля", "Фундамент"}));
         QCOMPARE(book.panel->tblReference->columnWidths, (QList<int>{356, 7, 718}));
     }
@@ -104,6 +99,25 @@ private slots:
         QCOMPARE(book.code(Element), QStringLiteral("3"));
         QCOMPARE(sorted(book.listColumn(1)), (QStringList{"1", "2"}));
         QCOMPARE(book.currentKey(), QStringLiteral("2"));
+    }
+
+    // A material of no element, chosen in the table while the focus is in the list
+    // combo (where each clearing puts it), stays loaded when the focus moves on, and a
+    // save updates it.
+    void materialWithoutElementStaysLoaded()
+    {
+        RefBook book(spec.open);
+        book.panel->cmbList->setFocus();
+        QVERIFY(book.clickKey("4"));
+        book.field("edMaterialName")->setFocus();
+        QApplication::processEvents();
+        QCOMPARE(book.currentKey(), QStringLiteral("4"));
+        QCOMPARE(book.text("edMaterialName"), QStringLiteral("Песок"));
+        book.type("edMaterialName", "Песок речной");
+        book.save();
+        QCOMPARE(rowCount(spec), 4);
+        QCOMPARE(RefBook::value("SELECT material_name FROM zv_materials WHERE material_key = 4"),
+                 QStringLiteral("Песок речной"));
     }
 
     void edit() { checkEdit(spec, "2", QStringLiteral("Рубероид 'РКП-350'")); }
@@ -171,6 +185,12 @@ private slots:
     }
 
     void cleanup() { TestDb::closeMain(); }
+
+    void removeRefusedWhileHousePassportsUseIt()
+    {
+        QVERIFY(RefBookFixture::insertUse("zv_house_constructions", "house_construction_key", "material_key", "4"));
+        checkDeleteRefused(spec, "4", QStringLiteral("конструктивные паспорта домов"));
+    }
 };
 
 QTEST_MAIN(TestMaterials)

@@ -136,6 +136,23 @@ private slots:
         QCOMPARE(storedIndexes(), before);
     }
 
+    // A value that the database refuses leaves the other values of the date unwritten
+    // and the form as typed.
+    void failedValueWritesNone()
+    {
+        QVERIFY(PriceIndexTest::refuseValuesFrom100());
+        RefBook book(open);
+        DialogAnswerer answerer;
+        book.type("edStartDate", "01.01.2019");
+        book.type("edValue0", "1,05");
+        book.type("edValue1", "150");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(storedIndexes(), QStringList());
+        QCOMPARE(book.text("edStartDate"), QStringLiteral("01.01.2019"));
+        QVERIFY(book.text("edValue1").startsWith("150"));
+    }
+
     void deleteDateRemovesEveryType()
     {
         TESTDB_EXEC("INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (5, 20777, '2018-01-01', 3);\n");

@@ -119,6 +119,19 @@ private slots:
         QCOMPARE(storedIndexes(), QStringList{"20000|2018-01-01|7.5000"});
     }
 
+    // A line that the database refuses undoes the lines written before it.
+    void failedLineUndoesFile()
+    {
+        QVERIFY(PriceIndexTest::refuseValuesFrom100());
+        const QString path = writeFile("20190101.txt", "1,052;20000;\n150;20001;\n");
+        RefBook book(open);
+        DialogAnswerer answerer;
+        loadThroughButton(book, path);
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(storedIndexes(), QStringList());
+        QCOMPARE(book.currentKey(), QString());
+    }
+
     void cancelledDialogWritesNothing()
     {
         RefBook book(open);

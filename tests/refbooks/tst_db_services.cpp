@@ -143,6 +143,19 @@ private slots:
         QCOMPARE(service("6"), QStringLiteral("Подвал|202|||Подв"));
     }
 
+    // Passing through the group combo on the way to another field keeps the group
+    // that is no longer offered.
+    void keptGroupSurvivesFocusPassing()
+    {
+        RefBook book(spec.open);
+        QVERIFY(book.clickKey("6"));
+        book.field("cmbParent")->setFocus();
+        QApplication::processEvents();
+        book.type("edShortName", "Подв");
+        book.save();
+        QCOMPARE(service("6"), QStringLiteral("Подвал|202|4||Подв"));
+    }
+
     void copyKeepsEveryField()
     {
         checkCopy(spec, "3");

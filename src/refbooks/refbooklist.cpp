@@ -1,0 +1,22 @@
+#include "refbooklist.h"
+
+#include "qreferencepanel.h"
+
+namespace RefBookList {
+
+void reselect(QReferencePanel *panel, const QString &code)
+{
+    QObject::disconnect(panel->cmbList, SIGNAL(currentIndexChanged(int)), panel, SLOT(operateSelection(int)));
+    panel->cmbList->select(code);
+    QObject::connect(panel->cmbList, SIGNAL(currentIndexChanged(int)), panel, SLOT(operateSelection(int)));
+}
+
+void refillKeepingRecord(QReferencePanel *panel)
+{
+    const QString code = panel->cmbList->currentCode();
+    panel->populateList();
+    panel->tblReference->clearSelection();
+    reselect(panel, code);
+}
+
+} // namespace RefBookList

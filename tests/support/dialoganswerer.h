@@ -1,0 +1,79 @@
+#pragma once
+// Answers the dialogs a test provokes while it lives, so that nothing waits for a user:
+// message boxes get the next queued answer (else Ok, else Yes) and are recorded; a
+// database-error dialog is, when asked, recorded under the title "database error" and
+// closed (otherwise it is left for the test to inspect).
+#include "errdialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+class DialogAnswerer : public QObject
+{
+public:
+    enum ErrorDialogs { LeaveErrorDialogs, CloseErrorDialogs };
+
+    explicit DialogAnswerer(QList<QMessageBox::StandardButton> answers = {},
+                            ErrorDialogs errorDialogs = CloseErrorDialogs)
+        : answers(answers)
+        , errorDialogs(errorDialogs)
+    {
+        connect(&timer, &QTimer::timeout, this, &DialogAnswerer::answer);
+        timer.start(10);
+    }
+
+    void queue(QMessageBox::StandardButton button) { answers.append(button); }
+
+    QStringList titles;
+    QStringList texts;
+
+private:
+    void answer()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || handled.contains(widget))
+                continue;
+            if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+                handled.append(box);
+                titles.append(box->windowTitle());
+                texts.append(box->text());
+                QMessageBox::StandardButton button = QMessageBox::NoButton;
+                if (!answers.isEmpty())
+                    button = answers.takeFirst();
+                else if (box->button(QMessageBox::Ok))
+                    button = QMessageBox::Ok;
+                else
+                    button = QMessageBox::Yes;
+                if (QAbstractButton *pressed = box->button(button))
+                    pressed->click();
+                else
+                    box->reject();
+            } else if (errorDialogs == CloseErrorDialogs) {
+                if (auto *error = qobject_cast<QErrDialog *>(widget)) {
+                    handled.append(error);
+                    titles.append(QStringLiteral("database error"));
+                    texts.append(error->detailText);
+                    error->reject();
+                }
+            }
+        }
+    }
+
+    QTimer timer;
+    QList<QMessageBox::StandardButton> answers;
+    ErrorDialogs errorDialogs;
+    QList<QPointer<QWidget>> handled;
+};
+
+// The panel tests leave database-error dialogs open to look at them.
+class MessageBoxAnswerer : public DialogAnswerer
+{
+public:
+    explicit MessageBoxAnswerer(QList<QMessageBox::StandardButton> answers = {})
+        : DialogAnswerer(answers, LeaveErrorDialogs)
+    {
+    }
+};
