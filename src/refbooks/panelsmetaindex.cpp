@@ -79,6 +79,10 @@ void PanelSmetaIndex::buildForm()
     pbFromFile->setProperty("buttonNoClickByEnter", true);
     pbOkLayout->addWidget(pbFromFile);
     connect(pbFromFile, SIGNAL(clicked()), this, SLOT(pbFromFile_clicked()));
+    // Enter in the last value goes on to "Ok", which saves at the next Enter; "Из файла"
+    // comes after it and is passed over by Enter.
+    setTabOrder(edValues.last(), pbOk);
+    setTabOrder(pbOk, pbFromFile);
 
     QList<int> widths{edStartDate->sizeHint().width(), 5};
     for (QDoubleEdit *edit : edValues)

@@ -91,6 +91,31 @@ private slots:
                  1.1);
     }
 
+    // Enter in the last value reaches "Ok" and a second Enter saves; "Из файла" comes
+    // after "Ok" and Enter on it opens no file dialog.
+    void enterFromLastValueReachesOk()
+    {
+        RefBook book(open);
+        DialogAnswerer answerer;
+        book.type("edStartDate", "01.01.2019");
+        book.type("edValue4", "1,1");
+        book.press(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(book.panel->pbOk));
+        QCOMPARE(storedIndexes().size(), 4);
+        book.press(Qt::Key_Return);
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(storedIndexes().mid(4), QStringList{"20004|2019-01-01|1.1000"});
+
+        auto *fromFile = book.field<QPushButton>("pbFromFile");
+        book.panel->pbOk->setFocus(Qt::OtherFocusReason);
+        book.press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fromFile));
+        QSignalSpy clicked(fromFile, SIGNAL(clicked()));
+        book.press(Qt::Key_Return);
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(QApplication::focusWidget() != fromFile);
+    }
+
     void loadedDateSavedAgainChangesNothing()
     {
         const QStringList before = storedIndexes();
