@@ -158,6 +158,26 @@ private slots:
         QCOMPARE(book.listColumn(1), (QStringList{"2", "1", "5"}));
     }
 
+    // Every value of the list sits on the right, a whole one (saved as 1,000000) as well
+    // as a fraction, also after a refill.
+    void valuesRightAligned()
+    {
+        RefBook book(spec.open);
+        book.type("cmbKoefName", "Норма");
+        book.type("edValue", "1");
+        book.type("edStartDate", "01.01.2024");
+        book.save();
+        book.tick("cbShowInvalid");
+        const QStringList values = book.listColumn(4);
+        QVERIFY2(values.size() == 6, qPrintable(values.join(' ')));
+        QAbstractItemModel *model = book.panel->tblReference->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const int alignment = model->index(row, 4).data(Qt::TextAlignmentRole).toInt();
+            QVERIFY2(alignment == int(Qt::AlignRight | Qt::AlignVCenter), qPrintable(values.at(row)));
+            QCOMPARE(model->index(row, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, 0);
+        }
+    }
+
     // The rule of every reader: valid at D when start <= D and (no end or end > D).
     void validityRule_data()
     {
