@@ -10,8 +10,10 @@
 #include "refbooklist.h"
 #include "rowreferences.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
+#include <QStyle>
 
 PanelZvConstructions::PanelZvConstructions(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
@@ -52,9 +54,22 @@ PanelZvConstructions::PanelZvConstructions(QWidget *parent, QString code, bool n
     RefBookForm::setupTable(tblReference,
                             {tr("Тип: наименование"), QStringLiteral("Construction_Key"), tr("Тип"), tr("Вид"),
                              tr("Наименование")},
-                            distributeColumnWidths({7, 7, 180, 250, 650}, {0, 1, 2}, {0, 1}, 1100, 25), {0, 1});
+                            distributeColumnWidths({7, 7, typeColumnWidth(), 250, 650}, {0, 1, 2}, {0, 1}, 1100, 25),
+                            {0, 1});
     tblReference->setupColumns();
     QReferencePanel::createActions();
+}
+
+int PanelZvConstructions::typeColumnWidth() const
+{
+    // A cell draws its text inside a margin on either side and loses one pixel to the grid.
+    const int textMargin = tblReference->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tblReference) + 1;
+    const int grid = tblReference->showGrid() ? 1 : 0;
+    const QFontMetrics metrics(tblReference->font());
+    int width = 180;
+    for (int row = 0; row < cmbType->count(); ++row)
+        width = qMax(width, metrics.horizontalAdvance(cmbType->itemText(row)) + 2 * textMargin + grid);
+    return width;
 }
 
 QString PanelZvConstructions::listFilter()

@@ -40,4 +40,7 @@ public slots:
 private:
     // The list's WHERE clause for the type and kind chosen in the combos.
     QString listFilter();
+    // Width of the type column: at least 180, and wide enough for the longest type name
+    // of the type combo in the table's font.
+    int typeColumnWidth() const;
 };

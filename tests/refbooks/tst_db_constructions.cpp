@@ -6,6 +6,10 @@
 
 #include "dlgzvconstructions.h"
 
+#include <QFontMetrics>
+#include <QSet>
+#include <QStyle>
+
 using namespace RefBookTest;
 
 namespace {
@@ -83,7 +87,60 @@ private slots:
         QVERIFY(book.panel->tblReference->isColumnHidden(1));
         QCOMPARE(book.items("cmbType"), (QStringList{"Внешнее благоустройство", Equipment, Structural}));
         QCOMPARE(book.items("cmbParent"), QStringList());
-        QCOMPARE(book.panel->tblReference->columnWidths, (QList<int>{7, 7, 180, 248, 646}));
+        // The kind and name columns share what the type column leaves of 1075 pixels as
+        // 250 to 650 (248 and 646 beside a type column of 180).
+        const QList<int> widths = book.panel->tblReference->columnWidths;
+        QCOMPARE(widths.mid(0, 2), (QList<int>{7, 7}));
+        QCOMPARE(widths.at(3), (1075 - widths.at(2)) * 250 / 900);
+        QCOMPARE(widths.at(4), (1075 - widths.at(2)) * 650 / 900);
+    }
+
+    // The type column is 180 pixels wide unless a type name needs more in the table's
+    // font; then it is just wide enough for the longest name, which is drawn whole.
+    void typeColumnFitsTypeNames_data()
+    {
+        QTest::addColumn<QString>("renames");
+        QTest::addColumn<bool>("wider");
+        QTest::newRow("the fixed names") << QString() << false;
+        QTest::newRow("short names") << QStringLiteral("UPDATE Internal_Lists SET Internal_List_Name = 'Тип ' || "
+                                                       "Internal_List_Key WHERE Internal_List_Type_Key = 73;\n")
+                                     << false;
+        QTest::newRow("a long name") << QStringLiteral("UPDATE Internal_Lists SET Internal_List_Name = 'Внутридомовое "
+                                                       "инженерное оборудование и технические устройства' "
+                                                       "WHERE Internal_List_Key = 7303;\n")
+                                     << true;
+    }
+
+    void typeColumnFitsTypeNames()
+    {
+        QFETCH(QString, renames);
+        QFETCH(bool, wider);
+        if (!renames.isEmpty())
+            QVERIFY(TestDb::exec(renames));
+        TESTDB_EXEC("INSERT INTO zv_constructions (construction_key, construction_name, construction_type, "
+                    "construction_parent_key) VALUES (7, 'Озеленение', 7303, NULL);\n");
+        RefBook book(spec.open);
+        QPopTableView *table = book.panel->tblReference;
+        const QFontMetrics metrics(table->font());
+        const int textMargin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        const QStringList names = book.items("cmbType");
+        QCOMPARE(names.size(), 3);
+        int longest = 0;
+        for (const QString &name : names)
+            longest = qMax(longest, metrics.horizontalAdvance(name));
+        const int width = table->columnWidth(2);
+        QVERIFY(width >= 180);
+        if (wider)
+            QVERIFY(width > 180);
+        // Each type name shown in the list fits its cell between the text margins.
+        const QStringList shown = book.listColumn(2);
+        QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), 3);
+        for (int row = 0; row < shown.size(); ++row) {
+            const QRect cell = table->visualRect(table->model()->index(row, 2));
+            QVERIFY2(metrics.horizontalAdvance(shown.at(row)) <= cell.width() - 2 * textMargin, qPrintable(shown.at(row)));
+        }
+        // Not wider than the longest name needs, nor narrower than 180.
+        QCOMPARE(width, qMax(180, longest + 2 * textMargin + (table->showGrid() ? 1 : 0)));
     }
 
     void typeNarrowsListAndKinds()
