@@ -53,7 +53,8 @@ CREATE TABLE zv_orders (
     order_key INTEGER PRIMARY KEY,
     order_number VARCHAR(50),
     order_date DATE,
-    house_code INTEGER
+    house_code INTEGER,
+    plan_key INTEGER
 );
 
 CREATE TABLE zv_work_plans (

@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "programfolder.h"
+
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "database.h"
@@ -16,6 +18,7 @@
 #include "workpanelregistry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
@@ -153,6 +156,7 @@ int runVelmora(int argc, char *argv[])
 {
     operationLogEnabled = false;
     QApplication application(argc, argv);
+    setProgramFolder(QDir::currentPath());
     registerShellResources();
     return runApplication(application, QStringLiteral("Velmora.ini"));
 }

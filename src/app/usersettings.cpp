@@ -5,15 +5,6 @@
 
 #include <QSqlQuery>
 
-QString userSecondName;
-QString userOkCode;
-QStringList userServices;
-QStringList userFirms;
-QString userReportDir;
-QString userGisJkhUnloadPath;
-QString userStyleFile;
-bool userFound = false;
-
 namespace {
 
 // Reports a failed statement (nothing when it succeeded) and gives the value to return.
@@ -29,11 +20,6 @@ QStringList listOf(const QString &text)
 }
 
 } // namespace
-
-bool isRequestDeskUser()
-{
-    return userOkCode == QLatin1String("7");
-}
 
 QString withoutTrailingSeparator(const QString &folder)
 {

@@ -14,3 +14,18 @@ extern QString defaultAddressGuid;
 // Help index file and the folders with the help pages; the shell leaves them empty.
 extern QString helpIndexFile;
 extern QStringList helpFolders;
+
+// The logged-in user, read once at start-up by the shell from the tables Ones and
+// User_Settings; the business subsystems only read them.
+extern QString userSecondName;
+extern QString userOkCode;           // "7": a request-desk user
+extern QStringList userServices;
+extern QStringList userFirms;
+extern QString userReportDir;        // without a trailing "\" or "/"
+extern QString userGisJkhUnloadPath; // without a trailing "\" or "/"
+extern QString userStyleFile;
+extern bool userFound;
+
+// A request-desk user (Ok code "7"): the orders are "Заявки", the order journal opens at
+// start and the planning entries are hidden.
+bool isRequestDeskUser();

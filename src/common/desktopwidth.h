@@ -1,0 +1,9 @@
+#pragma once
+// The width of the desktop available to windows; panels choose a compact layout below
+// 1200 pixels.
+
+// The available width of the primary screen, or the width set by
+// setAvailableDesktopWidth.
+int availableDesktopWidth();
+// Fixes the width that availableDesktopWidth gives (tests); 0 or less: the screen's again.
+void setAvailableDesktopWidth(int width);
