@@ -5,6 +5,10 @@
 // context keys, the defaults of a new order, the plan prefill and the list's widths.
 #include "orderharness.h"
 
+#include "dlgcallreasons.h"
+#include "dlgcontextsearch.h"
+#include "panelcallreasons.h"
+#include "panelcontextsearch.h"
 #include "qdoubleedit.h"
 #include "qsumtablewidget.h"
 
@@ -139,6 +143,8 @@ private slots:
 
         const QDate other = today.day() > 1 ? today.addDays(-1) : today.addDays(1);
         dock.typeDate(head->edOrderDate, other.toString(QStringLiteral("dd.MM.yyyy")));
+        OrderDock::type(head->edOrderTime, QStringLiteral("25"));
+        QCOMPARE(head->edOrderTime->text(), QStringLiteral("2"));
         OrderDock::type(head->edOrderTime, QStringLiteral("1745"));
         QCOMPARE(head->edOrderTime->text(), QStringLiteral("17:45"));
         dock.save();
@@ -386,6 +392,76 @@ private slots:
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("4"));
         QCOMPARE(head->orderDateText(), QStringLiteral("02.03.2019"));
         QVERIFY(dock.dock->tabs->isTabEnabled(1));
+
+        // An order named by the plan that no longer exists: a new order of today with the
+        // plan's house and firm.
+        dock.window->GoToOrderPanel(QStringLiteral("7"), QStringLiteral("const"), QStringLiteral("3"),
+                                    QStringLiteral("99"));
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(head->orderDateText(), today.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->cmbUK->currentCode(), QStringLiteral("3"));
+        QVERIFY(!dock.dock->tabs->isTabEnabled(1));
+    }
+
+    void pastPeriodProposesItsLastDayAndNextNumber()
+    {
+        TESTDB_EXEC(insertOrderSql(1, QDate(2019, 2, 3), QStringLiteral("7"), 1));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->pnlPeriod->setPeriod(QStringLiteral("2019"), QStringLiteral("2"));
+        QCOMPARE(head->orderDateText(), QStringLiteral("28.02.2019"));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("8"));
+        QCOMPARE(head->edDateStart->edDate->text(), QStringLiteral("28.02.2019"));
+        QCOMPARE(dock.listKeys(), QStringList{"1"});
+        head->cmbOrderType->select(QStringLiteral("2"));
+        head->pnlPeriod->setPeriod(QStringLiteral("2019"), QStringLiteral("1"));
+        QCOMPARE(head->orderDateText(), QStringLiteral("31.01.2019"));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("1"));
+        QCOMPARE(head->edDateStart->edDate->text(), QString());
+    }
+
+    void houseSearchAndReferenceBooks()
+    {
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        const auto newWindow = [](const QWidgetList &before) -> QWidget * {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (!before.contains(widget) && widget->isVisible())
+                    return widget;
+            }
+            return nullptr;
+        };
+        QWidgetList before = QApplication::topLevelWidgets();
+        head->pbContextSearchAddress->click();
+        QPointer<DlgContextSearch> search = qobject_cast<DlgContextSearch *>(newWindow(before));
+        QVERIFY(search);
+        emit search->panel->ContextSearchClose(QStringLiteral("3"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("3"));
+        QApplication::processEvents();
+        before = QApplication::topLevelWidgets();
+        head->pbContextSearchAddress->click();
+        search = qobject_cast<DlgContextSearch *>(newWindow(before));
+        QVERIFY(search);
+        search->panel->pbCancel_clicked();
+        QCOMPARE(head->cmbHouse->currentCode(), QString());
+
+        // A call reason saved in its book is offered and chosen; the other combos stay.
+        head->cmbService->cmbComboBox->select(QStringLiteral("2"));
+        before = QApplication::topLevelWidgets();
+        head->cmbCallReason->pbSelect->click();
+        QPointer<DlgCallReasons> book = qobject_cast<DlgCallReasons *>(newWindow(before));
+        QVERIFY(book);
+        TESTDB_EXEC("INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) "
+                    "VALUES (7, 'Запах газа', 0, 1);\n");
+        emit book->panel->rowSaved(QStringLiteral("7"));
+        QCOMPARE(head->cmbCallReason->cmbComboBox->currentCode(), QStringLiteral("7"));
+        QCOMPARE(head->cmbCallReason->cmbComboBox->currentText(), QStringLiteral("Запах газа"));
+        QCOMPARE(head->cmbService->cmbComboBox->currentCode(), QStringLiteral("2"));
+        for (QWidget *window : {static_cast<QWidget *>(book), static_cast<QWidget *>(search)}) {
+            if (window)
+                window->close();
+        }
     }
 
     void listWidthsFollowTheDesktop_data()
