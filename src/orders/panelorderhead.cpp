@@ -14,6 +14,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpopstandarditemmodel.h"
 #include "qsumtablewidget.h"
+#include "visiblerowsfitter.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -217,6 +218,8 @@ void PanelOrderHead::createInputs()
     // One row, fully visible under the list.
     tblSumAdd->setFixedHeight(tblSumAdd->rowHeight(0) + 2 * tblSumAdd->frameWidth());
 
+    rowsFitter = new VisibleRowsFitter(tblReference);
+
     if (isRequestDeskUser()) {
         lblOrderType->hide();
         cmbOrderType->hide();
@@ -305,10 +308,24 @@ void PanelOrderHead::arrangeInputs()
     for (int column : {1, 5, 7, 8, 11})
         grid->setColumnStretch(column, 1);
 
+    // Dates, times and the year are shown whole however the columns are squeezed.
+    const QFontMetrics metrics(font());
+    for (QDateLineEditWithCalendar *date : {edOrderDate, edDateStart, edDateEnd})
+        date->edDate->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00.00.00000")));
+    for (QSelLineEdit *time : {edOrderTime, edTimeStart, edTimeEnd})
+        time->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00:00")) + 12);
+    pnlPeriod->edYear->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00000")));
+    // Combos do not claim the width of their longest entry: the form fits a narrow desktop.
+    for (QComboBox *combo : findChildren<QComboBox *>()) {
+        if (pnlPeriod->isAncestorOf(combo))
+            continue;
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(3);
+    }
+
     if (narrowDesktop()) {
         edEntrance->setStyleSheet(QStringLiteral("QSelLineEdit { max-width: 30px; }"));
         edLevel->setStyleSheet(QStringLiteral("QSelLineEdit { max-width: 30px; }"));
-        edOrderTime->setStyleSheet(QStringLiteral("QSelLineEdit { max-width: 40px; }"));
     }
 
     pbOkLayout->addWidget(pbFilter);

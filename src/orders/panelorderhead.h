@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QPopComboBoxWithRefDialog;
 class QPushButton;
 class QSumTableWidget;
+class VisibleRowsFitter;
 struct OrderListCriteria;
 
 class PanelOrderHead : public QReferencePanel
@@ -102,6 +103,7 @@ public:
     QPushButton *pbPrint = nullptr;
     QPushButton *pbStatus = nullptr;
     QSumTableWidget *tblSumAdd = nullptr;
+    VisibleRowsFitter *rowsFitter = nullptr;
 
     // The type code of the head: "1", "2" or "" (none chosen).
     QString orderType() const;

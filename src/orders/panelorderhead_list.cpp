@@ -14,6 +14,7 @@
 #include "qpopnamelistcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "qsumtablewidget.h"
+#include "visiblerowsfitter.h"
 
 #include <QHeaderView>
 
@@ -97,6 +98,7 @@ void PanelOrderHead::operateColumnsInfo()
     for (int column = 0; column < OrderListColumnCount; ++column)
         tblReference->setColumnHidden(column, false);
     tblReference->setupColumns();
+    rowsFitter->fit();
 
     tblSumAdd->columnsWidth = orderTotalsWidths(desktopWidth);
     tblSumAdd->stretchColumn = -1;

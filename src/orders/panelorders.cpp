@@ -6,6 +6,7 @@
 #include "qdatelineeditwithcalendar.h"
 
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QTabWidget>
 
 namespace {
@@ -36,7 +37,14 @@ PanelOrders::PanelOrders(QWidget *parent, QString infoKey)
     gridLayout->addWidget(tabs, 1, 0, 1, 2);
 
     head = new PanelOrderHead(this, QString(), true, planKey, orderKey);
-    tabs->addTab(head, tr("Шапка"));
+    // On a desktop narrower than the head's fields the page scrolls instead of widening
+    // the main window past the screen.
+    auto *headPage = new QScrollArea(this);
+    headPage->setObjectName(QStringLiteral("headPage"));
+    headPage->setFrameShape(QFrame::NoFrame);
+    headPage->setWidgetResizable(true);
+    headPage->setWidget(head);
+    tabs->addTab(headPage, tr("Шапка"));
     // The jobs of the order take this page.
     lines = new QWidget(this);
     lines->setObjectName(QStringLiteral("lines"));
