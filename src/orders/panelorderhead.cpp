@@ -67,7 +67,7 @@ QPushButton *boldButton(QWidget *parent, const char *name, const QString &text)
 } // namespace
 
 PanelOrderHead::PanelOrderHead(QWidget *parent, QString initialCode, bool notify, QString PlanKey, QString OrderKey)
-    : QReferencePanel(parent, notify ? RowHeight | EmitSignals : RowHeight, initialCode)
+    : QReferencePanel(parent, notify ? EmitSignals : 0, initialCode)
     , orderKey(OrderKey)
     , planKey(PlanKey)
 {

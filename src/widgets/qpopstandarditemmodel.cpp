@@ -24,6 +24,16 @@ bool alignedRightByType(const QVariant &value)
     }
 }
 
+// A date stored by SQLite ("yyyy-MM-dd") as the lists show it; any other text unchanged.
+QString shownSqliteDate(const QString &text)
+{
+    if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    }
+    return text;
+}
+
 // Restores the override cursor on every way out of a fill.
 class WaitCursor
 {
@@ -50,11 +60,18 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
     if (qry.exec(query)) {
         const int cols = qry.record().count();
         insertColumns(0, cols);
-        insertRows(0, qMax(0, querySize(qry, database)));
+        // The display rule of each column, looked up once for the whole fill.
+        const bool sqlite = mainDatabase.driverName() == QLatin1String("QSQLITE");
+        QVector<bool> decimalColumns(cols);
+        for (int column = 0; column < cols; ++column)
+            decimalColumns[column] = columnFormats.rows.contains(QList<QVariant>() << QVariant(column));
         int row = 0;
         while (qry.next()) {
-            if (row >= rowCount())
-                insertRow(row);
+            // The cells of a row are made before the row joins the model: placing a cell
+            // in a row of the model one by one is a layout change that every attached
+            // view answers over all its rows.
+            QList<QStandardItem *> cells;
+            cells.reserve(cols);
             for (int column = 0; column < cols; ++column) {
                 const QVariant value = qry.value(column);
                 QStandardItem *cell = new QStandardItem;
@@ -62,7 +79,10 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
                     cell->setText(hideCheckText ? QString() : value.toString());
                     cell->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
                 } else {
-                    cell->setData(formatCellValue(column, variantText(value)), Qt::EditRole);
+                    const QString text = variantText(value);
+                    cell->setData(decimalColumns.at(column) ? formatCellValue(column, text)
+                                                            : sqlite ? shownSqliteDate(text) : text,
+                                  Qt::EditRole);
                     if (alignByType) {
                         if (column < columnAlignments.size())
                             cell->setData(columnAlignments.at(column), Qt::TextAlignmentRole);
@@ -70,8 +90,9 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
                             cell->setData(rightCentred, Qt::TextAlignmentRole);
                     }
                 }
-                setItem(row, column, cell);
+                cells.append(cell);
             }
+            appendRow(cells);
             emit rowPopulated(row, qry);
             ++row;
         }
@@ -171,12 +192,7 @@ QString QPopStandardItemModel::formatCellValue(int column, const QString &text)
         const QStringList &texts = format.value();
         return formatDecimals(text, texts.value(0).toInt(), texts.value(1).toInt(), texts.value(2).toInt() != 0);
     }
-    if (mainDatabase.driverName() == QLatin1String("QSQLITE") && text.size() == 10 && text.at(4) == QLatin1Char('-')
-        && text.at(7) == QLatin1Char('-')) {
-        const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-        return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-    }
-    return text;
+    return mainDatabase.driverName() == QLatin1String("QSQLITE") ? shownSqliteDate(text) : text;
 }
 
 bool QPopStandardItemModel::insideModel(int row, int column) const
