@@ -67,7 +67,7 @@ QPushButton *boldButton(QWidget *parent, const char *name, const QString &text)
 } // namespace
 
 PanelOrderHead::PanelOrderHead(QWidget *parent, QString initialCode, bool notify, QString PlanKey, QString OrderKey)
-    : QReferencePanel(parent, notify ? EmitSignals : 0, initialCode)
+    : QReferencePanel(parent, notify ? RowHeight | EmitSignals : RowHeight, initialCode)
     , orderKey(OrderKey)
     , planKey(PlanKey)
 {
@@ -218,6 +218,9 @@ void PanelOrderHead::createInputs()
     // One row, fully visible under the list.
     tblSumAdd->setFixedHeight(tblSumAdd->rowHeight(0) + 2 * tblSumAdd->frameWidth());
 
+    // New rows are born with the stored row height, so that giving it to them after a
+    // fill changes no row; the rows in view then follow their contents.
+    tblReference->verticalHeader()->setDefaultSectionSize(tblReference->rowHeight);
     rowsFitter = new VisibleRowsFitter(tblReference);
 
     if (isRequestDeskUser()) {
