@@ -62,32 +62,16 @@ inline QString dbDate(const QDate &date)
     return TestDb::isPostgres() ? date.toString(QStringLiteral("dd.MM.yyyy")) : date.toString(Qt::ISODate);
 }
 
-inline QString value(const QString &sql)
-{
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-        return QStringLiteral("<error>");
-    }
-    return query.next() ? variantText(query.value(0)) : QString();
-}
-
-// The rows of a query, each as its values joined by "|".
+// The rows of a query, each as its values joined by "|", and the first of them.
 inline QStringList rows(const QString &sql)
 {
-    QStringList result;
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-        return {QStringLiteral("<error>")};
-    }
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << variantText(query.value(i));
-        result << values.join(QLatin1Char('|'));
-    }
-    return result;
+    return TestDb::rows(sql);
+}
+
+inline QString value(const QString &sql)
+{
+    const QStringList all = rows(sql);
+    return all.isEmpty() ? QString() : all.first();
 }
 
 // An order head row with the columns a test cares about, of the default firms of a new

@@ -67,6 +67,7 @@ private slots:
     void menuOpensANewOrder()
     {
         OrderDock dock;
+        QVERIFY(dock.window->ui->actOrders->isEnabled());
         QVERIFY(dock.isOpen());
         QCOMPARE(dock.dockWidget->windowTitle(), QStringLiteral("Наряд-заказы"));
         PanelOrderHead *head = dock.head;
