@@ -168,15 +168,19 @@ private slots:
 
     void newOrderWithoutRequestOpensItsJobs()
     {
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code) "
+                                   "VALUES (3, '17', '%1', 2);\n")
+                        .arg(dbDate(today)));
         OrderDock dock;
         fillRequired(dock, QStringLiteral("1"), QString());
+        dock.head->cmbPlan->select(QStringLiteral("3"));
         OrderDock::type(dock.head->edFlat, QStringLiteral("кв. 'угловая' %2"));
         dock.head->edComment->setPlainText(QString(600, QLatin1Char('x')));
         DialogAnswerer answerer;
         dock.save();
         QCOMPARE(rows("SELECT order_key, order_number, house_code, client, object_info, UK_code, "
                       "ServiseFirm_code, plan_key FROM ZV_Orders"),
-                 QStringList{QStringLiteral("1|1|2||кв. 'угловая' %2|1|2|")});
+                 QStringList{QStringLiteral("1|1|2||кв. 'угловая' %2|1|2|3")});
         QCOMPARE(value("SELECT comment FROM ZV_Orders").size(), 500);
         QCOMPARE(count("SELECT count(*) FROM ZV_Orders_log"), 0);
         QVERIFY(dock.dock->tabs->isTabEnabled(1));
@@ -205,6 +209,19 @@ private slots:
         QCOMPARE(answerer.titles.size(), 1);
         QCOMPARE(rows("SELECT order_key, order_number, object_info FROM ZV_Orders"),
                  QStringList{QStringLiteral("7|5|12")});
+
+        // A number with a quote is looked for as typed.
+        QTest::keyClick(head->edFlat, Qt::Key_Escape);
+        fillRequired(dock, QStringLiteral("1"), QString());
+        OrderDock::type(head->edOrderNumber, QStringLiteral("5'А"));
+        dock.save();
+        QCOMPARE(rows("SELECT order_number FROM ZV_Orders WHERE order_key = 8"), QStringList{"5'А"});
+        QTest::keyClick(head->edFlat, Qt::Key_Escape);
+        fillRequired(dock, QStringLiteral("1"), QString());
+        OrderDock::type(head->edOrderNumber, QStringLiteral("5'А"));
+        dock.save();
+        QCOMPARE(answerer.titles.size(), 2);
+        QCOMPARE(value("SELECT count(*) FROM ZV_Orders"), QStringLiteral("2"));
     }
 
     void typeFollowsTheApplicant()
