@@ -5,6 +5,7 @@
 #include "testdb.h"
 
 #include "appglobals.h"
+#include "russianwords.h"
 
 #include <QString>
 
@@ -40,9 +41,10 @@ inline QString baseRows()
         "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear, work_volume, measure_key, work_sum, comment, defect_key) VALUES (1, 1, 2, 40, 120, 5003, 186000.00, 'Над 2-м подъездом', 2);\n");
 }
 
-// The accounting period the panels start in.
+// The accounting period the panels start in, and the month names the start-up reads.
 inline void setPeriod(const QString &year = QStringLiteral("2026"), const QString &month = QStringLiteral("12"))
 {
+    initMonthNames();
     currentYear = year;
     currentMonth = month;
 }
