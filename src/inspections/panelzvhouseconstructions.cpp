@@ -71,6 +71,7 @@ void PanelZvHouseConstructions::createWidgets()
     edTotalArea = new QDoubleEdit(15, 2, this);
     edTotalArea->setObjectName(QStringLiteral("edTotalArea"));
     edTotalArea->setMaxLength(15);
+    edTotalArea->setMinimumWidth(100);
     edTotalArea->setMaximumWidth(100);
     edTotalArea->setProperty("necessary", tr("Введите общую площадь дома"));
 
@@ -105,7 +106,8 @@ void PanelZvHouseConstructions::createWidgets()
     gridLayout->addWidget(cmbHouse, 1, 1);
     gridLayout->addWidget(pbContextSearchAddress, 1, 2);
     gridLayout->addWidget(lblTotalArea, 1, 3);
-    gridLayout->addWidget(edTotalArea, 1, 4);
+    // Aligned, so that its fixed width does not hold the stretching column back.
+    gridLayout->addWidget(edTotalArea, 1, 4, Qt::AlignLeft);
     gridLayout->addWidget(lblList, 2, 0);
     gridLayout->addWidget(cmbList, 2, 1, 1, 4);
     gridLayout->addWidget(lblConstruction, 3, 0);

@@ -7,6 +7,7 @@
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "keyfilter.h"
+#include "panelkeys.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 #include "rowreferences.h"
@@ -160,18 +161,7 @@ void PanelZvInspectionSheetLines::operateColumnsInfo()
 
 bool PanelZvInspectionSheetLines::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (enterKeyFilter(watched, event)) {
-    case KeyNotHandled:
-        return QAbstractBasePanel::eventFilter(watched, event);
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete:
-        operateDeletion();
-        return true;
-    default:
-        return true;
-    }
+    return takePanelKey(this, watched, event) || QAbstractBasePanel::eventFilter(watched, event);
 }
 
 // ---- the record protocol is not used for the lines ------------------------------------

@@ -12,6 +12,7 @@
 #include "housesearch.h"
 #include "inspectionsheetprint.h"
 #include "keyfilter.h"
+#include "panelkeys.h"
 #include "panelperiodedit.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -76,6 +77,8 @@ void PanelZvInspectionSheets::createWidgets()
     lblDate = RefBookForm::label(this, QStringLiteral("lblDate"), tr("Дата"), true);
     edDate = new QDateLineEditWithCalendar(this);
     edDate->setMaximumWidth(150);
+    // The whole date stays readable in the field's font.
+    edDate->edDate->setMinimumWidth(edDate->edDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 8);
     edDate->setProperty("necessary", tr("Введите дату ведомости"));
 
     lblNumber = RefBookForm::label(this, QStringLiteral("lblNumber"), tr("Номер"), true);
@@ -175,8 +178,11 @@ void PanelZvInspectionSheets::operateColumnInfo()
     tblReference->columnTitles = QStringList{QString(),  QStringLiteral("Sheet_Key"), tr("Дата"),
                                              tr("Номер"), tr("Адрес"), QStringLiteral("House_Code"),
                                              tr("Примечание"), tr("Состояние дома")};
-    tblReference->columnWidths = distributeColumnWidths({10, 10, 65, 70, 285, 10, 370, 300}, {2, 3}, {0, 1, 5},
-                                                        availableDesktopWidth(), 25);
+    QList<int> widths = distributeColumnWidths({10, 10, 65, 70, 285, 10, 370, 300}, {2, 3}, {0, 1, 5},
+                                               availableDesktopWidth(), 25);
+    // The date column holds a whole date in the table's font.
+    widths[2] = qMax(widths.at(2), tblReference->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 12);
+    tblReference->columnWidths = widths;
     tblReference->hiddenColumns = QList<int>{0, 1, 5};
     tblReference->setColumnAlignments({left, int(Qt::AlignHCenter | Qt::AlignVCenter), left,
                                        int(Qt::AlignRight | Qt::AlignVCenter), left, left, left, left});
@@ -184,18 +190,7 @@ void PanelZvInspectionSheets::operateColumnInfo()
 
 bool PanelZvInspectionSheets::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (enterKeyFilter(watched, event)) {
-    case KeyNotHandled:
-        return QReferencePanel::eventFilter(watched, event);
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete:
-        operateDeletion();
-        return true;
-    default:
-        return true;
-    }
+    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }
 
 QDate PanelZvInspectionSheets::formDate() const

@@ -13,6 +13,7 @@
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
+#include "qpoptableview.h"
 #include "qsumtablewidget.h"
 #include "startup.h"
 #include "usersettings.h"
@@ -83,6 +84,15 @@ private slots:
         QCOMPARE(panel->tabWidget->currentIndex(), 0);
         QVERIFY(panel->tabWidget->isTabEnabled(1));
         QCOMPARE(lines->tblReference->rowCount(), 1);
+
+        // A double click in the list shows the sheet's lines.
+        QPopTableView *list = head->tblReference;
+        const QModelIndex first = list->model()->index(0, 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(first).center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(first).center());
+        QCOMPARE(panel->tabWidget->currentIndex(), 1);
+        QCOMPARE(lines->SheetKey, head->cmbList->currentCode());
+        panel->tabWidget->setCurrentIndex(0);
 
         // No work-plan panel is built into the program yet: asking for it opens nothing.
         QTest::mouseClick(head->pbGoWorkPlan, Qt::LeftButton);

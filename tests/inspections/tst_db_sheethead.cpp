@@ -4,6 +4,7 @@
 #include "inspectionfixtures.h"
 #include "inspectionpanel.h"
 
+#include "calendardays.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 
@@ -245,6 +246,24 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{message});
         QCOMPARE(sheetCount(), 2);
         QCOMPARE(panel.currentKey(), QStringLiteral("2"));
+    }
+
+    // Another month chosen while a sheet is shown: the form is emptied for a new sheet of
+    // that month (the house too), the list shows the month's sheets, and the sheet shown
+    // before stays announced until another one is.
+    void anotherMonthEmptiesTheForm()
+    {
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        QSignalSpy announced(panel.head, SIGNAL(SheetKeyChanged(QString, bool, QString)));
+        panel.showMonth("2026", "11");
+        QCOMPARE(panel.listColumn(1), QStringList{"1"});
+        QCOMPARE(panel.currentKey(), QString());
+        QCOMPARE(panel.code("cmbHouse"), QString());
+        QCOMPARE(panel.head->edDate->edDate->text(), defaultDocumentDate("2026", "11").toString("dd.MM.yyyy"));
+        QCOMPARE(panel.text("edNumber"), QStringLiteral("2"));
+        QCOMPARE(announced.count(), 0);
+        QCOMPARE(panel.head->SheetKey, QStringLiteral("2"));
     }
 
     // Esc empties the form for a new sheet of the current month and announces no sheet.
