@@ -96,6 +96,7 @@ void PanelZvInspectionSheets::createWidgets()
     pbContextSearchAddress->setObjectName(QStringLiteral("pbContextSearchAddress"));
     pbContextSearchAddress->setAutoDefault(false);
     pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
+    pbContextSearchAddress->setFont(boldFont(pbContextSearchAddress));
 
     lblComment = RefBookForm::label(this, QStringLiteral("lblComment"), tr("Примечание"), false);
     lblComment->setAlignment(Qt::AlignRight | Qt::AlignTop);

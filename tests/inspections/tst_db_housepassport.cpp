@@ -5,7 +5,9 @@
 #include "../refbooks/refbookharness.h"
 #include "inspectionfixtures.h"
 
+#include "dlgcontextsearch.h"
 #include "dlgzvconstructions.h"
+#include "panelcontextsearch.h"
 #include "dlgzvhouseconstructions.h"
 #include "panelzvhouseconstructions.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -22,6 +24,16 @@ const QString Mira27 = QStringLiteral("пр. Мира д. 27");
 PanelZvHouseConstructions *passportOf(const RefBook &book)
 {
     return qobject_cast<PanelZvHouseConstructions *>(book.panel);
+}
+
+DlgContextSearch *openSearch()
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *search = qobject_cast<DlgContextSearch *>(widget);
+        if (search && search->isVisible())
+            return search;
+    }
+    return nullptr;
 }
 
 int passportRows()
@@ -243,6 +255,22 @@ private slots:
         QCOMPARE(saved.count(), 1);
         QCOMPARE(saved.at(0).at(0).toString(), QStringLiteral("5"));
         QTRY_VERIFY(book.window.isNull());
+    }
+
+    // "Поиск" finds a house by its address; a cancelled search leaves no house chosen.
+    void houseSearch()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        for (const QString &found : {QStringLiteral("2"), QString()}) {
+            QTest::mouseClick(passportOf(book)->pbContextSearchAddress, Qt::LeftButton);
+            // Its parent is the active window, whichever that is after the last search closed.
+            QPointer<DlgContextSearch> search;
+            QTRY_VERIFY((search = openSearch()) != nullptr);
+            QCOMPARE(search->panel->searchTable, QStringLiteral("houses"));
+            emit search->panel->ContextSearchClose(found);
+            QTRY_VERIFY(search.isNull());
+            QCOMPARE(book.code("cmbHouse"), found);
+        }
     }
 
     // The element's "..." opens the elements book on the chosen element; a row saved there

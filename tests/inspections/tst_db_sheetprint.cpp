@@ -6,8 +6,14 @@
 #include "../report/reporttestutil.h"
 #include "inspectionfixtures.h"
 
+#include "inspectionpanel.h"
 #include "inspectionsheetprint.h"
+#include "printoptions.h"
 #include "programfolder.h"
+#include "qpoplistwidget.h"
+#include "qprndialog.h"
+
+#include <QDesktopServices>
 
 #include <QJsonArray>
 #include <QStandardItemModel>
@@ -41,6 +47,12 @@ QList<int> pageBreakRows(const QString &file)
 class TestSheetPrint : public QObject
 {
     Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl &url) { openedUrls << url; }
+
+private:
+    QList<QUrl> openedUrls;
 
     QTemporaryDir folder;
     QTemporaryDir profile;
@@ -79,10 +91,12 @@ private slots:
     {
         QVERIFY(folder.isValid());
         setProgramFolder(folder.path());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
     }
 
     void cleanupTestCase()
     {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         setProgramFolder(QString());
     }
 
@@ -197,6 +211,58 @@ private slots:
             QCOMPARE(table.value(row).value(0), Headings);
             QCOMPARE(table.value(row + 1).value(0), QString::number(line + 1));
         }
+    }
+
+    // "Печать" on the head: the print dialog's choices reach the form and the dispatcher
+    // (here a PDF without page breaks); a cancelled dialog prints nothing.
+    void printButton_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("PDF without page breaks") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    void printButton()
+    {
+        QFETCH(bool, cancelled);
+        installTemplate();
+        InspectionFixture::setPeriod();
+        openedUrls.clear();
+        InspectionTest::InspectionPanel panel;
+        panel.showMonth("2019", "4");
+        QVERIFY(panel.openSheet("5"));
+        QString title;
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrnDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            driver.stop();
+            title = dialog->windowTitle();
+            for (int row = 0; row < dialog->lstOptions->count(); ++row) {
+                const int key = dialog->lstOptions->item(row)->data(Qt::UserRole).toInt();
+                if (key == OptionSavePdf || key == OptionNoPageBreaks)
+                    dialog->lstOptions->item(row)->setCheckState(Qt::Checked);
+            }
+            QTest::mouseClick(cancelled ? dialog->pbCancel : dialog->pbPrint, Qt::LeftButton);
+        });
+        driver.start(10);
+        QTest::mouseClick(panel.head->pbPrint, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Ведомость осмотра"));
+        const QString file = reports() + QStringLiteral("/Inspect_2019-04-09_5.xml");
+        const QString pdf = reports() + QStringLiteral("/Inspect_2019-04-09_5.pdf");
+        if (cancelled) {
+            QVERIFY(!QFileInfo::exists(file));
+            QVERIFY(openedUrls.isEmpty());
+            return;
+        }
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(pageBreakRows(file).isEmpty());
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Ведомость осмотра № 5 от 09.04.2019")));
     }
 
     void missingTemplate()
