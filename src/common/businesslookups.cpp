@@ -95,7 +95,7 @@ QString elementPriceAtDate(const QString &elementKey, const QString &date, const
                                   .arg(tablePrefix, elementKey, sqlValue(isoDateText(date)));
     if (!query.exec(statement) || !query.next())
         return QString();
-    QString price = query.value(0).toString();
+    QString price = variantText(query.value(0));
     if (query.value(1).toString() == QLatin1String("2000-01-01"))
         price = roundNumber(multiplyNumbers(price, priceIndexCoefficient(docType, docKey), 6), 2);
     return price;

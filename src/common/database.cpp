@@ -2,6 +2,7 @@
 
 #include "decimaltext.h"
 #include "errdialog.h"
+#include "realtext.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -34,6 +35,10 @@ QString variantText(const QVariant &value)
         return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case QVariant::DateTime:
         return value.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    case QVariant::Double:
+        // A binary REAL (SQLite's NUMERIC with a fraction): its 15 significant digits
+        // are the decimal that was stored.
+        return realText(value.toDouble());
     default:
         return value.toString();
     }

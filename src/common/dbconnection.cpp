@@ -1,6 +1,7 @@
 #include "dbconnection.h"
 
 #include "database.h"
+#include "exactsums.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -126,8 +127,9 @@ bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
     rc |= sqlite3_create_function(sqlite, "upper", 1, flags, nullptr, sqliteUpper, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "like", 2, flags, nullptr, sqliteLike, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "like", 3, flags, nullptr, sqliteLike, nullptr, nullptr);
+    rc |= registerExactSums(sqlite);
     if (rc != SQLITE_OK && error)
-        *error = QStringLiteral("Не удалось подключить функции lower, upper и LIKE к базе SQLite");
+        *error = QStringLiteral("Не удалось подключить функции lower, upper, LIKE, sum и total к базе SQLite");
     return rc == SQLITE_OK;
 }
 

@@ -98,12 +98,6 @@ void PanelKoeff::buildForm()
                             {QStringLiteral("koef_name"), QStringLiteral("koef_key"), tr("Наименование полное"),
                              tr("Наименование короткое"), tr("Значение"), tr("дата начала"), tr("дата окончания")},
                             distributeColumnWidths({5, 5, 159, 100, 104, 104, 104}, {1}, {0, 1}, 1100, 25), {0, 1});
-    // The value column is right-aligned whatever type the driver gives a value (SQLite
-    // hands a whole NUMERIC over as an integer, a fraction as a text); the columns before
-    // it keep the base's alignment and the text columns stay left.
-    const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    const int right = Qt::AlignRight | Qt::AlignVCenter;
-    tblReference->setColumnAlignments({left, right, left, left, right});
 }
 
 void PanelKoeff::populateComboBox()
