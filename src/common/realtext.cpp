@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -52,25 +53,50 @@ std::string plainText(bool negative, const std::string &digits, int point, bool 
     return out;
 }
 
-// The exact rounding to 15 significant digits by the C library, for the values that
-// realMantissa leaves alone.
-std::string slowRealText(double value)
+// Significant digits and decimal exponent of the value as the C library writes it
+// with `precision` digits after the first (exact digits, rounded at the last one).
+std::string printedDigits(double value, int precision, int *exponent)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, value);
-    // d.dddddddddddddde[+-]x
-    const char *p = buffer;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
+    char buffer[900];
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision, value);
+    // [-]d.ddd...e[+-]x, the point as the C locale of the moment has it
     std::string digits;
+    const char *p = buffer;
     for (; *p && *p != 'e'; ++p) {
         if (*p >= '0' && *p <= '9')
             digits += *p;
     }
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    std::string text = plainText(negative, digits, exponent + 1, true);
-    return text == "-0" ? std::string("0") : text;
+    *exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    return digits;
+}
+
+// The value rounded half away from zero to 15 significant digits, for the values
+// that realMantissa leaves alone. 18 digits decide unless they end in a half (500),
+// which may lie on either side of the true half; then the exact expansion (a double
+// has at most 767 significant digits) decides.
+std::string slowRealText(double value)
+{
+    const bool negative = std::signbit(value);
+    int exponent = 0;
+    std::string digits = printedDigits(std::fabs(value), 17, &exponent);
+    if (digits.compare(kSignificantDigits, 3, "500") == 0)
+        digits = printedDigits(std::fabs(value), 800, &exponent);
+    const bool roundUp = digits.size() > size_t(kSignificantDigits) && digits[kSignificantDigits] >= '5';
+    digits.resize(kSignificantDigits);
+    if (roundUp) {
+        int i = kSignificantDigits - 1;
+        for (; i >= 0 && digits[size_t(i)] == '9'; --i)
+            digits[size_t(i)] = '0';
+        if (i >= 0) {
+            ++digits[size_t(i)];
+        } else {
+            digits.insert(digits.begin(), '1');
+            ++exponent;
+        }
+    }
+    if (digits.find_first_not_of('0') == std::string::npos)
+        return "0";
+    return plainText(negative, digits, exponent + 1, true);
 }
 
 } // namespace
