@@ -24,8 +24,6 @@ constexpr int kMaxScaledDigits = 37;
 // Longest text of a value or a sum in the decimal-text arithmetic (its limits lie
 // above 250 digits).
 constexpr int kMaxTextLength = 200;
-// Significant digits that a REAL result holds exactly.
-constexpr int kRealDigits = 15;
 
 const char *const kOverflowMessage = "Сумма выходит за пределы точной десятичной арифметики (200 знаков)";
 
@@ -40,9 +38,6 @@ const i128 *powersOfTen()
     }();
     return table;
 }
-
-constexpr double kDoublePowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // One value to add: mantissa / 10^scale when `scaled`, else the decimal text.
 struct Item
@@ -323,16 +318,6 @@ bool compactForm(const NumberText &text, i128 &mantissa, int &exponent)
     return true;
 }
 
-int decimalDigits(u128 value)
-{
-    int digits = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++digits;
-    }
-    return digits;
-}
-
 // The exact sum as SQLite's result: an INTEGER when every value was one and the sum
 // fits, a REAL when one holds it exactly, else the decimal text.
 void resultOf(sqlite3_context *context, const NumberText &text, bool integerSum)
@@ -349,12 +334,11 @@ void resultOf(sqlite3_context *context, const NumberText &text, bool integerSum)
                 return;
             }
         }
-        if (decimalDigits(magnitude) <= kRealDigits && exponent >= -22 && exponent <= 22) {
-            // Both factors are exact doubles, so the product or quotient is the double
-            // nearest to the sum, whose 15-digit text is the sum again.
-            const double digits = static_cast<double>(static_cast<long long>(mantissa));
-            sqlite3_result_double(context, exponent >= 0 ? digits * kDoublePowers[exponent]
-                                                         : digits / kDoublePowers[-exponent]);
+        // A REAL whose 15-digit text is the sum again.
+        double real = 0;
+        if (magnitude < u128(1000000000000000LL)
+            && decimalReal(static_cast<long long>(mantissa), exponent, &real)) {
+            sqlite3_result_double(context, real);
             return;
         }
     }

@@ -159,6 +159,15 @@ bool realMantissa(double value, long long *mantissa, int *fractionDigits)
     return true;
 }
 
+bool decimalReal(long long mantissa, int exponent, double *value)
+{
+    if (mantissa <= -kMantissaLimit || mantissa >= kMantissaLimit || exponent < -22 || exponent > 22)
+        return false;
+    const double digits = static_cast<double>(mantissa);
+    *value = exponent >= 0 ? digits * kPowers[exponent] : digits / kPowers[-exponent];
+    return true;
+}
+
 QString realText(double value)
 {
     if (std::isnan(value))

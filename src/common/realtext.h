@@ -19,6 +19,12 @@ QString realText(double value);
 // the rounding (realText then takes the slow exact way).
 bool realMantissa(double value, long long *mantissa, int *fractionDigits);
 
+// The other way: the double nearest to mantissa * 10^exponent, whose 15-digit text is
+// that decimal again. Only for a mantissa below 10^15 in magnitude and an exponent from
+// -22 to 22 (both factors are then exact doubles and one rounding gives the nearest);
+// false otherwise.
+bool decimalReal(long long mantissa, int exponent, double *value);
+
 // A number written with an optional exponent ("5.0e-05", "-1,5E3", "+12.50") as a
 // plain decimal text ("0.000050", "-1500", "12.50"): "," counts as the point, blanks
 // and no-break spaces are dropped, a "+" sign is dropped, a text without integer
