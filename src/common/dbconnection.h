@@ -16,8 +16,9 @@ struct ConnectionSettings
 };
 
 // Registers and opens a connection: high-precision numbers, DateStyle 'ISO, DMY' on
-// PostgreSQL, Unicode-aware lower()/upper()/LIKE on SQLite. On failure the connection
-// stays registered, closed, and `error` holds the driver's text (never the password).
+// PostgreSQL, Unicode-aware lower()/upper()/LIKE on SQLite (with "\" as LIKE's default
+// escape character, as in PostgreSQL). On failure the connection stays registered,
+// closed, and `error` holds the driver's text (never the password).
 bool openConnection(const QString &connectionName, const ConnectionSettings &settings, QString *error = nullptr);
 
 // Applies the per-session settings to an already open connection.

@@ -25,6 +25,19 @@ bool isIndexType(const QString &type)
     return pattern.match(type).hasMatch();
 }
 
+const QStringList &shownTypes()
+{
+    static const QStringList types{QStringLiteral("20000"), QStringLiteral("20001"), QStringLiteral("20002"),
+                                   QStringLiteral("20003"), QStringLiteral("20004")};
+    return types;
+}
+
+bool fitsValueField(const QString &value)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,6}(\\.[0-9]{0,4}0*)?$"));
+    return pattern.match(value).hasMatch();
+}
+
 namespace {
 
 bool refuse(QWidget *parent, const QString &text)
