@@ -54,6 +54,8 @@ private slots:
     void contextSearchTakesTextLiterally_data();
     void contextSearchTakesTextLiterally();
     void contextSearchOffRestoresList();
+    void contextSearchWildcardsMatchThemselves_data();
+    void contextSearchWildcardsMatchThemselves();
 
     void referenceBookCycle();
     void referenceButtonIsSquareAndNeverFocused();
@@ -242,6 +244,37 @@ void TestDbPopComboBox::contextSearchOffRestoresList()
     combo->lineEdit()->clear();
     PopTesting::typeText(combo->lineEdit(), QStringLiteral("X"));
     QCOMPARE(combo->count(), 8);
+}
+
+void TestDbPopComboBox::contextSearchWildcardsMatchThemselves_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("percent sign") << "50%" << QStringList{"Скидка 50% на песок"};
+    QTest::newRow("underscore") << "к_1" << QStringList{"Лак_1"};
+    QTest::newRow("backslash") << "\\с" << QStringList{"Путь C:\\склад"};
+    QTest::newRow("percent sign alone") << "%" << QStringList{"Метка %1 в тексте", "Скидка 50% на песок"};
+}
+
+// "%", "_" and "\" typed into the combo find only names that hold them.
+void TestDbPopComboBox::contextSearchWildcardsMatchThemselves()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    TESTDB_EXEC("INSERT INTO t_materials VALUES (9, 'Песок 500 кг');\n"
+                "INSERT INTO t_materials VALUES (10, 'Лак_1');\n"
+                "INSERT INTO t_materials VALUES (11, 'Лак 11');\n"
+                "INSERT INTO t_materials VALUES (12, 'Путь C:\\склад');\n");
+    auto *combo = new QPopComboBox(window, false);
+    window->layout()->addWidget(combo);
+    window->show();
+    combo->populate(QString::fromLatin1(listQuery));
+    combo->setContextSearch(true, QString::fromLatin1(contextQuery));
+    combo->setFocus();
+    PopTesting::typeText(combo->lineEdit(), typed);
+    QStringList shown = shownNames(combo);
+    shown.sort();
+    QCOMPARE(shown, found);
 }
 
 void TestDbPopComboBox::referenceBookCycle()
