@@ -28,16 +28,7 @@ bool connectionLost(QSqlDatabase db)
 bool reopenConnection(QSqlDatabase db, QString *error)
 {
     db.close();
-    if (!db.open()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
-    if (!configureConnection(db, error)) {
-        db.close();
-        return false;
-    }
-    return true;
+    return openConfigured(db, error);
 }
 
 bool recoverLostConnection(QWidget *parent)

@@ -171,6 +171,11 @@ bool openConnection(const QString &connectionName, const ConnectionSettings &set
         db.setPassword(settings.password);
     if (settings.driver == QLatin1String("QPSQL"))
         db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    return openConfigured(db, error);
+}
+
+bool openConfigured(QSqlDatabase db, QString *error)
+{
     if (!db.open()) {
         if (error)
             *error = db.lastError().text();

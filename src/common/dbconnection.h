@@ -24,6 +24,10 @@ bool openConnection(const QString &connectionName, const ConnectionSettings &set
 // Applies the per-session settings to an already open connection.
 bool configureConnection(QSqlDatabase &db, QString *error = nullptr);
 
+// Opens a registered connection with the settings it holds and applies the per-session
+// settings; on failure it stays closed and `error` holds the driver's text.
+bool openConfigured(QSqlDatabase db, QString *error = nullptr);
+
 class DbDialect
 {
 public:

@@ -1,6 +1,7 @@
 #include "priceindexstore.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "decimaltext.h"
@@ -84,18 +85,23 @@ bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, co
 
 bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &startDate)
 {
-    if (!mainDatabase.transaction())
-        return refuse(parent, mainDatabase.lastError().text());
+    // A connection whose server went away is opened again (and the user told to
+    // repeat the save) instead of failing every later save.
+    if (!mainDatabase.transaction()) {
+        const QString error = mainDatabase.lastError().text();
+        return recoverLostConnection(parent) ? false : refuse(parent, error);
+    }
     for (const TypedValue &typed : values) {
         if (!saveIndex(parent, typed.value, startDate, typed.type)) {
             mainDatabase.rollback();
+            recoverLostConnection(parent);
             return false;
         }
     }
     if (!mainDatabase.commit()) {
         const QString error = mainDatabase.lastError().text();
         mainDatabase.rollback();
-        return refuse(parent, error);
+        return recoverLostConnection(parent) ? false : refuse(parent, error);
     }
     return true;
 }

@@ -61,6 +61,9 @@ private slots:
     void referenceButtonIsSquareAndNeverFocused();
 
 private:
+    // A combo with context search in the window, `typed` typed into it.
+    QPopComboBox *typedContextCombo(const QString &typed);
+
     QWidget *window = nullptr;
 };
 
@@ -203,10 +206,8 @@ void TestDbPopComboBox::contextSearchTakesTextLiterally_data()
     QTest::newRow("placeholder text") << "%1 в" << "Метка %1 в тексте";
 }
 
-void TestDbPopComboBox::contextSearchTakesTextLiterally()
+QPopComboBox *TestDbPopComboBox::typedContextCombo(const QString &typed)
 {
-    QFETCH(QString, typed);
-    QFETCH(QString, expected);
     auto *combo = new QPopComboBox(window, false);
     window->layout()->addWidget(combo);
     window->show();
@@ -214,6 +215,14 @@ void TestDbPopComboBox::contextSearchTakesTextLiterally()
     combo->setContextSearch(true, QString::fromLatin1(contextQuery));
     combo->setFocus();
     PopTesting::typeText(combo->lineEdit(), typed);
+    return combo;
+}
+
+void TestDbPopComboBox::contextSearchTakesTextLiterally()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QPopComboBox *combo = typedContextCombo(typed);
     QVERIFY2(shownNames(combo).contains(expected), qPrintable(shownNames(combo).join(QLatin1Char('|'))));
     QCOMPARE(combo->currentText(), typed);
     // No database error on the way.
@@ -265,14 +274,7 @@ void TestDbPopComboBox::contextSearchWildcardsMatchThemselves()
                 "INSERT INTO t_materials VALUES (10, 'Лак_1');\n"
                 "INSERT INTO t_materials VALUES (11, 'Лак 11');\n"
                 "INSERT INTO t_materials VALUES (12, 'Путь C:\\склад');\n");
-    auto *combo = new QPopComboBox(window, false);
-    window->layout()->addWidget(combo);
-    window->show();
-    combo->populate(QString::fromLatin1(listQuery));
-    combo->setContextSearch(true, QString::fromLatin1(contextQuery));
-    combo->setFocus();
-    PopTesting::typeText(combo->lineEdit(), typed);
-    QStringList shown = shownNames(combo);
+    QStringList shown = shownNames(typedContextCombo(typed));
     shown.sort();
     QCOMPARE(shown, found);
 }

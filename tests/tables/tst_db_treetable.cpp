@@ -122,6 +122,8 @@ private slots:
 
 private:
     void dropOn(int targetRow, bool belowLast = false);
+    // Loads the tree of tt_units anew over another link table.
+    void loadOver(const QString &linkTable);
 
     QWidget *window = nullptr;
     DropTable *table = nullptr;
@@ -174,6 +176,15 @@ void TestDbTreeTable::dropOn(int targetRow, bool belowLast)
     table->drop(&event);
     QVERIFY(event.isAccepted());
     delete data;
+}
+
+void TestDbTreeTable::loadOver(const QString &linkTable)
+{
+    table->buildLinkQueries(QStringLiteral("tt_units"), linkTable, QStringLiteral("unit_id"),
+                            QStringLiteral("unit_name, is_group"), QStringLiteral("archived = 0"),
+                            QStringLiteral("child_id"), QStringLiteral("parent_id"), 1);
+    QCOMPARE(table->populateLevel(QString(), 0), 4);
+    QCOMPARE(shownTree(table), loadedTree);
 }
 
 void TestDbTreeTable::linkQueryTexts()
@@ -335,11 +346,7 @@ void TestDbTreeTable::dropOfSeveralTopRowsIsStoredWhole()
                                "parent_id INTEGER, link_note VARCHAR(20));\n"
                                "INSERT INTO tt_guarded_links SELECT child_id, parent_id, link_note "
                                "FROM tt_unit_links;\n"));
-    table->buildLinkQueries(QStringLiteral("tt_units"), QStringLiteral("tt_guarded_links"), QStringLiteral("unit_id"),
-                            QStringLiteral("unit_name, is_group"), QStringLiteral("archived = 0"),
-                            QStringLiteral("child_id"), QStringLiteral("parent_id"), 1);
-    QCOMPARE(table->populateLevel(QString(), 0), 4);
-    QCOMPARE(shownTree(table), loadedTree);
+    loadOver(QStringLiteral("tt_guarded_links"));
 
     clickRow(table, 4);                    // Лестница ...
     clickRow(table, 5, Qt::ShiftModifier); // ... and Подвал, two top rows
@@ -398,10 +405,7 @@ void TestDbTreeTable::refusedCommitPutsRowsBack()
                                "tt_parents (parent_id) DEFERRABLE INITIALLY DEFERRED, link_note VARCHAR(20));\n"
                                "INSERT INTO tt_checked_links SELECT child_id, parent_id, link_note "
                                "FROM tt_unit_links;\n"));
-    table->buildLinkQueries(QStringLiteral("tt_units"), QStringLiteral("tt_checked_links"), QStringLiteral("unit_id"),
-                            QStringLiteral("unit_name, is_group"), QStringLiteral("archived = 0"),
-                            QStringLiteral("child_id"), QStringLiteral("parent_id"), 1);
-    QCOMPARE(table->populateLevel(QString(), 0), 4);
+    loadOver(QStringLiteral("tt_checked_links"));
 
     int dialogs = 0;
     if (throughDrop) {
