@@ -15,8 +15,8 @@ void clearWidgets(QWidget *container, QObject *first = nullptr, QObject *last = 
 void focusFirstField(QWidget *container);
 
 // True when every enabled, visible direct child with the property "necessary" holds a
-// value (a text of blanks alone is no value); otherwise the first empty one gets the focus and a message box shows the
-// property's text, and the result is false.
+// value (a text of blanks alone is no value); otherwise the first empty one gets the
+// focus and a message box shows the property's text, and the result is false.
 bool checkNecessaryFields(QWidget *container);
 
 // The message box of a missing required input: titled "Не введено обязательное поле",

@@ -1,7 +1,7 @@
 #include "qabstractbasepanel.h"
 
-#include "database.h"
 #include "connectionrecovery.h"
+#include "database.h"
 #include "guifunctions.h"
 #include "helpwindow.h"
 #include "maintransaction.h"
