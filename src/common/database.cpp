@@ -153,7 +153,8 @@ QString nextKeyValue(const QString &maxStatement)
     }
     if (!query.next())
         return QStringLiteral("1");
-    return QString::number(query.value(0).toInt() + 1);
+    // Keys beyond 2147483647 (BIGINT columns) go on counting instead of wrapping.
+    return QString::number(query.value(0).toLongLong() + 1);
 }
 
 QVariant selectValue(const QString &statement)

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "dbconnection.h"
 #include "displaylayout.h"
+#include "guifunctions.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
@@ -19,7 +20,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -57,6 +57,7 @@ void PanelKoeff::buildForm()
     cmbKoefName->setObjectName(QStringLiteral("cmbKoefName"));
     cmbKoefName->setEditable(true);
     cmbKoefName->setMaxVisibleItems(30);
+    cmbKoefName->lineEdit()->setMaxLength(250);
     populateComboBox();
     lblShortName = RefBookForm::label(this, QStringLiteral("lblShortName"), tr("Наименование краткое"), false);
     edShortName = new QLineEdit(this);
@@ -179,8 +180,8 @@ void PanelKoeff::beforeInsert()
 
 bool PanelKoeff::fineFields()
 {
-    if (cmbKoefName->currentText().isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Не введено обязательное поле"), tr("Введите наименование"), QMessageBox::Ok);
+    if (cmbKoefName->currentText().trimmed().isEmpty()) {
+        showMissingInputMessage(tr("Введите наименование"));
         cmbKoefName->setFocus();
         return false;
     }
