@@ -13,8 +13,7 @@ namespace {
 bool run(QWidget *parent, const QString &statement, int *touched)
 {
     QSqlQueryWithLog query(mainDatabase);
-    const bool done = query.exec(statement);
-    if (!done) {
+    if (!query.exec(statement)) {
         errorMessage(parent, query);
         return false;
     }
@@ -30,16 +29,18 @@ bool exec(QWidget *parent, const QString &statement)
     return run(parent, statement, nullptr);
 }
 
-bool execOnRow(QWidget *parent, const QString &statement, const QString &missingMessage)
+bool execOnRow(QWidget *parent, const QString &statement, bool *missing)
 {
     int touched = 0;
-    if (!run(parent, statement, &touched))
-        return false;
-    if (touched > 0)
-        return true;
-    QMessageBox::warning(parent, QCoreApplication::translate("CheckedWrite", "Запись не найдена"), missingMessage,
-                         QMessageBox::Ok);
-    return false;
+    const bool done = run(parent, statement, &touched);
+    if (missing)
+        *missing = done && touched == 0;
+    return done && touched > 0;
+}
+
+void tellMissing(QWidget *parent, const QString &text)
+{
+    QMessageBox::warning(parent, QCoreApplication::translate("CheckedWrite", "Внимание!"), text, QMessageBox::Ok);
 }
 
 } // namespace CheckedWrite

@@ -46,13 +46,26 @@ QString rowOfYear(const QString &houseCode, int year)
                           .arg(sqlValue(houseCode), QString::number(year), tablePrefix));
 }
 
+namespace {
+
+// A write outside any transaction: a statement that touches no row is told at once.
+bool writeOnRow(QWidget *parent, const QString &statement)
+{
+    bool missing = false;
+    if (CheckedWrite::execOnRow(parent, statement, &missing))
+        return true;
+    if (missing)
+        CheckedWrite::tellMissing(parent, tr("Площадь не сохранена: данные дома удалил другой пользователь. "
+                                             "Выберите дом снова."));
+    return false;
+}
+
+} // namespace
+
 bool updateArea(QWidget *parent, const QString &additionCode, const QString &area)
 {
-    return CheckedWrite::execOnRow(parent,
-                                   QStringLiteral("UPDATE house_additions SET (area) = (%2) WHERE addition_code = %1")
-                                       .arg(additionCode, area),
-                                   tr("Строка данных дома не найдена: возможно, её удалил другой пользователь. "
-                                      "Площадь не сохранена."));
+    return writeOnRow(parent, QStringLiteral("UPDATE house_additions SET (area) = (%2) WHERE addition_code = %1")
+                                  .arg(additionCode, area));
 }
 
 bool copyRow(QWidget *parent, const QString &sourceCode, const QString &newKey, const QString &houseCode, int year,
@@ -63,9 +76,7 @@ bool copyRow(QWidget *parent, const QString &sourceCode, const QString &newKey, 
         QStringLiteral("INSERT INTO house_additions (addition_code, house_code, current_year, area, %1) "
                        "SELECT %2, %3, %4, %5, %1 FROM %7house_additions WHERE addition_code = %6")
             .arg(columns, newKey, houseCode, QString::number(year), area, sourceCode, tablePrefix);
-    return CheckedWrite::execOnRow(parent, statement,
-                                   tr("Строка данных дома прошлого года не найдена: возможно, её удалил другой "
-                                      "пользователь. Площадь не сохранена."));
+    return writeOnRow(parent, statement);
 }
 
 bool insertRow(QWidget *parent, const QString &newKey, const QString &houseCode, int year, const QString &area)

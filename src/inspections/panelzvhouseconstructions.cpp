@@ -2,7 +2,6 @@
 
 #include "appglobals.h"
 #include "businesslookups.h"
-#include "checkedwrite.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "displaylayout.h"
@@ -25,7 +24,6 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -189,22 +187,6 @@ void PanelZvHouseConstructions::beforeInsert()
         QStringLiteral("SELECT MAX(house_construction_key) FROM %1zv_house_constructions").arg(tablePrefix));
 }
 
-bool PanelZvHouseConstructions::writeRecord()
-{
-    if (needUpdate())
-        return CheckedWrite::execOnRow(this, updateQuery(),
-                                       tr("Строка паспорта не найдена: возможно, её удалил другой пользователь. "
-                                          "Информация не сохранена."));
-    beforeInsert();
-    return !recordCode.isEmpty() && CheckedWrite::exec(this, insertQuery());
-}
-
-bool PanelZvHouseConstructions::deleteRecord()
-{
-    return CheckedWrite::execOnRow(this, deleteQuery(),
-                                   tr("Строка паспорта не найдена: возможно, её удалил другой пользователь."));
-}
-
 bool PanelZvHouseConstructions::okToDelete()
 {
     static const RowReferences references({
@@ -360,17 +342,6 @@ void PanelZvHouseConstructions::operateClearing()
 
 // ---- the house's area ------------------------------------------------------------------------
 
-QString PanelZvHouseConstructions::typedArea() const
-{
-    QString text = edTotalArea->text();
-    if (text.isEmpty())
-        return QString();
-    const QLocale system = QLocale::system();
-    text.remove(system.groupSeparator());
-    text.replace(system.decimalPoint(), QLatin1String("."));
-    return roundNumber(text, 2);
-}
-
 void PanelZvHouseConstructions::GetTotalArea()
 {
     const HouseAreaRows::Row newest = HouseAreaRows::newestRow(cmbHouse->currentCode());
@@ -383,7 +354,7 @@ void PanelZvHouseConstructions::GetTotalArea()
 void PanelZvHouseConstructions::SaveArea()
 {
     const QString house = cmbHouse->currentCode();
-    const QString area = typedArea();
+    const QString area = edTotalArea->dbText();
     if (house.isEmpty() || area.isEmpty() || compareNumbers(totalArea, QStringLiteral("="), area))
         return;
     if (!totalArea.isEmpty()

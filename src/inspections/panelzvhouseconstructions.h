@@ -40,12 +40,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
-    bool writeRecord() override;
-    bool deleteRecord() override;
     bool okToDelete() override;
-
-    // The typed area rounded to two decimals with "." ("" when the field is empty).
-    QString typedArea() const;
 
 public slots:
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);

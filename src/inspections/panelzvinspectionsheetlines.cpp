@@ -362,15 +362,13 @@ bool PanelZvInspectionSheetLines::checkPlanUses(const QList<Line> &lines)
     return true;
 }
 
-bool PanelZvInspectionSheetLines::writeLine(const Line &line)
+bool PanelZvInspectionSheetLines::writeLine(const Line &line, bool *missing)
 {
     if (!line.lineKey.isEmpty() && line.isEmpty())
-        return CheckedWrite::execOnRow(
-            this,
-            QStringLiteral("DELETE FROM %2zv_inspection_sheet_lines WHERE sheet_line_key = %1")
-                .arg(line.lineKey, tablePrefix),
-            tr("Строка «%1» не найдена: возможно, её удалил другой пользователь. Изменения не сохранены.")
-                .arg(line.label));
+        return CheckedWrite::execOnRow(this,
+                                       QStringLiteral("DELETE FROM %2zv_inspection_sheet_lines WHERE sheet_line_key = %1")
+                                           .arg(line.lineKey, tablePrefix),
+                                       missing);
     const QString values[] = {sqlValue(line.wear),    sqlValue(line.volume),  sqlValue(line.measureKey),
                               sqlValue(line.workSum), sqlValue(line.comment), sqlValue(line.defectKey)};
     if (!line.lineKey.isEmpty())
@@ -381,8 +379,7 @@ bool PanelZvInspectionSheetLines::writeLine(const Line &line)
                            "%9) WHERE sheet_line_key = %1")
                 .arg(line.lineKey, SheetKey, line.houseConstructionKey, values[0], values[1], values[2], values[3],
                      values[4], values[5]),
-            tr("Строка «%1» не найдена: возможно, её удалил другой пользователь. Изменения не сохранены.")
-                .arg(line.label));
+            missing);
     if (line.isEmpty())
         return true;
     beforeInsert();
@@ -401,11 +398,17 @@ bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
     if (!beginTransaction())
         return false;
     for (const Line &line : lines) {
-        if (!writeLine(line)) {
-            rollbackTransaction();
-            showCell(line.row, WearColumn);
-            return false;
-        }
+        bool missing = false;
+        if (writeLine(line, &missing))
+            continue;
+        rollbackTransaction();
+        // Told once the transaction is over, so that no lock waits for the user.
+        if (missing)
+            CheckedWrite::tellMissing(this, tr("Строка «%1» не найдена: её удалил другой пользователь. Изменения "
+                                               "не сохранены, обновите ведомость.")
+                                                .arg(line.label));
+        showCell(line.row, WearColumn);
+        return false;
     }
     return commitTransaction();
 }

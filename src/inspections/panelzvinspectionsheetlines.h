@@ -84,6 +84,6 @@ private:
     bool checkNumbers(QList<Line> *lines);
     bool checkPlanUses(const QList<Line> &lines);
     bool writeLines(const QList<Line> &lines);
-    bool writeLine(const Line &line);
+    bool writeLine(const Line &line, bool *missing);
     void showCell(int row, int column);
 };

@@ -260,23 +260,12 @@ void PanelZvInspectionSheets::beforeInsert()
     PlanKey.clear();
 }
 
-bool PanelZvInspectionSheets::writeRecord()
-{
-    if (needUpdate())
-        return CheckedWrite::execOnRow(this, updateQuery(),
-                                       tr("Ведомость не найдена: возможно, её удалил другой пользователь. "
-                                          "Информация не сохранена!"));
-    beforeInsert();
-    return !recordCode.isEmpty() && CheckedWrite::exec(this, insertQuery());
-}
-
 bool PanelZvInspectionSheets::deleteRecord()
 {
     // The lines go with their sheet, in the same transaction.
     return CheckedWrite::exec(this, QStringLiteral("DELETE FROM %2zv_inspection_sheet_lines WHERE sheet_key = %1")
                                         .arg(sqlValue(cmbList->currentCode()), tablePrefix))
-           && CheckedWrite::execOnRow(this, deleteQuery(),
-                                      tr("Ведомость не найдена: возможно, её удалил другой пользователь."));
+           && QReferencePanel::deleteRecord();
 }
 
 void PanelZvInspectionSheets::fillFields(QSqlQuery query)

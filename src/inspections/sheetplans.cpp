@@ -5,24 +5,14 @@
 #include "refbookdates.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
-
-namespace {
-
-bool plansKnowTheirSheet()
-{
-    return mainDatabase.record(QStringLiteral("zv_work_plans")).indexOf(QStringLiteral("sheet_key")) >= 0;
-}
-
-} // namespace
 
 QList<SheetPlan> plansOfSheet(const QString &sheetKey, bool *ok)
 {
     QList<SheetPlan> plans;
     if (ok)
         *ok = true;
-    if (sheetKey.isEmpty() || !plansKnowTheirSheet())
+    if (sheetKey.isEmpty())
         return plans;
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT plan_key, plan_number, plan_date FROM %2zv_work_plans WHERE sheet_key = %1")

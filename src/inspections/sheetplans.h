@@ -1,7 +1,6 @@
 #pragma once
 // The work plans made from an inspection sheet (zv_work_plans.sheet_key): the sheet's
-// plan for its forms, and the plans that forbid deleting the sheet. A database whose plans
-// do not record their sheet yet has none.
+// plan for its forms, and the plans that forbid deleting the sheet.
 #include <QList>
 #include <QString>
 

@@ -49,11 +49,4 @@ inline void setPeriod(const QString &year = QStringLiteral("2026"), const QStrin
     currentMonth = month;
 }
 
-// Makes sure zv_work_plans records its sheet, as the work plans' schema does.
-inline bool plansRecordTheirSheet()
-{
-    const QString probe = QStringLiteral("SELECT sheet_key FROM zv_work_plans WHERE 1 = 0;\n");
-    return TestDb::exec(probe) || TestDb::exec(QStringLiteral("ALTER TABLE zv_work_plans ADD COLUMN sheet_key INTEGER;\n"));
-}
-
 } // namespace InspectionFixture

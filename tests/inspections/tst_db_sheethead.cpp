@@ -161,13 +161,12 @@ private slots:
         panel.head->edComment->setPlainText("Новый текст");
         DialogAnswerer answerer;
         panel.save();
-        QCOMPARE(answerer.titles, QStringList{"Запись не найдена"});
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
         QCOMPARE(sheetCount(), 1);
     }
 
     void loadedSheetAndItsPlan()
     {
-        QVERIFY(InspectionFixture::plansRecordTheirSheet());
         TESTDB_EXEC("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, sheet_key) VALUES (7, '3', '2026-12-10', 2, 2);\n");
         InspectionPanel panel;
         QSignalSpy announced(panel.head, SIGNAL(SheetKeyChanged(QString, bool, QString)));
@@ -233,7 +232,6 @@ private slots:
     {
         QFETCH(QStringList, plans);
         QFETCH(QString, message);
-        QVERIFY(InspectionFixture::plansRecordTheirSheet());
         for (const QString &plan : plans)
             TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, sheet_key) "
                                        "VALUES %1;\n")

@@ -1,7 +1,6 @@
 // The lines of an inspection sheet in tab "Состав": the table of the house's passport rows
 // with the sheet's lines, and its save in one transaction (new, changed, emptied lines,
 // numbers as typed with "," or ".", refusals that write nothing and keep the edits).
-#include "../refbooks/refbookfixtures.h"
 #include "inspectionfixtures.h"
 #include "inspectionpanel.h"
 
@@ -237,7 +236,8 @@ private slots:
 
     void emptiedLineOfAPlanIsRefused()
     {
-        QVERIFY(RefBookFixture::insertUse("zv_work_plan_defect_exps", "plan_defect_line_key", "sheet_line_key", "2"));
+        TESTDB_EXEC("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, sheet_key) VALUES (4, '1', '2026-11-20', 1);\n"
+                    "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key) VALUES (1, 4, 2);\n");
         InspectionPanel panel;
         openFirstSheet(panel);
         applyEdits(panel, {{Foundation, Column::WearColumn, "5"},
@@ -260,13 +260,12 @@ private slots:
         applyEdits(panel, {{Roof, Column::WearColumn, "41"}, {Walls, Column::WearColumn, "12"}});
         DialogAnswerer answerer;
         panel.saveLines();
-        QCOMPARE(answerer.titles, QStringList{"Запись не найдена"});
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
         QCOMPARE(sheetLines(), QStringList{RoofLine});
     }
 
     void workPlanButton()
     {
-        QVERIFY(InspectionFixture::plansRecordTheirSheet());
         TESTDB_EXEC("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, sheet_key) VALUES (4, '1', '2026-11-20', 1);\n");
         InspectionPanel panel;
         openFirstSheet(panel);
