@@ -1,8 +1,8 @@
 -- Common tables of the suite and the columns of the system's documents that the
--- shared lookups read: houses and their additions, price indexes, element prices,
--- the jobs directory and the numbered documents. The subsystems that write these
--- tables add their further columns; the work orders are defined whole by their own
--- file (10_orders.sql).
+-- shared lookups read: houses and their additions, price indexes, element prices
+-- and the numbered documents. The subsystems that write these tables add their
+-- further columns; the jobs directory and the work orders are created whole by their
+-- own files (07_jobs.sql, 10_orders.sql).
 
 CREATE TABLE houses (
     house_code INTEGER PRIMARY KEY,
@@ -31,16 +31,6 @@ CREATE TABLE zv_element_prices (
     element_key INTEGER NOT NULL,
     price_date DATE,
     price NUMERIC(15,2)
-);
-
-CREATE TABLE zv_jobs (
-    job_key INTEGER PRIMARY KEY,
-    hierarchy_code VARCHAR(255)
-);
-
-CREATE TABLE zv_job_lines (
-    job_key INTEGER NOT NULL,
-    reason_name VARCHAR(255)
 );
 
 CREATE TABLE zv_smeta (

@@ -101,3 +101,15 @@ QString fillPlaceholders(const QString &text, const QStringList &values)
     }
     return result;
 }
+
+QString likeEscaped(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += ch;
+    }
+    return escaped;
+}

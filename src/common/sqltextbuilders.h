@@ -35,3 +35,10 @@ QString sqlDatePart(const QString &column, const QString &part);
 // arguments at once). A "%" not followed by a number of a value stays as it is; the
 // longest number not above n is taken ("%16" of sixteen values is the sixteenth).
 QString fillPlaceholders(const QString &text, const QStringList &values);
+
+// The text with the LIKE wildcards "%" and "_" and the escape character "\" itself
+// escaped by "\", so that it matches only itself inside a LIKE pattern. "\" is LIKE's
+// escape character on both databases (PostgreSQL's default; configureConnection makes
+// it the default of SQLite's like() too); ESCAPE '\' may also be written out. Quotes
+// are left alone: quote the pattern with sqlValue/sqlQuoted.
+QString likeEscaped(const QString &text);

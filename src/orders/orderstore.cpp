@@ -4,13 +4,13 @@
 #include "database.h"
 #include "dbconnection.h"
 #include "documentnumbers.h"
+#include "maintransaction.h"
 #include "orderinfokey.h"
 #include "orderstatussql.h"
 #include "sqlquerywithlog.h"
 
 #include <QMessageBox>
 #include <QObject>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -58,6 +58,12 @@ const char *const headColumns =
     "enter_code, client, telefon, call_reason, priority, execute_date_start, execute_date_end, "
     "execute_time_start, execute_time_end, accepter_name, comment, plan_key, sum_fact, sum_plan, service_code, "
     "expenditure_code, order_time, email";
+
+QString vanishedStatusLine()
+{
+    return QObject::tr("Заявка не сохранена: её строку статуса \"принята\" удалил другой пользователь. "
+                       "Обновите список.");
+}
 
 bool execReported(QWidget *parent, QSqlQueryWithLog &query, const QString &statement)
 {
@@ -113,28 +119,30 @@ QString duplicateOrderKey(const QDate &date, const QString &number, const QStrin
     return QString();
 }
 
-bool execTouchingRow(QWidget *parent, const QString &statement)
+bool execTouchingRow(QWidget *parent, const QString &statement, const QString &refusalText, QString *refusal)
 {
     QSqlQueryWithLog query(mainDatabase);
     if (!execReported(parent, query, statement))
         return false;
     if (query.numRowsAffected() > 0)
         return true;
-    QMessageBox::critical(parent, QObject::tr("Ошибка"),
-                          QObject::tr("Запись не найдена: она изменена или удалена другим пользователем. "
-                                      "Информация не сохранена!"));
+    if (refusal)
+        *refusal = refusalText;
     return false;
 }
 
-bool writeAcceptedStatus(QWidget *parent, const QString &orderKey, const QDate &date, const QString &time)
+bool writeAcceptedStatus(QWidget *parent, const QString &orderKey, const QDate &date, const QString &time,
+                         QString *refusal)
 {
     const QString lineKey =
         selectText(QStringLiteral("SELECT line_key FROM %1zv_orders_log WHERE order_key = %2 AND status_key = %3")
                        .arg(tablePrefix, keyLiteral(orderKey), QLatin1String(acceptedOrderStatus)));
     if (!lineKey.isEmpty()) {
-        return execTouchingRow(parent, QStringLiteral("UPDATE ZV_Orders_log SET (date_start, time_start)= (%2, %3) "
-                                                      "WHERE line_key = %1")
-                                           .arg(lineKey, dateValue(date), sqlValue(time)));
+        return execTouchingRow(parent,
+                               QStringLiteral("UPDATE ZV_Orders_log SET (date_start, time_start)= (%2, %3) "
+                                              "WHERE line_key = %1")
+                                   .arg(lineKey, dateValue(date), sqlValue(time)),
+                               vanishedStatusLine(), refusal);
     }
     const QString newLineKey = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Orders_log").arg(tablePrefix));
     if (newLineKey.isEmpty())
@@ -148,7 +156,7 @@ bool writeAcceptedStatus(QWidget *parent, const QString &orderKey, const QDate &
                                  dateValue(date), sqlValue(time)));
 }
 
-bool deleteOrder(QWidget *parent, const QString &orderKey)
+bool deleteOrder(QWidget *parent, const QString &orderKey, QString *refusal)
 {
     const QString key = keyLiteral(orderKey);
     const QStringList children = {
@@ -163,16 +171,15 @@ bool deleteOrder(QWidget *parent, const QString &orderKey)
         if (!execReported(parent, query, statement.arg(tablePrefix, key)))
             return false;
     }
-    return execTouchingRow(parent, deleteStatement(orderKey));
+    return execTouchingRow(parent, deleteStatement(orderKey),
+                           QObject::tr("Запись не удалена: её уже удалил другой пользователь. Обновите список."),
+                           refusal);
 }
 
 bool createOrder(QWidget *parent, const OrderHeadRecord &record, QString *orderKey)
 {
-    if (!mainDatabase.transaction()) {
-        debugSqlFailure(QStringLiteral("BEGIN"), mainDatabase.lastError().text());
-        QMessageBox::critical(parent, QObject::tr("Ошибка"), mainDatabase.lastError().text());
+    if (!MainTransaction::begin(parent))
         return false;
-    }
     OrderHeadRecord head = record;
     const QString key = newOrderKey();
     bool ok = !key.isEmpty();
@@ -182,19 +189,20 @@ bool createOrder(QWidget *parent, const OrderHeadRecord &record, QString *orderK
         QSqlQueryWithLog query(mainDatabase);
         ok = execReported(parent, query, insertStatement(key, head));
     }
+    QString refusal;
     if (ok && !head.client.isEmpty())
-        ok = writeAcceptedStatus(parent, key, head.orderDate, head.orderTime);
-    if (ok && mainDatabase.commit()) {
-        if (orderKey)
-            *orderKey = key;
-        return true;
+        ok = writeAcceptedStatus(parent, key, head.orderDate, head.orderTime, &refusal);
+    if (!ok) {
+        MainTransaction::rollback(parent);
+        if (!refusal.isEmpty())
+            QMessageBox::warning(parent, QObject::tr("Внимание!"), refusal, QMessageBox::Ok);
+        return false;
     }
-    if (ok) {
-        debugSqlFailure(QStringLiteral("COMMIT"), mainDatabase.lastError().text());
-        QMessageBox::critical(parent, QObject::tr("Ошибка"), mainDatabase.lastError().text());
-    }
-    mainDatabase.rollback();
-    return false;
+    if (!MainTransaction::commit(parent))
+        return false;
+    if (orderKey)
+        *orderKey = key;
+    return true;
 }
 
 } // namespace OrderStore

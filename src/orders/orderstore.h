@@ -3,8 +3,10 @@
 // of work orders (the order head, the copy of an order, the regular-works generator):
 // the new key, the next number of the month, the head's INSERT and UPDATE, the accepted
 // status line of a request and the deletion of an order with everything hanging on it.
-// Statements run on mainDatabase through QSqlQueryWithLog; a failure is shown to the
-// user (database-error dialog or message box) and reported by a false result.
+// Statements run on mainDatabase through QSqlQueryWithLog; a failed statement is shown
+// in the database-error dialog and reported by a false result. An UPDATE or DELETE that
+// finds no row (another user deleted it) fails too, with its message put into `refusal`
+// for the caller to show once the transaction is rolled back.
 #include <QDate>
 #include <QString>
 
@@ -60,19 +62,21 @@ QString duplicateOrderKey(const QDate &date, const QString &number, const QStrin
 // The accepted line (status 30022) of a request: its start moves to the given date and
 // time when it exists, else it is written with a new line key. Inside the caller's
 // transaction.
-bool writeAcceptedStatus(QWidget *parent, const QString &orderKey, const QDate &date, const QString &time);
+bool writeAcceptedStatus(QWidget *parent, const QString &orderKey, const QDate &date, const QString &time,
+                         QString *refusal);
 
-// Runs an UPDATE or DELETE that must touch at least one row; a statement that finds no
-// row (changed or deleted by another user meanwhile) is refused with a message.
-bool execTouchingRow(QWidget *parent, const QString &statement);
+// Runs an UPDATE or DELETE that must touch at least one row; when it touches none,
+// `refusalText` goes to `refusal` and the result is false.
+bool execTouchingRow(QWidget *parent, const QString &statement, const QString &refusalText, QString *refusal);
 
 // Deletes the order's job lines, lines, status lines and document links, then the head,
 // which must exist. Inside the caller's transaction.
-bool deleteOrder(QWidget *parent, const QString &orderKey);
+bool deleteOrder(QWidget *parent, const QString &orderKey, QString *refusal);
 
 // The creation steps in one transaction: new key, the next number of the month when the
 // record has none, the head, and for a request (a client given) its accepted line.
-// The new key goes to `orderKey`; nothing stays written after a failure.
+// The new key goes to `orderKey`; nothing stays written after a failure, which is shown
+// to the user.
 bool createOrder(QWidget *parent, const OrderHeadRecord &record, QString *orderKey);
 
 } // namespace OrderStore

@@ -121,7 +121,6 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
-    bool writeRecord() override;
     bool postSave() override;
     bool deleteRecord() override;
     bool checkInputExtra() override;
@@ -187,6 +186,7 @@ private:
     bool refuseWithoutOrder(const QString &text);
 
     QString shownOrderDate;      // the order date DateChanged1 last saw
+    QString copiedOrderKey;      // while a copy is saved: the order whose jobs it takes
     bool typeChangeFillsList = true;
     // While above 0, a change of the list's current row loads no order: the form keeps
     // what it shows.

@@ -4,7 +4,6 @@
 #include "panelorderhead.h"
 
 #include "dlgcalendarr.h"
-#include "ordercopy.h"
 #include "panelcalendarr.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -46,14 +45,11 @@ void PanelOrderHead::operateCopyingFromCalendar(QDate NewDate)
         edDateEnd->setText(orderDateText());
     }
 
-    bool copied = beginTransaction();
-    if (copied) {
-        copied = beforeSave() && writeRecord() && postSave() && OrderCopy::copyLines(this, oldKey, recordCode);
-        if (copied)
-            copied = commitTransaction();
-        else
-            rollbackTransaction();
-    }
+    // The record protocol writes the head with a new key and, in the same transaction,
+    // the accepted line of a request and the copied lines (postSave).
+    copiedOrderKey = oldKey;
+    const bool copied = saveRecord();
+    copiedOrderKey.clear();
     const QString shownKey = copied ? recordCode : oldKey;
     --loadSuppressed;
 

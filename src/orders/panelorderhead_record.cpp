@@ -5,6 +5,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "guifunctions.h"
+#include "ordercopy.h"
 #include "orderlistquery.h"
 #include "panelperiodedit.h"
 #include "qdatelineedit.h"
@@ -12,7 +13,6 @@
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "refbookdates.h"
-#include "sqlquerywithlog.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -126,29 +126,18 @@ void PanelOrderHead::beforeInsert()
     recordCode = OrderStore::newOrderKey();
 }
 
-bool PanelOrderHead::writeRecord()
-{
-    if (needUpdate())
-        return OrderStore::execTouchingRow(this, updateQuery());
-    beforeInsert();
-    if (recordCode.isEmpty())
-        return false;
-    QSqlQueryWithLog query(mainDatabase);
-    const bool result = query.exec(insertQuery());
-    QBasePanel::errorMessage(query, 1);
-    return result;
-}
-
 bool PanelOrderHead::postSave()
 {
-    if (orderType() != QLatin1String("2"))
-        return true;
-    return OrderStore::writeAcceptedStatus(this, recordCode, shownDate(edOrderDate), edOrderTime->text());
+    if (orderType() == QLatin1String("2")
+        && !OrderStore::writeAcceptedStatus(this, recordCode, shownDate(edOrderDate), edOrderTime->text(), &refusal))
+        return false;
+    // A copy takes the jobs of the copied order along with the new head.
+    return copiedOrderKey.isEmpty() || OrderCopy::copyLines(this, copiedOrderKey, recordCode);
 }
 
 bool PanelOrderHead::deleteRecord()
 {
-    return OrderStore::deleteOrder(this, cmbList->currentCode());
+    return OrderStore::deleteOrder(this, cmbList->currentCode(), &refusal);
 }
 
 // ---- loading ----------------------------------------------------------------------------

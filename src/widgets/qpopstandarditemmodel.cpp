@@ -5,33 +5,66 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <QVector>
 
 namespace {
 
 const int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
 
-bool alignedRightByType(const QVariant &value)
+bool isNumberType(int type)
 {
-    switch (value.userType()) {
+    switch (type) {
     case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
+    case QMetaType::Float:
         return true;
     default:
         return false;
     }
 }
 
-// A date stored by SQLite ("yyyy-MM-dd") as the lists show it; any other text unchanged.
+// The shape of a date as SQLite stores it ("yyyy-MM-dd").
+bool hasSqliteDateShape(const QString &text)
+{
+    return text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-');
+}
+
+// A date stored by SQLite as the lists show it ("dd.MM.yyyy"); any other text unchanged.
 QString shownSqliteDate(const QString &text)
 {
-    if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
-        const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-        return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    if (!hasSqliteDateShape(text))
+        return text;
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+// The text of a date as SQLite stores it ("yyyy-MM-dd"), shown as "dd.MM.yyyy".
+bool isSqliteDateText(const QString &text)
+{
+    return mainDatabase.driverName() == QLatin1String("QSQLITE") && hasSqliteDateShape(text);
+}
+
+// Numbers and dates go right, texts get no alignment, the same on both databases:
+// SQLite hands every integer over as a LongLong and a date as its "yyyy-MM-dd" text,
+// PostgreSQL a numeric as a text under the high-precision policy, which the field's
+// type in the record (`numberField`) tells apart from a text column.
+bool alignedRightByType(const QVariant &value, bool numberField, const QString &text)
+{
+    switch (value.userType()) {
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        return true;
+    case QMetaType::QString:
+        return numberField || isSqliteDateText(text);
+    default:
+        return isNumberType(value.userType());
     }
-    return text;
 }
 
 // Restores the override cursor on every way out of a fill.
@@ -58,7 +91,11 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
         return;
     QSqlQuery qry(database);
     if (qry.exec(query)) {
-        const int cols = qry.record().count();
+        const QSqlRecord record = qry.record();
+        const int cols = record.count();
+        QVector<bool> numberFields(cols);
+        for (int column = 0; column < cols; ++column)
+            numberFields[column] = isNumberType(record.field(column).type());
         insertColumns(0, cols);
         // The display rule of each column, looked up once for the whole fill.
         const bool sqlite = mainDatabase.driverName() == QLatin1String("QSQLITE");
@@ -68,8 +105,8 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
         int row = 0;
         while (qry.next()) {
             // The cells of a row are made before the row joins the model: placing a cell
-            // in a row of the model one by one is a layout change that every attached
-            // view answers over all its rows.
+            // in a row of the model is a layout change that every attached view answers
+            // over all its rows.
             QList<QStandardItem *> cells;
             cells.reserve(cols);
             for (int column = 0; column < cols; ++column) {
@@ -86,13 +123,22 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
                     if (alignByType) {
                         if (column < columnAlignments.size())
                             cell->setData(columnAlignments.at(column), Qt::TextAlignmentRole);
-                        else if (alignedRightByType(value))
+                        else if (alignedRightByType(value, numberFields.at(column), text))
                             cell->setData(rightCentred, Qt::TextAlignmentRole);
                     }
                 }
                 cells.append(cell);
             }
-            appendRow(cells);
+            if (row == 0) {
+                // A combo attached to the model makes the first row current as soon as
+                // rows arrive in its empty model; that row arrives empty, so that the
+                // combo's change handlers meet no code before the fill is over.
+                insertRow(0);
+                for (int column = 0; column < cols; ++column)
+                    setItem(0, column, cells.at(column));
+            } else {
+                appendRow(cells);
+            }
             emit rowPopulated(row, qry);
             ++row;
         }

@@ -319,8 +319,8 @@ private slots:
         head->cmbList->select(QStringLiteral("2"));
         TESTDB_EXEC("DELETE FROM ZV_Orders WHERE order_key = 2;\n");
         head->operateDeletion();
-        QCOMPARE(answerer.titles.last(), QStringLiteral("Ошибка"));
-        QVERIFY(answerer.texts.last().startsWith(QStringLiteral("Запись не найдена")));
+        QCOMPARE(answerer.titles.last(), QStringLiteral("Внимание!"));
+        QVERIFY(answerer.texts.last().startsWith(QStringLiteral("Запись не удалена")));
         QCOMPARE(rows("SELECT order_key FROM ZV_Order_Lines"), (QStringList{"2", "2"}));
         QCOMPARE(rows("SELECT order_key FROM ZV_Orders_log"), QStringList{"2"});
     }

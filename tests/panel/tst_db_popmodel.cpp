@@ -1,6 +1,7 @@
 // The pop item model filled from a real database: display texts of dates, decimals,
 // check columns and alignments, and what a failing statement leaves behind.
 #include "database.h"
+#include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "testdb.h"
 
@@ -21,6 +22,7 @@ private slots:
     void decimalFormats();
     void checkColumns();
     void rowPopulatedReadsFurtherColumns();
+    void filledRowsReachAnAttachedComboWithoutACode();
     void textDatesUnderSqlite_data();
     void textDatesUnderSqlite();
     void failingStatementLeavesModelEmpty();
@@ -59,15 +61,30 @@ void TestDbPopModel::fillsRowsAndTexts()
     QVERIFY(!model.index(0, 0).data(Qt::TextAlignmentRole).isValid());  // not asked to align
 }
 
+// Numbers (integers, numerics whole or not, sums and counts) and dates go right, texts
+// get no alignment, alike on both databases, although SQLite hands integers over as
+// LongLong, whole numerics as integers and dates as texts, and PostgreSQL numerics as
+// texts.
 void TestDbPopModel::alignsByType()
 {
+    TESTDB_EXEC("INSERT INTO t_items VALUES (4, 'Песок', 7, '2024-05-06', 1, NULL)");
     QPopStandardItemModel model;
-    model.populate(QStringLiteral("SELECT item_name, item_key FROM t_items ORDER BY item_key"), true);
-    QVERIFY(!model.index(0, 0).data(Qt::TextAlignmentRole).isValid());
-    // PostgreSQL hands INTEGER back as Int, which is aligned right; SQLite hands every
-    // integer back as LongLong, which gets no alignment.
-    const int expected = TestDb::isPostgres() ? int(Qt::AlignRight | Qt::AlignVCenter) : 0;
-    QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(), expected);
+    model.populate(QStringLiteral("SELECT item_name, item_key, price, made, "
+                                  "(SELECT sum(price) FROM t_items) AS total, "
+                                  "(SELECT count(*) FROM t_items) AS items FROM t_items ORDER BY item_key"),
+                   true);
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    const QList<int> expected = {0, right, right, right, right, right};
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < expected.size(); ++column) {
+            const QModelIndex cell = model.index(row, column);
+            if (cell.data().toString().isEmpty())
+                continue;
+            QVERIFY2(cell.data(Qt::TextAlignmentRole).toInt() == expected.at(column),
+                     qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(column).arg(cell.data().toString())));
+        }
+    }
+    QCOMPARE(model.index(3, 2).data().toString(), TestDb::isPostgres() ? QStringLiteral("7.0000") : QStringLiteral("7"));
 }
 
 void TestDbPopModel::columnAlignmentsWin()
@@ -76,8 +93,7 @@ void TestDbPopModel::columnAlignmentsWin()
     model.setColumnAlignments({int(Qt::AlignCenter)});
     model.populate(QStringLiteral("SELECT item_name, item_key FROM t_items"), true);
     QCOMPARE(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
-    QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(),
-             TestDb::isPostgres() ? int(Qt::AlignRight | Qt::AlignVCenter) : 0);
+    QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 void TestDbPopModel::decimalFormats()
@@ -119,6 +135,21 @@ void TestDbPopModel::rowPopulatedReadsFurtherColumns()
             [&seen](int row, QSqlQuery query) { seen << QStringLiteral("%1:%2").arg(row).arg(query.value(1).toString()); });
     model.populate(QStringLiteral("SELECT item_name, item_key FROM t_items ORDER BY item_key"), false);
     QCOMPARE(seen, (QStringList{"0:1", "1:2", "2:3"}));
+}
+
+// A combo's change handlers run while its list fills; none of them meets a code before
+// the fill is over (the combo is left with no row).
+void TestDbPopModel::filledRowsReachAnAttachedComboWithoutACode()
+{
+    QPopComboBox combo(nullptr, true);
+    QStringList seen;
+    connect(&combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [&](int index) { seen << QStringLiteral("%1:%2").arg(index).arg(combo.currentCode()); });
+    combo.populate(QStringLiteral("SELECT item_name, item_key FROM t_items ORDER BY item_key"));
+    QCOMPARE(combo.count(), 3);
+    QCOMPARE(combo.currentIndex(), -1);
+    for (const QString &entry : qAsConst(seen))
+        QVERIFY2(entry.endsWith(QLatin1Char(':')), qPrintable(seen.join(QLatin1Char(' '))));
 }
 
 void TestDbPopModel::textDatesUnderSqlite_data()
