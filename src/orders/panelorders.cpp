@@ -4,6 +4,7 @@
 #include "panelorderhead.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "worktabs.h"
 
 #include <QGridLayout>
 #include <QScrollArea>
@@ -22,19 +23,9 @@ PanelOrders::PanelOrders(QWidget *parent, QString infoKey)
     setObjectName(QStringLiteral("PanelOrders"));
     GetInfoFromInfoKey(infoKey);
 
-    mainVLayout->removeItem(pbOkLayout);
-    pbOk->hide();
-    gridLayout = new QGridLayout();
-    gridLayout->setHorizontalSpacing(3);
-    gridLayout->setVerticalSpacing(3);
-    gridLayout->setColumnStretch(0, 0);
-    gridLayout->setColumnStretch(1, 1);
-    mainVLayout->insertLayout(0, gridLayout);
-
-    tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("tabs"));
-    tabs->setFocusPolicy(Qt::NoFocus);
-    gridLayout->addWidget(tabs, 1, 0, 1, 2);
+    const WorkTabs frame = createWorkTabs(this);
+    gridLayout = frame.grid;
+    tabs = frame.tabs;
 
     head = new PanelOrderHead(this, QString(), true, planKey, orderKey);
     // On a desktop narrower than the head's fields the page scrolls instead of widening
