@@ -103,6 +103,10 @@ QString PanelOrderHead::updateQuery()
 
 QString PanelOrderHead::insertQuery()
 {
+    // No key (its query failed and was reported): no statement, so that nothing is
+    // written under a key the database would choose itself.
+    if (recordCode.isEmpty())
+        return QString();
     // A new order keeps the plan chosen in the form; without one, the plan the dock
     // was opened for.
     OrderHeadRecord r = record();
