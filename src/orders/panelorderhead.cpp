@@ -165,14 +165,14 @@ void PanelOrderHead::createInputs()
     lblService = caption(QStringLiteral("lblService"), tr("Тип\nуслуги"), tr("Тип услуги"));
     cmbService = refComboBox(this);
 
+    // The sums take the edit's own 17 digits: a text cut to 10 characters would lose the
+    // kopecks of a sum of ten million and more at the next save.
     lblSumPlan = caption(QStringLiteral("lblSumPlan"), tr("Сумма\nплан,\nруб"), tr("Сумма по\nплану, руб"));
     edSumPlan = new QDoubleEdit(17, 4, this);
     edSumPlan->setObjectName(QStringLiteral("edSumPlan"));
-    edSumPlan->setMaxLength(10);
     lblSumFact = caption(QStringLiteral("lblSumFact"), tr("Сумма\nфакт,\nруб"), tr("Сумма по\nфакту, руб"));
     edSumFact = new QDoubleEdit(17, 4, this);
     edSumFact->setObjectName(QStringLiteral("edSumFact"));
-    edSumFact->setMaxLength(10);
     lblExpenditure = caption(QStringLiteral("lblExpenditure"), tr("Статья\nзатрат"), tr("Статья затрат"));
     cmbExpenditure = refComboBox(this);
     lblPlan = caption(QStringLiteral("lblPlan"), tr("План\nработ"), tr("План работ"));

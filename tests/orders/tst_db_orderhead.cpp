@@ -9,6 +9,7 @@
 #include "dlgcontextsearch.h"
 #include "panelcallreasons.h"
 #include "panelcontextsearch.h"
+#include "decimaltext.h"
 #include "qdoubleedit.h"
 #include "qsumtablewidget.h"
 
@@ -222,6 +223,20 @@ private slots:
         dock.save();
         QCOMPARE(answerer.titles.size(), 2);
         QCOMPARE(value("SELECT count(*) FROM ZV_Orders"), QStringLiteral("2"));
+    }
+
+    void largeSumsKeepTheirKopecks()
+    {
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1, QString(), QStringLiteral(", sum_plan, sum_fact"),
+                                   QStringLiteral(", 12345678.99, 98765432.1")));
+        OrderDock dock;
+        dock.head->cmbList->select(QStringLiteral("1"));
+        DialogAnswerer answerer;
+        dock.save();
+        QVERIFY(compareNumbers(value("SELECT sum_plan FROM ZV_Orders"), QStringLiteral("="),
+                               QStringLiteral("12345678.99")));
+        QVERIFY(compareNumbers(value("SELECT sum_fact FROM ZV_Orders"), QStringLiteral("="),
+                               QStringLiteral("98765432.10")));
     }
 
     void typeFollowsTheApplicant()
