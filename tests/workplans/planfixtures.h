@@ -179,8 +179,17 @@ inline bool openPlanDatabase()
         qWarning("%s", qPrintable(error));
         return false;
     }
-    return ensureNeighbourTables() && TestDb::exec(QString::fromUtf8(planSql()), &error)
-           && TestDb::exec(QString::fromUtf8(sheetSql()), &error);
+    // One transaction: an SQLite file would otherwise be synced after every row.
+    QSqlDatabase main = db();
+    main.transaction();
+    const bool filled = ensureNeighbourTables() && TestDb::exec(QString::fromUtf8(planSql()), &error)
+                        && TestDb::exec(QString::fromUtf8(sheetSql()), &error);
+    if (!filled) {
+        qWarning("%s", qPrintable(error));
+        main.rollback();
+        return false;
+    }
+    return main.commit();
 }
 
 // Opens the test database with the plans' fixture, or skips the test.
@@ -225,10 +234,15 @@ inline QString number(const QString &sql, int decimals)
 inline bool exec(const QString &sql)
 {
     QString error;
+    QSqlDatabase main = db();
+    main.transaction();
     const bool ok = TestDb::exec(sql, &error);
-    if (!ok)
+    if (!ok) {
         qWarning("%s", qPrintable(error));
-    return ok;
+        main.rollback();
+        return false;
+    }
+    return main.commit();
 }
 
 // The shown text of a cell of a list model.
@@ -240,6 +254,8 @@ inline QString cell(const QAbstractItemModel *model, int row, int column)
 // Types into a field as a user does (the old text selected and replaced) and leaves it.
 inline void enter(QLineEdit *edit, const QString &text)
 {
+    // A message box that was answered may have left no window active.
+    QApplication::setActiveWindow(edit->window());
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
