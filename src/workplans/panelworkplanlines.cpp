@@ -19,7 +19,6 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
-#include "recordwrites.h"
 #include "sqlquerywithlog.h"
 
 #include <QApplication>
@@ -350,16 +349,13 @@ void PanelWorkPlanLines::beforeInsert()
     recordCode = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Work_Plans_Lines").arg(tablePrefix));
 }
 
-bool PanelWorkPlanLines::writeRecord()
+// A deleted job takes its resources, in the deletion's transaction.
+bool PanelWorkPlanLines::beforeDelete()
 {
-    return RecordWrites::writeRecord(this);
-}
-
-bool PanelWorkPlanLines::deleteRecord()
-{
-    const QString job = cmbList->currentCode();
-    return RecordWrites::deleteRecord(
-        this, [&job](QSqlQueryWithLog &query) { return PlanExpenses::deleteJobResources(query, job); });
+    QSqlQueryWithLog query(mainDatabase);
+    const bool deleted = PlanExpenses::deleteJobResources(query, cmbList->currentCode());
+    errorMessage(query, 3);
+    return deleted;
 }
 
 // ---- save, delete, clear --------------------------------------------------------------

@@ -63,8 +63,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
-    bool writeRecord() override;
-    bool deleteRecord() override;
+    bool beforeDelete() override;
 
 signals:
     void JobSumChanged();

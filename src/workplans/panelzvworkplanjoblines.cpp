@@ -381,16 +381,6 @@ QString PanelZvWorkPlanJobLines::deleteQuery()
         .arg(sqlValue(cmbList->currentCode()), tablePrefix);
 }
 
-bool PanelZvWorkPlanJobLines::writeRecord()
-{
-    return RecordWrites::writeRecord(this);
-}
-
-bool PanelZvWorkPlanJobLines::deleteRecord()
-{
-    return RecordWrites::deleteRecord(this);
-}
-
 // ---- clearing and deletion -----------------------------------------------------------
 
 void PanelZvWorkPlanJobLines::operateClearing(bool changeFocus)

@@ -42,8 +42,6 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
-    bool writeRecord() override;
-    bool deleteRecord() override;
 
 signals:
     void SumMaterialsChanged(QString Sum);

@@ -14,7 +14,6 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
-#include "recordwrites.h"
 #include "sqlquerywithlog.h"
 
 #include <QApplication>
@@ -240,16 +239,13 @@ void PlanExpensePanel::beforeInsert()
     recordCode = nextKeyValue(QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(keyColumn(), tablePrefix, table()));
 }
 
-bool PlanExpensePanel::writeRecord()
+// A deleted line takes its jobs and their resources, in the deletion's transaction.
+bool PlanExpensePanel::beforeDelete()
 {
-    return RecordWrites::writeRecord(this);
-}
-
-bool PlanExpensePanel::deleteRecord()
-{
-    const QString line = cmbList->currentCode();
-    return RecordWrites::deleteRecord(
-        this, [this, &line](QSqlQueryWithLog &query) { return PlanExpenses::deleteLineJobs(query, kind, line); });
+    QSqlQueryWithLog query(mainDatabase);
+    const bool deleted = PlanExpenses::deleteLineJobs(query, kind, cmbList->currentCode());
+    errorMessage(query, 3);
+    return deleted;
 }
 
 void PlanExpensePanel::operateDeletion()

@@ -45,8 +45,7 @@ public:
 
     QString deleteQuery() override;
     void beforeInsert() override;
-    bool writeRecord() override;
-    bool deleteRecord() override;
+    bool beforeDelete() override;
 
 public slots:
     void populate();

@@ -1,7 +1,5 @@
 #include "recordwrites.h"
 
-#include "database.h"
-#include "qabstractbasepanel.h"
 #include "sqlquerywithlog.h"
 
 #include <QMessageBox>
@@ -17,44 +15,9 @@ bool exec(QSqlQueryWithLog &query, const QString &statement, bool mustTouchRow)
 
 void reportMissingRow(QWidget *parent)
 {
-    QMessageBox::critical(parent, QObject::tr("Ошибка"),
-                          QObject::tr("Строка не найдена в базе данных: её удалил или изменил другой "
-                                      "пользователь. Изменения не сохранены."),
-                          QMessageBox::Ok);
-}
-
-bool writeRecord(QAbstractBasePanel *panel)
-{
-    QSqlQueryWithLog query(mainDatabase);
-    bool result = false;
-    if (panel->needUpdate()) {
-        result = query.exec(panel->updateQuery());
-        if (result && query.numRowsAffected() <= 0) {
-            reportMissingRow(panel);
-            return false;
-        }
-    } else {
-        panel->beforeInsert();
-        result = query.exec(panel->insertQuery());
-    }
-    panel->errorMessage(query, 1);
-    return result;
-}
-
-bool deleteRecord(QAbstractBasePanel *panel, const std::function<bool(QSqlQueryWithLog &)> &before)
-{
-    QSqlQueryWithLog query(mainDatabase);
-    if (before && !before(query)) {
-        panel->errorMessage(query, 3);
-        return false;
-    }
-    const bool result = query.exec(panel->deleteQuery());
-    if (result && query.numRowsAffected() <= 0) {
-        reportMissingRow(panel);
-        return false;
-    }
-    panel->errorMessage(query, 3);
-    return result;
+    QMessageBox::warning(parent, QObject::tr("Внимание!"),
+                         QObject::tr("Запись не сохранена: её удалил другой пользователь. Обновите список."),
+                         QMessageBox::Ok);
 }
 
 } // namespace RecordWrites

@@ -1,8 +1,7 @@
 #pragma once
-// Fixtures of the work-plan tests: the tables and columns of the jobs directory and of the
-// inspections that the plans read (made only where the schema lacks them), one plan of a
-// house with its jobs directory, coefficients, items and an inspection sheet, and small
-// readers of stored rows and of table cells.
+// Fixtures of the work-plan tests: plans of two houses with a jobs directory,
+// coefficients, expenditure items and an inspection sheet, and small readers of stored
+// rows and of table cells.
 #include "testdb.h"
 #include "dialoganswerer.h"
 #include "usertyping.h"
@@ -25,52 +24,6 @@ inline QSqlDatabase db()
     return QSqlDatabase::database(QStringLiteral("ZV_BASE"));
 }
 
-inline QString storedTable(const QString &table)
-{
-    for (const QString &name : db().tables()) {
-        if (name.compare(table, Qt::CaseInsensitive) == 0)
-            return name;
-    }
-    return QString();
-}
-
-// Makes sure `table` has each of the columns ("name TYPE"); a missing table is created.
-inline bool ensureColumns(const QString &table, const QStringList &columns)
-{
-    const QString stored = storedTable(table);
-    if (stored.isEmpty())
-        return TestDb::exec(QStringLiteral("CREATE TABLE %1 (%2);\n").arg(table, columns.join(QStringLiteral(", "))));
-    const QSqlRecord record = db().record(stored);
-    for (const QString &column : columns) {
-        const QString name = column.section(QLatin1Char(' '), 0, 0);
-        bool found = false;
-        for (int i = 0; i < record.count() && !found; ++i)
-            found = record.fieldName(i).compare(name, Qt::CaseInsensitive) == 0;
-        if (!found && !TestDb::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;\n").arg(table, column)))
-            return false;
-    }
-    return true;
-}
-
-// The columns of the jobs directory and of the inspections that the work plans read.
-inline bool ensureNeighbourTables()
-{
-    return ensureColumns("zv_jobs", {"job_key INTEGER", "job_name VARCHAR(500)", "job_name_full VARCHAR(1000)",
-                                     "hierarchy_key INTEGER", "labor_norm NUMERIC(15,7)", "koeff_2 INTEGER",
-                                     "worker_exp_sum NUMERIC(15,2)", "mechanic_exp_sum NUMERIC(15,2)",
-                                     "mechanism_exp_sum NUMERIC(15,2)", "material_exp_sum NUMERIC(15,2)",
-                                     "measure_key INTEGER"})
-           && ensureColumns("zv_job_lines", {"job_key INTEGER", "element_key INTEGER", "norm NUMERIC(15,7)",
-                                             "measure_key INTEGER"})
-           && ensureColumns("zv_job_ticket_elements", {"element_key INTEGER", "element_name VARCHAR(500)",
-                                                       "element_type INTEGER", "profession_key INTEGER"})
-           && ensureColumns("zv_work_plans", {"sheet_key INTEGER"})
-           && ensureColumns("zv_house_constructions", {"house_construction_key INTEGER", "house_code INTEGER",
-                                                       "construction_key INTEGER", "material_key INTEGER"})
-           && ensureColumns("zv_inspection_sheet_lines", {"sheet_line_key INTEGER", "sheet_key INTEGER",
-                                                          "house_construction_key INTEGER", "defect_key INTEGER"});
-}
-
 // Plan 1 (15.03.2026, house 1, sheet 1) without a price index; plan 2 (the same day,
 // house 2) whose house has the index 1.1. Jobs 2 and 3 under section 1; coefficients
 // valid at the plan date and one that ended before it; the element types and elements
@@ -86,14 +39,6 @@ inline const char *planSql()
            "INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, sheet_key) "
            "VALUES (1, '1', '2026-03-15', 1, 1);\n"
            "INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code) VALUES (2, '2', '2026-03-15', 2);\n"
-           "INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) "
-           "VALUES (1050, 'Материал', 74);\n"
-           "INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) "
-           "VALUES (1051, 'Механизм', 74);\n"
-           "INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) "
-           "VALUES (1052, 'Профессия', 74);\n"
-           "INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) "
-           "VALUES (1053, 'Персонал', 74);\n"
            "INSERT INTO zv_Measures (Measure_key, Measure_Name) VALUES (1, '100 м2');\n"
            "INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, end_date, koef_name_short) "
            "VALUES (11, 'Коэффициент к норме', 1.2, '2020-01-01', NULL, 'к норме');\n"
@@ -135,11 +80,11 @@ inline const char *planSql()
            "VALUES (507, 'Штукатур', 1052, NULL);\n"
            "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, profession_key) "
            "VALUES (508, 'Сидоров С. С.', 1053, 507);\n"
-           "INSERT INTO zv_job_lines (job_key, element_key, norm, measure_key) VALUES (2, 501, 0.25, 5005);\n"
-           "INSERT INTO zv_job_lines (job_key, element_key, norm, measure_key) VALUES (2, 503, 0.1, 5010);\n"
-           "INSERT INTO zv_job_lines (job_key, element_key, norm, measure_key) VALUES (2, 504, 2.5, 5009);\n"
-           "INSERT INTO zv_job_lines (job_key, element_key, norm, measure_key) VALUES (3, 502, 1.1, 5005);\n"
-           "INSERT INTO zv_job_lines (job_key, element_key, norm, measure_key) VALUES (3, 507, 1.8, 5009);\n"
+           "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, measure_key) VALUES (1, 2, 501, 0.25, 5005);\n"
+           "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, measure_key) VALUES (2, 2, 503, 0.1, 5010);\n"
+           "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, measure_key) VALUES (3, 2, 504, 2.5, 5009);\n"
+           "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, measure_key) VALUES (4, 3, 502, 1.1, 5005);\n"
+           "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, measure_key) VALUES (5, 3, 507, 1.8, 5009);\n"
            "INSERT INTO zv_element_prices (price_key, element_key, price_date, price) VALUES (1, 501, '2026-01-01', 150.5);\n"
            "INSERT INTO zv_element_prices (price_key, element_key, price_date, price) VALUES (2, 501, '2026-06-01', 170);\n"
            "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка лестничных клеток');\n"
@@ -182,7 +127,7 @@ inline bool openPlanDatabase()
     // One transaction: an SQLite file would otherwise be synced after every row.
     QSqlDatabase main = db();
     main.transaction();
-    const bool filled = ensureNeighbourTables() && TestDb::exec(QString::fromUtf8(planSql()), &error)
+    const bool filled = TestDb::exec(QString::fromUtf8(planSql()), &error)
                         && TestDb::exec(QString::fromUtf8(sheetSql()), &error);
     if (!filled) {
         qWarning("%s", qPrintable(error));

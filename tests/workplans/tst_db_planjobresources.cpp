@@ -257,8 +257,8 @@ private slots:
         enter(resources.panel->edPrice, QStringLiteral("160"));
         DialogAnswerer answerer;
         resources.panel->operateSaving();
-        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
-        QVERIFY(answerer.texts.value(0).startsWith(QStringLiteral("Строка не найдена")));
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        QVERIFY(answerer.texts.value(0).startsWith(QStringLiteral("Запись не сохранена")));
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines WHERE line_key = 7"), QStringLiteral("2"));
     }
 };
