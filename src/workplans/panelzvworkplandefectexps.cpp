@@ -31,14 +31,43 @@ const QString insertStatement = QStringLiteral(
     "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key, tariff_sum, work_sum, "
     "total_sum, calc_monthes, comment) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)");
 const QString updateStatement = QStringLiteral(
-    "UPDATE zv_work_plan_defect_exps SET (plan_key, sheet_line_key, tariff_sum, work_sum, total_sum, calc_monthes, "
-    "comment) = (%2, %3, %4, %5, %6, %7, %8) WHERE plan_defect_line_key = %1");
+    "UPDATE zv_work_plan_defect_exps SET plan_key = %2, sheet_line_key = %3, tariff_sum = %4, work_sum = %5, "
+    "total_sum = %6, calc_monthes = %7, comment = %8 WHERE plan_defect_line_key = %1");
 
 const QString kind = QStringLiteral("defect");
 
-// Amounts of money as they may be typed: up to 13 digits before the separator, 2 after.
-const QString amountPattern = QStringLiteral("^-?[0-9]{1,13}([.,][0-9]{1,2})?$");
-const QString monthsPattern = QStringLiteral("^[0-9]{1,3}$");
+// The count of digits from `from` on (stops at the first other character).
+int digitsFrom(const QString &text, int from)
+{
+    int end = from;
+    while (end < text.size() && text.at(end) >= QLatin1Char('0') && text.at(end) <= QLatin1Char('9'))
+        ++end;
+    return end - from;
+}
+
+// An amount of money as the columns store it: up to 13 digits before the separator
+// ("." or ","), 1 or 2 after it, an optional leading "-".
+bool isAmountText(const QString &text)
+{
+    const int start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const int whole = digitsFrom(text, start);
+    if (whole < 1 || whole > 13)
+        return false;
+    int next = start + whole;
+    if (next == text.size())
+        return true;
+    if (text.at(next) != QLatin1Char('.') && text.at(next) != QLatin1Char(','))
+        return false;
+    const int fraction = digitsFrom(text, next + 1);
+    return fraction >= 1 && fraction <= 2 && next + 1 + fraction == text.size();
+}
+
+// A count of months: one to three digits.
+bool isMonthsText(const QString &text)
+{
+    const int digits = digitsFrom(text, 0);
+    return digits >= 1 && digits <= 3 && digits == text.size();
+}
 
 // The editors of the table's cells keep out what the columns cannot store: the costs
 // take numbers, the months one to three digits, the comment its stored length.
@@ -68,11 +97,6 @@ public:
         return editor;
     }
 };
-
-bool matches(const QString &pattern, const QString &text)
-{
-    return QRegularExpression(pattern).match(text).hasMatch();
-}
 
 QString commaText(QString number)
 {
@@ -187,17 +211,36 @@ void PanelZvWorkPlanDefectExps::setText(int row, int column, const QString &valu
 
 bool PanelZvWorkPlanDefectExps::RowEmpty(int row)
 {
-    for (int column = WorkColumn; column < ColumnCount; ++column) {
-        if (!text(row, column).isEmpty())
+    return isEmptyRow(rowTexts(row));
+}
+
+QStringList PanelZvWorkPlanDefectExps::rowTexts(int row) const
+{
+    QStringList texts;
+    texts.reserve(ColumnCount);
+    for (int column = 0; column < ColumnCount; ++column)
+        texts << text(row, column);
+    return texts;
+}
+
+bool PanelZvWorkPlanDefectExps::isEmptyRow(const QStringList &texts)
+{
+    for (int column = WorkColumn; column <= OrderColumn; ++column) {
+        if (!texts.at(column).isEmpty())
             return false;
     }
     return true;
 }
 
+QString PanelZvWorkPlanDefectExps::shownTariff(const QString &months, const QString &total) const
+{
+    const QString tariff = PlanExpenses::lineTariff(Area, months, total);
+    return tariff.isEmpty() ? QStringLiteral("0") : tariff;
+}
+
 void PanelZvWorkPlanDefectExps::calc_tariff(int row)
 {
-    const QString tariff = PlanExpenses::lineTariff(Area, text(row, MonthsColumn), text(row, TotalColumn));
-    setText(row, TariffColumn, tariff.isEmpty() ? QStringLiteral("0") : tariff);
+    setText(row, TariffColumn, shownTariff(text(row, MonthsColumn), text(row, TotalColumn)));
 }
 
 void PanelZvWorkPlanDefectExps::FromCellChange(int row, int col)
@@ -254,15 +297,15 @@ void PanelZvWorkPlanDefectExps::populateTable()
     tblReference->clearContents();
     QSqlQuery query(mainDatabase);
     if (query.exec(listQuery())) {
+        QTotalModel &row = tblReference->totalModel;
         while (query.next()) {
             for (int column = 0; column < ColumnCount; ++column)
-                tblReference->totalModel.setCell(0, column, variantText(query.value(column)), 0);
+                row.setCell(0, column, variantText(query.value(column)), 0);
+            // Every row shows the tariff of its stored total and months at the current area.
+            row.setCell(0, TariffColumn, shownTariff(row.cellText(0, MonthsColumn), row.cellText(0, TotalColumn)), 0);
             tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
         }
     }
-    // Every row shows the tariff of its stored total and months at the current area.
-    for (int row = 0; row < tblReference->rowCount(); ++row)
-        calc_tariff(row);
     loading = false;
     tblReference->applyColumnsInfo();
 }
@@ -282,12 +325,17 @@ void PanelZvWorkPlanDefectExps::GetSum(bool need_tariff_change)
         total = addNumbers(total, text(row, TotalColumn));
         tariff = addNumbers(tariff, text(row, TariffColumn));
     }
+    sendSums(total, tariff, need_tariff_change);
+}
+
+void PanelZvWorkPlanDefectExps::sendSums(QString total, QString tariff, bool needTariffChange)
+{
     total = commaText(total);
     tariff = commaText(tariff);
     lblSum->setText(tr("Сумма тарифа затрат по дефектам = %1 руб. Сумма затрат по дефектам = %2 руб.")
                         .arg(tariff.isEmpty() ? QStringLiteral("0") : tariff,
                              total.isEmpty() ? QStringLiteral("0") : total));
-    emit ChangeDefectExps(kind, total, tariff, need_tariff_change);
+    emit ChangeDefectExps(kind, total, tariff, needTariffChange);
 }
 
 // ---- jobs and work order -----------------------------------------------------------------
@@ -344,38 +392,40 @@ void PanelZvWorkPlanDefectExps::pbGoOrder_clicked()
 
 // ---- saving -----------------------------------------------------------------------------
 
-bool PanelZvWorkPlanDefectExps::rowsAcceptable()
+// The first unacceptable value of a row that is not empty: its column and the message,
+// or -1.
+int PanelZvWorkPlanDefectExps::refusedColumn(const QStringList &texts, QString *message) const
 {
-    const QString title = tr("Ошибка");
-    for (int row = 0; row < tblReference->rowCount(); ++row) {
-        if (RowEmpty(row))
+    for (int required : {TariffColumn, WorkColumn, TotalColumn, MonthsColumn}) {
+        if (texts.at(required).isEmpty()) {
+            *message = tr("Не заполнено обязательное значение! Изменения не сохранены. ");
+            return required;
+        }
+    }
+    for (int amount : {WorkColumn, TotalColumn}) {
+        if (!isAmountText(texts.at(amount).trimmed())) {
+            *message = tr("В колонке «%1» должно быть число с не более чем двумя знаками после "
+                          "запятой. Изменения не сохранены. ")
+                           .arg(tblReference->columnsTitle.value(amount));
+            return amount;
+        }
+    }
+    if (!isMonthsText(texts.at(MonthsColumn))) {
+        *message = tr("В колонке «Месяцев» должно быть число из одной-трех цифр. Изменения не сохранены. ");
+        return MonthsColumn;
+    }
+    return -1;
+}
+
+bool PanelZvWorkPlanDefectExps::rowsAcceptable(const QVector<QStringList> &rows)
+{
+    for (int row = 0; row < rows.size(); ++row) {
+        if (isEmptyRow(rows.at(row)))
             continue;
-        int column = -1;
         QString message;
-        for (int required : {TariffColumn, WorkColumn, TotalColumn, MonthsColumn}) {
-            if (text(row, required).isEmpty()) {
-                column = required;
-                message = tr("Не заполнено обязательное значение! Изменения не сохранены. ");
-                break;
-            }
-        }
-        if (column < 0) {
-            for (int amount : {WorkColumn, TotalColumn}) {
-                if (!matches(amountPattern, text(row, amount).trimmed())) {
-                    column = amount;
-                    message = tr("В колонке «%1» должно быть число с не более чем двумя знаками после "
-                                 "запятой. Изменения не сохранены. ")
-                                  .arg(tblReference->columnsTitle.value(amount));
-                    break;
-                }
-            }
-        }
-        if (column < 0 && !matches(monthsPattern, text(row, MonthsColumn))) {
-            column = MonthsColumn;
-            message = tr("В колонке «Месяцев» должно быть число из одной-трех цифр. Изменения не сохранены. ");
-        }
+        const int column = refusedColumn(rows.at(row), &message);
         if (column >= 0) {
-            QMessageBox::critical(nullptr, title, message, QMessageBox::Ok);
+            QMessageBox::critical(nullptr, tr("Ошибка"), message, QMessageBox::Ok);
             tblReference->setCurrentCell(row, column);
             tblReference->setFocus();
             return false;
@@ -384,14 +434,15 @@ bool PanelZvWorkPlanDefectExps::rowsAcceptable()
     return true;
 }
 
-bool PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query, int row, bool *keyFailed)
+bool PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query, const QStringList &texts, SaveState *state)
 {
-    const QString key = text(row, KeyColumn);
-    const bool empty = RowEmpty(row);
+    const QString key = texts.at(KeyColumn);
+    const bool empty = isEmptyRow(texts);
     if (empty && key.isEmpty())
         return true;
     if (empty) {
         // An emptied line goes, and its jobs with their resources go with it.
+        state->linesChanged = true;
         return PlanExpenses::deleteLineJobs(query, kind, key)
                && RecordWrites::exec(query,
                                      QStringLiteral("DELETE FROM %2zv_work_plan_defect_exps WHERE "
@@ -399,35 +450,35 @@ bool PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query, int row, bool 
                                          .arg(keyLiteral(key), tablePrefix),
                                      true);
     }
-    QStringList values{keyLiteral(key), keyLiteral(PlanKey), keyLiteral(text(row, SheetLineColumn)),
-                       sqlValue(pointText(text(row, TariffColumn))),
-                       sqlValue(pointText(text(row, WorkColumn).trimmed())),
-                       sqlValue(pointText(text(row, TotalColumn).trimmed())),
-                       sqlValue(text(row, MonthsColumn)), sqlValue(text(row, CommentColumn))};
+    QStringList values{keyLiteral(key), keyLiteral(PlanKey), keyLiteral(texts.at(SheetLineColumn)),
+                       sqlValue(pointText(texts.at(TariffColumn))),
+                       sqlValue(pointText(texts.at(WorkColumn).trimmed())),
+                       sqlValue(pointText(texts.at(TotalColumn).trimmed())),
+                       sqlValue(texts.at(MonthsColumn)), sqlValue(texts.at(CommentColumn))};
     if (!key.isEmpty())
         return RecordWrites::exec(query, PlanExpenses::fillStatement(updateStatement, values), true);
+    state->linesChanged = true;
     beforeInsert();
     if (NewKey.isEmpty()) {
-        *keyFailed = true;  // reported by the key statement itself
+        state->keyFailed = true;  // reported by the key statement itself
         return false;
     }
     values[0] = keyLiteral(NewKey);
     return RecordWrites::exec(query, PlanExpenses::fillStatement(insertStatement, values), false);
 }
 
-bool PanelZvWorkPlanDefectExps::writeRows()
+bool PanelZvWorkPlanDefectExps::writeRows(const QVector<QStringList> &rows, SaveState *state)
 {
     if (!beginTransaction())
         return false;
     QSqlQueryWithLog query(mainDatabase);
-    for (int row = 0; row < tblReference->rowCount(); ++row) {
-        bool keyFailed = false;
-        if (writeRow(query, row, &keyFailed))
+    for (int row = 0; row < rows.size(); ++row) {
+        if (writeRow(query, rows.at(row), state))
             continue;
         rollbackTransaction();
         if (query.lastError().isValid())
             ::errorMessage(this, query);
-        else if (!keyFailed)
+        else if (!state->keyFailed)
             RecordWrites::reportMissingRow(this);
         tblReference->setCurrentCell(row, WorkColumn);
         return false;
@@ -437,10 +488,28 @@ bool PanelZvWorkPlanDefectExps::writeRows()
 
 void PanelZvWorkPlanDefectExps::operateSaving()
 {
-    if (!rowsAcceptable() || !writeRows())
+    QVector<QStringList> rows;
+    rows.reserve(tblReference->rowCount());
+    for (int row = 0; row < tblReference->rowCount(); ++row)
+        rows << rowTexts(row);
+    SaveState state;
+    if (!rowsAcceptable(rows) || !writeRows(rows, &state))
         return;
-    populate();
-    GetSum(true);
+    // The table holds what was written, and its sums are those of the rows read for the
+    // save. Lines added or removed are read again, for their keys and for the defect lines
+    // of the sheet that have no line any more.
+    if (state.linesChanged) {
+        populate();
+        GetSum(true);
+        return;
+    }
+    QString total;
+    QString tariff;
+    for (const QStringList &texts : qAsConst(rows)) {
+        total = addNumbers(total, texts.at(TotalColumn));
+        tariff = addNumbers(tariff, texts.at(TariffColumn));
+    }
+    sendSums(total, tariff, true);
 }
 
 // The whole table is saved by operateSaving; the record protocol of the base is not used.

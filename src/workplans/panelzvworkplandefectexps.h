@@ -7,6 +7,9 @@
 // ChangeDefectExps.
 #include "qabstractbasepanel.h"
 
+#include <QStringList>
+#include <QVector>
+
 class QDivider;
 class QGridLayout;
 class QLabel;
@@ -61,12 +64,25 @@ public slots:
 private:
     void createWidgets();
     QString text(int row, int column) const;
+    // The tariff a row shows: that of its total and months at the current area, "0"
+    // without an area.
+    QString shownTariff(const QString &months, const QString &total) const;
     void setText(int row, int column, const QString &value);
+    QStringList rowTexts(int row) const;
+    // The sums shown and sent to the tariff summary ("," as decimal point, empty for none).
+    void sendSums(QString total, QString tariff, bool needTariffChange);
+    static bool isEmptyRow(const QStringList &texts);
+    int refusedColumn(const QStringList &texts, QString *message) const;
     // The first row whose values cannot be saved: the message, the cell made current;
     // false then.
-    bool rowsAcceptable();
-    bool writeRows();
-    bool writeRow(class QSqlQueryWithLog &query, int row, bool *keyFailed);
+    bool rowsAcceptable(const QVector<QStringList> &rows);
+    struct SaveState
+    {
+        bool keyFailed = false;     // a new key could not be read (reported already)
+        bool linesChanged = false;  // a line was inserted or deleted
+    };
+    bool writeRows(const QVector<QStringList> &rows, SaveState *state);
+    bool writeRow(class QSqlQueryWithLog &query, const QStringList &texts, SaveState *state);
 
     bool loading = false;  // the table is being filled: cell changes compute nothing
 };

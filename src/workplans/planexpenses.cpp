@@ -5,7 +5,6 @@
 #include "decimaltext.h"
 #include "sqlquerywithlog.h"
 
-#include <QRegularExpression>
 
 namespace PlanExpenses {
 
@@ -20,30 +19,30 @@ QString fillStatement(const QString &statement, const QStringList &values)
 {
     QString result;
     result.reserve(statement.size() + 16 * values.size());
-    int i = 0;
-    while (i < statement.size()) {
-        const QChar c = statement.at(i);
-        if (c == QLatin1Char('%') && i + 1 < statement.size() && statement.at(i + 1).isDigit()) {
-            int end = i + 1;
-            while (end < statement.size() && end - i <= 2 && statement.at(end).isDigit())
-                ++end;
-            const int number = statement.midRef(i + 1, end - i - 1).toInt();
-            if (number >= 1 && number <= values.size()) {
-                result += values.at(number - 1);
-                i = end;
-                continue;
-            }
+    int copied = 0;  // statement text up to here is in the result
+    int i = statement.indexOf(QLatin1Char('%'));
+    while (i >= 0 && i + 1 < statement.size()) {
+        int end = i + 1;
+        while (end < statement.size() && end - i <= 2 && statement.at(end).isDigit())
+            ++end;
+        const int number = end > i + 1 ? statement.midRef(i + 1, end - i - 1).toInt() : 0;
+        if (number >= 1 && number <= values.size()) {
+            result += statement.midRef(copied, i - copied);
+            result += values.at(number - 1);
+            copied = end;
         }
-        result += c;
-        ++i;
+        i = statement.indexOf(QLatin1Char('%'), qMax(end, i + 1));
     }
+    result += statement.midRef(copied);
     return result;
 }
 
 QString keyLiteral(const QString &key)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    return digits.match(key).hasMatch() ? key : sqlValue(key);
+    bool digits = !key.isEmpty() && key.size() <= 18;
+    for (int i = 0; digits && i < key.size(); ++i)
+        digits = key.at(i) >= QLatin1Char('0') && key.at(i) <= QLatin1Char('9');
+    return digits ? key : sqlValue(key);
 }
 
 QString lineTariff(const QString &area, const QString &months, const QString &total)

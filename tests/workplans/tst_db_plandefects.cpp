@@ -218,6 +218,15 @@ private slots:
         QCOMPARE(defects.sums->count(), 2);
         QCOMPARE(defects.lastSums(), QStringLiteral("defect|1600|2|true"));
         QCOMPARE(defects.column(Column::KeyColumn).count(QString()), 1);
+
+        // A save that only changes lines keeps the table as written and sends its sums once.
+        defects.type(0, Column::MonthsColumn, "20");
+        defects.sums->clear();
+        defects.panel->pbOk->click();
+        QCOMPARE(storedLines(), (QStringList{"1|1|20|Срочно", "2|2|6|Д'Артаньян %2"}));
+        QCOMPARE(defects.text(0, Column::TariffColumn), QStringLiteral("0.5000"));
+        QCOMPARE(defects.sums->count(), 1);
+        QCOMPARE(defects.lastSums(), QStringLiteral("defect|1600|1,5|true"));
     }
 
     // A row that is not empty needs its tariff, cost, total and months: the first row
