@@ -17,6 +17,7 @@
 // For a profiler: `bench_plan_expenses --make FILE [lines]` writes the file only, and
 // `bench_plan_expenses --run MODE FILE` (MODE load, loadfloor, save or savefloor) runs
 // one side on it (a save changes the file).
+#include "benchsupport.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "panelzvworkplandefectexps.h"
@@ -37,7 +38,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <time.h>
 
 namespace {
 
@@ -45,25 +45,11 @@ QTextStream out(stdout);
 
 const QString area = QStringLiteral("2870,00");
 
-bool openFile(const QString &file)
-{
-    ConnectionSettings settings;
-    settings.driver = QStringLiteral("QSQLITE");
-    settings.database = file;
-    QString error;
-    if (!openConnection(QStringLiteral("ZV_BASE"), settings, &error)) {
-        out << "cannot open " << file << ": " << error << Qt::endl;
-        return false;
-    }
-    setDefaultConnection(QStringLiteral("ZV_BASE"));
-    return true;
-}
-
 // The plan, its sheet with `lines` defect lines on 100 passport rows, and a saved expense
 // line for every defect line.
 bool makeFile(const QString &file, int lines)
 {
-    if (!openFile(file))
+    if (!openBenchFile(file, out))
         return false;
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("ZV_BASE"));
     QString error;
@@ -103,13 +89,6 @@ bool makeFile(const QString &file, int lines)
         }
     }
     return db.commit();
-}
-
-double cpuMilliseconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 struct Timer
@@ -307,7 +286,7 @@ int main(int argc, char **argv)
     if (args.value(1) == QLatin1String("--make"))
         return makeFile(args.value(2), args.size() > 3 ? args.at(3).toInt() : 1000) ? 0 : 1;
     if (args.value(1) == QLatin1String("--run")) {
-        if (!openFile(args.value(3)))
+        if (!openBenchFile(args.value(3), out))
             return 1;
         const QString mode = args.value(2);
         if (mode == QLatin1String("load"))

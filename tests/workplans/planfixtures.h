@@ -7,10 +7,13 @@
 #include "usertyping.h"
 
 #include "decimaltext.h"
+#include "dlgworkplanlines.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -194,6 +197,53 @@ inline bool exec(const QString &sql)
 inline QString cell(const QAbstractItemModel *model, int row, int column)
 {
     return model ? model->index(row, column).data(Qt::DisplayRole).toString() : QString();
+}
+
+// The shown texts of a column of a list model.
+inline QStringList modelColumn(const QAbstractItemModel *model, int column)
+{
+    QStringList texts;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        texts << cell(model, row, column);
+    return texts;
+}
+
+// A window that holds one panel, as the panel's owner does, shown and active. The panel
+// is made with `window` as its parent and handed to hold().
+class PanelHost
+{
+public:
+    QPointer<QWidget> window = new QWidget;
+
+    PanelHost() = default;
+    PanelHost(const PanelHost &) = delete;
+    PanelHost &operator=(const PanelHost &) = delete;
+    ~PanelHost()
+    {
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <class Panel> Panel *hold(Panel *panel)
+    {
+        auto *layout = new QVBoxLayout(window);
+        layout->addWidget(panel);
+        window->resize(1400, 600);
+        window->show();
+        QApplication::setActiveWindow(window);
+        return panel;
+    }
+};
+
+// The jobs window that an expense panel opened last.
+inline DlgWorkPlanLines *openedJobsWindow()
+{
+    DlgWorkPlanLines *jobs = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<DlgWorkPlanLines *>(widget))
+            jobs = window;
+    }
+    return jobs;
 }
 
 // Types into a field as a user does (the old text selected and replaced) and leaves it.

@@ -12,10 +12,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 
 using namespace PlanFixture;
 using Column = PanelZvWorkPlanDefectExps::Column;
@@ -44,19 +42,14 @@ const QString wallCracks = QStringLiteral("Фасад - Кирпич - Трещ�
 
 struct Defects
 {
-    QPointer<QWidget> window = new QWidget;
+    PanelHost host;
     PanelZvWorkPlanDefectExps *panel = nullptr;
     QSignalSpy *sums = nullptr;
     QSignalSpy *orders = nullptr;
 
     Defects(const QString &planKey, const QString &area)
     {
-        panel = new PanelZvWorkPlanDefectExps(window, planKey);
-        auto *layout = new QVBoxLayout(window);
-        layout->addWidget(panel);
-        window->resize(1400, 500);
-        window->show();
-        QApplication::setActiveWindow(window);
+        panel = host.hold(new PanelZvWorkPlanDefectExps(host.window, planKey));
         sums = new QSignalSpy(panel, SIGNAL(ChangeDefectExps(QString, QString, QString, bool)));
         orders = new QSignalSpy(panel, SIGNAL(GoToOrder(QString, QString, QString, QString)));
         panel->PlanKey = planKey;
@@ -67,8 +60,6 @@ struct Defects
     {
         delete sums;
         delete orders;
-        delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QSumTableWidget *table() const { return panel->tblReference; }
@@ -92,7 +83,7 @@ struct Defects
     // Types into a cell through its editor and confirms with Enter, as a user does.
     void type(int row, int column, const QString &typed)
     {
-        QApplication::setActiveWindow(window);
+        QApplication::setActiveWindow(host.window);
         table()->setFocus();
         // The table opens the cell's editor as soon as the cell becomes current.
         if (table()->currentRow() == row && table()->currentColumn() == column)
@@ -310,11 +301,7 @@ private slots:
         defects.panel->TabDblClicked();
         QCOMPARE(defects.text(row, Column::KeyColumn), QStringLiteral("2"));
         QCOMPARE(storedLines(), (QStringList{"1|1|12|Срочно", "2|3|0|"}));
-        DlgWorkPlanLines *jobs = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<DlgWorkPlanLines *>(widget))
-                jobs = window;
-        }
+        DlgWorkPlanLines *jobs = openedJobsWindow();
         QVERIFY(jobs);
         QCOMPARE(jobs->panel->TypePlanLine + jobs->panel->PlanLineKey, QStringLiteral("defect2"));
         QVERIFY(exec("INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_defect_line_key, job_key, sum_full, "

@@ -17,10 +17,8 @@
 #include "qsumtablewidget.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 
 using namespace PlanFixture;
 
@@ -28,33 +26,15 @@ namespace {
 
 const QString area = QStringLiteral("2870,00");
 
-QStringList listColumn(const QAbstractItemModel *model, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < model->rowCount(); ++row)
-        texts << cell(model, row, column);
-    return texts;
-}
-
 // A panel on a window of its own, as the tariff summary holds it.
 template <class Panel> struct Hosted
 {
-    QPointer<QWidget> window = new QWidget;
+    PanelHost host;
     Panel *panel = nullptr;
 
     template <class... Args> explicit Hosted(Args... args)
     {
-        panel = new Panel(window, args...);
-        auto *layout = new QVBoxLayout(window);
-        layout->addWidget(panel);
-        window->resize(1400, 600);
-        window->show();
-        QApplication::setActiveWindow(window);
-    }
-    ~Hosted()
-    {
-        delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        panel = host.hold(new Panel(host.window, args...));
     }
     void show(const QString &planKey)
     {
@@ -79,14 +59,14 @@ private slots:
         Hosted<PanelWorkPlanConstExps> constant(QStringLiteral("1"), false);
         constant.show("1");
         const QAbstractItemModel *constList = constant.panel->tblReference->model();
-        QVERIFY(listColumn(constList, 0).contains(QStringLiteral("Уборка лестничных клеток")));
+        QVERIFY(modelColumn(constList, 0).contains(QStringLiteral("Уборка лестничных клеток")));
         QCOMPARE(constant.panel->lblSum->text(),
                  QStringLiteral("Сумма тарифа постоянных затрат = 14,7443 руб. Сумма постоянных затрат =  507795,2 руб."));
 
         Hosted<PanelZvWorkPlanManageExps> management(QStringLiteral("1"), false);
         management.show("1");
         const QAbstractItemModel *manageList = management.panel->tblReference->model();
-        QCOMPARE(listColumn(manageList, 0), QStringList{"Управление многоквартирным домом"});
+        QCOMPARE(modelColumn(manageList, 0), QStringList{"Управление многоквартирным домом"});
         QVERIFY(compareNumbers(cell(manageList, 0, 5), "=", "10"));
 
         // Every defect line's stored tariff is the one the panel computes from the area.
@@ -113,18 +93,14 @@ private slots:
         constant.show("1");
         QSignalSpy sums(constant.panel, SIGNAL(ChangeConstExps(QString, QString, QString, bool)));
         const QAbstractItemModel *list = constant.panel->tblReference->model();
-        const int row = listColumn(list, PlanExpensePanel::KeyColumn).indexOf(QStringLiteral("3"));
+        const int row = modelColumn(list, PlanExpensePanel::KeyColumn).indexOf(QStringLiteral("3"));
         QVERIFY(row >= 0);
         const QModelIndex index = list->index(row, 0);
         constant.panel->tblReference->setCurrentIndex(index);
         constant.panel->operateSelection(index);
         constant.panel->TabDblClicked();
 
-        DlgWorkPlanLines *jobs = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<DlgWorkPlanLines *>(widget))
-                jobs = window;
-        }
+        DlgWorkPlanLines *jobs = openedJobsWindow();
         QVERIFY(jobs);
         PanelWorkPlanLines *panel = jobs->panel;
         QCOMPARE(panel->cmbList->count(), 1);

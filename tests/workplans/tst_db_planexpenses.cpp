@@ -16,10 +16,8 @@
 #include "qsellineedit.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 
 using namespace PlanFixture;
 
@@ -62,7 +60,7 @@ const char *const linesSql =
 // One expense panel of the kind, as the tariff summary holds it, with the sums it sends.
 struct Expenses
 {
-    QPointer<QWidget> window = new QWidget;
+    PanelHost host;
     PlanExpensePanel *panel = nullptr;
     QSignalSpy *sums = nullptr;
     QSignalSpy *orders = nullptr;
@@ -71,17 +69,12 @@ struct Expenses
     {
         const char *sumSignal;
         if (kind == QLatin1String("const")) {
-            panel = new PanelWorkPlanConstExps(window, planKey, false);
+            panel = host.hold(new PanelWorkPlanConstExps(host.window, planKey, false));
             sumSignal = SIGNAL(ChangeConstExps(QString, QString, QString, bool));
         } else {
-            panel = new PanelZvWorkPlanManageExps(window, planKey, false);
+            panel = host.hold(new PanelZvWorkPlanManageExps(host.window, planKey, false));
             sumSignal = SIGNAL(ChangeManageExps(QString, QString, QString, bool));
         }
-        auto *layout = new QVBoxLayout(window);
-        layout->addWidget(panel);
-        window->resize(1200, 500);
-        window->show();
-        QApplication::setActiveWindow(window);
         sums = new QSignalSpy(panel, sumSignal);
         orders = new QSignalSpy(panel, SIGNAL(GoToOrder(QString, QString, QString, QString)));
         panel->PlanKey = planKey;
@@ -92,18 +85,9 @@ struct Expenses
     {
         delete sums;
         delete orders;
-        delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QStringList column(int column) const
-    {
-        QStringList texts;
-        const QAbstractItemModel *model = panel->tblReference->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            texts << cell(model, row, column);
-        return texts;
-    }
+    QStringList column(int column) const { return modelColumn(panel->tblReference->model(), column); }
 
     // A click on the table row of the line.
     void chooseLine(const QString &key)
@@ -262,11 +246,7 @@ private slots:
         Expenses expenses(kind, "1", "75,5");
         expenses.chooseLine("2");
         expenses.panel->TabDblClicked();
-        DlgWorkPlanLines *jobs = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<DlgWorkPlanLines *>(widget))
-                jobs = window;
-        }
+        DlgWorkPlanLines *jobs = openedJobsWindow();
         QVERIFY(jobs);
         QCOMPARE(jobs->windowTitle(), QStringLiteral("Работы плана работ"));
         QCOMPARE(jobs->panel->PlanKey + jobs->panel->TypePlanLine + jobs->panel->PlanLineKey,

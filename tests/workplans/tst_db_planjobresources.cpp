@@ -10,9 +10,7 @@
 #include "qpoptableview.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 
 using namespace PlanFixture;
 
@@ -34,32 +32,18 @@ const char *const resourcesSql =
 // The panel as its host holds it, on a window of its own.
 struct Resources
 {
-    QPointer<QWidget> window = new QWidget;
-    PanelZvWorkPlanJobLines *panel = new PanelZvWorkPlanJobLines(window, QString(), false);
+    PanelHost host;
+    PanelZvWorkPlanJobLines *panel = host.hold(new PanelZvWorkPlanJobLines(host.window, QString(), false));
 
     Resources(const QString &lineKey, const QString &jobKey, const QString &volume)
     {
-        auto *layout = new QVBoxLayout(window);
-        layout->addWidget(panel);
-        window->resize(1200, 400);
-        window->show();
-        QApplication::setActiveWindow(window);
         panel->PlanKey = QStringLiteral("1");
         panel->LineKey = lineKey;
         panel->JobKey = jobKey;
         panel->Volume = volume;
         panel->populate();
     }
-    ~Resources() { delete window; }
-
-    QStringList column(int column) const
-    {
-        QStringList texts;
-        const QAbstractItemModel *model = panel->tblReference->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            texts << cell(model, row, column);
-        return texts;
-    }
+    QStringList column(int column) const { return modelColumn(panel->tblReference->model(), column); }
 
     QStringList elementNames() const
     {
