@@ -2,16 +2,19 @@
 // Fixtures of the work-plan tests: plans of two houses with a jobs directory,
 // coefficients, expenditure items and an inspection sheet, and small readers of stored
 // rows and of table cells.
-#include "testdb.h"
 #include "dialoganswerer.h"
+#include "russianlocale.h"
+#include "testdb.h"
 #include "usertyping.h"
 
 #include "decimaltext.h"
 #include "dlgworkplanlines.h"
+#include "qdoubleedit.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QSqlDatabase>
@@ -246,9 +249,12 @@ inline DlgWorkPlanLines *openedJobsWindow()
     return jobs;
 }
 
-// Types into a field as a user does (the old text selected and replaced) and leaves it.
-inline void enter(QLineEdit *edit, const QString &text)
+// Types into a field as a user does (the old text selected and replaced) and leaves it;
+// a number field gets the decimal point of the system's locale for ".".
+inline void enter(QLineEdit *edit, QString text)
 {
+    if (qobject_cast<QDoubleEdit *>(edit))
+        text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
     // A message box that was answered may have left no window active.
     QApplication::setActiveWindow(edit->window());
     edit->setFocus(Qt::OtherFocusReason);

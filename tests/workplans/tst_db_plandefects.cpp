@@ -331,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlanDefects)
+RUSSIAN_LOCALE_TEST_MAIN(TestPlanDefects)
 #include "tst_db_plandefects.moc"

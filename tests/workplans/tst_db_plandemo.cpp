@@ -107,9 +107,9 @@ private slots:
         panel->cmbList->select(0);
         QCOMPARE(panel->pnlJobLines->tblReference->model()->rowCount(), 2);
         QVERIFY(panel->pnlJobLines->lblSumFull->text().contains(QStringLiteral("14195,25")));
-        const QString stored = panel->edSumFull->text();
+        const QString stored = panel->edSumFull->dbText();
         panel->SumFullRecalc();
-        QCOMPARE(panel->edSumFull->text(), stored);
+        QCOMPARE(panel->edSumFull->dbText(), stored);
 
         enter(panel->edNumberOfWorks, "2");
         QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("244134.40"));
@@ -124,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlanDemo)
+RUSSIAN_LOCALE_TEST_MAIN(TestPlanDemo)
 #include "tst_db_plandemo.moc"

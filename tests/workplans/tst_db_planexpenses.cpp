@@ -162,10 +162,10 @@ private slots:
         QFETCH(QString, tariff);
         Expenses expenses(kind, "1", area);
         expenses.chooseLine("1");
-        QCOMPARE(expenses.panel->edTariffSum->text(), QStringLiteral("0.7500"));
+        QCOMPARE(expenses.panel->edTariffSum->dbText(), QStringLiteral("0.7500"));
         enter(expenses.panel->edMonths, months);
         enter(expenses.panel->edTotalSum, total);
-        QCOMPARE(expenses.panel->edTariffSum->text(), tariff);
+        QCOMPARE(expenses.panel->edTariffSum->dbText(), tariff);
     }
 
     // The sums of the list go to the summary without asking it to store the tariff; empty
@@ -217,8 +217,8 @@ private slots:
 
         expenses.chooseLine("1");
         expenses.panel->GetSumJobLine();
-        QCOMPARE(expenses.panel->edTotalSum->text(), QStringLiteral("1500.00"));
-        QCOMPARE(expenses.panel->edTariffSum->text(), QStringLiteral("1.6556"));
+        QCOMPARE(expenses.panel->edTotalSum->dbText(), QStringLiteral("1500.00"));
+        QCOMPARE(expenses.panel->edTariffSum->dbText(), QStringLiteral("1.6556"));
 
         expenses.panel->pbGoOrder->click();
         QCOMPARE(expenses.orders->count(), 1);
@@ -255,8 +255,8 @@ private slots:
                                     "sum_full, number_of_works) VALUES (20, 1, 2, 2, 906, 2);\n")
                          .arg(kind)));
         emit jobs->panel->JobSumChanged();
-        QCOMPARE(expenses.panel->edTotalSum->text(), QStringLiteral("906.00"));
-        QCOMPARE(expenses.panel->edTariffSum->text(), QStringLiteral("1.0000"));
+        QCOMPARE(expenses.panel->edTotalSum->dbText(), QStringLiteral("906.00"));
+        QCOMPARE(expenses.panel->edTariffSum->dbText(), QStringLiteral("1.0000"));
         QVERIFY(compareNumbers(value(QStringLiteral("SELECT total_sum FROM zv_work_plan_%1_exps WHERE "
                                                     "plan_%1_line_key = 2")
                                          .arg(kind)),
@@ -363,7 +363,7 @@ private slots:
         expenses.chooseLine("1");
         expenses.panel->PlanKey = "2";
         expenses.panel->populate();
-        QCOMPARE(expenses.panel->edTotalSum->text(), QString());
+        QCOMPARE(expenses.panel->edTotalSum->dbText(), QString());
         DialogAnswerer answerer;
         expenses.panel->pbOk->click();
         QCOMPARE(answerer.texts, QStringList{"Выберите наименование затраты"});
@@ -371,5 +371,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlanExpenses)
+RUSSIAN_LOCALE_TEST_MAIN(TestPlanExpenses)
 #include "tst_db_planexpenses.moc"

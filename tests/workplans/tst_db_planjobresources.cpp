@@ -98,7 +98,7 @@ private slots:
         QSignalSpy reported(resources.panel, SIGNAL(SumMaterialsChanged(QString)));
         enter(resources.panel->edNormBy, normBy);
         enter(resources.panel->edPrice, price);
-        QCOMPARE(resources.panel->edSumPlan->text(), cost);
+        QCOMPARE(resources.panel->edSumPlan->dbText(), cost);
         QVERIFY(!reported.isEmpty());
         QVERIFY(compareNumbers(reported.last().at(0).toString(), "=", cost));
     }
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(resources.panel->cmbMeasureKey->currentCode(), QStringLiteral("5005"));
         QCOMPARE(resources.panel->lblRecommendedNormBy->text(), QStringLiteral("3,0000000"));
         QVERIFY(compareNumbers(resources.panel->lblRecommendedPrice->text(), "=", "150.5"));
-        QVERIFY2(resources.panel->edNormBy->text().isEmpty(), "recommendations are not copied");
+        QVERIFY2(resources.panel->edNormBy->dbText().isEmpty(), "recommendations are not copied");
 
         resources.panel->cmbElementType->select(QStringLiteral("1053"));
         resources.panel->cmbElementKey->select(QStringLiteral("505"));
@@ -247,5 +247,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlanJobResources)
+RUSSIAN_LOCALE_TEST_MAIN(TestPlanJobResources)
 #include "tst_db_planjobresources.moc"

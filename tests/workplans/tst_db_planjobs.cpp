@@ -130,9 +130,9 @@ private slots:
         enter(panel->edMaterials, materials);
         if (!works.isEmpty())
             enter(panel->edNumberOfWorks, works);
-        QCOMPARE(panel->edInsurance->text(), insurance);
-        QCOMPARE(panel->edOther->text(), other);
-        QCOMPARE(panel->edSumFull->text(), sum);
+        QCOMPARE(panel->edInsurance->dbText(), insurance);
+        QCOMPARE(panel->edOther->dbText(), other);
+        QCOMPARE(panel->edSumFull->dbText(), sum);
     }
 
     // The job's own coefficient 1.2 scales its norm 2.5 to 3; the volume 10 gives the
@@ -157,18 +157,18 @@ private slots:
         JobsWindow jobs(plan, "const", "1");
         PanelWorkPlanLines *panel = jobs.panel;
         jobs.pickJob("1", "2");
-        QCOMPARE(panel->baseNorm.toDouble(), 2.5);
+        QVERIFY(compareNumbers(panel->baseNorm, "=", "2.5"));
         QCOMPARE(panel->cmbKoefNorm->cmbComboBox->currentCode(), QStringLiteral("11"));
-        QCOMPARE(panel->edNorm->text(), QStringLiteral("3.0000000"));
+        QCOMPARE(panel->edNorm->dbText(), QStringLiteral("3.0000000"));
         QCOMPARE(panel->lblMeasure->text(), QStringLiteral("100 м2"));
-        QCOMPARE(panel->edPrice->text(), pay);
-        QCOMPARE(panel->edMachines->text(), machines);
-        QCOMPARE(panel->edMaterials->text(), materials);
+        QCOMPARE(panel->edPrice->dbText(), pay);
+        QCOMPARE(panel->edMachines->dbText(), machines);
+        QCOMPARE(panel->edMaterials->dbText(), materials);
         QVERIFY(panel->pnlJobLines->isEnabled());
 
         enter(panel->edVolume, "10");
-        QCOMPARE(panel->edNormBy->text(), QStringLiteral("30.0000000"));
-        QCOMPARE(panel->edTime->text(), QStringLiteral("30.0000"));
+        QCOMPARE(panel->edNormBy->dbText(), QStringLiteral("30.0000000"));
+        QCOMPARE(panel->edTime->dbText(), QStringLiteral("30.0000"));
     }
 
     // Only coefficients valid at the plan date are offered, the job's own one besides; the
@@ -201,10 +201,10 @@ private slots:
         PanelWorkPlanLines *panel = jobs.panel;
         jobs.chooseRow("9");
         panel->cmbKoefInsurance->cmbComboBox->select(QString());
-        QCOMPARE(panel->edInsurance->text(), QString());
+        QCOMPARE(panel->edInsurance->dbText(), QString());
         enter(panel->edPrice, "200");
-        QCOMPARE(panel->edInsurance->text(), QStringLiteral("0.0000"));
-        QCOMPARE(panel->edOther->text(), QStringLiteral("40.0000"));
+        QCOMPARE(panel->edInsurance->dbText(), QStringLiteral("0.0000"));
+        QCOMPARE(panel->edOther->dbText(), QStringLiteral("40.0000"));
     }
 
     // A loaded row keeps its coefficients and the values stored with them, also those no
@@ -221,10 +221,10 @@ private slots:
         QCOMPARE(panel->cmbKoefNorm->cmbComboBox->currentCode(), QStringLiteral("13"));
         QCOMPARE(panel->cmbKoefInsurance->cmbComboBox->currentCode(), QStringLiteral("23"));
         QCOMPARE(panel->cmbKoefOther->cmbComboBox->currentCode(), QStringLiteral("32"));
-        QCOMPARE(panel->edNorm->text(), QStringLiteral("4.1000000"));
-        QCOMPARE(panel->edInsurance->text(), QStringLiteral("12.0000"));
-        QCOMPARE(panel->edOther->text(), QStringLiteral("16.0000"));
-        QCOMPARE(panel->edPrice->text(), QStringLiteral("80.0000"));
+        QCOMPARE(panel->edNorm->dbText(), QStringLiteral("4.1000000"));
+        QCOMPARE(panel->edInsurance->dbText(), QStringLiteral("12.0000"));
+        QCOMPARE(panel->edOther->dbText(), QStringLiteral("16.0000"));
+        QCOMPARE(panel->edPrice->dbText(), QStringLiteral("80.0000"));
         QCOMPARE(panel->pnlJobLines->LineKey, QStringLiteral("9"));
 
         QSignalSpy sums(panel, SIGNAL(JobSumChanged()));
@@ -241,7 +241,7 @@ private slots:
         JobsWindow jobs("1", "const", "1");
         jobs.chooseRow("9");
         jobs.pickJob("1", "3");
-        QCOMPARE(jobs.panel->edPrice->text(), QStringLiteral("80.0000"));
+        QCOMPARE(jobs.panel->edPrice->dbText(), QStringLiteral("80.0000"));
         jobs.panel->operateSaving();
         QCOMPARE(stored("job_key"), QStringLiteral("3"));
         QCOMPARE(number("SELECT price FROM ZV_Work_Plans_Lines WHERE line_key = 9", 4), QStringLiteral("80.0000"));
@@ -275,7 +275,7 @@ private slots:
                                       kind == "manage" ? "4" : "")});
         QCOMPARE(jobs.listKeys(), QStringList{"1"});
         QCOMPARE(panel->cmbList->currentIndex(), -1);
-        QCOMPARE(panel->edVolume->text(), QStringLiteral("10.0000"));
+        QCOMPARE(panel->edVolume->dbText(), QStringLiteral("10.0000"));
         panel->operateSaving();
         QCOMPARE(jobs.listKeys(), (QStringList{"1", "2"}));
         QCOMPARE(number("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = 2", 2),
@@ -312,7 +312,7 @@ private slots:
         QTest::keyClick(panel->cmbList, Qt::Key_Escape);
         QCOMPARE(panel->cmbList->currentIndex(), -1);
         QVERIFY(!panel->recordLoaded);
-        QCOMPARE(panel->edSumFull->text(), QStringLiteral("0.00"));
+        QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("0.00"));
         QCOMPARE(number("SELECT norm_by FROM ZV_Work_Plans_Job_Lines WHERE line_key = 9", 7),
                  QStringLiteral("1.0000000"));
     }
@@ -355,5 +355,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlanJobs)
+RUSSIAN_LOCALE_TEST_MAIN(TestPlanJobs)
 #include "tst_db_planjobs.moc"
