@@ -13,6 +13,7 @@
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
+#include "qreferencepanel.h"
 #include "qsellineedit.h"
 
 #include <QLabel>
@@ -350,6 +351,51 @@ private slots:
         QCOMPARE(jobs, confirm ? QStringLiteral("0") : QStringLiteral("2"));
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines WHERE plan_defect_line_key = 1"), QStringLiteral("1"));
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), confirm ? QStringLiteral("2") : QStringLiteral("3"));
+    }
+
+    // The "..." of a combo opens its reference book at the chosen entry; an entry saved
+    // there is offered and chosen.
+    void referenceBooks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("callReason");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("const item") << "const" << false << "Статьи затрат" << "1"
+                                    << "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (9, 'Новая');\n";
+        QTest::newRow("call reason") << "const" << true << "Причины вызова" << "2"
+                                     << "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group) "
+                                        "VALUES (9, 'Новая', 0);\n";
+        QTest::newRow("manage item") << "manage" << false << "Статьи затрат" << "2"
+                                     << "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (9, 'Новая');\n";
+    }
+
+    void referenceBooks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, callReason);
+        QFETCH(QString, title);
+        QFETCH(QString, chosen);
+        QFETCH(QString, insert);
+        Expenses expenses(kind, "1", "100");
+        expenses.chooseLine("1");
+        QPopComboBoxWithRefDialog *combo = callReason
+                                               ? static_cast<PanelWorkPlanConstExps *>(expenses.panel)->cmbCallReason
+                                               : expenses.panel->cmbExpenditure;
+        QCOMPARE(combo->cmbComboBox->currentCode(), chosen);
+        combo->pbSelect->click();
+        QReferencePanel *book = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == title)
+                book = widget->findChild<QReferencePanel *>();
+        }
+        QVERIFY(book);
+        QCOMPARE(book->initialCode, chosen);
+        QVERIFY(exec(insert));
+        emit book->rowSaved("9");
+        QCOMPARE(combo->cmbComboBox->currentCode(), QStringLiteral("9"));
+        QTRY_VERIFY(!book->window()->isVisible());
     }
 
     // A reload (another plan, a refresh) drops the line shown in the inputs: saved without

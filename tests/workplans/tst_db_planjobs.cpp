@@ -13,6 +13,7 @@
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
+#include "qreferencepanel.h"
 #include "qsellineedit.h"
 
 #include <QPointer>
@@ -205,6 +206,28 @@ private slots:
         enter(panel->edPrice, "200");
         QCOMPARE(panel->edInsurance->dbText(), QStringLiteral("0.0000"));
         QCOMPARE(panel->edOther->dbText(), QStringLiteral("40.0000"));
+    }
+
+    // The "..." of a coefficient opens the coefficients at the chosen one; a coefficient
+    // saved there is offered and chosen, and the norm follows it.
+    void coefficientBook()
+    {
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.pickJob("1", "2");
+        panel->cmbKoefNorm->pbSelect->click();
+        QReferencePanel *book = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Коэффициенты"))
+                book = widget->findChild<QReferencePanel *>();
+        }
+        QVERIFY(book);
+        QCOMPARE(book->initialCode, QStringLiteral("11"));
+        QVERIFY(exec("INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, end_date, koef_name_short) "
+                     "VALUES (14, 'Коэффициент к норме, стесненность', 2, '2026-01-01', NULL, 'стесн');\n"));
+        emit book->rowSaved("14");
+        QCOMPARE(panel->cmbKoefNorm->cmbComboBox->currentCode(), QStringLiteral("14"));
+        QCOMPARE(panel->edNorm->dbText(), QStringLiteral("5.0000000"));
     }
 
     // A loaded row keeps its coefficients and the values stored with them, also those no
