@@ -173,7 +173,9 @@ public:
 
     bool newBlock(const QString &blockName);
     void addBlockRow();
-    void addBlockCell(int mergeDown, int mergeAcross, const QString &styleId);
+    // Appends a cell to the block row being built; a negative merge is refused (false,
+    // no cell, and the cell texts and names set next go nowhere).
+    bool addBlockCell(int mergeDown, int mergeAcross, const QString &styleId);
     void setBlockCellText(const QString &text);
     void setBlockCellName(const QString &name);
     void appendRowTo(const QDomElement &parent);
