@@ -72,6 +72,18 @@ private:
         return report.save(file) ? file : QString();
     }
 
+    // The block "#BLOCK#ROW#" of one row: "#n#" in the first column, "#text#" over the
+    // next two, both of style "sCell".
+    static void addNumberedRowBlock(XmlReport &report)
+    {
+        report.newBlock(QStringLiteral("#BLOCK#ROW#"));
+        report.addBlockRow();
+        report.addBlockCell(0, 0, QStringLiteral("sCell"));
+        report.setBlockCellText(QStringLiteral("#n#"));
+        report.addBlockCell(0, 1, QStringLiteral("sCell"));
+        report.setBlockCellText(QStringLiteral("#text#"));
+    }
+
     static QString builtJournal(const QString &file)
     {
         XmlReport report;
@@ -89,12 +101,7 @@ private:
         report.addBlockCell(0, 2, QStringLiteral("sHead"));
         report.setBlockCellText(QStringLiteral("Журнал заявок"));
         report.setBlockCellName(QStringLiteral("Print_Area"));
-        report.newBlock(QStringLiteral("#BLOCK#ROW#"));
-        report.addBlockRow();
-        report.addBlockCell(0, 0, QStringLiteral("sCell"));
-        report.setBlockCellText(QStringLiteral("#n#"));
-        report.addBlockCell(0, 1, QStringLiteral("sCell"));
-        report.setBlockCellText(QStringLiteral("#text#"));
+        addNumberedRowBlock(report);
         report.selectBlock(QStringLiteral("#BLOCK#HEAD#"));
         report.appendBlock();
         for (int i = 1; i <= 40; ++i) {
@@ -118,12 +125,7 @@ private:
         report.addColumn(470, 1);
         report.setOrientation(true);
         report.setPageMargins(2, 1, 0.7f, 0.7f);
-        report.newBlock(QStringLiteral("#BLOCK#ROW#"));
-        report.addBlockRow();
-        report.addBlockCell(0, 0, QStringLiteral("sCell"));
-        report.setBlockCellText(QStringLiteral("#n#"));
-        report.addBlockCell(0, 1, QStringLiteral("sCell"));
-        report.setBlockCellText(QStringLiteral("#text#"));
+        addNumberedRowBlock(report);
         for (int i = 1; i <= 100; ++i) {
             report.selectBlock(QStringLiteral("#BLOCK#ROW#"));
             report.appendBlock();
