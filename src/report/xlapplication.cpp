@@ -133,6 +133,8 @@ QString CXlApplication::handOverFile()
     const bool reserved = copy.open();
     copy.close();
     if (reserved && report->save(copy.fileName(), true)) {
+        // The writer makes the file anew: it is kept to its owner as the report's data.
+        QFile::setPermissions(copy.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         copyFile = copy.fileName();
         return copyFile;
     }
