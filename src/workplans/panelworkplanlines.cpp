@@ -22,6 +22,7 @@
 #include "sqlquerywithlog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -41,10 +42,12 @@ QFont boldFont(const QWidget *widget)
     return font;
 }
 
+// A caption over the inputs; it wraps rather than widen its column beyond the window.
 QLabel *caption(QWidget *parent, const QString &text)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
     return label;
 }
 
@@ -97,6 +100,15 @@ void PanelWorkPlanLines::createWidgets()
 
     createInputs();
     placeInputs();
+    // Long job names must not widen the form beyond its window: the combos of the list and
+    // of the job picker are as wide as the grid makes them and show the rest in their lists.
+    QList<QComboBox *> longNames{cmbList};
+    for (int level = 0; level < pnlJob->levels; ++level)
+        longNames << pnlJob->cmbName[level];
+    for (QComboBox *combo : longNames) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+    }
     const QList<int> stretches{0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1};
     for (int column = 0; column < stretches.size(); ++column)
         gridLayout->setColumnStretch(column, stretches.at(column));
@@ -291,6 +303,9 @@ void PanelWorkPlanLines::fillFields(QSqlQuery query)
     JobKeyChanged();
     loadedKoefs.clear();
     --quietDepth;
+    // A field narrower than its number shows the leading digits.
+    for (QDoubleEdit *edit : findChildren<QDoubleEdit *>(QString(), Qt::FindDirectChildrenOnly))
+        edit->setCursorPosition(0);
 }
 
 // The values of the form's fields, in the order of the fourteen value columns from volume

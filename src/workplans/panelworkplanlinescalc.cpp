@@ -31,15 +31,18 @@ QString product(const QString &a, const QString &b, int decimals)
     return roundNumber(multiplyNumbers(a, b, 8), decimals);
 }
 
-void showNumber(QDoubleEdit *edit, const QString &number)
-{
-    edit->setText(number.isEmpty() ? number : roundNumber(number, edit->decimals()));
-}
-
 void cursorToStart(QLineEdit *edit)
 {
     if (edit)
         edit->setCursorPosition(0);
+}
+
+// The number with the field's decimals; a field narrower than its number shows the
+// leading digits.
+void showNumber(QDoubleEdit *edit, const QString &number)
+{
+    edit->setText(number.isEmpty() ? number : roundNumber(number, edit->decimals()));
+    cursorToStart(edit);
 }
 
 // a + b as the database adds two columns: empty (NULL) when either is empty.
