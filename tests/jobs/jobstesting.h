@@ -30,6 +30,36 @@ inline QStringList shownOf(QWidget *form, const QStringList &names)
     return shown;
 }
 
+// Clicks the row of `table` whose column `keyColumn` holds `key`, as a user does.
+inline bool clickRow(QPopTableView *table, int keyColumn, const QString &key)
+{
+    QAbstractItemModel *model = table->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (model->index(row, keyColumn).data().toString() != key)
+            continue;
+        int shown = 0;
+        while (table->isColumnHidden(shown))
+            ++shown;
+        const QModelIndex index = model->index(row, shown);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
+        QApplication::processEvents();
+        return true;
+    }
+    qWarning("no row of key %s", qPrintable(key));
+    return false;
+}
+
+// Texts of one column of a table.
+inline QStringList columnOf(QPopTableView *table, int column)
+{
+    QStringList texts;
+    QAbstractItemModel *model = table->model();
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        texts << model->index(row, column).data().toString();
+    return texts;
+}
+
 // A stored number equals the expected decimal text, whatever the database keeps of its
 // trailing zeros.
 inline bool sameNumber(const QString &stored, const QString &expected)
