@@ -5,6 +5,7 @@
 #include "jobsfixtures.h"
 #include "jobsform.h"
 
+#include "desktopwidth.h"
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
@@ -57,7 +58,38 @@ private slots:
                                                   "          Разборка рулонных", "          Разборка стальных",
                                                   "    Малярные"}));
         QCOMPARE(form.listColumn(4).at(4), QStringLiteral("100 м2"));
+        QVERIFY(form.listColumn(5).at(4).startsWith(QStringLiteral("1984,6")));
         QVERIFY(!form.lines()->isEnabled());
+    }
+
+    // Below 1200 pixels of desktop the form and both tables take their compact texts,
+    // and the columns share the desktop's width instead of 1400 pixels.
+    void layoutByDesktopWidth_data()
+    {
+        QTest::addColumn<int>("desktop");
+        QTest::addColumn<QString>("fullNameLabel");
+        QTest::addColumn<QString>("workerTitle");
+        QTest::addColumn<QString>("volumeTitle");
+        QTest::addColumn<int>("nameWidth");
+        QTest::newRow("wide") << 1600 << "Полное наименование" << "Оплата\nтруда рабочих" << "Расход на какой объем" << 348;
+        QTest::newRow("compact") << 1000 << "Полное\nнаименование" << "Оплата\nтруда\nрабочих" << "Расход на объем" << 240;
+    }
+
+    void layoutByDesktopWidth()
+    {
+        QFETCH(int, desktop);
+        QFETCH(QString, fullNameLabel);
+        QFETCH(QString, workerTitle);
+        QFETCH(QString, volumeTitle);
+        QFETCH(int, nameWidth);
+        setAvailableDesktopWidth(desktop);
+        JobsForm form;
+        setAvailableDesktopWidth(0);
+        QCOMPARE(form.jobs()->lblJobNameFull->text(), fullNameLabel);
+        QCOMPARE(form.panel->tblReference->columnTitles.at(6), workerTitle);
+        QCOMPARE(form.panel->tblReference->columnWidths.at(2), 90);
+        QCOMPARE(form.panel->tblReference->columnWidths.at(3), nameWidth);
+        QCOMPARE(form.lines()->tblReference->columnTitles.at(7), volumeTitle);
     }
 
     // Picking a row lists the rows under it; the row itself is loaded when that list
