@@ -17,14 +17,8 @@
 #include <QLabel>
 
 PanelZvBrigadeLines::PanelZvBrigadeLines(QWidget *parent, QString code, bool notifySaved)
-    : GuardedReferencePanel(parent, notifySaved ? 7 : 3, code)
+    : EmbeddedLinesPanel(parent, notifySaved ? 7 : 3, code)
 {
-    lblList->hide();
-    cmbList->hide();
-    lblName->hide();
-    edName->hide();
-    mainVLayout->removeItem(pbOkLayout);
-    pbOk->hide();
     RefBookForm::setColumnStretches(gridLayout, {0, 1, 0});
 
     lblWorker = RefBookForm::label(this, QStringLiteral("lblWorker"), tr("Сотрудник"), true);
@@ -55,11 +49,6 @@ void PanelZvBrigadeLines::operateColumnsInfo()
 bool PanelZvBrigadeLines::hasWorker() const
 {
     return !cmbWorker->cmbComboBox->currentCode().isEmpty();
-}
-
-void PanelZvBrigadeLines::populate()
-{
-    populateList();
 }
 
 QString PanelZvBrigadeLines::listQuery()
@@ -107,31 +96,9 @@ void PanelZvBrigadeLines::afterInit()
 {
     // The head may have chosen its brigade before this panel's own first clearing
     // emptied the list: its members are listed at once.
-    GuardedReferencePanel::afterInit();
+    EmbeddedLinesPanel::afterInit();
     if (!brigadeKey.isEmpty())
         populateList();
-}
-
-void PanelZvBrigadeLines::operateClearing(bool changeFocus)
-{
-    if (changeFocus) {
-        tblReference->clear();
-        return;
-    }
-    populateList();
-    cmbList->setCurrentIndex(-1);
-    tblReference->clearSelection();
-}
-
-void PanelZvBrigadeLines::operateClearing()
-{
-    operateClearing(true);
-}
-
-void PanelZvBrigadeLines::operateDeletion()
-{
-    GuardedReferencePanel::operateDeletion();
-    operateClearing(false);
 }
 
 void PanelZvBrigadeLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

@@ -2,12 +2,12 @@
 // The members of one brigade (zv_Brigade_lines), embedded in the brigades book below
 // the brigade's head: the list of its employees and the employee of the member row
 // being edited. The head's "Ok" saves the member row after the brigade.
-#include "guardedreferencepanel.h"
+#include "embeddedlinespanel.h"
 
 class QLabel;
 class QPopComboBoxWithRefDialog;
 
-class PanelZvBrigadeLines : public GuardedReferencePanel
+class PanelZvBrigadeLines : public EmbeddedLinesPanel
 {
     Q_OBJECT
 public:
@@ -32,8 +32,4 @@ public:
 public slots:
     void operateColumnsInfo();
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
-    void populate();
-    void operateClearing(bool changeFocus) override;
-    void operateClearing() override;
-    void operateDeletion() override;
 };

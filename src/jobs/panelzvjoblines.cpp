@@ -40,7 +40,7 @@ QLabel *topLabel(QWidget *parent, const QString &name, const QString &text, bool
 } // namespace
 
 PanelZvJobLines::PanelZvJobLines(QWidget *parent, QString key, bool selectMode)
-    : GuardedReferencePanel(parent, selectMode ? 7 : 3, key)
+    : EmbeddedLinesPanel(parent, selectMode ? 7 : 3, key)
 {
     buildForm();
     createActions();
@@ -48,12 +48,6 @@ PanelZvJobLines::PanelZvJobLines(QWidget *parent, QString key, bool selectMode)
 
 void PanelZvJobLines::buildForm()
 {
-    lblList->hide();
-    cmbList->hide();
-    lblName->hide();
-    edName->hide();
-    mainVLayout->removeItem(pbOkLayout);
-    pbOk->hide();
     RefBookForm::setColumnStretches(gridLayout, {0, 1, 0, 1, 0, 1, 3});
 
     // Created in the order of the editor: the clearing empties them in this order, so
@@ -123,11 +117,6 @@ void PanelZvJobLines::operateColumnsInfo()
                              tr("Элемент"), tr("Норма расхода"), tr("Ед. измер. объема"),
                              wide ? tr("Расход на какой объем") : tr("Расход на объем")},
                             distributeColumnWidths(widths, {0, 3, 5, 6, 7}, {1, 2}, wide ? 1400 : desktop, 25), {1, 2});
-}
-
-void PanelZvJobLines::populate()
-{
-    populateList();
 }
 
 void PanelZvJobLines::populateComboBox()
@@ -277,27 +266,9 @@ void PanelZvJobLines::restoreDraft(const Draft &draft)
     edComment->setPlainText(draft.comment);
 }
 
-void PanelZvJobLines::operateClearing(bool changeFocus)
+void PanelZvJobLines::focusAfterListing()
 {
-    if (changeFocus) {
-        tblReference->clear();
-        return;
-    }
-    populateList();
-    cmbList->setCurrentIndex(-1);
-    tblReference->clearSelection();
     cmbElementType->setFocus();
-}
-
-void PanelZvJobLines::operateClearing()
-{
-    operateClearing(false);
-}
-
-void PanelZvJobLines::operateDeletion()
-{
-    GuardedReferencePanel::operateDeletion();
-    operateClearing(false);
 }
 
 void PanelZvJobLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

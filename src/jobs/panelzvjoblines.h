@@ -3,7 +3,7 @@
 // the job's fields: an editor row (kind, element, norm per unit of the job's volume,
 // justification, remark) above the list of the job's lines. The jobs panel saves the
 // edited line after the job; the line has no "Ok" of its own.
-#include "guardedreferencepanel.h"
+#include "embeddedlinespanel.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -11,7 +11,7 @@ class QDoubleEdit;
 class QPopComboBox;
 class QPopComboBoxWithRefDialog;
 
-class PanelZvJobLines : public GuardedReferencePanel
+class PanelZvJobLines : public EmbeddedLinesPanel
 {
     Q_OBJECT
 public:
@@ -66,11 +66,10 @@ public slots:
     void operateColumnsInfo();
     void populateComboBox() override;
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
-    void populate();
     bool AllFieldEmpty();
-    void operateClearing(bool changeFocus) override;
-    void operateClearing() override;
-    void operateDeletion() override;
+
+protected:
+    void focusAfterListing() override;
 
 private:
     void buildForm();

@@ -18,6 +18,21 @@ inline RefBookTest::WindowFactory elementsWindow(int elementType)
     };
 }
 
+// What the shared checks of the harness need to know of a book of this subsystem.
+inline RefBookTest::BookSpec bookSpec(const RefBookTest::WindowFactory &open, const QString &table,
+                                      const QString &keyColumn, const QString &nameColumn,
+                                      const QString &nameField = QString(), const QString &nameMessage = QString())
+{
+    RefBookTest::BookSpec spec;
+    spec.open = open;
+    spec.table = table;
+    spec.keyColumn = keyColumn;
+    spec.nameColumn = nameColumn;
+    spec.nameField = nameField;
+    spec.nameMessage = nameMessage;
+    return spec;
+}
+
 // Names of the widgets among `names` that the form shows.
 inline QStringList shownOf(QWidget *form, const QStringList &names)
 {

@@ -17,6 +17,12 @@ using namespace JobsTesting;
 
 namespace {
 
+BookSpec brigadesSpec()
+{
+    return bookSpec(makeWindow<DlgZvBrigades>, QStringLiteral("ZV_Brigades"), QStringLiteral("Brigade_key"),
+                    QStringLiteral("Brigade_name"));
+}
+
 PanelZvBrigades *brigades(RefBook &book)
 {
     return qobject_cast<PanelZvBrigades *>(book.panel);
@@ -167,11 +173,7 @@ private slots:
     // A brigade goes with its members; one the status log of the orders names stays.
     void remove()
     {
-        BookSpec spec;
-        spec.open = makeWindow<DlgZvBrigades>;
-        spec.table = QStringLiteral("ZV_Brigades");
-        spec.keyColumn = QStringLiteral("Brigade_key");
-        spec.nameColumn = QStringLiteral("Brigade_name");
+        const BookSpec spec = brigadesSpec();
         checkDelete(spec, "1");
         QCOMPARE(RefBook::rows("SELECT line_key FROM zv_Brigade_lines"), QStringList{"2"});
     }
@@ -180,11 +182,7 @@ private slots:
     {
         TESTDB_EXEC("CREATE TABLE ZV_Orders_log (line_key INTEGER, brigade_key INTEGER);\n"
                     "INSERT INTO ZV_Orders_log (line_key, brigade_key) VALUES (1, 2);\n");
-        BookSpec spec;
-        spec.open = makeWindow<DlgZvBrigades>;
-        spec.table = QStringLiteral("ZV_Brigades");
-        spec.keyColumn = QStringLiteral("Brigade_key");
-        spec.nameColumn = QStringLiteral("Brigade_name");
+        const BookSpec spec = brigadesSpec();
         checkDeleteRefused(spec, "2", QStringLiteral("журнал статусов заказов"));
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_Brigade_lines"), QStringLiteral("2"));
     }

@@ -14,6 +14,13 @@ namespace {
 const QStringList kindInputs{"cmbElementType", "edElementName", "edStuffNumber", "cmbProfession",
                              "edQualification", "cmbMeasure"};
 
+BookSpec elementsSpec(int type)
+{
+    return bookSpec(elementsWindow(type), QStringLiteral("zv_job_ticket_elements"), QStringLiteral("element_key"),
+                    QStringLiteral("element_name"), QStringLiteral("edElementName"),
+                    QStringLiteral("Введите наименование"));
+}
+
 PanelZvJobTicketElements *elementsPanel(RefBook &book)
 {
     return qobject_cast<PanelZvJobTicketElements *>(book.panel);
@@ -239,21 +246,13 @@ private slots:
         if (!use.isEmpty())
             TESTDB_EXEC(use);
         const int type = RefBook::value("SELECT element_type FROM zv_job_ticket_elements WHERE element_key = " + key).toInt();
-        BookSpec spec;
-        spec.open = elementsWindow(type);
-        spec.table = QStringLiteral("zv_job_ticket_elements");
-        spec.keyColumn = QStringLiteral("element_key");
-        spec.nameColumn = QStringLiteral("element_name");
+        const BookSpec spec = elementsSpec(type);
         checkDeleteRefused(spec, key, reason);
     }
 
     void removeUnused()
     {
-        BookSpec spec;
-        spec.open = elementsWindow(1050);
-        spec.table = QStringLiteral("zv_job_ticket_elements");
-        spec.keyColumn = QStringLiteral("element_key");
-        spec.nameColumn = QStringLiteral("element_name");
+        const BookSpec spec = elementsSpec(1050);
         checkDelete(spec, "8");
     }
 
@@ -261,12 +260,7 @@ private slots:
     // closes after the save, reporting the key; a new element reports its new key.
     void notifiedSave()
     {
-        BookSpec spec;
-        spec.open = elementsWindow(1052);
-        spec.table = QStringLiteral("zv_job_ticket_elements");
-        spec.keyColumn = QStringLiteral("element_key");
-        spec.nameColumn = QStringLiteral("element_name");
-        spec.nameField = QStringLiteral("edElementName");
+        const BookSpec spec = elementsSpec(1052);
         checkNotifiedSave(spec, "5");
         QCOMPARE(RefBook::value("SELECT element_type FROM zv_job_ticket_elements WHERE element_key = 9"),
                  QStringLiteral("1052"));
@@ -274,13 +268,7 @@ private slots:
 
     void nameRequired()
     {
-        BookSpec spec;
-        spec.open = elementsWindow(1051);
-        spec.table = QStringLiteral("zv_job_ticket_elements");
-        spec.keyColumn = QStringLiteral("element_key");
-        spec.nameColumn = QStringLiteral("element_name");
-        spec.nameField = QStringLiteral("edElementName");
-        spec.nameMessage = QStringLiteral("Введите наименование");
+        const BookSpec spec = elementsSpec(1051);
         checkNameRequired(spec);
     }
 

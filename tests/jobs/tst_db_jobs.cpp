@@ -24,6 +24,12 @@ QString code3()
     return QStringLiteral("Р58") + padded("58") + padded("01");
 }
 
+BookSpec jobsSpec()
+{
+    return bookSpec(makeWindow<DlgZvJobs>, QStringLiteral("zv_jobs"), QStringLiteral("job_key"),
+                    QStringLiteral("job_name"));
+}
+
 } // namespace
 
 class TestJobs : public QObject
@@ -417,11 +423,7 @@ private slots:
         QFETCH(QString, reason);
         if (!use.isEmpty())
             TESTDB_EXEC(use);
-        BookSpec spec;
-        spec.open = makeWindow<DlgZvJobs>;
-        spec.table = QStringLiteral("zv_jobs");
-        spec.keyColumn = QStringLiteral("job_key");
-        spec.nameColumn = QStringLiteral("job_name");
+        const BookSpec spec = jobsSpec();
         checkDeleteRefused(spec, key, reason);
     }
 
@@ -430,11 +432,7 @@ private slots:
     {
         TESTDB_EXEC("INSERT INTO zv_job_lines (job_line_key, job_key, element_key) VALUES (1, 5, 1);\n"
                     "INSERT INTO zv_job_lines (job_line_key, job_key, element_key) VALUES (2, 4, 1);\n");
-        BookSpec spec;
-        spec.open = makeWindow<DlgZvJobs>;
-        spec.table = QStringLiteral("zv_jobs");
-        spec.keyColumn = QStringLiteral("job_key");
-        spec.nameColumn = QStringLiteral("job_name");
+        const BookSpec spec = jobsSpec();
         checkDelete(spec, "5");
         QCOMPARE(RefBook::rows("SELECT job_line_key FROM zv_job_lines"), QStringList{"2"});
     }

@@ -256,11 +256,7 @@ private slots:
 
     void removeRow()
     {
-        BookSpec spec;
-        spec.open = book.open;
-        spec.table = book.table;
-        spec.keyColumn = book.keyColumn;
-        spec.nameColumn = book.valueColumn;
+        const BookSpec spec = bookSpec(book.open, book.table, book.keyColumn, book.valueColumn);
         checkDelete(spec, "2");
     }
 
