@@ -11,6 +11,13 @@ EmbeddedLinesPanel::EmbeddedLinesPanel(QWidget *parent, int flags, const QString
     pbOk->hide();
 }
 
+void EmbeddedLinesPanel::afterInit()
+{
+    GuardedReferencePanel::afterInit();
+    if (!headKey().isEmpty())
+        populateList();
+}
+
 void EmbeddedLinesPanel::populate()
 {
     populateList();

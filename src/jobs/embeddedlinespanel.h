@@ -12,6 +12,13 @@ class EmbeddedLinesPanel : public GuardedReferencePanel
 public:
     EmbeddedLinesPanel(QWidget *parent, int flags, const QString &initialCode);
 
+    // Key of the head record whose lines are listed; empty while there is none.
+    virtual QString headKey() const = 0;
+
+    // The head may have been chosen before this panel's own deferred first clearing
+    // emptied the table: its lines are listed again then.
+    void afterInit() override;
+
 public slots:
     void populate();
     void operateClearing(bool changeFocus) override;

@@ -92,15 +92,6 @@ void PanelZvBrigadeLines::fillFields(QSqlQuery query)
     cmbWorker->cmbComboBox->select(variantText(query.value(0)));
 }
 
-void PanelZvBrigadeLines::afterInit()
-{
-    // The head may have chosen its brigade before this panel's own first clearing
-    // emptied the list: its members are listed at once.
-    EmbeddedLinesPanel::afterInit();
-    if (!brigadeKey.isEmpty())
-        populateList();
-}
-
 void PanelZvBrigadeLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
 {
     auto *window = new DlgZvJobTicketElements(QApplication::activeWindow(), ElementKind::Personnel, code, true);

@@ -20,7 +20,7 @@ public:
     // True when an employee is chosen for a member row.
     bool hasWorker() const;
 
-    void afterInit() override;
+    QString headKey() const override { return brigadeKey; }
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;
     QString insertQuery() override;

@@ -34,6 +34,8 @@ public:
     QLabel *lblComment = nullptr;
     QPlainTextEdit *edComment = nullptr;
 
+    QString headKey() const override { return jobKey; }
+
     // What the editor holds, to put back after the job is shown again.
     struct Draft
     {
