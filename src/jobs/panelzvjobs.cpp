@@ -17,6 +17,7 @@
 #include "qsellineedit.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -224,8 +225,10 @@ void PanelZvJobs::fillFields(QSqlQuery query)
     for (int i = 0; i < numbers.size(); ++i)
         numbers.at(i)->setText(variantText(query.value(4 + i)));
     const QList<QPopComboBox *> coefficients{cmbKoeff2, cmbKoeffVyp, cmbKoeffOverhead, cmbKoeffProfit};
-    for (int i = 0; i < coefficients.size(); ++i)
+    for (int i = 0; i < coefficients.size(); ++i) {
         coefficients.at(i)->select(variantText(query.value(11 + i)));
+        coefficients.at(i)->lineEdit()->home(false);  // a long name shows its beginning
+    }
     edMechanicNorm->setText(variantText(query.value(15)));
     edWorkerCategory->setText(variantText(query.value(16)));
     edComment->setPlainText(variantText(query.value(17)));

@@ -26,6 +26,8 @@ public:
 
     QString currentJobKey;
     int rowLevel = 0;
+    // The form shows its captions on two lines (a narrow desktop, or fonts too wide).
+    bool compactForm = false;
 
     QLabel *lblJobName = nullptr;
     PanelHierarchy *cmbJobName = nullptr;
@@ -104,6 +106,8 @@ public slots:
 private:
     void buildForm();
     void placeFields();
+    void applyFormTexts(bool compact);
+    void chooseFormTexts();
     void setTabOrder();
     QString levelText(int level) const;
     QString levelCode(int level) const;

@@ -24,6 +24,9 @@ namespace {
 
 // Below this desktop width the form and the table take their compact texts and widths.
 const int wideDesktop = 1200;
+// The window's width and what its frame and the panel's margins take of it.
+const int wideWindow = 1400;
+const int formMargin = 6;
 
 bool compactDesktop()
 {
@@ -49,13 +52,20 @@ QDoubleEdit *normEdit(QWidget *parent, const QString &name)
     return numberEdit(parent, name, 15, 7, 10);
 }
 
-QPopComboBox *coefficientCombo(QWidget *parent, const QString &name, bool compact)
+// A combo that asks no more width than a few characters: the long names of its items
+// would otherwise widen the whole form past its window.
+void fitToRoom(QComboBox *combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(6);
+}
+
+QPopComboBox *coefficientCombo(QWidget *parent, const QString &name)
 {
     auto *combo = new QPopComboBox(parent, true);
     combo->setObjectName(name);
+    fitToRoom(combo);
     combo->setMaxVisibleItems(10);
-    combo->setStyleSheet(compact ? QStringLiteral("QPopComboBox {  min-width: 150px;}")
-                                 : QStringLiteral("QPopComboBox {  min-width: 200px;  max-width: 220px;}"));
     return combo;
 }
 
@@ -82,7 +92,6 @@ QLabel *leftLabel(QWidget *parent, const QString &name, const QString &text)
 
 void PanelZvJobs::buildForm()
 {
-    const bool compact = compactDesktop();
     lblList->setText(tr("Список работ"));
     lblName->hide();
     edName->hide();
@@ -91,37 +100,36 @@ void PanelZvJobs::buildForm()
     cmbJobName = new PanelHierarchy(this, 4, QStringLiteral("zv_jobs"), QStringLiteral("job_name"),
                                     QStringLiteral("job_key"), QStringLiteral("hierarchy_key"));
     cmbJobName->setObjectName(QStringLiteral("cmbJobName"));
+    for (QPopComboBox *level : cmbJobName->cmbName) {
+        if (level)
+            fitToRoom(level);
+    }
     pbContextSearchJob = boldButton(this, QStringLiteral("pbContextSearchJob"), tr("Поиск"), 70);
     pbContextSearchJob->setProperty("buttonNoClickByEnter", true);
     pbChangeParent = boldButton(this, QStringLiteral("pbChangeParent"), tr("В другой раздел"), 150);
 
     lblJobNumber = RefBookForm::label(this, QStringLiteral("lblJobNumber"), tr("Номер"), false);
     edJobNumber = RefBookForm::lineEdit(this, QStringLiteral("edJobNumber"));
-    if (compact)
-        edJobNumber->setMaximumWidth(100);
-    lblJobNameFull = RefBookForm::label(this, QStringLiteral("lblJobNameFull"),
-                                        compact ? tr("Полное\nнаименование") : tr("Полное наименование"), true);
+    lblJobNameFull = RefBookForm::label(this, QStringLiteral("lblJobNameFull"), QString(), true);
     edJobNameFull = RefBookForm::lineEdit(this, QStringLiteral("edJobNameFull"), tr("Введите наименование"));
     lblMeasure = RefBookForm::label(this, QStringLiteral("lblMeasure"), tr("Измеритель"), false);
     cmbMeasure = new QPopComboBoxWithRefDialog(this);
     cmbMeasure->cmbComboBox->setMaxVisibleItems(30);
+    fitToRoom(cmbMeasure->cmbComboBox);
     cmbMeasure->cmbComboBox->populate(
         QStringLiteral("SELECT measure_Name, measure_Key FROM %1Zv_measures ORDER BY 1").arg(tablePrefix));
     cmbMeasure->setMinimumWidth(200);
     cmbMeasure->setMaximumWidth(200);
     cmbMeasure->setStyleSheet(QStringLiteral("QPopComboBoxWithRefDialog {  min-width: 200px; }"));
 
-    lblKoeff2 = RefBookForm::label(this, QStringLiteral("lblKoeff2"),
-                                   compact ? tr("Коэффициенты:\nплановый") : tr("Коэффициенты: плановый"), false);
-    cmbKoeff2 = coefficientCombo(this, QStringLiteral("cmbKoeff2"), compact);
+    lblKoeff2 = RefBookForm::label(this, QStringLiteral("lblKoeff2"), QString(), false);
+    cmbKoeff2 = coefficientCombo(this, QStringLiteral("cmbKoeff2"));
     lblKoeffVyp = RefBookForm::label(this, QStringLiteral("lblKoeffVyp"), tr(" выполнения"), false);
-    cmbKoeffVyp = coefficientCombo(this, QStringLiteral("cmbKoeffVyp"), compact);
-    lblKoeffOverhead = RefBookForm::label(this, QStringLiteral("lblKoeffOverhead"),
-                                          compact ? tr(" накладных\nрасходов") : tr(" накладных расходов"), false);
-    cmbKoeffOverhead = coefficientCombo(this, QStringLiteral("cmbKoeffOverhead"), compact);
-    lblKoeffProfit = RefBookForm::label(this, QStringLiteral("lblKoeffProfit"),
-                                        compact ? tr(" сметной\nприбыли") : tr(" сметной прибыли"), false);
-    cmbKoeffProfit = coefficientCombo(this, QStringLiteral("cmbKoeffProfit"), compact);
+    cmbKoeffVyp = coefficientCombo(this, QStringLiteral("cmbKoeffVyp"));
+    lblKoeffOverhead = RefBookForm::label(this, QStringLiteral("lblKoeffOverhead"), QString(), false);
+    cmbKoeffOverhead = coefficientCombo(this, QStringLiteral("cmbKoeffOverhead"));
+    lblKoeffProfit = RefBookForm::label(this, QStringLiteral("lblKoeffProfit"), QString(), false);
+    cmbKoeffProfit = coefficientCombo(this, QStringLiteral("cmbKoeffProfit"));
 
     lblComment = RefBookForm::label(this, QStringLiteral("lblComment"), tr("Примечание"), false);
     lblComment->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -159,6 +167,7 @@ void PanelZvJobs::buildForm()
     jobLines->setEnabled(false);
 
     placeFields();
+    chooseFormTexts();
     tblReference->setStyleSheet(QStringLiteral("QPopTableView {  min-height: 200px; }"));
     setFocusProxy(pbContextSearchJob);
     setFocusProxy(pbChangeParent);
@@ -226,6 +235,34 @@ void PanelZvJobs::placeFields()
     RefBookForm::setColumnStretches(grid, {0, 1, 0, 0, 1, 0, 1, 0, 1});
 }
 
+void PanelZvJobs::applyFormTexts(bool compact)
+{
+    compactForm = compact;
+    edJobNumber->setMaximumWidth(compact ? 100 : QWIDGETSIZE_MAX);
+    lblJobNameFull->setText(compact ? tr("Полное\nнаименование") : tr("Полное наименование"));
+    lblKoeff2->setText(compact ? tr("Коэффициенты:\nплановый") : tr("Коэффициенты: плановый"));
+    lblKoeffOverhead->setText(compact ? tr(" накладных\nрасходов") : tr(" накладных расходов"));
+    lblKoeffProfit->setText(compact ? tr(" сметной\nприбыли") : tr(" сметной прибыли"));
+    for (QPopComboBox *combo : {cmbKoeff2, cmbKoeffVyp, cmbKoeffOverhead, cmbKoeffProfit})
+        combo->setStyleSheet(compact ? QStringLiteral("QPopComboBox {  min-width: 150px;}")
+                                     : QStringLiteral("QPopComboBox {  min-width: 200px;  max-width: 220px;}"));
+}
+
+void PanelZvJobs::chooseFormTexts()
+{
+    // The one-line captions are for a wide desktop; they are also given up when the
+    // fonts of this desktop make them wider than the window, which would clip them.
+    if (compactDesktop()) {
+        applyFormTexts(true);
+        return;
+    }
+    applyFormTexts(false);
+    ensurePolished();
+    const int room = qMin(wideWindow, availableDesktopWidth()) - 2 * formMargin;
+    if (gridLayout->minimumSize().width() > room)
+        applyFormTexts(true);
+}
+
 void PanelZvJobs::setTabOrder()
 {
     const QList<QWidget *> chain{edJobNameFull,    edJobNumber,      cmbMeasure,     edDirectExpSum, edWorkerExpSum,
@@ -261,6 +298,6 @@ void PanelZvJobs::operateColumnsInfo()
         QStringLiteral("parent2")};
     const QList<int> hidden{0, 1, 14, 15, 16, 17};
     const QList<int> widths = distributeColumnWidths({1, 1, 90, 35, 7, 10, 10, 10, 10, 10, 10, 10, 7, 10, 10, 10, 10, 10},
-                                                     {0, 2}, hidden, compact ? availableDesktopWidth() : 1400, 25);
+                                                     {0, 2}, hidden, compact ? availableDesktopWidth() : wideWindow, 25);
     RefBookForm::setupTable(tblReference, titles, widths, hidden);
 }

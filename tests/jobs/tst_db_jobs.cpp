@@ -69,29 +69,42 @@ private slots:
     }
 
     // Below 1200 pixels of desktop the form and both tables take their compact texts,
-    // and the columns share the desktop's width instead of 1400 pixels.
+    // and the columns share the desktop's width instead of 1400 pixels. The form also
+    // breaks its captions when the desktop's fonts would make them wider than the window.
     void layoutByDesktopWidth_data()
     {
         QTest::addColumn<int>("desktop");
+        QTest::addColumn<int>("fontSize");
         QTest::addColumn<QString>("fullNameLabel");
         QTest::addColumn<QString>("workerTitle");
         QTest::addColumn<QString>("volumeTitle");
         QTest::addColumn<int>("nameWidth");
-        QTest::newRow("wide") << 1600 << "Полное наименование" << "Оплата\nтруда рабочих" << "Расход на какой объем" << 348;
-        QTest::newRow("compact") << 1000 << "Полное\nнаименование" << "Оплата\nтруда\nрабочих" << "Расход на объем" << 240;
+        QTest::newRow("wide") << 1600 << 7 << "Полное наименование" << "Оплата\nтруда рабочих"
+                              << "Расход на какой объем" << 348;
+        QTest::newRow("wide, large fonts") << 1600 << 14 << "Полное\nнаименование" << "Оплата\nтруда рабочих"
+                                           << "Расход на какой объем" << 348;
+        QTest::newRow("compact") << 1000 << 7 << "Полное\nнаименование" << "Оплата\nтруда\nрабочих"
+                                 << "Расход на объем" << 240;
     }
 
     void layoutByDesktopWidth()
     {
         QFETCH(int, desktop);
+        QFETCH(int, fontSize);
         QFETCH(QString, fullNameLabel);
         QFETCH(QString, workerTitle);
         QFETCH(QString, volumeTitle);
         QFETCH(int, nameWidth);
+        const QFont font = QApplication::font();
+        QFont sized = font;
+        sized.setPointSize(fontSize);
+        QApplication::setFont(sized);
         setAvailableDesktopWidth(desktop);
         JobsForm form;
         setAvailableDesktopWidth(0);
+        QApplication::setFont(font);
         QCOMPARE(form.jobs()->lblJobNameFull->text(), fullNameLabel);
+        QCOMPARE(form.jobs()->compactForm, fullNameLabel.contains(QLatin1Char('\n')));
         QCOMPARE(form.panel->tblReference->columnTitles.at(6), workerTitle);
         QCOMPARE(form.panel->tblReference->columnWidths.at(2), 90);
         QCOMPARE(form.panel->tblReference->columnWidths.at(3), nameWidth);
