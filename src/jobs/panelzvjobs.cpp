@@ -236,7 +236,7 @@ void PanelZvJobs::fillFields(QSqlQuery query)
     currentJobKey = cmbList->currentCode();
     jobLines->jobKey = currentJobKey;
     jobLines->populateList();
-    pbContextSearchJob->setEnabled(currentJobKey.isEmpty());
+    updateSearchButton();
     rowLevel = 0;
     for (int level = pickerLevels - 1; level > 0; --level) {
         if (!levelText(level).isEmpty()) {
@@ -277,7 +277,7 @@ void PanelZvJobs::operateClearing(bool)
         cmbList->select(currentJobKey);
         jobLines->jobKey = currentJobKey;
     }
-    pbContextSearchJob->setEnabled(currentJobKey.isEmpty());
+    updateSearchButton();
     jobLines->operateClearing(full);
 }
 
@@ -322,6 +322,15 @@ void PanelZvJobs::cmbJobNameChange(bool levelFinal, QString JobKey)
     // A section whose own row the new list lacks leaves its fields on the form, but its
     // resource lines are no longer the shown job's to edit.
     jobLines->setEnabled(cmbList->currentIndex() >= 0);
+    updateSearchButton();
+}
+
+void PanelZvJobs::updateSearchButton()
+{
+    // The name search is for a form without a row of the list; it follows the list, not
+    // the last key picked, which no clearing forgets and which would keep the button
+    // disabled for good after the first row shown.
+    pbContextSearchJob->setEnabled(cmbList->currentCode().isEmpty());
 }
 
 void PanelZvJobs::FindFromJobNumber()

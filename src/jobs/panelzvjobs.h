@@ -116,6 +116,7 @@ private:
     QString hierarchyCode() const;
     QString valueList() const;
     void openSearch(const QString &title, const char *slot);
+    void updateSearchButton();
 
     RowReferences references;
 };

@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(form.currentKey(), loaded);
         QCOMPARE(form.jobs()->edJobNameFull->text(), fullName);
         QCOMPARE(form.lines()->isEnabled(), !loaded.isEmpty());
-        QCOMPARE(form.jobs()->pbContextSearchJob->isEnabled(), form.jobs()->currentJobKey.isEmpty());
+        QCOMPARE(form.jobs()->pbContextSearchJob->isEnabled(), loaded.isEmpty());
         QCOMPARE(answerer.titles, QStringList());
     }
 
@@ -326,15 +326,19 @@ private slots:
             QCOMPARE(form.jobs()->edJobNumber->text(), typed);
     }
 
-    // The name search shows the row it finds; a cancelled one clears the form.
+    // The name search, offered while no row is shown, shows the row it finds; a
+    // cancelled one clears the form.
     void searchByName()
     {
         JobsForm form;
+        QVERIFY(form.jobs()->pbContextSearchJob->isEnabled());
         form.search(form.jobs()->pbContextSearchJob, "стальных", "5");
         QCOMPARE(form.currentKey(), QStringLiteral("5"));
         QCOMPARE(form.searchTitles, QStringList{"Контекстный поиск"});
-        form.jobs()->currentJobKey.clear();
-        form.jobs()->pbContextSearchJob->setEnabled(true);
+        QVERIFY(!form.jobs()->pbContextSearchJob->isEnabled());
+        form.jobs()->edJobNameFull->setFocus();
+        form.press(Qt::Key_Escape);
+        QVERIFY(form.jobs()->pbContextSearchJob->isEnabled());
         form.search(form.jobs()->pbContextSearchJob, QString(), QString());
         QCOMPARE(form.currentKey(), QString());
         QCOMPARE(form.jobs()->edJobNameFull->text(), QString());
