@@ -187,6 +187,30 @@ private slots:
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_Brigade_lines"), QStringLiteral("2"));
     }
 
+    // The employee's button opens the personnel book at the chosen employee; saved
+    // there, the employee comes back chosen under the new name.
+    void employeeButton()
+    {
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        QVERIFY(book.pick(memberPanel->cmbWorker->cmbComboBox, "Петров Иван"));
+        QTest::mouseClick(memberPanel->cmbWorker->pbSelect, Qt::LeftButton);
+        QApplication::processEvents();
+        auto *personnel = qobject_cast<DlgZvJobTicketElements *>(QApplication::activeWindow());
+        QVERIFY(personnel);
+        QCOMPARE(personnel->windowTitle(), QStringLiteral("Справочник персонала"));
+        RefBook opened([personnel](QWidget *, const QString &, bool) -> QModMainWindow * { return personnel; });
+        QCOMPARE(opened.currentKey(), QStringLiteral("7"));
+        opened.type("edElementName", "Петров Иван Ильич");
+        opened.save();
+        QTRY_VERIFY(opened.window.isNull());
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentText(), QStringLiteral("Петров Иван Ильич"));
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("7"));
+        QCOMPARE(answerer.titles, QStringList());
+    }
+
     // Opened for one brigade from a combo, the window shows it with its members at once,
     // and closes after the save, reporting the brigade.
     void openedForOneBrigade()
