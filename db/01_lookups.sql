@@ -1,7 +1,8 @@
 -- Common tables of the suite and the columns of the system's documents that the
 -- shared lookups read: houses and their additions, price indexes, element prices
 -- and the numbered documents. The subsystems that write these tables add their
--- further columns; the jobs directory is created whole with its own subsystem.
+-- further columns; the jobs directory and the work orders are created whole by their
+-- own files (07_jobs.sql, 10_orders.sql).
 
 CREATE TABLE houses (
     house_code INTEGER PRIMARY KEY,
@@ -37,14 +38,6 @@ CREATE TABLE zv_smeta (
     smeta_number VARCHAR(50),
     smeta_date DATE,
     house_code INTEGER
-);
-
-CREATE TABLE zv_orders (
-    order_key INTEGER PRIMARY KEY,
-    order_number VARCHAR(50),
-    order_date DATE,
-    house_code INTEGER,
-    plan_key INTEGER
 );
 
 CREATE TABLE zv_work_plans (

@@ -19,3 +19,13 @@ CREATE TABLE house_firms (
 
 CREATE INDEX house_firms_house ON house_firms (house_code);
 CREATE INDEX zv_contractors_type ON zv_contractors (contractor_type);
+
+-- The head of a work plan: its management company, the planned tariff in roubles per
+-- square metre and month, a comment and the inspection sheet it was made from.
+ALTER TABLE zv_work_plans ADD COLUMN firm_code INTEGER;
+ALTER TABLE zv_work_plans ADD COLUMN tariff_sum NUMERIC(15,4);
+ALTER TABLE zv_work_plans ADD COLUMN comment VARCHAR(500);
+ALTER TABLE zv_work_plans ADD COLUMN sheet_key INTEGER;
+
+CREATE INDEX zv_work_plans_date ON zv_work_plans (plan_date, plan_number);
+CREATE INDEX zv_work_plans_sheet ON zv_work_plans (sheet_key);
