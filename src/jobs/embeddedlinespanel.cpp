@@ -1,7 +1,7 @@
 #include "embeddedlinespanel.h"
 
 EmbeddedLinesPanel::EmbeddedLinesPanel(QWidget *parent, int flags, const QString &initialCode)
-    : GuardedReferencePanel(parent, flags, initialCode)
+    : QReferencePanel(parent, flags, initialCode)
 {
     lblList->hide();
     cmbList->hide();
@@ -13,7 +13,7 @@ EmbeddedLinesPanel::EmbeddedLinesPanel(QWidget *parent, int flags, const QString
 
 void EmbeddedLinesPanel::afterInit()
 {
-    GuardedReferencePanel::afterInit();
+    QReferencePanel::afterInit();
     if (!headKey().isEmpty())
         populateList();
 }
@@ -42,7 +42,7 @@ void EmbeddedLinesPanel::operateClearing()
 
 void EmbeddedLinesPanel::operateDeletion()
 {
-    GuardedReferencePanel::operateDeletion();
+    QReferencePanel::operateDeletion();
     operateClearing(false);
 }
 

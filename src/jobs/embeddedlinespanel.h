@@ -4,9 +4,9 @@
 // head's "Ok" saves the line after the head). Its clearing either just empties the
 // table (after a saved line; the head lists the lines again) or lists the lines of the
 // head anew with none chosen.
-#include "guardedreferencepanel.h"
+#include "qreferencepanel.h"
 
-class EmbeddedLinesPanel : public GuardedReferencePanel
+class EmbeddedLinesPanel : public QReferencePanel
 {
     Q_OBJECT
 public:

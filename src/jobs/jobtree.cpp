@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "database.h"
+#include "maintransaction.h"
 #include "sqlquerywithlog.h"
 
 #include <QObject>
@@ -124,24 +125,20 @@ QString moveRefusal(const QString &row, const QString &section)
     return QString();
 }
 
-bool moveUnder(const QString &row, const QString &section, QString *error)
+bool moveUnder(QWidget *parent, const QString &row, const QString &section, QString *error)
 {
     const int depth = depthOf(section);
-    if (!mainDatabase.transaction()) {
-        *error = mainDatabase.lastError().text();
+    if (!MainTransaction::begin(parent))
         return false;
-    }
     const QString code = jobHierarchyCode(section, row, depth + 1);
     const bool written = updateRow(QStringLiteral("UPDATE zv_jobs SET (hierarchy_key, hierarchy_code) = (%2, %3) "
                                                   "WHERE job_key = %1")
                                        .arg(row, section, sqlValue(code)),
                                    error)
         && rewriteCodesBelow(row, depth + 1, error);
-    if (written && mainDatabase.commit())
-        return true;
     if (written)
-        *error = mainDatabase.lastError().text();
-    mainDatabase.rollback();
+        return MainTransaction::commit(parent);
+    MainTransaction::rollback(parent);
     return false;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace JobTree {
 
 // Deepest level of the tree: a job lies at most three sections below the top.
@@ -24,7 +26,9 @@ QString moveRefusal(const QString &row, const QString &section);
 
 // Puts `row` under `section` in one transaction: the row's parent and its code (made
 // from its key), then the codes of everything below it (made from their numbers) at
-// their new depths. False after a failure, which is reported; nothing is changed then.
-bool moveUnder(const QString &row, const QString &section, QString *error);
+// their new depths. False after a failure; nothing is changed then. A refused statement
+// leaves its database error in `error` for the caller to show; a failed BEGIN or COMMIT
+// is reported over `parent` and leaves `error` empty.
+bool moveUnder(QWidget *parent, const QString &row, const QString &section, QString *error);
 
 } // namespace JobTree

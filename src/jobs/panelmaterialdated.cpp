@@ -23,7 +23,7 @@
 #include <QPushButton>
 
 PanelMaterialDated::PanelMaterialDated(QWidget *parent, QString code, bool notifySaved, const Book &book)
-    : GuardedReferencePanel(parent, notifySaved ? 7 : 3, code)
+    : QReferencePanel(parent, notifySaved ? 7 : 3, code)
     , book(book)
 {
     buildForm();
@@ -99,7 +99,7 @@ void PanelMaterialDated::operateClearing(bool changeFocus)
         StartComboBox();
         needElementList = false;
     }
-    GuardedReferencePanel::operateClearing(changeFocus);
+    QReferencePanel::operateClearing(changeFocus);
     numberFilter.clear();
 }
 

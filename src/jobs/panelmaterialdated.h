@@ -3,7 +3,7 @@
 // stock rests (ZV_Element_Rest). A row names a material (a job-ticket element of kind
 // 1050), a day and a number; the list is newest first and can be narrowed to the
 // materials whose nomenclature number holds a typed fragment until the next clearing.
-#include "guardedreferencepanel.h"
+#include "qreferencepanel.h"
 
 class QDateLineEditWithCalendar;
 class QDoubleEdit;
@@ -11,7 +11,7 @@ class QLabel;
 class QPopComboBoxWithRefDialog;
 class QPushButton;
 
-class PanelMaterialDated : public GuardedReferencePanel
+class PanelMaterialDated : public QReferencePanel
 {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "dependentrows.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "panelzvbrigadelines.h"
@@ -16,7 +17,7 @@
 #include <QPlainTextEdit>
 
 PanelZvBrigades::PanelZvBrigades(QWidget *parent, QString code, bool notifySaved)
-    : GuardedReferencePanel(parent, notifySaved ? 7 : 3, code)
+    : QReferencePanel(parent, notifySaved ? 7 : 3, code)
     , references({{QStringLiteral("ZV_Orders_log"), QStringLiteral("brigade_key"), tr("журнал статусов заказов")}})
 {
     buildForm();
@@ -107,7 +108,7 @@ bool PanelZvBrigades::okToDelete()
 bool PanelZvBrigades::afterDelete()
 {
     // The members go with their brigade, in the same transaction.
-    return execStatement(QStringLiteral("DELETE FROM zv_Brigade_lines WHERE Brigade_key = %1")
+    return deleteDependentRows(this, QStringLiteral("DELETE FROM zv_Brigade_lines WHERE Brigade_key = %1")
                              .arg(sqlValue(cmbList->currentCode())));
 }
 
@@ -122,7 +123,7 @@ void PanelZvBrigades::fillFields(QSqlQuery query)
 
 void PanelZvBrigades::operateSelection(int index)
 {
-    GuardedReferencePanel::operateSelection(index);
+    QReferencePanel::operateSelection(index);
     brigadeLines->operateSelection(-1);
     brigadeLines->setEnabled(index >= 0);
 }
@@ -141,7 +142,7 @@ void PanelZvBrigades::operateSaving()
 void PanelZvBrigades::operateClearing(bool)
 {
     const bool inName = focusWidget() == edBrigadeName;
-    GuardedReferencePanel::operateClearing(inName);
+    QReferencePanel::operateClearing(inName);
     if (inName) {
         tblReference->clearSelection();
     } else {

@@ -2,7 +2,7 @@
 // Reference book of brigades (ZV_Brigades): a name and a description, with the
 // brigade's members edited below the head. A brigade named by the status log of the
 // work orders stays; deleting a brigade deletes its members with it.
-#include "guardedreferencepanel.h"
+#include "qreferencepanel.h"
 #include "rowreferences.h"
 
 class QDivider;
@@ -11,7 +11,7 @@ class QPlainTextEdit;
 class QSelLineEdit;
 class PanelZvBrigadeLines;
 
-class PanelZvBrigades : public GuardedReferencePanel
+class PanelZvBrigades : public QReferencePanel
 {
     Q_OBJECT
 public:

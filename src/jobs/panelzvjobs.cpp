@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "database.h"
+#include "dependentrows.h"
 #include "dlgcontextsearch.h"
 #include "dlgzvmeasures.h"
 #include "jobtree.h"
@@ -29,7 +30,7 @@ const int pickerLevels = 4;
 } // namespace
 
 PanelZvJobs::PanelZvJobs(QWidget *parent, QString key, bool selectMode)
-    : GuardedReferencePanel(parent, selectMode ? 7 : 3, key)
+    : QReferencePanel(parent, selectMode ? 7 : 3, key)
     , references({{QStringLiteral("zv_jobs"), QStringLiteral("hierarchy_key"), tr("подчинённые разделы и работы")},
                   {QStringLiteral("zv_job_lines"), QStringLiteral("reason_key"), tr("обоснования ресурсных строк")},
                   {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("job_key"), tr("работы планов работ")},
@@ -209,7 +210,8 @@ bool PanelZvJobs::okToDelete()
 bool PanelZvJobs::afterDelete()
 {
     // The job's resource lines go with it, in the same transaction.
-    return execStatement(QStringLiteral("DELETE FROM zv_job_lines WHERE job_key = %1").arg(sqlValue(cmbList->currentCode())));
+    return deleteDependentRows(
+        this, QStringLiteral("DELETE FROM zv_job_lines WHERE job_key = %1").arg(sqlValue(cmbList->currentCode())));
 }
 
 // ---- loading, clearing, saving ------------------------------------------------------
@@ -257,7 +259,7 @@ void PanelZvJobs::populateComboBox()
 
 void PanelZvJobs::operateSelection(int index)
 {
-    GuardedReferencePanel::operateSelection(index);
+    QReferencePanel::operateSelection(index);
     jobLines->operateSelection(-1);
     jobLines->setEnabled(index >= 0);
 }
@@ -268,7 +270,7 @@ void PanelZvJobs::operateClearing(bool)
     // again and the current row shown again.
     const bool full = focusWidget() == edJobNameFull;
     cmbJobName->populateComboBox();
-    GuardedReferencePanel::operateClearing(full);
+    QReferencePanel::operateClearing(full);
     if (full) {
         tblReference->clearSelection();
         cmbJobName->setKey(QString());
@@ -386,8 +388,9 @@ void PanelZvJobs::ChangeParent(QString JobKey)
         return;
     }
     QString error;
-    if (!JobTree::moveUnder(row, JobKey, &error)) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), error, QMessageBox::Ok);
+    if (!JobTree::moveUnder(this, row, JobKey, &error)) {
+        if (!error.isEmpty())
+            QMessageBox::critical(nullptr, tr("Ошибка"), error, QMessageBox::Ok);
         return;
     }
     operateClearing(true);

@@ -4,7 +4,7 @@
 // being edited; unit costs, norms, coefficients and the resource lines of the chosen
 // job. A row is found by its number or by a part of its name and can be moved under
 // another section.
-#include "guardedreferencepanel.h"
+#include "qreferencepanel.h"
 #include "rowreferences.h"
 
 class PanelHierarchy;
@@ -18,7 +18,7 @@ class QPopComboBoxWithRefDialog;
 class QPushButton;
 class QSelLineEdit;
 
-class PanelZvJobs : public GuardedReferencePanel
+class PanelZvJobs : public QReferencePanel
 {
     Q_OBJECT
 public:

@@ -32,7 +32,7 @@ QString internalListQuery(const QString &listType)
 } // namespace
 
 PanelZvJobTicketElements::PanelZvJobTicketElements(QWidget *parent, int elementType, QString key, bool selectMode)
-    : GuardedReferencePanel(parent, selectMode ? 7 : 3, key)
+    : QReferencePanel(parent, selectMode ? 7 : 3, key)
     , elementType(elementType)
     , references({{QStringLiteral("zv_job_lines"), QStringLiteral("element_key"), tr("ресурсные строки работ")},
                   {QStringLiteral("zv_Brigade_lines"), QStringLiteral("element_key"), tr("составы бригад")},

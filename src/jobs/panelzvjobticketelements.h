@@ -3,14 +3,14 @@
 // materials with their nomenclature number and unit, machines with their unit,
 // professions, and employees with their profession and qualification. A nomenclature
 // number typed into an empty form opens the element that has it.
-#include "guardedreferencepanel.h"
+#include "qreferencepanel.h"
 #include "rowreferences.h"
 
 class QLabel;
 class QPopComboBox;
 class QSelLineEdit;
 
-class PanelZvJobTicketElements : public GuardedReferencePanel
+class PanelZvJobTicketElements : public QReferencePanel
 {
     Q_OBJECT
 public:

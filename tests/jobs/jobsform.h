@@ -37,7 +37,7 @@ public:
     bool pickPath(const QStringList &names)
     {
         for (int i = 0; i < names.size(); ++i) {
-            if (!pick(level(i), names.at(i)))
+            if (!choose(level(i), names.at(i)))
                 return false;
         }
         return true;

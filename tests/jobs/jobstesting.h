@@ -33,6 +33,18 @@ inline RefBookTest::BookSpec bookSpec(const RefBookTest::WindowFactory &open, co
     return spec;
 }
 
+// Picks from a combo's list like a user and gives the window its activation back,
+// which the offscreen platform does not when the list closes: without it the field
+// typed into next would never see the focus leave.
+inline bool choose(QComboBox *combo, const QString &text)
+{
+    const bool picked = RefBookTest::RefBook::pick(combo, text);
+    if (combo)
+        QApplication::setActiveWindow(combo->window());
+    QApplication::processEvents();
+    return picked;
+}
+
 // Names of the widgets among `names` that the form shows.
 inline QStringList shownOf(QWidget *form, const QStringList &names)
 {

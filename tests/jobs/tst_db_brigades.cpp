@@ -88,7 +88,7 @@ private slots:
             QVERIFY(clickRow(memberPanel->tblReference, 1, chosenLine));
             QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("6"));
         }
-        QVERIFY(book.pick(memberPanel->cmbWorker->cmbComboBox, "Петров Иван"));
+        QVERIFY(choose(memberPanel->cmbWorker->cmbComboBox, "Петров Иван"));
         book.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(RefBook::rows("SELECT line_key, Brigade_key, element_key FROM zv_Brigade_lines ORDER BY 1"), lines);
@@ -180,8 +180,7 @@ private slots:
 
     void removeRefusedWhileInStatusLog()
     {
-        TESTDB_EXEC("CREATE TABLE ZV_Orders_log (line_key INTEGER, brigade_key INTEGER);\n"
-                    "INSERT INTO ZV_Orders_log (line_key, brigade_key) VALUES (1, 2);\n");
+        TESTDB_EXEC("INSERT INTO ZV_Orders_log (line_key, order_key, brigade_key) VALUES (1, 1, 2);\n");
         const BookSpec spec = brigadesSpec();
         checkDeleteRefused(spec, "2", QStringLiteral("журнал статусов заказов"));
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_Brigade_lines"), QStringLiteral("2"));
@@ -195,7 +194,7 @@ private slots:
         DialogAnswerer answerer;
         QVERIFY(book.clickKey("1"));
         PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
-        QVERIFY(book.pick(memberPanel->cmbWorker->cmbComboBox, "Петров Иван"));
+        QVERIFY(choose(memberPanel->cmbWorker->cmbComboBox, "Петров Иван"));
         QTest::mouseClick(memberPanel->cmbWorker->pbSelect, Qt::LeftButton);
         QApplication::processEvents();
         auto *personnel = qobject_cast<DlgZvJobTicketElements *>(QApplication::activeWindow());

@@ -126,9 +126,9 @@ private slots:
         if (panel->edStuffNumber->isVisible())
             book.type("edStuffNumber", "11.2-7");
         if (panel->cmbMeasure->isVisible())
-            QVERIFY(book.pick(panel->cmbMeasure, "кг"));
+            QVERIFY(choose(panel->cmbMeasure, "кг"));
         if (panel->cmbProfession->isVisible()) {
-            QVERIFY(book.pick(panel->cmbProfession, "Маляр"));
+            QVERIFY(choose(panel->cmbProfession, "Маляр"));
             book.type("edQualification", "5");
         }
         book.save();
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(book.clickKey("6"));
         QCOMPARE(book.text("edElementName"), QStringLiteral("Иванов Пётр"));
         QCOMPARE(book.code("cmbProfession"), QStringLiteral("4"));
-        QVERIFY(book.pick(elementsPanel(book)->cmbProfession, "Маляр"));
+        QVERIFY(choose(elementsPanel(book)->cmbProfession, "Маляр"));
         book.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(RefBook::rows("SELECT element_name, element_type, profession_key, qualification FROM "
@@ -230,12 +230,15 @@ private slots:
             << "1" << "INSERT INTO ZV_Element_Rest (Rest_key, element_key, Rest_date, Rest) VALUES (1, 1, '2026-01-01', 5);\n"
             << "остатки материалов";
         QTest::newRow("profession of an employee") << "4" << "" << "сотрудники этой профессии";
-        QTest::newRow("plan resource") << "1" << "CREATE TABLE ZV_Work_Plans_Job_Lines (element_key INTEGER);\n"
-                                                 "INSERT INTO ZV_Work_Plans_Job_Lines (element_key) VALUES (1);\n"
-                                       << "ресурсы работ планов";
-        QTest::newRow("order resource") << "3" << "CREATE TABLE ZV_Order_Job_Lines (element_key INTEGER);\n"
-                                                  "INSERT INTO ZV_Order_Job_Lines (element_key) VALUES (3);\n"
-                                        << "ресурсы работ заказов";
+        QTest::newRow("plan resource")
+            << "1" << "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key) VALUES (1, 1, 1);\n"
+            << "ресурсы работ планов";
+        QTest::newRow("order resource")
+            << "3" << "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key) VALUES (1, 1, 3);\n"
+            << "ресурсы работ заказов";
+        QTest::newRow("executor in the status log")
+            << "7" << "INSERT INTO ZV_Orders_log (line_key, order_key, worker_key) VALUES (1, 1, 7);\n"
+            << "журнал статусов заказов";
     }
 
     void removeRefusedWhileUsed()
@@ -281,7 +284,7 @@ private slots:
         TESTDB_EXEC("DELETE FROM zv_job_ticket_elements WHERE element_key = 5;\n");
         book.type("edElementName", "Штукатур");
         book.save();
-        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
         QCOMPARE(book.text("edElementName"), QStringLiteral("Штукатур"));
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_job_ticket_elements WHERE element_name = 'Штукатур'"),
                  QStringLiteral("0"));
@@ -296,7 +299,7 @@ private slots:
         PanelZvJobTicketElements *panel = elementsPanel(book);
         QCOMPARE(book.list().size(), 8);
         QVERIFY(panel->cmbElementType->isVisible());
-        QVERIFY(book.pick(panel->cmbElementType, "Персонал"));
+        QVERIFY(choose(panel->cmbElementType, "Персонал"));
         QCOMPARE(shownOf(panel, kindInputs),
                  (QStringList{"cmbElementType", "edElementName", "cmbProfession", "edQualification"}));
         book.type("edElementName", "Сидоров");

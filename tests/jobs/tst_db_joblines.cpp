@@ -34,10 +34,10 @@ QString storedNorm(const QString &key)
 void typeLine(JobsForm &form, const QString &norm)
 {
     PanelZvJobLines *lines = form.lines();
-    QVERIFY(RefBook::pick(lines->cmbElementType, "Материал"));
-    QVERIFY(RefBook::pick(lines->cmbElement->cmbComboBox, "Рубероид"));
+    QVERIFY(choose(lines->cmbElementType, "Материал"));
+    QVERIFY(choose(lines->cmbElement->cmbComboBox, "Рубероид"));
     RefBook::type(lines->edNorm, norm);
-    QVERIFY(RefBook::pick(lines->cmbMeasure, "м2"));
+    QVERIFY(choose(lines->cmbMeasure, "м2"));
 }
 
 } // namespace
@@ -158,7 +158,7 @@ private slots:
         typeLine(form, "1");
         PanelZvJobLines *lines = form.lines();
         if (!chosen.isEmpty())
-            QVERIFY(RefBook::pick(lines->cmbReason, chosen));
+            QVERIFY(choose(lines->cmbReason, chosen));
         if (!typed.isEmpty())
             RefBook::type(lines->cmbReason->lineEdit(), typed);
         form.save();
@@ -193,7 +193,7 @@ private slots:
         form.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_job_lines"), QStringLiteral("3"));
-        QVERIFY(RefBook::pick(form.lines()->cmbElementType, "Материал"));
+        QVERIFY(choose(form.lines()->cmbElementType, "Материал"));
         form.type(form.jobs()->edJobNameFull, "Изменено ещё раз");
         form.save();
         QCOMPARE(answerer.texts, QStringList{"Выберите элемент"});
@@ -262,7 +262,7 @@ private slots:
             QVERIFY(!qobject_cast<DlgZvJobTicketElements *>(top));
         QApplication::setActiveWindow(form.window);
 
-        QVERIFY(RefBook::pick(lines->cmbElementType, "Профессия"));
+        QVERIFY(choose(lines->cmbElementType, "Профессия"));
         QTest::mouseClick(lines->cmbElement->pbSelect, Qt::LeftButton);
         QApplication::processEvents();
         auto *professions = qobject_cast<DlgZvJobTicketElements *>(QApplication::activeWindow());

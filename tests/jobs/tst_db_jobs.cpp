@@ -4,6 +4,7 @@
 // deletion and its refusals, copying, and texts stored exactly.
 #include "jobsfixtures.h"
 #include "jobsform.h"
+#include "refbookfixtures.h"
 
 #include "desktopwidth.h"
 #include "qdoubleedit.h"
@@ -422,15 +423,11 @@ private slots:
         QTest::newRow("justification of a line")
             << "7" << "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, reason_key) VALUES (1, 4, 1, 7);\n"
             << "обоснования ресурсных строк";
-        QTest::newRow("work plan") << "7" << "CREATE TABLE ZV_Work_Plans_Lines (job_key INTEGER);\n"
-                                            "INSERT INTO ZV_Work_Plans_Lines (job_key) VALUES (7);\n"
+        QTest::newRow("work plan") << "7" << "INSERT INTO ZV_Work_Plans_Lines (line_key, job_key) VALUES (1, 7);\n"
                                    << "работы планов работ";
-        QTest::newRow("work order") << "5" << "CREATE TABLE ZV_Order_Lines (job_key INTEGER);\n"
-                                             "INSERT INTO ZV_Order_Lines (job_key) VALUES (5);\n"
+        QTest::newRow("work order") << "5" << "INSERT INTO ZV_Order_Lines (line_key, job_key) VALUES (1, 5);\n"
                                     << "работы заказов";
-        QTest::newRow("estimate") << "5" << "CREATE TABLE zv_Smeta_Lines (job_key INTEGER);\n"
-                                           "INSERT INTO zv_Smeta_Lines (job_key) VALUES (5);\n"
-                                  << "строки смет";
+        QTest::newRow("estimate") << "5" << "" << "строки смет";
     }
 
     void removeRefused()
@@ -440,6 +437,9 @@ private slots:
         QFETCH(QString, reason);
         if (!use.isEmpty())
             TESTDB_EXEC(use);
+        // The estimates' lines are made here until their subsystem brings the table.
+        if (reason == QStringLiteral("строки смет"))
+            QVERIFY(RefBookFixture::insertUse("zv_Smeta_Lines", "smeta_line_key", "job_key", key));
         const BookSpec spec = jobsSpec();
         checkDeleteRefused(spec, key, reason);
     }

@@ -111,7 +111,7 @@ private slots:
         RefBook window(book.open);
         DialogAnswerer answerer;
         PanelMaterialDated *panel = datedPanel(window);
-        QVERIFY(window.pick(panel->cmbElement->cmbComboBox, "Рубероид"));
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Рубероид"));
         QCOMPARE(panel->lblMeasure->text(), QStringLiteral("/м2"));
         window.type("edDate", "5.2.26");
         window.type(book.valueField, "12,5");
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(panel->cmbElement->cmbComboBox->currentCode(), QStringLiteral("1"));
         QVERIFY(sameNumber(panel->edValue->dbText(), "68.9"));
         QCOMPARE(panel->lblMeasure->text(), QStringLiteral("/м2"));
-        QVERIFY(window.pick(panel->cmbElement->cmbComboBox, "Краска МА-15"));
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Краска МА-15"));
         QCOMPARE(panel->lblMeasure->text(), QStringLiteral("/т"));
         window.type(book.valueField, "70");
         window.save();
@@ -148,9 +148,9 @@ private slots:
     {
         RefBook window(book.open);
         PanelMaterialDated *panel = datedPanel(window);
-        QVERIFY(window.pick(panel->cmbElement->cmbComboBox, "Краска МА-15"));
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Краска МА-15"));
         QCOMPARE(panel->lblMeasure->text(), QStringLiteral("/т"));
-        QVERIFY(window.pick(panel->cmbElement->cmbComboBox, "Гвозди"));
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Гвозди"));
         QCOMPARE(panel->lblMeasure->text(), QString());
     }
 
@@ -183,7 +183,7 @@ private slots:
         RefBook window(book.open);
         DialogAnswerer answerer;
         if (left != "material")
-            QVERIFY(window.pick(datedPanel(window)->cmbElement->cmbComboBox, "Рубероид"));
+            QVERIFY(choose(datedPanel(window)->cmbElement->cmbComboBox, "Рубероид"));
         if (left != "date")
             window.type("edDate", "01.02.2026");
         if (left != "value")

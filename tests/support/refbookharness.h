@@ -183,10 +183,6 @@ public:
         view->scrollTo(index);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
         QApplication::processEvents();
-        // The offscreen platform does not hand activation back when the list closes;
-        // without it the next field typed into would never see the focus leave.
-        QApplication::setActiveWindow(combo->window());
-        QApplication::processEvents();
         return combo->currentIndex() == row;
     }
 
