@@ -18,6 +18,7 @@
 // under a profiler: bench_orderlist --run panel sqlite FILE (with BENCH_PARTS set, the
 // panel run reports the list fill, the totals and the column set-up on their own).
 #include "appglobals.h"
+#include "benchsupport.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "orderlistquery.h"
@@ -38,8 +39,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <time.h>
-
 namespace {
 
 QTextStream out(stdout);
@@ -47,33 +46,25 @@ QTextStream out(stdout);
 const char *const benchYear = "2019";
 const char *const benchMonth = "5";
 
-double cpuMilliseconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-ConnectionSettings settingsOf(const QString &backend, const QString &database)
+// The server of VELMORA_PG_HOST/PORT/USER/PASSWORD, as the tests reach it.
+ConnectionSettings postgresSettings(const QString &database)
 {
     ConnectionSettings settings;
-    if (backend == QLatin1String("sqlite")) {
-        settings.driver = QStringLiteral("QSQLITE");
-    } else {
-        settings.driver = QStringLiteral("QPSQL");
-        settings.host = qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("localhost"));
-        settings.port = qEnvironmentVariableIntValue("VELMORA_PG_PORT");
-        settings.user = qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"));
-        settings.password = qEnvironmentVariable("VELMORA_PG_PASSWORD");
-    }
+    settings.driver = QStringLiteral("QPSQL");
+    settings.host = qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("localhost"));
+    settings.port = qEnvironmentVariableIntValue("VELMORA_PG_PORT");
+    settings.user = qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"));
+    settings.password = qEnvironmentVariable("VELMORA_PG_PASSWORD");
     settings.database = database;
     return settings;
 }
 
 bool openMain(const QString &backend, const QString &database)
 {
+    if (backend == QLatin1String("sqlite"))
+        return openBenchFile(database, out);
     QString error;
-    if (!openConnection(QStringLiteral("ZV_BASE"), settingsOf(backend, database), &error)) {
+    if (!openConnection(QStringLiteral("ZV_BASE"), postgresSettings(database), &error)) {
         out << "cannot open " << database << ": " << error << Qt::endl;
         return false;
     }
@@ -306,7 +297,7 @@ int main(int argc, char **argv)
     const QString database = QStringLiteral("velmora_bench_orders_%1").arg(QCoreApplication::applicationPid());
     {
         QString error;
-        if (!openConnection(QStringLiteral("admin"), settingsOf(QStringLiteral("postgres"), QStringLiteral("postgres")),
+        if (!openConnection(QStringLiteral("admin"), postgresSettings(QStringLiteral("postgres")),
                             &error)) {
             out << "PostgreSQL: " << error << Qt::endl;
             return 1;
