@@ -137,11 +137,14 @@ public:
     {
         return QDir(reports()).entryList({QStringLiteral("log_*.txt")}, QDir::Files, QDir::Name);
     }
-    // The text of the newest log file, empty when there is none.
-    QString newestLog() const
+    // The bytes of the newest log file, empty when there is none.
+    QByteArray newestLog() const
     {
         const QStringList files = logFiles();
-        return files.isEmpty() ? QString() : readUtf8(QDir(reports()).filePath(files.last()));
+        if (files.isEmpty())
+            return QByteArray();
+        QFile file(QDir(reports()).filePath(files.last()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // "Reports" gone, or made impossible by a plain file of that name.
     void removeReports(bool blockWithFile)
@@ -193,9 +196,14 @@ struct ImportRun
 {
     QStringList titles;   // message boxes and questions, in order
     QStringList texts;    // their texts
-    QString log;          // the newest log file, times masked
+    QString log;          // the newest log file (UTF-8), times masked
     QString screen;       // the window's log, times masked
+    bool logHasBom = false;
 };
+
+// A log compared line by line, so that a failure names the line; the lists are equal
+// exactly when the texts are (a final line end would be one more, empty line).
+#define COMPARE_LOG(actual, expected) QCOMPARE((actual).split('\n'), (expected).split('\n'))
 
 // An import window as the menu opens it, shown offscreen and initialised.
 template <class Window> class ImportWindow
@@ -243,7 +251,9 @@ public:
         ImportRun result;
         result.titles = answerer.titles;
         result.texts = answerer.texts;
-        result.log = maskedTimes(folder.newestLog());
+        const QByteArray bytes = folder.newestLog();
+        result.logHasBom = bytes.startsWith("\xEF\xBB\xBF");
+        result.log = maskedTimes(QString::fromUtf8(bytes));
         result.screen = maskedTimes(panel()->edLog->toPlainText());
         return result;
     }

@@ -78,7 +78,7 @@ private slots:
         const ImportRun run = importFixture(folder, QStringLiteral("direct-expenses.xml"));
         QCOMPARE(run.titles, QStringList());
         QCOMPARE(sumsOf(job), sums);
-        QCOMPARE(run.log, expectedLog(QStringLiteral("direct-expenses")));
+        COMPARE_LOG(run.log, expectedLog(QStringLiteral("direct-expenses")));
     }
 
     // Three rows, one of a number no job has: the file holds the start, two updates, the
@@ -88,7 +88,8 @@ private slots:
         ImportFolder folder;
         const ImportRun run = importFixture(folder, QStringLiteral("direct-expenses-three-rows.xml"));
         const QString expected = expectedLog(QStringLiteral("direct-expenses-three-rows"));
-        QCOMPARE(run.log, expected);
+        COMPARE_LOG(run.log, expected);
+        QVERIFY(!run.logHasBom);
         QStringList screen = run.screen.split('\n');
         QCOMPARE(screen.takeAt(screen.size() - 2), QString());
         QCOMPARE(screen, expected.split('\n').mid(1));

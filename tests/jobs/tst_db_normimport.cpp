@@ -5,6 +5,8 @@
 #include "importharness.h"
 
 #include "dlgunloadjobfromxml.h"
+#include "importlog.h"
+#include "normimportwriter.h"
 #include "panelunloadjobfromxml.h"
 #include "qpopcombobox.h"
 
@@ -132,7 +134,8 @@ private slots:
         for (const QString &text : run.texts)
             QCOMPARE(text, QStringLiteral("Введите коэффициент для перевода т в кг"));
         QCOMPARE(importedRows(), expectedRows(expected));
-        QCOMPARE(run.log, expectedLog(expected));
+        COMPARE_LOG(run.log, expectedLog(expected));
+        QVERIFY(!run.logHasBom);
         QCOMPARE(folder.logFiles().size(), 1);
         // The window's log ends with an empty line and the end line of the file.
         const QStringList screenLines = run.screen.split('\n');
@@ -245,6 +248,40 @@ private slots:
         QSqlQuery query(peer);
         QVERIFY(query.exec("SELECT count(*) FROM zv_jobs") && query.next());
         QCOMPARE(query.value(0).toString(), QStringLiteral("5"));
+    }
+
+    // An element gets the unit of code list 50 whose name, with a space after each point,
+    // doubled spaces made single, ". -" made ".-" and no spaces at its ends, is the
+    // document's.
+    void elementUnitByNormalisedName_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("space after the point") << "кв.м" << "кв. м" << "5100";
+        QTest::newRow("as stored, without the space") << "кв.м" << "кв.м" << "";
+        QTest::newRow("point before a dash") << "ч.-ч" << "ч.-ч" << "5100";
+        QTest::newRow("spaces at the ends") << " 100 шт " << "100 шт" << "5100";
+        QTest::newRow("doubled space") << "10  м" << "10 м" << "5100";
+        QTest::newRow("another list") << "кв.м" << "кв. м" << "";
+    }
+
+    void elementUnitByNormalisedName()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, given);
+        QFETCH(QString, found);
+        const QString listType = QTest::currentDataTag() == QLatin1String("another list") ? "74" : "50";
+        TESTDB_EXEC(QStringLiteral("INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, "
+                                   "Internal_List_Type_Key) VALUES (5100, %1, %2);\n"
+                                   "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, "
+                                   "stuff_number) VALUES (1, 'Элемент', 1050, '1');\n")
+                        .arg(sqlValue(stored), listType));
+        ImportLog log(nullptr, 22);
+        NormImportWriter writer(log);
+        QCOMPARE(writer.giveElementUnit(QStringLiteral("1"), given), found);
+        QCOMPARE(queryRows("SELECT measure_key FROM zv_job_ticket_elements"), QStringList{found});
+        QCOMPARE(log.errors(), 0);
     }
 
     // "Ok" without a section or without a file: one message, the focus on what is
