@@ -121,6 +121,20 @@ inline QStringList importedRows()
     return rows;
 }
 
+// The jobs directory's table as the schema makes it, with a further table constraint
+// ("CHECK (...)") that lets a test make the database refuse a write.
+inline QString jobsTable(const QString &check)
+{
+    return QStringLiteral("CREATE TABLE zv_jobs (job_key INTEGER PRIMARY KEY, job_name_full TEXT, job_number TEXT, "
+                          "measure_key INTEGER, direct_exp_sum NUMERIC(15,2), worker_exp_sum NUMERIC(15,2), "
+                          "mechanism_exp_sum NUMERIC(15,2), mechanic_exp_sum NUMERIC(15,2), "
+                          "material_exp_sum NUMERIC(15,2), labor_norm NUMERIC(15,7), service_norm NUMERIC(15,7), "
+                          "job_name TEXT, hierarchy_key INTEGER, koeff_2 INTEGER, koeff_vyp INTEGER, "
+                          "koeff_overhead INTEGER, koeff_profit INTEGER, mechanic_norm NUMERIC(15,7), "
+                          "worker_category NUMERIC(5,2), Comment TEXT, hierarchy_code TEXT, %1);\n")
+        .arg(check);
+}
+
 // A program folder of its own for the test, with "Reports" in it.
 class ImportFolder
 {

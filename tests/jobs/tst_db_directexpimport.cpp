@@ -100,14 +100,7 @@ private slots:
     // are still updated.
     void refusedUpdate()
     {
-        TESTDB_EXEC("DROP TABLE zv_jobs;\n"
-                    "CREATE TABLE zv_jobs (job_key INTEGER PRIMARY KEY, job_name_full TEXT, job_number TEXT, "
-                    "measure_key INTEGER, direct_exp_sum NUMERIC(15,2) CHECK (direct_exp_sum < 2000), "
-                    "worker_exp_sum NUMERIC(15,2), mechanism_exp_sum NUMERIC(15,2), mechanic_exp_sum NUMERIC(15,2), "
-                    "material_exp_sum NUMERIC(15,2), labor_norm NUMERIC(15,7), service_norm NUMERIC(15,7), "
-                    "job_name TEXT, hierarchy_key INTEGER, koeff_2 INTEGER, koeff_vyp INTEGER, koeff_overhead INTEGER, "
-                    "koeff_profit INTEGER, mechanic_norm NUMERIC(15,7), worker_category NUMERIC(5,2), Comment TEXT, "
-                    "hierarchy_code TEXT);\n");
+        TESTDB_EXEC("DROP TABLE zv_jobs;\n" + jobsTable("CHECK (direct_exp_sum < 2000)"));
         TESTDB_EXEC(jobRows);
         ImportFolder folder;
         const ImportRun run = importFixture(folder, QStringLiteral("direct-expenses-three-rows.xml"));

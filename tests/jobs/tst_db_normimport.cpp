@@ -188,6 +188,52 @@ private slots:
         QCOMPARE(window.panel()->cmbSection->currentCode(), QStringLiteral("2"));
     }
 
+    // A norm-table row the database refuses: its jobs and resource tables are skipped
+    // with a line, not written below no section.
+    void refusedTableRowSkipsItsTables()
+    {
+        TESTDB_EXEC("DROP TABLE zv_jobs;\n" + jobsTable("CHECK (job_number <> '51-01-001')") + sectionRows);
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("norms-worked-example.xml"));
+        QCOMPARE(run.titles, QStringList{"Ошибка"});
+        const QString indent(22, ' ');
+        QStringList lines = run.log.split('\n');
+        QVERIFY2(lines.value(1).startsWith(indent + "ОШИБКА в запросе : INSERT INTO zv_jobs"), qPrintable(run.log));
+        lines.removeAt(1);
+        QCOMPARE(lines, (QStringList{"Начата загрузка <время>",
+                                     "Добавляем вид работ: номер = 51-01-001, наименование = Разборка покрытий кровель, "
+                                     "код измерителя = 1",
+                                     indent + "Пропущена таблица 51-01-001",
+                                     "Закончена загрузка <время>. Произошло ошибок: 1"}));
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_jobs"), QStringList{"2"});
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_job_ticket_elements"), QStringList{"0"});
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_job_lines"), QStringList{"0"});
+    }
+
+    // Rows are found by all their values, an empty one too (a unit that could not be
+    // written), and the row found is the one updated, not another of the same number.
+    void secondRunUpdatesTheRowItFound()
+    {
+        TESTDB_EXEC("DROP TABLE zv_Measures;\n"
+                    "CREATE TABLE zv_Measures (Measure_key INTEGER PRIMARY KEY, Measure_Name VARCHAR(250) NOT NULL "
+                    "CHECK (Measure_Name <> '100 м2 покрытия'));\n"
+                    "INSERT INTO zv_jobs (job_key, job_number, job_name_full, job_name, hierarchy_key) "
+                    "VALUES (3, '51-01-001', 'Прежняя таблица', 'Прежняя таблица', 2);\n");
+        ImportFolder folder;
+        Window window(folder);
+        window.panel()->cmbSection->select(QStringLiteral("2"));
+        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        const ImportRun first = window.run();
+        QCOMPARE(first.titles, QStringList{"Ошибка"});
+        const ImportRun second = window.run();
+        QCOMPARE(second.titles, QStringList{"Ошибка"});
+        QVERIFY2(second.log.endsWith("Произошло ошибок: 1"), qPrintable(second.log));
+        QVERIFY(!second.log.contains("Добавили работу"));
+        QCOMPARE(queryRows("SELECT job_key, job_number, job_name, measure_key FROM zv_jobs WHERE job_key > 2 ORDER BY 1"),
+                 (QStringList{"3|51-01-001|Прежняя таблица|", "4|51-01-001|Разборка покрытий кровель|",
+                              "5|51-01-001-01| 1 слой|", "6|51-01-001-02| каждый следующий слой|"}));
+    }
+
     // A resource line the database refuses: shown, logged with its statement and
     // counted; the other rows are written. Without "Reports" it is made; where it cannot
     // be made the run goes on without a file and still counts.
