@@ -1,8 +1,6 @@
 #include "panelunloaddirectexpfromxml.h"
 
 #include "directexpimport.h"
-#include "importlog.h"
-#include "xmlreport.h"
 
 PanelUnloadDirectExpFromXml::PanelUnloadDirectExpFromXml(QWidget *parent)
     : XmlImportPanel(parent)
@@ -12,11 +10,5 @@ PanelUnloadDirectExpFromXml::PanelUnloadDirectExpFromXml(QWidget *parent)
 
 void PanelUnloadDirectExpFromXml::LoadFromFile()
 {
-    XmlReport report;
-    if (!loadDocument(report))
-        return;
-    ImportLog log(edLog, 21);
-    log.start();
-    DirectExpImport(log).run(report.document);
-    log.finish();
+    runImport(21, [](const QDomDocument &document, ImportLog &log) { DirectExpImport(log).run(document); });
 }

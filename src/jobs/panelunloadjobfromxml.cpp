@@ -2,12 +2,10 @@
 
 #include "appglobals.h"
 #include "coefficientquestion.h"
-#include "importlog.h"
 #include "importstatement.h"
 #include "normdocumentwalk.h"
 #include "normimportwriter.h"
 #include "qpopcombobox.h"
-#include "xmlreport.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -59,13 +57,9 @@ bool PanelUnloadJobFromXml::readyToLoad()
 
 void PanelUnloadJobFromXml::LoadFromFile()
 {
-    XmlReport report;
-    if (!loadDocument(report))
-        return;
-    ImportLog log(edLog, 22);
-    log.start();
-    NormImportWriter writer(log);
-    NormDocumentWalk walk(writer, log, cmbSection->currentCode(), askUnitCoefficient);
-    walk.run(report.document);
-    log.finish();
+    const QString section = cmbSection->currentCode();
+    runImport(22, [&section](const QDomDocument &document, ImportLog &log) {
+        NormImportWriter writer(log);
+        NormDocumentWalk(writer, log, section, askUnitCoefficient).run(document);
+    });
 }

@@ -1,5 +1,6 @@
 #include "xmlimportpanel.h"
 
+#include "importlog.h"
 #include "importstatement.h"
 #include "keyfilter.h"
 #include "programfolder.h"
@@ -85,12 +86,18 @@ bool XmlImportPanel::readyToLoad()
     return false;
 }
 
-bool XmlImportPanel::loadDocument(XmlReport &report)
+void XmlImportPanel::runImport(int indentWidth,
+                               const std::function<void(const QDomDocument &, ImportLog &)> &import)
 {
-    if (report.load(lblFile->text()))
-        return true;
-    QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), tr("Не найден файл шаблона"), QMessageBox::Ok);
-    return false;
+    XmlReport report;
+    if (!report.load(lblFile->text())) {
+        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), tr("Не найден файл шаблона"), QMessageBox::Ok);
+        return;
+    }
+    ImportLog log(edLog, indentWidth);
+    log.start();
+    import(report.document, log);
+    log.finish();
 }
 
 void XmlImportPanel::createActions()

@@ -9,10 +9,13 @@
 #include "qabstractbasepanel.h"
 #include "qmodmainwindow.h"
 
+#include <functional>
+
+class ImportLog;
+class QDomDocument;
 class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
-class XmlReport;
 
 class XmlImportPanel : public QAbstractBasePanel
 {
@@ -52,8 +55,10 @@ protected:
     void addFileAndLogRows(int row, int logRow);
     // False, after telling the user, when the run cannot start ("Не выбран файл").
     virtual bool readyToLoad();
-    // Loads the chosen file; false, after telling the user, when it is no XML document.
-    bool loadDocument(XmlReport &report);
+    // Loads the chosen file (telling the user when it is no XML document) and runs
+    // `import` over it between the start and the end of the run's log, whose failure
+    // lines are indented by `indentWidth` spaces.
+    void runImport(int indentWidth, const std::function<void(const QDomDocument &, ImportLog &)> &import);
 };
 
 class XmlImportWindow : public QModMainWindow
