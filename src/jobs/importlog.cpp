@@ -84,6 +84,11 @@ void ImportLog::flush()
     if (screen && !pendingScreen.isEmpty())
         screen->appendPlainText(pendingScreen.join(QLatin1Char('\n')));
     pendingScreen.clear();
+    checkpoint();
+}
+
+void ImportLog::checkpoint()
+{
     if (fileOpen)
         file.flush();
 }

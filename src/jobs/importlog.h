@@ -4,7 +4,7 @@
 // every entry after the first begins with a line feed, so the file ends without one),
 // and the count of what failed.
 //
-// The file stays open for the run and is flushed at every checkpoint; when "Reports"
+// The file stays open for the run and is written out after every committed norm table; when "Reports"
 // cannot be made or the file cannot be written, its entries are dropped and the run goes
 // on (the window still shows its lines and the count still counts).
 #include <QFile>
@@ -41,8 +41,11 @@ public:
     QString fileName() const { return file.fileName(); }
 
     // Shows the lines gathered so far and writes the file's entries out: before a
-    // question or a message interrupts the run, and after each committed step.
+    // question or a message interrupts the run, and at its end. (The window is not
+    // repainted while a run lasts, so showing them earlier would only cost time.)
     void flush();
+    // Writes the file's entries out, after a committed norm table.
+    void checkpoint();
 
     // "yyyy-MM-dd-hh.mm.ss.zzz" of now.
     static QString timeStamp();

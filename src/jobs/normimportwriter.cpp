@@ -42,7 +42,7 @@ bool NormImportWriter::commitTable(const QString &tableNumber)
         return true;
     inTable = false;
     if (mainDatabase.commit()) {
-        log.flush();
+        log.checkpoint();
         return true;
     }
     const QString error = mainDatabase.lastError().text();
