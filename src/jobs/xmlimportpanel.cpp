@@ -1,13 +1,11 @@
 #include "xmlimportpanel.h"
 
+#include "filechoosers.h"
 #include "importlog.h"
 #include "importstatement.h"
 #include "keyfilter.h"
-#include "programfolder.h"
 #include "xmlreport.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -65,10 +63,9 @@ void XmlImportPanel::operateClearing(bool changeFocus)
 
 void XmlImportPanel::pbFromFile_clicked()
 {
-    const QString current = lblFile->text();
-    const QString start = current.isEmpty() ? programFolder() : QFileInfo(current).absolutePath();
-    lblFile->setText(QFileDialog::getOpenFileName(this, tr("Открыть файл"), start,
-                                                  tr("Файл с описанием работ ГЭСН-р (*.xml);;All files (*.*)")));
+    // Starts in the folder of the file chosen before, else in the program folder.
+    lblFile->setText(chooseFile(this, lblFile->text(), tr("Открыть файл"),
+                                tr("Файл с описанием работ ГЭСН-р (*.xml);;All files (*.*)"), true));
 }
 
 void XmlImportPanel::pbOk_clicked()

@@ -1,10 +1,13 @@
 // The sample documents that scripts/run puts into the working folder import into the
 // demo database as a new user would do it: the norms below the demo section of roofs
-// (the nails, kept in kilograms, asked for in tonnes), then their direct expenses.
+// (the nails, kept in kilograms, asked for in tonnes), then their direct expenses; the
+// new jobs show in the jobs directory.
 #include "importharness.h"
+#include "refbookharness.h"
 
 #include "dlgunloaddirectexpfromxml.h"
 #include "dlgunloadjobfromxml.h"
+#include "dlgzvjobs.h"
 #include "panelunloaddirectexpfromxml.h"
 #include "panelunloadjobfromxml.h"
 #include "qpopcombobox.h"
@@ -61,6 +64,13 @@ private slots:
                            "WHERE job_number LIKE '58-02-00_-0_' ORDER BY 1", 1),
                  (QStringList{"58-02-001-01|12418.35|9603", "58-02-001-02|22861.9|18568.6",
                               "58-02-002-01|189.45|131.15", "58-02-002-02|171.6|133.05"}));
+
+        RefBookTest::RefBook directory(RefBookTest::makeWindow<DlgZvJobs>);
+        const QStringList shown = directory.list();
+        QCOMPARE(shown.size(), 11 + 6);
+        QVERIFY2(shown.join('\n').contains("Смена покрытий кровель.  Смена покрытий кровель из рулонных материалов:  "
+                                            "в один слой"),
+                 qPrintable(shown.join('\n')));
     }
 };
 
