@@ -61,7 +61,10 @@ NormImportWriter::WriteStep::WriteStep(NormImportWriter &writer)
     outermost = true;
     writer.stepFailed = false;
     writer.stepGuarded = false;
-    if (writer.inTable) {
+    // SQLite takes back a refused statement by itself and goes on with the transaction,
+    // and a step writes with one statement: only PostgreSQL, which spoils the whole
+    // transaction at a refused statement, needs the savepoint.
+    if (writer.inTable && !DbDialect::isSqlite()) {
         QSqlQuery savepoint(mainDatabase);
         writer.stepGuarded = savepoint.exec(QStringLiteral("SAVEPOINT norm_import_step"));
     }

@@ -60,9 +60,9 @@ public:
     void beginTable();
     bool commitTable(const QString &tableNumber);
 
-    // One write and the lookups it rests on, in a savepoint of the table's transaction:
-    // taken back when one of its statements is refused. Steps may nest; the outermost
-    // one holds the savepoint.
+    // One write and the lookups it rests on, in a savepoint of the table's transaction
+    // (on PostgreSQL): taken back when one of its statements is refused. Steps may nest;
+    // the outermost one holds the savepoint.
     class WriteStep
     {
     public:
