@@ -1,0 +1,449 @@
+#include "panelsmetalines.h"
+
+#include "appglobals.h"
+#include "celleditordoubleclick.h"
+#include "comboboxdelegate.h"
+#include "listpositiondelegate.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "displaylayout.h"
+#include "dlgjobmaterials.h"
+#include "keyfilter.h"
+#include "paneljobmaterials.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
+#include "smetaamounts.h"
+#include "sqlquerywithlog.h"
+#include "sqltextbuilders.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+
+const int leftAlign = Qt::AlignLeft | Qt::AlignVCenter;
+const int rightAlign = Qt::AlignRight | Qt::AlignVCenter;
+
+struct ColumnInfo
+{
+    const char *title;
+    int width;
+    int alignment;
+};
+
+const ColumnInfo columnInfo[PanelSmetaLines::ColumnCount] = {
+    {"№\nп/п", 30, leftAlign},
+    {"Smeta_Line_Key", 10, leftAlign},
+    {"Номер\nработы", 80, leftAlign},
+    {"Наименование работы", 600, leftAlign},
+    {"Ед.изм.", 100, leftAlign},
+    {"Объем\nработ", 60, rightAlign},
+    {"Стоимость\nна единицу", 70, rightAlign},
+    {"Прямые\nзатраты", 70, rightAlign},
+    {"ФОТ", 70, rightAlign},
+    {"Эксплуатация\nмашин", 90, rightAlign},
+    {"Стоимость\nматериалов", 70, rightAlign},
+    {"Доля наклад.\nрасходов", 70, rightAlign},
+    {"Накладные\nрасходы", 70, rightAlign},
+    {"Доля сметн.\nприбыли", 70, rightAlign},
+    {"Сметная\nприбыль", 70, rightAlign},
+    {"Сметная\nстоимость", 70, rightAlign},
+    {"job_Key", 10, rightAlign},
+    {"Measure_Key", 10, rightAlign},
+};
+
+void setBold(QWidget *widget)
+{
+    QFont bold = widget->font();
+    bold.setWeight(75);
+    widget->setFont(bold);
+}
+
+} // namespace
+
+PanelSmetaLines::PanelSmetaLines(QWidget *parent, QString SmetaKey)
+    : QAbstractBasePanel(parent, DeferredInit)
+    , smetaKey(SmetaKey)
+{
+    setObjectName(QStringLiteral("PanelSmetaLines"));
+    if (!smetaKey.isEmpty())
+        smetaDate = selectText(estimateDateQuery());
+    buildWidgets();
+    if (!smetaKey.isEmpty())
+        cmbSmeta->setEnabled(false);
+    installFilterRecursive(this, this);
+}
+
+QString PanelSmetaLines::estimateDateQuery() const
+{
+    return QStringLiteral("SELECT smeta_date FROM %2zv_smeta WHERE smeta_key = %1").arg(sqlValue(smetaKey), tablePrefix);
+}
+
+void PanelSmetaLines::buildWidgets()
+{
+    gridLayout = new QGridLayout();
+    gridLayout->setHorizontalSpacing(3);
+    gridLayout->setVerticalSpacing(3);
+    const int stretches[] = {0, 2, 5, 1};
+    for (int column = 0; column < 4; ++column)
+        gridLayout->setColumnStretch(column, stretches[column]);
+    mainVLayout->insertLayout(0, gridLayout);
+
+    lblSmeta = new QLabel(tr("Смета"), this);
+    lblSmeta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setBold(lblSmeta);
+    gridLayout->addWidget(lblSmeta, 1, 0);
+
+    cmbSmeta = new QPopComboBox(this, true);
+    cmbSmeta->setObjectName(QStringLiteral("cmbSmeta"));
+    cmbSmeta->setMaxVisibleItems(30);
+    cmbSmeta->setProperty("necessary", tr("Выберите смету"));
+    gridLayout->addWidget(cmbSmeta, 1, 1);
+    populateComboBox();
+    if (!smetaKey.isEmpty())
+        cmbSmeta->select(smetaKey);
+
+    lblTotal = new QLabel(tr("Общая стоимость сметы:"), this);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setBold(lblTotal);
+    gridLayout->addWidget(lblTotal, 1, 2, 1, 2);
+
+    tblReference = new QSumTableWidget(this);
+    tblReference->setObjectName(QStringLiteral("tblReference"));
+    tblReference->setColumnCount(ColumnCount);
+    jobDelegate = new ListPositionDelegate(this);
+    measureDelegate = new ListPositionDelegate(this);
+    loadJobList();
+    loadMeasureList();
+    tblReference->setItemDelegateForColumn(ColJob, jobDelegate);
+    tblReference->setItemDelegateForColumn(ColMeasure, measureDelegate);
+    materialsDelegate = new CellEditorDoubleClick(this);
+    tblReference->setItemDelegateForColumn(ColMaterials, materialsDelegate);
+    tblReference->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tblReference->setSelectionMode(QAbstractItemView::NoSelection);
+    tblReference->totalModel.initLevels(1, ColumnCount, 1);
+    tblReference->levelColumn = -1;
+    tblReference->setFocusPolicy(Qt::StrongFocus);
+    tblReference->stretchColumn = 0;
+    tblReference->fitMode = 0;
+    tblReference->defaultRowHeight = 18;
+    gridLayout->addWidget(tblReference, 2, 0, 1, 4);
+
+    pbAddRow = new QPushButton(tr("Добавить строку"), this);
+    pbAddRow->setObjectName(QStringLiteral("pbAddRow"));
+    pbDelRow = new QPushButton(tr("Удалить строку"), this);
+    pbDelRow->setObjectName(QStringLiteral("pbDelRow"));
+    for (QPushButton *button : {pbAddRow, pbDelRow}) {
+        button->setAutoDefault(false);
+        setBold(button);
+        pbOkLayout->addWidget(button);
+    }
+
+    populateTable();
+    operateColumnsInfo();
+    tblReference->applyColumnsInfo();
+    tblReference->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    connect(tblReference, SIGNAL(cellDoubleClicked(int,int)), this, SLOT(CalcMaterials(int,int)));
+    // The materials cell is being edited when it is double-clicked.
+    connect(materialsDelegate, SIGNAL(editorDoubleClicked(int,int)), this, SLOT(CalcMaterials(int,int)));
+    connectRecalculation();
+    connect(pbDelRow, SIGNAL(clicked()), this, SLOT(pbDelRow_clicked()));
+    connect(pbAddRow, SIGNAL(clicked()), this, SLOT(pbAddRow_clicked()));
+}
+
+void PanelSmetaLines::loadJobList()
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT job_name_full, job_key FROM %1zv_jobs ORDER BY 1").arg(tablePrefix)))
+        return;
+    while (query.next()) {
+        jobDelegate->items.insert(jobKeys.size(), variantText(query.value(0)));
+        jobKeys << variantText(query.value(1));
+    }
+}
+
+void PanelSmetaLines::loadMeasureList()
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT Measure_Name, Measure_key FROM %1zv_Measures ORDER BY Measure_Name")
+                        .arg(tablePrefix)))
+        return;
+    while (query.next()) {
+        measureDelegate->items.insert(measureKeys.size(), variantText(query.value(0)));
+        measureKeys << variantText(query.value(1));
+    }
+}
+
+int PanelSmetaLines::jobPosition(const QString &jobKey, const QString &jobName)
+{
+    int position = jobKeys.indexOf(jobKey);
+    if (position < 0) {
+        position = jobKeys.size();
+        jobKeys << jobKey;
+        jobDelegate->items.insert(position, jobName);
+    }
+    return position;
+}
+
+// ---- record texts: the lines are saved together by operateSaving ------------------
+
+void PanelSmetaLines::fillFields(QSqlQuery)
+{
+}
+
+QString PanelSmetaLines::updateQuery()
+{
+    return QString();
+}
+
+QString PanelSmetaLines::insertQuery()
+{
+    return QString();
+}
+
+QString PanelSmetaLines::selectQuery()
+{
+    return QString();
+}
+
+QString PanelSmetaLines::deleteQuery()
+{
+    return QString();
+}
+
+QString PanelSmetaLines::listQuery()
+{
+    return QStringLiteral(
+               "SELECT ZSL.smeta_line_key, ZJ.job_number, NULL, NULL, ZSL.volume, ZSL.unit_sum, ZSL.direct_exp_sum, "
+               "ZSL.wage_sum, ZSL.mechanic_exp_sum, ZSL.material_exp_sum, ZSL.overhead_koef, ZSL.overhead_sum, "
+               "ZSL.profit_koef, ZSL.profit_sum, ZSL.full_sum, ZJ.job_key, ZJ.measure_key FROM %2zv_smeta_lines ZSL "
+               "JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key WHERE Smeta_key = %1 ORDER BY 1")
+        .arg(sqlValue(cmbSmeta->currentCode()), tablePrefix);
+}
+
+// The record commands of the base (delete, copy, refresh) have no single record here.
+void PanelSmetaLines::formContextMenu(QMenu *)
+{
+}
+
+bool PanelSmetaLines::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (enterKeyFilter(watched, event)) {
+    case KeyHandled:
+        return true;
+    case KeyClear:
+        operateClearing(true);
+        return true;
+    default:
+        return QAbstractBasePanel::eventFilter(watched, event);
+    }
+}
+
+// ---- the table ------------------------------------------------------------------------
+
+QString PanelSmetaLines::cellText(int row, int column) const
+{
+    const QTableWidgetItem *cell = tblReference->item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+void PanelSmetaLines::setCellValue(int row, int column, const QVariant &value)
+{
+    QAbstractItemModel *model = tblReference->model();
+    model->setData(model->index(row, column), value, Qt::EditRole);
+}
+
+void PanelSmetaLines::setCurrent(int row, int column)
+{
+    if (row >= 0 && row < tblReference->rowCount())
+        tblReference->setCurrentCell(row, column);
+}
+
+void PanelSmetaLines::connectRecalculation()
+{
+    connect(tblReference, SIGNAL(cellChanged(int,int)), this, SLOT(cellEdited(int,int)), Qt::UniqueConnection);
+}
+
+void PanelSmetaLines::disconnectRecalculation()
+{
+    disconnect(tblReference, SIGNAL(cellChanged(int,int)), this, SLOT(cellEdited(int,int)));
+}
+
+void PanelSmetaLines::operateColumnsInfo()
+{
+    tblReference->levelColumn = -1;
+    QStringList titles;
+    QList<int> widths;
+    QList<int> alignments;
+    for (const ColumnInfo &info : columnInfo) {
+        titles << tr(info.title);
+        widths << info.width;
+        alignments << info.alignment;
+    }
+    tblReference->columnsTitle = titles;
+    tblReference->columnsWidth =
+        distributeColumnWidths(widths, {ColNumber, ColJobNumber, ColMeasure, ColMachines},
+                               {ColLineKey, ColJobKey, ColMeasureKey}, QApplication::desktop()->width(), 25);
+    tblReference->hiddenColumns = {ColLineKey, ColJobKey, ColMeasureKey};
+    tblReference->setColumnsAlignment(alignments);
+    tblReference->setSelectableColumns(
+        {ColJobNumber, ColJob, ColVolume, ColWage, ColMachines, ColMaterials, ColOverheadShare, ColProfitShare});
+    // Editors open when the user types, double-clicks or presses the edit key, not on
+    // every move of the cursor: a step moves the cursor, and an editor opened before the
+    // step wrote its cell would write the old text back when it closes.
+    tblReference->setEditTriggers(QAbstractItemView::EditTriggers(QAbstractItemView::AllEditTriggers)
+                                  & ~QAbstractItemView::CurrentChanged);
+    tblReference->applyColumnsInfo();
+}
+
+void PanelSmetaLines::populateComboBox()
+{
+    cmbSmeta->populate(QStringLiteral("SELECT %2|| ', №'|| ZVIS.Smeta_number ||' / '|| H.house_name, ZVIS.Smeta_key "
+                                      "FROM %1zv_Smeta ZVIS JOIN %1houses H ON H.house_code = ZVIS.house_code")
+                           .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.Smeta_date"))));
+}
+
+void PanelSmetaLines::populateTable()
+{
+    // The table is read anew: what was typed and not yet recalculated goes with it.
+    pendingSteps.clear();
+    disconnectRecalculation();
+    tblReference->clearContents();
+    QSqlQuery query(mainDatabase);
+    if (query.exec(listQuery())) {
+        int n = 0;
+        while (query.next()) {
+            ++n;
+            QTotalModel &level = tblReference->totalModel;
+            level.setCell(0, ColNumber, QString::number(n));
+            for (int column = 1; column < ColumnCount; ++column) {
+                QString text = query.value(column - 1).toString();
+                if (column >= ColUnitSum && column <= ColJobKey)
+                    text = SmetaAmounts::shown(text);
+                level.setCell(0, column, text);
+            }
+            const QString jobKey = query.value(ColJobKey - 1).toString();
+            if (!jobKey.isEmpty())
+                level.setCell(0, ColJob, QString::number(jobKeys.indexOf(jobKey)));
+            const QString measureKey = query.value(ColMeasureKey - 1).toString();
+            if (!measureKey.isEmpty())
+                level.setCell(0, ColMeasure, QString::number(measureKeys.indexOf(measureKey)));
+            tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
+        }
+    }
+    tblReference->applyColumnsInfo();
+    setCurrent(0, ColJobNumber);
+    ReSumTable();
+    connectRecalculation();
+}
+
+void PanelSmetaLines::operateClearing(bool changeFocus)
+{
+    if (smetaKey.isEmpty())
+        QAbstractBasePanel::operateClearing(changeFocus);
+    operateColumnsInfo();
+    if (tblReference->rowCount() == 0)
+        pbAddRow_clicked();
+}
+
+void PanelSmetaLines::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelSmetaLines::pbAddRow_clicked()
+{
+    runPendingSteps();
+    // The new row is blank: it runs no recalculation, so it does not become a line of
+    // the first job of the list.
+    disconnectRecalculation();
+    if (tblReference->rowCount() > 0)
+        tblReference->setRowCount(tblReference->rowCount() + 1);
+    else
+        tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
+    const int row = tblReference->rowCount() - 1;
+    tblReference->setRowHeight(row, 18);
+    tblReference->applyColumnsInfo();
+    setCellValue(row, ColNumber, tblReference->rowCount());
+    setCurrent(row, ColJobNumber);
+    connectRecalculation();
+}
+
+void PanelSmetaLines::pbDelRow_clicked()
+{
+    runPendingSteps();
+    const int row = tblReference->currentRow();
+    if (row < 0 || row >= tblReference->rowCount())
+        return;
+    const QString key = cellText(row, ColLineKey);
+    if (!key.isEmpty() && !deleteStoredLine(key))
+        return;
+    tblReference->removeRow(row);
+    ReSumTable();
+}
+
+bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
+{
+    QSqlQueryWithLog query(mainDatabase);
+    if (!query.exec(QStringLiteral("DELETE FROM %2zv_smeta_lines WHERE smeta_line_key = %1")
+                        .arg(sqlValue(lineKey), tablePrefix))) {
+        ::errorMessage(this, query);
+        return false;
+    }
+    if (query.numRowsAffected() == 0) {
+        QMessageBox::warning(this, tr("Внимание!"),
+                             tr("Строка сметы не удалена: её уже удалил другой пользователь. Обновите состав сметы."),
+                             QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+void PanelSmetaLines::ReSumTable()
+{
+    QString sum;
+    for (int row = 0; row < tblReference->rowCount(); ++row)
+        sum = addNumbers(sum, cellText(row, ColFull));
+    lblTotal->setText(tr("Общая стоимость сметы: %1 руб.").arg(SmetaAmounts::shown(sum)));
+}
+
+// ---- the materials calculator -----------------------------------------------------------
+
+void PanelSmetaLines::CalcMaterials(int row, int col)
+{
+    runPendingSteps();
+    smetaDate = selectText(estimateDateQuery());
+    if (col != ColMaterials)
+        return;
+    auto *window = new DlgJobMaterials(this, cellText(row, ColJobKey), smetaDate, smetaKey, cellText(row, ColVolume));
+    connect(window->panel, SIGNAL(CalcFinish(QString)), this, SLOT(InsNewSumMaterials(QString)));
+    window->show();
+}
+
+void PanelSmetaLines::InsNewSumMaterials(QString NewSum)
+{
+    const int row = tblReference->currentRow();
+    if (row < 0 || row >= tblReference->rowCount())
+        return;
+    // The calculator hands back the cost per unit of work, as the column holds it. An
+    // editor still open on the cell shows it too, so that it does not write back the
+    // old text when it closes.
+    const QString sum = SmetaAmounts::shown(NewSum);
+    if (auto *editor = qobject_cast<QLineEdit *>(tblReference->indexWidget(tblReference->model()->index(row, ColMaterials))))
+        editor->setText(sum);
+    ++recalculationDepth;
+    disconnectRecalculation();
+    setCellValue(row, ColMaterials, sum);
+    runStep(row, ColMaterials);
+    --recalculationDepth;
+    if (recalculationDepth == 0)
+        connectRecalculation();
+}
