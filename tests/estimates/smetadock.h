@@ -26,6 +26,7 @@
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
+#include "russianwords.h"
 #include "startup.h"
 #include "workpanelregistry.h"
 
@@ -216,21 +217,34 @@ public:
         typeText(edit, text);
     }
 
+    // The house first: choosing it proposes a date and a number, which are then typed.
     void typeHead(const QString &date, const QString &number, const QString &houseCode, const QString &comment = {})
     {
+        head->cmbHouse->select(houseCode);
         retype(head->edSmetaDate->edDate, date);
         retype(head->edSmetaNumber, number);
-        head->cmbHouse->select(houseCode);
         head->edComment->setPlainText(comment);
+    }
+
+    // The keys of the head's list, in its order.
+    QStringList listedKeys() const
+    {
+        QStringList keys;
+        QAbstractItemModel *model = head->tblReference->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            keys << model->index(row, 1).data().toString();
+        return keys;
     }
 
     void saveHead() { QTest::mouseClick(head->pbOk, Qt::LeftButton); }
     void saveLines() { QTest::mouseClick(lines->pbOk, Qt::LeftButton); }
 };
 
-// Registers the shell's resources and the built-in panels once per test program.
+// The month names, the shell's resources and the built-in panels, as the start-up makes
+// them, once per test program.
 inline void registerShell()
 {
+    initMonthNames();
     registerShellResources();
     registerBuiltInWindows();
 }
