@@ -209,6 +209,11 @@ void PanelJobMaterials::operateColumnsInfo()
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     tblReference->setColumnsAlignment({left, right, left, right, right, right});
     tblReference->setSelectableColumns({ColMaterial, ColQuantity, ColPrice});
+    // Editors open when the user types, double-clicks or presses the edit key: one opened
+    // on every move of the cursor would be opened again inside the move to the next
+    // editable column and closed under itself.
+    tblReference->setEditTriggers(QAbstractItemView::EditTriggers(QAbstractItemView::AllEditTriggers)
+                                  & ~QAbstractItemView::CurrentChanged);
     tblReference->applyColumnsInfo();
 }
 

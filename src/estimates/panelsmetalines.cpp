@@ -298,7 +298,9 @@ void PanelSmetaLines::operateColumnsInfo()
         {ColJobNumber, ColJob, ColVolume, ColWage, ColMachines, ColMaterials, ColOverheadShare, ColProfitShare});
     // Editors open when the user types, double-clicks or presses the edit key, not on
     // every move of the cursor: a step moves the cursor, and an editor opened before the
-    // step wrote its cell would write the old text back when it closes.
+    // step wrote its cell would write the old text back when it closes; and one opened
+    // on a move would be opened again inside the move to the next editable column and
+    // closed under itself.
     tblReference->setEditTriggers(QAbstractItemView::EditTriggers(QAbstractItemView::AllEditTriggers)
                                   & ~QAbstractItemView::CurrentChanged);
     tblReference->applyColumnsInfo();
