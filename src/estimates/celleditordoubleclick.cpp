@@ -10,15 +10,15 @@ const char *const columnProperty = "editedColumn";
 
 } // namespace
 
-CellEditorDoubleClick::CellEditorDoubleClick(QObject *parent)
-    : QStyledItemDelegate(parent)
+CellEditorDoubleClick::CellEditorDoubleClick(const QList<int> &alignments, QObject *parent)
+    : ColumnAlignedDelegate(alignments, parent)
 {
 }
 
 QWidget *CellEditorDoubleClick::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                              const QModelIndex &index) const
 {
-    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget *editor = ColumnAlignedDelegate::createEditor(parent, option, index);
     if (editor) {
         editor->setProperty(rowProperty, index.row());
         editor->setProperty(columnProperty, index.column());
@@ -33,5 +33,5 @@ bool CellEditorDoubleClick::eventFilter(QObject *watched, QEvent *event)
         emit editorDoubleClicked(watched->property(rowProperty).toInt(), watched->property(columnProperty).toInt());
         return true;
     }
-    return QStyledItemDelegate::eventFilter(watched, event);
+    return ColumnAlignedDelegate::eventFilter(watched, event);
 }

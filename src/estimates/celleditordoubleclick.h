@@ -2,13 +2,13 @@
 // The usual editor of a table cell that also reports a double click made inside it. A
 // table whose editors open as soon as a cell becomes current never sees a double click
 // on such a cell: the second click lands in the editor.
-#include <QStyledItemDelegate>
+#include "columnaligneddelegate.h"
 
-class CellEditorDoubleClick : public QStyledItemDelegate
+class CellEditorDoubleClick : public ColumnAlignedDelegate
 {
     Q_OBJECT
 public:
-    explicit CellEditorDoubleClick(QObject *parent = nullptr);
+    CellEditorDoubleClick(const QList<int> &alignments, QObject *parent = nullptr);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;

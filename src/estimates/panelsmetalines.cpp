@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "celleditordoubleclick.h"
+#include "columnaligneddelegate.h"
 #include "comboboxdelegate.h"
 #include "listpositiondelegate.h"
 #include "database.h"
@@ -12,6 +13,7 @@
 #include "paneljobmaterials.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
+#include "qusersortedtablewidgetitem.h"
 #include "smetaamounts.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
@@ -19,10 +21,12 @@
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 
 namespace {
@@ -124,7 +128,11 @@ void PanelSmetaLines::buildWidgets()
     loadMeasureList();
     tblReference->setItemDelegateForColumn(ColJob, jobDelegate);
     tblReference->setItemDelegateForColumn(ColMeasure, measureDelegate);
-    materialsDelegate = new CellEditorDoubleClick(this);
+    QList<int> alignments;
+    for (const ColumnInfo &info : columnInfo)
+        alignments << info.alignment;
+    tblReference->setItemDelegate(new ColumnAlignedDelegate(alignments, this));
+    materialsDelegate = new CellEditorDoubleClick(alignments, this);
     tblReference->setItemDelegateForColumn(ColMaterials, materialsDelegate);
     tblReference->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tblReference->setSelectionMode(QAbstractItemView::NoSelection);
@@ -134,6 +142,7 @@ void PanelSmetaLines::buildWidgets()
     tblReference->stretchColumn = 0;
     tblReference->fitMode = 0;
     tblReference->defaultRowHeight = 18;
+    tblReference->verticalHeader()->setDefaultSectionSize(18);
     gridLayout->addWidget(tblReference, 2, 0, 1, 4);
 
     pbAddRow = new QPushButton(tr("Добавить строку"), this);
@@ -165,8 +174,10 @@ void PanelSmetaLines::loadJobList()
     if (!query.exec(QStringLiteral("SELECT job_name_full, job_key FROM %1zv_jobs ORDER BY 1").arg(tablePrefix)))
         return;
     while (query.next()) {
+        const QString key = variantText(query.value(1));
         jobDelegate->items.insert(jobKeys.size(), variantText(query.value(0)));
-        jobKeys << variantText(query.value(1));
+        jobPositions.insert(key, jobKeys.size());
+        jobKeys << key;
     }
 }
 
@@ -177,16 +188,24 @@ void PanelSmetaLines::loadMeasureList()
                         .arg(tablePrefix)))
         return;
     while (query.next()) {
+        const QString key = variantText(query.value(1));
         measureDelegate->items.insert(measureKeys.size(), variantText(query.value(0)));
-        measureKeys << variantText(query.value(1));
+        measurePositions.insert(key, measureKeys.size());
+        measureKeys << key;
     }
+}
+
+int PanelSmetaLines::positionOf(const QHash<QString, int> &positions, const QString &key)
+{
+    return positions.value(key, -1);
 }
 
 int PanelSmetaLines::jobPosition(const QString &jobKey, const QString &jobName)
 {
-    int position = jobKeys.indexOf(jobKey);
+    int position = positionOf(jobPositions, jobKey);
     if (position < 0) {
         position = jobKeys.size();
+        jobPositions.insert(jobKey, position);
         jobKeys << jobKey;
         jobDelegate->items.insert(position, jobName);
     }
@@ -318,33 +337,69 @@ void PanelSmetaLines::populateTable()
     // The table is read anew: what was typed and not yet recalculated goes with it.
     pendingSteps.clear();
     disconnectRecalculation();
-    tblReference->clearContents();
+    QVector<QString> cells;
     QSqlQuery query(mainDatabase);
+    query.setForwardOnly(true);
     if (query.exec(listQuery())) {
         int n = 0;
         while (query.next()) {
             ++n;
-            QTotalModel &level = tblReference->totalModel;
-            level.setCell(0, ColNumber, QString::number(n));
+            cells.append(QString::number(n));
             for (int column = 1; column < ColumnCount; ++column) {
                 QString text = query.value(column - 1).toString();
                 if (column >= ColUnitSum && column <= ColJobKey)
-                    text = SmetaAmounts::shown(text);
-                level.setCell(0, column, text);
+                    text.replace(QLatin1Char('.'), QLatin1Char(','));
+                cells.append(text);
             }
-            const QString jobKey = query.value(ColJobKey - 1).toString();
-            if (!jobKey.isEmpty())
-                level.setCell(0, ColJob, QString::number(jobKeys.indexOf(jobKey)));
-            const QString measureKey = query.value(ColMeasureKey - 1).toString();
-            if (!measureKey.isEmpty())
-                level.setCell(0, ColMeasure, QString::number(measureKeys.indexOf(measureKey)));
-            tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
+            QString *row = cells.data() + cells.size() - ColumnCount;
+            if (!row[ColJobKey].isEmpty())
+                row[ColJob] = QString::number(positionOf(jobPositions, row[ColJobKey]));
+            if (!row[ColMeasureKey].isEmpty())
+                row[ColMeasure] = QString::number(positionOf(measurePositions, row[ColMeasureKey]));
         }
     }
+    setRows(cells);
     tblReference->applyColumnsInfo();
     setCurrent(0, ColJobNumber);
     ReSumTable();
     connectRecalculation();
+}
+
+void PanelSmetaLines::setRows(const QVector<QString> &cells)
+{
+    // An estimate has many rows: the table gets their number first (the view learns of
+    // rows added or removed), then every cell its text and editability with the model's
+    // notifications held back, and the view is repainted once. Cells of rows the table
+    // had already are written over in place (a reload after saving finds the same rows
+    // again). Each cell is editable in the editable columns only; the alignment comes
+    // from the column (ColumnAlignedDelegate).
+    const int rows = cells.size() / ColumnCount;
+    tblReference->setRowCount(rows);
+    QVector<Qt::ItemFlags> flags;
+    for (int column = 0; column < ColumnCount; ++column) {
+        QTableWidgetItem model;
+        flags << (tblReference->selectableColumns.contains(column) ? model.flags() | Qt::ItemIsEditable
+                                                                   : model.flags() & ~Qt::ItemIsEditable);
+    }
+    {
+        const QSignalBlocker blocker(tblReference->model());
+        for (int r = 0; r < rows; ++r) {
+            for (int column = 0; column < ColumnCount; ++column) {
+                const QString &text = cells.at(r * ColumnCount + column);
+                QTableWidgetItem *cell = tblReference->item(r, column);
+                if (!cell) {
+                    cell = new QUserSortedTableWidgetItem(text);
+                    cell->setFlags(flags.at(column));
+                    tblReference->setItem(r, column, cell);
+                    continue;
+                }
+                cell->setText(text);
+                if (cell->flags() != flags.at(column))
+                    cell->setFlags(flags.at(column));
+            }
+        }
+    }
+    tblReference->viewport()->update();
 }
 
 void PanelSmetaLines::operateClearing(bool changeFocus)
@@ -370,7 +425,7 @@ void PanelSmetaLines::pbAddRow_clicked()
     if (tblReference->rowCount() > 0)
         tblReference->setRowCount(tblReference->rowCount() + 1);
     else
-        tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
+        setRows(QVector<QString>(ColumnCount));
     const int row = tblReference->rowCount() - 1;
     tblReference->setRowHeight(row, 18);
     tblReference->applyColumnsInfo();

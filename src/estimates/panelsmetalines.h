@@ -10,10 +10,12 @@
 // shares run down to the cost per unit, the full cost and the total.
 #include "qabstractbasepanel.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class CellEditorDoubleClick;
 class ComboBoxDelegate;
@@ -106,6 +108,8 @@ private:
     void loadMeasureList();
     QString estimateDateQuery() const;
     void setCellValue(int row, int column, const QVariant &value);
+    // Makes the rows of the table those of the cell texts (ColumnCount per row).
+    void setRows(const QVector<QString> &cells);
     void setCurrent(int row, int column);
     void connectRecalculation();
     void disconnectRecalculation();
@@ -134,11 +138,17 @@ private:
         int row = 0;
         QString lineKey;
         QString jobKey;
-        QStringList amounts; // columns 5 to 15 as SQL literals
+        QString amounts;     // columns 5 to 15 as SQL literals, joined by ", "
         bool empty = true;   // columns 2 to 15 all empty
     };
     // Writes the rows in one transaction; false (reported, rolled back) on a failure.
     bool writeLines(const QList<SavedRow> &rows);
+
+    // Positions of the keys in jobKeys and measureKeys (a directory holds thousands of
+    // jobs, and every loaded line looks its job up).
+    QHash<QString, int> jobPositions;
+    QHash<QString, int> measurePositions;
+    static int positionOf(const QHash<QString, int> &positions, const QString &key);
 
     int recalculationDepth = 0;
     QList<QPair<int, int>> pendingSteps; // typed cells (row, column) not yet recalculated

@@ -239,7 +239,7 @@ void PanelSmetaLines::jobStep(int row)
                    != QMessageBox::Yes) {
             jobKey = oldJob;
             newJob = false;
-            setCellValue(row, ColJob, QString::number(jobKeys.indexOf(oldJob)));
+            setCellValue(row, ColJob, QString::number(positionOf(jobPositions, oldJob)));
         }
     }
     if (jobKey.isNull())
@@ -273,7 +273,7 @@ bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, bool newJob)
     setCellValue(row, ColJobNumber, variantText(query.value(0)));
     const QString measureKey = variantText(query.value(1));
     setCellValue(row, ColMeasureKey, measureKey);
-    setCellValue(row, ColMeasure, QString::number(measureKey.isEmpty() ? -1 : measureKeys.indexOf(measureKey)));
+    setCellValue(row, ColMeasure, QString::number(positionOf(measurePositions, measureKey)));
     const int costColumns[] = {ColDirect, ColWage, ColMachines, ColMaterials};
     for (int i = 0; i < 4; ++i)
         setCellValue(row, costColumns[i], shown(product(variantText(query.value(4 + i)), index)));

@@ -6,6 +6,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "decimaltext.h"
 #include "maintransaction.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
@@ -47,10 +48,11 @@ void PanelSmetaLines::operateSaving()
                 setCurrent(r, ColJobNumber);
                 return;
             }
+            line.amounts.reserve(160);
             for (int column = ColVolume; column <= ColFull; ++column) {
                 bool ok = false;
                 const QString text = cellText(r, column);
-                const QString number = SmetaAmounts::stored(text, &ok);
+                const QString value = SmetaAmounts::literal(text, &ok);
                 if (!ok) {
                     QMessageBox::critical(this, title,
                                           tr("Строка %1, графа «%2»: «%3» — не число.")
@@ -59,7 +61,9 @@ void PanelSmetaLines::operateSaving()
                     setCurrent(r, column);
                     return;
                 }
-                line.amounts << sqlValue(number);
+                if (column > ColVolume)
+                    line.amounts += QLatin1String(", ");
+                line.amounts += value;
             }
         }
         if (!line.empty || !line.lineKey.isEmpty())
@@ -81,7 +85,11 @@ bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
     const QString columns = QStringLiteral(
         "smeta_key, job_key, volume, unit_sum, direct_exp_sum, wage_sum, mechanic_exp_sum, material_exp_sum, "
         "overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum");
+    const QString insertHead = QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, %1) VALUES (").arg(columns);
+    const QString updateHead = QStringLiteral("UPDATE zv_Smeta_Lines SET (%1) = (").arg(columns);
+    const QString estimateKey = sqlValue(smetaKey) + QLatin1String(", ");
     QSqlQueryWithLog query(mainDatabase);
+    QString lastKey; // the key of the line inserted last in this saving
     for (const SavedRow &line : rows) {
         QString statement;
         if (line.empty) {
@@ -90,21 +98,23 @@ bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
         } else {
             QString key = line.lineKey;
             if (key.isEmpty()) {
-                beforeInsert();
-                key = newLineKey;
+                // The largest key plus one, read once: the lines that follow in this
+                // transaction take the next keys.
+                if (lastKey.isEmpty())
+                    beforeInsert();
+                else
+                    newLineKey = addNumbers(lastKey, QStringLiteral("1"));
+                key = lastKey = newLineKey;
                 if (key.isEmpty()) {
                     // The key query failed and has been reported.
                     MainTransaction::rollback(this);
                     return false;
                 }
             }
-            const QString values =
-                (QStringList{sqlValue(smetaKey), sqlValue(line.jobKey)} + line.amounts).join(QStringLiteral(", "));
+            const QString values = estimateKey + sqlValue(line.jobKey) + QLatin1String(", ") + line.amounts;
             statement = line.lineKey.isEmpty()
-                            ? QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, %1) VALUES (%2, %3)")
-                                  .arg(columns, sqlValue(key), values)
-                            : QStringLiteral("UPDATE zv_Smeta_Lines SET (%1) = (%3) WHERE Smeta_line_key = %2")
-                                  .arg(columns, sqlValue(key), values);
+                            ? insertHead + sqlValue(key) + QLatin1String(", ") + values + QLatin1Char(')')
+                            : updateHead + values + QLatin1String(") WHERE Smeta_line_key = ") + sqlValue(key);
         }
         const bool executed = query.exec(statement);
         if (executed && (line.lineKey.isEmpty() || query.numRowsAffected() != 0))

@@ -14,5 +14,8 @@ QString shown(const QString &number);
 // ("1 234,5" gives "1234.5"); empty stays empty. `ok` is false when the text is no
 // decimal number (the text is then returned unchanged).
 QString stored(const QString &text, bool *ok = nullptr);
+// The stored form as an SQL literal: NULL for an empty text, else the number between
+// single quotes. `ok` as for stored; an empty text when it is false.
+QString literal(const QString &text, bool *ok);
 
 } // namespace SmetaAmounts
