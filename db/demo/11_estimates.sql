@@ -2,12 +2,9 @@
 -- walls and ceilings of staircases, roof dismantling. Their lines were computed as the
 -- estimates dock computes them (unit costs of the jobs × the price index 8.55 of the
 -- houses, the shares of the jobs' coefficients or, for a job without them, the default
--- shares). One job of the directory has no overhead and profit coefficients of its own;
--- two materials got prices of 2026.
+-- shares). One job of the directory has no overhead and profit coefficients of its own.
 INSERT INTO zv_jobs (job_key, job_name_full, job_number, measure_key, direct_exp_sum, worker_exp_sum, mechanism_exp_sum, mechanic_exp_sum, material_exp_sum, labor_norm, service_norm, job_name, hierarchy_key, koeff_2, koeff_vyp, koeff_overhead, koeff_profit, mechanic_norm, worker_category, Comment, hierarchy_code) VALUES (101, 'Разборка покрытий кровель из асбестоцементных листов', '58-01-001-03', 5, 2240.30, 1960.15, 280.15, 105.20, NULL, 25.7, NULL, 'Разборка асбестоцементных кровель', 4, 8, 8, NULL, NULL, 0.68, 2.4, NULL, 'ГЭСНр58000000000000000000000000000000000000000000000000580000000000000000000000000000000000000000000000000100000000000000000000000000000000000000000000001-03');
 
-INSERT INTO zv_element_prices (price_key, element_key, price_date, price) VALUES (101, 4, '2026-09-01', 198600.00);
-INSERT INTO zv_element_prices (price_key, element_key, price_date, price) VALUES (102, 6, '2026-10-01', 104500.00);
 
 INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code, comment) VALUES (1, '2026-12-03', '1', 1, 'Ремонт кровли над вторым подъездом');
 INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code, comment) VALUES (2, '2026-12-10', '2', 2, NULL);

@@ -44,7 +44,8 @@ private slots:
                                                 "ORDER BY 1")),
                  (QStringList{"4|10", "5|11", "9|101"}));
 
-        // The calculator prices the painting line (row 0, job 62-01-001-01).
+        // The calculator prices the painting line (row 0, job 62-01-001-01): the paint at
+        // its price of June 2026, the linseed oil at its base price times the index.
         dock.lines->CalcMaterials(0, PanelSmetaLines::ColMaterials);
         DlgJobMaterials *window = dock.lines->findChild<DlgJobMaterials *>();
         QVERIFY(window);
@@ -52,7 +53,7 @@ private slots:
         QTRY_VERIFY(calculator->actDelete != nullptr);
         QCOMPARE(calculator->tblReference->rowCount(), 2);
         const QString unitSum = calculator->unitSum;
-        QCOMPARE(unitSum, QStringLiteral("5796,3"));
+        QCOMPARE(unitSum, QStringLiteral("5678,1"));
         QTest::mouseClick(calculator->pbOk, Qt::LeftButton);
         QCOMPARE(dock.cell(0, PanelSmetaLines::ColMaterials), unitSum);
 
