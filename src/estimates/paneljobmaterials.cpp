@@ -4,11 +4,13 @@
 #include "businesslookups.h"
 #include "comboboxdelegate.h"
 #include "listpositiondelegate.h"
+#include "panelform.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "qdoubleedit.h"
 #include "qsumtablewidget.h"
 #include "smetaamounts.h"
+#include "tablecells.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -18,20 +20,9 @@
 using SmetaAmounts::product;
 using SmetaAmounts::shown;
 
-namespace {
-
-void setBold(QWidget *widget)
-{
-    QFont bold = widget->font();
-    bold.setWeight(75);
-    widget->setFont(bold);
-}
-
-} // namespace
-
 PanelJobMaterials::PanelJobMaterials(QWidget *parent, QString jobKey, QString smetaDate, QString smetaKey,
                                      QString workVolume)
-    : QAbstractBasePanel(parent, DeferredInit)
+    : RecordlessPanel(parent, DeferredInit)
     , jobKey(jobKey)
     , smetaDate(smetaDate)
     , smetaKey(smetaKey)
@@ -43,26 +34,20 @@ PanelJobMaterials::PanelJobMaterials(QWidget *parent, QString jobKey, QString sm
 
 void PanelJobMaterials::buildWidgets()
 {
-    gridLayout = new QGridLayout();
-    gridLayout->setHorizontalSpacing(3);
-    gridLayout->setVerticalSpacing(3);
-    const int stretches[] = {0, 2, 5, 1};
-    for (int column = 0; column < 4; ++column)
-        gridLayout->setColumnStretch(column, stretches[column]);
-    mainVLayout->insertLayout(0, gridLayout);
+    gridLayout = insertFormGrid(this, {0, 2, 5, 1});
 
     lblJobName = new QLabel(this);
     lblJobName->setObjectName(QStringLiteral("lblJobName"));
     lblJobName->setAlignment(Qt::AlignCenter);
     lblJobName->setWordWrap(true);
-    setBold(lblJobName);
+    setBoldFont(lblJobName);
     lblJobName->setText(selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
                                        .arg(sqlValue(jobKey), tablePrefix)));
     gridLayout->addWidget(lblJobName, 1, 0, 1, 4);
 
     lblVolume = new QLabel(tr("Объем работ"), this);
     lblVolume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setBold(lblVolume);
+    setBoldFont(lblVolume);
     gridLayout->addWidget(lblVolume, 2, 0);
     edVolume = new QDoubleEdit(10, 4, this);
     edVolume->setObjectName(QStringLiteral("edVolume"));
@@ -70,23 +55,11 @@ void PanelJobMaterials::buildWidgets()
     edVolume->setMaximumWidth(150);
     edVolume->setText(workVolume);
     gridLayout->addWidget(edVolume, 2, 1);
-    lblSum = new QLabel(tr("Общая стоимость материалов:"), this);
-    lblSum->setObjectName(QStringLiteral("lblSum"));
-    lblSum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setBold(lblSum);
+    lblSum = newSumLabel(this, tr("Общая стоимость материалов:"), QStringLiteral("lblSum"));
     gridLayout->addWidget(lblSum, 2, 2, 1, 2);
 
-    tblReference = new QSumTableWidget(this);
-    tblReference->setObjectName(QStringLiteral("tblReference"));
-    tblReference->setColumnCount(ColumnCount);
-    tblReference->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    tblReference->setSelectionMode(QAbstractItemView::NoSelection);
-    tblReference->setContextMenuPolicy(Qt::PreventContextMenu);
+    tblReference = newLinesTable(this, ColumnCount, ColMaterial);
     tblReference->totalModel.initLevels(2, ColumnCount, 1);
-    tblReference->levelColumn = -1;
-    tblReference->defaultRowHeight = 18;
-    tblReference->stretchColumn = ColMaterial;
-    tblReference->fitMode = 0;
     materialDelegate = new ListPositionDelegate(this);
     tblReference->setItemDelegateForColumn(ColMaterial, materialDelegate);
     gridLayout->addWidget(tblReference, 3, 0, 1, 4);
@@ -104,16 +77,7 @@ void PanelJobMaterials::buildWidgets()
     }
 
     pbOk->setText(tr("Вставить в смету"));
-    pbAddRow = new QPushButton(tr("Добавить строку"), this);
-    pbAddRow->setObjectName(QStringLiteral("pbAddRow"));
-    pbDelRow = new QPushButton(tr("Удалить строку"), this);
-    pbDelRow->setObjectName(QStringLiteral("pbDelRow"));
-    for (QPushButton *button : {pbAddRow, pbDelRow}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        setBold(button);
-        pbOkLayout->addWidget(button);
-    }
+    addRowButtons(this, &pbAddRow, &pbDelRow);
 
     operateColumnsInfo();
     populateTable();
@@ -126,27 +90,7 @@ void PanelJobMaterials::buildWidgets()
     connectRecalculation();
 }
 
-// ---- record texts: the calculator keeps no record ------------------------------------
-
-QString PanelJobMaterials::updateQuery()
-{
-    return QString();
-}
-
-QString PanelJobMaterials::insertQuery()
-{
-    return QString();
-}
-
-QString PanelJobMaterials::selectQuery()
-{
-    return QString();
-}
-
-QString PanelJobMaterials::deleteQuery()
-{
-    return QString();
-}
+// ---- the materials of the job; no record to save or delete -----------------------------
 
 QString PanelJobMaterials::listQuery()
 {
@@ -174,14 +118,12 @@ void PanelJobMaterials::operateDeletion()
 
 QString PanelJobMaterials::cellText(int row, int column) const
 {
-    const QTableWidgetItem *cell = tblReference->item(row, column);
-    return cell ? cell->text() : QString();
+    return TableCells::text(tblReference, row, column);
 }
 
 void PanelJobMaterials::setCellValue(int row, int column, const QVariant &value)
 {
-    QAbstractItemModel *model = tblReference->model();
-    model->setData(model->index(row, column), value, Qt::EditRole);
+    TableCells::write(tblReference, row, column, value);
 }
 
 void PanelJobMaterials::connectRecalculation()
@@ -333,7 +275,7 @@ void PanelJobMaterials::CalcSum()
 
 void PanelJobMaterials::operateClearing(bool changeFocus)
 {
-    QAbstractBasePanel::operateClearing(changeFocus);
+    RecordlessPanel::operateClearing(changeFocus);
     operateColumnsInfo();
     edVolume->setText(workVolume);
     if (tblReference->rowCount() == 0)

@@ -5,7 +5,7 @@
 // materials cost per unit of work and for the whole volume. "Вставить в смету" hands
 // the cost per unit of work back to the line (CalcFinish). Nothing is written to the
 // database.
-#include "qabstractbasepanel.h"
+#include "recordlesspanel.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +16,7 @@ class QGridLayout;
 class QLabel;
 class QSumTableWidget;
 
-class PanelJobMaterials : public QAbstractBasePanel
+class PanelJobMaterials : public RecordlessPanel
 {
     Q_OBJECT
 public:
@@ -52,10 +52,6 @@ public:
     ComboBoxDelegate *materialDelegate = nullptr;
 
     void formContextMenu(QMenu *menu) override;
-    QString updateQuery() override;
-    QString insertQuery() override;
-    QString selectQuery() override;
-    QString deleteQuery() override;
     QString listQuery() override;
 
     QString cellText(int row, int column) const;

@@ -1,5 +1,6 @@
 #include "panelsmeta.h"
 
+#include "panelform.h"
 #include "panelsmetahead.h"
 #include "panelsmetalines.h"
 #include "qdatelineedit.h"
@@ -11,7 +12,7 @@
 #include <QTabWidget>
 
 PanelSmeta::PanelSmeta(QWidget *parent, QString SmetaKey)
-    : QAbstractBasePanel(parent, DeferredInit)
+    : RecordlessPanel(parent, DeferredInit)
     , smetaKey(SmetaKey)
 {
     setObjectName(QStringLiteral("PanelSmeta"));
@@ -19,12 +20,7 @@ PanelSmeta::PanelSmeta(QWidget *parent, QString SmetaKey)
     mainVLayout->removeItem(pbOkLayout);
     pbOk->hide();
 
-    gridLayout = new QGridLayout();
-    gridLayout->setHorizontalSpacing(3);
-    gridLayout->setVerticalSpacing(3);
-    gridLayout->setColumnStretch(0, 0);
-    gridLayout->setColumnStretch(1, 1);
-    mainVLayout->insertLayout(0, gridLayout);
+    gridLayout = insertFormGrid(this, {0, 1});
 
     tabWidget = new QTabWidget(this);
     tabWidget->setObjectName(QStringLiteral("tabWidget"));
@@ -39,41 +35,6 @@ PanelSmeta::PanelSmeta(QWidget *parent, QString SmetaKey)
 
     connect(pnlSmetaHead, SIGNAL(SmetaKeyChanged(QString,bool)), this, SLOT(ChangeSmetaKey(QString,bool)));
     connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
-}
-
-// ---- the container keeps no record ------------------------------------------------------
-
-void PanelSmeta::fillFields(QSqlQuery)
-{
-}
-
-void PanelSmeta::beforeInsert()
-{
-}
-
-QString PanelSmeta::updateQuery()
-{
-    return QString();
-}
-
-QString PanelSmeta::insertQuery()
-{
-    return QString();
-}
-
-QString PanelSmeta::selectQuery()
-{
-    return QString();
-}
-
-QString PanelSmeta::deleteQuery()
-{
-    return QString();
-}
-
-QString PanelSmeta::listQuery()
-{
-    return QString();
 }
 
 // ---- tabs ---------------------------------------------------------------------------------

@@ -2,14 +2,14 @@
 // The estimates dock ("Сметы"): the head of an estimate on the tab "Шапка" and its lines
 // on the tab "Состав". The container hands the key of the estimate the head shows to
 // the lines and moves the focus between the tabs; it stores nothing itself.
-#include "qabstractbasepanel.h"
+#include "recordlesspanel.h"
 
 class PanelSmetaHead;
 class PanelSmetaLines;
 class QGridLayout;
 class QTabWidget;
 
-class PanelSmeta : public QAbstractBasePanel
+class PanelSmeta : public RecordlessPanel
 {
     Q_OBJECT
 public:
@@ -20,14 +20,6 @@ public:
     QTabWidget *tabWidget = nullptr;
     PanelSmetaHead *pnlSmetaHead = nullptr;
     PanelSmetaLines *pnlSmetaLines = nullptr;
-
-    void fillFields(QSqlQuery query) override;
-    void beforeInsert() override;
-    QString updateQuery() override;
-    QString insertQuery() override;
-    QString selectQuery() override;
-    QString deleteQuery() override;
-    QString listQuery() override;
 
 signals:
     void SmetaChanged(QString SmetaKey);

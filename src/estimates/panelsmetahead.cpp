@@ -4,16 +4,14 @@
 #include "businesslookups.h"
 #include "calendardays.h"
 #include "database.h"
-#include "dbconnection.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
-#include "dlgcontextsearch.h"
 #include "documentnumbers.h"
+#include "housesearch.h"
 #include "keyfilter.h"
-#include "panelcontextsearch.h"
+#include "panelform.h"
 #include "panelperiodedit.h"
 #include "printoptions.h"
-#include "qabstractpopcombobox.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdivider.h"
@@ -25,7 +23,6 @@
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -60,11 +57,8 @@ QLabel *PanelSmetaHead::caption(const QString &text, bool bold)
 {
     auto *label = new QLabel(text, this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (bold) {
-        QFont font = label->font();
-        font.setWeight(75);
-        label->setFont(font);
-    }
+    if (bold)
+        setBoldFont(label);
     return label;
 }
 
@@ -125,9 +119,7 @@ void PanelSmetaHead::buildForm()
     pbContextSearchAddress->setObjectName(QStringLiteral("pbContextSearchAddress"));
     pbContextSearchAddress->setAutoDefault(false);
     pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
-    QFont bold = pbContextSearchAddress->font();
-    bold.setWeight(75);
-    pbContextSearchAddress->setFont(bold);
+    setBoldFont(pbContextSearchAddress);
     gridLayout->addWidget(pbContextSearchAddress, 3, 7);
     setFocusProxy(pbContextSearchAddress);
 
@@ -142,7 +134,7 @@ void PanelSmetaHead::buildForm()
     pbPrint = new QPushButton(tr("Печать"), this);
     pbPrint->setObjectName(QStringLiteral("pbPrint"));
     pbPrint->setAutoDefault(false);
-    pbPrint->setFont(bold);
+    setBoldFont(pbPrint);
     pbOkLayout->addWidget(pbPrint);
 
     setTabOrder(cmbList, edSmetaDate);
@@ -389,16 +381,7 @@ void PanelSmetaHead::StartComboBox()
 
 void PanelSmetaHead::pbContextSearchAddress_clicked()
 {
-    const QString order = QStringLiteral("%1 || %2 || %3 ")
-                              .arg(sqlPadLeft(QStringLiteral("house"), 50, ' '),
-                                   sqlPadLeft(QStringLiteral("case when building IS NULL then '' else building end"),
-                                              50, ' '),
-                                   sqlPadLeft(QStringLiteral("case when structure IS NULL then '' else structure end"),
-                                              50, ' '));
-    auto *search = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("houses"),
-                                        QStringLiteral("house_name"), QStringLiteral("house_code"), order);
-    connect(search->panel, SIGNAL(ContextSearchClose(QString)), this, SLOT(ContextAddress(QString)));
-    search->show();
+    openHouseSearch(this, SLOT(ContextAddress(QString)));
 }
 
 void PanelSmetaHead::ContextAddress(QString AddressKey)

@@ -5,6 +5,7 @@
 #include "columnaligneddelegate.h"
 #include "comboboxdelegate.h"
 #include "listpositiondelegate.h"
+#include "panelform.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "displaylayout.h"
@@ -15,13 +16,13 @@
 #include "qsumtablewidget.h"
 #include "qusersortedtablewidgetitem.h"
 #include "smetaamounts.h"
+#include "tablecells.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -62,17 +63,10 @@ const ColumnInfo columnInfo[PanelSmetaLines::ColumnCount] = {
     {"Measure_Key", 10, rightAlign},
 };
 
-void setBold(QWidget *widget)
-{
-    QFont bold = widget->font();
-    bold.setWeight(75);
-    widget->setFont(bold);
-}
-
 } // namespace
 
 PanelSmetaLines::PanelSmetaLines(QWidget *parent, QString SmetaKey)
-    : QAbstractBasePanel(parent, DeferredInit)
+    : RecordlessPanel(parent, DeferredInit)
     , smetaKey(SmetaKey)
 {
     setObjectName(QStringLiteral("PanelSmetaLines"));
@@ -91,17 +85,11 @@ QString PanelSmetaLines::estimateDateQuery() const
 
 void PanelSmetaLines::buildWidgets()
 {
-    gridLayout = new QGridLayout();
-    gridLayout->setHorizontalSpacing(3);
-    gridLayout->setVerticalSpacing(3);
-    const int stretches[] = {0, 2, 5, 1};
-    for (int column = 0; column < 4; ++column)
-        gridLayout->setColumnStretch(column, stretches[column]);
-    mainVLayout->insertLayout(0, gridLayout);
+    gridLayout = insertFormGrid(this, {0, 2, 5, 1});
 
     lblSmeta = new QLabel(tr("Смета"), this);
     lblSmeta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setBold(lblSmeta);
+    setBoldFont(lblSmeta);
     gridLayout->addWidget(lblSmeta, 1, 0);
 
     cmbSmeta = new QPopComboBox(this, true);
@@ -113,15 +101,10 @@ void PanelSmetaLines::buildWidgets()
     if (!smetaKey.isEmpty())
         cmbSmeta->select(smetaKey);
 
-    lblTotal = new QLabel(tr("Общая стоимость сметы:"), this);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setBold(lblTotal);
+    lblTotal = newSumLabel(this, tr("Общая стоимость сметы:"), QStringLiteral("lblTotal"));
     gridLayout->addWidget(lblTotal, 1, 2, 1, 2);
 
-    tblReference = new QSumTableWidget(this);
-    tblReference->setObjectName(QStringLiteral("tblReference"));
-    tblReference->setColumnCount(ColumnCount);
+    tblReference = newLinesTable(this, ColumnCount, ColNumber);
     jobDelegate = new ListPositionDelegate(this);
     measureDelegate = new ListPositionDelegate(this);
     loadJobList();
@@ -134,31 +117,14 @@ void PanelSmetaLines::buildWidgets()
     tblReference->setItemDelegate(new ColumnAlignedDelegate(alignments, this));
     materialsDelegate = new CellEditorDoubleClick(alignments, this);
     tblReference->setItemDelegateForColumn(ColMaterials, materialsDelegate);
-    tblReference->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    tblReference->setSelectionMode(QAbstractItemView::NoSelection);
     tblReference->totalModel.initLevels(1, ColumnCount, 1);
-    tblReference->levelColumn = -1;
-    tblReference->setFocusPolicy(Qt::StrongFocus);
-    tblReference->stretchColumn = 0;
-    tblReference->fitMode = 0;
-    tblReference->defaultRowHeight = 18;
-    tblReference->verticalHeader()->setDefaultSectionSize(18);
     gridLayout->addWidget(tblReference, 2, 0, 1, 4);
 
-    pbAddRow = new QPushButton(tr("Добавить строку"), this);
-    pbAddRow->setObjectName(QStringLiteral("pbAddRow"));
-    pbDelRow = new QPushButton(tr("Удалить строку"), this);
-    pbDelRow->setObjectName(QStringLiteral("pbDelRow"));
-    for (QPushButton *button : {pbAddRow, pbDelRow}) {
-        button->setAutoDefault(false);
-        setBold(button);
-        pbOkLayout->addWidget(button);
-    }
+    addRowButtons(this, &pbAddRow, &pbDelRow);
 
     populateTable();
     operateColumnsInfo();
     tblReference->applyColumnsInfo();
-    tblReference->setContextMenuPolicy(Qt::PreventContextMenu);
 
     connect(tblReference, SIGNAL(cellDoubleClicked(int,int)), this, SLOT(CalcMaterials(int,int)));
     // The materials cell is being edited when it is double-clicked.
@@ -212,31 +178,7 @@ int PanelSmetaLines::jobPosition(const QString &jobKey, const QString &jobName)
     return position;
 }
 
-// ---- record texts: the lines are saved together by operateSaving ------------------
-
-void PanelSmetaLines::fillFields(QSqlQuery)
-{
-}
-
-QString PanelSmetaLines::updateQuery()
-{
-    return QString();
-}
-
-QString PanelSmetaLines::insertQuery()
-{
-    return QString();
-}
-
-QString PanelSmetaLines::selectQuery()
-{
-    return QString();
-}
-
-QString PanelSmetaLines::deleteQuery()
-{
-    return QString();
-}
+// ---- the list of lines: saved together by operateSaving ------------------------------
 
 QString PanelSmetaLines::listQuery()
 {
@@ -262,7 +204,7 @@ bool PanelSmetaLines::eventFilter(QObject *watched, QEvent *event)
         operateClearing(true);
         return true;
     default:
-        return QAbstractBasePanel::eventFilter(watched, event);
+        return RecordlessPanel::eventFilter(watched, event);
     }
 }
 
@@ -270,14 +212,12 @@ bool PanelSmetaLines::eventFilter(QObject *watched, QEvent *event)
 
 QString PanelSmetaLines::cellText(int row, int column) const
 {
-    const QTableWidgetItem *cell = tblReference->item(row, column);
-    return cell ? cell->text() : QString();
+    return TableCells::text(tblReference, row, column);
 }
 
 void PanelSmetaLines::setCellValue(int row, int column, const QVariant &value)
 {
-    QAbstractItemModel *model = tblReference->model();
-    model->setData(model->index(row, column), value, Qt::EditRole);
+    TableCells::write(tblReference, row, column, value);
 }
 
 void PanelSmetaLines::setCurrent(int row, int column)
@@ -405,7 +345,7 @@ void PanelSmetaLines::setRows(const QVector<QString> &cells)
 void PanelSmetaLines::operateClearing(bool changeFocus)
 {
     if (smetaKey.isEmpty())
-        QAbstractBasePanel::operateClearing(changeFocus);
+        RecordlessPanel::operateClearing(changeFocus);
     operateColumnsInfo();
     if (tblReference->rowCount() == 0)
         pbAddRow_clicked();

@@ -8,7 +8,7 @@
 // A changed cell runs the step of its column (FromCellChange, panelsmetalines_calc.cpp):
 // a typed job number fills the line from the jobs directory, and changed costs and
 // shares run down to the cost per unit, the full cost and the total.
-#include "qabstractbasepanel.h"
+#include "recordlesspanel.h"
 
 #include <QHash>
 #include <QList>
@@ -25,7 +25,7 @@ class QPushButton;
 class QSumTableWidget;
 class QGridLayout;
 
-class PanelSmetaLines : public QAbstractBasePanel
+class PanelSmetaLines : public RecordlessPanel
 {
     Q_OBJECT
 public:
@@ -73,11 +73,6 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void formContextMenu(QMenu *menu) override;
-    void fillFields(QSqlQuery query) override;
-    QString updateQuery() override;
-    QString insertQuery() override;
-    QString selectQuery() override;
-    QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
 
@@ -125,6 +120,9 @@ private:
     bool fillFromJob(int row, const QString &jobKey, bool newJob);
     void writeBackJobNumber(int row, const QString &jobKey);
     void blankRow(int row);
+    // The exact sum of three cells of the row, and the wages times a share; shown with a comma.
+    QString sumOfCells(int row, int a, int b, int c) const;
+    QString shareOfWages(int row, int shareColumn) const;
     // The entry of a list at a position text; a null text when the text is no position
     // of the list.
     static QString entryAt(const QStringList &list, const QString &position);

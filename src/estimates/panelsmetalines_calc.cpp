@@ -41,6 +41,16 @@ QString PanelSmetaLines::entryAt(const QStringList &list, const QString &positio
     return list.at(index);
 }
 
+QString PanelSmetaLines::sumOfCells(int row, int a, int b, int c) const
+{
+    return shown(addNumbers(addNumbers(cellText(row, a), cellText(row, b)), cellText(row, c)));
+}
+
+QString PanelSmetaLines::shareOfWages(int row, int shareColumn) const
+{
+    return shown(product(cellText(row, ColWage), cellText(row, shareColumn)));
+}
+
 void PanelSmetaLines::cellEdited(int row, int col)
 {
     // A cell the user typed is recalculated once its editor has committed and closed: a
@@ -110,27 +120,23 @@ void PanelSmetaLines::runStep(int row, int col)
         break;
     case ColMachines:
     case ColMaterials:
-        setCellValue(row, ColDirect,
-                     shown(addNumbers(addNumbers(cellText(row, ColWage), cellText(row, ColMachines)),
-                                      cellText(row, ColMaterials))));
+        setCellValue(row, ColDirect, sumOfCells(row, ColWage, ColMachines, ColMaterials));
         runStep(row, ColOverhead);
         setCurrent(row, col + 1);
         break;
     case ColOverheadShare:
-        setCellValue(row, ColOverhead, shown(product(cellText(row, ColWage), cellText(row, ColOverheadShare))));
+        setCellValue(row, ColOverhead, shareOfWages(row, ColOverheadShare));
         runStep(row, ColOverhead);
         setCurrent(row, ColOverhead);
         break;
     case ColOverhead:
     case ColProfit:
-        setCellValue(row, ColUnitSum,
-                     shown(addNumbers(addNumbers(cellText(row, ColDirect), cellText(row, ColOverhead)),
-                                      cellText(row, ColProfit))));
+        setCellValue(row, ColUnitSum, sumOfCells(row, ColDirect, ColOverhead, ColProfit));
         runStep(row, ColVolume);
         setCurrent(row, col + 1);
         break;
     case ColProfitShare:
-        setCellValue(row, ColProfit, shown(product(cellText(row, ColWage), cellText(row, ColProfitShare))));
+        setCellValue(row, ColProfit, shareOfWages(row, ColProfitShare));
         runStep(row, ColProfit);
         setCurrent(row, ColProfit);
         break;
