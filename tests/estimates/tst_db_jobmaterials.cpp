@@ -116,6 +116,16 @@ private slots:
         QCOMPARE(calculator->materialsSum, QStringLiteral("540480,02"));
         QCOMPARE(calculator->cellText(0, 4), QStringLiteral("270000,00"));
 
+        // Deleting a row recomputes both sums.
+        calculator->tblReference->setCurrentCell(2, 1);
+        QTest::mouseClick(calculator->pbDelRow, Qt::LeftButton);
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(calculator->unitSum, QStringLiteral("270240"));
+        QCOMPARE(calculator->materialsSum, QStringLiteral("540480,00"));
+        QTest::mouseClick(calculator->pbAddRow, Qt::LeftButton);
+        typeInCell(table, 2, 1, QStringLiteral("0,099"));
+        typeInCell(table, 2, 3, QStringLiteral("0,05"));
+
         // "Вставить в смету": the cost per unit of work goes into the line's materials,
         // and the line's costs follow.
         QTest::mouseClick(calculator->pbOk, Qt::LeftButton);

@@ -6,9 +6,16 @@
 
 #include "calendardays.h"
 #include "dlgcontextsearch.h"
+#include "documentnumbers.h"
 #include "panelcontextsearch.h"
 #include "panelperiodedit.h"
+#include "programfolder.h"
+#include "qpoptableview.h"
+#include "qprndialog.h"
 #include "qpopnamelistcombobox.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
 
 using SmetaTest::SmetaDock;
 
@@ -158,6 +165,59 @@ private slots:
         QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key FROM zv_Smeta_Lines")), QStringList{"2"});
         QCOMPARE(dock.head->cmbList->currentCode(), QString());
         QVERIFY(!dock.panel->tabWidget->isTabEnabled(1));
+    }
+
+    void doubleClickShowsTheLines()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QPopTableView *list = dock.head->tblReference;
+        const QRect row = list->visualRect(list->model()->index(0, 2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCOMPARE(dock.panel->tabWidget->currentIndex(), 1);
+        QCOMPARE(dock.lines->smetaKey, QStringLiteral("1"));
+        QCOMPARE(dock.table()->rowCount(), 1);
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColJobNumber), QStringLiteral("KR-1"));
+        // Back on "Шапка" the date has the focus; Esc there starts a new estimate.
+        dock.panel->tabWidget->setCurrentIndex(0);
+        QTest::keyClick(dock.head->edSmetaNumber, Qt::Key_Escape);
+        QCOMPARE(dock.head->cmbList->currentCode(), QString());
+        QCOMPARE(dock.head->edSmetaDate->edDate->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(dock.head->edSmetaNumber->text(),
+                 nextDocumentNumber(QStringLiteral("zv_Smeta"), QStringLiteral("Smeta_number"),
+                                    QStringLiteral("Smeta_date"), QStringLiteral("month"), QDate::currentDate()));
+        QVERIFY(!dock.panel->tabWidget->isTabEnabled(1));
+    }
+
+    // The print dialog of the head offers copies and options, no page range; cancelled,
+    // it prints nothing.
+    void printDialogCancelled()
+    {
+        QTemporaryDir folder;
+        setProgramFolder(folder.path());
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        dock.head->cmbList->select(QStringLiteral("1"));
+        QString title;
+        bool copiesShown = false;
+        bool pagesShown = true;
+        QTimer::singleShot(50, [&]() {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QPrnDialog *>(widget); dialog && dialog->isVisible()) {
+                    title = dialog->windowTitle();
+                    copiesShown = dialog->edCopies->isVisible();
+                    pagesShown = dialog->edStartPage->isVisible();
+                    dialog->pbCancel->click();
+                }
+            }
+        });
+        QTest::mouseClick(dock.head->pbPrint, Qt::LeftButton);
+        setProgramFolder(QString());
+        QCOMPARE(title, QStringLiteral("Смета"));
+        QVERIFY(copiesShown);
+        QVERIFY(!pagesShown);
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Reports"))));
     }
 
     void printRefusedWithoutEstimate()
