@@ -14,8 +14,8 @@
 // MODE FILE" runs one mode (load-panel, load-raw, save-panel, save-raw) and prints its
 // microseconds.
 #include "appglobals.h"
+#include "benchsupport.h"
 #include "database.h"
-#include "dbconnection.h"
 #include "panelsmetalines.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
@@ -39,20 +39,6 @@ const int lineCount = 2000;
 
 QTextStream out(stdout);
 
-bool openFile(const QString &file)
-{
-    ConnectionSettings settings;
-    settings.driver = QStringLiteral("QSQLITE");
-    settings.database = file;
-    QString error;
-    if (!openConnection(QStringLiteral("ZV_BASE"), settings, &error)) {
-        out << "cannot open " << file << ": " << error << Qt::endl;
-        return false;
-    }
-    setDefaultConnection(QStringLiteral("ZV_BASE"));
-    return true;
-}
-
 bool run(const QString &sql)
 {
     QSqlQuery query(mainDatabase);
@@ -66,7 +52,7 @@ bool run(const QString &sql)
 // the empty estimate 2.
 bool makeFile(const QString &file)
 {
-    if (!openFile(file))
+    if (!openBenchFile(file, out))
         return false;
     QString error;
     SchemaInstaller installer(QStringLiteral(VELMORA_SOURCE_DIR "/db"));
@@ -211,7 +197,7 @@ int main(int argc, char **argv)
     if (args.value(1) == QLatin1String("--make"))
         return makeFile(args.value(2)) ? 0 : 1;
     if (args.value(1) == QLatin1String("--run")) {
-        if (!openFile(args.value(3)))
+        if (!openBenchFile(args.value(3), out))
             return 1;
         out << runMode(args.value(2)) << Qt::endl;
         return 0;
