@@ -1,0 +1,59 @@
+// The buttons of the work-plan head and the double click on its list: a work order for
+// the whole plan, the context search of houses and the printing of the plan.
+#include "panelworkplan.h"
+
+#include "dlgcontextsearch.h"
+#include "panelcontextsearch.h"
+#include "printoptions.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "qprndialog.h"
+#include "reportdispatcher.h"
+#include "sqltextbuilders.h"
+#include "workplanprint.h"
+
+#include <QApplication>
+
+void PanelWorkPlan::pbGoOrder_clicked()
+{
+    emit GoToOrder(PlanKey, QString(), QString(), QString());
+}
+
+void PanelWorkPlan::TabDblClicked()
+{
+    const QModelIndex current = tblReference->currentIndex();
+    if (!current.isValid())
+        return;
+    const QString key = current.sibling(current.row(), 1).data(Qt::DisplayRole).toString();
+    if (!key.isEmpty())
+        emit PlanKeyChanged(PlanKey, true);
+}
+
+void PanelWorkPlan::pbContextSearchAddress_clicked()
+{
+    // House number, building and structure as texts of one width, so that they sort
+    // as numbers would.
+    const QString order = QStringLiteral("%1 || %2 || %3 ")
+                              .arg(sqlPadLeft(QStringLiteral("house"), 50, ' '),
+                                   sqlPadLeft(QStringLiteral("case when building IS NULL then '' else building end"), 50, ' '),
+                                   sqlPadLeft(QStringLiteral("case when structure IS NULL then '' else structure end"), 50, ' '));
+    auto *window = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("houses"),
+                                        QStringLiteral("house_name"), QStringLiteral("house_code"), order);
+    connect(window->panel, SIGNAL(ContextSearchClose(QString)), this, SLOT(ContextAddress(QString)));
+    window->show();
+}
+
+void PanelWorkPlan::ContextAddress(QString AddressKey)
+{
+    cmbHouse->select(AddressKey);
+}
+
+void PanelWorkPlan::pbPrint_clicked()
+{
+    PrintOptions options;
+    if (getPrintOptions(this, tr("План работ"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0, &options) != 1)
+        return;
+    const QString file = printWorkPlan(PlanKey, !(options.options & OptionNoPageBreaks));
+    if (!file.isEmpty())
+        printReportFile(file, &options);
+}

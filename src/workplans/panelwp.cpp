@@ -1,0 +1,180 @@
+#include "panelwp.h"
+
+#include "keyfilter.h"
+#include "panelcalcultariffs.h"
+#include "panelworkplan.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+
+#include <QGridLayout>
+#include <QTabWidget>
+
+namespace {
+
+const int headTab = 0;
+const int linesTab = 1;
+
+} // namespace
+
+PanelWP::PanelWP(QWidget *parent, QString SheetKey)
+    : QAbstractBasePanel(parent, DeferredInit)
+    , SheetKey(SheetKey)
+{
+    setObjectName(QStringLiteral("PanelWP"));
+    createWidgets();
+    installFilterRecursive(this, this);
+    createActions();
+}
+
+PanelWP::~PanelWP() = default;
+
+void PanelWP::createWidgets()
+{
+    mainVLayout->removeItem(pbOkLayout);
+    pbOk->hide();
+    grid = new QGridLayout();
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(3);
+    grid->setColumnStretch(0, 0);
+    grid->setColumnStretch(1, 1);
+    mainVLayout->insertLayout(0, grid);
+
+    tabWidget = new QTabWidget(this);
+    tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    tabWidget->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(tabWidget, 1, 0, 1, 2);
+
+    pnlWorkPlan = new PanelWorkPlan(this, QString(), true, SheetKey);
+    tabWidget->addTab(pnlWorkPlan, tr("Шапка"));
+    pnlCalculTariffs = new PanelCalculTariffs(this, pnlWorkPlan->PlanKey);
+    tabWidget->addTab(pnlCalculTariffs, tr("Состав"));
+
+    connect(pnlWorkPlan, SIGNAL(PlanKeyChanged(QString,bool)), this, SLOT(ChangeSheetPlanKey(QString,bool)));
+    connect(pnlCalculTariffs, SIGNAL(tariff_changed(QString)), this, SLOT(from_tariff_changed()));
+    connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
+    tabWidget->setTabEnabled(linesTab, !pnlWorkPlan->PlanKey.isEmpty());
+}
+
+void PanelWP::enableLinesByList()
+{
+    tabWidget->setTabEnabled(linesTab, !pnlWorkPlan->cmbList->currentCode().isEmpty());
+}
+
+void PanelWP::ChangeSheetPlanKey(QString PlanKey, bool NeedFocusChange)
+{
+    pnlCalculTariffs->PlanKey = PlanKey;
+    pnlCalculTariffs->initInfo();
+    tabWidget->setTabEnabled(linesTab, !PlanKey.isEmpty());
+    if (NeedFocusChange)
+        GoToLines();
+}
+
+void PanelWP::GoToLines()
+{
+    tabWidget->setTabEnabled(linesTab, true);
+    tabWidget->setCurrentIndex(linesTab);
+    operateSelection();
+}
+
+void PanelWP::operateSelection()
+{
+    switch (tabWidget->currentIndex()) {
+    case headTab:
+        pnlWorkPlan->operateSelection(-1);
+        break;
+    case linesTab:
+        pnlCalculTariffs->initInfo();
+        pnlCalculTariffs->operateSelection();
+        break;
+    default:
+        break;
+    }
+}
+
+void PanelWP::operateClearing(bool)
+{
+    if (tabWidget->currentIndex() == headTab)
+        pnlWorkPlan->operateClearing(true);
+    else if (tabWidget->currentIndex() == linesTab)
+        pnlCalculTariffs->operateClearing(true);
+    enableLinesByList();
+}
+
+void PanelWP::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelWP::ChangeSheetPlanKeyFromMain(QString SheetKey)
+{
+    this->SheetKey = SheetKey;
+    pnlWorkPlan->SheetKey = SheetKey;
+    pnlWorkPlan->operateClearing(true);
+    pnlWorkPlan->populate();
+    pnlWorkPlan->initFromInspectionSheet();
+    pnlCalculTariffs->PlanKey = pnlWorkPlan->PlanKey;
+    pnlCalculTariffs->initInfo();
+    enableLinesByList();
+}
+
+void PanelWP::ChangeSheetPlanKeyFromMain()
+{
+    ChangeSheetPlanKeyFromMain(QString());
+}
+
+void PanelWP::from_tariff_changed()
+{
+    const QString current = pnlWorkPlan->cmbList->currentCode();
+    pnlWorkPlan->populate();
+    pnlWorkPlan->cmbList->select(current);
+}
+
+void PanelWP::operateTabChanged()
+{
+    if (tabWidget->currentIndex() == headTab) {
+        if (pnlWorkPlan->edDate->isEnabled()) {
+            pnlWorkPlan->edDate->setFocus();
+        } else {
+            pnlWorkPlan->edTariffSum->setFocus();
+            pnlWorkPlan->edTariffSum->selectAll();
+        }
+    } else if (tabWidget->currentIndex() == linesTab) {
+        pnlCalculTariffs->operateTabChanged();
+    }
+}
+
+// ---- the protocol: no record of its own ------------------------------------------------------
+
+void PanelWP::fillFields(QSqlQuery)
+{
+}
+
+QString PanelWP::updateQuery()
+{
+    return QString();
+}
+
+QString PanelWP::insertQuery()
+{
+    return QString();
+}
+
+QString PanelWP::selectQuery()
+{
+    return QString();
+}
+
+QString PanelWP::deleteQuery()
+{
+    return QString();
+}
+
+QString PanelWP::listQuery()
+{
+    return QString();
+}
+
+void PanelWP::beforeInsert()
+{
+}
