@@ -1,7 +1,8 @@
 -- Common tables of the suite and the columns of the system's documents that the
--- shared lookups read: houses and their additions, price indexes, element prices,
--- the jobs directory and the numbered documents. The subsystems that write these
--- tables add their further columns.
+-- shared lookups read: houses and their additions, price indexes, element prices
+-- and the numbered documents. The subsystems that write these tables add their
+-- further columns; the jobs directory and the work orders are created whole by their
+-- own files (07_jobs.sql, 10_orders.sql).
 
 CREATE TABLE houses (
     house_code INTEGER PRIMARY KEY,
@@ -32,29 +33,11 @@ CREATE TABLE zv_element_prices (
     price NUMERIC(15,2)
 );
 
-CREATE TABLE zv_jobs (
-    job_key INTEGER PRIMARY KEY,
-    hierarchy_code VARCHAR(255)
-);
-
-CREATE TABLE zv_job_lines (
-    job_key INTEGER NOT NULL,
-    reason_name VARCHAR(255)
-);
-
 CREATE TABLE zv_smeta (
     smeta_key INTEGER PRIMARY KEY,
     smeta_number VARCHAR(50),
     smeta_date DATE,
     house_code INTEGER
-);
-
-CREATE TABLE zv_orders (
-    order_key INTEGER PRIMARY KEY,
-    order_number VARCHAR(50),
-    order_date DATE,
-    house_code INTEGER,
-    plan_key INTEGER
 );
 
 CREATE TABLE zv_work_plans (

@@ -2,7 +2,3 @@
 INSERT INTO Period (Current_Year, Current_Month) VALUES (2026, 12);
 INSERT INTO Adjustment (Adjustment_Key, Adjustment_Name, Adjustment_Value, Adjustment_Reference) VALUES (78, 'Шаблон номера документа', 'N', NULL);
 INSERT INTO Adjustment (Adjustment_Key, Adjustment_Name, Adjustment_Value, Adjustment_Reference) VALUES (500, 'Тип заказа по умолчанию', '1', NULL);
-INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) VALUES (1050, 'Материал', 74);
-INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) VALUES (1051, 'Механизм', 74);
-INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) VALUES (1052, 'Профессия', 74);
-INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) VALUES (1053, 'Персонал', 74);

@@ -65,9 +65,9 @@ private slots:
             "INSERT INTO zv_element_prices (price_key, element_key, price_date, price) VALUES (3, 9, '2000-01-01', 2);\n"
             "INSERT INTO zv_element_prices (price_key, element_key, price_date, price) VALUES (4, 9, '2019-03-01', 5.5);\n"
             "INSERT INTO zv_jobs (job_key, hierarchy_code) VALUES (1, '0001');\n"
-            "INSERT INTO zv_job_lines (job_key, reason_name) VALUES (1, 'Износ');\n"
-            "INSERT INTO zv_job_lines (job_key, reason_name) VALUES (1, 'Авария');\n"
-            "INSERT INTO zv_job_lines (job_key, reason_name) VALUES (1, 'Износ');\n"
+            "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, reason_name) VALUES (1, 1, 1, 'Износ');\n"
+            "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, reason_name) VALUES (2, 1, 2, 'Авария');\n"
+            "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, reason_name) VALUES (3, 1, 3, 'Износ');\n"
             "INSERT INTO Period (Current_Year, Current_Month) VALUES (2019, 4);\n");
     }
 

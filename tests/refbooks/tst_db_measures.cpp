@@ -104,21 +104,20 @@ private slots:
     // inherit its jobs through the reused key.
     void removeRefusedWhileUsed_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("insert");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("job") << "zv_jobs" << "measure_key" << QStringLiteral("работы справочника работ");
-        QTest::newRow("resource line") << "zv_job_lines" << "norm_by" << QStringLiteral("ресурсные строки работ");
+        QTest::newRow("job") << "INSERT INTO zv_jobs (job_key, measure_key) VALUES (1, 5);\n"
+                             << QStringLiteral("работы справочника работ");
+        QTest::newRow("resource line")
+            << "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm_by) VALUES (1, 1, 1, 5);\n"
+            << QStringLiteral("ресурсные строки работ");
     }
 
     void removeRefusedWhileUsed()
     {
-        QFETCH(QString, table);
-        QFETCH(QString, column);
+        QFETCH(QString, insert);
         QFETCH(QString, reason);
-        QVERIFY(RefBookFixture::ensureIntegerColumn(table, column));
-        // Both tables carry job_key.
-        TESTDB_EXEC(QStringLiteral("INSERT INTO %1 (job_key, %2) VALUES (1, 5);\n").arg(table, column));
+        TESTDB_EXEC(insert);
         checkDeleteRefused(spec, "5", reason);
     }
 };

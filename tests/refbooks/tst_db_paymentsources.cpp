@@ -90,8 +90,7 @@ private slots:
 
     void removeRefusedWhileOrderLinesUseIt()
     {
-        QVERIFY(RefBookFixture::ensureIntegerColumn("ZV_Order_Lines", "source_key"));
-        TESTDB_EXEC("INSERT INTO ZV_Order_Lines (source_key) VALUES (4);\n");
+        QVERIFY(RefBookFixture::insertUse("ZV_Order_Lines", "line_key", "source_key", "4"));
         checkDeleteRefused(spec, "4", QStringLiteral("строки наряд-заказов"));
     }
 };
