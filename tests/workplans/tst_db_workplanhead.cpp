@@ -208,6 +208,48 @@ private slots:
         QCOMPARE(planCount(), 3);
     }
 
+    void deletionTakesTheExpenseLinesJobsAndResources_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("answered Yes") << true;
+        QTest::newRow("answered No") << false;
+    }
+
+    void deletionTakesTheExpenseLinesJobsAndResources()
+    {
+        QFETCH(bool, confirmed);
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key) VALUES (10, 2);\n"
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key) VALUES (11, 1);\n"
+            "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key) VALUES (20, 2);\n"
+            "INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key) VALUES (30, 2);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key) VALUES (100, 2, 10);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_defect_line_key) VALUES (101, 2, 20);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_manage_line_key) VALUES (102, 2, 30);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key) VALUES (103, 1, 11);\n"
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (1000, 100);\n"
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (1001, 101);\n"
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (1002, 103);\n"));
+        openHead();
+        head->cmbList->select(QStringLiteral("2"));
+        MessageBoxAnswerer answerer({confirmed ? QMessageBox::Yes : QMessageBox::No});
+        head->operateDeletion();
+        QCOMPARE(answerer.texts, QStringList{"Удалить план работ?"});
+        const auto keys = [](const QString &statement) { return column(statement).join(QLatin1Char(',')); };
+        QCOMPARE(keys("SELECT plan_key FROM zv_work_plans ORDER BY 1"), QString(confirmed ? "1,3" : "1,2,3"));
+        QCOMPARE(keys("SELECT plan_const_line_key FROM zv_work_plan_const_exps ORDER BY 1"),
+                 QString(confirmed ? "11" : "10,11"));
+        QCOMPARE(keys("SELECT plan_defect_line_key FROM zv_work_plan_defect_exps"), QString(confirmed ? "" : "20"));
+        QCOMPARE(keys("SELECT plan_manage_line_key FROM zv_work_plan_manage_exps"), QString(confirmed ? "" : "30"));
+        QCOMPARE(keys("SELECT line_key FROM ZV_Work_Plans_Lines ORDER BY 1"), QString(confirmed ? "103" : "100,101,102,103"));
+        QCOMPARE(keys("SELECT Work_Plans_job_line_key FROM ZV_Work_Plans_Job_Lines ORDER BY 1"),
+                 QString(confirmed ? "1002" : "1000,1001,1002"));
+        if (confirmed) {
+            QVERIFY(head->PlanKey.isEmpty());
+            QCOMPARE(head->cmbList->currentIndex(), -1);
+        }
+    }
+
     void defaultManagementCompany_data()
     {
         QTest::addColumn<QString>("customers");
