@@ -25,6 +25,7 @@
 #include "workplanrows.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -99,6 +100,7 @@ void PanelWorkPlan::createWidgets()
     gridLayout->addWidget(lblDate, 3, 0);
     edDate = new QDateLineEditWithCalendar(this);
     edDate->setMaximumWidth(150);
+    edDate->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.000000")) + 30);
     edDate->setProperty("necessary", tr("Введите дату"));
     gridLayout->addWidget(edDate, 3, 1);
 
@@ -144,6 +146,7 @@ void PanelWorkPlan::createWidgets()
     edTariffSum->setObjectName(QStringLiteral("edTariffSum"));
     edTariffSum->setMaxLength(10);
     edTariffSum->setMaximumWidth(150);
+    edTariffSum->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000,00000")));
     edTariffSum->setProperty("necessary", tr("Введите плановую сумму тарифа"));
     gridLayout->addWidget(edTariffSum, 4, 5);
 
@@ -201,9 +204,21 @@ void PanelWorkPlan::setupListTable()
                                              QStringLiteral("house_code")};
     tblReference->setColumnAlignments({left, centre, left, right, left, left, right, left, left, left, left});
     const QList<int> hidden{0, 1, 9, 10};
-    tblReference->columnWidths = distributeColumnWidths({2, 2, 65, 70, 200, 220, 100, 450, 300, 2, 2}, {2, 3},
-                                                        hidden, availableDesktopWidth(), 25);
+    // Each shown column is at least as wide as its title in the header's font, and the
+    // fixed date column holds a whole date in the table's font.
+    QList<int> widths{2, 2, 65, 70, 200, 220, 100, 450, 300, 2, 2};
+    const QFontMetrics header = tblReference->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < widths.size(); ++column) {
+        if (hidden.contains(column))
+            continue;
+        for (const QString &line : tblReference->columnTitles.at(column).split(QLatin1Char('\n')))
+            widths[column] = qMax(widths.at(column), header.horizontalAdvance(line) + 16);
+    }
+    widths[2] = qMax(widths.at(2), tblReference->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")));
+    tblReference->columnWidths = distributeColumnWidths(widths, {2, 3}, hidden, availableDesktopWidth(), 25);
     tblReference->hiddenColumns = hidden;
+    // The tariff with its four decimals on either database.
+    tblReference->setColumnsDecimals({6}, 4, 4, false);
     tblReference->widthMode = 2;
     tblReference->setupColumns();
     tblReference->setSelectionMode(QAbstractItemView::SingleSelection);
