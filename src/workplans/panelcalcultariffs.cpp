@@ -14,7 +14,7 @@
 #include <QTabWidget>
 
 PanelCalculTariffs::PanelCalculTariffs(QWidget *parent, QString PlanKey)
-    : QAbstractBasePanel(parent, DeferredInit)
+    : RecordlessPanel(parent, DeferredInit)
     , PlanKey(PlanKey)
 {
     setObjectName(QStringLiteral("PanelCalculTariffs"));
@@ -40,8 +40,6 @@ QLabel *PanelCalculTariffs::newLabel(const QString &name, const QString &text, b
 
 void PanelCalculTariffs::createWidgets()
 {
-    mainVLayout->removeItem(pbOkLayout);
-    pbOk->hide();
     grid = new QGridLayout();
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(3);
@@ -159,41 +157,6 @@ bool PanelCalculTariffs::writeTariff(const QString &total)
     return true;
 }
 
-// ---- the protocol: no record of its own ------------------------------------------------------
-
-void PanelCalculTariffs::fillFields(QSqlQuery)
-{
-}
-
-QString PanelCalculTariffs::updateQuery()
-{
-    return QString();
-}
-
-QString PanelCalculTariffs::insertQuery()
-{
-    return QString();
-}
-
-QString PanelCalculTariffs::selectQuery()
-{
-    return QString();
-}
-
-QString PanelCalculTariffs::deleteQuery()
-{
-    return QString();
-}
-
-QString PanelCalculTariffs::listQuery()
-{
-    return QString();
-}
-
-void PanelCalculTariffs::beforeInsert()
-{
-}
-
 void PanelCalculTariffs::operateClearing()
 {
     operateClearing(true);
@@ -203,12 +166,13 @@ bool PanelCalculTariffs::eventFilter(QObject *watched, QEvent *event)
 {
     switch (enterKeyFilter(watched, event)) {
     case KeyNotHandled:
-        return QAbstractBasePanel::eventFilter(watched, event);
+        return RecordlessPanel::eventFilter(watched, event);
     case KeyClear:
         operateClearing(true);
         return true;
     case KeyDelete:
-        QAbstractBasePanel::operateDeletion();
+        // Nothing to delete here: the empty statement is refused without a message.
+        RecordlessPanel::operateDeletion();
         return true;
     default:
         return true;

@@ -4,7 +4,7 @@
 // the tariff of each kind of expense with their totals, and the three expense panels
 // as tabs. The expense panels send their sums here; asked to, the summary writes the
 // total tariff into the plan and reports it.
-#include "qabstractbasepanel.h"
+#include "recordlesspanel.h"
 #include "tariffkindvalues.h"
 
 #include <QString>
@@ -16,7 +16,7 @@ class QGridLayout;
 class QLabel;
 class QTabWidget;
 
-class PanelCalculTariffs : public QAbstractBasePanel
+class PanelCalculTariffs : public RecordlessPanel
 {
     Q_OBJECT
 public:
@@ -47,13 +47,6 @@ public:
     QString area() const { return houseArea; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void fillFields(QSqlQuery query) override;
-    QString updateQuery() override;
-    QString insertQuery() override;
-    QString selectQuery() override;
-    QString deleteQuery() override;
-    QString listQuery() override;
-    void beforeInsert() override;
 
 signals:
     void tariff_changed(QString TariffNew);

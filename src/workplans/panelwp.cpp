@@ -18,7 +18,7 @@ const int linesTab = 1;
 } // namespace
 
 PanelWP::PanelWP(QWidget *parent, QString SheetKey)
-    : QAbstractBasePanel(parent, DeferredInit)
+    : RecordlessPanel(parent, DeferredInit)
     , SheetKey(SheetKey)
 {
     setObjectName(QStringLiteral("PanelWP"));
@@ -31,8 +31,6 @@ PanelWP::~PanelWP() = default;
 
 void PanelWP::createWidgets()
 {
-    mainVLayout->removeItem(pbOkLayout);
-    pbOk->hide();
     grid = new QGridLayout();
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(3);
@@ -142,39 +140,4 @@ void PanelWP::operateTabChanged()
     } else if (tabWidget->currentIndex() == linesTab) {
         pnlCalculTariffs->operateTabChanged();
     }
-}
-
-// ---- the protocol: no record of its own ------------------------------------------------------
-
-void PanelWP::fillFields(QSqlQuery)
-{
-}
-
-QString PanelWP::updateQuery()
-{
-    return QString();
-}
-
-QString PanelWP::insertQuery()
-{
-    return QString();
-}
-
-QString PanelWP::selectQuery()
-{
-    return QString();
-}
-
-QString PanelWP::deleteQuery()
-{
-    return QString();
-}
-
-QString PanelWP::listQuery()
-{
-    return QString();
-}
-
-void PanelWP::beforeInsert()
-{
 }

@@ -3,7 +3,7 @@
 // tariff summary of the same plan. It follows the plan of the head, refreshes the head's
 // list when the summary writes a new tariff, and binds the head to the inspection sheet
 // the main window gives it. "Состав" is enabled only while a plan is current.
-#include "qabstractbasepanel.h"
+#include "recordlesspanel.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@ class PanelWorkPlan;
 class QGridLayout;
 class QTabWidget;
 
-class PanelWP : public QAbstractBasePanel
+class PanelWP : public RecordlessPanel
 {
     Q_OBJECT
 public:
@@ -24,13 +24,6 @@ public:
     PanelWorkPlan *pnlWorkPlan = nullptr;
     PanelCalculTariffs *pnlCalculTariffs = nullptr;
 
-    void fillFields(QSqlQuery query) override;
-    QString updateQuery() override;
-    QString insertQuery() override;
-    QString selectQuery() override;
-    QString deleteQuery() override;
-    QString listQuery() override;
-    void beforeInsert() override;
 
 public slots:
     void operateClearing(bool changeFocus) override;

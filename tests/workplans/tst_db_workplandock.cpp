@@ -77,9 +77,7 @@ private slots:
 
     void init()
     {
-        TESTDB_OPEN();
-        TESTDB_EXEC(basicRows());
-        setPeriod();
+        WORKPLANS_OPEN();
         userOkCode.clear();
         window.reset(new MainWindow(nullptr));
         window->show();

@@ -51,9 +51,7 @@ private:
 private slots:
     void init()
     {
-        TESTDB_OPEN();
-        TESTDB_EXEC(basicRows());
-        setPeriod();
+        WORKPLANS_OPEN();
     }
 
     void cleanup()

@@ -133,9 +133,7 @@ private slots:
 
     void init()
     {
-        TESTDB_OPEN();
-        TESTDB_EXEC(basicRows());
-        setPeriod();
+        WORKPLANS_OPEN();
         installTemplate();
     }
 

@@ -71,3 +71,11 @@ inline QString single(const QString &statement)
 }
 
 } // namespace WorkPlanFixtures
+
+// A fresh test database with the rows above and the accounting period December 2026.
+#define WORKPLANS_OPEN()                                                                   \
+    do {                                                                                   \
+        TESTDB_OPEN();                                                                     \
+        TESTDB_EXEC(WorkPlanFixtures::basicRows());                                        \
+        WorkPlanFixtures::setPeriod();                                                     \
+    } while (0)
