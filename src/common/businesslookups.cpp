@@ -95,7 +95,7 @@ QString elementPriceAtDate(const QString &elementKey, const QString &date, const
                                   .arg(tablePrefix, elementKey, sqlValue(isoDateText(date)));
     if (!query.exec(statement) || !query.next())
         return QString();
-    QString price = query.value(0).toString();
+    QString price = variantText(query.value(0));
     if (query.value(1).toString() == QLatin1String("2000-01-01"))
         price = roundNumber(multiplyNumbers(price, priceIndexCoefficient(docType, docKey), 6), 2);
     return price;
@@ -153,7 +153,9 @@ QString selectByFilter(const QString &table, const QString &resultColumn, const 
         condition = QStringLiteral("= %1").arg(value);
     } else {
         column = QStringLiteral("lower(%1)").arg(filterColumn);
-        condition = QStringLiteral("LIKE lower(%1)").arg(sqlValue(QLatin1Char('%') + value + QLatin1Char('%')));
+        // The typed text matches only itself: its "%" and "_" are no wildcards.
+        condition = QStringLiteral("LIKE lower(%1) ESCAPE '\\'")
+                        .arg(sqlValue(QLatin1Char('%') + likeEscaped(value) + QLatin1Char('%')));
     }
     QSqlQuery query(mainDatabase);
     if (query.exec(QStringLiteral("SELECT %2 FROM %6%1 WHERE %3 %4 %5")

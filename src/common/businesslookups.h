@@ -35,7 +35,7 @@ QString jobReasonNames(const QString &jobKey);
 // exact: "filterColumn = value", where `value` is an SQL literal the caller made with
 //        sqlValue (or a plain number);
 // else:  the column contains the text `value`, without regard to case; `value` is plain
-//        text and is quoted here.
+//        text, quoted here, whose "%" and "_" match only themselves.
 // `extra` holds further conditions beginning with their own "AND". Empty when nothing is
 // found or the statement fails.
 QString selectByFilter(const QString &table, const QString &resultColumn, const QString &filterColumn,

@@ -2,6 +2,7 @@
 
 #include "decimaltext.h"
 #include "errdialog.h"
+#include "realtext.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -34,6 +35,10 @@ QString variantText(const QVariant &value)
         return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case QVariant::DateTime:
         return value.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    case QVariant::Double:
+        // A binary REAL (SQLite's NUMERIC with a fraction): its 15 significant digits
+        // are the decimal that was stored.
+        return realText(value.toDouble());
     default:
         return value.toString();
     }
@@ -148,7 +153,8 @@ QString nextKeyValue(const QString &maxStatement)
     }
     if (!query.next())
         return QStringLiteral("1");
-    return QString::number(query.value(0).toInt() + 1);
+    // Keys beyond 2147483647 (BIGINT columns) go on counting instead of wrapping.
+    return QString::number(query.value(0).toLongLong() + 1);
 }
 
 QVariant selectValue(const QString &statement)

@@ -16,7 +16,9 @@ extern QSqlDatabase fiasDatabase;  // connection "FIAS_BASE" (address register)
 QString sqlValue(const QString &text);
 // The text in single quotes with inner quotes doubled, also when it is empty ('').
 QString sqlQuoted(const QString &text);
-// Display text of a database value; dates as "dd.MM.yyyy", null as "".
+// Display text of a database value; dates as "dd.MM.yyyy", null as "", a binary REAL as
+// the plain decimal text of its 15 significant digits (realText: "2000000", "0.00005");
+// integers and exact numeric texts unchanged.
 QString variantText(const QVariant &value);
 
 // The number unchanged when it is not zero, else an empty text.

@@ -1,6 +1,7 @@
 #include "dbconnection.h"
 
 #include "database.h"
+#include "exactsums.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -95,12 +96,13 @@ bool likeMatch(const QString &pattern, const QString &text, QChar escape)
 
 void sqliteLike(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    // like(pattern, text[, escape]) as SQLite calls it for "text LIKE pattern".
+    // like(pattern, text[, escape]) as SQLite calls it for "text LIKE pattern". Without an
+    // ESCAPE clause "\" escapes, as in PostgreSQL, so a pattern means the same on both.
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    QChar escape;
+    QChar escape = QLatin1Char('\\');
     if (argc == 3) {
         const QString e = sqliteText(argv[2]);
         if (e.size() != 1) {
@@ -126,8 +128,9 @@ bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
     rc |= sqlite3_create_function(sqlite, "upper", 1, flags, nullptr, sqliteUpper, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "like", 2, flags, nullptr, sqliteLike, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "like", 3, flags, nullptr, sqliteLike, nullptr, nullptr);
+    rc |= registerExactSums(sqlite);
     if (rc != SQLITE_OK && error)
-        *error = QStringLiteral("Не удалось подключить функции lower, upper и LIKE к базе SQLite");
+        *error = QStringLiteral("Не удалось подключить функции lower, upper, LIKE, sum и total к базе SQLite");
     return rc == SQLITE_OK;
 }
 
@@ -170,6 +173,11 @@ bool openConnection(const QString &connectionName, const ConnectionSettings &set
         db.setPassword(settings.password);
     if (settings.driver == QLatin1String("QPSQL"))
         db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    return openConfigured(db, error);
+}
+
+bool openConfigured(QSqlDatabase db, QString *error)
+{
     if (!db.open()) {
         if (error)
             *error = db.lastError().text();

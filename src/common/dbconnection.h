@@ -16,12 +16,18 @@ struct ConnectionSettings
 };
 
 // Registers and opens a connection: high-precision numbers, DateStyle 'ISO, DMY' on
-// PostgreSQL, Unicode-aware lower()/upper()/LIKE on SQLite. On failure the connection
-// stays registered, closed, and `error` holds the driver's text (never the password).
+// PostgreSQL, Unicode-aware lower()/upper()/LIKE (with "\" as LIKE's default escape
+// character, as in PostgreSQL) and exact sum()/total() (exactsums.h) on SQLite. On
+// failure the connection stays registered, closed, and `error` holds the driver's text
+// (never the password).
 bool openConnection(const QString &connectionName, const ConnectionSettings &settings, QString *error = nullptr);
 
 // Applies the per-session settings to an already open connection.
 bool configureConnection(QSqlDatabase &db, QString *error = nullptr);
+
+// Opens a registered connection with the settings it holds and applies the per-session
+// settings; on failure it stays closed and `error` holds the driver's text.
+bool openConfigured(QSqlDatabase db, QString *error = nullptr);
 
 class DbDialect
 {

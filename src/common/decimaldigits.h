@@ -1,7 +1,8 @@
 #pragma once
 // Digit routines under the decimal-text functions (decimaltext.h). They work on
 // fixed 8-bit buffers on the stack and allocate nothing; the first operand's buffer
-// receives the result. Only decimaltext.cpp and the tests call them.
+// receives the result. Only decimaltext.cpp, the exact SQLite sums (exactsums.cpp) and the
+// tests call them.
 
 namespace DecimalDigits {
 

@@ -77,3 +77,15 @@ QString sqlDatePart(const QString &column, const QString &part)
         return QStringLiteral("substr(cast(%1 as text), 9, 2)").arg(column);
     return QString();
 }
+
+QString likeEscaped(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += ch;
+    }
+    return escaped;
+}

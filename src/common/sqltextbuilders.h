@@ -28,3 +28,10 @@ QString sqlPadLeft(const QString &expr, int width, char fill);
 // Year ("year"), month ("month") or day ("day") of a date column as text; "" for any
 // other part name.
 QString sqlDatePart(const QString &column, const QString &part);
+
+// The text with the LIKE wildcards "%" and "_" and the escape character "\" itself
+// escaped by "\", so that it matches only itself inside a LIKE pattern. "\" is LIKE's
+// escape character on both databases (PostgreSQL's default; configureConnection makes
+// it the default of SQLite's like() too); ESCAPE '\' may also be written out. Quotes
+// are left alone: quote the pattern with sqlValue/sqlQuoted.
+QString likeEscaped(const QString &text);

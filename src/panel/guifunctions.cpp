@@ -72,22 +72,28 @@ void clearInput(QWidget *widget)
     }
 }
 
+// A text of blanks alone holds no value either.
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
 bool innerLineEditEmpty(QWidget *composite)
 {
     const QLineEdit *edit = innerInput<QLineEdit>(composite);
-    return edit && edit->text().isEmpty();
+    return edit && isBlank(edit->text());
 }
 
 bool isEmptyInput(QWidget *widget)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        return edit->text().isEmpty();
+        return isBlank(edit->text());
     if (auto *combo = qobject_cast<QComboBox *>(widget))
         return combo->currentIndex() == -1;
     if (auto *text = qobject_cast<QTextEdit *>(widget))
-        return text->toPlainText().isEmpty();
+        return isBlank(text->toPlainText());
     if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
-        return plain->document()->toPlainText().isEmpty();
+        return isBlank(plain->document()->toPlainText());
     if (auto *date = qobject_cast<QDateEdit *>(widget))
         return !date->date().isValid();
     if (auto *time = qobject_cast<QTimeEdit *>(widget))
@@ -168,9 +174,14 @@ bool checkNecessaryFields(QWidget *container)
         if (focusGoesToProxy(widget->objectName()) && widget->focusProxy())
             target = widget->focusProxy();
         target->setFocus(Qt::OtherFocusReason);
-        QMessageBox::critical(nullptr, QCoreApplication::translate("GuiFunctions", "Не введено обязательное поле"),
-                              message, QMessageBox::Ok);
+        showMissingInputMessage(message);
         return false;
     }
     return true;
+}
+
+void showMissingInputMessage(const QString &message)
+{
+    QMessageBox::critical(nullptr, QCoreApplication::translate("GuiFunctions", "Не введено обязательное поле"), message,
+                          QMessageBox::Ok);
 }

@@ -4,6 +4,7 @@
 // are recognised by class, the system's composite inputs by their object name (each
 // sets it to its class name when it has none).
 class QObject;
+class QString;
 class QWidget;
 
 // Empties the inputs among the direct children of `container` from `first` through
@@ -14,6 +15,10 @@ void clearWidgets(QWidget *container, QObject *first = nullptr, QObject *last = 
 void focusFirstField(QWidget *container);
 
 // True when every enabled, visible direct child with the property "necessary" holds a
-// value; otherwise the first empty one gets the focus and a message box shows the
-// property's text, and the result is false.
+// value (a text of blanks alone is no value); otherwise the first empty one gets the
+// focus and a message box shows the property's text, and the result is false.
 bool checkNecessaryFields(QWidget *container);
+
+// The message box of a missing required input: titled "Не введено обязательное поле",
+// with `message` and the button Ok.
+void showMissingInputMessage(const QString &message);

@@ -1,9 +1,10 @@
 #include "qabstractbasepanel.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
-#include "errdialog.h"
 #include "guifunctions.h"
 #include "helpwindow.h"
+#include "maintransaction.h"
 #include "sqlquerywithlog.h"
 
 #include <QMenu>
@@ -88,6 +89,7 @@ bool QAbstractBasePanel::saveRecord()
         return true;
     }
     rollbackTransaction();
+    showRefusal();
     return false;
 }
 
@@ -98,18 +100,38 @@ bool QAbstractBasePanel::writeRecord()
     if (mode == 1) {
         if (needUpdate()) {
             result = query.exec(updateQuery());
+            if (result && query.numRowsAffected() == 0) {
+                refusal = tr("Запись не сохранена: её удалил другой пользователь. Обновите список.");
+                result = false;
+            }
         } else {
-            beforeInsert();
-            result = query.exec(insertQuery());
+            result = insertRecord(query);
         }
     } else if (mode == 2) {
         result = query.exec(deleteQuery());
-        if (result && writeAfterDelete()) {
-            beforeInsert();
-            result = query.exec(insertQuery());
-        }
+        if (result && writeAfterDelete())
+            result = insertRecord(query);
     }
     errorMessage(query, 1);
+    return result;
+}
+
+bool QAbstractBasePanel::insertRecord(QSqlQueryWithLog &query)
+{
+    // The savepoint keeps the transaction usable after a refused INSERT (PostgreSQL
+    // voids a transaction at its first failed statement) and takes back whatever the
+    // first beforeInsert() wrote.
+    QSqlQuery savepoint(mainDatabase);
+    const bool guarded = savepoint.exec(QStringLiteral("SAVEPOINT protocol_insert"));
+    beforeInsert();
+    bool result = query.exec(insertQuery());
+    if (!result && guarded && isDuplicateKey(query.lastError())
+        && savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT protocol_insert"))) {
+        beforeInsert();
+        result = query.exec(insertQuery());
+    }
+    if (result && guarded)
+        savepoint.exec(QStringLiteral("RELEASE SAVEPOINT protocol_insert"));
     return result;
 }
 
@@ -163,8 +185,10 @@ void QAbstractBasePanel::loadRecord()
         } else {
             clearForNew();
         }
+        return;
     }
     errorMessage(query, 2);
+    recoverLostConnection(this);
 }
 
 void QAbstractBasePanel::fillFields(QSqlQuery)
@@ -217,6 +241,7 @@ bool QAbstractBasePanel::removeRecord()
     if (beforeDelete() && deleteRecord() && afterDelete())
         return commitTransaction();
     rollbackTransaction();
+    showRefusal();
     return false;
 }
 
@@ -228,7 +253,11 @@ bool QAbstractBasePanel::beforeDelete()
 bool QAbstractBasePanel::deleteRecord()
 {
     QSqlQueryWithLog query(mainDatabase);
-    const bool result = query.exec(deleteQuery());
+    bool result = query.exec(deleteQuery());
+    if (result && query.numRowsAffected() == 0) {
+        refusal = tr("Запись не удалена: её уже удалил другой пользователь. Обновите список.");
+        result = false;
+    }
     errorMessage(query, 3);
     return result;
 }
@@ -274,33 +303,29 @@ void QAbstractBasePanel::operateHelp()
 
 bool QAbstractBasePanel::beginTransaction()
 {
-    if (mainDatabase.transaction())
-        return true;
-    reportDatabaseError(mainDatabase.lastError(), QStringLiteral("BEGIN"));
-    return false;
+    return MainTransaction::begin(this);
 }
 
 bool QAbstractBasePanel::commitTransaction()
 {
-    if (mainDatabase.commit())
-        return true;
-    const QSqlError error = mainDatabase.lastError();
-    mainDatabase.rollback();
-    reportDatabaseError(error, QStringLiteral("COMMIT"));
-    return false;
+    return MainTransaction::commit(this);
 }
 
 void QAbstractBasePanel::rollbackTransaction()
 {
-    mainDatabase.rollback();
+    MainTransaction::rollback(this);
 }
 
 void QAbstractBasePanel::reportDatabaseError(const QSqlError &error, const QString &statement)
 {
-    // The same report as a failed statement's: debug output and a modeless dialog
-    // that is freed when the user closes it.
-    debugSqlFailure(statement, error.text());
-    auto *dialog = new QErrDialog(this, statement + QLatin1String("\n\n") + error.text());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    reportStatementFailure(this, statement, error);
+}
+
+void QAbstractBasePanel::showRefusal()
+{
+    if (refusal.isEmpty())
+        return;
+    const QString text = refusal;
+    refusal.clear();
+    QMessageBox::warning(this, tr("Внимание!"), text, QMessageBox::Ok);
 }

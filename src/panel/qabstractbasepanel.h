@@ -4,11 +4,18 @@
 // on mainDatabase (every write through QSqlQueryWithLog), loads the current record,
 // clears the inputs, offers the context actions "Удалить", "Скопировать", "Обновить"
 // and shows help by the panel's object name.
+//
+// Several users share one database: an UPDATE or DELETE of the protocol that touches no
+// row (another user deleted the record) is a failure, and an INSERT refused for its key
+// (another user took the same largest-plus-one key a moment earlier) takes the key
+// again through beforeInsert() and is retried once, so beforeInsert() may run twice.
 #include "qbasepanel.h"
 
 #include <QAction>
 #include <QSqlError>
 #include <QString>
+
+class QSqlQueryWithLog;
 
 class QAbstractBasePanel : public QBasePanel
 {
@@ -97,6 +104,15 @@ protected:
     void rollbackTransaction();
     void reportDatabaseError(const QSqlError &error, const QString &statement);
 
+    // Told the user once the failed transaction has been rolled back (a message box
+    // must not keep the transaction and its locks open while it waits).
+    QString refusal;
+
 private:
+    // beforeInsert() and insertQuery(), once more with a new key when another user took
+    // the key meanwhile.
+    bool insertRecord(QSqlQueryWithLog &query);
+    void showRefusal();
+
     int initTimerId = 0;
 };

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "displaylayout.h"
+#include "guifunctions.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
@@ -40,6 +41,7 @@ PanelCallReasons::PanelCallReasons(QWidget *parent, QString code, bool notifySav
                             distributeColumnWidths({500, 7, 200, 20}, {1}, {1}, 1100, 10), {1});
     tblReference->setCheckColumns({3});
     connect(cbIsGroup, SIGNAL(clicked()), this, SLOT(cbIsGroup_clicked()));
+    connect(cmbGroup, &QAbstractPopComboBox::selectionChanged, this, &PanelCallReasons::takeTypedGroup);
 }
 
 QString PanelCallReasons::listQuery()
@@ -136,4 +138,59 @@ void PanelCallReasons::operateClearing(bool changeFocus)
 void PanelCallReasons::operateClearing()
 {
     operateClearing(true);
+}
+
+int PanelCallReasons::groupRowNamed(const QString &typed) const
+{
+    const QString name = typed.trimmed();
+    int found = -1;
+    int matches = 0;
+    for (int row = 0; row < cmbGroup->count(); ++row) {
+        const QString item = cmbGroup->itemText(row);
+        if (item == name)
+            return row;
+        if (item.compare(name, Qt::CaseInsensitive) == 0) {
+            found = row;
+            ++matches;
+        }
+    }
+    return matches == 1 ? found : -1;
+}
+
+bool PanelCallReasons::groupTextChosen() const
+{
+    const QString text = cmbGroup->currentText();
+    if (text.trimmed().isEmpty())
+        return true;
+    return cmbGroup->currentIndex() >= 0 && cmbGroup->itemText(cmbGroup->currentIndex()) == text;
+}
+
+void PanelCallReasons::takeTypedGroup()
+{
+    if (groupTextChosen())
+        return;
+    const QString typed = cmbGroup->currentText();
+    const int row = groupRowNamed(typed);
+    if (row >= 0) {
+        cmbGroup->setCurrentIndex(row);
+        return;
+    }
+    // No group of that name: the text stays for the user to correct, and no row is
+    // current, so nothing else could be stored in its place.
+    if (cmbGroup->currentIndex() >= 0) {
+        cmbGroup->setCurrentIndex(-1);
+        cmbGroup->setEditText(typed);
+    }
+}
+
+bool PanelCallReasons::checkInputExtra()
+{
+    if (cbIsGroup->isChecked() || !cmbGroup->isEnabled())
+        return true;
+    takeTypedGroup();
+    if (groupTextChosen())
+        return true;
+    cmbGroup->setFocus();
+    showMissingInputMessage(tr("Выберите группу из списка"));
+    return false;
 }

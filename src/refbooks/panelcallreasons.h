@@ -1,6 +1,8 @@
 #pragma once
 // Reference book of call reasons (zv_call_reasons): groups and reasons in one table;
-// a reason may belong to one group, a group to none.
+// a reason may belong to one group, a group to none. A group typed in full into the
+// group combo is chosen when the combo is left; a text that names no group stays
+// and the save is refused, so that no typed group is silently dropped.
 #include "qreferencepanel.h"
 
 class QCheckBox;
@@ -25,6 +27,8 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool okToDelete() override;
+    // A group text that names no group refuses the save.
+    bool checkInputExtra() override;
 
 public slots:
     void cbIsGroup_clicked();
@@ -32,7 +36,15 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
 
+private slots:
+    void takeTypedGroup();
+
 private:
+    // The row of the group that a typed text names: the one group of that name (letter
+    // case aside, an exact match preferred); -1 for none or several.
+    int groupRowNamed(const QString &typed) const;
+    // True when the group combo's text is empty or is its current row's name.
+    bool groupTextChosen() const;
     QString groupFlagText();
     QString groupKeyText();
 };

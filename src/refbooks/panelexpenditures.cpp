@@ -11,6 +11,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 PanelExpenditures::PanelExpenditures(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 0x17 : 0x13, code)
@@ -20,12 +21,14 @@ PanelExpenditures::PanelExpenditures(QWidget *parent, QString code, bool notifyS
     lblShortName = RefBookForm::label(this, QStringLiteral("lblShortName"), tr("Код затраты"), false);
     gridLayout->addWidget(lblShortName, 1, 0);
     edShortName = RefBookForm::lineEdit(this, QStringLiteral("edShortName"));
+    edShortName->setMaxLength(250);
     gridLayout->addWidget(edShortName, 1, 1, Qt::AlignVCenter);
     lblGroup = RefBookForm::label(this, QStringLiteral("lblGroup"), tr("Группа"), false);
     gridLayout->addWidget(lblGroup, 1, 2);
     cmbGroup = new QPopComboBox(this, false);
     cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
     cmbGroup->setMaxVisibleItems(10);
+    cmbGroup->lineEdit()->setMaxLength(250);
     gridLayout->addWidget(cmbGroup, 1, 3);
     gridLayout->addWidget(edName, 0, 1, 1, 3);
     RefBookForm::setColumnStretches(gridLayout, {0, 1, 0, 1});

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "dbconnection.h"
 #include "displaylayout.h"
+#include "guifunctions.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
@@ -19,7 +20,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -57,6 +57,7 @@ void PanelKoeff::buildForm()
     cmbKoefName->setObjectName(QStringLiteral("cmbKoefName"));
     cmbKoefName->setEditable(true);
     cmbKoefName->setMaxVisibleItems(30);
+    cmbKoefName->lineEdit()->setMaxLength(250);
     populateComboBox();
     lblShortName = RefBookForm::label(this, QStringLiteral("lblShortName"), tr("Наименование краткое"), false);
     edShortName = new QLineEdit(this);
@@ -98,12 +99,6 @@ void PanelKoeff::buildForm()
                             {QStringLiteral("koef_name"), QStringLiteral("koef_key"), tr("Наименование полное"),
                              tr("Наименование короткое"), tr("Значение"), tr("дата начала"), tr("дата окончания")},
                             distributeColumnWidths({5, 5, 159, 100, 104, 104, 104}, {1}, {0, 1}, 1100, 25), {0, 1});
-    // The value column is right-aligned whatever type the driver gives a value (SQLite
-    // hands a whole NUMERIC over as an integer, a fraction as a text); the columns before
-    // it keep the base's alignment and the text columns stay left.
-    const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    const int right = Qt::AlignRight | Qt::AlignVCenter;
-    tblReference->setColumnAlignments({left, right, left, left, right});
 }
 
 void PanelKoeff::populateComboBox()
@@ -185,8 +180,8 @@ void PanelKoeff::beforeInsert()
 
 bool PanelKoeff::fineFields()
 {
-    if (cmbKoefName->currentText().isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Не введено обязательное поле"), tr("Введите наименование"), QMessageBox::Ok);
+    if (cmbKoefName->currentText().trimmed().isEmpty()) {
+        showMissingInputMessage(tr("Введите наименование"));
         cmbKoefName->setFocus();
         return false;
     }

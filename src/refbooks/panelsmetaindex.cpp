@@ -20,9 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
-const QStringList PanelSmetaIndex::indexTypes = {QStringLiteral("20000"), QStringLiteral("20001"),
-                                                 QStringLiteral("20002"), QStringLiteral("20003"),
-                                                 QStringLiteral("20004")};
+const QStringList PanelSmetaIndex::indexTypes = PriceIndexStore::shownTypes();
 
 PanelSmetaIndex::PanelSmetaIndex(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)

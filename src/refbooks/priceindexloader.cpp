@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QObject>
+#include <QTextCodec>
 
 namespace {
 
@@ -14,6 +15,22 @@ const QString loaderTitle = QObject::tr("Загрузка индексов");
 bool startsLikeValue(const QString &value)
 {
     return !value.isEmpty() && value.at(0) >= QLatin1Char('1') && value.at(0) <= QLatin1Char('9');
+}
+
+// A value and type that the book can show: a plain decimal within its fields and one
+// of its index types.
+bool isBookIndex(const QString &value, const QString &type)
+{
+    return PriceIndexStore::isPlainDecimal(value) && PriceIndexStore::fitsValueField(value)
+        && PriceIndexStore::shownTypes().contains(type);
+}
+
+// The text of the file: UTF-16 or UTF-8 by its byte-order mark (which is dropped),
+// UTF-8 without one.
+QString fileText(const QByteArray &content)
+{
+    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    return QTextCodec::codecForUtfText(content, utf8)->toUnicode(content);
 }
 
 } // namespace
@@ -33,13 +50,12 @@ QDate PriceIndexLoader::startDateOfName(const QString &path)
 QList<PriceIndexLoader::Entry> PriceIndexLoader::parse(const QByteArray &content, QList<int> *badLines)
 {
     QList<Entry> entries;
-    const QList<QByteArray> lines = content.split('\n');
+    const QStringList lines = fileText(content).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
-        QByteArray bytes = lines.at(i);
-        const int nul = bytes.indexOf('\0');
+        QString line = lines.at(i);
+        const int nul = line.indexOf(QChar(0));
         if (nul >= 0)
-            bytes.truncate(nul);
-        const QString line = QString::fromUtf8(bytes);
+            line.truncate(nul);
         const int firstSemicolon = line.indexOf(QLatin1Char(';'));
         QString value = firstSemicolon < 0 ? line : line.left(firstSemicolon);
         value.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -52,7 +68,7 @@ QList<PriceIndexLoader::Entry> PriceIndexLoader::parse(const QByteArray &content
             type = line.mid(firstSemicolon + 1, secondSemicolon < 0 ? -1 : secondSemicolon - firstSemicolon - 1)
                        .trimmed();
         }
-        if (!PriceIndexStore::isPlainDecimal(value) || !PriceIndexStore::isIndexType(type)) {
+        if (!isBookIndex(value, type)) {
             if (badLines)
                 badLines->append(i + 1);
             continue;
@@ -89,11 +105,18 @@ QDate PriceIndexLoader::load(QWidget *parent, const QString &path)
         QStringList numbers;
         for (int number : badLines)
             numbers << QString::number(number);
+        const QString lines = badLines.size() == 1 ? QObject::tr("в строке %1") : QObject::tr("в строках %1");
         QMessageBox::critical(parent, loaderTitle,
-                              QObject::tr("Файл \"%1\" не загружен: в строках %2 нет значения индекса и его типа "
-                                          "в виде \"значение;тип;\".")
-                                  .arg(QFileInfo(path).fileName(), numbers.join(QStringLiteral(", "))),
+                              QObject::tr("Файл \"%1\" не загружен: %2 нет значения индекса и его типа "
+                                          "в виде \"значение;тип;\" (тип: %3; значение: не более 6 цифр до "
+                                          "запятой и 4 после неё).")
+                                  .arg(QFileInfo(path).fileName(), lines.arg(numbers.join(QStringLiteral(", "))),
+                                       PriceIndexStore::shownTypes().join(QStringLiteral(", "))),
                               QMessageBox::Ok);
+        return QDate();
+    }
+    if (entries.isEmpty()) {
+        QMessageBox::critical(parent, loaderTitle, QObject::tr("В файле нет индексов"), QMessageBox::Ok);
         return QDate();
     }
     QList<PriceIndexStore::TypedValue> values;

@@ -1,6 +1,7 @@
 #include "priceindexstore.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "decimaltext.h"
@@ -23,6 +24,19 @@ bool isIndexType(const QString &type)
 {
     static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,9}$"));
     return pattern.match(type).hasMatch();
+}
+
+const QStringList &shownTypes()
+{
+    static const QStringList types{QStringLiteral("20000"), QStringLiteral("20001"), QStringLiteral("20002"),
+                                   QStringLiteral("20003"), QStringLiteral("20004")};
+    return types;
+}
+
+bool fitsValueField(const QString &value)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,6}(\\.[0-9]{0,4}0*)?$"));
+    return pattern.match(value).hasMatch();
 }
 
 namespace {
@@ -71,18 +85,23 @@ bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, co
 
 bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &startDate)
 {
-    if (!mainDatabase.transaction())
-        return refuse(parent, mainDatabase.lastError().text());
+    // A connection whose server went away is opened again (and the user told to
+    // repeat the save) instead of failing every later save.
+    if (!mainDatabase.transaction()) {
+        const QString error = mainDatabase.lastError().text();
+        return recoverLostConnection(parent) ? false : refuse(parent, error);
+    }
     for (const TypedValue &typed : values) {
         if (!saveIndex(parent, typed.value, startDate, typed.type)) {
             mainDatabase.rollback();
+            recoverLostConnection(parent);
             return false;
         }
     }
     if (!mainDatabase.commit()) {
         const QString error = mainDatabase.lastError().text();
         mainDatabase.rollback();
-        return refuse(parent, error);
+        return recoverLostConnection(parent) ? false : refuse(parent, error);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,6 +16,14 @@ namespace PriceIndexStore {
 bool isPlainDecimal(const QString &value);
 // A plain non-negative integer: an index type.
 bool isIndexType(const QString &type);
+
+// The index types the book shows and edits, in the order of its value fields (keys of
+// Internal_Lists): a row of another type could never be seen or deleted.
+const QStringList &shownTypes();
+
+// A plain decimal that the book's value fields can hold: at most 6 digits before the
+// point and 4 after it (zeros at the end of the fraction aside).
+bool fitsValueField(const QString &value);
 
 // Stores `value` (a plain decimal with "." as separator) for `type` at `startDate`.
 // A value or type that is no number, an invalid date or a failed statement is shown in

@@ -1,5 +1,6 @@
 #include "qtotalmodel.h"
 
+#include "database.h"
 #include "decimaltext.h"
 
 // The item of one cell: its display text and its flags are the model's entries for
@@ -20,8 +21,10 @@ public:
 
     void setData(const QVariant &value, int role) override
     {
+        // A value straight from a query gets the text of the stored number (a REAL by
+        // its 15 significant digits), which the decimal arithmetic of the totals reads.
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            owner->texts[position] = value.toString();
+            owner->texts[position] = variantText(value);
         else if (role == QTotalModel::FlagsRole)
             owner->flagValues[position] = value.toInt();
         else

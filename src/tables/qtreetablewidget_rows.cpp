@@ -3,6 +3,7 @@
 #include "qtreetablewidget.h"
 
 #include "database.h"
+#include "maintransaction.h"
 #include "sqlquerywithlog.h"
 #include "treeicons.h"
 
@@ -270,6 +271,15 @@ bool QTreeTableWidget::dropRows(const QMimeData *data, int targetRow)
     if (rows.isEmpty() || rows.contains(targetRow))
         return false;
 
+    // The new links of all moved top rows are stored together: a drop is stored whole
+    // or not at all.
+    const bool storing = !deleteLinkQuery.isEmpty() && !parentQuery.isEmpty();
+    if (storing) {
+        if (!MainTransaction::begin(this))
+            return false;
+        linkTransactionOpen = true;
+    }
+
     const bool upward = targetRow <= rows.first();
     const int targetLevel = rowLevel(targetRow);
     QString parentKey;
@@ -284,14 +294,7 @@ bool QTreeTableWidget::dropRows(const QMimeData *data, int targetRow)
         insertAt = targetRow + 1;
     }
     const int firstLevel = rowLevel(rows.first());
-    // The new links of all moved top rows are stored together: a drop is stored whole
-    // or not at all.
-    const bool storing = !deleteLinkQuery.isEmpty() && !parentQuery.isEmpty();
     bool stored = true;
-    if (storing) {
-        mainDatabase.transaction();
-        linkTransactionOpen = true;
-    }
     for (int i = 0; i < rows.size(); ++i) {
         // Upward, each earlier move has inserted one row above the block and removed
         // one from it, so the next row of the block stands at rows[i] until moveRow
@@ -309,11 +312,13 @@ bool QTreeTableWidget::dropRows(const QMimeData *data, int targetRow)
             ++insertAt;
     }
     if (storing) {
+        // A refused COMMIT is rolled back and reported; the caller's refill from the
+        // database then puts the rows back where they are stored.
         linkTransactionOpen = false;
         if (stored)
-            mainDatabase.commit();
+            MainTransaction::commit(this);
         else
-            mainDatabase.rollback();
+            MainTransaction::rollback(this);
     }
     return true;
 }
@@ -341,8 +346,8 @@ bool QTreeTableWidget::moveRowInDb(QString key, QString parentKey)
     // Inside a drop the drop's transaction holds the statements.
     const bool ownTransaction = !linkTransactionOpen;
     QSqlQueryWithLog query(mainDatabase);
-    if (ownTransaction)
-        mainDatabase.transaction();
+    if (ownTransaction && !MainTransaction::begin(this))
+        return false;
     const QString current = selectText(parentQuery.arg(key));
     bool result = true;
     if (parentKey != current) {
@@ -353,9 +358,9 @@ bool QTreeTableWidget::moveRowInDb(QString key, QString parentKey)
     errorMessage(this, query);
     if (ownTransaction) {
         if (result)
-            mainDatabase.commit();
+            result = MainTransaction::commit(this);
         else
-            mainDatabase.rollback();
+            MainTransaction::rollback(this);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "qpopcombobox.h"
+#include "sqltextbuilders.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -80,15 +81,8 @@ void PanelContextSearch::createWidgets()
 
 QString PanelContextSearch::likeFragment(const QString &typed)
 {
-    QString fragment;
-    fragment.reserve(typed.size() + 8);
-    for (const QChar ch : typed) {
-        if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
-            fragment += QLatin1Char('\\');
-        fragment += ch;
-        if (ch == QLatin1Char('\''))
-            fragment += QLatin1Char('\'');
-    }
+    QString fragment = likeEscaped(typed);
+    fragment.replace(QLatin1Char('\''), QLatin1String("''"));
     return fragment;
 }
 

@@ -1,6 +1,7 @@
 #include "qdoubleedit.h"
 
 #include "decimaltext.h"
+#include "realtext.h"
 
 #include <QDoubleValidator>
 #include <QFocusEvent>
@@ -11,9 +12,10 @@ namespace {
 
 // Refuses every readable number beyond the range, as well as texts that are no
 // number at all: the toolkit's own validator calls an out-of-range number merely
-// intermediate, which would let it pass when the field is left. The range is checked
-// on the decimal digits as typed, since a binary double of the largest magnitude of a
-// wide field (17 digits) rounds up to the next power of ten.
+// intermediate, which would let it pass when the field is left. The base validator
+// only shapes the typing (digits, decimals, no exponent); the range is decided on the
+// decimal digits as typed, since a binary double of the largest magnitude of a wide
+// field (17 digits) rounds up to the next power of ten.
 class RangeValidator : public QDoubleValidator
 {
 public:
@@ -27,11 +29,7 @@ public:
     State validate(QString &input, int &pos) const override
     {
         const State state = QDoubleValidator::validate(input, pos);
-        if (state == Invalid)
-            return Invalid;
-        bool readable = false;
-        const double value = locale().toDouble(input, &readable);
-        if (readable && (value < bottom() || value > top() || beyondLargest(input)))
+        if (state == Invalid || beyondLargest(input))
             return Invalid;
         return state;
     }
@@ -49,6 +47,24 @@ private:
 
     QString largest;
 };
+
+// A number as the user or the program writes it, as a plain decimal text with "."
+// as the point: a full stop and the system locale's decimal point both count as the
+// point, the locale's group separators and blanks are dropped, an exponent is
+// written out. An empty text for anything that is no number.
+QString decimalOfText(const QString &text)
+{
+    const QLocale system = QLocale::system();
+    const QString point = system.decimalPoint();
+    QString normalised = text;
+    normalised.replace(QLatin1Char('.'), point);
+    if (system.groupSeparator() != point)
+        normalised.remove(system.groupSeparator());
+    normalised.replace(point, QLatin1String("."));
+    bool readable = false;
+    const QString plain = plainNumberText(normalised, &readable);
+    return readable ? plain : QString();
+}
 
 } // namespace
 
@@ -84,9 +100,10 @@ void QDoubleEdit::setPrecision(int digits, int decimals)
     m_validator = validator;
 }
 
-QString QDoubleEdit::fixedText(double value) const
+QString QDoubleEdit::roundedText(const QString &text) const
 {
-    return QStringLiteral("%1").arg(value, 0, 'f', m_decimals);
+    // An unreadable text counts as 0; rounding is half away from zero, on the digits.
+    return roundNumber(decimalOfText(text), m_decimals);
 }
 
 void QDoubleEdit::setText(QString str)
@@ -95,12 +112,8 @@ void QDoubleEdit::setText(QString str)
         QSelLineEdit::setText(str);
         return;
     }
-    const QLocale system = QLocale::system();
-    const QString point = system.decimalPoint();
-    str.replace(QLatin1Char('.'), point);
-    const double value = system.toDouble(str);
-    QString shown = fixedText(value);
-    shown.replace(QLatin1Char('.'), point);
+    QString shown = roundedText(str);
+    shown.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
     QSelLineEdit::setText(shown);
 }
 
@@ -109,10 +122,7 @@ QString QDoubleEdit::dbText() const
     const QString shown = text();
     if (shown.isEmpty())
         return QString();
-    const QLocale system = QLocale::system();
-    QString result = fixedText(system.toDouble(shown));
-    result.replace(system.decimalPoint(), QLatin1String("."));
-    return result;
+    return roundedText(shown);
 }
 
 void QDoubleEdit::focusOutEvent(QFocusEvent *event)

@@ -6,7 +6,9 @@ class QDoubleValidator;
 
 // Decimal number field limited to a count of digits and decimals. It shows
 // the number with the system locale's decimal point and exactly the set
-// number of decimals; dbText gives the number with a full stop for SQL.
+// number of decimals; dbText gives the number with a full stop for SQL. The
+// number stays a decimal text all the way (never a binary double), rounded half
+// away from zero to the decimals.
 class QDoubleEdit : public QSelLineEdit
 {
     Q_OBJECT
@@ -30,7 +32,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QString fixedText(double value) const;
+    // The text read as a number (0 when it is none) and rounded to the decimals,
+    // with "." as the point.
+    QString roundedText(const QString &text) const;
 
     int m_digits = 0;
     int m_decimals = 0;

@@ -51,7 +51,9 @@ QIdentityCardEdit::QIdentityCardEdit(QWidget *parent, const QString &placeQuery,
     cmbType->populate(QStringLiteral("SELECT Paper_Code || ' ' || Paper_Name, Paper_Key FROM Identity_Card_Types"));
     setFocusProxy(cmbType);
     cmbPlace = makeCombo(false, QStringLiteral("cmbPlace"));
+    cmbPlace->lineEdit()->setMaxLength(255);
     cmbDepartment = makeCombo(false, QStringLiteral("cmbDepartment"));
+    cmbDepartment->lineEdit()->setMaxLength(20);
 
     edNumber = new QLineEdit(this);
     edNumber->setObjectName(QStringLiteral("edNumber"));

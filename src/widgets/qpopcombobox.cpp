@@ -1,6 +1,7 @@
 #include "qpopcombobox.h"
 
 #include "qpopstandarditemmodel.h"
+#include "sqltextbuilders.h"
 
 #include <QCompleter>
 #include <QLineEdit>
@@ -44,7 +45,7 @@ void QPopComboBox::populate(const QStringList &list, int cols)
 
 QString QPopComboBox::contextStatement(const QString &contextQuery, const QString &typed)
 {
-    QString text = typed.toLower();
+    QString text = likeEscaped(typed.toLower());
     text.replace(QLatin1Char('\''), QLatin1String("''"));
     return contextQuery.arg(text);
 }

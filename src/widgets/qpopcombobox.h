@@ -19,8 +19,9 @@ public:
     void setDatabase(const QSqlDatabase &db);
     QPopStandardItemModel *itemModel() const;
 
-    // The context query with the typed text, lower-cased and with its single quotes
-    // doubled, in place of "%1".
+    // The context query with the typed text, lower-cased, with its single quotes doubled
+    // and its LIKE wildcards escaped (likeEscaped: "50%" finds only "50%"), in place of
+    // "%1". The query compares by LIKE with "\" as escape, the default of both databases.
     static QString contextStatement(const QString &contextQuery, const QString &typed);
 
     QString query;

@@ -5,22 +5,51 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <QVector>
 
 namespace {
 
 const int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
 
-bool alignedRightByType(const QVariant &value)
+bool isNumberType(int type)
 {
-    switch (value.userType()) {
+    switch (type) {
     case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
+    case QMetaType::Float:
         return true;
     default:
         return false;
+    }
+}
+
+// The text of a date as SQLite stores it ("yyyy-MM-dd"), shown as "dd.MM.yyyy".
+bool isSqliteDateText(const QString &text)
+{
+    return mainDatabase.driverName() == QLatin1String("QSQLITE") && text.size() == 10
+        && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-');
+}
+
+// Numbers and dates go right, texts get no alignment, the same on both databases:
+// SQLite hands every integer over as a LongLong and a date as its "yyyy-MM-dd" text,
+// PostgreSQL a numeric as a text under the high-precision policy, which the field's
+// type in the record (`numberField`) tells apart from a text column.
+bool alignedRightByType(const QVariant &value, bool numberField, const QString &text)
+{
+    switch (value.userType()) {
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        return true;
+    case QMetaType::QString:
+        return numberField || isSqliteDateText(text);
+    default:
+        return isNumberType(value.userType());
     }
 }
 
@@ -48,7 +77,11 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
         return;
     QSqlQuery qry(database);
     if (qry.exec(query)) {
-        const int cols = qry.record().count();
+        const QSqlRecord record = qry.record();
+        const int cols = record.count();
+        QVector<bool> numberFields(cols);
+        for (int column = 0; column < cols; ++column)
+            numberFields[column] = isNumberType(record.field(column).type());
         insertColumns(0, cols);
         insertRows(0, qMax(0, querySize(qry, database)));
         int row = 0;
@@ -62,11 +95,12 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
                     cell->setText(hideCheckText ? QString() : value.toString());
                     cell->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
                 } else {
-                    cell->setData(formatCellValue(column, variantText(value)), Qt::EditRole);
+                    const QString text = variantText(value);
+                    cell->setData(formatCellValue(column, text), Qt::EditRole);
                     if (alignByType) {
                         if (column < columnAlignments.size())
                             cell->setData(columnAlignments.at(column), Qt::TextAlignmentRole);
-                        else if (alignedRightByType(value))
+                        else if (alignedRightByType(value, numberFields.at(column), text))
                             cell->setData(rightCentred, Qt::TextAlignmentRole);
                     }
                 }
@@ -171,8 +205,7 @@ QString QPopStandardItemModel::formatCellValue(int column, const QString &text)
         const QStringList &texts = format.value();
         return formatDecimals(text, texts.value(0).toInt(), texts.value(1).toInt(), texts.value(2).toInt() != 0);
     }
-    if (mainDatabase.driverName() == QLatin1String("QSQLITE") && text.size() == 10 && text.at(4) == QLatin1Char('-')
-        && text.at(7) == QLatin1Char('-')) {
+    if (isSqliteDateText(text)) {
         const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
         return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
     }

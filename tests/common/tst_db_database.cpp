@@ -122,6 +122,27 @@ private slots:
         QCOMPARE(errorDialogs().size(), 1);
     }
 
+    // Keys of BIGINT columns go on past 2147483647 instead of wrapping to a negative key.
+    void nextKeyValueBeyond32Bits_data()
+    {
+        QTest::addColumn<QString>("largest");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("largest 32-bit key") << "2147483647" << "2147483648";
+        QTest::newRow("beyond 32 bits") << "9000000000123" << "9000000000124";
+    }
+
+    void nextKeyValueBeyond32Bits()
+    {
+        QFETCH(QString, largest);
+        QFETCH(QString, next);
+        TESTDB_EXEC("CREATE TABLE t_big_keys (k BIGINT PRIMARY KEY)");
+        TESTDB_EXEC(QStringLiteral("INSERT INTO t_big_keys (k) VALUES (%1)").arg(largest));
+        const QString key = nextKeyValue("SELECT MAX(k) FROM t_big_keys");
+        QCOMPARE(key, next);
+        TESTDB_EXEC(QStringLiteral("INSERT INTO t_big_keys (k) VALUES (%1)").arg(key));
+        QVERIFY(errorDialogs().isEmpty());
+    }
+
     void selectValueReportsOnlyFailures()
     {
         QVERIFY(!selectValue(QString()).isValid());

@@ -215,6 +215,10 @@ private slots:
         // empty table prefix the pattern would match every row).
         QTest::newRow("placeholder-like text") << "house_name" << "%6" << false << "" << "";
         QTest::newRow("nothing found") << "house_name" << "Садовая" << false << "" << "";
+        // Typed "%", "_" and "\" match only themselves.
+        QTest::newRow("percent sign") << "house_name" << "Ленина%10" << false << "" << "";
+        QTest::newRow("underscore") << "house_name" << "д. _а" << false << "" << "";
+        QTest::newRow("backslash") << "house_name" << "Ленина\\ д" << false << "" << "";
     }
 
     void filter()

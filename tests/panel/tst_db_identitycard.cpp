@@ -122,6 +122,7 @@ private slots:
     void incompleteDocumentIsNotSaved();
     void newDocumentInsertedThenUpdated();
     void textsStoredExactly();
+    void textsKeepTheirColumnLengths();
     void loadCardShowsStoredDocument();
     void loadEmptyKey();
     void clearListsEveryAuthority();
@@ -244,6 +245,21 @@ void TestDbIdentityCard::textsStoredExactly()
     QCOMPARE(form.card->edNumber->text(), number);
     QCOMPARE(form.card->cmbPlace->currentText(), place);
     QCOMPARE(form.card->cmbDepartment->currentText(), department);
+}
+
+// Texts typed beyond their columns (authority 255, department 20 characters) are cut
+// where the column ends, so the document is stored instead of refused.
+void TestDbIdentityCard::textsKeepTheirColumnLengths()
+{
+    Form form;
+    form.card->clear();
+    form.enter(QStringLiteral("21 Паспорт гражданина РФ"), QStringLiteral("4510 998877"), QString(260, QChar(0x416)),
+               QStringLiteral("1.2.13"), QStringLiteral("770-093-123456789012345"));
+    QVERIFY(form.card->saveCard());
+    QCOMPARE(errorDialogs(), 0);
+    const StoredCard stored = storedCard(form.card->cardKey);
+    QCOMPARE(stored.place, QString(255, QChar(0x416)));
+    QCOMPARE(stored.department, QStringLiteral("770-093-123456789012"));
 }
 
 void TestDbIdentityCard::loadCardShowsStoredDocument()

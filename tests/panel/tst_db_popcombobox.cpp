@@ -54,11 +54,16 @@ private slots:
     void contextSearchTakesTextLiterally_data();
     void contextSearchTakesTextLiterally();
     void contextSearchOffRestoresList();
+    void contextSearchWildcardsMatchThemselves_data();
+    void contextSearchWildcardsMatchThemselves();
 
     void referenceBookCycle();
     void referenceButtonIsSquareAndNeverFocused();
 
 private:
+    // A combo with context search in the window, `typed` typed into it.
+    QPopComboBox *typedContextCombo(const QString &typed);
+
     QWidget *window = nullptr;
 };
 
@@ -201,10 +206,8 @@ void TestDbPopComboBox::contextSearchTakesTextLiterally_data()
     QTest::newRow("placeholder text") << "%1 в" << "Метка %1 в тексте";
 }
 
-void TestDbPopComboBox::contextSearchTakesTextLiterally()
+QPopComboBox *TestDbPopComboBox::typedContextCombo(const QString &typed)
 {
-    QFETCH(QString, typed);
-    QFETCH(QString, expected);
     auto *combo = new QPopComboBox(window, false);
     window->layout()->addWidget(combo);
     window->show();
@@ -212,6 +215,14 @@ void TestDbPopComboBox::contextSearchTakesTextLiterally()
     combo->setContextSearch(true, QString::fromLatin1(contextQuery));
     combo->setFocus();
     PopTesting::typeText(combo->lineEdit(), typed);
+    return combo;
+}
+
+void TestDbPopComboBox::contextSearchTakesTextLiterally()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QPopComboBox *combo = typedContextCombo(typed);
     QVERIFY2(shownNames(combo).contains(expected), qPrintable(shownNames(combo).join(QLatin1Char('|'))));
     QCOMPARE(combo->currentText(), typed);
     // No database error on the way.
@@ -242,6 +253,30 @@ void TestDbPopComboBox::contextSearchOffRestoresList()
     combo->lineEdit()->clear();
     PopTesting::typeText(combo->lineEdit(), QStringLiteral("X"));
     QCOMPARE(combo->count(), 8);
+}
+
+void TestDbPopComboBox::contextSearchWildcardsMatchThemselves_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("percent sign") << "50%" << QStringList{"Скидка 50% на песок"};
+    QTest::newRow("underscore") << "к_1" << QStringList{"Лак_1"};
+    QTest::newRow("backslash") << "\\с" << QStringList{"Путь C:\\склад"};
+    QTest::newRow("percent sign alone") << "%" << QStringList{"Метка %1 в тексте", "Скидка 50% на песок"};
+}
+
+// "%", "_" and "\" typed into the combo find only names that hold them.
+void TestDbPopComboBox::contextSearchWildcardsMatchThemselves()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    TESTDB_EXEC("INSERT INTO t_materials VALUES (9, 'Песок 500 кг');\n"
+                "INSERT INTO t_materials VALUES (10, 'Лак_1');\n"
+                "INSERT INTO t_materials VALUES (11, 'Лак 11');\n"
+                "INSERT INTO t_materials VALUES (12, 'Путь C:\\склад');\n");
+    QStringList shown = shownNames(typedContextCombo(typed));
+    shown.sort();
+    QCOMPARE(shown, found);
 }
 
 void TestDbPopComboBox::referenceBookCycle()

@@ -59,15 +59,30 @@ void TestDbPopModel::fillsRowsAndTexts()
     QVERIFY(!model.index(0, 0).data(Qt::TextAlignmentRole).isValid());  // not asked to align
 }
 
+// Numbers (integers, numerics whole or not, sums and counts) and dates go right, texts
+// get no alignment, alike on both databases, although SQLite hands integers over as
+// LongLong, whole numerics as integers and dates as texts, and PostgreSQL numerics as
+// texts.
 void TestDbPopModel::alignsByType()
 {
+    TESTDB_EXEC("INSERT INTO t_items VALUES (4, 'Песок', 7, '2024-05-06', 1, NULL)");
     QPopStandardItemModel model;
-    model.populate(QStringLiteral("SELECT item_name, item_key FROM t_items ORDER BY item_key"), true);
-    QVERIFY(!model.index(0, 0).data(Qt::TextAlignmentRole).isValid());
-    // PostgreSQL hands INTEGER back as Int, which is aligned right; SQLite hands every
-    // integer back as LongLong, which gets no alignment.
-    const int expected = TestDb::isPostgres() ? int(Qt::AlignRight | Qt::AlignVCenter) : 0;
-    QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(), expected);
+    model.populate(QStringLiteral("SELECT item_name, item_key, price, made, "
+                                  "(SELECT sum(price) FROM t_items) AS total, "
+                                  "(SELECT count(*) FROM t_items) AS items FROM t_items ORDER BY item_key"),
+                   true);
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    const QList<int> expected = {0, right, right, right, right, right};
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < expected.size(); ++column) {
+            const QModelIndex cell = model.index(row, column);
+            if (cell.data().toString().isEmpty())
+                continue;
+            QVERIFY2(cell.data(Qt::TextAlignmentRole).toInt() == expected.at(column),
+                     qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(column).arg(cell.data().toString())));
+        }
+    }
+    QCOMPARE(model.index(3, 2).data().toString(), TestDb::isPostgres() ? QStringLiteral("7.0000") : QStringLiteral("7"));
 }
 
 void TestDbPopModel::columnAlignmentsWin()
@@ -76,8 +91,7 @@ void TestDbPopModel::columnAlignmentsWin()
     model.setColumnAlignments({int(Qt::AlignCenter)});
     model.populate(QStringLiteral("SELECT item_name, item_key FROM t_items"), true);
     QCOMPARE(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
-    QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(),
-             TestDb::isPostgres() ? int(Qt::AlignRight | Qt::AlignVCenter) : 0);
+    QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 void TestDbPopModel::decimalFormats()

@@ -369,6 +369,21 @@ private slots:
         QTest::newRow("unreadable") << 15 << 2 << "abc" << "0,00" << "0.00";
         QTest::newRow("large") << 17 << 2 << "123456789012.34" << "123456789012,34" << "123456789012.34";
         QTest::newRow("over the limit") << 5 << 2 << "123456" << "123456,00" << "123456.00";
+        // The digits are kept as digits: no binary double in between, rounding half away
+        // from zero.
+        QTest::newRow("largest of 17, 2") << 17 << 2 << "999999999999999.99" << "999999999999999,99"
+                                          << "999999999999999.99";
+        QTest::newRow("largest negative of 17, 7") << 17 << 7 << "-9999999999.9999999" << "-9999999999,9999999"
+                                                   << "-9999999999.9999999";
+        QTest::newRow("17 digits, 4 decimals") << 17 << 4 << "1234567890123.4567" << "1234567890123,4567"
+                                               << "1234567890123.4567";
+        QTest::newRow("half at the third decimal") << 15 << 2 << "2.0050" << "2,01" << "2.01";
+        QTest::newRow("123.455") << 15 << 2 << "123.455" << "123,46" << "123.46";
+        QTest::newRow("2.675") << 15 << 2 << "2.675" << "2,68" << "2.68";
+        QTest::newRow("negative half") << 15 << 2 << "-2.675" << "-2,68" << "-2.68";
+        QTest::newRow("exponent of a stored real") << 10 << 6 << "5.0e-05" << "0,000050" << "0.000050";
+        QTest::newRow("grouped thousands") << 15 << 2 << QString::fromUtf8("1\u00a0234 567,5") << "1234567,50"
+                                           << "1234567.50";
     }
 
     void showsExactlyTheSetDecimals()
@@ -391,6 +406,9 @@ private slots:
         QDoubleEdit edit(15, 2);
         edit.QLineEdit::setText("12,5");
         QCOMPARE(edit.dbText(), QStringLiteral("12.50"));
+        QDoubleEdit wide(17, 2);
+        wide.QLineEdit::setText("-999999999999999,985");
+        QCOMPARE(wide.dbText(), QStringLiteral("-999999999999999.99"));
     }
 
     void precisionGivesTheRange_data()

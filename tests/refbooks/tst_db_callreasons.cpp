@@ -111,6 +111,57 @@ private slots:
         QCOMPARE(book.text("edName"), QStringLiteral("Холодные радиаторы"));
     }
 
+    // A group typed into the combo and left with Tab is the group of that name; a text
+    // that names no group stays in the combo and the save is refused.
+    void typedGroup_data()
+    {
+        QTest::addColumn<QString>("loadedKey");  // empty: a new reason "Течь радиатора"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");     // the row of the reason afterwards
+        QTest::addColumn<QStringList>("texts");  // messages shown
+        QTest::addColumn<QString>("groupText");  // the combo's text afterwards
+
+        const QStringList refused{QStringLiteral("Выберите группу из списка")};
+        QTest::newRow("full name") << "" << "Отопление" << "Течь радиатора|0|2" << QStringList() << "";
+        QTest::newRow("full name in other letter case") << "" << "отопление" << "Течь радиатора|0|2" << QStringList()
+                                                        << "";
+        QTest::newRow("full name over a chosen group") << "3" << "Отопление" << "Течь в квартире|0|2"
+                                                       << QStringList() << "";
+        QTest::newRow("no group of that name") << "" << "Канализация" << "" << refused << "Канализация";
+        // (A beginning is completed to the whole name as it is typed.)
+        QTest::newRow("end of a name") << "" << "пление" << "" << refused << "пление";
+        QTest::newRow("a reason, not a group") << "" << "Засор" << "" << refused << "Засор";
+        QTest::newRow("no group over a chosen group") << "3" << "Канализация" << "Течь в квартире|0|1" << refused
+                                                      << "Канализация";
+    }
+
+    void typedGroup()
+    {
+        QFETCH(QString, loadedKey);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, groupText);
+        RefBook book(spec.open);
+        if (loadedKey.isEmpty())
+            book.type("edName", "Течь радиатора");
+        else
+            QVERIFY(book.clickKey(loadedKey));
+        book.type("cmbGroup", typed);
+        QTest::keyClick(book.lineEditOf("cmbGroup"), Qt::Key_Tab);
+        DialogAnswerer answerer;
+        book.save();
+        QCOMPARE(answerer.texts, texts);
+        QCOMPARE(answerer.titles, texts.isEmpty() ? QStringList() : QStringList{"Не введено обязательное поле"});
+        const QString key = loadedKey.isEmpty() ? QStringLiteral("8") : loadedKey;
+        QCOMPARE(reason(key), stored);
+        QCOMPARE(book.text("cmbGroup"), groupText);
+        if (!texts.isEmpty()) {
+            QWidget *focused = book.window->focusWidget();
+            QVERIFY(focused == book.comboOf("cmbGroup") || focused == book.lineEditOf("cmbGroup"));
+        }
+    }
+
     void groupThatIsNoGroupIsDropped()
     {
         RefBook book(spec.open);

@@ -119,6 +119,64 @@ private slots:
         QCOMPARE(storedIndexes(), QStringList{"20000|2018-01-01|7.5000"});
     }
 
+    // What the loader makes of a file's text: UTF-16 and byte-order marks are read, a
+    // file without any index, a type the book does not show and a value beyond the
+    // book's fields refuse the file with one message and write nothing.
+    void fileContents_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");  // a part of the one message; empty: none
+        QTest::addColumn<QStringList>("stored");
+
+        const QString old = QStringLiteral("20000|2018-01-01|7.5000");
+        const QString lines = QStringLiteral("1,052;20000;\r\n8,4;20004;\r\n");
+        const QStringList loaded{old, "20000|2019-01-01|1.0520", "20004|2019-01-01|8.4000"};
+        const QByteArray bom16le("\xFF\xFE", 2);
+        const QByteArray bom16be("\xFE\xFF", 2);
+        QByteArray le;
+        QByteArray be;
+        for (const QChar ch : lines) {
+            const ushort code = ch.unicode();
+            le.append(char(code & 0xFF)).append(char(code >> 8));
+            be.append(char(code >> 8)).append(char(code & 0xFF));
+        }
+        QTest::newRow("UTF-16 with a byte-order mark") << bom16le + le << "" << loaded;
+        QTest::newRow("UTF-16 big-endian with a byte-order mark") << bom16be + be << "" << loaded;
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") + lines.toUtf8() << "" << loaded;
+        QTest::newRow("comment lines only") << QByteArray("Индексы;;\n# значения будут позже\n\n")
+                                            << "В файле нет индексов" << QStringList{old};
+        QTest::newRow("empty file") << QByteArray() << "В файле нет индексов" << QStringList{old};
+        QTest::newRow("type the book does not show") << QByteArray("1,052;20000;\n1,1;12345;\n") << "в строке 2"
+                                                     << QStringList{old};
+        QTest::newRow("more than 6 digits before the comma")
+            << QByteArray("1234567;20000;\n12345678901234567890;20001;\n") << "в строках 1, 2" << QStringList{old};
+        QTest::newRow("more than 4 decimals") << QByteArray("1,05;20000;\n1,23456;20001;\n") << "в строке 2"
+                                              << QStringList{old};
+        QTest::newRow("largest value of the fields")
+            << QByteArray("999999,9999;20000;\n1,050000;20001;\n") << ""
+            << QStringList{old, "20000|2019-01-01|999999.9999", "20001|2019-01-01|1.0500"};
+    }
+
+    void fileContents()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        const QString path = writeFile("20190101.txt", content);
+        RefBook book(open);
+        DialogAnswerer answerer;
+        loadThroughButton(book, path);
+        QCOMPARE(storedIndexes(), stored);
+        if (message.isEmpty()) {
+            QCOMPARE(answerer.titles, QStringList());
+            QCOMPARE(book.currentKey(), QStringLiteral("01.01.2019"));
+        } else {
+            QCOMPARE(answerer.titles, QStringList{"Загрузка индексов"});
+            QVERIFY2(answerer.texts.value(0).contains(message), qPrintable(answerer.texts.value(0)));
+            QCOMPARE(book.currentKey(), QString());
+        }
+    }
+
     // A line that the database refuses undoes the lines written before it.
     void failedLineUndoesFile()
     {

@@ -14,6 +14,8 @@ namespace {
 const char *const mainName = "ZV_BASE";
 const char *const adminName = "velmora_test_admin";
 QString currentPgDatabase;
+QString currentSqliteFile;
+QStringList peerNames;
 QTemporaryDir *sqliteDir = nullptr;
 int databaseCounter = 0;
 
@@ -72,8 +74,31 @@ ConnectionSettings TestDb::postgresSettings(const QString &database)
     return settings;
 }
 
+ConnectionSettings TestDb::currentSettings()
+{
+    if (isPostgres())
+        return postgresSettings(currentPgDatabase);
+    ConnectionSettings settings;
+    settings.driver = QStringLiteral("QSQLITE");
+    settings.database = currentSqliteFile;
+    return settings;
+}
+
+QSqlDatabase TestDb::openPeer(const QString &name, QString *error)
+{
+    if (!peerNames.contains(name))
+        peerNames << name;
+    openConnection(name, currentSettings(), error);
+    return QSqlDatabase::database(name, false);
+}
+
 void TestDb::closeMain()
 {
+    for (const QString &name : qAsConst(peerNames)) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    peerNames.clear();
     mainDatabase = QSqlDatabase();
     if (QSqlDatabase::contains(QLatin1String(mainName))) {
         QSqlDatabase::database(QLatin1String(mainName), false).close();
@@ -111,6 +136,7 @@ bool TestDb::openMain(QString *error, bool withDemo)
             sqliteDir = new QTemporaryDir();
         settings.driver = QStringLiteral("QSQLITE");
         settings.database = sqliteDir->filePath(QStringLiteral("test_%1.db").arg(++databaseCounter));
+        currentSqliteFile = settings.database;
     }
     if (!openConnection(QLatin1String(mainName), settings, error))
         return false;

@@ -25,6 +25,14 @@ public:
     static QString schemaDir();
     // Settings of a PostgreSQL connection to the given database of the test server.
     static struct ConnectionSettings postgresSettings(const QString &database);
+
+    // Settings of a connection to the current test database (the file or the server
+    // database that openMain made), for a second user of it.
+    static struct ConnectionSettings currentSettings();
+    // Opens connection `name` as a second user of the current test database; it is
+    // closed with the main database. Made in another thread, a connection must be
+    // opened and removed there, with openConnection and currentSettings.
+    static QSqlDatabase openPeer(const QString &name, QString *error = nullptr);
 };
 
 // Opens a fresh main database or skips the test when its backend is not configured.

@@ -4,8 +4,9 @@
 //
 // Query rows are read as: column 0 .. keyColumns-1 the level keys (level 1 first),
 // then the cell texts of columns 0 .. (model columns - 1) taken from the same
-// positions of the row. startTotal writes the caption "Итого <key>" into
+// positions of the row (as variantText gives them). startTotal writes the caption "Итого <key>" into
 // captionColumn of the starting level.
+#include "database.h"
 #include "qprogresspanel.h"
 #include "qsumtablewidget.h"
 
@@ -78,7 +79,7 @@ private slots:
     void getData(QSqlQuery query)
     {
         for (int c = 0; c < table->totalModel.columnCount() && c < query.record().count(); ++c)
-            table->totalModel.setCell(0, c, query.value(c).toString());
+            table->totalModel.setCell(0, c, variantText(query.value(c)));
     }
     void getData(QMap<QList<QVariant>, QStringList>::iterator it)
     {

@@ -1,6 +1,7 @@
 // Sum table filled from real queries on the main database (SQLite and PostgreSQL):
 // group totals over NUMERIC amounts, the grand total in the totals table, and a
 // 100,000-row fill whose totals are exact to the kopeck.
+#include "amounttexts.h"
 #include "decimaltext.h"
 #include "qsumtablewidget.h"
 #include "sumtableowner.h"
@@ -43,6 +44,7 @@ private slots:
     void init();
     void groupsOverNumericAmounts();
     void hundredThousandRowsAreExact();
+    void smallCoefficientsAreCarried();
 };
 
 void DbSumTableTest::init()
@@ -105,7 +107,7 @@ void DbSumTableTest::hundredThousandRowsAreExact()
     qint64 kopecks = 0;
     for (qint64 i = 0; i < rows; ++i)
         kopecks += (i * 7919) % 1000000 - (i % 3 == 0 ? 250000 : 0);
-    const QString expected = QStringLiteral("%1.%2").arg(kopecks / 100).arg(kopecks % 100, 2, 10, QLatin1Char('0'));
+    const QString expected = kopecksText(kopecks);
 
     QSumTableWidget table;
     prepare(table);
@@ -125,6 +127,27 @@ void DbSumTableTest::hundredThousandRowsAreExact()
         if (table.rowLevel(r) == 1)
             houses = addNumbers(houses, table.item(r, 4)->text());
     QVERIFY2(compareNumbers(houses, QStringLiteral("="), expected), qPrintable(houses));
+}
+
+// Values that SQLite keeps as binary reals, one of them below 0.0001, reach the totals
+// as their decimal texts and add up exactly.
+void DbSumTableTest::smallCoefficientsAreCarried()
+{
+    TESTDB_EXEC(QStringLiteral("CREATE TABLE zv_test_koef (id INTEGER PRIMARY KEY, koef NUMERIC(15,7));\n"
+                               "INSERT INTO zv_test_koef VALUES (1, 12.5);\n"
+                               "INSERT INTO zv_test_koef VALUES (2, 0.00005);\n"
+                               "INSERT INTO zv_test_koef VALUES (3, 3.25);\n"));
+    QSumTableWidget table;
+    table.totalModel.initLevels(2, 2, 1);
+    table.totalModel.setColumnsFlags({1}, QTotalModel::CellSum);
+    table.setTotalRowVisible(true);
+    table.hideZeros = false;
+    SumTableOwner owner(&table, 1, 0);
+    table.populateFromQuery(QStringLiteral("SELECT 'ALL', koef FROM zv_test_koef ORDER BY id"), true);
+    QCOMPARE(owner.rowsWritten, 3);
+    QCOMPARE(table.item(1, 1)->text().remove(QRegularExpression("0+$")), QStringLiteral("0.00005"));
+    const QString total = table.totalTable->item(0, 1)->text();
+    QVERIFY2(compareNumbers(total, QStringLiteral("="), QStringLiteral("15.75005")), qPrintable(total));
 }
 
 QTEST_MAIN(DbSumTableTest)

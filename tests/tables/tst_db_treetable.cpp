@@ -117,9 +117,13 @@ private slots:
     void failedLinkInsertRollsBack();
     void dropOfSeveralTopRowsIsStoredWhole();
     void movedBlockKeepsItsLevelsBeforeReload();
+    void refusedCommitPutsRowsBack_data();
+    void refusedCommitPutsRowsBack();
 
 private:
     void dropOn(int targetRow, bool belowLast = false);
+    // Loads the tree of tt_units anew over another link table.
+    void loadOver(const QString &linkTable);
 
     QWidget *window = nullptr;
     DropTable *table = nullptr;
@@ -172,6 +176,15 @@ void TestDbTreeTable::dropOn(int targetRow, bool belowLast)
     table->drop(&event);
     QVERIFY(event.isAccepted());
     delete data;
+}
+
+void TestDbTreeTable::loadOver(const QString &linkTable)
+{
+    table->buildLinkQueries(QStringLiteral("tt_units"), linkTable, QStringLiteral("unit_id"),
+                            QStringLiteral("unit_name, is_group"), QStringLiteral("archived = 0"),
+                            QStringLiteral("child_id"), QStringLiteral("parent_id"), 1);
+    QCOMPARE(table->populateLevel(QString(), 0), 4);
+    QCOMPARE(shownTree(table), loadedTree);
 }
 
 void TestDbTreeTable::linkQueryTexts()
@@ -333,11 +346,7 @@ void TestDbTreeTable::dropOfSeveralTopRowsIsStoredWhole()
                                "parent_id INTEGER, link_note VARCHAR(20));\n"
                                "INSERT INTO tt_guarded_links SELECT child_id, parent_id, link_note "
                                "FROM tt_unit_links;\n"));
-    table->buildLinkQueries(QStringLiteral("tt_units"), QStringLiteral("tt_guarded_links"), QStringLiteral("unit_id"),
-                            QStringLiteral("unit_name, is_group"), QStringLiteral("archived = 0"),
-                            QStringLiteral("child_id"), QStringLiteral("parent_id"), 1);
-    QCOMPARE(table->populateLevel(QString(), 0), 4);
-    QCOMPARE(shownTree(table), loadedTree);
+    loadOver(QStringLiteral("tt_guarded_links"));
 
     clickRow(table, 4);                    // Лестница ...
     clickRow(table, 5, Qt::ShiftModifier); // ... and Подвал, two top rows
@@ -373,6 +382,51 @@ void TestDbTreeTable::movedBlockKeepsItsLevelsBeforeReload()
     QCOMPARE(table->item(5, 1)->text(), QStringLiteral("          Водосток"));
     QCOMPARE(table->item(4, 0)->text(), QStringLiteral("2"));
     QCOMPARE(links().first(), QStringLiteral("2>5:"));
+}
+
+void TestDbTreeTable::refusedCommitPutsRowsBack_data()
+{
+    QTest::addColumn<bool>("throughDrop");
+    QTest::newRow("drop") << true;
+    QTest::newRow("single move") << false;
+}
+
+// A link that the database checks only at COMMIT: the refused COMMIT is reported, the
+// rows stay where they are stored, and no transaction is left open to lock out other
+// users and the next move.
+void TestDbTreeTable::refusedCommitPutsRowsBack()
+{
+    QFETCH(bool, throughDrop);
+    if (!TestDb::isPostgres())
+        TESTDB_EXEC("PRAGMA foreign_keys = ON");
+    TESTDB_EXEC(QStringLiteral("CREATE TABLE tt_parents (parent_id INTEGER PRIMARY KEY);\n"
+                               "INSERT INTO tt_parents SELECT DISTINCT parent_id FROM tt_unit_links;\n"
+                               "CREATE TABLE tt_checked_links (child_id INTEGER, parent_id INTEGER REFERENCES "
+                               "tt_parents (parent_id) DEFERRABLE INITIALLY DEFERRED, link_note VARCHAR(20));\n"
+                               "INSERT INTO tt_checked_links SELECT child_id, parent_id, link_note "
+                               "FROM tt_unit_links;\n"));
+    loadOver(QStringLiteral("tt_checked_links"));
+
+    int dialogs = 0;
+    if (throughDrop) {
+        clickRow(table, 7);  // Отмостка onto Подвал, which is no parent of tt_parents
+        dropOn(5);
+    } else {
+        QVERIFY(!table->moveRowInDb(QStringLiteral("6"), QStringLiteral("100")));
+    }
+    closeErrorDialogs(&dialogs);
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(links(QStringLiteral("tt_checked_links")), storedLinks);
+    if (throughDrop)
+        QCOMPARE(shownTree(table), loadedTree);
+
+    QSqlQuery other(QSqlDatabase::database(QStringLiteral("tt_observer")));
+    QVERIFY2(other.exec(QStringLiteral("INSERT INTO tt_units VALUES (10, 'Крыльцо', 0, 0)")),
+             qPrintable(other.lastError().text()));
+    QVERIFY(table->moveRowInDb(QStringLiteral("6"), QStringLiteral("8")));
+    QCOMPARE(links(QStringLiteral("tt_checked_links")),
+             (QStringList{QStringLiteral("2>1:к"), QStringLiteral("3>2:с"), QStringLiteral("4>2:в"),
+                          QStringLiteral("6>8:"), QStringLiteral("9>8:п")}));
 }
 
 QTEST_MAIN(TestDbTreeTable)

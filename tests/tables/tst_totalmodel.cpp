@@ -15,6 +15,7 @@ private slots:
     void carry_data();
     void carry();
     void carrySkipsColumnsWithoutSumFlag();
+    void queryValuesGivenToTheItems();
     void carryOfLastLevelChangesNothing();
     void carryCoversEverySubRow();
     void zeroTest_data();
@@ -137,6 +138,23 @@ void TotalModelTest::carry()
     QCOMPARE(m.cellText(1, 0), expected);
     QCOMPARE(m.cellUserText(1, 0), expected);
     QCOMPARE(m.cellText(0, 0), mine);  // the giving level is left as it was
+}
+
+// A value handed to a cell's item as it came from a query (SQLite gives binary reals)
+// becomes the text of the stored number, which the carry adds exactly.
+void TotalModelTest::queryValuesGivenToTheItems()
+{
+    QTotalModel m;
+    m.initLevels(2, 1, 1);
+    m.setColumnsFlags({0}, QTotalModel::CellSum);
+    for (const QVariant &value : {QVariant(12.5), QVariant(0.00005), QVariant(qlonglong(3)), QVariant(0.25)}) {
+        m.setData(m.index(0, 0), value);
+        m.carryLevel(0);
+    }
+    QCOMPARE(m.cellText(0, 0), QStringLiteral("0.25"));
+    QCOMPARE(m.cellText(1, 0), QStringLiteral("15.75005"));
+    m.setData(m.index(0, 0), QVariant(2000000.0));
+    QCOMPARE(m.cellText(0, 0), QStringLiteral("2000000"));
 }
 
 void TotalModelTest::carrySkipsColumnsWithoutSumFlag()

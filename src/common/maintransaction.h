@@ -1,0 +1,28 @@
+#pragma once
+// Transactions on mainDatabase as the writers of the program run them. A BEGIN or COMMIT
+// that fails is reported like a failed statement; a failed COMMIT is rolled back, so
+// that no transaction stays open and holds locks (SQLite keeps a transaction open when
+// its COMMIT fails); after any failure a connection whose server went away is reopened
+// (connectionrecovery.h) instead of failing every later action.
+#include <QString>
+
+class QSqlError;
+class QWidget;
+
+namespace MainTransaction {
+
+bool begin(QWidget *parent);
+// Commits; on failure rolls back, reports over `parent` and gives false.
+bool commit(QWidget *parent);
+// Rolls back after a failed step (the step reported its own failure).
+void rollback(QWidget *parent);
+
+} // namespace MainTransaction
+
+// Reports a failed statement that has no query of its own (BEGIN, COMMIT): the
+// statement's name and the database's error to the debug output and, in a modeless
+// QErrDialog over `parent` (freed when closed), the name, an empty line and the error.
+void reportStatementFailure(QWidget *parent, const QString &statement, const QSqlError &error);
+
+// True when the statement was refused for a duplicate primary or unique key.
+bool isDuplicateKey(const QSqlError &error);
