@@ -290,6 +290,9 @@ QString PanelWorkPlan::updateQuery()
 
 QString PanelWorkPlan::insertQuery()
 {
+    // Without a key (its statement failed and was reported) nothing is inserted.
+    if (recordCode.isEmpty())
+        return QString();
     return QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_date, plan_number, house_code, firm_code, "
                           "tariff_sum, comment, sheet_key) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
         .arg(sqlValue(recordCode), sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
@@ -306,29 +309,6 @@ void PanelWorkPlan::beforeInsert()
 {
     recordCode = nextKeyValue(QStringLiteral("SELECT MAX(plan_key) FROM %1zv_work_plans").arg(tablePrefix));
     PlanKey = recordCode;
-}
-
-bool PanelWorkPlan::writeRecord()
-{
-    QSqlQueryWithLog query(mainDatabase);
-    bool result = false;
-    if (needUpdate()) {
-        result = query.exec(updateQuery());
-        if (result && query.numRowsAffected() == 0) {
-            // Another user has deleted the plan meanwhile: nothing was stored.
-            QMessageBox::critical(nullptr, tr("Ошибка"),
-                                  tr("План работ не найден: возможно, его удалил другой пользователь. "
-                                     "Информация не сохранена!"),
-                                  QMessageBox::Ok);
-            return false;
-        }
-    } else {
-        beforeInsert();
-        // An empty key means that the key statement failed; it has been reported.
-        result = !recordCode.isEmpty() && query.exec(insertQuery());
-    }
-    errorMessage(query, 1);
-    return result;
 }
 
 // ---- loading, refilling, selection ----------------------------------------------------------
@@ -551,16 +531,7 @@ bool PanelWorkPlan::deleteRecord()
             return false;
         }
     }
-    if (!query.exec(deleteQuery())) {
-        errorMessage(query, 3);
-        return false;
-    }
-    if (query.numRowsAffected() == 0) {
-        QMessageBox::critical(nullptr, tr("Ошибка"),
-                              tr("План работ не найден: возможно, его удалил другой пользователь."), QMessageBox::Ok);
-        return false;
-    }
-    return true;
+    return QReferencePanel::deleteRecord();
 }
 
 // ---- keyboard ---------------------------------------------------------------------------------------

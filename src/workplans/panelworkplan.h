@@ -60,7 +60,6 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
-    bool writeRecord() override;
     bool deleteRecord() override;
 
     // The refusal of a deletion while work orders refer to the plan: the orders as

@@ -172,7 +172,7 @@ private slots:
         QSignalSpy keys(head.get(), SIGNAL(PlanKeyChanged(QString,bool)));
         MessageBoxAnswerer answerer;
         head->pbOk->click();
-        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
         QCOMPARE(planCount(), 2);
         QVERIFY(keys.isEmpty());
     }
