@@ -1,0 +1,155 @@
+#include "inspectionsheetprint.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "programfolder.h"
+#include "reportfiles.h"
+#include "sqltextbuilders.h"
+#include "xmlreport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("InspectionSheetPrint", text);
+}
+
+const QString reportHeader = QStringLiteral("#BLOCK#REPORT_HEADER#");
+const QString pageHeader = QStringLiteral("#BLOCK#PAGE_HEADER#");
+const QString pageHeaderAgain = QStringLiteral("#BLOCK#PAGE_HEADER_2#");
+const QString detail = QStringLiteral("#BLOCK#DETAIL#");
+const QString reportFooter = QStringLiteral("#BLOCK#REPORT_FOOTER#");
+
+// The placeholders of a line in the order of the model's columns, and whether each is a number.
+struct LineField
+{
+    const char *placeholder;
+    bool number;
+};
+const LineField lineFields[] = {{"#n#", false},          {"#df_element#", false},     {"#df_material#", false},
+                                {"#df_defect#", false},  {"#df_wear#", true},         {"#df_work_volume#", true},
+                                {"#df_measure#", false}, {"#df_work_sum#", true},     {"#df_comment#", false}};
+
+// Writes the report header with the sheet's head; returns the sheet's part of the file
+// name ("yyyy-mm-dd_number"), empty when the sheet is not found.
+QString writeHead(XmlReport &report, const QString &sheetKey)
+{
+    if (!report.selectBlock(reportHeader))
+        return QString();
+    report.appendBlock();
+    QSqlQuery head(mainDatabase);
+    const QString statement =
+        QStringLiteral("SELECT sheet_number || ' от ' || %3, sheet_date || '_'||sheet_number, house_name, comment, "
+                       "house_state FROM %2zv_inspection_sheets ZvIS JOIN %2houses H ON H.house_code = ZvIS.house_code "
+                       "WHERE sheet_key = %1")
+            .arg(sqlValue(sheetKey), tablePrefix, sqlDateText(QStringLiteral("sheet_date")));
+    if (!head.exec(statement))
+        return QString();
+    const bool found = head.next();
+    const QStringList placeholders = {QStringLiteral("#df_number#"), QStringLiteral("#HouseName#"),
+                                      QStringLiteral("#comment#"), QStringLiteral("#house_state#")};
+    const int columns[] = {0, 2, 3, 4};
+    for (int i = 0; i < placeholders.size(); ++i)
+        report.replaceInBlock(placeholders.at(i), found ? head.value(columns[i]).toString() : QString(),
+                              XmlReport::ReplaceText | XmlReport::ReplaceFitHeight);
+    return found ? head.value(1).toString() : QString();
+}
+
+void writeLines(XmlReport &report, const QStandardItemModel &lines, bool pageBreaks)
+{
+    if (!report.selectBlock(detail))
+        return;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        report.appendBlock();
+        for (int column = 0; column < lines.columnCount(); ++column) {
+            const LineField &field = lineFields[column];
+            const int flags = field.number ? XmlReport::ReplaceNumber
+                                           : XmlReport::ReplaceText | XmlReport::ReplaceFitHeight;
+            report.replaceInBlock(QLatin1String(field.placeholder), lines.index(row, column).data().toString(), flags);
+        }
+        // The line that no longer fits goes to the next page, under the headings again.
+        if (pageBreaks && report.pageOverflow(true)) {
+            report.insertPageBreak();
+            if (report.selectBlock(pageHeaderAgain))
+                report.appendBlock();
+            report.goToLastRow();
+        }
+        report.selectBlock(detail);
+    }
+}
+
+} // namespace
+
+void inspectionSheetPrintData(QStandardItemModel *model, const QString &sheetKey)
+{
+    if (!model)
+        return;
+    model->clear();
+    model->setColumnCount(9);
+    const QString key = sqlValue(sheetKey);
+    const QString statement =
+        QStringLiteral(
+            "SELECT Construction_name, material_name, defect_name, Wear, Work_Volume, internal_list_name, Work_Sum, "
+            "ISL.Comment FROM %2zv_house_constructions ZC JOIN %2zv_inspection_sheet_lines ISL "
+            "ON ZC.House_Construction_Key = ISL.House_Construction_Key AND ISL.sheet_key = %1 "
+            "JOIN %2zv_materials M ON M.material_key = ZC.material_key "
+            "JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key "
+            "LEFT JOIN %2zv_defects D ON D.defect_key = ISL.defect_key "
+            "LEFT JOIN %2internal_lists IL ON IL.internal_list_key = ISL.Measure_Key "
+            "UNION ALL SELECT Construction_name, material_name, NULL, NULL, NULL, NULL, NULL, NULL "
+            "FROM (SELECT house_construction_key, construction_key, material_key FROM %2zv_house_constructions "
+            "WHERE house_code = (SELECT house_code FROM %2zv_inspection_sheets WHERE sheet_key = %1) "
+            "AND house_construction_key NOT IN (SELECT house_construction_key FROM %2zv_inspection_sheet_lines "
+            "WHERE sheet_key = %1)) ZC "
+            "JOIN %2zv_materials M ON M.material_key = ZC.material_key "
+            "JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key ORDER BY 1, 2")
+            .arg(key, tablePrefix);
+    QSqlQuery query(mainDatabase);
+    if (query.exec(statement)) {
+        while (query.next()) {
+            const int row = model->rowCount();
+            model->insertRow(row);
+            model->setData(model->index(row, 0), row + 1, Qt::EditRole);
+            for (int column = 0; column < 8; ++column)
+                model->setData(model->index(row, column + 1), variantText(query.value(column)), Qt::EditRole);
+        }
+    }
+    if (query.lastError().isValid())
+        QMessageBox::critical(nullptr, tr("Ошибка"), query.lastError().text(), QMessageBox::Ok);
+}
+
+QString printInspectionSheet(const QString &sheetKey, bool pageBreaks)
+{
+    XmlReport report;
+    if (!report.load(templatePath(QStringLiteral("WS.xml"), templatesFolder()))) {
+        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), tr("Не найден файл шаблона"), QMessageBox::Ok);
+        return QString();
+    }
+
+    const QString namePart = writeHead(report, sheetKey);
+    if (report.selectBlock(pageHeader))
+        report.appendBlock();
+    QStandardItemModel lines;
+    inspectionSheetPrintData(&lines, sheetKey);
+    writeLines(report, lines, pageBreaks);
+    if (report.selectBlock(reportFooter))
+        report.appendBlock();
+    report.setTableSize(report.rowCount(), report.columnCount(), false);
+
+    const QString folder = reportsFolder();
+    const QString file = folder + QStringLiteral("/Inspect_%1.xml").arg(safeFileNamePart(namePart));
+    if (folder.isEmpty() || !report.save(file, false)) {
+        QMessageBox::critical(nullptr, tr("Ошибка записи файла"),
+                              tr("Не удалось записать файл отчета %1").arg(QDir::toNativeSeparators(file)),
+                              QMessageBox::Ok);
+        return QString();
+    }
+    return file;
+}

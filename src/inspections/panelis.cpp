@@ -1,0 +1,173 @@
+#include "panelis.h"
+
+#include "keyfilter.h"
+#include "panelzvinspectionsheetlines.h"
+#include "panelzvinspectionsheets.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
+
+#include <QGridLayout>
+#include <QTabWidget>
+
+PanelIS::PanelIS(QWidget *parent, QString key)
+    : QAbstractBasePanel(parent, DeferredInit)
+    , SheetKey(key)
+{
+    setObjectName(QStringLiteral("PanelIS"));
+    createWidgets();
+    installFilterRecursive(this, this);
+}
+
+void PanelIS::createWidgets()
+{
+    mainVLayout->removeItem(pbOkLayout);
+    pbOk->hide();
+
+    gridLayout = new QGridLayout();
+    gridLayout->setHorizontalSpacing(3);
+    gridLayout->setVerticalSpacing(3);
+    gridLayout->setColumnStretch(0, 0);
+    gridLayout->setColumnStretch(1, 1);
+    mainVLayout->insertLayout(0, gridLayout);
+
+    tabWidget = new QTabWidget(this);
+    tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    tabWidget->setFocusPolicy(Qt::NoFocus);
+    gridLayout->addWidget(tabWidget, 1, 0, 1, 2);
+
+    pnlInspectionSheets = new PanelZvInspectionSheets(this, QString(), false);
+    tabWidget->addTab(pnlInspectionSheets, tr("Шапка"));
+    pnlInspectionSheetLines = new PanelZvInspectionSheetLines(this, QString(), QString());
+    tabWidget->addTab(pnlInspectionSheetLines, tr("Состав"));
+
+    connect(pnlInspectionSheets, SIGNAL(GoToWorkPlan(QString)), this, SLOT(GoWorkPlan_received(QString)));
+    connect(pnlInspectionSheets, SIGNAL(SheetKeyChanged(QString, bool, QString)), this,
+            SLOT(ChangeSheetKey(QString, bool, QString)));
+    connect(pnlInspectionSheetLines, SIGNAL(GoToWorkPlan(QString)), this, SLOT(GoWorkPlan_received(QString)));
+    connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
+}
+
+// ---- no record of its own --------------------------------------------------------------------
+
+void PanelIS::fillFields(QSqlQuery)
+{
+}
+
+void PanelIS::beforeInsert()
+{
+}
+
+QString PanelIS::updateQuery()
+{
+    return QString();
+}
+
+QString PanelIS::insertQuery()
+{
+    return QString();
+}
+
+QString PanelIS::selectQuery()
+{
+    return QString();
+}
+
+QString PanelIS::deleteQuery()
+{
+    return QString();
+}
+
+QString PanelIS::listQuery()
+{
+    return QString();
+}
+
+// ---- the two tabs --------------------------------------------------------------------------------
+
+void PanelIS::enableLines()
+{
+    tabWidget->setTabEnabled(1, !pnlInspectionSheets->cmbList->currentCode().isEmpty());
+}
+
+void PanelIS::focusHeadDate()
+{
+    pnlInspectionSheets->edDate->edDate->setFocus();
+}
+
+void PanelIS::operateClearing(bool changeFocus)
+{
+    if (tabWidget->currentIndex() == 0)
+        pnlInspectionSheets->operateClearing(changeFocus);
+    else if (tabWidget->currentIndex() == 1)
+        pnlInspectionSheetLines->operateClearing(changeFocus);
+    enableLines();
+}
+
+void PanelIS::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelIS::operateSelection()
+{
+    switch (tabWidget->currentIndex()) {
+    case 0:
+        // The head's sheet is read again (a new sheet being typed is left as it is).
+        if (pnlInspectionSheets->cmbList->currentIndex() >= 0)
+            pnlInspectionSheets->operateSelection(pnlInspectionSheets->cmbList->currentIndex());
+        focusHeadDate();
+        break;
+    case 1:
+        pnlInspectionSheetLines->populateTable();
+        break;
+    default:
+        break;
+    }
+}
+
+void PanelIS::operateTabChanged()
+{
+    if (tabWidget->currentIndex() == 0)
+        focusHeadDate();
+    else if (tabWidget->currentIndex() == 1)
+        pnlInspectionSheetLines->tblReference->setCurrentCell(0, PanelZvInspectionSheetLines::DefectColumn);
+}
+
+void PanelIS::ChangeSheetKey(QString SheetKey, bool ChangeFocus, QString PlanKey)
+{
+    this->SheetKey = SheetKey;
+    InitPnlLines(this->SheetKey, PlanKey);
+    if (ChangeFocus)
+        GoToLines();
+    else
+        focusHeadDate();
+}
+
+void PanelIS::InitPnlLines(QString SheetKey, QString PlanKey)
+{
+    pnlInspectionSheetLines->SheetKey = SheetKey;
+    pnlInspectionSheetLines->populateComboBox();
+    pnlInspectionSheetLines->cmbSheet->select(SheetKey);
+    pnlInspectionSheetLines->cmbSheet->setEnabled(false);
+    pnlInspectionSheetLines->PlanKey = PlanKey;
+    pnlInspectionSheetLines->populateTable();
+    enableLines();
+    emit ISChanged(SheetKey);
+}
+
+void PanelIS::GoToLines()
+{
+    // A sheet saved outside the month shown is not the head's current sheet: its lines
+    // stay out of reach like those of no sheet.
+    if (!tabWidget->isTabEnabled(1))
+        return;
+    tabWidget->setCurrentIndex(1);
+    operateSelection();
+}
+
+void PanelIS::GoWorkPlan_received(QString SheetKey)
+{
+    emit GoToWorkPlan(SheetKey);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The keyboard of the inspection panels: Esc clears the panel for a new record (moving the
+// focus), Alt+D deletes, and every other command of enterKeyFilter is taken without an
+// action of its own (Enter has already moved on).
+class QAbstractBasePanel;
+class QEvent;
+class QObject;
+
+// True when the event was a command and has been taken; false passes it on.
+bool takePanelKey(QAbstractBasePanel *panel, QObject *watched, QEvent *event);

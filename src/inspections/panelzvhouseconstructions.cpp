@@ -1,0 +1,384 @@
+#include "panelzvhouseconstructions.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "displaylayout.h"
+#include "dlgzvconstructions.h"
+#include "dlgzvmaterials.h"
+#include "housearearows.h"
+#include "housesearch.h"
+#include "keyfilter.h"
+#include "panelzvconstructions.h"
+#include "panelzvmaterials.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "refbookform.h"
+#include "refbooklist.h"
+#include "rowreferences.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const int commentLength = 500;
+
+} // namespace
+
+PanelZvHouseConstructions::PanelZvHouseConstructions(QWidget *parent, QString code, bool notify)
+    : QReferencePanel(parent, notify ? 7 : 3, code)
+{
+    setObjectName(QStringLiteral("PanelZvHouseConstructions"));
+    createWidgets();
+    operateColumnInfo();
+    cmbHouse->setFocus();
+    populateComboBox();
+}
+
+void PanelZvHouseConstructions::createWidgets()
+{
+    lblName->hide();
+    edName->hide();
+    gridLayout->removeWidget(lblName);
+    gridLayout->removeWidget(edName);
+
+    lblHouse = RefBookForm::label(this, QStringLiteral("lblHouse"), tr("Дом"), true);
+    cmbHouse = new QPopComboBox(this, true);
+    cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
+    cmbHouse->setMaxVisibleItems(30);
+    cmbHouse->setProperty("necessary", tr("Выберите дом"));
+    cmbHouse->populate(houseNameQuery());
+
+    pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
+    pbContextSearchAddress->setObjectName(QStringLiteral("pbContextSearchAddress"));
+    pbContextSearchAddress->setAutoDefault(false);
+    pbContextSearchAddress->setDefault(false);
+    pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
+    setFocusProxy(pbContextSearchAddress);
+
+    lblTotalArea = RefBookForm::label(this, QStringLiteral("lblTotalArea"), tr("Общая площадь"), true);
+    edTotalArea = new QDoubleEdit(15, 2, this);
+    edTotalArea->setObjectName(QStringLiteral("edTotalArea"));
+    edTotalArea->setMaxLength(15);
+    edTotalArea->setMinimumWidth(100);
+    edTotalArea->setMaximumWidth(100);
+    edTotalArea->setProperty("necessary", tr("Введите общую площадь дома"));
+
+    lblList->setText(tr("Список конструктивных элементов дома"));
+
+    lblConstruction = RefBookForm::label(this, QStringLiteral("lblConstruction"), tr("Элемент/оборудование"), true);
+    cmbConstruction = new QPopComboBoxWithRefDialog(this);
+    cmbConstruction->setProperty("necessary", tr("Выберите элемент/оборудование"));
+    cmbConstruction->cmbComboBox->setObjectName(QStringLiteral("cmbConstruction"));
+    cmbConstruction->cmbComboBox->setMaxVisibleItems(30);
+    cmbConstruction->cmbComboBox->populate(
+        QStringLiteral("SELECT case when construction_parent_key IS NULL then construction_name else "
+                       "'    '||construction_name end, construction_key, case when construction_parent_key IS NULL "
+                       "then construction_key*10000 else construction_parent_key*10000+construction_key end "
+                       "FROM %1zv_constructions ORDER BY 3,1")
+            .arg(tablePrefix));
+
+    lblMaterial = RefBookForm::label(this, QStringLiteral("lblMaterial"), tr("Материал"), true);
+    cmbMaterial = new QPopComboBoxWithRefDialog(this);
+    cmbMaterial->setProperty("necessary", tr("Выберите материал"));
+    cmbMaterial->cmbComboBox->setObjectName(QStringLiteral("cmbMaterial"));
+    cmbMaterial->cmbComboBox->setMaxVisibleItems(30);
+
+    lblComment = RefBookForm::label(this, QStringLiteral("lblComment"), tr("Примечание"), true);
+    lblComment->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    edComment = new QPlainTextEdit(this);
+    edComment->setObjectName(QStringLiteral("edComment"));
+    edComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 48px; }"));
+    edComment->setTabChangesFocus(true);
+
+    gridLayout->addWidget(lblHouse, 1, 0);
+    gridLayout->addWidget(cmbHouse, 1, 1);
+    gridLayout->addWidget(pbContextSearchAddress, 1, 2);
+    gridLayout->addWidget(lblTotalArea, 1, 3);
+    // Aligned, so that its fixed width does not hold the stretching column back.
+    gridLayout->addWidget(edTotalArea, 1, 4, Qt::AlignLeft);
+    gridLayout->addWidget(lblList, 2, 0);
+    gridLayout->addWidget(cmbList, 2, 1, 1, 4);
+    gridLayout->addWidget(lblConstruction, 3, 0);
+    gridLayout->addWidget(cmbConstruction, 3, 1);
+    gridLayout->addWidget(lblMaterial, 3, 2);
+    gridLayout->addWidget(cmbMaterial, 3, 3, 1, 2);
+    gridLayout->addWidget(lblComment, 4, 0);
+    gridLayout->addWidget(edComment, 4, 1, 1, 4);
+    RefBookForm::setColumnStretches(gridLayout, {0, 1, 0, 0, 1});
+
+    setTabOrder(cmbHouse, pbContextSearchAddress);
+    setTabOrder(pbContextSearchAddress, edTotalArea);
+    setTabOrder(edTotalArea, cmbList);
+    setTabOrder(cmbList, cmbConstruction->cmbComboBox);
+    setTabOrder(cmbConstruction->cmbComboBox, cmbMaterial->cmbComboBox);
+    setTabOrder(cmbMaterial->cmbComboBox, edComment);
+    setTabOrder(edComment, pbOk);
+
+    tblReference->widthMode = 2;
+
+    connect(pbContextSearchAddress, SIGNAL(clicked()), this, SLOT(pbContextSearchAddress_clicked()));
+    for (QPopComboBoxWithRefDialog *combo : {cmbConstruction, cmbMaterial})
+        connect(combo, SIGNAL(selectFromList(QPopComboBoxWithRefDialog *, QString)), this,
+                SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));
+    connect(cmbConstruction->cmbComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(populateComboBox()));
+    connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(populate()));
+}
+
+// ---- SQL texts of the passport rows --------------------------------------------------
+
+QString PanelZvHouseConstructions::listQuery()
+{
+    const QString house = cmbHouse->currentCode();
+    const QString filter = house.isEmpty() ? QString() : QStringLiteral("WHERE ZC.House_Code = %1").arg(house);
+    const QString shown = house.isEmpty() ? QStringLiteral("House_name||' : '||construction_name")
+                                          : QStringLiteral("construction_name");
+    return QStringLiteral("SELECT %2, House_Construction_Key, Material_name, comment, House_name "
+                          "FROM %3zv_house_constructions ZC "
+                          "JOIN %3zv_constructions ZVC ON ZVC.construction_key = ZC.construction_key "
+                          "JOIN %3houses H ON H.house_code = ZC.house_code "
+                          "JOIN %3zv_materials M ON M.material_key = ZC.material_key %1 ORDER BY 5, 2, 3")
+        .arg(filter, shown, tablePrefix);
+}
+
+QString PanelZvHouseConstructions::selectQuery()
+{
+    return QStringLiteral("SELECT house_construction_key, house_code, construction_key, material_key, comment "
+                          "FROM %2zv_house_constructions WHERE house_construction_key =%1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelZvHouseConstructions::updateQuery()
+{
+    return QStringLiteral("UPDATE zv_house_constructions SET (house_code, construction_key, material_key, comment) = "
+                          "(%2, %3, %4, %5) WHERE house_construction_key = %1")
+        .arg(cmbList->currentCode(), sqlValue(cmbHouse->currentCode()),
+             sqlValue(cmbConstruction->cmbComboBox->currentCode()), sqlValue(cmbMaterial->cmbComboBox->currentCode()),
+             sqlValue(edComment->toPlainText().left(commentLength)));
+}
+
+QString PanelZvHouseConstructions::insertQuery()
+{
+    return QStringLiteral("INSERT INTO zv_house_constructions (house_construction_key, house_code, construction_key, "
+                          "material_key, comment) VALUES (%1, %2, %3, %4, %5)")
+        .arg(recordCode, sqlValue(cmbHouse->currentCode()), sqlValue(cmbConstruction->cmbComboBox->currentCode()),
+             sqlValue(cmbMaterial->cmbComboBox->currentCode()),
+             sqlValue(edComment->toPlainText().left(commentLength)));
+}
+
+QString PanelZvHouseConstructions::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2zv_house_constructions WHERE house_construction_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelZvHouseConstructions::beforeInsert()
+{
+    recordCode = nextKeyValue(
+        QStringLiteral("SELECT MAX(house_construction_key) FROM %1zv_house_constructions").arg(tablePrefix));
+}
+
+bool PanelZvHouseConstructions::okToDelete()
+{
+    static const RowReferences references({
+        {QStringLiteral("zv_inspection_sheet_lines"), QStringLiteral("house_construction_key"),
+         tr("строки ведомостей осмотра")},
+    });
+    return references.allowDeletion(this, cmbList->currentCode());
+}
+
+void PanelZvHouseConstructions::fillFields(QSqlQuery query)
+{
+    cmbHouse->select(variantText(query.value(1)));
+    cmbConstruction->cmbComboBox->select(variantText(query.value(2)));
+    cmbMaterial->cmbComboBox->select(variantText(query.value(3)));
+    edComment->setPlainText(query.value(4).toString());
+    GetTotalArea();
+}
+
+// ---- combos ------------------------------------------------------------------------------
+
+void PanelZvHouseConstructions::populateComboBox()
+{
+    if (!cmbMaterial)
+        return;
+    const QString element = cmbConstruction->cmbComboBox->currentCode();
+    QString statement;
+    if (element.isEmpty()) {
+        statement = QStringLiteral("SELECT material_name, material_key, construction_key FROM %1zv_materials "
+                                   "WHERE (construction_key IS NULL) order by 1")
+                        .arg(tablePrefix);
+    } else {
+        // The element's own materials; without them its parent's; without those the
+        // materials of no element.
+        const QString condition = QStringLiteral("(construction_key = %1) ").arg(element);
+        const QString parent =
+            QStringLiteral("SELECT construction_parent_key FROM %2zv_constructions WHERE %1").arg(condition, tablePrefix);
+        statement = QStringLiteral(
+                        "SELECT material_name, material_key, construction_key FROM %3zv_materials WHERE %1 "
+                        "UNION SELECT material_name, material_key, construction_key FROM %3zv_materials "
+                        "WHERE (construction_key =(%2) AND (SELECT count(*) FROM %3zv_materials WHERE %1) = 0) "
+                        "UNION SELECT material_name, material_key, construction_key FROM %3zv_materials "
+                        "WHERE (construction_key IS NULL AND (SELECT count(*) FROM %3zv_materials "
+                        "WHERE (construction_key =(%2) OR %1))=0) ORDER BY 3, 1")
+                        .arg(condition, parent, tablePrefix);
+    }
+    QPopComboBox *materials = cmbMaterial->cmbComboBox;
+    materials->populate(statement);
+    if (materials->count() == 0)
+        materials->populate(
+            QStringLiteral("SELECT material_name, material_key FROM %1zv_materials ORDER BY construction_key, 1")
+                .arg(tablePrefix));
+}
+
+void PanelZvHouseConstructions::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
+{
+    QWidget *window = nullptr;
+    QReferencePanel *bookPanel = nullptr;
+    if (comboBox == cmbConstruction) {
+        auto *book = new DlgZvConstructions(QApplication::activeWindow(), code, true);
+        window = book;
+        bookPanel = book->panel;
+    } else if (comboBox == cmbMaterial) {
+        auto *book = new DlgZvMaterials(QApplication::activeWindow(), code, true);
+        window = book;
+        bookPanel = book->panel;
+    } else {
+        return;
+    }
+    connect(bookPanel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
+    window->show();
+}
+
+void PanelZvHouseConstructions::populate()
+{
+    RefBookList::refillKeepingRecord(this);
+    operateColumnInfo();
+    GetTotalArea();
+    cmbConstruction->setFocus();
+}
+
+void PanelZvHouseConstructions::pbContextSearchAddress_clicked()
+{
+    openHouseSearch(this, SLOT(ContextAddress(QString)));
+}
+
+void PanelZvHouseConstructions::ContextAddress(QString AddressKey)
+{
+    cmbHouse->select(AddressKey);
+}
+
+void PanelZvHouseConstructions::operateColumnInfo()
+{
+    const bool house = !cmbHouse->currentCode().isEmpty();
+    const QList<int> widths = house ? QList<int>{200, 8, 200, 300, 5} : QList<int>{500, 8, 250, 230, 5};
+    RefBookForm::setupTable(tblReference,
+                            {tr("Элемент/оборудование"), QStringLiteral("House_Construction_Key"), tr("Материал"),
+                             tr("Примечание")},
+                            distributeColumnWidths(widths, {}, {1, 4}, 1100, 25), {1, 4});
+    tblReference->setupColumns();
+}
+
+// ---- save, delete, clear -------------------------------------------------------------------
+
+bool PanelZvHouseConstructions::saveHouseOnly()
+{
+    return !cmbHouse->currentCode().isEmpty() && !edTotalArea->text().isEmpty()
+           && cmbConstruction->cmbComboBox->currentCode().isEmpty() && cmbMaterial->cmbComboBox->currentCode().isEmpty();
+}
+
+void PanelZvHouseConstructions::operateSaving()
+{
+    const QString house = cmbHouse->currentCode();
+    if (saveHouseOnly()) {
+        SaveArea();
+        return;
+    }
+    if (!fineFields() || !saveRecord())
+        return;
+    SaveArea();
+    operateClearing(false);
+    selectHouseAgain(house);
+}
+
+void PanelZvHouseConstructions::operateDeletion()
+{
+    const QString house = cmbHouse->currentCode();
+    QReferencePanel::operateDeletion();
+    selectHouseAgain(house);
+}
+
+void PanelZvHouseConstructions::selectHouseAgain(const QString &houseCode)
+{
+    cmbHouse->select(houseCode);
+    operateColumnInfo();
+    tblReference->clearSelection();
+}
+
+void PanelZvHouseConstructions::operateClearing(bool)
+{
+    QAbstractBasePanel::operateClearing(true);
+    if (!cmbHouse->currentCode().isEmpty())
+        cmbConstruction->setFocus();
+    else
+        cmbHouse->setFocus();
+    operateColumnInfo();
+    tblReference->clearSelection();
+}
+
+void PanelZvHouseConstructions::operateClearing()
+{
+    operateClearing(true);
+}
+
+// ---- the house's area ------------------------------------------------------------------------
+
+void PanelZvHouseConstructions::GetTotalArea()
+{
+    const HouseAreaRows::Row newest = HouseAreaRows::newestRow(cmbHouse->currentCode());
+    additionCode = newest.additionCode;
+    totalArea = newest.area;
+    additionYear = newest.year;
+    edTotalArea->setText(totalArea);
+}
+
+void PanelZvHouseConstructions::SaveArea()
+{
+    const QString house = cmbHouse->currentCode();
+    const QString area = edTotalArea->dbText();
+    if (house.isEmpty() || area.isEmpty() || compareNumbers(totalArea, QStringLiteral("="), area))
+        return;
+    if (!totalArea.isEmpty()
+        && QMessageBox::question(this, tr("Изменение информации о доме"),
+                                 tr("В базе имеется информация о другом значении общей площади дома. "
+                                    "Изменить общую площадь?"),
+                                 QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+
+    // This calendar year's row of the house takes the area when there is one; otherwise a
+    // new row is made for the year, carrying the newest row's data over when it had an area.
+    const int year = QDate::currentDate().year();
+    const QString yearRow = HouseAreaRows::rowOfYear(house, year);
+    bool written = false;
+    if (!yearRow.isEmpty()) {
+        written = HouseAreaRows::updateArea(this, yearRow, area);
+    } else {
+        const QString newKey = HouseAreaRows::nextKey();
+        if (!newKey.isEmpty()) {
+            written = totalArea.isEmpty() ? HouseAreaRows::insertRow(this, newKey, house, year, area)
+                                          : HouseAreaRows::copyRow(this, additionCode, newKey, house, year, area);
+        }
+    }
+    if (written)
+        GetTotalArea();
+}

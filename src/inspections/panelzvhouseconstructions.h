@@ -1,0 +1,66 @@
+#pragma once
+// The structural passport of the houses (zv_house_constructions): for the chosen house,
+// its structural elements and items of equipment, each with its material and a comment,
+// and the house's total area, which is kept in the house's yearly data (house_additions).
+// Without a house the list shows the passport rows of every house.
+#include "qreferencepanel.h"
+
+class QDoubleEdit;
+class QPlainTextEdit;
+class QPopComboBoxWithRefDialog;
+class QPushButton;
+
+class PanelZvHouseConstructions : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelZvHouseConstructions(QWidget *parent, QString code, bool notify);
+
+    QLabel *lblHouse = nullptr;
+    QPopComboBox *cmbHouse = nullptr;
+    QPushButton *pbContextSearchAddress = nullptr;
+    QLabel *lblTotalArea = nullptr;
+    QDoubleEdit *edTotalArea = nullptr;
+    QLabel *lblConstruction = nullptr;
+    QPopComboBoxWithRefDialog *cmbConstruction = nullptr;
+    QLabel *lblMaterial = nullptr;
+    QPopComboBoxWithRefDialog *cmbMaterial = nullptr;
+    QLabel *lblComment = nullptr;
+    QPlainTextEdit *edComment = nullptr;
+
+    // The house's newest yearly row as GetTotalArea read it last.
+    QString additionCode;
+    QString totalArea;
+    QString additionYear;
+
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+    bool okToDelete() override;
+
+public slots:
+    void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
+    // The materials offered for the chosen element.
+    void populateComboBox() override;
+    // A house was chosen: its passport rows and its area.
+    void populate();
+    void operateSaving() override;
+    void operateDeletion() override;
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    void GetTotalArea();
+    void SaveArea();
+    // A house and an area, and neither an element nor a material: only the area is saved.
+    bool saveHouseOnly();
+    void pbContextSearchAddress_clicked();
+    void ContextAddress(QString AddressKey);
+    void operateColumnInfo();
+
+private:
+    void createWidgets();
+    void selectHouseAgain(const QString &houseCode);
+};

@@ -1,0 +1,424 @@
+#include "panelzvinspectionsheetlines.h"
+
+#include "appglobals.h"
+#include "checkedwrite.h"
+#include "comboboxdelegate.h"
+#include "database.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "keyfilter.h"
+#include "panelkeys.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
+#include "rowreferences.h"
+#include "sqltextbuilders.h"
+#include "typednumber.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+
+// One row of the table as the save reads it: the shown texts, the keys of the chosen
+// defect and unit, and the numbers as they are written.
+struct PanelZvInspectionSheetLines::Line
+{
+    int row = -1;
+    QString label; // "element - material", for messages
+    QString lineKey;
+    QString houseConstructionKey;
+    QString wear;
+    QString volume;
+    QString unitCell;
+    QString measureKey;
+    QString workSum;
+    QString comment;
+    QString defectKey;
+
+    bool isEmpty() const
+    {
+        return wear.isEmpty() && volume.isEmpty() && unitCell.isEmpty() && workSum.isEmpty() && comment.isEmpty()
+               && defectKey.isEmpty() && measureKey.isEmpty();
+    }
+};
+
+namespace {
+
+// Digits of a typed wear, volume or cost; the cost is money and has at most two decimals.
+const int maxNumberDigits = 15;
+
+} // namespace
+
+PanelZvInspectionSheetLines::PanelZvInspectionSheetLines(QWidget *parent, QString SheetKey, QString PlanKey)
+    : QAbstractBasePanel(parent, DeferredInit)
+    , SheetKey(SheetKey)
+    , PlanKey(PlanKey)
+{
+    setObjectName(QStringLiteral("PanelZvInspectionSheetLines"));
+    createWidgets();
+    if (!SheetKey.isEmpty())
+        cmbSheet->setEnabled(false);
+    installFilterRecursive(this, this);
+}
+
+void PanelZvInspectionSheetLines::createWidgets()
+{
+    gridLayout = new QGridLayout();
+    gridLayout->setHorizontalSpacing(3);
+    gridLayout->setVerticalSpacing(3);
+    for (int column = 0; column < 12; ++column)
+        gridLayout->setColumnStretch(column, 1);
+    mainVLayout->insertLayout(0, gridLayout);
+
+    lblSheet = new QLabel(tr("Ведомость"), this);
+    lblSheet->setObjectName(QStringLiteral("lblSheet"));
+    lblSheet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = lblSheet->font();
+    bold.setBold(true);
+    bold.setWeight(75);
+    lblSheet->setFont(bold);
+    gridLayout->addWidget(lblSheet, 1, 0);
+
+    cmbSheet = new QPopComboBox(this, true);
+    cmbSheet->setObjectName(QStringLiteral("cmbSheet"));
+    cmbSheet->setMaxVisibleItems(30);
+    cmbSheet->setProperty("necessary", tr("Выберите ведомость"));
+    gridLayout->addWidget(cmbSheet, 1, 1, 1, 7);
+
+    tblReference = new QSumTableWidget(this);
+    tblReference->setObjectName(QStringLiteral("tblReference"));
+    tblReference->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tblReference->setSelectionMode(QAbstractItemView::NoSelection);
+    tblReference->setFocusPolicy(Qt::StrongFocus);
+    tblReference->totalModel.initLevels(1, columnCount, 1);
+    tblReference->levelColumn = -1;
+    tblReference->stretchColumn = 0;
+    tblReference->fitMode = 2;
+    // Stored zeros are shown, so that they stay what they are when the table is written back.
+    tblReference->hideZeros = false;
+    gridLayout->addWidget(tblReference, 2, 0, 1, 12);
+
+    defectDelegate = new ComboBoxDelegate(this);
+    readChoices(defectDelegate, &defectKeys,
+                QStringLiteral("SELECT Defect_Name, Defect_Key FROM %1zv_defects ORDER BY 1").arg(tablePrefix));
+    measureDelegate = new ComboBoxDelegate(this);
+    readChoices(measureDelegate, &measureKeys,
+                QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %2Internal_Lists "
+                               "WHERE Internal_List_Type_Key = %1 ORDER BY 1")
+                    .arg(QStringLiteral("50"), tablePrefix));
+    tblReference->setItemDelegateForColumn(DefectColumn, defectDelegate);
+    tblReference->setItemDelegateForColumn(MeasureColumn, measureDelegate);
+    auto *numbers = new NumberCellDelegate(this);
+    for (int column : {int(WearColumn), int(VolumeColumn), int(WorkSumColumn)})
+        tblReference->setItemDelegateForColumn(column, numbers);
+
+    pbGoWorkPlan = new QPushButton(tr("Сформировать план работ"), this);
+    pbGoWorkPlan->setObjectName(QStringLiteral("pbGoWorkPlan"));
+    pbGoWorkPlan->setFont(bold);
+    pbGoWorkPlan->setAutoDefault(false);
+    pbOkLayout->addWidget(pbGoWorkPlan);
+    connect(pbGoWorkPlan, SIGNAL(clicked()), this, SLOT(pbGoWorkPlan_clicked()));
+
+    operateColumnsInfo();
+    populateComboBox();
+    if (!SheetKey.isEmpty())
+        cmbSheet->select(SheetKey);
+    populateTable();
+    tblReference->applyColumnsInfo();
+}
+
+void PanelZvInspectionSheetLines::readChoices(ComboBoxDelegate *delegate, QStringList *keys, const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(statement))
+        return;
+    delegate->items.insert(0, QString());
+    keys->append(QString());
+    while (query.next()) {
+        delegate->items.insert(keys->size(), query.value(0).toString());
+        keys->append(variantText(query.value(1)));
+    }
+}
+
+void PanelZvInspectionSheetLines::operateColumnsInfo()
+{
+    tblReference->columnsTitle = QStringList{tr("Элемент/оборудование"), QStringLiteral("Sheet_Line_Key"),
+                                             tr("Материал"), tr("Дефект"), tr("Износ\n(%)"), tr("Объем\nработ"),
+                                             tr("Ед.изм."), tr("Стоимость\nработ"), tr("Примечание"),
+                                             QStringLiteral("construction_key"), QStringLiteral("defect_key"),
+                                             QStringLiteral("Measure_Key")};
+    tblReference->columnsWidth = distributeColumnWidths({220, 15, 200, 200, 60, 70, 100, 90, 200, 15, 15, 15},
+                                                        {MeasureColumn}, {1, 9, 10, 11}, availableDesktopWidth(), 25);
+    tblReference->hiddenColumns = QList<int>{LineKeyColumn, ConstructionKeyColumn, DefectKeyColumn, MeasureKeyColumn};
+    QList<int> alignments;
+    for (int column = 0; column < columnCount; ++column)
+        alignments << 0x81;
+    tblReference->setColumnsAlignment(alignments);
+    tblReference->setSelectableColumns({DefectColumn, WearColumn, VolumeColumn, MeasureColumn, WorkSumColumn,
+                                        CommentColumn});
+}
+
+bool PanelZvInspectionSheetLines::eventFilter(QObject *watched, QEvent *event)
+{
+    return takePanelKey(this, watched, event) || QAbstractBasePanel::eventFilter(watched, event);
+}
+
+// ---- the record protocol is not used for the lines ------------------------------------
+
+void PanelZvInspectionSheetLines::fillFields(QSqlQuery)
+{
+}
+
+QString PanelZvInspectionSheetLines::updateQuery()
+{
+    return QString();
+}
+
+QString PanelZvInspectionSheetLines::insertQuery()
+{
+    return QString();
+}
+
+QString PanelZvInspectionSheetLines::selectQuery()
+{
+    return QString();
+}
+
+QString PanelZvInspectionSheetLines::deleteQuery()
+{
+    return QString();
+}
+
+void PanelZvInspectionSheetLines::beforeInsert()
+{
+    newLineKey =
+        nextKeyValue(QStringLiteral("SELECT MAX(sheet_line_key) FROM %1zv_inspection_sheet_lines").arg(tablePrefix));
+}
+
+// ---- filling -------------------------------------------------------------------------------
+
+void PanelZvInspectionSheetLines::populateComboBox()
+{
+    cmbSheet->populate(QStringLiteral("SELECT %2 || ', №'|| ZVIS.sheet_number ||' / '|| H.house_name, ZVIS.sheet_key "
+                                      "FROM %1zv_inspection_sheets ZVIS JOIN %1houses H "
+                                      "ON H.house_code = ZVIS.house_code")
+                           .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.sheet_date"))));
+}
+
+QString PanelZvInspectionSheetLines::listQuery()
+{
+    return QStringLiteral(
+               "SELECT Construction_name, Sheet_Line_Key, material_name, NULL, Wear, Work_Volume, NULL, Work_Sum, "
+               "ISL.Comment, ZC.house_construction_key, Defect_Key, Measure_Key FROM %2zv_house_constructions ZC "
+               "JOIN %2zv_inspection_sheet_lines ISL ON (ZC.House_Construction_Key = ISL.House_Construction_Key "
+               "AND ISL.sheet_key = %1) JOIN %2zv_materials M ON M.material_key = ZC.material_key "
+               "JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key "
+               "UNION ALL SELECT Construction_name, NULL, material_name, NULL, NULL, NULL, NULL, NULL, NULL, "
+               "ZC.house_construction_key, NULL, NULL FROM (SELECT house_construction_key, construction_key, "
+               "material_key FROM %2zv_house_constructions WHERE house_code = (SELECT house_code FROM "
+               "%2zv_inspection_sheets WHERE sheet_key = %1) AND NOT (house_construction_key in (SELECT "
+               "house_construction_key FROM %2zv_inspection_sheet_lines WHERE sheet_key = %1))) ZC "
+               "JOIN %2zv_materials M ON M.material_key = ZC.material_key "
+               "JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key ORDER BY 1, 3")
+        .arg(sqlValue(cmbSheet->currentCode()), tablePrefix);
+}
+
+QString PanelZvInspectionSheetLines::FindInQStringList(QStringList StrList, QString StrForFind)
+{
+    const int position = StrList.lastIndexOf(StrForFind);
+    return position < 0 ? QString() : QString::number(position);
+}
+
+void PanelZvInspectionSheetLines::populateTable()
+{
+    tblReference->clearContents();
+    QSqlQuery query(mainDatabase);
+    if (query.exec(listQuery())) {
+        while (query.next()) {
+            for (int column = 0; column < columnCount; ++column)
+                tblReference->totalModel.setCell(0, column, variantText(query.value(column)));
+            const QString defectKey = variantText(query.value(DefectKeyColumn));
+            if (!defectKey.isEmpty())
+                tblReference->totalModel.setCell(0, DefectColumn, FindInQStringList(defectKeys, defectKey));
+            const QString measureKey = variantText(query.value(MeasureKeyColumn));
+            if (!measureKey.isEmpty())
+                tblReference->totalModel.setCell(0, MeasureColumn, FindInQStringList(measureKeys, measureKey));
+            tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
+        }
+    }
+    tblReference->applyColumnsInfo();
+    pbGoWorkPlan->setText(PlanKey.isEmpty() ? tr("Сформировать план работ") : tr("Перейти к плану работ"));
+}
+
+// ---- clearing and the work plan ----------------------------------------------------------------
+
+void PanelZvInspectionSheetLines::operateClearing(bool changeFocus)
+{
+    if (SheetKey.isEmpty())
+        QAbstractBasePanel::operateClearing(changeFocus);
+    operateColumnsInfo();
+    tblReference->applyColumnsInfo();
+}
+
+void PanelZvInspectionSheetLines::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelZvInspectionSheetLines::pbGoWorkPlan_clicked()
+{
+    emit GoToWorkPlan(SheetKey);
+}
+
+// ---- saving ----------------------------------------------------------------------------------
+
+QList<PanelZvInspectionSheetLines::Line> PanelZvInspectionSheetLines::tableLines() const
+{
+    auto cellText = [this](int row, int column) {
+        const QTableWidgetItem *cell = tblReference->item(row, column);
+        return cell ? cell->text() : QString();
+    };
+    QList<Line> lines;
+    for (int row = 0; row < tblReference->rowCount(); ++row) {
+        Line line;
+        line.row = row;
+        line.label = QStringLiteral("%1 - %2").arg(cellText(row, ElementColumn).trimmed(),
+                                                   cellText(row, MaterialColumn).trimmed());
+        line.lineKey = cellText(row, LineKeyColumn);
+        line.houseConstructionKey = cellText(row, ConstructionKeyColumn);
+        line.wear = cellText(row, WearColumn);
+        line.volume = cellText(row, VolumeColumn);
+        line.unitCell = cellText(row, MeasureColumn);
+        line.workSum = cellText(row, WorkSumColumn);
+        line.comment = cellText(row, CommentColumn);
+        // A chosen defect or unit is a position in its list; a cell left empty keeps the
+        // stored key (also one that the list no longer offers).
+        const QString defect = cellText(row, DefectColumn);
+        line.defectKey = defect.isEmpty() ? cellText(row, DefectKeyColumn) : defectKeys.value(defect.toInt());
+        line.measureKey = line.unitCell.isEmpty() ? cellText(row, MeasureKeyColumn)
+                                                  : measureKeys.value(line.unitCell.toInt());
+        lines << line;
+    }
+    return lines;
+}
+
+void PanelZvInspectionSheetLines::showCell(int row, int column)
+{
+    tblReference->setFocus();
+    tblReference->setCurrentCell(row, column);
+}
+
+bool PanelZvInspectionSheetLines::checkNumbers(QList<Line> *lines)
+{
+    struct Number
+    {
+        int column;
+        int decimals;
+        QString Line::*text;
+    };
+    const Number numbers[] = {{WearColumn, maxNumberDigits, &Line::wear},
+                              {VolumeColumn, maxNumberDigits, &Line::volume},
+                              {WorkSumColumn, 2, &Line::workSum}};
+    for (Line &line : *lines) {
+        for (const Number &number : numbers) {
+            QString written;
+            if (typedNumberForSql(line.*number.text, maxNumberDigits, number.decimals, &written)) {
+                line.*number.text = written;
+                continue;
+            }
+            const QString title = tblReference->columnsTitle.value(number.column).replace(QLatin1Char('\n'),
+                                                                                         QLatin1Char(' '));
+            const QString rule = number.decimals < maxNumberDigits
+                                     ? tr("число не более чем из %1 цифр, из них не более %2 после запятой")
+                                           .arg(maxNumberDigits)
+                                           .arg(number.decimals)
+                                     : tr("число не более чем из %1 цифр").arg(maxNumberDigits);
+            QMessageBox::critical(this, tr("Ошибка ввода"),
+                                  tr("В строке «%1» в графе «%2» должно быть %3. Изменения не сохранены.")
+                                      .arg(line.label, title, rule),
+                                  QMessageBox::Ok);
+            showCell(line.row, number.column);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PanelZvInspectionSheetLines::checkPlanUses(const QList<Line> &lines)
+{
+    static const RowReferences planUses({
+        {QStringLiteral("zv_work_plan_defect_exps"), QStringLiteral("sheet_line_key"), tr("план работ")},
+    });
+    for (const Line &line : lines) {
+        if (line.lineKey.isEmpty() || !line.isEmpty() || planUses.usesOf(line.lineKey).isEmpty())
+            continue;
+        QMessageBox::warning(this, tr("Предупреждение"),
+                             tr("Строка «%1» используется в плане работ. Изменения не сохранены.").arg(line.label),
+                             QMessageBox::Ok);
+        showCell(line.row, WearColumn);
+        return false;
+    }
+    return true;
+}
+
+bool PanelZvInspectionSheetLines::writeLine(const Line &line, bool *missing)
+{
+    if (!line.lineKey.isEmpty() && line.isEmpty())
+        return CheckedWrite::execOnRow(this,
+                                       QStringLiteral("DELETE FROM %2zv_inspection_sheet_lines WHERE sheet_line_key = %1")
+                                           .arg(line.lineKey, tablePrefix),
+                                       missing);
+    const QString values[] = {sqlValue(line.wear),    sqlValue(line.volume),  sqlValue(line.measureKey),
+                              sqlValue(line.workSum), sqlValue(line.comment), sqlValue(line.defectKey)};
+    if (!line.lineKey.isEmpty())
+        return CheckedWrite::execOnRow(
+            this,
+            QStringLiteral("UPDATE zv_inspection_sheet_lines SET (sheet_key, house_construction_key, wear, "
+                           "work_volume, measure_key, work_sum, comment, defect_key) = (%2, %3, %4, %5, %6, %7, %8, "
+                           "%9) WHERE sheet_line_key = %1")
+                .arg(line.lineKey, SheetKey, line.houseConstructionKey, values[0], values[1], values[2], values[3],
+                     values[4], values[5]),
+            missing);
+    if (line.isEmpty())
+        return true;
+    beforeInsert();
+    if (newLineKey.isEmpty())
+        return false;
+    return CheckedWrite::exec(
+        this, QStringLiteral("INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, "
+                             "wear, work_volume, measure_key, work_sum, comment, defect_key) VALUES (%1, %2, %3, %4, "
+                             "%5, %6, %7, %8, %9)")
+                  .arg(newLineKey, SheetKey, line.houseConstructionKey, values[0], values[1], values[2], values[3],
+                       values[4], values[5]));
+}
+
+bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
+{
+    if (!beginTransaction())
+        return false;
+    for (const Line &line : lines) {
+        bool missing = false;
+        if (writeLine(line, &missing))
+            continue;
+        rollbackTransaction();
+        // Told once the transaction is over, so that no lock waits for the user.
+        if (missing)
+            CheckedWrite::tellMissing(this, tr("Строка «%1» не найдена: её удалил другой пользователь. Изменения "
+                                               "не сохранены, обновите ведомость.")
+                                                .arg(line.label));
+        showCell(line.row, WearColumn);
+        return false;
+    }
+    return commitTransaction();
+}
+
+void PanelZvInspectionSheetLines::operateSaving()
+{
+    if (SheetKey.isEmpty() || tblReference->rowCount() == 0)
+        return;
+    QList<Line> lines = tableLines();
+    if (!checkNumbers(&lines) || !checkPlanUses(lines) || !writeLines(lines))
+        return;
+    populateTable();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The lines of an inspection sheet (zv_inspection_sheet_lines), edited together in one
+// table: one row per passport row of the sheet's house, with the sheet's line for it where
+// there is one (defect, wear, volume and unit of the work, its cost, a comment). "Ok"
+// writes the whole table in one transaction: a line that was emptied is deleted, a filled
+// passport row without a line gets one.
+#include "qabstractbasepanel.h"
+
+#include <QStringList>
+
+class ComboBoxDelegate;
+class QGridLayout;
+class QLabel;
+class QPopComboBox;
+class QPushButton;
+class QSumTableWidget;
+
+class PanelZvInspectionSheetLines : public QAbstractBasePanel
+{
+    Q_OBJECT
+public:
+    // The table's columns.
+    enum Column {
+        ElementColumn = 0,
+        LineKeyColumn = 1,
+        MaterialColumn = 2,
+        DefectColumn = 3,     // position in defectKeys
+        WearColumn = 4,
+        VolumeColumn = 5,
+        MeasureColumn = 6,    // position in measureKeys
+        WorkSumColumn = 7,
+        CommentColumn = 8,
+        ConstructionKeyColumn = 9,
+        DefectKeyColumn = 10,
+        MeasureKeyColumn = 11
+    };
+
+    PanelZvInspectionSheetLines(QWidget *parent, QString SheetKey, QString PlanKey);
+
+    QString SheetKey;
+    QString PlanKey;
+    QStringList defectKeys;  // "" and the defect keys in the order of their names
+    QStringList measureKeys; // "" and the unit keys in the order of their names
+    int columnCount = 12;
+
+    QGridLayout *gridLayout = nullptr;
+    QLabel *lblSheet = nullptr;
+    QPopComboBox *cmbSheet = nullptr;
+    QPushButton *pbGoWorkPlan = nullptr;
+    QSumTableWidget *tblReference = nullptr;
+    ComboBoxDelegate *defectDelegate = nullptr;
+    ComboBoxDelegate *measureDelegate = nullptr;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+
+signals:
+    void GoToWorkPlan(QString SheetKey);
+
+public slots:
+    void populateComboBox();
+    void populateTable();
+    void operateColumnsInfo();
+    void operateSaving() override;
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    void pbGoWorkPlan_clicked();
+    QString FindInQStringList(QStringList StrList, QString StrForFind);
+
+private:
+    struct Line;
+
+    QString newLineKey; // the key beforeInsert chose for the next insert
+
+    void createWidgets();
+    void readChoices(ComboBoxDelegate *delegate, QStringList *keys, const QString &statement);
+    QList<Line> tableLines() const;
+    bool checkNumbers(QList<Line> *lines);
+    bool checkPlanUses(const QList<Line> &lines);
+    bool writeLines(const QList<Line> &lines);
+    bool writeLine(const Line &line, bool *missing);
+    void showCell(int row, int column);
+};

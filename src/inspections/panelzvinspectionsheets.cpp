@@ -1,0 +1,440 @@
+#include "panelzvinspectionsheets.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "calendardays.h"
+#include "checkedwrite.h"
+#include "database.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "documentnumbers.h"
+#include "guifunctions.h"
+#include "housesearch.h"
+#include "inspectionsheetprint.h"
+#include "keyfilter.h"
+#include "panelkeys.h"
+#include "panelperiodedit.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdivider.h"
+#include "qpopcombobox.h"
+#include "qpopnamelistcombobox.h"
+#include "qpoptableview.h"
+#include "qprndialog.h"
+#include "refbookdates.h"
+#include "refbookform.h"
+#include "reportdispatcher.h"
+#include "sheetplans.h"
+#include "sqltextbuilders.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const int textLength = 500;
+const char *const dateFormat = "dd.MM.yyyy";
+
+QFont boldFont(const QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    font.setWeight(75);
+    return font;
+}
+
+} // namespace
+
+PanelZvInspectionSheets::PanelZvInspectionSheets(QWidget *parent, QString code, bool notify)
+    : QReferencePanel(parent, notify ? 6 : 2, code)
+{
+    setObjectName(QStringLiteral("PanelZvInspectionSheets"));
+    createWidgets();
+    createActions();
+    installFilterRecursive(this, this);
+    deleteQuestion = tr("Удалить ведомость осмотра?");
+}
+
+void PanelZvInspectionSheets::createWidgets()
+{
+    lblName->hide();
+    edName->hide();
+    gridLayout->removeWidget(lblName);
+    gridLayout->removeWidget(edName);
+
+    lblPeriod = RefBookForm::label(this, QStringLiteral("lblPeriod"), tr("Период"), false);
+    periodEdit = new PanelPeriodEdit(this);
+    periodEdit->edYear->setMaximumWidth(50);
+    periodEdit->cmbMonth->setMaximumWidth(150);
+    periodEdit->setPeriod(currentYear, currentMonth);
+    divider = new QDivider(this, QString());
+
+    lblList->setText(tr("Список ведомостей осмотра"));
+
+    lblDate = RefBookForm::label(this, QStringLiteral("lblDate"), tr("Дата"), true);
+    edDate = new QDateLineEditWithCalendar(this);
+    edDate->setMaximumWidth(150);
+    // The whole date stays readable in the field's font.
+    edDate->edDate->setMinimumWidth(edDate->edDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 8);
+    edDate->setProperty("necessary", tr("Введите дату ведомости"));
+
+    lblNumber = RefBookForm::label(this, QStringLiteral("lblNumber"), tr("Номер"), true);
+    edNumber = RefBookForm::lineEdit(this, QStringLiteral("edNumber"), tr("Введите номер ведомости"));
+    edNumber->setMaxLength(50);
+    edNumber->setMaximumWidth(150);
+
+    lblHouse = RefBookForm::label(this, QStringLiteral("lblHouse"), tr("Дом"), true);
+    cmbHouse = new QPopComboBox(this, true);
+    cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
+    cmbHouse->setMaxVisibleItems(30);
+    cmbHouse->setProperty("necessary", tr("Выберите дом"));
+
+    pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
+    pbContextSearchAddress->setObjectName(QStringLiteral("pbContextSearchAddress"));
+    pbContextSearchAddress->setAutoDefault(false);
+    pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
+    pbContextSearchAddress->setFont(boldFont(pbContextSearchAddress));
+
+    lblComment = RefBookForm::label(this, QStringLiteral("lblComment"), tr("Примечание"), false);
+    lblComment->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    edComment = new QPlainTextEdit(this);
+    edComment->setObjectName(QStringLiteral("edComment"));
+    edComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 48px; }"));
+    edComment->setTabChangesFocus(true);
+
+    lblHouseState = RefBookForm::label(this, QStringLiteral("lblHouseState"), tr("Состояние дома"), false);
+    lblHouseState->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    edHouseState = new QPlainTextEdit(this);
+    edHouseState->setObjectName(QStringLiteral("edHouseState"));
+    edHouseState->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 48px; }"));
+    edHouseState->setTabChangesFocus(true);
+
+    pbGoWorkPlan = new QPushButton(tr("Сформировать план работ"), this);
+    pbGoWorkPlan->setObjectName(QStringLiteral("pbGoWorkPlan"));
+    pbGoWorkPlan->setAutoDefault(false);
+    pbGoWorkPlan->setFont(boldFont(pbGoWorkPlan));
+    pbPrint = new QPushButton(tr("Печать"), this);
+    pbPrint->setObjectName(QStringLiteral("pbPrint"));
+    pbPrint->setFont(boldFont(pbPrint));
+    pbOkLayout->addWidget(pbGoWorkPlan);
+    pbOkLayout->addWidget(pbPrint);
+
+    gridLayout->addWidget(lblPeriod, 0, 0);
+    gridLayout->addWidget(periodEdit, 0, 1, 1, 6, Qt::AlignLeft);
+    gridLayout->addWidget(divider, 1, 0, 1, 7);
+    gridLayout->addWidget(lblList, 2, 0);
+    gridLayout->addWidget(cmbList, 2, 1, 1, 6);
+    gridLayout->addWidget(lblDate, 3, 0);
+    gridLayout->addWidget(edDate, 3, 1);
+    gridLayout->addWidget(lblNumber, 3, 2);
+    gridLayout->addWidget(edNumber, 3, 3);
+    gridLayout->addWidget(lblHouse, 3, 4);
+    gridLayout->addWidget(cmbHouse, 3, 5);
+    gridLayout->addWidget(pbContextSearchAddress, 3, 6);
+    gridLayout->addWidget(lblComment, 4, 0);
+    gridLayout->addWidget(edComment, 4, 1, 1, 6);
+    gridLayout->addWidget(lblHouseState, 5, 0);
+    gridLayout->addWidget(edHouseState, 5, 1, 1, 6);
+    RefBookForm::setColumnStretches(gridLayout, {0, 1, 0, 1, 0, 5, 0});
+
+    setFocusProxy(pbContextSearchAddress);
+    setTabOrder(cmbList, edDate->edDate);
+    setTabOrder(edDate->edDate, edNumber);
+    setTabOrder(edNumber, cmbHouse);
+    setTabOrder(cmbHouse, pbContextSearchAddress);
+    setTabOrder(pbContextSearchAddress, edComment);
+    setTabOrder(edComment, edHouseState);
+    setTabOrder(edHouseState, pbOk);
+    setTabOrder(pbOk, pbGoWorkPlan);
+
+    connect(pbGoWorkPlan, SIGNAL(clicked()), this, SLOT(pbGoWorkPlan_clicked()));
+    connect(pbContextSearchAddress, SIGNAL(clicked()), this, SLOT(pbContextSearchAddress_clicked()));
+    connect(tblReference, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(TabDblClicked()));
+    connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(NeedInfoFromReferences()));
+    connectCriteria(true);
+    connect(pbPrint, SIGNAL(clicked()), this, SLOT(pbPrint_clicked()));
+
+    operateColumnInfo();
+    tblReference->setupColumns();
+}
+
+void PanelZvInspectionSheets::connectCriteria(bool on)
+{
+    if (on) {
+        connect(periodEdit, SIGNAL(periodChanges(QString, QString)), this, SLOT(changeCriteria()),
+                Qt::UniqueConnection);
+        connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
+    } else {
+        disconnect(periodEdit, SIGNAL(periodChanges(QString, QString)), this, SLOT(changeCriteria()));
+        disconnect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()));
+    }
+}
+
+void PanelZvInspectionSheets::operateColumnInfo()
+{
+    const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    tblReference->columnTitles = QStringList{QString(),  QStringLiteral("Sheet_Key"), tr("Дата"),
+                                             tr("Номер"), tr("Адрес"), QStringLiteral("House_Code"),
+                                             tr("Примечание"), tr("Состояние дома")};
+    QList<int> widths = distributeColumnWidths({10, 10, 65, 70, 285, 10, 370, 300}, {2, 3}, {0, 1, 5},
+                                               availableDesktopWidth(), 25);
+    // The date column holds a whole date in the table's font.
+    widths[2] = qMax(widths.at(2), tblReference->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 12);
+    tblReference->columnWidths = widths;
+    tblReference->hiddenColumns = QList<int>{0, 1, 5};
+    tblReference->setColumnAlignments({left, int(Qt::AlignHCenter | Qt::AlignVCenter), left,
+                                       int(Qt::AlignRight | Qt::AlignVCenter), left, left, left, left});
+}
+
+bool PanelZvInspectionSheets::eventFilter(QObject *watched, QEvent *event)
+{
+    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
+}
+
+QDate PanelZvInspectionSheets::formDate() const
+{
+    return QDate::fromString(edDate->edDate->text(), QLatin1String(dateFormat));
+}
+
+// ---- SQL texts ---------------------------------------------------------------------------
+
+QString PanelZvInspectionSheets::listQuery()
+{
+    QString filter;
+    const QString house = cmbHouse->currentCode();
+    if (!house.isEmpty())
+        filter += QStringLiteral("AND ZVIS.house_code = %1 ").arg(house);
+    const QString year = periodEdit->edYear->text();
+    if (!year.isEmpty())
+        filter += QStringLiteral("AND substr(cast(Sheet_Date as text), 1, 4) = %1 ").arg(sqlQuoted(year));
+    const QString month = periodEdit->cmbMonth->currentCode();
+    if (!month.isEmpty())
+        filter += QStringLiteral("AND substr(cast(Sheet_Date as text), 6, 2) = %1 ")
+                      .arg(sqlQuoted(month.rightJustified(2, QLatin1Char('0'))));
+    return QStringLiteral("SELECT %3 || ', №'|| Sheet_Number ||' / '|| H.house_name, Sheet_Key, Sheet_Date, "
+                          "Sheet_Number, house_name, ZVIS.House_Code, Comment, House_State "
+                          "FROM %2zv_inspection_sheets ZVIS JOIN %2houses H ON H.house_code = ZVIS.house_code "
+                          "WHERE 1=1 %1 ORDER BY 3, 4 ")
+        .arg(filter, tablePrefix, sqlDateText(QStringLiteral("Sheet_Date")));
+}
+
+QString PanelZvInspectionSheets::selectQuery()
+{
+    // The sheet's work plan is looked up apart (sheetplans.h).
+    return QStringLiteral("SELECT ZVIS.sheet_key, sheet_date, sheet_number, ZVIS.house_code, ZVIS.comment, "
+                          "house_state FROM %2zv_inspection_sheets ZVIS WHERE ZVIS.sheet_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelZvInspectionSheets::updateQuery()
+{
+    return QStringLiteral("UPDATE zv_inspection_sheets SET (sheet_date, sheet_number, house_code, comment, "
+                          "house_state) = (%2, %3, %4, %5, %6) WHERE sheet_key = %1")
+        .arg(cmbList->currentCode(), sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
+             sqlValue(cmbHouse->currentCode()), sqlValue(edComment->toPlainText().left(textLength)),
+             sqlValue(edHouseState->toPlainText().left(textLength)));
+}
+
+QString PanelZvInspectionSheets::insertQuery()
+{
+    return QStringLiteral("INSERT INTO zv_inspection_sheets (sheet_key, sheet_date, sheet_number, house_code, "
+                          "comment, house_state) VALUES (%1, %2, %3, %4, %5, %6)")
+        .arg(recordCode, sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
+             sqlValue(cmbHouse->currentCode()), sqlValue(edComment->toPlainText().left(textLength)),
+             sqlValue(edHouseState->toPlainText().left(textLength)));
+}
+
+QString PanelZvInspectionSheets::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2zv_inspection_sheets WHERE sheet_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelZvInspectionSheets::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(sheet_key) FROM %1zv_inspection_sheets").arg(tablePrefix));
+    SheetKey = recordCode;
+    PlanKey.clear();
+}
+
+bool PanelZvInspectionSheets::deleteRecord()
+{
+    // The lines go with their sheet, in the same transaction.
+    return CheckedWrite::exec(this, QStringLiteral("DELETE FROM %2zv_inspection_sheet_lines WHERE sheet_key = %1")
+                                        .arg(sqlValue(cmbList->currentCode()), tablePrefix))
+           && QReferencePanel::deleteRecord();
+}
+
+void PanelZvInspectionSheets::fillFields(QSqlQuery query)
+{
+    disconnect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()));
+    SheetKey = cmbList->currentCode();
+    edDate->setText(RefBookDates::shownText(query.value(1)));
+    edNumber->setText(query.value(2).toString());
+    cmbHouse->select(variantText(query.value(3)));
+    edComment->setPlainText(query.value(4).toString());
+    edHouseState->setPlainText(query.value(5).toString());
+    const QList<SheetPlan> plans = plansOfSheet(SheetKey);
+    PlanKey = plans.isEmpty() ? QString() : plans.first().key;
+    pbGoWorkPlan->setText(PlanKey.isEmpty() ? tr("Сформировать план работ") : tr("Перейти к плану работ"));
+    emit SheetKeyChanged(SheetKey, false, PlanKey);
+    connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
+}
+
+// ---- save, delete, clear ------------------------------------------------------------------
+
+void PanelZvInspectionSheets::operateSaving()
+{
+    if (!fineFields())
+        return;
+    const bool isNew = cmbList->currentCode().isEmpty();
+
+    // A second sheet of the same date and number is refused; so is a save whose check
+    // cannot be made.
+    QSqlQuery duplicate(mainDatabase);
+    duplicate.prepare(QStringLiteral("SELECT sheet_key FROM %1zv_inspection_sheets WHERE sheet_date = ? "
+                                     "AND sheet_number = ?")
+                          .arg(tablePrefix));
+    duplicate.addBindValue(formDate());
+    duplicate.addBindValue(edNumber->text());
+    if (!duplicate.exec()) {
+        ::errorMessage(this, duplicate);
+        return;
+    }
+    if (duplicate.next() && variantText(duplicate.value(0)) != cmbList->currentCode()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"),
+                              tr("Ведомость с таким номером и такой датой уже существует. Информация не сохранена! "),
+                              QMessageBox::Ok);
+        edDate->edDate->setFocus();
+        return;
+    }
+
+    if (!saveRecord())
+        return;
+    populateList();
+    cmbList->select(SheetKey);
+    emit SheetKeyChanged(SheetKey, isNew, PlanKey);
+}
+
+void PanelZvInspectionSheets::operateDeletion()
+{
+    if (cmbList->currentCode().isEmpty())
+        return;
+    bool checked = false;
+    const QList<SheetPlan> plans = plansOfSheet(cmbList->currentCode(), &checked);
+    if (!checked)
+        return;
+    if (plans.isEmpty()) {
+        QAbstractBasePanel::operateDeletion();
+        return;
+    }
+    QMessageBox::critical(nullptr, tr("Предупреждение"), planRefusalText(plans), QMessageBox::Ok);
+}
+
+void PanelZvInspectionSheets::operateClearing(bool changeFocus)
+{
+    if (firstClearing) {
+        StartComboBox();
+        firstClearing = false;
+    }
+    populateList();
+    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    clearWidgets(this, cmbList, cmbList);
+    operateSelection(-1);
+    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)), Qt::UniqueConnection);
+    SheetKey.clear();
+    PlanKey.clear();
+    tblReference->clearSelection();
+    if (changeFocus) {
+        periodEdit->setPeriod(currentYear, currentMonth);
+        SetSheetDateAndNumber(QDate::currentDate());
+    }
+    edDate->edDate->setFocus();
+    emit SheetKeyChanged(QString(), false, QString());
+}
+
+void PanelZvInspectionSheets::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelZvInspectionSheets::changeCriteria()
+{
+    connectCriteria(false);
+    cmbList->setCurrentIndex(-1);
+    populateList();
+    tblReference->clearSelection();
+    SetSheetDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
+    connectCriteria(true);
+}
+
+void PanelZvInspectionSheets::SetSheetDateAndNumber(QDate SetFromDate)
+{
+    edDate->setText(SetFromDate.toString(QLatin1String(dateFormat)));
+    edNumber->setText(nextDocumentNumber(QStringLiteral("zv_inspection_sheets"), QStringLiteral("Sheet_number"),
+                                         QStringLiteral("Sheet_date"), QStringLiteral("month"), SetFromDate));
+}
+
+void PanelZvInspectionSheets::StartComboBox()
+{
+    cmbHouse->populate(houseNameQuery());
+}
+
+void PanelZvInspectionSheets::NeedInfoFromReferences()
+{
+    const QString house = cmbHouse->currentCode();
+    if (house.isEmpty())
+        return;
+    QSqlQuery query(mainDatabase);
+    if (query.exec(QStringLiteral("SELECT house_construction_key, construction_key, material_key "
+                                  "FROM %2zv_house_constructions WHERE house_code =%1 ")
+                       .arg(sqlValue(house), tablePrefix))
+        && !query.next())
+        QMessageBox::critical(nullptr, tr("Предупреждение"),
+                              tr("По выбранному дому нет информации о конструктивных элементах и инженерном "
+                                 "оборудовании. Рекомендуется заполнить соответствующие справочники. "),
+                              QMessageBox::Ok);
+}
+
+// ---- house search, list double click, work plan, print --------------------------------------
+
+void PanelZvInspectionSheets::pbContextSearchAddress_clicked()
+{
+    openHouseSearch(this, SLOT(ContextAddress(QString)));
+}
+
+void PanelZvInspectionSheets::ContextAddress(QString AddressKey)
+{
+    cmbHouse->select(AddressKey);
+}
+
+void PanelZvInspectionSheets::TabDblClicked()
+{
+    QAbstractItemModel *model = tblReference->model();
+    const int row = tblReference->currentIndex().row();
+    if (!model || row < 0)
+        return;
+    const QString key = model->index(row, 1).data().toString();
+    if (!key.isEmpty())
+        emit SheetKeyChanged(key, true, PlanKey);
+}
+
+void PanelZvInspectionSheets::pbGoWorkPlan_clicked()
+{
+    emit GoToWorkPlan(SheetKey);
+}
+
+void PanelZvInspectionSheets::pbPrint_clicked()
+{
+    PrintOptions options;
+    if (getPrintOptions(this, tr("Ведомость осмотра"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0,
+                        &options)
+        != 1)
+        return;
+    const QString file = printInspectionSheet(SheetKey, !(options.options & OptionNoPageBreaks));
+    if (!file.isEmpty())
+        printReportFile(file, &options);
+}

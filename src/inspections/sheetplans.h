@@ -1,0 +1,19 @@
+#pragma once
+// The work plans made from an inspection sheet (zv_work_plans.sheet_key): the sheet's
+// plan for its forms, and the plans that forbid deleting the sheet.
+#include <QList>
+#include <QString>
+
+struct SheetPlan
+{
+    QString key;
+    QString number;
+    QString date; // "dd.MM.yyyy"
+};
+
+// The plans in the order the database returns them; `ok` is false when the statement fails.
+QList<SheetPlan> plansOfSheet(const QString &sheetKey, bool *ok = nullptr);
+
+// The refusal to delete a sheet that has these plans (one or more): "Имеется план работ,
+// связанный с удаляемой ведомостью: №1 от 05.12.2026. Удалите сначала указанный документ."
+QString planRefusalText(const QList<SheetPlan> &plans);

@@ -1,0 +1,178 @@
+// The total area of a house in its yearly data (house_additions), written from the
+// structural passport: a new row, an update of this year's row with or without the
+// question, a copy of an older row into this year with every yearly column, and repeated
+// changes that keep one row for the year.
+#include "../refbooks/refbookfixtures.h"
+#include "../refbooks/refbookharness.h"
+#include "inspectionfixtures.h"
+
+#include "decimaltext.h"
+#include "dlgzvhouseconstructions.h"
+#include "houseadditioncolumns.h"
+#include "panelzvhouseconstructions.h"
+
+#include <QDate>
+#include <QSqlField>
+#include <QSqlRecord>
+
+using namespace RefBookTest;
+
+namespace {
+
+const QString Mira27 = QStringLiteral("пр. Мира д. 27");
+const QString Question = QStringLiteral("Изменение информации о доме");
+
+int thisYear()
+{
+    return QDate::currentDate().year();
+}
+
+// "year|area" of every row of house 3 in key order, the area with two decimals.
+QStringList areaRows()
+{
+    QStringList result;
+    for (const QString &row :
+         RefBook::rows(QStringLiteral("SELECT current_year, area FROM house_additions WHERE house_code = 3 "
+                                      "ORDER BY addition_code"))) {
+        const QString area = row.section('|', 1);
+        result << row.section('|', 0, 0) + '|' + (area.isEmpty() ? QString() : roundNumber(area, 2));
+    }
+    return result;
+}
+
+QString yearRow(int yearOffset, const QString &area)
+{
+    return QStringLiteral("%1|%2").arg(thisYear() + yearOffset).arg(area);
+}
+
+// Types the area for house 3 and saves, answering the question with the answers given.
+QStringList saveArea(RefBook &book, const QString &typed, QList<QMessageBox::StandardButton> answers)
+{
+    DialogAnswerer answerer(answers);
+    book.type("edTotalArea", typed);
+    book.save();
+    return answerer.titles;
+}
+
+} // namespace
+
+class TestHouseArea : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(InspectionFixture::baseRows());
+    }
+
+    void savedArea_data()
+    {
+        QTest::addColumn<QString>("rows");  // yearly rows of house 3: "offset:area;..."
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("shownAfter");
+        const int y = 0;
+        QTest::newRow("no row") << QString() << "1234,5" << false << false << QStringList{yearRow(y, "1234.50")}
+                                << "1234,50";
+        QTest::newRow("this year, yes") << "0:1000.00" << "1100" << true << true << QStringList{yearRow(y, "1100.00")}
+                                        << "1100,00";
+        QTest::newRow("this year, no") << "0:1000.00" << "1100" << false << true << QStringList{yearRow(y, "1000.00")}
+                                       << "1100";
+        QTest::newRow("this year without area") << "0:" << "1100" << false << false
+                                                << QStringList{yearRow(y, "1100.00")} << "1100,00";
+        QTest::newRow("equal in value") << "0:120.00" << "120" << true << false << QStringList{yearRow(y, "120.00")}
+                                        << "120";
+        QTest::newRow("earlier year") << "-1:1000.00" << "1100" << true << true
+                                      << QStringList{yearRow(-1, "1000.00"), yearRow(y, "1100.00")} << "1100,00";
+        QTest::newRow("earlier year without area") << "-1:" << "1100" << false << false
+                                                   << QStringList{yearRow(-1, ""), yearRow(y, "1100.00")} << "1100,00";
+        QTest::newRow("later year") << "1:900.00" << "1100" << true << true
+                                    << QStringList{yearRow(1, "900.00"), yearRow(y, "1100.00")} << "900,00";
+        QTest::newRow("later year and this year's row")
+            << "1:900.00;0:800.00" << "1100" << true << true
+            << QStringList{yearRow(1, "900.00"), yearRow(y, "1100.00")} << "900,00";
+    }
+
+    void savedArea()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, typed);
+        QFETCH(bool, answerYes);
+        QFETCH(bool, asked);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, shownAfter);
+        int key = 10;
+        for (const QString &row : rows.split(';', Qt::SkipEmptyParts)) {
+            const QString area = row.section(':', 1);
+            TESTDB_EXEC(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, current_year, area) "
+                                       "VALUES (%1, 3, %2, %3);\n")
+                            .arg(key++)
+                            .arg(thisYear() + row.section(':', 0, 0).toInt())
+                            .arg(area.isEmpty() ? QStringLiteral("NULL") : area));
+        }
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QVERIFY(book.pick("cmbHouse", Mira27));
+        const QStringList titles = saveArea(book, typed, {answerYes ? QMessageBox::Yes : QMessageBox::No});
+        QCOMPARE(titles, asked ? QStringList{Question} : QStringList());
+        QCOMPARE(areaRows(), expected);
+        QCOMPARE(book.text("edTotalArea"), shownAfter);
+    }
+
+    // Changing the area again and again in one sitting keeps a single row for this year.
+    void repeatedChangesKeepOneRow()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QVERIFY(book.pick("cmbHouse", Mira27));
+        QCOMPARE(saveArea(book, "100", {}), QStringList());
+        for (const QString &typed : {QStringLiteral("120"), QStringLiteral("130"), QStringLiteral("100")})
+            QCOMPARE(saveArea(book, typed, {QMessageBox::Yes}), QStringList{Question});
+        QCOMPARE(areaRows(), QStringList{yearRow(0, "100.00")});
+    }
+
+    // A new year's row carries every yearly column of the newest row over unchanged:
+    // texts with quotes and placeholders, dates, whole and decimal numbers.
+    void copyCarriesEveryYearlyColumn()
+    {
+        const QStringList columns = houseAdditionCopyColumns();
+        QCOMPARE(columns.size(), 118);
+        const QSqlRecord record = QSqlDatabase::database(QStringLiteral("ZV_BASE")).record(QStringLiteral("house_additions"));
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString &column = columns.at(i);
+            QVERIFY2(record.indexOf(column) >= 0, qPrintable(column));
+            const QVariant::Type type = record.field(column).type();
+            if (column.endsWith(QLatin1String("_date")))
+                values << QStringLiteral("'2025-03-%1'").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+            else if (type == QVariant::Int || type == QVariant::LongLong)
+                values << QString::number(100 + i);
+            else if (type == QVariant::Double)
+                values << QStringLiteral("%1.25").arg(1000 + i);
+            else
+                values << QStringLiteral("'Д''А %2 №%1'").arg(i);
+        }
+        TESTDB_EXEC(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, current_year, area, %1) "
+                                   "VALUES (10, 3, %2, 1000.00, %3);\n")
+                        .arg(columns.join(", "), QString::number(thisYear() - 1), values.join(", ")));
+
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QVERIFY(book.pick("cmbHouse", Mira27));
+        QCOMPARE(saveArea(book, "1100", {QMessageBox::Yes}), QStringList{Question});
+
+        const QString select = QStringLiteral("SELECT %1 FROM house_additions WHERE addition_code = %2")
+                                   .arg(columns.join(", "));
+        const QString source = RefBook::value(select.arg(10));
+        QCOMPARE(RefBook::value(select.arg(11)), source);
+        QVERIFY(source.contains(QStringLiteral("Д'А %2 №")));
+        QVERIFY(source.contains(QStringLiteral("2025-03-")));
+        QCOMPARE(RefBook::rows("SELECT addition_code, house_code, current_year FROM house_additions ORDER BY 1"),
+                 (QStringList{QStringLiteral("10|3|%1").arg(thisYear() - 1), QStringLiteral("11|3|%1").arg(thisYear())}));
+        QCOMPARE(areaRows(), (QStringList{yearRow(-1, "1000.00"), yearRow(0, "1100.00")}));
+    }
+};
+
+REFBOOK_RUSSIAN_TEST_MAIN(TestHouseArea)
+#include "tst_db_housearea.moc"

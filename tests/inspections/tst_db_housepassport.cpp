@@ -1,0 +1,297 @@
+// The structural passport of the houses through its window: the materials offered for an
+// element, the required fields, a full save and an area-only save, the list with and
+// without a house, and the rows that sheet lines use.
+#include "../refbooks/refbookfixtures.h"
+#include "../refbooks/refbookharness.h"
+#include "inspectionfixtures.h"
+
+#include "dlgcontextsearch.h"
+#include "dlgzvconstructions.h"
+#include "panelcontextsearch.h"
+#include "dlgzvhouseconstructions.h"
+#include "panelzvhouseconstructions.h"
+#include "qpopcomboboxwithrefdialog.h"
+
+#include <QPlainTextEdit>
+
+using namespace RefBookTest;
+
+namespace {
+
+const QString Lenina12 = QStringLiteral("ул. Ленина д. 12");
+const QString Mira27 = QStringLiteral("пр. Мира д. 27");
+
+PanelZvHouseConstructions *passportOf(const RefBook &book)
+{
+    return qobject_cast<PanelZvHouseConstructions *>(book.panel);
+}
+
+DlgContextSearch *openSearch()
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *search = qobject_cast<DlgContextSearch *>(widget);
+        if (search && search->isVisible())
+            return search;
+    }
+    return nullptr;
+}
+
+int passportRows()
+{
+    return RefBook::value(QStringLiteral("SELECT COUNT(*) FROM zv_house_constructions")).toInt();
+}
+
+} // namespace
+
+class TestHousePassport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(InspectionFixture::baseRows());
+    }
+
+    void materialsOfTheElement_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<bool>("withoutFreeMaterials");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("own materials") << "    Кровельное покрытие" << false
+                                       << QStringList{"Металлочерепица", "Рулонная наплавляемая"};
+        QTest::newRow("the parent's") << "    Водосточные трубы" << false << QStringList{"Шифер"};
+        QTest::newRow("of no element") << "    Оконные блоки" << false << QStringList{"Песок"};
+        QTest::newRow("top element without any") << "Окна" << false << QStringList{"Песок"};
+        QTest::newRow("all materials") << "Окна" << true
+                                       << QStringList{"Бетон", "Шифер", "Металлочерепица", "Рулонная наплавляемая",
+                                                      "Кирпич"};
+        QTest::newRow("no element") << QString() << false << QStringList{"Песок"};
+    }
+
+    void materialsOfTheElement()
+    {
+        QFETCH(QString, element);
+        QFETCH(bool, withoutFreeMaterials);
+        QFETCH(QStringList, offered);
+        if (withoutFreeMaterials)
+            TESTDB_EXEC("DELETE FROM zv_materials WHERE construction_key IS NULL;\n");
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        if (!element.isEmpty())
+            QVERIFY(book.pick("cmbConstruction", element));
+        QCOMPARE(book.items("cmbMaterial"), offered);
+    }
+
+    void elementsIndentedUnderTheirParents()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QCOMPARE(book.items("cmbConstruction"),
+                 (QStringList{"Фундамент", "Кровля", "    Кровельное покрытие", "    Водосточные трубы", "Стены", "Окна",
+                              "    Оконные блоки"}));
+    }
+
+    void requiredFields_data()
+    {
+        QTest::addColumn<QString>("house");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << QString() << QString() << QString() << QString() << "Выберите дом";
+        QTest::newRow("no material") << Mira27 << "500" << "Фундамент" << QString() << "Выберите материал";
+        QTest::newRow("no area") << Mira27 << QString() << "Фундамент" << "Бетон" << "Введите общую площадь дома";
+        QTest::newRow("material alone") << Mira27 << "500" << QString() << "Песок" << "Выберите элемент/оборудование";
+    }
+
+    void requiredFields()
+    {
+        QFETCH(QString, house);
+        QFETCH(QString, area);
+        QFETCH(QString, element);
+        QFETCH(QString, material);
+        QFETCH(QString, message);
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        if (!house.isEmpty())
+            QVERIFY(book.pick("cmbHouse", house));
+        if (!area.isEmpty())
+            book.type("edTotalArea", area);
+        if (!element.isEmpty())
+            QVERIFY(book.pick("cmbConstruction", element));
+        if (!material.isEmpty())
+            QVERIFY(book.pick("cmbMaterial", material));
+        DialogAnswerer answerer;
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(answerer.titles, QStringList{"Не введено обязательное поле"});
+        QCOMPARE(passportRows(), 4);
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM house_additions"), QStringLiteral("0"));
+    }
+
+    // The new row is stored with its comment cut at 500 characters; the house stays
+    // chosen with its refreshed list, and the element, material and comment are emptied
+    // for the next row; the area goes into the house's data.
+    void fullSaveKeepsTheHouse()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        DialogAnswerer answerer;
+        QVERIFY(book.pick("cmbHouse", Mira27));
+        book.type("edTotalArea", "1540,25");
+        QVERIFY(book.pick("cmbConstruction", "Стены"));
+        QVERIFY(book.pick("cmbMaterial", "Кирпич"));
+        passportOf(book)->edComment->setPlainText(QString(520, QChar(0x0416)) + "'%2");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT house_code, construction_key, material_key, length(comment) "
+                               "FROM zv_house_constructions WHERE house_construction_key = 5"),
+                 QStringList{"3|4|6|500"});
+        QCOMPARE(book.code("cmbHouse"), QStringLiteral("3"));
+        QCOMPARE(book.listColumn(1), QStringList{"5"});
+        QCOMPARE(book.list().value(0).section('|', 0, 0), QStringLiteral("Стены"));
+        QCOMPARE(book.code("cmbConstruction"), QString());
+        QCOMPARE(book.code("cmbMaterial"), QString());
+        QCOMPARE(passportOf(book)->edComment->toPlainText(), QString());
+        QCOMPARE(RefBook::value("SELECT area FROM house_additions WHERE house_code = 3").toDouble(), 1540.25);
+        QCOMPARE(book.text("edTotalArea"), QStringLiteral("1540,25"));
+    }
+
+    // A house, an area and no element or material: only the area is written; the form
+    // and the list stay as they are and no required field is asked for.
+    void areaOnlySave()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        DialogAnswerer answerer;
+        QVERIFY(book.pick("cmbHouse", Lenina12));
+        const QStringList list = book.list();
+        book.type("edTotalArea", "3250,4");
+        passportOf(book)->edComment->setPlainText("не сохраняется");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(passportRows(), 4);
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM house_additions WHERE house_code = 1"), QStringLiteral("1"));
+        QCOMPARE(RefBook::value("SELECT area FROM house_additions WHERE house_code = 1").toDouble(), 3250.4);
+        QCOMPARE(book.list(), list);
+        QCOMPARE(passportOf(book)->edComment->toPlainText(), QStringLiteral("не сохраняется"));
+    }
+
+    void loadingARowShowsItsHouseAndArea()
+    {
+        TESTDB_EXEC("INSERT INTO house_additions (addition_code, house_code, current_year, area) VALUES (1, 1, 2024, 3000.00);\n"
+                    "INSERT INTO house_additions (addition_code, house_code, current_year, area) VALUES (2, 1, 2025, 3100.50);\n"
+                    "INSERT INTO house_additions (addition_code, house_code, current_year, area) VALUES (3, 1, NULL, 9999.00);\n");
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QVERIFY(book.clickKey("2"));
+        QCOMPARE(book.code("cmbHouse"), QStringLiteral("1"));
+        QCOMPARE(book.code("cmbConstruction"), QStringLiteral("3"));
+        QCOMPARE(book.code("cmbMaterial"), QStringLiteral("2"));
+        // The newest row by year; a row without a year is older than every dated one.
+        QCOMPARE(book.text("edTotalArea"), QStringLiteral("3100,50"));
+        QCOMPARE(passportOf(book)->additionCode, QStringLiteral("2"));
+        QCOMPARE(passportOf(book)->additionYear, QStringLiteral("2025"));
+        QCOMPARE(book.currentKey(), QStringLiteral("2"));
+        QCOMPARE(sorted(book.listColumn(1)), (QStringList{"1", "2", "3"}));
+    }
+
+    void listWithoutHouseShowsEveryHouse()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        const QStringList shown = book.listColumn(0);
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.mid(0, 3).filter(QStringLiteral("ул. Ленина д. 12 : ")).size(), 3);
+        QCOMPARE(shown.value(3), QStringLiteral("ул. Ленина д. 14 : Фундамент"));
+        QVERIFY(book.pick("cmbHouse", "ул. Ленина д. 14"));
+        QCOMPARE(book.list().size(), 1);
+        QCOMPARE(book.list().value(0).section('|', 0, 2), QStringLiteral("Фундамент|4|Бетон"));
+    }
+
+    void rowUsedBySheetLinesIsKept()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QVERIFY(book.pick("cmbHouse", Lenina12));
+        {
+            DialogAnswerer answerer;
+            QVERIFY(book.clickKey("2"));
+            book.press(Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answerer.titles, QStringList{"Удаление невозможно"});
+            QVERIFY2(answerer.texts.value(0).contains("строки ведомостей осмотра"), qPrintable(answerer.texts.value(0)));
+        }
+        QCOMPARE(passportRows(), 4);
+
+        DialogAnswerer answerer({QMessageBox::Yes});
+        QVERIFY(book.clickKey("3"));
+        book.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        QCOMPARE(passportRows(), 3);
+        QCOMPARE(book.code("cmbHouse"), QStringLiteral("1"));
+        QCOMPARE(sorted(book.listColumn(1)), (QStringList{"1", "2"}));
+    }
+
+    void editingARowUpdatesIt()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("4"));
+        book.type("edTotalArea", "2870");
+        QVERIFY(book.pick("cmbMaterial", "Бетон"));
+        passportOf(book)->edComment->setPlainText("Сборный");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(passportRows(), 4);
+        QCOMPARE(RefBook::rows("SELECT house_code, construction_key, material_key, comment FROM zv_house_constructions "
+                               "WHERE house_construction_key = 4"),
+                 QStringList{"2|1|1|Сборный"});
+    }
+
+    // Opened with select mode on, the window closes after the first committed save.
+    void selectModeClosesAfterSave()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>, QString(), true);
+        QSignalSpy saved(book.panel, SIGNAL(rowSaved(QString)));
+        QVERIFY(book.pick("cmbHouse", Mira27));
+        book.type("edTotalArea", "100");
+        QVERIFY(book.pick("cmbConstruction", "Фундамент"));
+        QVERIFY(book.pick("cmbMaterial", "Бетон"));
+        book.save();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).toString(), QStringLiteral("5"));
+        QTRY_VERIFY(book.window.isNull());
+    }
+
+    // "Поиск" finds a house by its address; a cancelled search leaves no house chosen.
+    void houseSearch()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        for (const QString &found : {QStringLiteral("2"), QString()}) {
+            QTest::mouseClick(passportOf(book)->pbContextSearchAddress, Qt::LeftButton);
+            // Its parent is the active window, whichever that is after the last search closed.
+            QPointer<DlgContextSearch> search;
+            QTRY_VERIFY((search = openSearch()) != nullptr);
+            QCOMPARE(search->panel->searchTable, QStringLiteral("houses"));
+            emit search->panel->ContextSearchClose(found);
+            QTRY_VERIFY(search.isNull());
+            QCOMPARE(book.code("cmbHouse"), found);
+        }
+    }
+
+    // The element's "..." opens the elements book on the chosen element; a row saved there
+    // is chosen in the combo.
+    void elementBookFromTheCombo()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QVERIFY(book.pick("cmbConstruction", "Стены"));
+        auto *combo = passportOf(book)->cmbConstruction;
+        QTest::mouseClick(combo->pbSelect, Qt::LeftButton);
+        QPointer<DlgZvConstructions> elements;
+        QTRY_VERIFY((elements = book.window->findChild<DlgZvConstructions *>()) != nullptr);
+        RefBook opened([&](QWidget *, const QString &, bool) -> QModMainWindow * { return elements.data(); });
+        QCOMPARE(opened.currentKey(), QStringLiteral("4"));
+        opened.type("edConstructionName", "Стены наружные");
+        opened.save();
+        QTRY_VERIFY(elements.isNull());
+        QCOMPARE(book.code("cmbConstruction"), QStringLiteral("4"));
+        QCOMPARE(book.text("cmbConstruction"), QStringLiteral("Стены наружные"));
+    }
+};
+
+REFBOOK_RUSSIAN_TEST_MAIN(TestHousePassport)
+#include "tst_db_housepassport.moc"

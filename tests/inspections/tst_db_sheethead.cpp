@@ -1,0 +1,284 @@
+// The head of an inspection sheet in the inspection panel: the month's list, numbers within
+// the month, the save of a new and of a shown sheet, the refused duplicate, the house
+// without a passport, and the deletion with its lines or its refusal for planned sheets.
+#include "inspectionfixtures.h"
+#include "inspectionpanel.h"
+
+#include "calendardays.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+
+#include <QPlainTextEdit>
+
+using namespace InspectionTest;
+using RefBookTest::RefBook;
+
+namespace {
+
+const QString Duplicate = QStringLiteral("Ведомость с таким номером и такой датой уже существует. Информация не сохранена! ");
+
+int sheetCount()
+{
+    return RefBook::value(QStringLiteral("SELECT COUNT(*) FROM zv_inspection_sheets")).toInt();
+}
+
+// Fills the form of a new sheet.
+void fillNewSheet(InspectionPanel &panel, const QString &date, const QString &number, const QString &house)
+{
+    // Choosing the house proposes the month's date and number again: they come after it.
+    QVERIFY(panel.pick("cmbHouse", house));
+    panel.head->edDate->setText(date);
+    panel.type("edNumber", number);
+}
+
+} // namespace
+
+class TestSheetHead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        InspectionFixture::setPeriod();
+        TESTDB_OPEN();
+        TESTDB_EXEC(InspectionFixture::baseRows());
+    }
+
+    void listShowsTheMonthsSheets()
+    {
+        InspectionPanel panel;
+        QCOMPARE(panel.listColumn(1), QStringList{"2"});
+        QCOMPARE(panel.items("cmbList"), QStringList{"03.12.2026, №1 / ул. Ленина д. 14"});
+        panel.showMonth("2026", "11");
+        QCOMPARE(panel.listColumn(1), QStringList{"1"});
+        QCOMPARE(panel.list().value(0).section('|', 3, 7),
+                 QStringLiteral("1|ул. Ленина д. 12|1|Плановый осмотр|Удовлетворительное"));
+    }
+
+    void numberWithinTheMonth_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("a month with one sheet") << QDate(2026, 12, 28) << "2";
+        QTest::newRow("the month before") << QDate(2026, 11, 1) << "2";
+        QTest::newRow("an empty month") << QDate(2027, 1, 1) << "1";
+        QTest::newRow("the same month a year before") << QDate(2025, 12, 3) << "1";
+    }
+
+    void numberWithinTheMonth()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, number);
+        InspectionPanel panel;
+        panel.head->SetSheetDateAndNumber(date);
+        QCOMPARE(panel.head->edDate->edDate->text(), date.toString("dd.MM.yyyy"));
+        QCOMPARE(panel.text("edNumber"), number);
+    }
+
+    // A new sheet is stored as typed (texts cut at 500 characters) under the next key,
+    // shown again from the list and announced twice: by its reload, then as new.
+    void newSheetSaved()
+    {
+        InspectionPanel panel;
+        DialogAnswerer answerer;
+        QSignalSpy announced(panel.head, SIGNAL(SheetKeyChanged(QString, bool, QString)));
+        fillNewSheet(panel, "05.12.2026", "7'%2", "ул. Ленина д. 12");
+        panel.head->edComment->setPlainText(QString(510, QLatin1Char('x')));
+        panel.head->edHouseState->setPlainText("Хорошее, 'без замечаний'");
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT sheet_number, house_code, length(comment), house_state FROM zv_inspection_sheets "
+                               "WHERE sheet_key = 3"),
+                 QStringList{"7'%2|1|500|Хорошее, 'без замечаний'"});
+        QCOMPARE(RefBook::value("SELECT sheet_date FROM zv_inspection_sheets WHERE sheet_key = 3").left(10),
+                 QStringLiteral("2026-12-05"));
+        QCOMPARE(panel.currentKey(), QStringLiteral("3"));
+        QCOMPARE(panel.head->SheetKey, QStringLiteral("3"));
+        QCOMPARE(announced.count(), 2);
+        QCOMPARE(announced.at(0), (QList<QVariant>{"3", false, QString()}));
+        QCOMPARE(announced.at(1), (QList<QVariant>{"3", true, QString()}));
+    }
+
+    void duplicateRefused_data()
+    {
+        QTest::addColumn<QString>("shown");  // the sheet edited; empty for a new one
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("new with a stored date and number") << QString() << "03.12.2026" << "1" << true;
+        QTest::newRow("new with another number") << QString() << "03.12.2026" << "2" << false;
+        QTest::newRow("new, same number, another day") << QString() << "04.12.2026" << "1" << false;
+        QTest::newRow("shown sheet unchanged") << "2" << "03.12.2026" << "1" << false;
+        QTest::newRow("shown sheet onto another's") << "1" << "03.12.2026" << "1" << true;
+    }
+
+    void duplicateRefused()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, date);
+        QFETCH(QString, number);
+        QFETCH(bool, refused);
+        InspectionPanel panel;
+        if (!shown.isEmpty()) {
+            panel.showMonth("2026", shown == "1" ? "11" : "12");
+            QVERIFY(panel.openSheet(shown));
+            panel.head->edDate->setText(date);
+            panel.type("edNumber", number);
+        } else {
+            fillNewSheet(panel, date, number, "ул. Ленина д. 14");
+        }
+        const QStringList before = RefBook::rows("SELECT * FROM zv_inspection_sheets ORDER BY 1");
+        DialogAnswerer answerer;
+        panel.save();
+        if (refused) {
+            QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+            QCOMPARE(answerer.texts, QStringList{Duplicate});
+            QCOMPARE(RefBook::rows("SELECT * FROM zv_inspection_sheets ORDER BY 1"), before);
+            QCOMPARE(panel.window->focusWidget(), panel.head->edDate->edDate);
+        } else {
+            QCOMPARE(answerer.titles, QStringList());
+            QCOMPARE(sheetCount(), shown.isEmpty() ? 3 : 2);
+        }
+    }
+
+    void copyOfAnUnchangedSheetIsRefused()
+    {
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        DialogAnswerer answerer;
+        panel.copy();
+        QCOMPARE(answerer.texts, QStringList{Duplicate});
+        QCOMPARE(sheetCount(), 2);
+    }
+
+    // Another user removed the shown sheet: the save says so and adds nothing.
+    void vanishedSheetIsNotSaved()
+    {
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        TESTDB_EXEC("DELETE FROM zv_inspection_sheets WHERE sheet_key = 2;\n");
+        panel.head->edComment->setPlainText("Новый текст");
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        QCOMPARE(sheetCount(), 1);
+    }
+
+    void loadedSheetAndItsPlan()
+    {
+        TESTDB_EXEC("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, sheet_key) VALUES (7, '3', '2026-12-10', 2, 2);\n");
+        InspectionPanel panel;
+        QSignalSpy announced(panel.head, SIGNAL(SheetKeyChanged(QString, bool, QString)));
+        QVERIFY(panel.openSheet("2"));
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.at(0), (QList<QVariant>{"2", false, "7"}));
+        QCOMPARE(panel.head->pbGoWorkPlan->text(), QStringLiteral("Перейти к плану работ"));
+        QCOMPARE(panel.head->edDate->edDate->text(), QStringLiteral("03.12.2026"));
+        QCOMPARE(panel.text("edNumber"), QStringLiteral("1"));
+        QCOMPARE(panel.code("cmbHouse"), QStringLiteral("2"));
+
+        QSignalSpy planAsked(panel.head, SIGNAL(GoToWorkPlan(QString)));
+        QTest::mouseClick(panel.head->pbGoWorkPlan, Qt::LeftButton);
+        QCOMPARE(planAsked.count(), 1);
+        QCOMPARE(planAsked.at(0).at(0).toString(), QStringLiteral("2"));
+
+        panel.showMonth("2026", "11");
+        QVERIFY(panel.openSheet("1"));
+        QCOMPARE(panel.head->pbGoWorkPlan->text(), QStringLiteral("Сформировать план работ"));
+        QCOMPARE(panel.head->PlanKey, QString());
+    }
+
+    void houseWithoutPassportIsPointedOut()
+    {
+        InspectionPanel panel;
+        DialogAnswerer answerer;
+        QVERIFY(panel.pick("cmbHouse", "ул. Ленина д. 14"));
+        QCOMPARE(answerer.titles, QStringList());
+        QVERIFY(panel.pick("cmbHouse", "пр. Мира д. 27"));
+        QCOMPARE(answerer.titles, QStringList{"Предупреждение"});
+        QVERIFY(answerer.texts.value(0).startsWith("По выбранному дому нет информации о конструктивных элементах"));
+    }
+
+    void deletionTakesTheLines()
+    {
+        TESTDB_EXEC("INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear) VALUES (2, 1, 1, 5);\n"
+                    "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear) VALUES (3, 2, 4, 5);\n");
+        InspectionPanel panel;
+        panel.showMonth("2026", "11");
+        QVERIFY(panel.openSheet("1"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        panel.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{"Удалить ведомость осмотра?"});
+        QCOMPARE(RefBook::rows("SELECT sheet_key FROM zv_inspection_sheets"), QStringList{"2"});
+        QCOMPARE(RefBook::rows("SELECT sheet_line_key FROM zv_inspection_sheet_lines"), QStringList{"3"});
+        QCOMPARE(panel.currentKey(), QString());
+        QCOMPARE(panel.head->SheetKey, QString());
+    }
+
+    void deletionRefusedForPlannedSheets_data()
+    {
+        QTest::addColumn<QStringList>("plans");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one plan") << QStringList{"(7, '3', '2026-12-10', 2)"}
+                                  << "Имеется план работ, связанный с удаляемой ведомостью: №3 от 10.12.2026. "
+                                     "Удалите сначала указанный документ.";
+        QTest::newRow("two plans") << QStringList{"(7, '3', '2026-12-10', 2)", "(8, '4-А', '2026-12-11', 2)"}
+                                   << "Имеются планы работ, связанные с удаляемой ведомостью: №3 от 10.12.2026, "
+                                      "№4-А от 11.12.2026. Удалите сначала указанные документы.";
+    }
+
+    void deletionRefusedForPlannedSheets()
+    {
+        QFETCH(QStringList, plans);
+        QFETCH(QString, message);
+        for (const QString &plan : plans)
+            TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, sheet_key) "
+                                       "VALUES %1;\n")
+                            .arg(plan));
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        panel.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList{"Предупреждение"});
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(sheetCount(), 2);
+        QCOMPARE(panel.currentKey(), QStringLiteral("2"));
+    }
+
+    // Another month chosen while a sheet is shown: the form is emptied for a new sheet of
+    // that month (the house too), the list shows the month's sheets, and the sheet shown
+    // before stays announced until another one is.
+    void anotherMonthEmptiesTheForm()
+    {
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        QSignalSpy announced(panel.head, SIGNAL(SheetKeyChanged(QString, bool, QString)));
+        panel.showMonth("2026", "11");
+        QCOMPARE(panel.listColumn(1), QStringList{"1"});
+        QCOMPARE(panel.currentKey(), QString());
+        QCOMPARE(panel.code("cmbHouse"), QString());
+        QCOMPARE(panel.head->edDate->edDate->text(), defaultDocumentDate("2026", "11").toString("dd.MM.yyyy"));
+        QCOMPARE(panel.text("edNumber"), QStringLiteral("2"));
+        QCOMPARE(announced.count(), 0);
+        QCOMPARE(panel.head->SheetKey, QStringLiteral("2"));
+    }
+
+    // Esc empties the form for a new sheet of the current month and announces no sheet.
+    void clearingStartsANewSheet()
+    {
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        QSignalSpy announced(panel.head, SIGNAL(SheetKeyChanged(QString, bool, QString)));
+        panel.press(Qt::Key_Escape);
+        QCOMPARE(panel.currentKey(), QString());
+        QCOMPARE(panel.code("cmbHouse"), QString());
+        QCOMPARE(panel.head->edDate->edDate->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+        QVERIFY(!panel.text("edNumber").isEmpty());
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.at(0), (QList<QVariant>{QString(), false, QString()}));
+    }
+};
+
+QTEST_MAIN(TestSheetHead)
+#include "tst_db_sheethead.moc"

@@ -1,0 +1,282 @@
+// The lines of an inspection sheet in tab "Состав": the table of the house's passport rows
+// with the sheet's lines, and its save in one transaction (new, changed, emptied lines,
+// numbers as typed with "," or ".", refusals that write nothing and keep the edits).
+#include "inspectionfixtures.h"
+#include "inspectionpanel.h"
+
+#include "comboboxdelegate.h"
+#include "decimaltext.h"
+#include "qpopcombobox.h"
+
+using namespace InspectionTest;
+using Column = PanelZvInspectionSheetLines::Column;
+using RefBookTest::RefBook;
+
+namespace {
+
+const QString Roof = QStringLiteral("Кровельное покрытие");
+const QString Walls = QStringLiteral("Стены");
+const QString Foundation = QStringLiteral("Фундамент");
+
+// The lines of sheet 1 as "key|passport row|wear|volume|unit|cost|comment|defect", the
+// numbers with two decimals.
+QStringList sheetLines()
+{
+    QStringList result;
+    for (const QString &row : RefBook::rows(QStringLiteral(
+             "SELECT sheet_line_key, house_construction_key, wear, work_volume, measure_key, work_sum, comment, "
+             "defect_key FROM zv_inspection_sheet_lines WHERE sheet_key = 1 ORDER BY sheet_line_key"))) {
+        QStringList cells = row.split('|');
+        for (int i : {2, 3, 5}) {
+            if (!cells.value(i).isEmpty())
+                cells[i] = roundNumber(cells.at(i), 2);
+        }
+        result << cells.join('|');
+    }
+    return result;
+}
+
+const QString RoofLine = QStringLiteral("1|2|40.00|120.00|5003|186000.00|Над 2-м подъездом|2");
+const QString WallsLine = QStringLiteral("2|3|10.00|||||1");
+
+// One edit of a cell: the row of an element, a column and the text put there. The
+// defect and unit cells take the position of a key in their lists ("#key").
+struct Edit
+{
+    QString element;
+    int column;
+    QString text;
+};
+
+void applyEdits(InspectionPanel &panel, const QList<Edit> &edits)
+{
+    for (const Edit &edit : edits) {
+        const int row = panel.lineRow(edit.element);
+        QVERIFY2(row >= 0, qPrintable(edit.element));
+        QString text = edit.text;
+        if (text.startsWith('#')) {
+            const QStringList &keys = edit.column == Column::DefectColumn ? panel.lines->defectKeys
+                                                                           : panel.lines->measureKeys;
+            text = QString::number(keys.indexOf(text.mid(1)));
+        }
+        panel.setCell(row, edit.column, text);
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Edit>)
+
+class TestSheetLines : public QObject
+{
+    Q_OBJECT
+
+    // Opens sheet 1 (November) in the head; its lines fill tab "Состав".
+    void openFirstSheet(InspectionPanel &panel)
+    {
+        panel.showMonth("2026", "11");
+        QVERIFY(panel.openSheet("1"));
+        QCOMPARE(panel.table()->rowCount(), 3);
+    }
+
+private slots:
+    void init()
+    {
+        InspectionFixture::setPeriod();
+        TESTDB_OPEN();
+        TESTDB_EXEC(InspectionFixture::baseRows());
+        TESTDB_EXEC("INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear, defect_key) VALUES (2, 1, 3, 10, 1);\n");
+    }
+
+    void tableOfTheSheet()
+    {
+        InspectionPanel panel;
+        QCOMPARE(panel.table()->rowCount(), 0);
+        QVERIFY(!panel.container->tabWidget->isTabEnabled(1));
+        openFirstSheet(panel);
+        QVERIFY(panel.container->tabWidget->isTabEnabled(1));
+        QCOMPARE(panel.lines->cmbSheet->currentText(), QStringLiteral("16.11.2026, №1 / ул. Ленина д. 12"));
+        QVERIFY(!panel.lines->cmbSheet->isEnabled());
+        const PanelZvInspectionSheetLines *lines = panel.lines;
+        QCOMPARE(lines->defectKeys, (QStringList{"", "2", "1"}));
+        QCOMPARE(lines->defectDelegate->items.values(), (QStringList{"", "Протечки", "Трещины"}));
+        QCOMPARE(lines->measureKeys.size(), 11);
+        QCOMPARE(lines->measureDelegate->items.value(lines->measureKeys.indexOf("5003")), QStringLiteral("м2"));
+
+        QStringList rows;
+        for (int row = 0; row < panel.table()->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 12; ++column)
+                cells << panel.cell(row, column);
+            rows << cells.join('|');
+        }
+        const QString m2 = QString::number(lines->measureKeys.indexOf("5003"));
+        QCOMPARE(rows.value(0).section('|', 0, 3), QStringLiteral("Кровельное покрытие|1|Рулонная наплавляемая|1"));
+        QCOMPARE(rows.value(0).section('|', 6, 6), m2);
+        QCOMPARE(rows.value(0).section('|', 8, 11), QStringLiteral("Над 2-м подъездом|2|2|5003"));
+        QCOMPARE(rows.value(1), QStringLiteral("Стены|2|Кирпич|2|10|||||3|1|"));
+        QCOMPARE(rows.value(2), QStringLiteral("Фундамент||Бетон|||||||1||"));
+        QCOMPARE(lines->pbGoWorkPlan->text(), QStringLiteral("Сформировать план работ"));
+        for (int column : {1, 9, 10, 11})
+            QVERIFY(panel.table()->isColumnHidden(column));
+        QVERIFY(!(panel.table()->item(0, Column::ElementColumn)->flags() & Qt::ItemIsEditable));
+        QVERIFY(panel.table()->item(0, Column::WearColumn)->flags() & Qt::ItemIsEditable);
+    }
+
+    void savedLines_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QList<Edit>>("edits");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("second save changes nothing") << QString() << QList<Edit>() << QStringList{RoofLine, WallsLine};
+        QTest::newRow("wear alone") << QString() << QList<Edit>{{Foundation, Column::WearColumn, "15"}}
+                                    << QStringList{RoofLine, WallsLine, "3|1|15.00|||||"};
+        QTest::newRow("all cleared") << QString()
+                                     << QList<Edit>{{Walls, Column::WearColumn, ""}, {Walls, Column::DefectColumn, "#"}}
+                                     << QStringList{RoofLine};
+        QTest::newRow("blank unit alone") << QString() << QList<Edit>{{Foundation, Column::MeasureColumn, "#"}}
+                                          << QStringList{RoofLine, WallsLine, "3|1||||||"};
+        QTest::newRow("stored zero") << "UPDATE zv_inspection_sheet_lines SET wear = 0 WHERE sheet_line_key = 2;\n"
+                                     << QList<Edit>() << QStringList{RoofLine, "2|3|0.00|||||1"};
+        QTest::newRow("decimal comma") << QString() << QList<Edit>{{Foundation, Column::WearColumn, "12,5"}}
+                                       << QStringList{RoofLine, WallsLine, "3|1|12.50|||||"};
+        QTest::newRow("everything chosen")
+            << QString()
+            << QList<Edit>{{Foundation, Column::DefectColumn, "#1"}, {Foundation, Column::VolumeColumn, "3.25"},
+                           {Foundation, Column::MeasureColumn, "#5003"}, {Foundation, Column::WorkSumColumn, "1 500,5"},
+                           {Foundation, Column::CommentColumn, "Д'Артаньян %2"}}
+            << QStringList{RoofLine, WallsLine, "3|1||3.25|5003|1500.50|Д'Артаньян %2|1"};
+        QTest::newRow("changed line") << QString()
+                                      << QList<Edit>{{Roof, Column::WearColumn, "45"}, {Roof, Column::DefectColumn, "#1"}}
+                                      << QStringList{"1|2|45.00|120.00|5003|186000.00|Над 2-м подъездом|1", WallsLine};
+        QTest::newRow("defect no longer offered") << "UPDATE zv_inspection_sheet_lines SET defect_key = 99 WHERE sheet_line_key = 2;\n"
+                                                  << QList<Edit>() << QStringList{RoofLine, "2|3|10.00|||||99"};
+    }
+
+    void savedLines()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QList<Edit>, edits);
+        QFETCH(QStringList, expected);
+        if (!setup.isEmpty())
+            TESTDB_EXEC(setup);
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        applyEdits(panel, edits);
+        DialogAnswerer answerer;
+        panel.saveLines();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(sheetLines(), expected);
+        // The table is read again: every line carries its key.
+        for (int row = 0; row < panel.table()->rowCount(); ++row) {
+            const QString key = panel.cell(row, Column::LineKeyColumn);
+            QCOMPARE(key.isEmpty(), RefBook::value(QStringLiteral("SELECT COUNT(*) FROM zv_inspection_sheet_lines "
+                                                                  "WHERE house_construction_key = %1 AND sheet_key = 1")
+                                                       .arg(panel.cell(row, Column::ConstructionKeyColumn)))
+                                        == "0");
+        }
+        if (setup.contains("wear = 0"))
+            QCOMPARE(panel.cell(panel.lineRow(Walls), Column::WearColumn), QStringLiteral("0"));
+        if (setup.contains("99"))
+            QCOMPARE(panel.cell(panel.lineRow(Walls), Column::DefectColumn), QString());
+    }
+
+    // A statement that the database refuses rolls the whole save back; the table keeps
+    // what the user typed.
+    void refusedStatementWritesNothing()
+    {
+        if (TestDb::isPostgres())
+            TESTDB_EXEC("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN IF NEW.comment = 'отказ' THEN "
+                        "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql;\n"
+                        "CREATE TRIGGER refuse_line BEFORE INSERT ON zv_inspection_sheet_lines FOR EACH ROW "
+                        "EXECUTE FUNCTION refuse_line();\n");
+        else
+            TESTDB_EXEC("CREATE TRIGGER refuse_line BEFORE INSERT ON zv_inspection_sheet_lines WHEN NEW.comment = 'отказ' BEGIN SELECT RAISE(ABORT, 'refused'); END;\n");
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        applyEdits(panel, {{Walls, Column::WearColumn, "11"},
+                           {Foundation, Column::WearColumn, "5"},
+                           {Foundation, Column::CommentColumn, "отказ"}});
+        DialogAnswerer answerer;
+        panel.saveLines();
+        // The database-error dialog is not modal: it is answered once the events run.
+        QTRY_COMPARE(answerer.titles, QStringList{"database error"});
+        QVERIFY2(answerer.texts.value(0).contains("refused"), qPrintable(answerer.texts.value(0)));
+        QCOMPARE(sheetLines(), (QStringList{RoofLine, WallsLine}));
+        QCOMPARE(panel.cell(panel.lineRow(Walls), Column::WearColumn), QStringLiteral("11"));
+        QCOMPARE(panel.cell(panel.lineRow(Foundation), Column::WearColumn), QStringLiteral("5"));
+        QCOMPARE(panel.cell(panel.lineRow(Foundation), Column::LineKeyColumn), QString());
+    }
+
+    void numbersOnly_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letters in the wear") << int(Column::WearColumn) << "сорок";
+        QTest::newRow("two points in the volume") << int(Column::VolumeColumn) << "1.2.3";
+        QTest::newRow("sixteen digits") << int(Column::VolumeColumn) << "1234567890123.456";
+        QTest::newRow("three decimals of money") << int(Column::WorkSumColumn) << "100,555";
+    }
+
+    void numbersOnly()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        applyEdits(panel, {{Walls, Column::CommentColumn, "изменено"}, {Foundation, column, typed}});
+        DialogAnswerer answerer;
+        panel.saveLines();
+        QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
+        QVERIFY2(answerer.texts.value(0).startsWith("В строке «Фундамент - Бетон» в графе"), qPrintable(answerer.texts.value(0)));
+        QCOMPARE(sheetLines(), (QStringList{RoofLine, WallsLine}));
+        QCOMPARE(panel.table()->currentRow(), panel.lineRow(Foundation));
+        QCOMPARE(panel.table()->currentColumn(), column);
+    }
+
+    void emptiedLineOfAPlanIsRefused()
+    {
+        TESTDB_EXEC("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, sheet_key) VALUES (4, '1', '2026-11-20', 1);\n"
+                    "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key) VALUES (1, 4, 2);\n");
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        applyEdits(panel, {{Foundation, Column::WearColumn, "5"},
+                           {Walls, Column::WearColumn, ""},
+                           {Walls, Column::DefectColumn, "#"}});
+        DialogAnswerer answerer;
+        panel.saveLines();
+        QCOMPARE(answerer.titles, QStringList{"Предупреждение"});
+        QCOMPARE(answerer.texts,
+                 QStringList{"Строка «Стены - Кирпич» используется в плане работ. Изменения не сохранены."});
+        QCOMPARE(sheetLines(), (QStringList{RoofLine, WallsLine}));
+    }
+
+    // Another user removed a line meanwhile: the save says so and writes nothing.
+    void vanishedLineWritesNothing()
+    {
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        TESTDB_EXEC("DELETE FROM zv_inspection_sheet_lines WHERE sheet_line_key = 2;\n");
+        applyEdits(panel, {{Roof, Column::WearColumn, "41"}, {Walls, Column::WearColumn, "12"}});
+        DialogAnswerer answerer;
+        panel.saveLines();
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        QCOMPARE(sheetLines(), QStringList{RoofLine});
+    }
+
+    void workPlanButton()
+    {
+        TESTDB_EXEC("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, sheet_key) VALUES (4, '1', '2026-11-20', 1);\n");
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        QCOMPARE(panel.lines->PlanKey, QStringLiteral("4"));
+        QCOMPARE(panel.lines->pbGoWorkPlan->text(), QStringLiteral("Перейти к плану работ"));
+        QSignalSpy asked(panel.container, SIGNAL(GoToWorkPlan(QString)));
+        QTest::mouseClick(panel.lines->pbGoWorkPlan, Qt::LeftButton);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toString(), QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(TestSheetLines)
+#include "tst_db_sheetlines.moc"

@@ -1,0 +1,320 @@
+// The print form of an inspection sheet: the filled template written into "Reports" and
+// read back by LibreOffice and openpyxl, its pages, the missing template, the local
+// template, the file name made of the sheet's date and number, and a file that cannot be
+// written.
+#include "../refbooks/refbookharness.h"
+#include "../report/reporttestutil.h"
+#include "inspectionfixtures.h"
+
+#include "inspectionpanel.h"
+#include "inspectionsheetprint.h"
+#include "printoptions.h"
+#include "programfolder.h"
+#include "qpoplistwidget.h"
+#include "qprndialog.h"
+
+#include <QDesktopServices>
+
+#include <QJsonArray>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using RefBookTest::RefBook;
+
+namespace {
+
+const QString Headings = QStringLiteral("№ п/п");
+
+// Cell texts of the saved report's table, row by row.
+QList<QStringList> savedRows(const QString &file)
+{
+    return ReportTest::tableTexts(ReportTest::firstTable(ReportTest::readXml(file)));
+}
+
+// The 1-based rows after which the saved report breaks its pages.
+QList<int> pageBreakRows(const QString &file)
+{
+    QList<int> rows;
+    const QDomNodeList breaks = ReportTest::readXml(file).elementsByTagName(QStringLiteral("RowBreak"));
+    for (int i = 0; i < breaks.count(); ++i)
+        rows << breaks.at(i).firstChildElement(QStringLiteral("Row")).text().toInt();
+    return rows;
+}
+
+} // namespace
+
+class TestSheetPrint : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl &url) { openedUrls << url; }
+
+private:
+    QList<QUrl> openedUrls;
+
+    QTemporaryDir folder;
+    QTemporaryDir profile;
+
+    QString reports() const { return folder.filePath(QStringLiteral("Reports")); }
+
+    void installTemplate(const QString &subfolder = QString(), const QString &title = QString())
+    {
+        const QString target = folder.filePath(QStringLiteral("Templates/") + subfolder);
+        QVERIFY(QDir().mkpath(target));
+        QString text = QString::fromUtf8(ReportTest::readBytes(QStringLiteral(VELMORA_SOURCE_DIR "/templates/WS.xml")));
+        QVERIFY(!text.isEmpty());
+        if (!title.isEmpty())
+            text.replace(QStringLiteral("Ведомость осмотра №"), title);
+        QVERIFY(ReportTest::writeFile(target + QStringLiteral("/WS.xml"), text));
+    }
+
+    // The report converted by LibreOffice into XLSX; empty when that fails.
+    QString convertedToXlsx(const QString &file)
+    {
+        const QString outDir = folder.filePath(QStringLiteral("converted"));
+        QProcess office;
+        office.setProcessChannelMode(QProcess::MergedChannels);
+        office.start(ReportTest::sofficePath(),
+                     {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                      QStringLiteral("xlsx"), QStringLiteral("--outdir"), outDir, file});
+        if (!office.waitForFinished(300000) || office.exitCode() != 0)
+            return QString();
+        const QString converted = outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".xlsx");
+        return QFileInfo::exists(converted) ? converted : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        setProgramFolder(folder.path());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        setProgramFolder(QString());
+    }
+
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(InspectionFixture::baseRows());
+        TESTDB_EXEC("INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code, comment, house_state) VALUES (5, '5', '2019-04-09', 1, 'Осмотр после зимы', 'Требуется ремонт кровли');\n"
+                    "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear, work_volume, measure_key, work_sum, comment, defect_key) VALUES (5, 5, 2, 40, 120, 5003, 186000.50, 'Над 2-м подъездом', 2);\n"
+                    "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear, work_volume, measure_key, work_sum, comment, defect_key) VALUES (6, 5, 3, 12.5, NULL, 999, NULL, NULL, 77);\n");
+        QDir(folder.filePath(QStringLiteral("Templates"))).removeRecursively();
+        QDir(reports()).removeRecursively();
+        QFile::remove(reports());
+    }
+
+    // Every element of the house, numbered in the order of element and material, with the
+    // amounts of the inspected ones as numbers; the head as the template words it.
+    void printedSheetReadBack()
+    {
+        if (ReportTest::sofficePath().isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+        installTemplate();
+        DialogAnswerer answerer;
+        const QString file = printInspectionSheet(QStringLiteral("5"), true);
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(file, reports() + QStringLiteral("/Inspect_2019-04-09_5.xml"));
+        QVERIFY(QFileInfo::exists(file));
+
+        const QString xlsx = convertedToXlsx(file);
+        QVERIFY2(!xlsx.isEmpty(), "LibreOffice did not convert the report");
+        QString error;
+        const QJsonObject book = ReportTest::dumpXlsx(xlsx, &error);
+        QVERIFY2(!book.isEmpty(), qPrintable(error));
+        const QJsonObject cells = book.value("sheets").toArray().at(0).toObject().value("cells").toObject();
+        auto value = [&](const QString &cell) { return cells.value(cell).toObject().value("value").toVariant(); };
+        auto type = [&](const QString &cell) { return cells.value(cell).toObject().value("type").toString(); };
+
+        QCOMPARE(value("A1").toString(), QStringLiteral("Ведомость осмотра № 5 от 09.04.2019"));
+        QCOMPARE(value("C3").toString(), QStringLiteral("ул. Ленина д. 12"));
+        QCOMPARE(value("C4").toString(), QStringLiteral("Осмотр после зимы"));
+        QCOMPARE(value("C5").toString(), QStringLiteral("Требуется ремонт кровли"));
+        QCOMPARE(value("A7").toString(), Headings);
+
+        // Rows 8 to 10: the three elements of the house.
+        QCOMPARE(value("A8").toString() + value("A9").toString() + value("A10").toString(), QStringLiteral("123"));
+        QCOMPARE(value("B8").toString(), QStringLiteral("Кровельное покрытие"));
+        QCOMPARE(value("C8").toString(), QStringLiteral("Рулонная наплавляемая"));
+        QCOMPARE(value("D8").toString(), QStringLiteral("Протечки"));
+        QCOMPARE(value("E8").toDouble(), 40.0);
+        QCOMPARE(value("F8").toDouble(), 120.0);
+        QCOMPARE(value("G8").toString(), QStringLiteral("м2"));
+        QCOMPARE(value("H8").toDouble(), 186000.5);
+        QCOMPARE(value("I8").toString(), QStringLiteral("Над 2-м подъездом"));
+        for (const char *cell : {"E8", "F8", "H8", "E9"})
+            QCOMPARE(type(cell), QStringLiteral("n"));
+        // An inspected line whose defect and unit are gone prints them empty.
+        QCOMPARE(value("B9").toString(), QStringLiteral("Стены"));
+        QCOMPARE(value("E9").toDouble(), 12.5);
+        QVERIFY(value("D9").isNull() && value("G9").isNull() && value("H9").isNull());
+        // An element that was not inspected has only its element and material.
+        QCOMPARE(value("B10").toString(), QStringLiteral("Фундамент"));
+        QCOMPARE(value("C10").toString(), QStringLiteral("Бетон"));
+        QVERIFY(value("E10").isNull() && value("F10").isNull() && value("H10").isNull() && value("D10").isNull());
+        QVERIFY(value("A11").isNull());
+        QVERIFY(value("A12").toString().startsWith(QStringLiteral("Осмотр провели")));
+    }
+
+    // Lines that do not fit on a page go to the next one under the headings again; without
+    // page breaks the table runs on.
+    void pages_data()
+    {
+        QTest::addColumn<bool>("pageBreaks");
+        QTest::newRow("paginated") << true;
+        QTest::newRow("without breaks") << false;
+    }
+
+    void pages()
+    {
+        QFETCH(bool, pageBreaks);
+        installTemplate();
+        QString rows;
+        for (int key = 10; key < 100; ++key)
+            rows += QStringLiteral("INSERT INTO zv_house_constructions (house_construction_key, house_code, "
+                                   "construction_key, material_key) VALUES (%1, 1, 4, 6);\n")
+                        .arg(key);
+        TESTDB_EXEC(rows);
+        const QString file = printInspectionSheet(QStringLiteral("5"), pageBreaks);
+        QVERIFY(!file.isEmpty());
+        const QList<QStringList> table = savedRows(file);
+        const QList<int> breaks = pageBreakRows(file);
+
+        // Every line once, numbered 1, 2, 3 ...
+        int expected = 1;
+        int headings = 0;
+        for (const QStringList &row : table) {
+            if (row.value(0) == Headings)
+                ++headings;
+            else if (row.size() == 9 && row.value(0) == QString::number(expected))
+                ++expected;
+        }
+        QCOMPARE(expected - 1, 93);
+        QCOMPARE(headings, breaks.size() + 1);
+        if (!pageBreaks) {
+            QVERIFY(breaks.isEmpty());
+            return;
+        }
+        QVERIFY(breaks.size() >= 2);
+        // A break follows a line; the headings and the next line come after it.
+        for (int row : breaks) {
+            const int line = table.value(row - 1).value(0).toInt();
+            QVERIFY2(line > 0, qPrintable(QString::number(row)));
+            QCOMPARE(table.value(row).value(0), Headings);
+            QCOMPARE(table.value(row + 1).value(0), QString::number(line + 1));
+        }
+    }
+
+    // "Печать" on the head: the print dialog's choices reach the form and the dispatcher
+    // (here a PDF without page breaks); a cancelled dialog prints nothing.
+    void printButton_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("PDF without page breaks") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    void printButton()
+    {
+        QFETCH(bool, cancelled);
+        installTemplate();
+        InspectionFixture::setPeriod();
+        openedUrls.clear();
+        InspectionTest::InspectionPanel panel;
+        panel.showMonth("2019", "4");
+        QVERIFY(panel.openSheet("5"));
+        QString title;
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrnDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            driver.stop();
+            title = dialog->windowTitle();
+            for (int row = 0; row < dialog->lstOptions->count(); ++row) {
+                const int key = dialog->lstOptions->item(row)->data(Qt::UserRole).toInt();
+                if (key == OptionSavePdf || key == OptionNoPageBreaks)
+                    dialog->lstOptions->item(row)->setCheckState(Qt::Checked);
+            }
+            QTest::mouseClick(cancelled ? dialog->pbCancel : dialog->pbPrint, Qt::LeftButton);
+        });
+        driver.start(10);
+        QTest::mouseClick(panel.head->pbPrint, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Ведомость осмотра"));
+        const QString file = reports() + QStringLiteral("/Inspect_2019-04-09_5.xml");
+        const QString pdf = reports() + QStringLiteral("/Inspect_2019-04-09_5.pdf");
+        if (cancelled) {
+            QVERIFY(!QFileInfo::exists(file));
+            QVERIFY(openedUrls.isEmpty());
+            return;
+        }
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(pageBreakRows(file).isEmpty());
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Ведомость осмотра № 5 от 09.04.2019")));
+    }
+
+    void missingTemplate()
+    {
+        DialogAnswerer answerer;
+        QCOMPARE(printInspectionSheet(QStringLiteral("5"), true), QString());
+        QCOMPARE(answerer.titles, QStringList{"Ошибка открытия файла"});
+        QCOMPARE(answerer.texts, QStringList{"Не найден файл шаблона"});
+        QVERIFY(!QFileInfo::exists(reports() + QStringLiteral("/Inspect_2019-04-09_5.xml")));
+    }
+
+    void localTemplateWins()
+    {
+        installTemplate();
+        installTemplate(QStringLiteral("Local"), QStringLiteral("Местная ведомость №"));
+        const QString file = printInspectionSheet(QStringLiteral("5"), true);
+        QCOMPARE(savedRows(file).value(0).value(0), QStringLiteral("Местная ведомость № 5 от 09.04.2019"));
+    }
+
+    // The sheet's number becomes part of the file name without leaving "Reports".
+    void numberStaysInsideReports()
+    {
+        installTemplate();
+        TESTDB_EXEC("UPDATE zv_inspection_sheets SET sheet_number = '1/../x' WHERE sheet_key = 5;\n");
+        const QString file = printInspectionSheet(QStringLiteral("5"), true);
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(reports()).absoluteFilePath());
+        QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("Inspect_2019-04-09_1_.__x.xml"));
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(savedRows(file).value(0).value(0), QStringLiteral("Ведомость осмотра № 1/../x от 09.04.2019"));
+    }
+
+    void noSuchSheet()
+    {
+        installTemplate();
+        QStandardItemModel lines;
+        inspectionSheetPrintData(&lines, QStringLiteral("42"));
+        QCOMPARE(lines.rowCount(), 0);
+        const QString file = printInspectionSheet(QStringLiteral("42"), true);
+        QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("Inspect_.xml"));
+        QCOMPARE(savedRows(file).value(0).value(0), QStringLiteral("Ведомость осмотра № "));
+    }
+
+    void unwritableReports()
+    {
+        installTemplate();
+        QVERIFY(ReportTest::writeFile(reports(), QStringLiteral("not a folder")));
+        DialogAnswerer answerer;
+        QCOMPARE(printInspectionSheet(QStringLiteral("5"), true), QString());
+        QCOMPARE(answerer.titles, QStringList{"Ошибка записи файла"});
+    }
+};
+
+QTEST_MAIN(TestSheetPrint)
+#include "tst_db_sheetprint.moc"
