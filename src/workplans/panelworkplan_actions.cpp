@@ -2,17 +2,13 @@
 // the whole plan, the context search of houses and the printing of the plan.
 #include "panelworkplan.h"
 
-#include "dlgcontextsearch.h"
-#include "panelcontextsearch.h"
+#include "housesearch.h"
 #include "printoptions.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "qprndialog.h"
 #include "reportdispatcher.h"
-#include "sqltextbuilders.h"
 #include "workplanprint.h"
-
-#include <QApplication>
 
 void PanelWorkPlan::pbGoOrder_clicked()
 {
@@ -31,16 +27,7 @@ void PanelWorkPlan::TabDblClicked()
 
 void PanelWorkPlan::pbContextSearchAddress_clicked()
 {
-    // House number, building and structure as texts of one width, so that they sort
-    // as numbers would.
-    const QString order = QStringLiteral("%1 || %2 || %3 ")
-                              .arg(sqlPadLeft(QStringLiteral("house"), 50, ' '),
-                                   sqlPadLeft(QStringLiteral("case when building IS NULL then '' else building end"), 50, ' '),
-                                   sqlPadLeft(QStringLiteral("case when structure IS NULL then '' else structure end"), 50, ' '));
-    auto *window = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("houses"),
-                                        QStringLiteral("house_name"), QStringLiteral("house_code"), order);
-    connect(window->panel, SIGNAL(ContextSearchClose(QString)), this, SLOT(ContextAddress(QString)));
-    window->show();
+    openHouseSearch(this, SLOT(ContextAddress(QString)));
 }
 
 void PanelWorkPlan::ContextAddress(QString AddressKey)

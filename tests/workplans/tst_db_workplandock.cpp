@@ -1,5 +1,5 @@
 // Dock "2" of the real main window over a real database: opened from the menu and from
-// an inspection sheet, following the sheet the main window passes on, moving to "Состав"
+// the inspection panel of dock "1", following the sheet chosen there, moving to "Состав"
 // on a double click and after a new plan's save, and refreshing the head's list when the
 // summary writes a tariff.
 #include "dialoganswerer.h"
@@ -9,8 +9,10 @@
 #include "mainwindow.h"
 #include "mainwindowform.h"
 #include "panelcalcultariffs.h"
+#include "panelis.h"
 #include "panelworkplan.h"
 #include "panelwp.h"
+#include "panelzvinspectionsheets.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
@@ -114,7 +116,20 @@ private slots:
 
     void fromASheetAndFollowingIt()
     {
-        window->openPanel(QStringLiteral("2"), QStringLiteral("13"));
+        // The inspection panel of dock "1" asks for the work plan of its sheet (the houses
+        // have passports, so that choosing a sheet warns of nothing).
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_house_constructions (house_construction_key, house_code) VALUES (1, 1);\n"
+            "INSERT INTO zv_house_constructions (house_construction_key, house_code) VALUES (2, 2);\n"));
+        window->ui->actInspection->trigger();
+        const int inspections = window->panelCodes.indexOf(QStringLiteral("1"));
+        QVERIFY(inspections >= 0);
+        auto *sheets = qobject_cast<PanelIS *>(window->dockWidgets.at(inspections)->widget());
+        QVERIFY(sheets);
+        PanelZvInspectionSheets *sheetHead = sheets->pnlInspectionSheets;
+        QVERIFY(QTest::qWaitFor([sheetHead] { return !sheetHead->firstClearing; }, 5000));
+        sheetHead->cmbList->select(QStringLiteral("13"));
+        QTest::mouseClick(sheetHead->pbGoWorkPlan, Qt::LeftButton);
         PanelWP *panel = openedPanel();
         QVERIFY(panel);
         QCOMPARE(panel->pnlWorkPlan->PlanKey, QStringLiteral("1"));
@@ -123,21 +138,22 @@ private slots:
         QVERIFY(compositionEnabled(panel));
         QCOMPARE(panel->pnlCalculTariffs->lblSheet->text(), QStringLiteral("Ведомость осмотра №7 от 10.12.2026"));
 
-        // The main window passes another sheet on: a new plan is prepared from it.
-        window->ChangeWorkPlanPanel(QStringLiteral("10"));
+        // Another sheet chosen in the inspection panel: a new plan is prepared from it.
+        sheetHead->cmbList->select(QStringLiteral("11"));
         QCOMPARE(dockPanel(), panel);
         QVERIFY(panel->pnlWorkPlan->PlanKey.isEmpty());
-        QCOMPARE(panel->pnlWorkPlan->cmbSheet->currentCode(), QStringLiteral("10"));
-        QCOMPARE(panel->pnlWorkPlan->edDate->edDate->text(), QStringLiteral("20.11.2026"));
+        QCOMPARE(panel->pnlWorkPlan->cmbSheet->currentCode(), QStringLiteral("11"));
+        QCOMPARE(panel->pnlWorkPlan->edDate->edDate->text(), QStringLiteral("03.12.2026"));
         QVERIFY(!compositionEnabled(panel));
         QCOMPARE(panel->pnlCalculTariffs->lblPlan->text(), QStringLiteral("План работ:"));
 
         // Saved, the new plan is the sheet's plan and the panel moves to its composition.
+        panel->pnlWorkPlan->cmbFirm->select(QStringLiteral("3"));
         panel->pnlWorkPlan->edTariffSum->setText(QStringLiteral("2"));
         MessageBoxAnswerer answerer;
         panel->pnlWorkPlan->pbOk->click();
         QCOMPARE(answerer.texts.join("|"), QString());
-        QCOMPARE(single(QStringLiteral("SELECT plan_key FROM zv_work_plans WHERE sheet_key = 10")), QStringLiteral("4"));
+        QCOMPARE(single(QStringLiteral("SELECT plan_key FROM zv_work_plans WHERE sheet_key = 11")), QStringLiteral("4"));
         QCOMPARE(panel->tabWidget->currentIndex(), 1);
         QVERIFY(compositionEnabled(panel));
         QCOMPARE(panel->pnlCalculTariffs->PlanKey, QStringLiteral("4"));
