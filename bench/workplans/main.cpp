@@ -1,10 +1,11 @@
 // bench_workplans [rounds]
 //
 // Builds an SQLite file with the whole schema in a temporary folder: a month of 500 work
-// plans, one of them (made from an inspection sheet) with 300 defect, 50 constant and
-// 20 management expense lines. Then times, each round in fresh processes:
-//   relay  the work-plan panel bound to that plan's sheet, tab "Состав", the first
-//          constant line chosen; one click on "Ok" of the constant tab: the line saved,
+// plans, all of one house so that the head's list (filtered by the shown plan's house)
+// holds all of them, one of them made from an inspection sheet with 300 defect,
+// 50 constant and 20 management expense lines. Then times, each round in fresh processes:
+//   relay  the work-plan panel opened from the menu with the month's plans listed,
+//          the plan chosen there, tab "Состав", the first constant line chosen; one click on "Ok" of the constant tab: the line saved,
 //          the sums sent, the plan's tariff written, the head's list refilled and the
 //          plan reloaded, the three expense tabs filled again;
 //   floor  every statement that the relay ran on the database (recorded through
@@ -12,14 +13,17 @@
 //          order: the SELECTs into plain QTableWidgets, one item per cell, the other
 //          statements executed.
 // The timers cover only the click and its floor; the panel is built before. Prints
-// the best wall and CPU time of `rounds` rounds (default 5) and the ratios.
+// the best wall and CPU time of `rounds` rounds (default 5) and the ratios. With the
+// environment variable BENCH_DUMP set, the relay's statements go to the error output.
 #include "appglobals.h"
+#include "benchsupport.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "desktopwidth.h"
 #include "panelcalcultariffs.h"
 #include "panelworkplan.h"
 #include "panelwp.h"
+#include "qpopcombobox.h"
 #include "qreferencepanel.h"
 #include "russianwords.h"
 #include "schemainstaller.h"
@@ -38,7 +42,6 @@
 #include <QTextStream>
 
 #include <sqlite3.h>
-#include <time.h>
 
 namespace {
 
@@ -49,20 +52,6 @@ const int defectLines = 300;
 const int constLines = 50;
 const int manageLines = 20;
 
-bool openFile(const QString &file)
-{
-    ConnectionSettings settings;
-    settings.driver = QStringLiteral("QSQLITE");
-    settings.database = file;
-    QString error;
-    if (!openConnection(QStringLiteral("ZV_BASE"), settings, &error)) {
-        out << "cannot open " << file << ": " << error << Qt::endl;
-        return false;
-    }
-    setDefaultConnection(QStringLiteral("ZV_BASE"));
-    return true;
-}
-
 // Rows 1..count of a table, made by a recursive count.
 QString numbered(int count, const QString &insert)
 {
@@ -72,7 +61,7 @@ QString numbered(int count, const QString &insert)
 
 bool makeFile(const QString &file)
 {
-    if (!openFile(file))
+    if (!openBenchFile(file, out))
         return false;
     QString error;
     if (!SchemaInstaller(QStringLiteral(VELMORA_SOURCE_DIR "/db")).installSchema(mainDatabase, &error)) {
@@ -92,7 +81,7 @@ bool makeFile(const QString &file)
                        "VALUES (1, '1', '2026-12-01', 1)"),
         numbered(plans, QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_date, plan_number, house_code, "
                                        "firm_code, tariff_sum, comment, sheet_key) SELECT i, '2026-12-' || "
-                                       "substr('0' || (i % 28 + 1), -2, 2), i, i, 1, 0, 'План ' || i, "
+                                       "substr('0' || (i % 28 + 1), -2, 2), i, 1, 1, 0, 'План ' || i, "
                                        "CASE WHEN i = 1 THEN 1 END FROM g")),
         numbered(10, QStringLiteral("INSERT INTO zv_constructions (construction_key, construction_name, "
                                     "construction_type) SELECT i, 'Элемент ' || i, 7301 FROM g")),
@@ -127,13 +116,6 @@ bool makeFile(const QString &file)
         }
     }
     return true;
-}
-
-double cpuMilliseconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 // The statements run on the connection, each as SQLite ran it (bound values filled in).
@@ -176,7 +158,7 @@ QReferencePanel *constantTab(PanelWP &panel)
 int runRelay(const QString &statementsFile)
 {
     setUpGlobals();
-    PanelWP panel(nullptr, QStringLiteral("1"));
+    PanelWP panel(nullptr, QString());
     panel.resize(1500, 900);
     panel.show();
     QElapsedTimer init;
@@ -186,6 +168,12 @@ int runRelay(const QString &statementsFile)
     // Past the summary's own deferred start as well.
     while (init.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The plan chosen in the list of the month's plans, then its composition.
+    panel.pnlWorkPlan->cmbList->select(QStringLiteral("1"));
+    if (panel.pnlWorkPlan->cmbList->count() != plans || panel.pnlWorkPlan->PlanKey != QLatin1String("1")) {
+        out << "the head does not list the month's plans" << Qt::endl;
+        return 1;
+    }
     panel.GoToLines();
     QReferencePanel *constant = constantTab(panel);
     if (!constant || constant->cmbList->count() != constLines) {
@@ -207,8 +195,11 @@ int runRelay(const QString &statementsFile)
     QFile file(statementsFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
-    for (const QString &statement : qAsConst(traced))
+    for (const QString &statement : qAsConst(traced)) {
         file.write(statement.toUtf8().toBase64() + '\n');
+        if (qEnvironmentVariableIsSet("BENCH_DUMP"))
+            qWarning("%s", qPrintable(statement.left(150)));
+    }
     out << ms << ' ' << qRound(cpuMs) << ' ' << traced.size() << ' '
         << selectText(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1")) << Qt::endl;
     return 0;
@@ -232,8 +223,10 @@ int runFloor(const QString &statementsFile)
     int cells = 0;
     for (const QString &statement : qAsConst(statements)) {
         QSqlQuery query(mainDatabase);
-        if (!query.exec(statement))
-            continue;
+        if (!query.exec(statement)) {
+            out << "a statement of the relay fails here: " << query.lastError().text() << Qt::endl;
+            return 1;
+        }
         if (!query.isSelect())
             continue;
         auto *table = new QTableWidget;
@@ -303,7 +296,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--run")) {
-        if (!openFile(args.value(3)))
+        if (!openBenchFile(args.value(3), out))
             return 1;
         return args.value(2) == QLatin1String("relay") ? runRelay(args.value(4)) : runFloor(args.value(4));
     }
