@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "keyfilter.h"
+#include "panelkeys.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 
@@ -164,17 +165,5 @@ void PanelCalculTariffs::operateClearing()
 
 bool PanelCalculTariffs::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (enterKeyFilter(watched, event)) {
-    case KeyNotHandled:
-        return RecordlessPanel::eventFilter(watched, event);
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete:
-        // Nothing to delete here: the empty statement is refused without a message.
-        RecordlessPanel::operateDeletion();
-        return true;
-    default:
-        return true;
-    }
+    return PanelKeys::handle(this, watched, event) || RecordlessPanel::eventFilter(watched, event);
 }

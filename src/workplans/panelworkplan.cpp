@@ -9,6 +9,7 @@
 #include "documentnumbers.h"
 #include "guifunctions.h"
 #include "keyfilter.h"
+#include "panelkeys.h"
 #include "panelperiodedit.h"
 #include "qabstractpopcombobox.h"
 #include "qdatelineedit.h"
@@ -538,16 +539,5 @@ bool PanelWorkPlan::deleteRecord()
 
 bool PanelWorkPlan::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (enterKeyFilter(watched, event)) {
-    case KeyNotHandled:
-        return QReferencePanel::eventFilter(watched, event);
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete:
-        operateDeletion();
-        return true;
-    default:
-        return true;
-    }
+    return PanelKeys::handle(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }

@@ -2,7 +2,10 @@
 
 #include "keyfilter.h"
 #include "panelcalcultariffs.h"
+#include "panelworkplanconstexps.h"
 #include "panelworkplan.h"
+#include "panelzvworkplandefectexps.h"
+#include "panelzvworkplanmanageexps.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
@@ -49,6 +52,12 @@ void PanelWP::createWidgets()
     tabWidget->addTab(pnlCalculTariffs, tr("Состав"));
 
     connect(pnlWorkPlan, SIGNAL(PlanKeyChanged(QString,bool)), this, SLOT(ChangeSheetPlanKey(QString,bool)));
+    connect(pnlCalculTariffs->pnlConstExps, SIGNAL(ChangeConstExps(QString,QString,QString,bool)), pnlCalculTariffs,
+            SLOT(EditInfo(QString,QString,QString,bool)));
+    connect(pnlCalculTariffs->pnlDefectExps, SIGNAL(ChangeDefectExps(QString,QString,QString,bool)), pnlCalculTariffs,
+            SLOT(EditInfo(QString,QString,QString,bool)));
+    connect(pnlCalculTariffs->pnlManageExps, SIGNAL(ChangeManageExps(QString,QString,QString,bool)), pnlCalculTariffs,
+            SLOT(EditInfo(QString,QString,QString,bool)));
     connect(pnlCalculTariffs, SIGNAL(tariff_changed(QString)), this, SLOT(from_tariff_changed()));
     connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
     tabWidget->setTabEnabled(linesTab, !pnlWorkPlan->PlanKey.isEmpty());

@@ -39,3 +39,7 @@ QString RecordlessPanel::listQuery()
 void RecordlessPanel::beforeInsert()
 {
 }
+
+void RecordlessPanel::operateDeletion()
+{
+}

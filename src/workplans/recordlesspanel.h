@@ -16,4 +16,8 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+
+public slots:
+    // Nothing of its own to delete: Alt+D and "Удалить" do nothing.
+    void operateDeletion() override;
 };

@@ -2,6 +2,7 @@
 // December plans, the plan made from the demo sheet opens from that sheet with its
 // summary, its stored tariff is the sum of its lines' tariffs, and it prints.
 #include "dialoganswerer.h"
+#include "workplandock.h"
 #include "workplanfixtures.h"
 
 #include "decimaltext.h"
@@ -35,14 +36,7 @@ class TestWorkPlanDemo : public QObject
 private:
     std::unique_ptr<MainWindow> window;
 
-    PanelWP *openedPanel()
-    {
-        const int index = window->panelCodes.indexOf(QStringLiteral("2"));
-        auto *panel = index < 0 ? nullptr : qobject_cast<PanelWP *>(window->dockWidgets.at(index)->widget());
-        if (!panel || !QTest::qWaitFor([panel] { return !panel->pnlWorkPlan->firstClearing; }, 5000))
-            return nullptr;
-        return panel;
-    }
+    PanelWP *openedPanel() const { return WorkPlanDock::openedPanel(window.get()); }
 
 private slots:
     void initTestCase()

@@ -3,6 +3,9 @@
 // on a double click and after a new plan's save, and refreshing the head's list when the
 // summary writes a tariff.
 #include "dialoganswerer.h"
+#include "planfixtures.h"
+#include "russianlocale.h"
+#include "workplandock.h"
 #include "workplanfixtures.h"
 
 #include "decimaltext.h"
@@ -11,6 +14,11 @@
 #include "panelcalcultariffs.h"
 #include "panelis.h"
 #include "panelworkplan.h"
+#include "panelworkplanconstexps.h"
+#include "panelzvworkplandefectexps.h"
+#include "panelzvworkplanmanageexps.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qsellineedit.h"
 #include "panelwp.h"
 #include "panelzvinspectionsheets.h"
 #include "qdatelineedit.h"
@@ -38,19 +46,16 @@ class TestWorkPlanDock : public QObject
 private:
     std::unique_ptr<MainWindow> window;
 
-    PanelWP *dockPanel() const
-    {
-        const int index = window->panelCodes.indexOf(QStringLiteral("2"));
-        return index < 0 ? nullptr : qobject_cast<PanelWP *>(window->dockWidgets.at(index)->widget());
-    }
+    PanelWP *dockPanel() const { return WorkPlanDock::panelOf(window.get()); }
+    PanelWP *openedPanel() const { return WorkPlanDock::openedPanel(window.get()); }
 
-    // The dock's panel once its deferred initialisation has run.
-    PanelWP *openedPanel()
+    // The amount of a summary line ("Тариф 0,125 руб., ...", "- на управление:  0,025 руб.").
+    static QString amountOf(const QLabel *label)
     {
-        PanelWP *panel = dockPanel();
-        if (!panel || !QTest::qWaitFor([panel] { return !panel->pnlWorkPlan->firstClearing; }, 5000))
-            return nullptr;
-        return panel;
+        const QString text = label->text();
+        const int end = text.indexOf(QStringLiteral(" руб."));
+        const int start = text.lastIndexOf(QLatin1Char(' '), end - 1);
+        return text.mid(start + 1, end - start - 1);
     }
 
     static bool compositionEnabled(PanelWP *panel) { return panel->tabWidget->isTabEnabled(1); }
@@ -170,6 +175,54 @@ private slots:
         QVERIFY(!compositionEnabled(panel));
     }
 
+    void okOfAConstantLineRunsThroughTheRelay()
+    {
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO house_additions (addition_code, house_code, current_year, area) VALUES (1, 1, 2026, 1000.00);\n"
+            "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка лестничных клеток');\n"
+            "INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key, expenditure_code, percent, "
+            "tariff_sum, total_sum, calc_monthes) VALUES (1, 1, 1, 10, 0.0250, 300.00, 12);\n"));
+        window->openPanel(QStringLiteral("2"), QStringLiteral("13"));
+        PanelWP *panel = openedPanel();
+        QVERIFY(panel);
+        panel->GoToLines();
+        PanelCalculTariffs *summary = panel->pnlCalculTariffs;
+        // The summary hands the plan and the house's area to each tab.
+        for (PlanExpensePanel *tab : {static_cast<PlanExpensePanel *>(summary->pnlConstExps),
+                                      static_cast<PlanExpensePanel *>(summary->pnlManageExps)}) {
+            QCOMPARE(tab->PlanKey, QStringLiteral("1"));
+            QVERIFY(compareNumbers(tab->Area, QStringLiteral("="), QStringLiteral("1000")));
+        }
+        QCOMPARE(summary->pnlDefectExps->PlanKey, QStringLiteral("1"));
+        QVERIFY(summary->lblManageTariff->text().startsWith(QStringLiteral("- на управление: ")));
+        QVERIFY(compareNumbers(amountOf(summary->lblManageTariff), QStringLiteral("="), QStringLiteral("0.025")));
+
+        PanelWorkPlanConstExps *constant = summary->pnlConstExps;
+        MessageBoxAnswerer answerer;
+        PlanFixture::enter(constant->edMonths, QStringLiteral("12"));
+        PlanFixture::enter(constant->edTotalSum, QStringLiteral("1200"));
+        constant->cmbExpenditure->cmbComboBox->select(QStringLiteral("1"));
+        constant->pbOk->click();
+        QCOMPARE(answerer.texts.join("|"), QString());
+
+        // Saved, summed, the plan's tariff written and the head refreshed with it.
+        QCOMPARE(single(QStringLiteral("SELECT count(*) FROM zv_work_plan_const_exps WHERE plan_key = 1")),
+                 QStringLiteral("1"));
+        QVERIFY(compareNumbers(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1")),
+                               QStringLiteral("="), QStringLiteral("0.125")));
+        QVERIFY(compareNumbers(amountOf(summary->lblTariffs), QStringLiteral("="), QStringLiteral("0.125")));
+        QCOMPARE(panel->pnlWorkPlan->edTariffSum->dbText(), QStringLiteral("0.1250"));
+        QCOMPARE(panel->pnlWorkPlan->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel->tabWidget->currentIndex(), 1);
+
+        // Esc in a tab is the summary's: the constant tab is cleared for a new line.
+        constant->cmbList->setCurrentIndex(0);
+        QTest::keyClick(constant->edMonths, Qt::Key_Escape);
+        QCOMPARE(constant->cmbList->currentIndex(), -1);
+        QVERIFY(constant->edMonths->text().isEmpty());
+        QCOMPARE(panel->tabWidget->currentIndex(), 1);
+    }
+
     void writtenTariffRefreshesTheHead()
     {
         window->openPanel(QStringLiteral("2"), QStringLiteral("13"));
@@ -187,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorkPlanDock)
+RUSSIAN_LOCALE_TEST_MAIN(TestWorkPlanDock)
 #include "tst_db_workplandock.moc"
