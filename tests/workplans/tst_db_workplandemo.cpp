@@ -49,10 +49,8 @@ private slots:
     {
         TESTDB_OPEN_DEMO();
         setPeriod();
-        userOkCode.clear();
-        window.reset(new MainWindow(nullptr));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = WorkPlanDock::shownMainWindow();
+        QVERIFY(window);
     }
 
     void cleanup()

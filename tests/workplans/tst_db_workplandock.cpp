@@ -85,10 +85,8 @@ private slots:
     void init()
     {
         WORKPLANS_OPEN();
-        userOkCode.clear();
-        window.reset(new MainWindow(nullptr));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = WorkPlanDock::shownMainWindow();
+        QVERIFY(window);
     }
 
     void cleanup()

@@ -4,10 +4,26 @@
 #include "panelworkplan.h"
 #include "panelwp.h"
 
+#include "appglobals.h"
+
 #include <QDockWidget>
 #include <QtTest>
 
+#include <memory>
+
 namespace WorkPlanDock {
+
+// The main window of an ordinary user (no request desk), shown; null when it is not
+// exposed.
+inline std::unique_ptr<MainWindow> shownMainWindow()
+{
+    userOkCode.clear();
+    std::unique_ptr<MainWindow> window(new MainWindow(nullptr));
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        window.reset();
+    return window;
+}
 
 // The panel of the window's dock "2"; null when it is not open.
 inline PanelWP *panelOf(const MainWindow *window)
