@@ -6,10 +6,19 @@
 #include "printedreport.h"
 #include "workplanfixtures.h"
 
+#include "panelworkplan.h"
+#include "printoptions.h"
 #include "programfolder.h"
+#include "qpopcombobox.h"
+#include "qpoplistwidget.h"
+#include "qprndialog.h"
 #include "workplanprint.h"
 
+#include <QApplication>
+#include <QDesktopServices>
 #include <QDomDocument>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,8 +94,12 @@ class TestWorkPlanPrint : public QObject
 {
     Q_OBJECT
 
+public slots:
+    void openUrl(const QUrl &url) { openedUrls << url; }
+
 private:
     QTemporaryDir program;
+    QList<QUrl> openedUrls;
 
     // The template in "Templates" of the program folder, as scripts/run links it.
     void installTemplate()
@@ -122,12 +135,14 @@ private slots:
     {
         QVERIFY(program.isValid());
         setProgramFolder(program.path());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
         if (PrintedReport::soffice().isEmpty())
             QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
     }
 
     void cleanupTestCase()
     {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         setProgramFolder(QString());
     }
 
@@ -267,6 +282,59 @@ private slots:
         QCOMPARE(planRows.count(constTitles), planBreaks.size() + 1);
         QCOMPARE(jobRows.filter(QStringLiteral("|Влажная уборка|")).size(), 150);
         QCOMPARE(jobRows.last(), QStringLiteral("Итого:|1500"));
+    }
+
+    // "Печать" of the head: the dialog's choices reach the form and the dispatcher (here a
+    // PDF without page breaks); a cancelled dialog prints nothing.
+    void printButton_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("PDF without page breaks") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    void printButton()
+    {
+        QFETCH(bool, cancelled);
+        TESTDB_EXEC(manyLines(150));
+        openedUrls.clear();
+        const QString file = program.filePath(QStringLiteral("Reports/Plan_2026-12-05_2.xml"));
+        QFile::remove(file);
+        PanelWorkPlan head(nullptr, QString(), true, QString());
+        head.show();
+        head.operateClearing(true);
+        head.cmbList->select(QStringLiteral("2"));
+        QString title;
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrnDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            driver.stop();
+            title = dialog->windowTitle();
+            for (int row = 0; row < dialog->lstOptions->count(); ++row) {
+                const int key = dialog->lstOptions->item(row)->data(Qt::UserRole).toInt();
+                if (key == OptionSavePdf || key == OptionNoPageBreaks)
+                    dialog->lstOptions->item(row)->setCheckState(Qt::Checked);
+            }
+            QTest::mouseClick(cancelled ? dialog->pbCancel : dialog->pbPrint, Qt::LeftButton);
+        });
+        driver.start(10);
+        QTest::mouseClick(head.pbPrint, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("План работ"));
+        if (cancelled) {
+            QVERIFY(!QFileInfo::exists(file));
+            QVERIFY(openedUrls.isEmpty());
+            return;
+        }
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(xmlBreaks(file, QStringLiteral("WP")), QList<int>());
+        const QString pdf = program.filePath(QStringLiteral("Reports/Plan_2026-12-05_2.pdf"));
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("2 от 05.12.2026")));
     }
 
     void missingTemplate()
