@@ -9,8 +9,8 @@
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
+#include "worktabs.h"
 
-#include <QGridLayout>
 #include <QTabWidget>
 
 namespace {
@@ -34,17 +34,9 @@ PanelWP::~PanelWP() = default;
 
 void PanelWP::createWidgets()
 {
-    grid = new QGridLayout();
-    grid->setHorizontalSpacing(3);
-    grid->setVerticalSpacing(3);
-    grid->setColumnStretch(0, 0);
-    grid->setColumnStretch(1, 1);
-    mainVLayout->insertLayout(0, grid);
-
-    tabWidget = new QTabWidget(this);
-    tabWidget->setObjectName(QStringLiteral("tabWidget"));
-    tabWidget->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(tabWidget, 1, 0, 1, 2);
+    const WorkTabs frame = createWorkTabs(this);
+    grid = frame.grid;
+    tabWidget = frame.tabs;
 
     pnlWorkPlan = new PanelWorkPlan(this, QString(), true, SheetKey);
     tabWidget->addTab(pnlWorkPlan, tr("Шапка"));

@@ -221,6 +221,28 @@ private slots:
         QCOMPARE(panel->tabWidget->currentIndex(), 1);
     }
 
+    void workOrdersAreAskedForThroughTheMainWindow()
+    {
+        window->openPanel(QStringLiteral("2"), QStringLiteral("13"));
+        PanelWP *panel = openedPanel();
+        QVERIFY(panel);
+        QSignalSpy relayed(window.get(), SIGNAL(ChangeOrder(QString)));
+        MessageBoxAnswerer answerer;
+        QTest::mouseClick(panel->pnlWorkPlan->pbGoOrder, Qt::LeftButton);
+        QVERIFY(window->panelCodes.contains(QStringLiteral("3")));
+        // Asked again from a constant line, the open order dock gets the line's key.
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка');\n"
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, "
+            "total_sum, calc_monthes) VALUES (5, 1, 1, 0.1, 1200, 12);\n"));
+        panel->GoToLines();
+        PanelWorkPlanConstExps *constant = panel->pnlCalculTariffs->pnlConstExps;
+        constant->cmbList->select(QStringLiteral("5"));
+        QTest::mouseClick(constant->pbGoOrder, Qt::LeftButton);
+        QVERIFY(!relayed.isEmpty());
+        QCOMPARE(relayed.last().first().toString(), QStringLiteral("1;const;5;"));
+    }
+
     void writtenTariffRefreshesTheHead()
     {
         window->openPanel(QStringLiteral("2"), QStringLiteral("13"));
