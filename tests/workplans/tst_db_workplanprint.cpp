@@ -3,6 +3,7 @@
 // without lines), the costed and uncosted defects, totals over all lines, the job sheets,
 // page breaks per sheet, and the failures (no template, a number that is no file name).
 #include "dialoganswerer.h"
+#include "printdialogdriver.h"
 #include "printedreport.h"
 #include "workplanfixtures.h"
 
@@ -10,15 +11,11 @@
 #include "printoptions.h"
 #include "programfolder.h"
 #include "qpopcombobox.h"
-#include "qpoplistwidget.h"
-#include "qprndialog.h"
 #include "workplanprint.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDomDocument>
-#include <QPushButton>
-#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -304,24 +301,9 @@ private slots:
         head.show();
         head.operateClearing(true);
         head.cmbList->select(QStringLiteral("2"));
-        QString title;
-        QTimer driver;
-        connect(&driver, &QTimer::timeout, this, [&] {
-            auto *dialog = qobject_cast<QPrnDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            driver.stop();
-            title = dialog->windowTitle();
-            for (int row = 0; row < dialog->lstOptions->count(); ++row) {
-                const int key = dialog->lstOptions->item(row)->data(Qt::UserRole).toInt();
-                if (key == OptionSavePdf || key == OptionNoPageBreaks)
-                    dialog->lstOptions->item(row)->setCheckState(Qt::Checked);
-            }
-            QTest::mouseClick(cancelled ? dialog->pbCancel : dialog->pbPrint, Qt::LeftButton);
-        });
-        driver.start(10);
+        PrintDialogDriver driver({OptionSavePdf, OptionNoPageBreaks}, cancelled);
         QTest::mouseClick(head.pbPrint, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("План работ"));
+        QCOMPARE(driver.title, QStringLiteral("План работ"));
         if (cancelled) {
             QVERIFY(!QFileInfo::exists(file));
             QVERIFY(openedUrls.isEmpty());
