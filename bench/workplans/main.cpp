@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -260,19 +259,13 @@ struct Figures
 
 Figures runChild(const QString &mode, const QString &file, const QString &statementsFile)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), mode, file, statementsFile});
-    child.waitForFinished(-1);
-    const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    const QStringList parts = runBenchChild({QStringLiteral("--run"), mode, file, statementsFile});
     Figures figures;
-    if (parts.size() >= 4 && child.exitCode() == 0) {
+    if (parts.size() >= 4) {
         figures.ms = parts.at(0).toLongLong();
         figures.cpu = parts.at(1).toLongLong();
         figures.statements = parts.at(2);
         figures.note = parts.at(3);
-    } else {
-        out << parts.join(QLatin1Char(' ')) << Qt::endl;
     }
     return figures;
 }
