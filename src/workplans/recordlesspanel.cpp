@@ -1,0 +1,45 @@
+#include "recordlesspanel.h"
+
+RecordlessPanel::RecordlessPanel(QWidget *parent, int flags)
+    : QAbstractBasePanel(parent, flags)
+{
+    mainVLayout->removeItem(pbOkLayout);
+    pbOk->hide();
+}
+
+void RecordlessPanel::fillFields(QSqlQuery)
+{
+}
+
+QString RecordlessPanel::updateQuery()
+{
+    return QString();
+}
+
+QString RecordlessPanel::insertQuery()
+{
+    return QString();
+}
+
+QString RecordlessPanel::selectQuery()
+{
+    return QString();
+}
+
+QString RecordlessPanel::deleteQuery()
+{
+    return QString();
+}
+
+QString RecordlessPanel::listQuery()
+{
+    return QString();
+}
+
+void RecordlessPanel::beforeInsert()
+{
+}
+
+void RecordlessPanel::operateDeletion()
+{
+}
