@@ -18,6 +18,7 @@ PanelCalculTariffs::PanelCalculTariffs(QWidget *parent, QString PlanKey)
     : RecordlessPanel(parent, DeferredInit)
     , PlanKey(PlanKey)
 {
+    hideOkRow();
     setObjectName(QStringLiteral("PanelCalculTariffs"));
     createWidgets();
     installFilterRecursive(this, this);

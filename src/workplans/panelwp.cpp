@@ -24,6 +24,7 @@ PanelWP::PanelWP(QWidget *parent, QString SheetKey)
     : RecordlessPanel(parent, DeferredInit)
     , SheetKey(SheetKey)
 {
+    hideOkRow();
     setObjectName(QStringLiteral("PanelWP"));
     createWidgets();
     installFilterRecursive(this, this);

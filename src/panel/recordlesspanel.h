@@ -1,6 +1,8 @@
 #pragma once
-// A work panel that edits no record of its own but holds other panels: its SQL texts are
-// empty, loading and inserting do nothing, and the base panel's "Ok" row is taken away.
+// A panel of the record-editing framework that keeps no single record of its own: a dock
+// that holds other panels, a table saved as a whole, a calculator. Its SQL texts are
+// empty, loading and inserting do nothing, and Alt+D or "Удалить" deletes nothing; a
+// derived panel gives the list it shows and its own saving where it has one.
 #include "qabstractbasepanel.h"
 
 class RecordlessPanel : public QAbstractBasePanel
@@ -18,6 +20,9 @@ public:
     void beforeInsert() override;
 
 public slots:
-    // Nothing of its own to delete: Alt+D and "Удалить" do nothing.
     void operateDeletion() override;
+
+protected:
+    // Takes the base panel's "Ok" row away (a panel that only holds others).
+    void hideOkRow();
 };
