@@ -5,6 +5,7 @@
 
 #include "appglobals.h"
 #include "decimalfields.h"
+#include "decimaltext.h"
 #include "desktopwidth.h"
 #include "dlgcontextsearch.h"
 #include "dlgkoeff.h"
@@ -20,6 +21,7 @@
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 
 #include <QApplication>
@@ -121,6 +123,17 @@ QPopComboBoxWithRefDialog *PanelOrderLines::refCombo(const QString &name)
 QPopComboBoxWithRefDialog *PanelOrderLines::koefCombo(const QString &name)
 {
     QPopComboBoxWithRefDialog *combo = refCombo(name);
+    // A coefficient reads alike on both databases ("1.2 (норма)", where PostgreSQL writes
+    // the scale of the column out: "1.200000 (норма)"), also after its book re-read it.
+    QPopStandardItemModel *items = combo->cmbComboBox->itemModel();
+    connect(items, &QPopStandardItemModel::rowPopulated, this, [this, items](int row, QSqlQuery) {
+        QStandardItem *item = items->item(row, 0);
+        if (!item)
+            return;
+        const QString text = item->text();
+        const QString value = getKoefValue(text);
+        item->setText(formatDecimals(value, 0, 6, false) + text.mid(value.size()));
+    });
     combo->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: 55px; max-width: 55px; }"));
     return combo;
 }

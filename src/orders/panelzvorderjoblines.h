@@ -74,12 +74,12 @@ public:
     void beforeInsert() override;
     void fillFields(QSqlQuery query) override;
     void clearForNew() override;
-    void populateComboBox() override;
 
 signals:
     void SumMaterialsChanged(QString SumPlan, QString SumFact);
 
 public slots:
+    void populateComboBox() override;
     void populate();
     void get_sum_full(bool changeSum = false);
     void sum_recalc();
