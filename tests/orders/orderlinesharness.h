@@ -135,6 +135,9 @@ public:
     void typeNumber(QLineEdit *edit, const QString &text)
     {
         QVERIFY(edit);
+        // A closed popup may leave the window inactive, and an inactive window's fields
+        // are never left.
+        QApplication::setActiveWindow(window);
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
