@@ -4,7 +4,8 @@
 // (PanelOrderLines with its job lines) opened offscreen on an order as the order dock
 // hands it; the user's hands on it (typing numbers and leaving the field, picking combo
 // items, choosing jobs, clicking list rows, keys) and the stored rows read back.
-#include "../refbooks/refbookharness.h"
+#include "refbookharness.h"
+#include "russianlocale.h"
 
 #include "appglobals.h"
 #include "decimaltext.h"
@@ -131,10 +132,13 @@ public:
         jobLines = lines ? lines->jobLines : nullptr;
     }
 
-    // Types a number into a field and leaves it with Tab, as the user does.
-    void typeNumber(QLineEdit *edit, const QString &text)
+    // Types a number into a field and leaves it with Tab, as the user does; a number field
+    // gets the decimal point of the system's locale for ".".
+    void typeNumber(QLineEdit *edit, QString text)
     {
         QVERIFY(edit);
+        if (qobject_cast<QDoubleEdit *>(edit))
+            text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
         // A closed popup may leave the window inactive, and an inactive window's fields
         // are never left.
         QApplication::setActiveWindow(window);
@@ -192,8 +196,14 @@ public:
 
     bool openJob(const QString &jobKey) { return clickKey(jobKey, PanelOrderLines::JobKeyColumn); }
 
-    // The field texts as shown.
-    QString shown(const QString &name) const { return text(name); }
+    // The text of a field as shown, a number field's with "." for the locale's point.
+    QString shown(const QString &name) const
+    {
+        QString shownText = text(name);
+        if (qobject_cast<QDoubleEdit *>(lineEditOf(name)))
+            shownText.replace(QLocale::system().decimalPoint(), QLatin1String("."));
+        return shownText;
+    }
 
     // Rows of the job-lines list, their columns joined by "|".
     QStringList jobLineRows() const

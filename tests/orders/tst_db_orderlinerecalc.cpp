@@ -291,5 +291,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderLineRecalc)
+RUSSIAN_LOCALE_TEST_MAIN(TestOrderLineRecalc)
 #include "tst_db_orderlinerecalc.moc"

@@ -341,5 +341,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderLineSave)
+RUSSIAN_LOCALE_TEST_MAIN(TestOrderLineSave)
 #include "tst_db_orderlinesave.moc"
