@@ -373,12 +373,12 @@ void PanelZvOrderJobLines::fillFields(QSqlQuery query)
 
 void PanelZvOrderJobLines::populate()
 {
-    const bool otherLine = !listedOnce || LineKey != listedLineKey;
-    listedOnce = true;
+    // A line typed for another stored order line does not belong to this one; one typed
+    // for a job not saved yet does belong to it once it is saved.
+    const bool otherLine = !listedLineKey.isEmpty() && LineKey != listedLineKey;
     listedLineKey = LineKey;
     populateList();
     tblReference->clearSelection();
-    // A line typed for another order line does not belong to this one.
     if (otherLine)
         clearForNew();
     get_sum_full(false);

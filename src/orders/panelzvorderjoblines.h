@@ -102,5 +102,4 @@ private:
 
     // LineKey of the last list: a list of another order line drops the line being typed.
     QString listedLineKey;
-    bool listedOnce = false;
 };
