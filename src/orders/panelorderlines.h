@@ -180,6 +180,10 @@ private:
     // The order's totals of its plan and fact rows, written into the order (NULL for an
     // order without jobs) inside the caller's transaction, and announced afterwards.
     bool writeOrderSums(QString *sumPlan, QString *sumFact, QString *failure);
+    // Ends the transaction of a job's writes: with the writes done the order's sums are
+    // written and all committed, else (or when the sums fail) all is rolled back and the
+    // failure told; the sums are announced (updateSum) after the commit.
+    bool closeJobWrites(bool done, QString failure);
     // Empties the editor (not the list); with `focus` the job picker gets the focus.
     void clearEditorFields(bool focus);
 

@@ -355,22 +355,26 @@ bool PanelOrderLines::saveJobRows()
             }
         }
     }
+    if (closeJobWrites(done, failure))
+        return true;
+    planLineKey = formerPlanKey;
+    factLineKey = formerFactKey;
+    return false;
+}
+
+bool PanelOrderLines::closeJobWrites(bool done, QString failure)
+{
     QString sumPlan;
     QString sumFact;
     if (done)
         done = writeOrderSums(&sumPlan, &sumFact, &failure);
     if (!done) {
         MainTransaction::rollback(this);
-        planLineKey = formerPlanKey;
-        factLineKey = formerFactKey;
         showError(failure);
         return false;
     }
-    if (!MainTransaction::commit(this)) {
-        planLineKey = formerPlanKey;
-        factLineKey = formerFactKey;
+    if (!MainTransaction::commit(this))
         return false;
-    }
     emit updateSum(sumFact, sumPlan);
     return true;
 }
@@ -406,18 +410,9 @@ bool PanelOrderLines::writeOrderSums(QString *sumPlan, QString *sumFact, QString
 
 void PanelOrderLines::updateOrderSum()
 {
-    QString sumPlan;
-    QString sumFact;
-    QString failure;
-    if (MainTransaction::begin(this)) {
-        if (writeOrderSums(&sumPlan, &sumFact, &failure)) {
-            MainTransaction::commit(this);
-        } else {
-            MainTransaction::rollback(this);
-            showError(failure);
-        }
-    }
-    emit updateSum(sumFact, sumPlan);
+    // The sums are announced also when they could not be written.
+    if (!MainTransaction::begin(this) || !closeJobWrites(true, QString()))
+        emit updateSum(QString(), QString());
 }
 
 // ---- deleting -------------------------------------------------------------------------------
@@ -475,19 +470,7 @@ bool PanelOrderLines::deleteJobRows()
             done = false;
         }
     }
-    QString sumPlan;
-    QString sumFact;
-    if (done)
-        done = writeOrderSums(&sumPlan, &sumFact, &failure);
-    if (!done) {
-        MainTransaction::rollback(this);
-        showError(failure);
-        return false;
-    }
-    if (!MainTransaction::commit(this))
-        return false;
-    emit updateSum(sumFact, sumPlan);
-    return true;
+    return closeJobWrites(done, failure);
 }
 
 // ---- clearing -------------------------------------------------------------------------------

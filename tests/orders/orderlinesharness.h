@@ -206,18 +206,7 @@ public:
     }
 
     // Rows of the job-lines list, their columns joined by "|".
-    QStringList jobLineRows() const
-    {
-        QStringList result;
-        const QAbstractItemModel *model = jobLines->tblReference->model();
-        for (int row = 0; model && row < model->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < model->columnCount(); ++column)
-                cells << model->index(row, column).data().toString();
-            result << cells.join(QLatin1Char('|'));
-        }
-        return result;
-    }
+    QStringList jobLineRows() const { return modelRows(jobLines->tblReference->model()); }
 
     // Clicks the job line of the key in the job-lines list.
     bool openJobLine(const QString &key)
