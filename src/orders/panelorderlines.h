@@ -181,8 +181,9 @@ private:
     // order without jobs) inside the caller's transaction, and announced afterwards.
     bool writeOrderSums(QString *sumPlan, QString *sumFact, QString *failure);
     // Ends the transaction of a job's writes: with the writes done the order's sums are
-    // written and all committed, else (or when the sums fail) all is rolled back and the
-    // failure told; the sums are announced (updateSum) after the commit.
+    // written and all committed (the sums kept in writtenSumPlan and writtenSumFact, for
+    // updateSum once the panel is done), else (or when the sums fail) all is rolled back
+    // and the failure told.
     bool closeJobWrites(bool done, QString failure);
     // Empties the editor (not the list); with `focus` the job picker gets the focus.
     void clearEditorFields(bool focus);
@@ -199,4 +200,6 @@ private:
 
     QString listedOrderKey;  // the order of the last list
     QString lineKeysJob;     // the job whose rows planLineKey and factLineKey are
+    QString writtenSumPlan;  // the order's sums as the last job's writes left them
+    QString writtenSumFact;
 };

@@ -306,6 +306,7 @@ void PanelOrderLines::operateSaving()
             handOverToJobLines(factLineKey);
             if (!jobLines->AllFieldsInLineIsEmpty())
                 jobLines->operateSaving();
+            emit updateSum(writtenSumFact, writtenSumPlan);
             populate();
             cmbList->select(savedJob);
             if (flags & EmitSignals)
@@ -375,7 +376,8 @@ bool PanelOrderLines::closeJobWrites(bool done, QString failure)
     }
     if (!MainTransaction::commit(this))
         return false;
-    emit updateSum(sumFact, sumPlan);
+    writtenSumPlan = sumPlan;
+    writtenSumFact = sumFact;
     return true;
 }
 
@@ -410,9 +412,12 @@ bool PanelOrderLines::writeOrderSums(QString *sumPlan, QString *sumFact, QString
 
 void PanelOrderLines::updateOrderSum()
 {
+    writtenSumPlan.clear();
+    writtenSumFact.clear();
     // The sums are announced also when they could not be written.
-    if (!MainTransaction::begin(this) || !closeJobWrites(true, QString()))
-        emit updateSum(QString(), QString());
+    if (MainTransaction::begin(this))
+        closeJobWrites(true, QString());
+    emit updateSum(writtenSumFact, writtenSumPlan);
 }
 
 // ---- deleting -------------------------------------------------------------------------------
@@ -438,7 +443,9 @@ void PanelOrderLines::operateDeletion()
         return;
     clearEditorFields(true);
     populate();
-    if (!listedJob)
+    if (listedJob)
+        emit updateSum(writtenSumFact, writtenSumPlan);
+    else
         updateOrderSum();
     if (listedJob && (flags & EmitSignals))
         emit deleted();

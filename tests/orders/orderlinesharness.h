@@ -21,9 +21,9 @@ namespace OrderLinesTest {
 
 // Jobs: section 1 with job 2 (labour norm 2.5, own coefficient 1.2), job 3 (norm 3, no
 // own coefficient) and job 4 (norm 2.5, own coefficient expired); coefficients valid at
-// the order date 01.12.2026 and others; order 1 of that date and order 2; elements of
-// every type, the resource lines of job 2 and dated prices of element 1.
-inline QString fixtureSql()
+// 01.12.2026 and others; elements of every type, the resource lines of job 2 and dated
+// prices of elements 1 and 2.
+inline QString catalogueSql()
 {
     return QStringLiteral(
         "INSERT INTO zv_Measures (Measure_key, Measure_Name) VALUES (1, 'м2');\n"
@@ -43,8 +43,6 @@ inline QString fixtureSql()
         "INSERT INTO zv_jobs (job_key, job_name_full, job_number, measure_key, labor_norm, job_name, hierarchy_key, koeff_vyp) VALUES (2, 'Смена рулонного покрытия', '58-1', 1, 2.5, 'Смена покрытия', 1, 1);\n"
         "INSERT INTO zv_jobs (job_key, job_name_full, job_number, measure_key, labor_norm, job_name, hierarchy_key, koeff_vyp) VALUES (3, 'Ремонт желобов', '58-2', 1, 3, 'Ремонт желобов', 1, NULL);\n"
         "INSERT INTO zv_jobs (job_key, job_name_full, job_number, measure_key, labor_norm, job_name, hierarchy_key, koeff_vyp) VALUES (4, 'Окраска ограждений', '62-1', 1, 2.5, 'Окраска', 1, 6);\n"
-        "INSERT INTO ZV_Orders (order_key, order_date, order_number) VALUES (1, '2026-12-01', '1');\n"
-        "INSERT INTO ZV_Orders (order_key, order_date, order_number) VALUES (2, '2026-12-02', '2');\n"
         "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, measure_key, profession_key) VALUES (1, 'Рубероид', 1050, 5003, NULL);\n"
         "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, measure_key, profession_key) VALUES (2, 'Мастика', 1050, 5006, NULL);\n"
         "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, measure_key, profession_key) VALUES (3, 'Гвозди', 1050, 5005, NULL);\n"
@@ -61,6 +59,14 @@ inline QString fixtureSql()
         "INSERT INTO zv_element_prices (price_key, element_key, price_date, price) VALUES (1, 1, '2026-01-15', 68.90);\n"
         "INSERT INTO zv_element_prices (price_key, element_key, price_date, price) VALUES (2, 1, '2026-12-15', 70.00);\n"
         "INSERT INTO zv_element_prices (price_key, element_key, price_date, price) VALUES (3, 2, '2000-01-01', 100.00);\n");
+}
+
+// The catalogue with order 1 of 01.12.2026 and order 2 of 02.12.2026.
+inline QString fixtureSql()
+{
+    return catalogueSql()
+        + QStringLiteral("INSERT INTO ZV_Orders (order_key, order_date, order_number) VALUES (1, '2026-12-01', '1');\n"
+                         "INSERT INTO ZV_Orders (order_key, order_date, order_number) VALUES (2, '2026-12-02', '2');\n");
 }
 
 // Job 3 of order 1 stored as the panel writes it: volume 2, hour price 100, both sources 1.
