@@ -2,6 +2,10 @@
 // the fields and picks coefficients, and the coefficient lists offered at the order date.
 #include "orderlinesharness.h"
 
+#include "desktopwidth.h"
+#include "dlgcontextsearch.h"
+#include "panelcontextsearch.h"
+
 using namespace OrderLinesTest;
 
 namespace {
@@ -272,6 +276,102 @@ private slots:
                                      QStringLiteral("cmbKoefOtherPlan"), QStringLiteral("cmbKoefOtherFact")})
             QCOMPARE(panel.code(combo), panel.codes(combo).value(0));
         QCOMPARE(panel.shown("cmbKoefOtherFact"), QStringLiteral("1.15 (Проч вып)"));
+    }
+
+    // "..." beside a combo opens its book at the chosen entry; an entry saved there is
+    // offered and chosen.
+    void referenceBooks_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("payment source") << "cmbSource" << "2"
+                                        << "INSERT INTO zv_payment_sources (source_key, source_Name) VALUES (3, 'Бюджет');\n";
+        QTest::newRow("insurance of the plan")
+            << "cmbKoefInsurancePlan" << "2"
+            << "INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, koef_name_short) VALUES (20, 'Новые взносы', 1.3, '2026-01-01', 'страх');\n";
+        QTest::newRow("norm of the fact")
+            << "cmbKoefNormFact" << "8"
+            << "INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, koef_name_short) VALUES (20, 'Новый к норме', 1.4, '2026-01-01', 'норма');\n";
+    }
+
+    void referenceBooks()
+    {
+        QFETCH(QString, combo);
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        LinesPanel panel;
+        panel.chooseJob("3");
+        auto *pop = qobject_cast<QPopComboBox *>(panel.comboOf(combo));
+        QVERIFY(pop);
+        pop->select(chosen);
+        auto *owner = qobject_cast<QPopComboBoxWithRefDialog *>(pop->parentWidget());
+        QVERIFY(owner);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        owner->pbSelect->click();
+        QModMainWindow *book = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!before.contains(widget) && widget->isVisible())
+                book = qobject_cast<QModMainWindow *>(widget);
+        }
+        QVERIFY(book);
+        QCOMPARE(book->inherits("DlgPaymentSources"), combo == QLatin1String("cmbSource"));
+        QCOMPARE(book->inherits("DlgKoeff"), combo != QLatin1String("cmbSource"));
+        auto *bookPanel = book->findChild<QReferencePanel *>();
+        QVERIFY(bookPanel);
+        QTRY_COMPARE(bookPanel->cmbList->currentCode(), chosen);
+        TESTDB_EXEC(saved);
+        const QString newKey = saved.contains("zv_payment_sources") ? QStringLiteral("3") : QStringLiteral("20");
+        emit bookPanel->rowSaved(newKey);
+        QCOMPARE(pop->currentCode(), newKey);
+        book->close();
+    }
+
+    // "Поиск" looks the job up by its name; the found job is chosen, a cancelled search
+    // empties the picker.
+    void jobSearch()
+    {
+        LinesPanel panel;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        panel.lines->pbContextSearchJob->click();
+        DlgContextSearch *search = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!before.contains(widget) && widget->isVisible())
+                search = qobject_cast<DlgContextSearch *>(widget);
+        }
+        QVERIFY(search);
+        QCOMPARE(search->panel->searchTable, QStringLiteral("zv_jobs"));
+        QCOMPARE(search->panel->searchColumn, QStringLiteral("job_name"));
+        RefBookTest::RefBook::type(search->panel->edSearch, QStringLiteral("желоб"));
+        QCOMPARE(search->panel->cmbName->currentCode(), QStringLiteral("3"));
+        search->panel->pbOk_clicked();
+        QApplication::processEvents();
+        QCOMPARE(panel.lines->jobKey, QStringLiteral("3"));
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("3"));
+        QCOMPARE(panel.shown("edNormPlan"), QStringLiteral("3.0"));
+        panel.lines->ContextJob(QString());
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QString());
+    }
+
+    void captionsByDesktop_data()
+    {
+        QTest::addColumn<int>("desktop");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("1199") << 1199 << "Список\nработ\nнаряда" << "Источник\nсредств\nоплаты";
+        QTest::newRow("1200") << 1200 << "Список работ\nнаряд-заказа" << "Источник средств\nоплаты";
+    }
+
+    void captionsByDesktop()
+    {
+        QFETCH(int, desktop);
+        QFETCH(QString, list);
+        QFETCH(QString, source);
+        setAvailableDesktopWidth(desktop);
+        LinesPanel panel;
+        setAvailableDesktopWidth(0);
+        QCOMPARE(panel.lines->lblList->text(), list);
+        QCOMPARE(panel.lines->lblSource->text(), source);
     }
 
     // Picking the job level by level in the picker, or through the name search.
