@@ -424,20 +424,22 @@ void PanelOrderLines::updateOrderSum()
 
 void PanelOrderLines::operateDeletion()
 {
+    // The job of the list's current row; with none there is nothing to delete.
     const int row = cmbList->currentIndex();
-    const QAbstractItemModel *model = tblReference->model();
-    const auto listed = [&](int column) { return row < 0 ? QString() : model->index(row, column).data().toString(); };
-    planLineKey = listed(PlanLineKeyColumn);
-    factLineKey = listed(FactLineKeyColumn);
-    jobKey = listed(JobKeyColumn);
-    lineKeysJob = jobKey;
+    const bool listedJob = row >= 0;
+    if (listedJob) {
+        const QAbstractItemModel *model = tblReference->model();
+        planLineKey = model->index(row, PlanLineKeyColumn).data().toString();
+        factLineKey = model->index(row, FactLineKeyColumn).data().toString();
+        jobKey = model->index(row, JobKeyColumn).data().toString();
+        lineKeysJob = jobKey;
+    }
     if (QMessageBox::question(this, tr("Удаление работы из наряд-заказа"), tr("Удалить работу из наряд-заказа?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
         != QMessageBox::Yes) {
         updateOrderSum();
         return;
     }
-    const bool listedJob = !planLineKey.isEmpty() && !factLineKey.isEmpty();
     // A failed deletion keeps the editor as it was.
     if (listedJob && !deleteJobRows())
         return;
