@@ -4,6 +4,7 @@
 #include "orderharness.h"
 #include "orderlinesharness.h"
 
+#include "qdoubleedit.h"
 #include "qsumtablewidget.h"
 
 #include <QTabWidget>
@@ -123,6 +124,38 @@ private slots:
         QCOMPARE(listedSum(dock, OrderListSumPlan), QString());
         QCOMPARE(listedSum(dock, OrderListSumFact), QString());
         QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
+    }
+
+    // A demo order's "Состав" in the dock: its jobs listed, one opened, recalculated as
+    // the user types and saved, the head's sums following.
+    void demoOrder()
+    {
+        TestDb::closeMain();
+        TESTDB_OPEN_DEMO();
+        OrderTest::setCurrentPeriod(QDate(2026, 12, 1));
+        OrderTest::OrderDock dock;
+        PanelOrderLines *lines = dock.dock->lines;
+        dock.head->cmbList->select(QStringLiteral("5"));
+        QApplication::processEvents();
+        QCOMPARE(lines->orderDate, QStringLiteral("04.12.2026"));
+        dock.dock->GoToLines();
+        QApplication::processEvents();
+        QCOMPARE(RefBookTest::RefBook::modelRows(lines->tblReference->model()).size(), 2);
+        lines->cmbList->select(QStringLiteral("7"));
+        QApplication::processEvents();
+        QCOMPARE(lines->edSumFullPlan->dbText(), QStringLiteral("33354.82"));
+        QCOMPARE(RefBookTest::RefBook::modelRows(lines->jobLines->tblReference->model()).size(), 1);
+        // 1.5 x 100 m2: labour 33.6 h at 1208.2 an hour, and the machine's 878.4.
+        typeNumber(lines->edVolumePlan, QStringLiteral("1.5"));
+        QCOMPARE(lines->edSumByVolumePlan->dbText(), QStringLiteral("40595.5200"));
+        QCOMPARE(lines->edSumFullPlan->dbText(), QStringLiteral("41473.92"));
+        DialogAnswerer answerer;
+        lines->pbOk->click();
+        QApplication::processEvents();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(OrderLinesTest::orderSums(QStringLiteral("5")), QStringLiteral("66500.32|59771"));
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("5"));
+        QCOMPARE(dock.head->edSumPlan->dbText(), QStringLiteral("66500.3200"));
     }
 };
 
