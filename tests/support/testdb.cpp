@@ -12,23 +12,63 @@
 namespace {
 
 const char *const mainName = "ZV_BASE";
+const char *const fiasName = "FIAS_BASE";
 const char *const adminName = "velmora_test_admin";
 QString currentPgDatabase;
 QString currentSqliteFile;
+QString currentFiasPgDatabase;
 QStringList peerNames;
 QTemporaryDir *sqliteDir = nullptr;
 int databaseCounter = 0;
 
-void dropPgDatabase()
+void dropPgDatabase(QString *name)
 {
-    if (currentPgDatabase.isEmpty())
+    if (name->isEmpty())
         return;
     QSqlDatabase admin = QSqlDatabase::database(QLatin1String(adminName), false);
     if (admin.isOpen()) {
         QSqlQuery query(admin);
-        query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(currentPgDatabase));
+        query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(*name));
     }
-    currentPgDatabase.clear();
+    name->clear();
+}
+
+void dropPgDatabase()
+{
+    dropPgDatabase(&currentPgDatabase);
+}
+
+// A new empty database on the test server, through the administrative connection.
+bool createPgDatabase(QString *name, QString *error)
+{
+    if (!QSqlDatabase::contains(QLatin1String(adminName))
+        || !QSqlDatabase::database(QLatin1String(adminName), false).isOpen()) {
+        if (!openConnection(QLatin1String(adminName), TestDb::postgresSettings(QStringLiteral("postgres")), error))
+            return false;
+    }
+    QSqlQuery admin(QSqlDatabase::database(QLatin1String(adminName), false));
+    *name = QStringLiteral("velmora_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++databaseCounter);
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(*name));
+    if (!admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(*name))) {
+        if (error)
+            *error = admin.lastError().text();
+        name->clear();
+        return false;
+    }
+    return true;
+}
+
+bool execOn(const QSqlDatabase &db, const QString &sql, QString *error)
+{
+    QSqlQuery query(db);
+    for (const QString &statement : SchemaInstaller::splitStatements(sql)) {
+        if (!query.exec(statement)) {
+            if (error)
+                *error = statement + QLatin1String(": ") + query.lastError().text();
+            return false;
+        }
+    }
+    return true;
 }
 
 void cleanupAll()
@@ -99,6 +139,7 @@ void TestDb::closeMain()
         QSqlDatabase::removeDatabase(name);
     }
     peerNames.clear();
+    closeFias();
     mainDatabase = QSqlDatabase();
     if (QSqlDatabase::contains(QLatin1String(mainName))) {
         QSqlDatabase::database(QLatin1String(mainName), false).close();
@@ -116,19 +157,9 @@ bool TestDb::openMain(QString *error, bool withDemo)
     closeMain();
     ConnectionSettings settings;
     if (isPostgres()) {
-        if (!QSqlDatabase::contains(QLatin1String(adminName))
-            || !QSqlDatabase::database(QLatin1String(adminName), false).isOpen()) {
-            if (!openConnection(QLatin1String(adminName), postgresSettings(QStringLiteral("postgres")), error))
-                return false;
-        }
-        QSqlQuery admin(QSqlDatabase::database(QLatin1String(adminName), false));
-        const QString name = QStringLiteral("velmora_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++databaseCounter);
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-        if (!admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name))) {
-            if (error)
-                *error = admin.lastError().text();
+        QString name;
+        if (!createPgDatabase(&name, error))
             return false;
-        }
         currentPgDatabase = name;
         settings = postgresSettings(name);
     } else {
@@ -152,13 +183,48 @@ bool TestDb::openMain(QString *error, bool withDemo)
 
 bool TestDb::exec(const QString &sql, QString *error)
 {
-    QSqlQuery query(mainDatabase);
-    for (const QString &statement : SchemaInstaller::splitStatements(sql)) {
-        if (!query.exec(statement)) {
-            if (error)
-                *error = statement + QLatin1String(": ") + query.lastError().text();
-            return false;
-        }
+    return execOn(mainDatabase, sql, error);
+}
+
+bool TestDb::openFias(QString *error, bool withDemo)
+{
+    if (!cleanupRegistered) {
+        qAddPostRoutine(cleanupAll);
+        cleanupRegistered = true;
     }
+    closeFias();
+    ConnectionSettings settings;
+    if (isPostgres()) {
+        if (!createPgDatabase(&currentFiasPgDatabase, error))
+            return false;
+        settings = postgresSettings(currentFiasPgDatabase);
+    } else {
+        if (!sqliteDir)
+            sqliteDir = new QTemporaryDir();
+        settings.driver = QStringLiteral("QSQLITE");
+        settings.database = sqliteDir->filePath(QStringLiteral("fias_%1.db").arg(++databaseCounter));
+    }
+    if (!openConnection(QLatin1String(fiasName), settings, error))
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(QLatin1String(fiasName), false);
+    const SchemaInstaller installer(schemaDir() + QLatin1String("/fias"));
+    if (!installer.installSchema(db, error) || (withDemo && !installer.installDemo(db, error)))
+        return false;
+    fiasDatabase = db;
     return true;
+}
+
+void TestDb::closeFias()
+{
+    fiasDatabase = QSqlDatabase();
+    if (QSqlDatabase::contains(QLatin1String(fiasName))) {
+        QSqlDatabase::database(QLatin1String(fiasName), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(fiasName));
+    }
+    dropPgDatabase(&currentFiasPgDatabase);
+}
+
+bool TestDb::execFias(const QString &sql, QString *error)
+{
+    return execOn(fiasDatabase, sql, error);
 }

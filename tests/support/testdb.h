@@ -23,6 +23,14 @@ public:
     static bool exec(const QString &sql, QString *error = nullptr);
 
     static QString schemaDir();
+
+    // Opens connection "FIAS_BASE" on a second new database with the address register's
+    // schema (db/fias) and, when asked, its demo rows, and makes it fiasDatabase. It is
+    // dropped with the main database or by closeFias.
+    static bool openFias(QString *error = nullptr, bool withDemo = true);
+    static void closeFias();
+    // Runs fixture statements on the address database.
+    static bool execFias(const QString &sql, QString *error = nullptr);
     // Settings of a PostgreSQL connection to the given database of the test server.
     static struct ConnectionSettings postgresSettings(const QString &database);
 
@@ -50,6 +58,12 @@ public:
             QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");               \
         QString testDbError_;                                                              \
         QVERIFY2(TestDb::openMain(&testDbError_, true), qPrintable(testDbError_));         \
+    } while (0)
+
+#define TESTDB_OPEN_FIAS()                                                                 \
+    do {                                                                                   \
+        QString testDbError_;                                                              \
+        QVERIFY2(TestDb::openFias(&testDbError_), qPrintable(testDbError_));               \
     } while (0)
 
 #define TESTDB_EXEC(sql)                                                                   \
