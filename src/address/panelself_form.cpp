@@ -19,12 +19,12 @@
 
 namespace {
 
-// A label of the form; the captions of the narrow columns keep at least 50 pixels.
+// A label of the form; the captions of the narrow columns keep at least 50 pixels, and
+// every caption its whole text, however the columns beside it stretch.
 QLabel *formLabel(QWidget *parent, const QString &text, bool bold = false, bool wide = false)
 {
     QLabel *label = RefBookForm::label(parent, QString(), text, bold);
-    if (wide)
-        label->setMinimumWidth(50);
+    label->setMinimumWidth(qMax(wide ? 50 : 0, label->sizeHint().width()));
     return label;
 }
 
