@@ -2,6 +2,7 @@
 // Shared pieces of the address tests: the codes of the demo address register
 // (db/fias/demo), fixture objects of the register, and the user's hands on the FIAS
 // address dialog that a line edit opens.
+#include "refbookharness.h"
 #include "testdb.h"
 #include "usertyping.h"
 
@@ -48,9 +49,30 @@ inline QStringList emptyTexts(int count)
     return texts;
 }
 
-inline QString today()
+// Opens a fresh main database (with the demo rows when asked) and the demo address
+// register, or skips the test when its backend is not configured.
+#define ADDRESS_TESTDB_OPEN(withDemo)                                                      \
+    do {                                                                                   \
+        if (!TestDb::available())                                                          \
+            QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");               \
+        QString addressDbError_;                                                           \
+        QVERIFY2(TestDb::openMain(&addressDbError_, withDemo), qPrintable(addressDbError_)); \
+        QVERIFY2(TestDb::openFias(&addressDbError_), qPrintable(addressDbError_));         \
+    } while (0)
+
+// The record of the address text examples: a region, an area, a city, a street, house
+// «12а», building «1», flat «5», no codes.
+inline FiasAddressRecord exampleRecord()
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    FiasAddressRecord record;
+    record.regionName = QStringLiteral("Московская обл");
+    record.areaName = QStringLiteral("Одинцовский р-н");
+    record.cityName = QStringLiteral("Одинцово г");
+    record.streetName = QStringLiteral("Молодежная ул");
+    record.house = QStringLiteral("12а");
+    record.building = QStringLiteral("1");
+    record.flat = QStringLiteral("5");
+    return record;
 }
 
 // An object row of the register (AOID made from the AOGUID and the version).
@@ -121,19 +143,7 @@ inline QStringList items(const QComboBox *combo)
 // Opens the list and clicks the row shown as `text`; the combo then still has the focus.
 inline bool pick(QComboBox *combo, const QString &text)
 {
-    const int row = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (row < 0) {
-        qWarning("%s offers no \"%s\"", qPrintable(combo->objectName()), qPrintable(text));
-        return false;
-    }
-    combo->setFocus(Qt::OtherFocusReason);
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    const QModelIndex index = view->model()->index(row, combo->modelColumn());
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
-    QApplication::processEvents();
-    return combo->currentIndex() == row;
+    return RefBookTest::RefBook::pick(combo, text);
 }
 
 // Types into a combo's text as a user does after selecting it all, then leaves it by Tab.

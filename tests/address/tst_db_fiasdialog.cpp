@@ -77,10 +77,7 @@ class TestFiasDialog : public QObject
 private slots:
     void init()
     {
-        if (!TestDb::available())
-            QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");
-        TESTDB_OPEN();
-        TESTDB_OPEN_FIAS();
+        ADDRESS_TESTDB_OPEN(false);
         FIAS_EXEC(houseRow(possession, Demo::lenina, QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("1"), 1));
     }
 

@@ -93,10 +93,7 @@ class TestFiasLineEdit : public QObject
 private slots:
     void init()
     {
-        if (!TestDb::available())
-            QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");
-        TESTDB_OPEN();
-        TESTDB_OPEN_FIAS();
+        ADDRESS_TESTDB_OPEN(false);
     }
 
     void cleanup()

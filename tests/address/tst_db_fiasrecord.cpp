@@ -34,20 +34,6 @@ QString fixtureRows()
            + houseRow(sevenB, Demo::lenina, QStringLiteral("7б"));
 }
 
-// The record of the examples with the code whose centre status the text looks up.
-FiasAddressRecord example()
-{
-    FiasAddressRecord record;
-    record.regionName = QStringLiteral("Московская обл");
-    record.areaName = QStringLiteral("Одинцовский р-н");
-    record.cityName = QStringLiteral("Одинцово г");
-    record.streetName = QStringLiteral("Молодежная ул");
-    record.house = QStringLiteral("12а");
-    record.building = QStringLiteral("1");
-    record.flat = QStringLiteral("5");
-    return record;
-}
-
 QStringList levels(const FiasAddressRecord &r)
 {
     return {r.regionCode, r.regionName, r.areaCode,   r.areaName,   r.cityCode,
@@ -71,10 +57,7 @@ class TestFiasRecord : public QObject
 private slots:
     void init()
     {
-        if (!TestDb::available())
-            QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");
-        TESTDB_OPEN();
-        TESTDB_OPEN_FIAS();
+        ADDRESS_TESTDB_OPEN(false);
         FIAS_EXEC(fixtureRows());
     }
 
@@ -104,7 +87,7 @@ private slots:
         QFETCH(QString, cityCode);
         QFETCH(QString, settlementCode);
         QFETCH(QString, expected);
-        FiasAddressRecord record = example();
+        FiasAddressRecord record = exampleRecord();
         record.cityCode = cityCode;
         record.settlementCode = settlementCode;
         if (!settlementCode.isEmpty())
@@ -144,7 +127,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QStringList, expected);
         DialogAnswerer answerer;
-        FiasAddressRecord record = example();
+        FiasAddressRecord record = exampleRecord();
         record.setFromObjectGuid(code);
         QCOMPARE(levels(record), expected);
         QCOMPARE(houseParts(record), noHouse);

@@ -85,10 +85,7 @@ class TestOrganisations : public QObject
 private slots:
     void init()
     {
-        if (!TestDb::available())
-            QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");
-        TESTDB_OPEN_DEMO();
-        TESTDB_OPEN_FIAS();
+        ADDRESS_TESTDB_OPEN(true);
         defaultAddressGuid = adjustmentValue(QStringLiteral("44"));
     }
 

@@ -1,27 +1,12 @@
 // The texts of the FIAS address record that need no address database: the short and
 // padded address forms, the house text, the house number variants and the joined codes.
-#include "fiasaddressrecord.h"
+#include "addresstesting.h"
 
-#include <QtTest>
+using namespace AddressTest;
 
 class TestFiasText : public QObject
 {
     Q_OBJECT
-
-    // The record of the examples: a region, an area, a city, a street, house «12а»,
-    // building «1», flat «5».
-    static FiasAddressRecord example()
-    {
-        FiasAddressRecord record;
-        record.regionName = QStringLiteral("Московская обл");
-        record.areaName = QStringLiteral("Одинцовский р-н");
-        record.cityName = QStringLiteral("Одинцово г");
-        record.streetName = QStringLiteral("Молодежная ул");
-        record.house = QStringLiteral("12а");
-        record.building = QStringLiteral("1");
-        record.flat = QStringLiteral("5");
-        return record;
-    }
 
 private slots:
     void composeWithoutLookup_data()
@@ -49,7 +34,7 @@ private slots:
         QFETCH(QString, expected);
         FiasAddressRecord record;
         if (fields == QLatin1String("example"))
-            record = example();
+            record = exampleRecord();
         else if (fields == QLatin1String("flat"))
             record.flat = QStringLiteral("5");
         else if (fields == QLatin1String("room"))
@@ -113,7 +98,7 @@ private slots:
 
     void joinedParts()
     {
-        FiasAddressRecord record = example();
+        FiasAddressRecord record = exampleRecord();
         record.regionCode = QStringLiteral("R");
         record.houseCode = QStringLiteral("H");
         record.room = QStringLiteral("2");
@@ -129,7 +114,7 @@ private slots:
 
     void recordBasics()
     {
-        FiasAddressRecord record = example();
+        FiasAddressRecord record = exampleRecord();
         QVERIFY(!record.hasCode());
         QCOMPARE(record.lowestLevelCode(), QString());
         record.regionCode = QStringLiteral("R");

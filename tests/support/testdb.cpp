@@ -84,6 +84,35 @@ void cleanupAll()
 
 bool cleanupRegistered = false;
 
+// Opens connection `name` on a new database with the schema of `dir` (and, when asked,
+// its demo rows): a temporary SQLite file named after `filePrefix` (its path into
+// *sqliteFile), or a new database on the test server (its name into *pgName).
+bool openNewDatabase(const QString &name, const QString &dir, const QString &filePrefix, bool withDemo,
+                     QString *pgName, QString *sqliteFile, QString *error)
+{
+    if (!cleanupRegistered) {
+        qAddPostRoutine(cleanupAll);
+        cleanupRegistered = true;
+    }
+    ConnectionSettings settings;
+    if (TestDb::isPostgres()) {
+        if (!createPgDatabase(pgName, error))
+            return false;
+        settings = TestDb::postgresSettings(*pgName);
+    } else {
+        if (!sqliteDir)
+            sqliteDir = new QTemporaryDir();
+        settings.driver = QStringLiteral("QSQLITE");
+        settings.database = sqliteDir->filePath(QStringLiteral("%1_%2.db").arg(filePrefix).arg(++databaseCounter));
+        *sqliteFile = settings.database;
+    }
+    if (!openConnection(name, settings, error))
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    const SchemaInstaller installer(dir);
+    return installer.installSchema(db, error) && (!withDemo || installer.installDemo(db, error));
+}
+
 } // namespace
 
 QString TestDb::backend()
@@ -150,32 +179,9 @@ void TestDb::closeMain()
 
 bool TestDb::openMain(QString *error, bool withDemo)
 {
-    if (!cleanupRegistered) {
-        qAddPostRoutine(cleanupAll);
-        cleanupRegistered = true;
-    }
     closeMain();
-    ConnectionSettings settings;
-    if (isPostgres()) {
-        QString name;
-        if (!createPgDatabase(&name, error))
-            return false;
-        currentPgDatabase = name;
-        settings = postgresSettings(name);
-    } else {
-        if (!sqliteDir)
-            sqliteDir = new QTemporaryDir();
-        settings.driver = QStringLiteral("QSQLITE");
-        settings.database = sqliteDir->filePath(QStringLiteral("test_%1.db").arg(++databaseCounter));
-        currentSqliteFile = settings.database;
-    }
-    if (!openConnection(QLatin1String(mainName), settings, error))
-        return false;
-    QSqlDatabase db = QSqlDatabase::database(QLatin1String(mainName), false);
-    const SchemaInstaller installer(schemaDir());
-    if (!installer.installSchema(db, error))
-        return false;
-    if (withDemo && !installer.installDemo(db, error))
+    if (!openNewDatabase(QLatin1String(mainName), schemaDir(), QStringLiteral("test"), withDemo, &currentPgDatabase,
+                         &currentSqliteFile, error))
         return false;
     setDefaultConnection(QLatin1String(mainName));
     return mainDatabase.isOpen();
@@ -188,29 +194,12 @@ bool TestDb::exec(const QString &sql, QString *error)
 
 bool TestDb::openFias(QString *error, bool withDemo)
 {
-    if (!cleanupRegistered) {
-        qAddPostRoutine(cleanupAll);
-        cleanupRegistered = true;
-    }
     closeFias();
-    ConnectionSettings settings;
-    if (isPostgres()) {
-        if (!createPgDatabase(&currentFiasPgDatabase, error))
-            return false;
-        settings = postgresSettings(currentFiasPgDatabase);
-    } else {
-        if (!sqliteDir)
-            sqliteDir = new QTemporaryDir();
-        settings.driver = QStringLiteral("QSQLITE");
-        settings.database = sqliteDir->filePath(QStringLiteral("fias_%1.db").arg(++databaseCounter));
-    }
-    if (!openConnection(QLatin1String(fiasName), settings, error))
+    QString file;
+    if (!openNewDatabase(QLatin1String(fiasName), schemaDir() + QLatin1String("/fias"), QStringLiteral("fias"),
+                         withDemo, &currentFiasPgDatabase, &file, error))
         return false;
-    QSqlDatabase db = QSqlDatabase::database(QLatin1String(fiasName), false);
-    const SchemaInstaller installer(schemaDir() + QLatin1String("/fias"));
-    if (!installer.installSchema(db, error) || (withDemo && !installer.installDemo(db, error)))
-        return false;
-    fiasDatabase = db;
+    fiasDatabase = QSqlDatabase::database(QLatin1String(fiasName), false);
     return true;
 }
 

@@ -60,12 +60,6 @@ public:
         QVERIFY2(TestDb::openMain(&testDbError_, true), qPrintable(testDbError_));         \
     } while (0)
 
-#define TESTDB_OPEN_FIAS()                                                                 \
-    do {                                                                                   \
-        QString testDbError_;                                                              \
-        QVERIFY2(TestDb::openFias(&testDbError_), qPrintable(testDbError_));               \
-    } while (0)
-
 #define TESTDB_EXEC(sql)                                                                   \
     do {                                                                                   \
         QString testDbError_;                                                              \
