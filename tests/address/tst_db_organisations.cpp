@@ -71,6 +71,14 @@ QString mark(const QString &firm)
         .join(QLatin1Char(','));
 }
 
+// An organisation with a mark that no order, plan or house names.
+QString temporaryFirm()
+{
+    return QStringLiteral("INSERT INTO firms (firm_code, firm_name, INN, firm_type) VALUES (9, 'ООО «Временная»', "
+                          "'3501000009', 5702);\n"
+                          "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (9, 1);\n");
+}
+
 QString firmCount()
 {
     return RefBook::value(QStringLiteral("SELECT COUNT(*) FROM firms"));
@@ -226,17 +234,19 @@ private slots:
         QCOMPARE(mark(QStringLiteral("2")), QStringLiteral("1"));
     }
 
+    // An organisation that nothing names goes with its mark.
     void deleteTakesMark()
     {
+        TESTDB_EXEC(temporaryFirm());
         Book book;
         DialogAnswerer answerer({QMessageBox::Yes});
-        QVERIFY(book.clickKey(QStringLiteral("2")));
+        QVERIFY(book.clickKey(QStringLiteral("9")));
         book.press(Qt::Key_D, Qt::AltModifier);
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалять запись из справочника?")});
-        QCOMPARE(firmCount(), QStringLiteral("2"));
-        QCOMPARE(mark(QStringLiteral("2")), QString());
-        QCOMPARE(mark(QStringLiteral("1")), QStringLiteral("0"));
-        QVERIFY(!book.listColumn(1).contains(QStringLiteral("2")));
+        QCOMPARE(firmCount(), QStringLiteral("3"));
+        QCOMPARE(mark(QStringLiteral("9")), QString());
+        QCOMPARE(mark(QStringLiteral("2")), QStringLiteral("1"));
+        QVERIFY(!book.listColumn(1).contains(QStringLiteral("9")));
     }
 
     void deletionRefused_data()
@@ -244,13 +254,16 @@ private slots:
         QTest::addColumn<QString>("firm");
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("managed houses") << "1" << "" << "дома под её управлением";
-        QTest::newRow("order's company") << "2" << "INSERT INTO ZV_Orders (order_key, UK_code) VALUES (1, 2);"
-                                         << "наряд-заказы и заявки";
+        QTest::newRow("demo firm of orders") << "2" << "" << "наряд-заказы и заявки (обслуживающая организация)";
+        QTest::newRow("order's company") << "9" << "INSERT INTO ZV_Orders (order_key, UK_code) VALUES (901, 9);"
+                                         << "на неё ссылаются наряд-заказы и заявки (управляющая организация).";
         QTest::newRow("order's service firm")
-            << "2" << "INSERT INTO ZV_Orders (order_key, ServiseFirm_code) VALUES (1, 2);" << "наряд-заказы и заявки";
-        QTest::newRow("work plan") << "2" << "INSERT INTO zv_work_plans (plan_key, firm_code) VALUES (1, 2);"
-                                   << "планы работ";
+            << "9" << "INSERT INTO ZV_Orders (order_key, ServiseFirm_code) VALUES (901, 9);"
+            << "на неё ссылаются наряд-заказы и заявки (обслуживающая организация).";
+        QTest::newRow("work plan") << "9" << "INSERT INTO zv_work_plans (plan_key, firm_code) VALUES (901, 9);"
+                                   << "на неё ссылаются планы работ.";
+        QTest::newRow("managed house") << "9" << "INSERT INTO house_firms (house_code, firm_code) VALUES (2, 9);"
+                                       << "на неё ссылаются дома под её управлением.";
     }
 
     void deletionRefused()
@@ -258,8 +271,7 @@ private slots:
         QFETCH(QString, firm);
         QFETCH(QString, fixture);
         QFETCH(QString, reason);
-        if (!fixture.isEmpty())
-            TESTDB_EXEC(fixture + QLatin1Char('\n'));
+        TESTDB_EXEC(temporaryFirm() + fixture + QLatin1Char('\n'));
         const QString before = mark(firm);
         Book book;
         DialogAnswerer answerer({QMessageBox::Ok});
@@ -267,7 +279,7 @@ private slots:
         book.press(Qt::Key_D, Qt::AltModifier);
         QCOMPARE(answerer.titles, QStringList{QStringLiteral("Удаление невозможно")});
         QVERIFY2(answerer.texts.value(0).contains(reason), qPrintable(answerer.texts.value(0)));
-        QCOMPARE(firmCount(), QStringLiteral("3"));
+        QCOMPARE(firmCount(), QStringLiteral("4"));
         QCOMPARE(mark(firm), before);
         QCOMPARE(book.currentKey(), firm);
     }
