@@ -133,6 +133,13 @@ void PanelSelf::operateClearing(bool changeFocus)
     clearMark();
 }
 
+// The form of a new organisation (also when the chosen one is gone): no mark either.
+void PanelSelf::clearForNew()
+{
+    QReferencePanel::clearForNew();
+    clearMark();
+}
+
 // ---- saving ---------------------------------------------------------------------------------
 
 bool PanelSelf::fineFields()

@@ -53,6 +53,7 @@ public:
     QRadioButton *rbContractor = nullptr;
     QButtonGroup *markGroup = nullptr;
 
+    void clearForNew() override;
     bool postSave() override;
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;

@@ -222,6 +222,20 @@ private slots:
         QCOMPARE(firmCount(), QStringLiteral("3"));
     }
 
+    // An organisation removed by another user meanwhile loads as an empty form, mark too.
+    void vanishedOrganisation()
+    {
+        TESTDB_EXEC(temporaryFirm());
+        Book book;
+        QVERIFY(book.clickKey(QStringLiteral("1")));
+        QCOMPARE(book.shownMark(), QStringLiteral("0"));
+        TESTDB_EXEC("DELETE FROM zv_contractors WHERE firm_code = 9;\nDELETE FROM firms WHERE firm_code = 9;\n");
+        book.clickKey(QStringLiteral("9"));
+        QCOMPARE(book.text(QStringLiteral("edName")), QString());
+        QCOMPARE(book.shownMark(), QString());
+        QVERIFY(!book.self->adrAddress->address.hasCode());
+    }
+
     // A copy is a new organisation with the shown mark.
     void copyTakesMark()
     {
