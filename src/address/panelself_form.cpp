@@ -159,7 +159,8 @@ void PanelSelf::setupForm()
 
     RefBookForm::setColumnStretches(grid, {2, 4, 2, 1, 3, 2, 1, 1, 1, 1, 1});
 
-    setTabOrder(edName, adrAddress);
+    // The address field takes the focus through its button: the tab order names the button.
+    setTabOrder(edName, adrAddress->focusProxy() ? adrAddress->focusProxy() : adrAddress);
     setTabOrder(edPost1, edPerson1);
     setTabOrder(edPerson1, edPost2);
     setTabOrder(edPost2, edPerson2);

@@ -116,6 +116,22 @@ private slots:
         QVERIFY(book.items(QStringLiteral("cmbOkopf")).contains(QStringLiteral("12300 Общества с ограниченной "
                                                                               "ответственностью")));
         QVERIFY(!book.self->lblList->isVisible() && !book.self->cmbList->isVisible());
+
+        // Tab goes from the name to "...", and through each signatory's post and name;
+        // Enter moves on like Tab, also on "...".
+        book.self->edName->setFocus();
+        QTest::keyClick(book.self->edName, Qt::Key_Tab);
+        QCOMPARE(book.window->focusWidget(), book.self->adrAddress->pbAddress);
+        QTest::keyClick(book.self->adrAddress->pbAddress, Qt::Key_Return);
+        QVERIFY(!openDialog(book.self->adrAddress));
+        QVERIFY(book.window->focusWidget() != book.self->adrAddress->pbAddress);
+        book.self->edPost1->setFocus();
+        for (QWidget *next : {static_cast<QWidget *>(book.self->edPerson1), static_cast<QWidget *>(book.self->edPost2),
+                              static_cast<QWidget *>(book.self->edPerson2), static_cast<QWidget *>(book.self->edPost3),
+                              static_cast<QWidget *>(book.self->edPerson3)}) {
+            QTest::keyClick(book.window->focusWidget(), Qt::Key_Return);
+            QCOMPARE(book.window->focusWidget(), next);
+        }
     }
 
     // The demo organisations, ordered by name, with their addresses from the register.
