@@ -46,32 +46,6 @@ QTextStream out(stdout);
 const char *const benchYear = "2019";
 const char *const benchMonth = "5";
 
-// The server of VELMORA_PG_HOST/PORT/USER/PASSWORD, as the tests reach it.
-ConnectionSettings postgresSettings(const QString &database)
-{
-    ConnectionSettings settings;
-    settings.driver = QStringLiteral("QPSQL");
-    settings.host = qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("localhost"));
-    settings.port = qEnvironmentVariableIntValue("VELMORA_PG_PORT");
-    settings.user = qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"));
-    settings.password = qEnvironmentVariable("VELMORA_PG_PASSWORD");
-    settings.database = database;
-    return settings;
-}
-
-bool openMain(const QString &backend, const QString &database)
-{
-    if (backend == QLatin1String("sqlite"))
-        return openBenchFile(database, out);
-    QString error;
-    if (!openConnection(QStringLiteral("ZV_BASE"), postgresSettings(database), &error)) {
-        out << "cannot open " << database << ": " << error << Qt::endl;
-        return false;
-    }
-    setDefaultConnection(QStringLiteral("ZV_BASE"));
-    return true;
-}
-
 bool exec(QSqlQuery &query, const QString &sql)
 {
     if (query.exec(sql))
@@ -272,21 +246,21 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--run")) {
-        if (!openMain(args.value(3), args.value(4)))
+        if (!openBenchMain(args.value(3), args.value(4), out))
             return 1;
         return run(args.value(2));
     }
     if (args.value(1) == QLatin1String("--make")) {
         // A database to look at or to profile a single run on ("--run panel sqlite FILE").
         const int count = args.size() > 3 ? args.at(3).toInt() : 20000;
-        return openMain(QStringLiteral("sqlite"), args.value(2)) && fill(QStringLiteral("sqlite"), count) ? 0 : 1;
+        return openBenchMain(QStringLiteral("sqlite"), args.value(2), out) && fill(QStringLiteral("sqlite"), count) ? 0 : 1;
     }
     const int orders = args.size() > 1 ? args.at(1).toInt() : 20000;
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 5;
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("orders.sqlite"));
-    if (!openMain(QStringLiteral("sqlite"), file) || !fill(QStringLiteral("sqlite"), orders))
+    if (!openBenchMain(QStringLiteral("sqlite"), file, out) || !fill(QStringLiteral("sqlite"), orders))
         return 1;
     QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
     if (!measure(QStringLiteral("sqlite"), file, orders, rounds))
@@ -297,7 +271,7 @@ int main(int argc, char **argv)
     const QString database = QStringLiteral("velmora_bench_orders_%1").arg(QCoreApplication::applicationPid());
     {
         QString error;
-        if (!openConnection(QStringLiteral("admin"), postgresSettings(QStringLiteral("postgres")),
+        if (!openConnection(QStringLiteral("admin"), benchPostgresSettings(QStringLiteral("postgres")),
                             &error)) {
             out << "PostgreSQL: " << error << Qt::endl;
             return 1;
@@ -306,7 +280,7 @@ int main(int argc, char **argv)
         if (!exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database)))
             return 1;
     }
-    bool ok = openMain(QStringLiteral("postgres"), database) && fill(QStringLiteral("postgres"), orders);
+    bool ok = openBenchMain(QStringLiteral("postgres"), database, out) && fill(QStringLiteral("postgres"), orders);
     QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
     QSqlDatabase::removeDatabase(QStringLiteral("ZV_BASE"));
     ok = ok && measure(QStringLiteral("postgres"), database, orders, rounds);

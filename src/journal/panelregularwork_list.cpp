@@ -63,12 +63,9 @@ void PanelRegularWork::SetFirms()
 {
     const QList<QPair<int, QPopComboBox *>> roles = {{0, cmbUK}, {1, cmbServiceFirm}};
     for (const auto &role : roles) {
-        QSqlQuery query(mainDatabase);
-        if (!query.exec(QStringLiteral("SELECT firm_code FROM %1zv_contractors WHERE contractor_type = %2")
-                            .arg(tablePrefix, QString::number(role.first))))
-            continue;
-        if (querySize(query, mainDatabase) == 1 && query.next())
-            role.second->select(variantText(query.value(0)));
+        const QString firm = singleContractor(role.first);
+        if (!firm.isEmpty())
+            role.second->select(firm);
     }
 }
 

@@ -39,6 +39,7 @@ inline const char *fixtureSql()
            "INSERT INTO firms (firm_code, firm_name) VALUES (1, 'УК Жилищный стандарт');\n"
            "INSERT INTO firms (firm_code, firm_name) VALUES (2, 'Управдом-Сервис');\n"
            "INSERT INTO firms (firm_code, firm_name) VALUES (3, 'ТСЖ Садовое');\n"
+           "INSERT INTO firms (firm_code, firm_name) VALUES (4, 'Чистый дом');\n"
            "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (1, 0);\n"
            "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (2, 1);\n"
            "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group) VALUES (1, 'Содержание', 1);\n"

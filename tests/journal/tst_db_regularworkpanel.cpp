@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<QString>("contractor");
         QTest::newRow("none") << "" << "" << "";
         QTest::newRow("one of each") << "(1, 0), (2, 1)" << "1" << "2";
-        QTest::newRow("two of each") << "(1, 0), (3, 0), (2, 1), (3, 1)" << "" << "";
+        QTest::newRow("two of each") << "(1, 0), (3, 0), (2, 1), (4, 1)" << "" << "";
         QTest::newRow("two customers, one contractor") << "(1, 0), (3, 0), (2, 1)" << "" << "2";
     }
 
