@@ -45,14 +45,6 @@ QTextStream out(stdout);
 const int seriesYear = 2030;
 const char *const jobKey = "2";
 
-bool exec(QSqlQuery &query, const QString &sql)
-{
-    if (query.exec(sql))
-        return true;
-    out << "failed: " << query.lastError().text() << "\n" << sql.left(300) << Qt::endl;
-    return false;
-}
-
 QString numbered(int count, const QString &insert)
 {
     return QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) %2")
@@ -73,18 +65,18 @@ bool fill(const QString &backend, int orders)
         ? QStringLiteral("printf('%04d-%02d-%02d', 2010 + (i % 240) / 12, (i % 240) % 12 + 1, i % 28 + 1)")
         : QStringLiteral("make_date(2010 + (i % 240) / 12, (i % 240) % 12 + 1, i % 28 + 1)");
     QSqlQuery q(db);
-    return exec(q, numbered(50, QStringLiteral("INSERT INTO houses (house_code, house_name, house) SELECT i, "
+    return benchExec(q, numbered(50, QStringLiteral("INSERT INTO houses (house_code, house_name, house) SELECT i, "
                                                "'ул. Садовая д. ' || i, CAST(i AS VARCHAR(10)) FROM g")))
-        && exec(q, QStringLiteral("INSERT INTO firms (firm_code, firm_name) VALUES (1, 'УК'), (2, 'Сервис')"))
-        && exec(q, QStringLiteral("INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (1, 0), (2, 1)"))
-        && exec(q, QStringLiteral("INSERT INTO Adjustment (Adjustment_Key, Adjustment_Name, Adjustment_Value) "
+        && benchExec(q, QStringLiteral("INSERT INTO firms (firm_code, firm_name) VALUES (1, 'УК'), (2, 'Сервис')"))
+        && benchExec(q, QStringLiteral("INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (1, 0), (2, 1)"))
+        && benchExec(q, QStringLiteral("INSERT INTO Adjustment (Adjustment_Key, Adjustment_Name, Adjustment_Value) "
                                   "VALUES (78, 'Шаблон номера документа', 'N')"))
-        && exec(q, numbered(10, QStringLiteral("INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group) "
+        && benchExec(q, numbered(10, QStringLiteral("INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group) "
                                                "SELECT i, 'Причина вызова номер ' || i, 0 FROM g")))
-        && exec(q, QStringLiteral("INSERT INTO zv_jobs (job_key, job_name, hierarchy_key, labor_norm, koeff_vyp) VALUES "
+        && benchExec(q, QStringLiteral("INSERT INTO zv_jobs (job_key, job_name, hierarchy_key, labor_norm, koeff_vyp) VALUES "
                                   "(1, 'Санитарное содержание', NULL, NULL, NULL), "
                                   "(2, 'Уборка лестничных клеток', 1, 0.04, 9)"))
-        && exec(q, QStringLiteral(
+        && benchExec(q, QStringLiteral(
                        "INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, end_date, koef_name_short) VALUES "
                        "(1, 'Страховые взносы', 1.302, '2010-01-01', '2023-01-01', 'страх'), "
                        "(2, 'Страховые взносы', 1.302, '2023-01-01', NULL, 'страх'), "
@@ -92,7 +84,7 @@ bool fill(const QString &backend, int orders)
                        "(4, 'Прочие расходы', 1.15, '2010-01-01', NULL, 'проч'), "
                        "(5, 'Прочие расходы по выполнению', 1.15, '2010-01-01', NULL, 'проч вып'), "
                        "(9, 'Стесненные условия', 1.15, '2010-01-01', NULL, 'стесн')"))
-        && exec(q, numbered(orders, QStringLiteral(
+        && benchExec(q, numbered(orders, QStringLiteral(
                                         "INSERT INTO ZV_Orders (order_key, order_date, order_number, UK_code, "
                                         "ServiseFirm_code, house_code, call_reason, execute_date_start, "
                                         "execute_date_end, sum_plan, sum_fact, service_code, expenditure_code) "
@@ -100,21 +92,21 @@ bool fill(const QString &backend, int orders)
                                         "((i * 7919) % 1000000) / 100.0, ((CAST(i AS BIGINT) * 104729) % 1000000) / 100.0, NULL, NULL "
                                         "FROM g")
                                         .arg(date)))
-        && exec(q, numbered(orders, QStringLiteral(
+        && benchExec(q, numbered(orders, QStringLiteral(
                                         "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, norm, "
                                         "norm_by, price, insurance, other, sum_by_volume, sum_full, temp_by) "
                                         "SELECT 2 * i - 1, i, 2, 0, 250, 0.046, 11.5, 12.5, 16.3, 14.4, 500, 500, 11.5 "
                                         "FROM g UNION ALL "
                                         "SELECT 2 * i, i, 2, 1, 250, 0.046, 11.5, 12.5, 16.3, 14.4, 500, 500, 11.5 FROM g")))
-        && (sqlite || exec(q, QStringLiteral("ANALYZE")));
+        && (sqlite || benchExec(q, QStringLiteral("ANALYZE")));
 }
 
 // Takes the series away again: the orders above the filled ones and their lines.
 bool removeSeries(int orders)
 {
     QSqlQuery q(mainDatabase);
-    return exec(q, QStringLiteral("DELETE FROM ZV_Order_Lines WHERE order_key > %1").arg(orders))
-        && exec(q, QStringLiteral("DELETE FROM ZV_Orders WHERE order_key > %1").arg(orders));
+    return benchExec(q, QStringLiteral("DELETE FROM ZV_Order_Lines WHERE order_key > %1").arg(orders))
+        && benchExec(q, QStringLiteral("DELETE FROM ZV_Orders WHERE order_key > %1").arg(orders));
 }
 
 RegularWorkListCriteria seriesCriteria()
@@ -188,7 +180,7 @@ int raw()
         head.callReason = QStringLiteral("1");
         head.sumPlan = head.sumFact = QStringLiteral("2500.0000");
         head.executeDateStart = head.executeDateEnd = date;
-        if (!exec(q, OrderStore::insertStatement(key, head)))
+        if (!benchExec(q, OrderStore::insertStatement(key, head)))
             return -1;
         firstValue(q, QStringLiteral("SELECT labor_norm FROM zv_jobs WHERE job_key = '%1' ").arg(jobKey));
         const QString execution =
@@ -202,7 +194,7 @@ int raw()
                                                       : QStringLiteral(" AND lower(koef_name_short) LIKE '%страх%вып%'")));
             firstValue(q, coefficientSql(date, isPlan ? planOther
                                                       : QStringLiteral(" AND lower(koef_name_short) LIKE '%проч%вып%'")));
-            if (!exec(q, QStringLiteral("INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, norm, "
+            if (!benchExec(q, QStringLiteral("INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, norm, "
                                         "norm_by, price, insurance, other, sum_by_volume, sum_full, temp_by) VALUES "
                                         "('%1', '%2', '%3', '%4', '250.0000', '0.046000', '11.500000', '62.8624', "
                                         "'81.8468', '72.2918', '2500.0000', '2500.0000', '11.500000')")
@@ -212,7 +204,7 @@ int raw()
         if (!mainDatabase.commit())
             return -1;
     }
-    if (!exec(q, regularWorkListQuery(seriesCriteria())))
+    if (!benchExec(q, regularWorkListQuery(seriesCriteria())))
         return -1;
     return step(q);
 }
@@ -311,32 +303,10 @@ int main(int argc, char **argv)
     const int orders = args.size() > 1 ? args.at(1).toInt() : 100000;
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 5;
 
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("regularworks.sqlite"));
-    if (!openBenchMain(QStringLiteral("sqlite"), file, out) || !fill(QStringLiteral("sqlite"), orders))
-        return 1;
-    QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
-    if (!measure(QStringLiteral("sqlite"), file, orders, rounds))
-        return 1;
-
-    if (qEnvironmentVariableIsEmpty("VELMORA_PG_PORT"))
-        return 0;
-    const QString database = QStringLiteral("velmora_bench_regularworks_%1").arg(QCoreApplication::applicationPid());
-    {
-        QString error;
-        if (!openConnection(QStringLiteral("admin"), benchPostgresSettings(QStringLiteral("postgres")), &error)) {
-            out << "PostgreSQL: " << error << Qt::endl;
-            return 1;
-        }
-        QSqlQuery admin(QSqlDatabase::database(QStringLiteral("admin")));
-        if (!exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database)))
-            return 1;
-    }
-    bool ok = openBenchMain(QStringLiteral("postgres"), database, out) && fill(QStringLiteral("postgres"), orders);
-    QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
-    QSqlDatabase::removeDatabase(QStringLiteral("ZV_BASE"));
-    ok = ok && measure(QStringLiteral("postgres"), database, orders, rounds);
-    QSqlQuery admin(QSqlDatabase::database(QStringLiteral("admin")));
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+    const bool ok = measureOnBothDatabases(
+        QStringLiteral("velmora_bench_regularworks"), out, [orders](const QString &backend) { return fill(backend, orders); },
+        [orders, rounds](const QString &backend, const QString &database) {
+            return measure(backend, database, orders, rounds);
+        });
     return ok ? 0 : 1;
 }

@@ -6,10 +6,15 @@
 #include "dbconnection.h"
 
 #include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+
+#include <functional>
 
 #include <time.h>
 
@@ -54,6 +59,55 @@ inline bool openBenchMain(const QString &backend, const QString &database, QText
     }
     setDefaultConnection(QStringLiteral("ZV_BASE"));
     return true;
+}
+
+// Runs the statement; prints the error and the statement's beginning when it fails.
+inline bool benchExec(QSqlQuery &query, const QString &sql)
+{
+    if (query.exec(sql))
+        return true;
+    QTextStream(stdout) << "failed: " << query.lastError().text() << "\n" << sql.left(300) << Qt::endl;
+    return false;
+}
+
+// The benchmark on both databases: a file `name`.sqlite in a temporary folder and, when
+// VELMORA_PG_PORT names a server, a new database `name`_<pid> there (dropped at the
+// end). Each is opened as the main connection and filled by `fill` (with the backend,
+// "sqlite" or "postgres"), closed, and handed to `measure` (backend and file or
+// database name), whose rounds open it again in processes of their own.
+inline bool measureOnBothDatabases(const QString &name, QTextStream &out,
+                                   const std::function<bool(const QString &)> &fill,
+                                   const std::function<bool(const QString &, const QString &)> &measure)
+{
+    const QString mainName = QStringLiteral("ZV_BASE");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name + QStringLiteral(".sqlite"));
+    if (!openBenchMain(QStringLiteral("sqlite"), file, out) || !fill(QStringLiteral("sqlite")))
+        return false;
+    QSqlDatabase::database(mainName).close();
+    if (!measure(QStringLiteral("sqlite"), file))
+        return false;
+
+    if (qEnvironmentVariableIsEmpty("VELMORA_PG_PORT"))
+        return true;
+    const QString database = QStringLiteral("%1_%2").arg(name).arg(QCoreApplication::applicationPid());
+    {
+        QString error;
+        if (!openConnection(QStringLiteral("admin"), benchPostgresSettings(QStringLiteral("postgres")), &error)) {
+            out << "PostgreSQL: " << error << Qt::endl;
+            return false;
+        }
+        QSqlQuery admin(QSqlDatabase::database(QStringLiteral("admin")));
+        if (!benchExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database)))
+            return false;
+    }
+    bool ok = openBenchMain(QStringLiteral("postgres"), database, out) && fill(QStringLiteral("postgres"));
+    QSqlDatabase::database(mainName).close();
+    QSqlDatabase::removeDatabase(mainName);
+    ok = ok && measure(QStringLiteral("postgres"), database);
+    QSqlQuery admin(QSqlDatabase::database(QStringLiteral("admin")));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+    return ok;
 }
 
 // CPU time of the process in milliseconds: less disturbed than the wall clock by the
