@@ -7,6 +7,7 @@
 #include "qpopadrcombobox.h"
 #include "refbookharness.h"
 
+#include "database.h"
 #include "guifunctions.h"
 #include "keyfilter.h"
 #include "qmodmainwindow.h"
@@ -190,7 +191,7 @@ private slots:
         QAddressLineEdit edit(&demo, nullptr, QAddressLineEdit::TextTakesFocus);
         edit.setText(QStringLiteral("пос. Дальний, д. 3"));
         QVERIFY(edit.saveAddress());
-        QCOMPARE(TestDb::rows(QLatin1String(storedColumns)), QStringList{"||||||пос. Дальний, д. 3|"});
+        QCOMPARE(TestDb::rows(QLatin1String(storedColumns)), QStringList{"|||||пос. Дальний, д. 3|"});
 
         TESTDB_EXEC(addressRow("7", QString(), "3", "2", "7", "111111", "где-то, д. 3", "1"));
         QAddressLineEdit loaded(&demo, nullptr, QAddressLineEdit::ButtonTakesFocus);

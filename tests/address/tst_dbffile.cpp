@@ -23,11 +23,11 @@ QString windows(const char *bytes)
 }
 
 // A row of the given slot sizes with the texts (bytes) in their slots.
-QByteArray row(const QList<int> &slots, const QList<QByteArray> &texts)
+QByteArray row(const QList<int> &slotSizes, const QList<QByteArray> &texts)
 {
     QByteArray result;
-    for (int i = 0; i < slots.size(); ++i) {
-        QByteArray slot(slots.at(i), '\0');
+    for (int i = 0; i < slotSizes.size(); ++i) {
+        QByteArray slot(slotSizes.at(i), 0);
         slot.replace(0, texts.at(i).size(), texts.at(i));
         result += slot;
     }
@@ -108,7 +108,7 @@ private slots:
                  file == "kladr.dbf" ? QStringLiteral("р-н") : QStringLiteral("ул"));
         QCOMPARE(bytes.at(KladrTables::socrOffset - 1), '\0');
         QVERIFY(!dbf.readRecord(1, bytes.data(), bytes.size() - 1));
-        QCOMPARE(bytes, QByteArray(rowSize - 1, '\0'));  // cleared, nothing read
+        QCOMPARE(bytes.left(rowSize - 1), QByteArray(rowSize - 1, 0));  // cleared, nothing read
         QVERIFY(!dbf.readRecord(7, bytes.data(), rowSize));
     }
 

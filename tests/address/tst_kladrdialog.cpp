@@ -5,6 +5,7 @@
 #include "kladrtesting.h"
 #include "qaddressdialog.h"
 #include "qpopadrcombobox.h"
+#include "qpopcombobox.h"
 #include "qsellineedit.h"
 #include "usertyping.h"
 
