@@ -31,13 +31,39 @@ std::array<unsigned char, 256> dosToWindowsTable()
     return table;
 }
 
+// The length of the text without its trailing blanks, eight bytes at a time where it can.
+int textEnd(const char *field, int length)
+{
+    static const quint64 blanks = 0x2020202020202020ULL;
+    int end = length;
+    quint64 word = 0;
+    while (end >= 8) {
+        std::memcpy(&word, field + end - 8, sizeof word);
+        if (word != blanks)
+            break;
+        end -= 8;
+    }
+    while (end > 0 && field[end - 1] == ' ')
+        --end;
+    return end;
+}
+
 } // namespace
 
 void dosToWindows(char *buffer, int length)
 {
     static const std::array<unsigned char, 256> table = dosToWindowsTable();
     auto *bytes = reinterpret_cast<unsigned char *>(buffer);
-    for (int i = 0; i < length; ++i)
+    int i = 0;
+    // Eight plain ASCII bytes (NULs, digits of codes and indexes) at a time stay as they are.
+    for (quint64 word = 0; i + 8 <= length; i += 8) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word & 0x8080808080808080ULL) {
+            for (int j = i; j < i + 8; ++j)
+                bytes[j] = table[bytes[j]];
+        }
+    }
+    for (; i < length; ++i)
         bytes[i] = table[bytes[i]];
 }
 
@@ -72,10 +98,6 @@ int DbfFile::recordCount() const
     return int(qMin<quint32>(headerNumber(4, 4), quint32(std::numeric_limits<int>::max())));
 }
 
-int DbfFile::recordLength() const
-{
-    return int(headerNumber(10, 2));
-}
 
 int DbfFile::headerLength() const
 {
@@ -94,8 +116,14 @@ int DbfFile::rowSize() const
 
 int DbfFile::bufferedRecords() const
 {
+    return buffered;
+}
+
+void DbfFile::setRecordBuffer(qint64 bytes, char fill)
+{
+    records.fill(fill, int(bytes));
     const int length = recordLength();
-    return length > 0 ? records.size() / length : 0;
+    buffered = length > 0 ? records.size() / length : 0;
 }
 
 int DbfFile::fieldLength(int n) const
@@ -151,17 +179,22 @@ void DbfFile::layoutFields()
 void DbfFile::clear()
 {
     header.fill('\0', headerSize);
+    recordBytes = 0;
     fields = 0;
     descriptors.clear();
     records.clear();
+    buffered = 0;
     fieldSlots.clear();
 }
 
 bool DbfFile::readHeader(QFile &file)
 {
     header = file.read(headerSize);
-    if (header.size() != headerSize)
+    if (header.size() != headerSize) {
+        header.fill('\0', headerSize);
         return false;
+    }
+    recordBytes = int(headerNumber(10, 2));
     const int length = headerLength();
     if (length == 0)
         return false;
@@ -195,7 +228,7 @@ bool DbfFile::open(const QString &path)
         // A file shorter than its header says is refused before the buffer is made.
         ok = bytes > 0 && bytes <= largestBuffer && bytes <= file.size() - file.pos();
         if (ok) {
-            records.resize(int(bytes));
+            setRecordBuffer(bytes, '\0');
             ok = file.read(records.data(), bytes) == bytes;
         }
     }
@@ -220,21 +253,16 @@ bool DbfFile::readRecord(int index, char *out, int size) const
         const int count = qMin(qMin(slot.length, available - slot.source), size - 1 - slot.target);
         if (count <= 0)
             break;
-        char *text = out + slot.target;
-        std::memcpy(text, record + slot.source, size_t(count));
-        if (slot.type == 'C') {
-            int end = count;
-            while (end > 0 && text[end - 1] == ' ')
-                text[--end] = '\0';
-        } else if (slot.type == 'F') {
-            int start = 0;
-            while (start < count && text[start] == ' ')
+        const char *field = record + slot.source;
+        int start = 0;
+        int end = count;
+        if (slot.type == 'C')
+            end = textEnd(field, count);
+        else if (slot.type == 'F')
+            while (start < count && field[start] == ' ')
                 ++start;
-            if (start > 0) {
-                std::memmove(text, text + start, size_t(count - start));
-                std::memset(text + count - start, 0, size_t(start));
-            }
-        }
+        // The row is zeroed: what is not copied stays NUL.
+        std::memcpy(out + slot.target, field + start, size_t(end - start));
         used = slot.target + count;
     }
     if (languageByte() == 0)
@@ -258,9 +286,11 @@ bool DbfFile::openStream(const QString &path, int bufferRecords)
     bool ok = stream->open(QIODevice::ReadOnly) && readHeader(*stream);
     if (ok) {
         const qint64 bytes = qint64(bufferRecords) * recordLength();
-        ok = bytes <= largestBuffer;
+        // The header may not count more records than the file holds.
+        ok = bytes <= largestBuffer
+             && qint64(recordCount()) * recordLength() <= stream->size() - stream->pos();
         if (ok)
-            records.fill(' ', int(bytes));
+            setRecordBuffer(bytes, ' ');
     }
     if (!ok)
         close();
@@ -332,7 +362,6 @@ bool DbfFile::createRecords(int count)
         clear();
         return false;
     }
-    records.fill(' ', int(bytes));
     const QDate today = QDate::currentDate();
     header.fill('\0', headerSize);
     header[0] = 3;
@@ -342,7 +371,9 @@ bool DbfFile::createRecords(int count)
     setHeaderNumber(4, 4, quint32(count));
     setHeaderNumber(8, 2, quint32(fields * descriptorSize + 33));
     setHeaderNumber(10, 2, quint32(length));
+    recordBytes = length;
     header[15] = 0;
+    setRecordBuffer(bytes, ' ');
     return true;
 }
 

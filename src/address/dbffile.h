@@ -34,7 +34,7 @@ public:
     bool open(const QString &path);
 
     int recordCount() const;
-    int recordLength() const;
+    int recordLength() const { return recordBytes; }
     int headerLength() const;
     int fieldCount() const { return fields; }
     // Header byte 29: 0 means texts in code page 866.
@@ -94,14 +94,18 @@ private:
     };
 
     bool readHeader(QFile &file);
+    // A buffer of `bytes` filled with `fill`; the count of whole records it holds follows.
+    void setRecordBuffer(qint64 bytes, char fill);
     void layoutFields();
     quint32 headerNumber(int offset, int bytes) const;
     void setHeaderNumber(int offset, int bytes, quint32 value);
 
     int fields = 0;
+    int recordBytes = 0;  // header bytes 10-11
     QByteArray header;
     QByteArray descriptors;
     QByteArray records;
+    int buffered = 0;  // whole records in the buffer
     QVector<FieldSlot> fieldSlots;
     QFile *stream = nullptr;
 };

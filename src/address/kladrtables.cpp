@@ -54,21 +54,32 @@ bool nameBeginsWith(const char *row, const QString &name)
     return kladrText(nameAndSocr(row)).startsWith(name, Qt::CaseInsensitive);
 }
 
-// Reads one file into rows of `rowSize` bytes, leaving out the deleted records.
+// Reads one file into rows of `rowSize` bytes, leaving out the deleted records. The
+// records pass through a small buffer, a block at a time, so that only the rows take
+// the memory of the whole file.
 bool loadRows(const QString &path, int layout, int rowSize, QByteArray *rows, int *count)
 {
+    constexpr int blockRecords = 4096;
     DbfFile file;
-    if (!file.open(path) || file.recordLength() + file.fieldCount() != layout)
+    if (!file.openStream(path, blockRecords) || file.recordLength() + file.fieldCount() != layout)
         return false;
     const int records = file.recordCount();
+    if (records <= 0)
+        return false;  // a file without records is no classifier
     rows->resize(int(qint64(records) * rowSize));
     int kept = 0;
-    for (int i = 0; i < records; ++i) {
-        if (file.isDeleted(i))
-            continue;
-        if (!file.readRecord(i, rows->data() + qint64(kept) * rowSize, rowSize))
+    for (int done = 0; done < records;) {
+        const int block = qMin(blockRecords, records - done);
+        if (!file.readRecords(block))
             return false;
-        ++kept;
+        for (int i = 0; i < block; ++i) {
+            if (file.isDeleted(i))
+                continue;
+            if (!file.readRecord(i, rows->data() + qint64(kept) * rowSize, rowSize))
+                return false;
+            ++kept;
+        }
+        done += block;
     }
     rows->resize(kept * rowSize);
     *count = kept;

@@ -231,6 +231,13 @@ bool PanelPersons::saveRecord()
     return false;
 }
 
+void PanelPersons::afterCopy()
+{
+    // Sharing the rows, an edit of the copy's address would change the original's.
+    adrAddress->addressKey.clear();
+    edIdentityCard->cardKey.clear();
+}
+
 int PanelPersons::findDuplicate(QString *personKey)
 {
     const QString select = QStringLiteral("SELECT Person_Key FROM %1 WHERE Second_Name = ? AND First_Name = ?")

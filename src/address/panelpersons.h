@@ -31,6 +31,8 @@ public:
     bool fineFields() override;
     // A save that is rolled back leaves the address and document keys as they were.
     bool saveRecord() override;
+    // A copy gets address and document rows of its own.
+    void afterCopy() override;
 
     // The match of the typed person among the stored ones: 0 none; 1 the surname and
     // first name alone; 2 to 8 those and every typed detail (middle name +4, birth date

@@ -234,6 +234,42 @@ private slots:
         QCOMPARE(edit.address.house, QString());
     }
 
+    // The dialog's object search lists the Addresses rows of the chosen code and typed
+    // parts; the code is a prefix with its LIKE wildcards escaped, the parts exact texts.
+    void objectSearch()
+    {
+        TESTDB_EXEC(addressRow("1", Demo::lenina, "12", QString(), "5", QString(), "Ленина 12-5", QString()));
+        TESTDB_EXEC(addressRow("2", Demo::lenina, "12", "1", "5", QString(), "Ленина 12/1-5", QString()));
+        TESTDB_EXEC(addressRow("3", Demo::mira, "1'2", QString(), QString(), QString(), "Мира 1'2", QString()));
+        AddressRecord record(&demo);
+        record.setAddress(Demo::lenina, QStringLiteral("12"), QString(), QString(), QString());
+        QWidget parent;
+        QAddressDialog dialog(&record, &parent, QString(), 0);
+        QString chosen = QStringLiteral("untouched");
+        dialog.setObjectSearch(&chosen, QStringLiteral("Объект"),
+                               QStringLiteral("SELECT Address, Address_Key FROM Addresses WHERE %1 1 = 1 ORDER BY 1"));
+        QVERIFY(!dialog.cmbObject->isHidden());
+        QCOMPARE(dialog.lblObject->text(), QStringLiteral("Объект"));
+        // Code and house, no building: the row without a building alone, chosen.
+        QCOMPARE(dialog.cmbObject->count(), 1);
+        QCOMPARE(dialog.cmbObject->currentCode(), QStringLiteral("1"));
+        dialog.edBuilding->setText(QStringLiteral("1"));
+        dialog.populateObject();
+        QCOMPARE(dialog.cmbObject->currentCode(), QStringLiteral("2"));
+        dialog.edCode->setText(QStringLiteral("3500_"));
+        dialog.populateObject();
+        QCOMPARE(dialog.cmbObject->count(), 0);
+        dialog.edCode->setText(QStringLiteral("35001001000000"));
+        dialog.edHouse->setText(QStringLiteral("1'2"));
+        dialog.edBuilding->clear();
+        DialogAnswerer answerer;
+        dialog.populateObject();
+        QCOMPARE(dialog.cmbObject->currentCode(), QStringLiteral("3"));
+        QCOMPARE(answerer.titles, QStringList());
+        QTest::mouseClick(dialog.pbOk, Qt::LeftButton);
+        QCOMPARE(chosen, QStringLiteral("3"));
+    }
+
     // A row that another user removed is no row to update: the save fails and says so.
     void removedRowIsAFailure()
     {

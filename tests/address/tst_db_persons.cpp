@@ -326,6 +326,26 @@ private slots:
         QCOMPARE(answerer.titles, QStringList{"Проверка дублей"});
     }
 
+    // A copy is a person with address and document rows of its own.
+    void copyGetsItsOwnRows()
+    {
+        TESTDB_EXEC("INSERT INTO Addresses (Address_Key, Street_Code, House) VALUES (5, '35001001000000100', '12');\n"
+                    "UPDATE Persons SET Address_Key = 5 WHERE Person_Key = 1;\n");
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        book.copy();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT Second_Name, Address_Key, Card_Key FROM Persons WHERE Person_Key = 4"),
+                 QStringList{"Иванов (копия)|6|8"});
+        QCOMPARE(RefBook::rows("SELECT Address_Key, Street_Code, House FROM Addresses ORDER BY 1"),
+                 QStringList({"5|35001001000000100|12", "6|35001001000000100|12"}));
+        QCOMPARE(RefBook::rows("SELECT Paper_Number FROM Identity_Cards ORDER BY Card_Key"),
+                 QStringList({"1900 000007", "1900 000007"}));
+        QCOMPARE(RefBook::rows("SELECT Address_Key, Card_Key FROM Persons WHERE Person_Key = 1"),
+                 QStringList{"5|7"});
+    }
+
     // Deleting a person leaves its address and document rows.
     void deletionKeepsAddressAndDocument()
     {

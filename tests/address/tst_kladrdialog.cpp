@@ -5,6 +5,7 @@
 #include "kladrtesting.h"
 #include "qaddressdialog.h"
 #include "qpopadrcombobox.h"
+#include "qpopadrstandarditemmodel.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
 #include "usertyping.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QtTest>
 
 using namespace KladrTest;
@@ -273,6 +275,45 @@ private slots:
         QCOMPARE(record.code, Demo::lenina);
         QCOMPARE(record.house, QStringLiteral("12"));
         QCOMPARE(record.streetName, QStringLiteral("Ленина ул"));
+    }
+
+    // A list filled from a table model of the register's field order: objects by parent
+    // and level, houses by their object and end date.
+    void listFromRegisterModel()
+    {
+        QStandardItemModel source(0, 26);
+        auto addRow = [&source](const QMap<int, QVariant> &cells) {
+            QList<QStandardItem *> items;
+            for (int column = 0; column < 26; ++column)
+                items << new QStandardItem(cells.value(column).toString());
+            source.appendRow(items);
+        };
+        addRow({{0, 1}, {1, "R"}, {3, 1}, {15, "Северная"}, {25, "обл"}});
+        addRow({{0, 2}, {1, "A"}, {3, 3}, {15, "Березовский"}, {19, "R"}, {25, "р-н"}});
+        addRow({{0, 0}, {1, "A0"}, {3, 3}, {15, "Снятый"}, {19, "R"}, {25, "р-н"}});
+        addRow({{0, 3}, {1, "C"}, {3, 4}, {15, "Березовск"}, {19, "R"}, {25, "г"}});
+        QPopAdrComboBox combo;
+        combo.populateFromModel(&source, 0, QString());
+        QCOMPARE(items(&combo), QStringList({"Северная обл"}));
+        combo.populateFromModel(&source, 1, QStringLiteral("R"));
+        QCOMPARE(items(&combo), QStringList({"Березовский р-н"}));
+        combo.populateFromModel(&source, 1, QString());
+        QCOMPARE(items(&combo), QStringList());
+
+        QStandardItemModel houses(0, 7);
+        for (const auto &house : {QStringList{"S", "", "2079-06-06", "", "H1", "", "12"},
+                                  QStringList{"S", "", "2015-03-01", "", "H2", "", "16"},
+                                  QStringList{"T", "", "2079-06-06", "", "H3", "", "5"}}) {
+            QList<QStandardItem *> cells;
+            for (const QString &text : house)
+                cells << new QStandardItem(text);
+            cells[2]->setData(QDate::fromString(house.at(2), Qt::ISODate), Qt::DisplayRole);
+            houses.appendRow(cells);
+        }
+        combo.populateFromModel(&houses, 5, QStringLiteral("S"));
+        QCOMPARE(items(&combo), QStringList({"12"}));
+        QCOMPARE(combo.codeAt(0), QStringLiteral("H1"));
+        QVERIFY(QPopAdrStandardItemModel::levelFits(4, 7) && !QPopAdrStandardItemModel::levelFits(3, 4));
     }
 
     // An empty classifier: empty lists, and OK stores what the edits hold.
