@@ -223,3 +223,24 @@ QString DbDialect::containsCondition(const QString &column, const QString &quote
     // function registered in configureConnection.
     return QStringLiteral("lower(%1) LIKE lower(%2)").arg(column, quotedPattern);
 }
+
+QString DbDialect::minutesBetween(const QString &startDate, const QString &startTime, const QString &endDate,
+                                  const QString &endTime)
+{
+    if (isSqlite()) {
+        return QStringLiteral("((strftime('%s',%3 || ' ' || %4) - strftime('%s',%1 || ' ' || %2))/60)")
+            .arg(startDate, startTime, endDate, endTime);
+    }
+    // Both moments are whole seconds, so their difference is an exact integer before the
+    // whole-number division.
+    return QStringLiteral("(cast(extract(epoch from (%3 + cast(%4 as time))) - extract(epoch from (%1 + cast(%2 as "
+                          "time))) as bigint)/60)")
+        .arg(startDate, startTime, endDate, endTime);
+}
+
+QString DbDialect::truncatedInt(const QString &expression)
+{
+    if (isSqlite())
+        return QStringLiteral("cast(%1 as integer)").arg(expression);
+    return QStringLiteral("cast(trunc(%1) as integer)").arg(expression);
+}
