@@ -16,7 +16,12 @@
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,10 +49,18 @@ private:
     std::unique_ptr<QSplashScreen> m_splash;
 };
 
-QString programPath(const QString &folder, const QString &name)
+QString clientProgramPath(const QString &folder, const QString &name)
 {
     return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
+
+// A client program whose files are readable by their owner only: a backup archive
+// holds the whole database.
+class PrivateFilesProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::umask(077); }
+};
 
 QStringList connectionArguments(const DumpLogin &login)
 {
@@ -81,7 +94,7 @@ bool runClientProgram(const QString &program, const QStringList &arguments, cons
     errorFile.open();
     errorFile.close();
 
-    QProcess process;
+    PrivateFilesProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!password.isEmpty())
         environment.insert(QStringLiteral("PGPASSWORD"), password);
@@ -157,19 +170,33 @@ QString unloadDatabase(const QString &unloadPath, const QString &dumpPath, const
     if (!backupDue(autoUnload, moment, exists))
         return fileName;
 
+    // The backup is written under a temporary name beside its file and takes the file's
+    // name only when it is complete: a failed attempt (the dump program empties its
+    // file before it even connects) leaves an earlier backup of that name as it was.
     QString error;
-    bool ok;
-    if (DbDialect::isSqlite(mainDatabase)) {
-        BusyIndicator busy(false, QStringLiteral(":/img/res/backup_static.png"), QStringLiteral("Идет выгрузка базы"));
-        ok = copySqliteDatabase(mainDatabase, fileName, &error);
+    bool ok = false;
+    QTemporaryFile partial(fileName + QStringLiteral(".XXXXXX.part"));
+    if (!partial.open()) {
+        error = partial.errorString();
     } else {
-        ok = backupDatabase(dumpPath, login, fileName, mainDatabase.databaseName(), false, &error);
+        partial.close();  // created empty, readable by its owner only
+        if (DbDialect::isSqlite(mainDatabase)) {
+            BusyIndicator busy(false, QStringLiteral(":/img/res/backup_static.png"),
+                               QStringLiteral("Идет выгрузка базы"));
+            ok = copySqliteDatabase(mainDatabase, partial.fileName(), &error);
+        } else {
+            ok = backupDatabase(dumpPath, login, partial.fileName(), mainDatabase.databaseName(), false, &error);
+        }
+        if (ok && std::rename(QFile::encodeName(partial.fileName()).constData(),
+                              QFile::encodeName(fileName).constData())
+                      != 0) {
+            ok = false;
+            error = QString::fromLocal8Bit(std::strerror(errno));
+        }
+        if (ok)
+            partial.setAutoRemove(false);
     }
     if (!ok) {
-        // The dump program creates its file before it connects: what a failed attempt left
-        // under a new name would pass for the day's backup at the next start.
-        if (!exists)
-            QFile::remove(fileName);
         showShellMessage(QMessageBox::Warning, nullptr, ShellTexts::warningTitle(),
                          QStringLiteral("Не удалось сохранить копию базы данных в файл \"%1\".\n%2").arg(fileName, error));
     }
@@ -183,7 +210,7 @@ bool backupDatabase(const QString &dumpPath, const DumpLogin &login, const QStri
     QStringList arguments = connectionArguments(login);
     arguments << QStringLiteral("-F") << QStringLiteral("c") << QStringLiteral("-b") << QStringLiteral("-v")
               << QStringLiteral("-f") << fileName << QStringLiteral("--") << databaseName;
-    return runClientProgram(programPath(dumpPath, QStringLiteral("pg_dump")), arguments, login.password, error);
+    return runClientProgram(clientProgramPath(dumpPath, QStringLiteral("pg_dump")), arguments, login.password, error);
 }
 
 bool restoreDatabase(const QString &restorePath, const DumpLogin &login, const QString &fileName,
@@ -192,12 +219,14 @@ bool restoreDatabase(const QString &restorePath, const DumpLogin &login, const Q
     BusyIndicator busy(quiet, QStringLiteral(":/img/res/restore_static.png"), QStringLiteral("Идет загрузка базы"));
     QStringList arguments = connectionArguments(login);
     arguments << QStringLiteral("-v") << QStringLiteral("-d") << databaseName << QStringLiteral("--") << fileName;
-    return runClientProgram(programPath(restorePath, QStringLiteral("pg_restore")), arguments, login.password, error);
+    return runClientProgram(clientProgramPath(restorePath, QStringLiteral("pg_restore")), arguments, login.password, error);
 }
 
 bool copySqliteDatabase(const QSqlDatabase &db, const QString &fileName, QString *error)
 {
-    if (QFileInfo::exists(fileName) && !QFile::remove(fileName)) {
+    // An empty file is written into (it keeps its permissions); any other is replaced.
+    const QFileInfo existing(fileName);
+    if (existing.exists() && existing.size() > 0 && !QFile::remove(fileName)) {
         if (error)
             *error = QStringLiteral("Файл \"%1\" не удаляется").arg(fileName);
         return false;

@@ -33,14 +33,15 @@ bool backupDue(const QString &autoUnload, const QString &moment, bool fileExists
 QString backupDatabaseName(const QSqlDatabase &db);
 
 // Names the backup of the main database and writes it when it is due; returns the name.
-// A failed backup is shown to the user; a file it left under a name that did not exist
-// before is removed.
+// The backup is written to a temporary file beside it, readable by its owner only, and
+// renamed over the name only when it is complete: a failed backup is shown to the user
+// and leaves what stood under that name (an earlier backup, or nothing) as it was.
 QString unloadDatabase(const QString &unloadPath, const QString &dumpPath, const DumpLogin &login,
                        const QString &moment, const QString &autoUnload, bool timeStamp, bool skipIfExists);
 
 // Runs the dump program (custom archive, large objects, verbose) into the file and waits
 // for it; true when it ended with exit code 0. The error text gets the program's last
-// message otherwise.
+// message otherwise. Files the program creates are readable by their owner only.
 bool backupDatabase(const QString &dumpPath, const DumpLogin &login, const QString &fileName,
                     const QString &databaseName, bool quiet, QString *error = nullptr);
 
@@ -48,5 +49,6 @@ bool backupDatabase(const QString &dumpPath, const DumpLogin &login, const QStri
 bool restoreDatabase(const QString &restorePath, const DumpLogin &login, const QString &fileName,
                      const QString &databaseName, bool quiet, QString *error = nullptr);
 
-// Copies an open SQLite database into the file (replaced when it exists).
+// Copies an open SQLite database into the file: an empty file is written into (and
+// keeps its permissions), any other is replaced.
 bool copySqliteDatabase(const QSqlDatabase &db, const QString &fileName, QString *error = nullptr);

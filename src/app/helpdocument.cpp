@@ -1,5 +1,7 @@
 #include "helpdocument.h"
 
+#include "programfolder.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -23,8 +25,7 @@ const int conversionTimeoutMs = 180000;
 
 QString helpDocumentPath()
 {
-    return QStringLiteral("%1/%2/%3").arg(QDir::fromNativeSeparators(QCoreApplication::applicationDirPath()),
-                                          QStringLiteral("Help"), QStringLiteral("Velmora_help.docx"));
+    return programPath(QStringLiteral("Help/Velmora_help.docx"));
 }
 
 QString convertDocumentToHtml(const QString &documentPath, const QString &outputFolder, QString *error)

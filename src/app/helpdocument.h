@@ -1,5 +1,5 @@
 #pragma once
-// The user manual "Help/Velmora_help.docx" beside the program, shown in a window of its
+// The user manual "Help/Velmora_help.docx" of the program folder, shown in a window of its
 // own titled "Справка по работе с программой": converted to HTML by LibreOffice and shown
 // in a web view; when it cannot be converted the desktop's viewer opens it, and the
 // window stays empty.

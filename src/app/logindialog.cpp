@@ -179,7 +179,7 @@ bool QLoginDialog::checkLoginFields()
         cmbUser->setFocus();
         return false;
     }
-    if (edPass->text().isEmpty()) {
+    if (edPass->text().isEmpty() && !(m_options & EmptyPasswordAllowed)) {
         showShellMessage(QMessageBox::Critical, this, ShellTexts::errorTitle(), QStringLiteral("Введите пароль"));
         focusPassword();
         return false;

@@ -16,7 +16,9 @@ class QLoginDialog : public QDialog
 {
     Q_OBJECT
 public:
-    enum Option { HideDatabase = 1, ShowSavePassword = 2 };
+    // EmptyPasswordAllowed: an empty password is taken (a PostgreSQL login then finds
+    // its password in the client's password file, ~/.pgpass).
+    enum Option { HideDatabase = 1, ShowSavePassword = 2, EmptyPasswordAllowed = 4 };
 
     QLoginDialog(QWidget *parent, int options);
 

@@ -17,10 +17,12 @@ int readLoginSettings(LoginData &login)
         login.password = settingsFile.value(QStringLiteral("Password"));
         return 1;
     }
+    // A server login may leave the password to the client's password file.
+    const int options = databaseDriverName(settingsFile) == QLatin1String("QPSQL") ? QLoginDialog::EmptyPasswordAllowed : 0;
     return QLoginDialog::getLogin(nullptr, settingsFile.value(QStringLiteral("Base")),
                                   settingsFile.value(QStringLiteral("User")),
                                   settingsFile.value(QStringLiteral("Password")),
-                                  settingsFile.value(QStringLiteral("Comment")), login, QString(), 0);
+                                  settingsFile.value(QStringLiteral("Comment")), login, QString(), options);
 }
 
 QString databaseHost(const SettingsFile &settings)

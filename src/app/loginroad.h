@@ -8,6 +8,7 @@ struct LoginData;
 class SettingsFile;
 
 // 1 when the record holds a login to use (AutoLogin, or the dialog confirmed), else 0.
+// The dialog takes an empty password when the settings name a server.
 int readLoginSettings(LoginData &login);
 
 // "QPSQL" when the settings name a server (Server or ServerPG), else "QSQLITE".

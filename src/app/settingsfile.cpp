@@ -33,29 +33,23 @@ SettingsNode::~SettingsNode()
     deleteChildren();
 }
 
-SettingsNode *SettingsNode::lastChild() const
-{
-    SettingsNode *node = firstChild;
-    while (node && node->next)
-        node = node->next;
-    return node;
-}
-
 void SettingsNode::appendChild(SettingsNode *child)
 {
     child->parent = this;
     child->next = nullptr;
-    child->previous = lastChild();
+    child->previous = lastChildNode;
     if (child->previous)
         child->previous->next = child;
     else
         firstChild = child;
+    lastChildNode = child;
 }
 
 void SettingsNode::deleteChildren()
 {
     SettingsNode *node = firstChild;
     firstChild = nullptr;
+    lastChildNode = nullptr;
     while (node) {
         SettingsNode *following = node->next;
         delete node;
@@ -94,25 +88,24 @@ bool SettingsFile::load(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    QList<QByteArray> pieces;
-    QByteArray all;
-    QByteArray buffer(maxLineBytes + 1, '\0');
-    for (;;) {
-        buffer.fill('\0');
-        const qint64 read = file.readLine(buffer.data(), buffer.size());
-        if (read <= 0)
-            break;
-        QByteArray piece(buffer.constData(), int(read));
-        if (piece.endsWith('\n') || piece.endsWith('\r'))
-            piece.chop(1);
-        all.append(piece).append('\n');
-        pieces.append(piece);
-    }
+    // The whole file in one read; a line longer than maxLineBytes is taken in pieces of
+    // that length, each a line of its own, as a line reader with a buffer of that size
+    // hands them out.
+    const QByteArray all = file.readAll();
     file.close();
     QTextCodec *codec = codecFor(all);
     SettingsNode *section = nullptr;
-    for (const QByteArray &piece : qAsConst(pieces))
+    int start = 0;
+    while (start < all.size()) {
+        const int newline = all.indexOf('\n', start);
+        int end = newline < 0 ? all.size() : newline + 1;
+        end = qMin(end, start + maxLineBytes);
+        QByteArray piece = all.mid(start, end - start);
+        if (piece.endsWith('\n') || piece.endsWith('\r'))
+            piece.chop(1);
         section = parseLine(codec->toUnicode(piece), section);
+        start = end;
+    }
     return true;
 }
 
@@ -227,6 +220,8 @@ void SettingsFile::removeNode(SettingsNode *node)
 {
     if (!node || node == m_root)
         return;
+    if (node->parent && node->parent->lastChildNode == node)
+        node->parent->lastChildNode = node->previous;
     if (node->previous)
         node->previous->next = node->next;
     else if (node->parent)

@@ -23,12 +23,18 @@ struct SettingsNode
     SettingsNode *firstChild = nullptr;
     SettingsNode *parent = nullptr;
 
-    SettingsNode *lastChild() const;
+    // The last child, kept as children are appended and removed: a file of many lines
+    // is read in one pass.
+    SettingsNode *lastChild() const { return lastChildNode; }
     void appendChild(SettingsNode *child);
     void deleteChildren();
     // Writes this node (and a section's lines) as UTF-8 text lines.
     void write(QIODevice *device) const;
     bool isSection() const { return kind == KeyOrSection && name.startsWith(QLatin1Char('[')); }
+
+private:
+    friend class SettingsFile;
+    SettingsNode *lastChildNode = nullptr;
 };
 
 class SettingsFile

@@ -69,7 +69,7 @@ void setApplicationStyle(QApplication &application)
 
 void removeReportOutputs(const QString &folder)
 {
-    const QString target = folder.isEmpty() ? QStringLiteral("Reports") : folder;
+    const QString target = programPath(folder.isEmpty() ? QStringLiteral("Reports") : folder);
     removeFiles(target, {QStringLiteral("report*.xml")});
     removeFiles(target, {QStringLiteral("report*.xlsx")});
 }

@@ -23,7 +23,8 @@ bool initApplicationNoLogin(QApplication &application, const QString &settingsFi
 void setApplicationStyle(QApplication &application);
 QString applicationStyleSheet();
 
-// Deletes "report*.xml" and "report*.xlsx" in the folder ("Reports" when empty).
+// Deletes "report*.xml" and "report*.xlsx" in the folder ("Reports" when empty); a
+// relative folder is one of the program folder.
 void removeReportOutputs(const QString &folder);
 
 // Steps 4 to 8 of the start-up: settings, login, main connection, the rights probe and

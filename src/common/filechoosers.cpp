@@ -1,6 +1,7 @@
 #include "filechoosers.h"
 
-#include <QCoreApplication>
+#include "programfolder.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -8,9 +9,9 @@
 
 namespace {
 
-QString applicationFolderIfEmpty(const QString &folder)
+QString programFolderIfEmpty(const QString &folder)
 {
-    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    return folder.isEmpty() ? programFolder() : folder;
 }
 
 // Opens the dialog in a folder, or in the folder of a file that it then preselects,
@@ -40,7 +41,7 @@ QString fileDialogStartLocation(const QString &currentPath)
     static const QRegularExpression separator(QStringLiteral("[\\\\/]"));
     const int last = currentPath.lastIndexOf(separator);
     const QString location = last < 0 ? currentPath : currentPath.left(last);
-    return applicationFolderIfEmpty(location);
+    return programFolderIfEmpty(location);
 }
 
 QString folderWithTrailingSlash(const QString &folder)
@@ -62,7 +63,7 @@ QString fileNameWithFilterExtension(const QString &fileName, const QString &filt
 QFileDialog *createDirectoryDialog(QWidget *parent, const QString &startFolder,
                                    const QString &caption)
 {
-    auto *dialog = new QFileDialog(parent, caption, applicationFolderIfEmpty(startFolder));
+    auto *dialog = new QFileDialog(parent, caption, programFolderIfEmpty(startFolder));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     return dialog;

@@ -1,12 +1,12 @@
 #pragma once
-// Folder and file choosers that start at the application folder.
+// Folder and file choosers that start at the program folder.
 #include <QString>
 
 class QFileDialog;
 class QWidget;
 
 // The folder chosen by the user, ending in "/" (or the "\" it already had); an
-// empty start folder means the application folder; a cancelled dialog gives "".
+// empty start folder means the program folder; a cancelled dialog gives "".
 QString chooseDirectory(QWidget *parent, const QString &startFolder, const QString &caption);
 // The file chosen in an open or save dialog that starts in the folder of
 // currentPath; a saved name without any "." gets the extension of the filter.
@@ -23,7 +23,7 @@ QFileDialog *createDirectoryDialog(QWidget *parent, const QString &startFolder,
 QFileDialog *createFileDialog(QWidget *parent, const QString &currentPath,
                               const QString &caption, const QString &filter, bool forOpening);
 // currentPath up to its last "/" or "\"; the whole path when it has none; the
-// application folder when that leaves nothing.
+// program folder when that leaves nothing.
 QString fileDialogStartLocation(const QString &currentPath);
 // The folder with "/" appended unless it is empty or already ends in "/" or "\".
 QString folderWithTrailingSlash(const QString &folder);

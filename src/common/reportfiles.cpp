@@ -1,7 +1,7 @@
 #include "reportfiles.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
+#include "programfolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,22 +13,20 @@ const QByteArray base64Chars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 namespace {
 
-// A generator seeded with the current time in whole seconds: calls within the
-// same second draw the same sequence.
-QRandomGenerator secondSeededGenerator()
+// A number from the system's random source: names drawn by programs that start at the
+// same moment on a shared folder do not follow one another.
+QString drawNumber()
 {
-    return QRandomGenerator(static_cast<quint32>(QDateTime::currentSecsSinceEpoch()));
+    return QString::number(QRandomGenerator::system()->bounded(RAND_MAX));
 }
 
-QString drawNumber(QRandomGenerator &generator)
+QString folderOrProgramFolder(const QString &folder)
 {
-    return QString::number(generator.bounded(RAND_MAX));
+    return folder.isEmpty() ? programFolder() : folder;
 }
 
-QString folderOrApplicationDir(const QString &folder)
-{
-    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-}
+// Attempts at a new name before a folder where every drawn name is taken counts as full.
+const int maxNameAttempts = 1000;
 
 } // namespace
 
@@ -42,7 +40,7 @@ QString templatePath(const QString &fileName, const QString &folder)
 
 QString reportsTemplatePath(const QString &fileName)
 {
-    return templatePath(fileName, QStringLiteral("Reports"));
+    return templatePath(fileName, programPath(QStringLiteral("Reports")));
 }
 
 void removeFiles(const QString &folder, const QStringList &nameFilters)
@@ -50,7 +48,7 @@ void removeFiles(const QString &folder, const QStringList &nameFilters)
     // No pattern matches no file (QDir would take an empty filter list as "every file").
     if (nameFilters.isEmpty())
         return;
-    const QDir dir(folderOrApplicationDir(folder));
+    const QDir dir(folderOrProgramFolder(folder));
     const QFileInfoList files = dir.entryInfoList(nameFilters, QDir::Files);
     for (const QFileInfo &file : files)
         QFile::remove(file.absoluteFilePath());
@@ -58,19 +56,23 @@ void removeFiles(const QString &folder, const QStringList &nameFilters)
 
 QString uniqueFileName(const QString &folder, const QString &prefix, const QString &extension)
 {
-    const QString dir = folderOrApplicationDir(folder);
-    QRandomGenerator generator = secondSeededGenerator();
+    const QString dir = folderOrProgramFolder(folder);
     QString name;
-    do {
-        name = QStringLiteral("%1/%2%3.%4").arg(dir, prefix, drawNumber(generator), extension);
-    } while (QFileInfo::exists(name));
+    for (int attempt = 0; attempt < maxNameAttempts; ++attempt) {
+        name = QStringLiteral("%1/%2%3.%4").arg(dir, prefix, drawNumber(), extension);
+        // Created exclusively: of two programs that draw the same name, one gets it.
+        QFile file(name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return name;
+        if (!QFileInfo::exists(name))
+            break;  // the folder takes no file: the caller's own write reports that
+    }
     return name;
 }
 
 QString randomName(const QString &prefix)
 {
-    QRandomGenerator generator = secondSeededGenerator();
-    return prefix + drawNumber(generator);
+    return prefix + drawNumber();
 }
 
 QString monthName(int month, bool genitive)
@@ -108,7 +110,7 @@ QByteArray base64Decode(const QByteArray &text)
 
 void setLogFile(const QString &fileName)
 {
-    logFilePath = QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
+    logFilePath = programPath(fileName);
     QFile file(logFilePath);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.close();

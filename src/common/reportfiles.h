@@ -12,17 +12,19 @@ extern const QByteArray base64Chars;
 
 // "<folder>/Local/<fileName>" when that file exists, else "<folder>/<fileName>".
 QString templatePath(const QString &fileName, const QString &folder);
-// The same with the folder fixed to "Reports".
+// The same with the folder "Reports" of the program folder.
 QString reportsTemplatePath(const QString &fileName);
 
 // Deletes the plain, not hidden files of the folder that match one of the wildcard
-// patterns (none, when there is no pattern); an empty folder means the application's
-// folder. Failures stay silent.
+// patterns (none, when there is no pattern); an empty folder means the program folder.
+// Failures stay silent.
 void removeFiles(const QString &folder, const QStringList &nameFilters);
-// A name "<folder>/<prefix><number>.<extension>" of a file that does not exist yet;
-// an empty folder means the application's folder. The file is not created.
+// A name "<folder>/<prefix><number>.<extension>" with a random number, of a file that
+// did not exist: it is created, empty and exclusively, so that no other caller (nor
+// another program on a shared folder) gets the same name. An empty folder means the
+// program folder. When the folder takes no file, the name is returned uncreated.
 QString uniqueFileName(const QString &folder, const QString &prefix, const QString &extension);
-// "<prefix><number>" with a pseudo-random number.
+// "<prefix><number>" with a random number.
 QString randomName(const QString &prefix);
 
 // Lower-case Russian month name of 1 to 12, nominative or genitive; else empty.
@@ -34,7 +36,7 @@ QByteArray base64Encode(const char *bytes, int length);
 // Decodes up to the first "=" or the first character outside the alphabet.
 QByteArray base64Decode(const QByteArray &text);
 
-// Makes "<application folder>/<fileName>" the log file and empties it.
+// Makes "<program folder>/<fileName>" the log file and empties it.
 void setLogFile(const QString &fileName);
 // Appends the text and a line feed, in Windows-1251, to the file of the path or,
 // for an empty path, to the log file. Nothing happens when it cannot be opened.

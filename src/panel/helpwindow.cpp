@@ -1,8 +1,8 @@
 #include "helpwindow.h"
 
 #include "appglobals.h"
+#include "programfolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +19,7 @@ QString helpPagePath(const QString &indexLine, const QString &topic, const QStri
     for (QString folder : folders) {
         if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
             folder.chop(1);
-        if (QDir::isRelativePath(folder))
-            folder = QCoreApplication::applicationDirPath() + QLatin1Char('/') + folder;
+        folder = programPath(folder);  // a relative folder lies in the program folder
         const QString path = QStringLiteral("%1/%2").arg(folder, fields.at(1));
         if (QFileInfo::exists(path))
             return path;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <climits>
+
 // Small DOM walks that stop early instead of building full node lists.
 namespace ReportDom {
 
@@ -24,11 +26,14 @@ inline const QString MergeDownAttr = QStringLiteral("ss:MergeDown");
 template <typename Visit>
 void forEachPlaced(const QDomElement &parent, const QString &tag, const QString &spanAttribute, Visit visit)
 {
-    int last = 0;
+    // Positions are added in 64 bits and kept to the int range: an element placed near
+    // the end of that range cannot wrap round to a negative position.
+    const auto bounded = [](qint64 value) { return int(qBound<qint64>(0, value, INT_MAX)); };
+    qint64 last = 0;
     for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
-        const int first = e.hasAttribute(IndexAttr) ? e.attribute(IndexAttr).toInt() : last + 1;
+        const qint64 first = e.hasAttribute(IndexAttr) ? e.attribute(IndexAttr).toInt() : last + 1;
         last = first + e.attribute(spanAttribute).toInt();
-        visit(e, first, last);
+        visit(e, bounded(first), bounded(last));
     }
 }
 

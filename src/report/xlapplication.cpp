@@ -2,10 +2,10 @@
 
 #include "automationerror.h"
 #include "officeprocess.h"
-#include "reportxmlwriter.h"
+#include "reportdom.h"
+#include "xmlreport.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
@@ -17,13 +17,36 @@ const char *const callCaption = "callDisp";
 
 constexpr int lastPage = 32767;
 
-QDomElement workbookOf(const QDomDocument &document)
+DefaultPrinterLookup &printerLookup()
 {
-    const QDomElement root = document.documentElement();
-    return root.tagName() == QLatin1String("Workbook") ? root : QDomElement();
+    static DefaultPrinterLookup lookup;
+    return lookup;
+}
+
+QString defaultPrinterName()
+{
+    return printerLookup() ? printerLookup()() : QPrinterInfo::defaultPrinterName();
+}
+
+// False, after the box, when there is no default printer to print on: the office
+// program would otherwise end as if it had printed.
+bool checkPrinter(const QString &fileName)
+{
+    if (!defaultPrinterName().isEmpty())
+        return true;
+    showAutomationError(QLatin1String(callCaption), QStringLiteral("PrintOut"), fileName, AutomationCode::Exception,
+                        QStringLiteral("Принтер по умолчанию не задан"));
+    return false;
 }
 
 } // namespace
+
+DefaultPrinterLookup setDefaultPrinterLookup(DefaultPrinterLookup lookup)
+{
+    DefaultPrinterLookup previous = printerLookup();
+    printerLookup() = std::move(lookup);
+    return previous;
+}
 
 CXlApplication::CXlApplication()
 {
@@ -38,7 +61,7 @@ CXlApplication::CXlApplication()
 CXlApplication::~CXlApplication()
 {
     if (!keepCopy)
-        removeSheetCopy();
+        removeCopy();
 }
 
 bool CXlApplication::open(const QString &fileName)
@@ -52,10 +75,13 @@ bool CXlApplication::open(const QString &fileName)
                             QStringLiteral("Файл не найден или не читается"));
         return false;
     }
-    removeSheetCopy();
+    removeCopy();
     workbook = info.absoluteFilePath();
-    sheetFile = workbook;
+    sheetName.clear();
     hasSheet = true;
+    report.reset(new XmlReport);
+    if (!report->load(workbook) || report->workbookElement.isNull())
+        report.reset();  // no XML workbook: handed over as it is
     return true;
 }
 
@@ -66,78 +92,64 @@ bool CXlApplication::activateSheet(const QString &name)
     if (name.isEmpty())
         return hasSheet;
 
-    const QString problem = writeSheetCopy(name);
+    QString problem;
+    if (!report) {
+        problem = QStringLiteral("Лист выбирается только в книге XML Spreadsheet");
+    } else {
+        problem = QStringLiteral("В книге нет листа с таким именем");
+        for (const QDomElement &sheet : ReportDom::worksheets(report->workbookElement)) {
+            if (sheet.attribute(QStringLiteral("ss:Name")) == name)
+                problem.clear();
+        }
+    }
     if (!problem.isEmpty()) {
         showAutomationError(QLatin1String(callCaption), QStringLiteral("Worksheets"), name,
                             AutomationCode::Exception, problem);
         hasSheet = false;
-        sheetFile = workbook;
+        sheetName.clear();
         return false;
     }
+    sheetName = name;
     hasSheet = true;
     return true;
 }
 
-// The office program opens a workbook on its own active sheet and prints all its
-// sheets; a sheet is chosen by handing it a copy of the workbook that holds only that
-// sheet. Only XML Spreadsheet workbooks can be cut so. The result is empty on success,
-// else what went wrong.
-QString CXlApplication::writeSheetCopy(const QString &name)
+// The file the office program is handed: the XLSX copy of an XML workbook (of the
+// chosen sheet alone) in the temporary folder, or any other workbook as it is. Empty,
+// after the box, when the copy cannot be written.
+QString CXlApplication::handOverFile()
 {
-    const QString notXml = QStringLiteral("Лист выбирается только в книге XML Spreadsheet");
-    QFile source(workbook);
-    if (!source.open(QIODevice::ReadOnly))
-        return QStringLiteral("Файл не читается");
-    QDomDocument document;
-    if (!document.setContent(&source))
-        return notXml;
-    source.close();
-    QDomElement book = workbookOf(document);
-    if (book.isNull())
-        return notXml;
-
-    bool found = false;
-    QList<QDomElement> others;
-    for (QDomElement sheet = book.firstChildElement(QStringLiteral("Worksheet")); !sheet.isNull();
-         sheet = sheet.nextSiblingElement(QStringLiteral("Worksheet"))) {
-        if (!found && sheet.attribute(QStringLiteral("ss:Name")) == name)
-            found = true;
-        else
-            others << sheet;
+    removeCopy();
+    if (!report)
+        return workbook;
+    if (!sheetName.isEmpty()) {
+        for (QDomElement sheet : ReportDom::worksheets(report->workbookElement)) {
+            if (sheet.attribute(QStringLiteral("ss:Name")) != sheetName)
+                sheet.parentNode().removeChild(sheet);
+        }
     }
-    if (!found)
-        return QStringLiteral("В книге нет листа с таким именем");
-    for (QDomElement &sheet : others)
-        book.removeChild(sheet);
-    // The sheet left is the first one: drop the stored choice of the active sheet.
-    QDomElement options = book.firstChildElement(QStringLiteral("ExcelWorkbook"));
-    for (const QString &tag : {QStringLiteral("ActiveSheet"), QStringLiteral("FirstVisibleSheet")}) {
-        const QDomElement element = options.firstChildElement(tag);
-        if (!element.isNull())
-            options.removeChild(element);
-    }
-
-    removeSheetCopy();
-    QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("velmora-sheet-XXXXXX.xml")));
-    const QString writeFailed = QStringLiteral("Не удалось записать копию листа во временную папку");
+    QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("velmora-sheet-XXXXXX.xlsx")));
     copy.setAutoRemove(false);
-    if (!copy.open())
-        return writeFailed;
-    if (!ReportXmlWriter::write(document, &copy, 4) || copy.error() != QFileDevice::NoError) {
-        copy.remove();
-        return writeFailed;
+    const bool reserved = copy.open();
+    copy.close();
+    if (reserved && report->save(copy.fileName(), true)) {
+        // The writer makes the file anew: it is kept to its owner as the report's data.
+        QFile::setPermissions(copy.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        copyFile = copy.fileName();
+        return copyFile;
     }
-    sheetCopy = copy.fileName();
-    sheetFile = sheetCopy;
+    QFile::remove(copy.fileName());
+    showAutomationError(QLatin1String(callCaption), QStringLiteral("Workbooks.Open"), workbook,
+                        AutomationCode::Exception,
+                        QStringLiteral("Не удалось записать копию книги во временную папку"));
     return QString();
 }
 
-void CXlApplication::removeSheetCopy()
+void CXlApplication::removeCopy()
 {
-    if (!sheetCopy.isEmpty())
-        QFile::remove(sheetCopy);
-    sheetCopy.clear();
-    sheetFile = workbook;
+    if (!copyFile.isEmpty())
+        QFile::remove(copyFile);
+    copyFile.clear();
 }
 
 bool CXlApplication::setWindowState(int state)
@@ -154,13 +166,16 @@ bool CXlApplication::setVisible(bool visible)
         return false;
     if (!visible)
         return true;
+    const QString file = handOverFile();
+    if (file.isEmpty())
+        return false;
     QStringList arguments{QStringLiteral("--calc"), QStringLiteral("--norestore")};
     if (windowState == -4140)
         arguments << QStringLiteral("--minimized");
-    arguments << sheetFile;
+    arguments << file;
     OfficeProcess office(application);
     if (!office.startDetached(arguments)) {
-        showAutomationError(QLatin1String(callCaption), QStringLiteral("Visible"), sheetFile,
+        showAutomationError(QLatin1String(callCaption), QStringLiteral("Visible"), workbook,
                             AutomationCode::Exception, office.errorText());
         return false;
     }
@@ -170,7 +185,7 @@ bool CXlApplication::setVisible(bool visible)
 
 bool CXlApplication::printOut(int copies, int fromPage, int toPage)
 {
-    if (!isRunning())
+    if (!isRunning() || !checkPrinter(workbook))
         return false;
     if (workbook.isEmpty() || !hasSheet) {
         showAutomationError(QLatin1String(callCaption), QString(),
@@ -180,7 +195,7 @@ bool CXlApplication::printOut(int copies, int fromPage, int toPage)
     // LibreOffice prints whole documents only; printing more pages than asked for
     // would be worse than not printing.
     if (fromPage > 1 || toPage < lastPage) {
-        showAutomationError(QLatin1String(callCaption), QStringLiteral("PrintOut"), sheetFile,
+        showAutomationError(QLatin1String(callCaption), QStringLiteral("PrintOut"), workbook,
                             AutomationCode::ParamNotFound,
                             QStringLiteral("LibreOffice печатает только документ целиком, "
                                            "диапазон страниц %1-%2 не задать")
@@ -188,19 +203,14 @@ bool CXlApplication::printOut(int copies, int fromPage, int toPage)
                                 .arg(toPage));
         return false;
     }
-
-    const QString printerName = QPrinterInfo::defaultPrinterName();
-    QStringList arguments;
-    if (printerName.isEmpty())
-        arguments << QStringLiteral("-p");
-    else
-        arguments << QStringLiteral("--pt") << printerName;
-    arguments << sheetFile;
-
+    const QString file = handOverFile();
+    if (file.isEmpty())
+        return false;
+    const QStringList arguments{QStringLiteral("--pt"), defaultPrinterName(), file};
     OfficeProcess office(application);
     for (int copy = 0; copy < qMax(1, copies); ++copy) {
         if (!office.runHeadless(arguments)) {
-            showAutomationError(QLatin1String(callCaption), QStringLiteral("PrintOut"), sheetFile,
+            showAutomationError(QLatin1String(callCaption), QStringLiteral("PrintOut"), workbook,
                                 AutomationCode::Exception,
                                 QStringLiteral("%1 - %2").arg(office.exitCode()).arg(office.errorText()));
             return false;
@@ -215,8 +225,10 @@ bool CXlApplication::quit()
 }
 
 void printWithExcel(const QString &fileName, bool preview, int copies, const QString &sheet,
-                   int fromPage, int toPage)
+                    int fromPage, int toPage)
 {
+    if (!preview && !checkPrinter(fileName))
+        return;
     CXlApplication *excel = new CXlApplication;
     if (excel->open(fileName)) {
         if (!sheet.isEmpty())

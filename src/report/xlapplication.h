@@ -5,7 +5,17 @@
 // is done by LibreOffice Calc: showing opens the file in Calc for the user, printing
 // runs LibreOffice headless on the default printer. Every failed step shows one
 // critical box (automationerror.h) and makes its operation return false.
+//
+// LibreOffice's import of XML Spreadsheet 2003 reads no page setup (orientation,
+// paper, margins, page breaks), so an XML workbook is handed over as an XLSX copy in
+// the temporary folder, which carries them (XmlReport::save as XLSX): the pages come
+// out as the program draws them itself. Other files are handed over as they are.
 #include <QString>
+
+#include <functional>
+#include <memory>
+
+class XmlReport;
 
 class CXlApplication
 {
@@ -22,7 +32,8 @@ public:
 
     // Takes the workbook file; its active sheet becomes the current sheet.
     bool open(const QString &fileName);
-    // Makes the named worksheet the one that is shown and printed.
+    // Makes the named worksheet of an XML workbook the one that is shown and printed
+    // (the office program is handed that sheet alone).
     bool activateSheet(const QString &name);
     // -4137 maximised, -4140 minimised, -4143 normal; kept for the window that
     // setVisible opens.
@@ -30,30 +41,37 @@ public:
     // true: opens the workbook in Calc for the user (detached; it stays open).
     bool setVisible(bool visible);
     // Prints the current sheet's workbook on the default printer; pages 1 to 32767
-    // mean the whole document.
+    // mean the whole document. Without a default printer a box says so and nothing runs.
     bool printOut(int copies, int fromPage, int toPage);
     // Ends the session; the headless print jobs have already ended by themselves.
     bool quit();
 
-    // What the operations hand to the office program: the workbook, or the one-sheet
-    // copy made by activateSheet.
-    QString documentFile() const { return sheetFile; }
+    // What the last operation handed to the office program: the workbook itself, or
+    // the XLSX copy made of it (of the chosen sheet alone).
+    QString documentFile() const { return copyFile.isEmpty() ? workbook : copyFile; }
 
 private:
-    QString writeSheetCopy(const QString &name);
-    void removeSheetCopy();
+    QString handOverFile();
+    void removeCopy();
 
     QString application;    // full path of the office program
     QString workbook;       // the opened file
-    QString sheetFile;      // the file that shows and prints the current sheet
-    QString sheetCopy;      // a one-sheet copy written by activateSheet, if any
+    std::unique_ptr<XmlReport> report;  // the opened file read as an XML workbook, if it is one
+    QString sheetName;      // the chosen sheet; empty: every sheet
+    QString copyFile;       // the XLSX copy handed over, if any
     bool hasSheet = false;  // a current sheet exists
     bool keepCopy = false;  // the copy is shown by a detached program: leave it
     int windowState = -4143;
 };
 
+// The name of the default printer: the system's unless replaced (tests stand one in).
+// Returns the previous lookup; an empty one restores the system's.
+using DefaultPrinterLookup = std::function<QString()>;
+DefaultPrinterLookup setDefaultPrinterLookup(DefaultPrinterLookup lookup);
+
 // The road of the report dispatcher's actions 3 (print, preview false) and 4 (show,
-// preview true). fileName and sheet as 8-bit texts of the local code page.
+// preview true). fileName and sheet as 8-bit texts of the local code page. The print
+// road first makes sure there is a default printer.
 void printWithExcel(const char *fileName, bool preview, int copies, const char *sheet,
                     int fromPage, int toPage);
 void printWithExcel(const QString &fileName, bool preview, int copies, const QString &sheet,

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <vector>
+
 #include <xlsxwriter.h>
 
 namespace {
@@ -107,6 +109,32 @@ void XlsxBookWriter::setColumnWidth(int firstColumn, int lastColumn, double poin
     const int pixels = qMax(0, qRound(points / 0.75));
     worksheet_set_column_pixels(sheet, lxw_col_t(firstColumn - 1), lxw_col_t(lastColumn - 1), uint32_t(pixels),
                                 nullptr);
+}
+
+void XlsxBookWriter::setPageSetup(const XlsxPageSetup &page)
+{
+    if (!sheet)
+        return;
+    if (page.landscape)
+        worksheet_set_landscape(sheet);
+    else
+        worksheet_set_portrait(sheet);
+    if (page.paperSize > 0 && page.paperSize <= 255)
+        worksheet_set_paper(sheet, uint8_t(page.paperSize));
+    if (page.hasMargins)
+        worksheet_set_margins(sheet, page.left, page.right, page.top, page.bottom);
+    if (page.fitToWidth)
+        worksheet_fit_to_pages(sheet, 1, 0);
+    std::vector<lxw_row_t> breaks;
+    for (const int row : page.rowBreaks) {
+        if (row > 0 && breaks.size() < LXW_BREAKS_MAX)
+            breaks.push_back(lxw_row_t(row));  // a break after 1-based row n sits before 0-based row n
+    }
+    if (breaks.empty())
+        return;
+    breaks.push_back(0);
+    if (worksheet_set_h_pagebreaks(sheet, breaks.data()) != LXW_NO_ERROR)
+        failed = true;
 }
 
 void XlsxBookWriter::setRowHeight(int row, double points)

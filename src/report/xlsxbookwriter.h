@@ -35,6 +35,19 @@ struct XlsxCellFormat {
     QString key() const;
 };
 
+// The page of one XLSX sheet as a spreadsheet program prints it.
+struct XlsxPageSetup {
+    bool landscape = false;
+    int paperSize = 9;                  // the paper numbering of the format: 9 is A4
+    bool hasMargins = false;
+    double left = 0, right = 0, top = 0, bottom = 0;  // inches
+    QVector<int> rowBreaks;             // 1-based rows that end a page, ascending
+    // Narrowed to the page width when wider (never widened), pages as tall as the breaks
+    // make them: column widths are counted in characters of the default font, which
+    // another program may measure wider than the one that wrote the file.
+    bool fitToWidth = false;
+};
+
 // A new XLSX workbook written through libxlsxwriter. The file is created from
 // scratch; an older file of the same name is replaced when the workbook is
 // closed. Rows and columns are 1-based here.
@@ -63,6 +76,10 @@ public:
     void writeText(int row, int column, const QString &text, int format);
     void mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString &text,
                     int format);
+    // The page of the current sheet: orientation, paper, margins and the page breaks
+    // (the format holds at most 1023 of them; the spreadsheet program breaks the pages
+    // beyond by itself).
+    void setPageSetup(const XlsxPageSetup &page);
     // Writes and closes the file; true when the library reports success.
     bool close();
 

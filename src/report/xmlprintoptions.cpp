@@ -1,6 +1,7 @@
 #include "xmlprintoptions.h"
 
 #include "reportdom.h"
+#include "reportmessages.h"
 #include "xmlreport.h"
 
 #include <QMessageBox>
@@ -48,8 +49,7 @@ bool setXmlSpreadsheetPrintOptions(const QString &fileName)
         }
     }
     if (!report.save(fileName, false)) {
-        QMessageBox::critical(nullptr, QStringLiteral("Ошибка сохранения файла"),
-                              QStringLiteral("Не удалось сохранить файл отчёта"), QMessageBox::Ok);
+        showReportNotSaved(nullptr);
         return false;
     }
     return true;

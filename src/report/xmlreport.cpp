@@ -4,6 +4,7 @@
 #include "reportdom.h"
 #include "reportfonts.h"
 #include "reportxmlwriter.h"
+#include "templatelimits.h"
 
 #include <QDebug>
 #include <QFile>
@@ -55,8 +56,16 @@ bool XmlReport::load(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    if (!document.setContent(&file))
+    const QByteArray content = file.readAll();
+    file.close();
+    // A file nested too deeply for the parser, or whose positions and spans do not fit
+    // a sheet, is refused as an unreadable one.
+    if (!TemplateLimits::nestingWithin(content) || !document.setContent(content)
+        || !TemplateLimits::sheetsFit(document, MaxRows)) {
+        // Left empty, as a text that does not parse leaves it.
+        document.setContent(QByteArray());
         return false;
+    }
     workbookElement = document.firstChildElement(QStringLiteral("Workbook"));
     stylesElement = workbookElement.isNull()
                         ? QDomElement()

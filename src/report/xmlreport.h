@@ -48,7 +48,9 @@ public:
 
     // --- Workbook, sheets, blocks, cursor and placeholders -------------------
     // Loads a file (a workbook, or any XML that callers walk themselves) and selects
-    // its first worksheet.
+    // its first worksheet. False, with the document emptied, for a file that does not
+    // parse, nests deeper than a few hundred levels, or whose column, row and cell
+    // positions, spans and merges do not fit a sheet (TemplateLimits).
     bool load(const QString &fileName);
     // Selects a worksheet (empty name: the first): reads its column widths, expands
     // row indexes and spans (every spanned row becomes its rows), cuts its "#BLOCK#" rows into the block store and
@@ -173,7 +175,9 @@ public:
 
     bool newBlock(const QString &blockName);
     void addBlockRow();
-    void addBlockCell(int mergeDown, int mergeAcross, const QString &styleId);
+    // Appends a cell to the block row being built; a negative merge is refused (false,
+    // no cell, and the cell texts and names set next go nowhere).
+    bool addBlockCell(int mergeDown, int mergeAcross, const QString &styleId);
     void setBlockCellText(const QString &text);
     void setBlockCellName(const QString &name);
     void appendRowTo(const QDomElement &parent);

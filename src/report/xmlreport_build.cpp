@@ -214,10 +214,14 @@ void XmlReport::appendTableRow()
     appendRowTo(tableElement);
 }
 
-void XmlReport::addBlockCell(int mergeDown, int mergeAcross, const QString &styleId)
+bool XmlReport::addBlockCell(int mergeDown, int mergeAcross, const QString &styleId)
 {
-    if (blockRow.isNull())
-        return;
+    // A cell merged over fewer than its own one column or row would make a workbook
+    // that spreadsheet programs refuse or read with overlapping merges.
+    if (blockRow.isNull() || mergeDown < 0 || mergeAcross < 0) {
+        blockCell = QDomElement();
+        return false;
+    }
     QDomDocument owner = blockRow.ownerDocument();
     blockCell = blockRow.appendChild(owner.createElement(QStringLiteral("Cell"))).toElement();
     if (mergeDown != 0)
@@ -225,6 +229,7 @@ void XmlReport::addBlockCell(int mergeDown, int mergeAcross, const QString &styl
     if (mergeAcross != 0)
         blockCell.setAttribute(QStringLiteral("ss:MergeAcross"), mergeAcross);
     blockCell.setAttribute(QStringLiteral("ss:StyleID"), styleId);
+    return true;
 }
 
 void XmlReport::setBlockCellText(const QString &text)

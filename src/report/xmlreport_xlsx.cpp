@@ -1,5 +1,7 @@
 // The XLSX copy of a report: every worksheet rebuilt cell by cell through
-// XlsxBookWriter with widths, heights, texts, formats and merged ranges.
+// XlsxBookWriter with widths, heights, texts, formats and merged ranges, and with the
+// page that the report is drawn on (orientation, paper, margins, page breaks), so that
+// a spreadsheet program prints it on the same pages.
 #include "xmlreport.h"
 
 #include "reportdom.h"
@@ -30,6 +32,34 @@ int xlsxVertical(int alignment)
     case AlignBottom: return XlsxCellFormat::VAlignBottom;
     default: return XlsxCellFormat::VAlignNone;
     }
+}
+// The page of a worksheet as the drawing of reports takes it: orientation, paper (A4
+// unless the sheet names another), margins (none unless given) and the row breaks.
+XlsxPageSetup xlsxPage(const QDomElement &worksheet)
+{
+    XlsxPageSetup page;
+    const QDomElement options = worksheet.firstChildElement(QStringLiteral("WorksheetOptions"));
+    const QDomElement setup = options.firstChildElement(QStringLiteral("PageSetup"));
+    page.landscape = ReportDom::firstDescendant(setup, QStringLiteral("Layout")).attribute(QStringLiteral("x:Orientation"))
+                     == QLatin1String("Landscape");
+    const QDomElement paper = ReportDom::firstDescendant(options.firstChildElement(QStringLiteral("Print")),
+                                                         QStringLiteral("PaperSizeIndex"));
+    if (!paper.isNull())
+        page.paperSize = paper.text().trimmed().toInt();
+    const QDomElement margins = ReportDom::firstDescendant(setup, QStringLiteral("PageMargins"));
+    page.hasMargins = true;
+    page.left = margins.attribute(QStringLiteral("x:Left"), QStringLiteral("0")).toDouble();
+    page.right = margins.attribute(QStringLiteral("x:Right"), QStringLiteral("0")).toDouble();
+    page.top = margins.attribute(QStringLiteral("x:Top"), QStringLiteral("0")).toDouble();
+    page.bottom = margins.attribute(QStringLiteral("x:Bottom"), QStringLiteral("0")).toDouble();
+    const QDomElement breaks = worksheet.firstChildElement(QStringLiteral("PageBreaks"))
+                                   .firstChildElement(QStringLiteral("RowBreaks"));
+    for (QDomElement b = breaks.firstChildElement(QStringLiteral("RowBreak")); !b.isNull();
+         b = b.nextSiblingElement(QStringLiteral("RowBreak")))
+        page.rowBreaks.append(b.firstChildElement(QStringLiteral("Row")).text().trimmed().toInt());
+    // The drawing of reports never spreads a row over two pages side by side.
+    page.fitToWidth = true;
+    return page;
 }
 } // namespace
 
@@ -64,6 +94,7 @@ bool XmlReport::convertToXlsx(const QString &fileName)
 
     for (const QDomElement &worksheet : ReportDom::worksheets(workbook)) {
         writer.addSheet(worksheet.attribute(QStringLiteral("ss:Name")));
+        writer.setPageSetup(xlsxPage(worksheet));
         tableElement = ReportDom::firstDescendant(worksheet, QStringLiteral("Table"));
         if (tableElement.isNull())
             continue;

@@ -174,3 +174,27 @@ void ProportionMap::handOut(QString remainder, bool byShare)
             break;  // no entry can take a unit
     }
 }
+
+void ProportionMap::giveEachAtLeast(const QString &minimum)
+{
+    QString added = QStringLiteral("0");
+    for (Entry &e : entries) {
+        if (!e.second.active || !compareNumbers(e.second.share, QStringLiteral("<"), minimum))
+            continue;
+        added = addNumbers(added, subtractNumbers(minimum, e.second.share));
+        e.second.share = minimum;
+    }
+    const QString step = unit();
+    while (compareNumbers(added, QStringLiteral(">"), QStringLiteral("0"))) {
+        Entry *largest = nullptr;
+        for (Entry &e : entries) {
+            if (e.second.active && compareNumbers(e.second.share, QStringLiteral(">"), minimum)
+                && (!largest || compareNumbers(e.second.share, QStringLiteral(">"), largest->second.share)))
+                largest = &e;
+        }
+        if (!largest)
+            break;  // every share is at the minimum: the total grows
+        largest->second.share = subtractNumbers(largest->second.share, step);
+        added = subtractNumbers(added, step);
+    }
+}

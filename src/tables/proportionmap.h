@@ -56,6 +56,11 @@ public:
     // Shares the total among the active entries (see the .cpp for the rule).
     void distribute(const QString &total);
 
+    // Raises every active share below the minimum to it and takes what that adds back
+    // from the largest shares above the minimum, one unit at a time (the first of equal
+    // shares first), so that the total stays as long as shares above the minimum allow.
+    void giveEachAtLeast(const QString &minimum);
+
     // The smallest amount at the precision: "1", "0.1", "0.01" ...
     QString unit() const;
 

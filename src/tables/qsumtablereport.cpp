@@ -5,11 +5,12 @@
 #include "qsumtablewidget.h"
 
 #include "printoptions.h"
+#include "programfolder.h"
 #include "reportdispatcher.h"
 #include "reportfiles.h"
+#include "reportmessages.h"
 #include "xmlreport.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -305,6 +306,9 @@ void QSumTableWidget::setUpTable(XmlReport *report, int g)
                 layout.add({QString::number(c)}, QString::number(width), QString());
             }
             layout.distribute(QString::number(g));
+            // A very narrow column keeps a grid column of its own: a share of 0 would
+            // be a cell merged across -1 columns, which no spreadsheet program reads.
+            layout.giveEachAtLeast(QStringLiteral("1"));
             for (const ProportionMap::Entry &e : layout)
                 reportLayout.add(e.first, e.second.share, QString());
             createPageHeaderBlock(report, index, layout, part == lastPart);
@@ -485,9 +489,10 @@ void QSumTableWidget::writeSummary(const QString &folder, int mode, int action, 
     currentPart = 1;
     noPageBreaks = optionBits & 1;
     numbersAsNumbers = optionBits & 4;
-    const QString outputFolder = QDir::isAbsolutePath(folder)
-                                     ? folder
-                                     : QCoreApplication::applicationDirPath() + QLatin1Char('/') + folder;
+    // A relative folder lies in the program folder; the caller's name is cleaned so that
+    // the file stays inside it.
+    const QString outputFolder = programPath(folder);
+    const QString namePart = safeFileNamePart(fileName);
     for (currentPart = 1; currentPart <= reports; ++currentPart) {
         XmlReport report;
         report.setScreenScale(action == 3 || action == 4);
@@ -496,10 +501,16 @@ void QSumTableWidget::writeSummary(const QString &folder, int mode, int action, 
         fillReport(&report);
         if (!QFileInfo::exists(outputFolder))
             QDir().mkdir(outputFolder);
-        const QString file = fileName.isEmpty()
-                                 ? uniqueFileName(outputFolder, QStringLiteral("report"), QStringLiteral("xml"))
-                                 : QStringLiteral("%1/%2.xml").arg(outputFolder, fileName);
-        report.save(file, false);
+        const bool newName = namePart.isEmpty();
+        const QString file = newName ? uniqueFileName(outputFolder, QStringLiteral("report"), QStringLiteral("xml"))
+                                     : QStringLiteral("%1/%2.xml").arg(outputFolder, namePart);
+        if (!report.save(file, false)) {
+            // Whatever lies under that name is not this report: nothing goes to print.
+            if (newName && QFileInfo(file).isFile() && QFileInfo(file).size() == 0)
+                QFile::remove(file);
+            showReportNotSaved(this, file);
+            break;
+        }
         if (output)
             output(file);
     }

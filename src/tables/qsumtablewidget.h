@@ -144,7 +144,10 @@ public:
     // Builds, fills and saves the report of the table in the given mode (8, 13, 16 to
     // 19) and hands every saved file to `output` before the next part is built.
     // action is the print action (3 and 4 are the Excel ones), optionBits the print
-    // option bits. Nothing happens for a table without rows.
+    // option bits. Nothing happens for a table without rows. A relative folder is one
+    // of the program folder; the file name is cleaned to a name inside the folder
+    // (safeFileNamePart). A report that cannot be saved is reported in a message box
+    // and ends the road: nothing more is handed on.
     void writeSummary(const QString &folder, int mode, int action, int optionBits,
                       const QString &fileName, const std::function<void(const QString &)> &output);
     // The whole print road: writeSummary with the options' action and bits, every

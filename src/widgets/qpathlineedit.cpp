@@ -1,9 +1,9 @@
 #include "qpathlineedit.h"
 
 #include "compositeinput.h"
+#include "programfolder.h"
 #include "qsellineedit.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -45,7 +45,7 @@ void QPathLineEdit::setText(QString str)
 QString QPathLineEdit::folderStartPath() const
 {
     const QString typed = edPath->text();
-    return typed.isEmpty() ? QCoreApplication::applicationDirPath() : typed;
+    return typed.isEmpty() ? programFolder() : typed;
 }
 
 QString QPathLineEdit::fileStartPath() const
@@ -54,7 +54,7 @@ QString QPathLineEdit::fileStartPath() const
     const QString typed = edPath->text();
     const int last = typed.lastIndexOf(separator);
     if (last < 0)
-        return QCoreApplication::applicationDirPath();
+        return programFolder();
     return typed.left(last + 1);
 }
 

@@ -185,6 +185,54 @@ private slots:
         QCOMPARE(recorder.messages.size(), 1);
     }
 
+    void failedAfterBackupKeepsTheDaysGoodOne()
+    {
+        MessageRecorder recorder;
+        const QString folder = dir.filePath(QStringLiteral("kept %1/").arg(TestDb::backend()));
+        const DumpLogin login = DumpLogin::ofConnection(mainDatabase);
+        const QString after = unloadDatabase(folder, QString(), login, QStringLiteral("after"), QStringLiteral("1"),
+                                             false, false);
+        verifyBackup(after);
+        const QByteArray good = readAll(after);
+
+        // The next "after" of the day fails: the dump program is refused the login (and
+        // empties its output before it tries); an SQLite copy cannot be made inside an
+        // open transaction.
+        DumpLogin refused = login;
+        refused.user = QStringLiteral("velmora_no_such_role");
+        const bool sqlite = !TestDb::isPostgres();
+        if (sqlite)
+            QVERIFY(mainDatabase.transaction());
+        QCOMPARE(unloadDatabase(folder, QString(), refused, QStringLiteral("after"), QStringLiteral("1"), false, false),
+                 after);
+        if (sqlite)
+            QVERIFY(mainDatabase.rollback());
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY(recorder.messages.first().text.contains(after));
+        QVERIFY2(readAll(after) == good, "the day's good backup was replaced by a failed one");
+        verifyBackup(after);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(after).fileName()});
+    }
+
+    void backupsAreReadableByTheirOwnerOnly()
+    {
+        MessageRecorder recorder;
+        const QString folder = dir.filePath(QStringLiteral("private %1/").arg(TestDb::backend()));
+        const DumpLogin login = DumpLogin::ofConnection(mainDatabase);
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                                | QFileDevice::ExeOther;
+        for (const char *moment : {"before", "after", "after"}) {
+            const QString name = unloadDatabase(folder, QString(), login, QLatin1String(moment), QStringLiteral("1"),
+                                                false, false);
+            verifyBackup(name);
+            const QFileDevice::Permissions permissions = QFileInfo(name).permissions();
+            QVERIFY2(!(permissions & others), qPrintable(QString::number(int(permissions), 16)));
+            QVERIFY(permissions & QFileDevice::ReadOwner);
+        }
+        QVERIFY(recorder.messages.isEmpty());
+    }
+
     void restoreReadsABackupBack()
     {
         if (!TestDb::isPostgres())

@@ -2,6 +2,8 @@
 // and the user's settings, on SQLite and on PostgreSQL.
 #include "database.h"
 #include "logindata.h"
+#include "logindialog.h"
+#include "qsellineedit.h"
 #include "shelltesting.h"
 #include "startup.h"
 #include "testdb.h"
@@ -9,7 +11,9 @@
 
 #include <QApplication>
 #include <QSqlQuery>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestLogin : public QObject
@@ -48,6 +52,18 @@ private:
         mainDatabase = QSqlDatabase();
         LoginData record;
         return loginAndCheckRights(*qApp, ini, record);
+    }
+
+    // The role that the test server asks for its password (scripts/pg-test-server), with
+    // the password "Верный=пароль", a row in Ones and the right to read every table.
+    static void createPasswordRole()
+    {
+        QSqlQuery admin(mainDatabase);
+        admin.exec(QStringLiteral("CREATE ROLE velmora_pw"));  // kept by the server between runs
+        QVERIFY(admin.exec(QStringLiteral("ALTER ROLE velmora_pw LOGIN PASSWORD 'Верный=пароль'")));
+        QVERIFY(admin.exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO velmora_pw")));
+        QVERIFY(admin.exec(QStringLiteral("INSERT INTO Ones (One_Key, First_Name, Second_Name, Ok_Code, Services, Firms) "
+                                          "VALUES (3, 'velmora_pw', 'Сидоров', '1', '', '')")));
     }
 
 private slots:
@@ -190,13 +206,7 @@ private slots:
     {
         if (!TestDb::isPostgres())
             QSKIP("SQLite has no logins");
-        // The test server asks this one role for its password (scripts/pg-test-server).
-        QSqlQuery admin(mainDatabase);
-        admin.exec(QStringLiteral("CREATE ROLE velmora_pw"));  // kept by the server between runs
-        QVERIFY(admin.exec(QStringLiteral("ALTER ROLE velmora_pw LOGIN PASSWORD 'Верный=пароль'")));
-        QVERIFY(admin.exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO velmora_pw")));
-        QVERIFY(admin.exec(QStringLiteral("INSERT INTO Ones (One_Key, First_Name, Second_Name, Ok_Code, Services, Firms) "
-                                          "VALUES (3, 'velmora_pw', 'Сидоров', '1', '', '')")));
+        createPasswordRole();
         const QString base = databaseName;
 
         MessageRecorder wrong;
@@ -209,6 +219,44 @@ private slots:
         MessageRecorder right;
         QCOMPARE(login(QStringLiteral("velmora_pw"), base, QStringLiteral("Верный=пароль")), 0);
         QVERIFY(right.messages.isEmpty());
+        QCOMPARE(mainDatabase.userName(), QStringLiteral("velmora_pw"));
+        QCOMPARE(userSecondName, QStringLiteral("Сидоров"));
+    }
+
+    void dialogLoginWithoutPasswordUsesThePasswordFile()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("SQLite has no logins");
+        createPasswordRole();
+        const QString passwordFile = workDir.filePath(QStringLiteral("pgpass"));
+        QVERIFY(writeTextFile(passwordFile, QStringLiteral("*:*:*:velmora_pw:Верный=пароль\n")));
+        QVERIFY(QFile::setPermissions(passwordFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QByteArray previous = qgetenv("PGPASSFILE");
+        qputenv("PGPASSFILE", QFile::encodeName(passwordFile));
+
+        // The login dialog (no AutoLogin) confirmed with an empty password.
+        const QString ini = workDir.filePath(QStringLiteral("Velmora.ini"));
+        writeTextFile(ini, settingsText(QStringLiteral("velmora_pw"), databaseName)
+                               .replace(QStringLiteral("AutoLogin=1"), QStringLiteral("AutoLogin=0")));
+        QTimer confirm;
+        connect(&confirm, &QTimer::timeout, [&confirm] {
+            auto *dialog = qobject_cast<QLoginDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            confirm.stop();
+            QCOMPARE(dialog->edPass->text(), QString());
+            QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+            if (dialog->isVisible())
+                dialog->close();  // refused: the login fails below
+        });
+        confirm.start(10);
+        MessageRecorder recorder;
+        mainDatabase = QSqlDatabase();
+        LoginData record;
+        const int exitCode = loginAndCheckRights(*qApp, ini, record);
+        previous.isNull() ? qunsetenv("PGPASSFILE") : qputenv("PGPASSFILE", previous);
+        QCOMPARE(recorder.texts(), QStringList());
+        QCOMPARE(exitCode, 0);
         QCOMPARE(mainDatabase.userName(), QStringLiteral("velmora_pw"));
         QCOMPARE(userSecondName, QStringLiteral("Сидоров"));
     }

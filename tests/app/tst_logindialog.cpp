@@ -219,6 +219,40 @@ private slots:
         QCOMPARE(login.databaseName, QString());
     }
 
+    void emptyPasswordOnlyForAServer_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("messages");
+        // The PostgreSQL client then takes the password from its password file.
+        QTest::newRow("server") << "AutoLogin=0\nServer=db1\nBase=main\nUser=ivanov\n" << 1 << QStringList();
+        QTest::newRow("server from ServerPG") << "AutoLogin=0\nServerPG=db2\nBase=main\nUser=ivanov\n" << 1
+                                              << QStringList();
+        QTest::newRow("SQLite file") << "AutoLogin=0\nBase=velmora.db\nUser=ivanov\n" << 0
+                                     << QStringList{"Введите пароль"};
+    }
+
+    void emptyPasswordOnlyForAServer()
+    {
+        QFETCH(QString, settings);
+        QFETCH(int, result);
+        QFETCH(QStringList, messages);
+        loadSettings(settings);
+        MessageRecorder recorder;
+        LoginData login;
+        whenShown([](QLoginDialog *dialog) {
+            QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+            if (dialog->isVisible())
+                dialog->close();  // refused: left as the user would leave it
+        });
+        QCOMPARE(readLoginSettings(login), result);
+        QCOMPARE(recorder.texts(), messages);
+        if (result == 1) {
+            QCOMPARE(login.userName, QStringLiteral("ivanov"));
+            QCOMPARE(login.password, QString());
+        }
+    }
+
     void closedDialogGivesNoLogin()
     {
         loadSettings(QStringLiteral("AutoLogin=0\nBase=main\nUser=ivanov\nPassword=p\n"));

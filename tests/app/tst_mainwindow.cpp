@@ -5,10 +5,12 @@
 #include "helpdocument.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
+#include "programfolder.h"
 #include "startup.h"
 #include "usersettings.h"
 
 #include <QAction>
+#include <QTemporaryDir>
 #include <QDockWidget>
 #include <QLabel>
 #include <QPushButton>
@@ -232,8 +234,11 @@ private slots:
             return true;
         });
         auto window = makeWindow(QString());
+        QTemporaryDir program;
+        setProgramFolder(program.path());
         const QString path = helpDocumentPath();
-        QCOMPARE(path, QCoreApplication::applicationDirPath() + QStringLiteral("/Help/Velmora_help.docx"));
+        setProgramFolder(QString());
+        QCOMPARE(path, program.path() + QStringLiteral("/Help/Velmora_help.docx"));
         QFile::remove(path);
         const int before = QApplication::topLevelWidgets().size();
         window->ui->actHelp->trigger();

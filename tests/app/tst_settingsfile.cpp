@@ -108,6 +108,45 @@ private slots:
         QVERIFY(!first->next->next);
     }
 
+    void manyLinesKeepTheirOrder()
+    {
+        // 100,000 key lines before and in one section, read in one pass: each line is
+        // appended without a walk over the lines before it (times in bench/settings).
+        QByteArray content;
+        for (int line = 0; line < 100000; ++line) {
+            if (line == 50000)
+                content += "[Main]\n";
+            content += "Key" + QByteArray::number(line) + "=" + QByteArray::number(line % 1000) + "\n";
+        }
+        SettingsFile settings;
+        QVERIFY(settings.load(writeFile(content)));
+        QCOMPARE(settings.value(QStringLiteral("Key0")), QStringLiteral("0"));
+        QCOMPARE(settings.value(QStringLiteral("Key50500")), QStringLiteral("500"));
+        QCOMPARE(settings.value(QStringLiteral("Key99998")), QStringLiteral("998"));
+        SettingsNode *main = settings.lastNode(nullptr, QStringLiteral("[Main]"));
+        QVERIFY(main);
+        QCOMPARE(main->firstChild->name, QStringLiteral("Key50000"));
+        QCOMPARE(main->lastChild()->name, QStringLiteral("Key99999"));
+        QCOMPARE(main->lastChild()->previous->name, QStringLiteral("Key99998"));
+        int rootLines = 0;
+        for (const SettingsNode *node = settings.root()->firstChild; node; node = node->next)
+            ++rootLines;
+        QCOMPARE(rootLines, 50001);
+        QCOMPARE(settings.root()->lastChild(), main);
+
+        // Removing the last line and adding another keeps the order.
+        settings.removeNode(main->lastChild());
+        QCOMPARE(main->lastChild()->name, QStringLiteral("Key99998"));
+        settings.addNode(main, QStringLiteral("Added"));
+        QCOMPARE(main->lastChild()->name, QStringLiteral("Added"));
+        QCOMPARE(main->lastChild()->previous->name, QStringLiteral("Key99998"));
+        QCOMPARE(main->lastChild()->previous->next, main->lastChild());
+        settings.removeNode(main);
+        settings.setValue(QStringLiteral("Tail"), QStringLiteral("1"));
+        QCOMPARE(settings.root()->lastChild()->name, QStringLiteral("Tail"));
+        QCOMPARE(settings.root()->lastChild()->previous->name, QStringLiteral("Key49999"));
+    }
+
     void missingFileLeavesNoNodesOfAnEarlierLoad()
     {
         SettingsFile settings;

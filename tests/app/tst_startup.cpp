@@ -1,5 +1,6 @@
 // The look and the files of the start-up: compiled-in resources, style and translation,
 // clearing old report outputs, the colour scheme, the address database name.
+#include "programfolder.h"
 #include "settingsfile.h"
 #include "shelltesting.h"
 #include "startup.h"
@@ -67,6 +68,25 @@ private slots:
         removeReportOutputs(folder);
         QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
         QCOMPARE(left, QStringList({"myreport.xml", "other.xml", "report.txt", "report_folder.xml"}));
+    }
+
+    void reportOutputsOfTheProgramFolderAreDeleted()
+    {
+        // The start-up clears "Reports" of the program folder, wherever the working
+        // folder is.
+        const QString program = dir.filePath(QStringLiteral("program"));
+        QVERIFY(QDir().mkpath(program + QStringLiteral("/Reports")));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere/Reports"))));
+        QVERIFY(writeTextFile(program + QStringLiteral("/Reports/report1.xml"), QStringLiteral("x")));
+        QVERIFY(writeTextFile(dir.filePath(QStringLiteral("elsewhere/Reports/report2.xml")), QStringLiteral("x")));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.filePath(QStringLiteral("elsewhere"))));
+        setProgramFolder(program);
+        removeReportOutputs(QString());
+        setProgramFolder(QString());
+        QDir::setCurrent(previous);
+        QVERIFY(!QFile::exists(program + QStringLiteral("/Reports/report1.xml")));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("elsewhere/Reports/report2.xml"))));
     }
 
     void colourScheme()

@@ -1,8 +1,8 @@
 // Folder and file choosers: where they start, how they are set up, and what they
 // make of the chosen name. The dialogs are built but not shown.
 #include "filechoosers.h"
+#include "programfolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QScopedPointer>
@@ -14,13 +14,17 @@ class TestFileChoosers : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_program;  // the program folder: neither the working folder nor the executable's
 
 private slots:
+    void initTestCase() { setProgramFolder(m_program.path()); }
+    void cleanupTestCase() { setProgramFolder(QString()); }
+
     void startLocations_data()
     {
         QTest::addColumn<QString>("currentPath");
         QTest::addColumn<QString>("expected");
-        const QString app = QCoreApplication::applicationDirPath();
+        const QString app = m_program.path();
         QTest::newRow("file in folder") << "/data/reports/act.xml" << "/data/reports";
         QTest::newRow("backslashes") << "C:\\Work\\Reports\\act.xml" << "C:\\Work\\Reports";
         QTest::newRow("mixed, last wins") << "C:\\Work/Reports\\act.xml" << "C:\\Work/Reports";
@@ -74,14 +78,14 @@ private slots:
         QCOMPARE(fileNameWithFilterExtension(fileName, filter), expected);
     }
 
-    void directoryDialogStartsAtApplicationFolder()
+    void directoryDialogStartsAtProgramFolder()
     {
         QWidget parent;
         QScopedPointer<QFileDialog> dialog(createDirectoryDialog(&parent, QString(), "Папка выгрузки"));
         QCOMPARE(dialog->parentWidget(), &parent);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Папка выгрузки"));
         QCOMPARE(dialog->directory().absolutePath(),
-                 QDir(QCoreApplication::applicationDirPath()).absolutePath());
+                 QDir(m_program.path()).absolutePath());
         QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
         QVERIFY(dialog->testOption(QFileDialog::ShowDirsOnly));
         QVERIFY(!dialog->isVisible());
@@ -108,13 +112,13 @@ private slots:
         QVERIFY(!dialog->testOption(QFileDialog::ShowDirsOnly));
     }
 
-    void saveDialogWithoutPathStartsAtApplicationFolder()
+    void saveDialogWithoutPathStartsAtProgramFolder()
     {
         QScopedPointer<QFileDialog> dialog(createFileDialog(nullptr, QString(), "Сохранить", "*.xlsx", false));
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
         QCOMPARE(dialog->directory().absolutePath(),
-                 QDir(QCoreApplication::applicationDirPath()).absolutePath());
+                 QDir(m_program.path()).absolutePath());
         QCOMPARE(dialog->nameFilters(), QStringList{"*.xlsx"});
     }
 };

@@ -1,11 +1,13 @@
 // Report files on a real folder: template lookup, clearing old outputs, new output
 // names, the import log file; and the small text utilities beside them.
+#include "programfolder.h"
 #include "reportfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +45,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_savedCurrent = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
+        setProgramFolder(m_dir.path());
     }
 
     void cleanup()
@@ -51,6 +54,7 @@ private slots:
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
         logFilePath.clear();
+        setProgramFolder(QString());
     }
 
     void templatePathPrefersLocalCopy()
@@ -68,10 +72,14 @@ private slots:
 
     void reportsTemplatePathLooksInReports()
     {
-        QCOMPARE(reportsTemplatePath("Act.xml"), QStringLiteral("Reports/Act.xml"));
+        QCOMPARE(reportsTemplatePath("Act.xml"), path("Reports/Act.xml"));
         QVERIFY(QDir().mkpath("Reports/Local"));
         touch("Reports/Local/Act.xml");
-        QCOMPARE(reportsTemplatePath("Act.xml"), QStringLiteral("Reports/Local/Act.xml"));
+        QCOMPARE(reportsTemplatePath("Act.xml"), path("Reports/Local/Act.xml"));
+        // "Reports" of the program folder, wherever the working folder has gone since.
+        QVERIFY(QDir().mkpath("elsewhere"));
+        QVERIFY(QDir::setCurrent(path("elsewhere")));
+        QCOMPARE(reportsTemplatePath("Act.xml"), path("Reports/Local/Act.xml"));
     }
 
     void removeFilesDeletesOnlyMatchingPlainFiles()
@@ -93,15 +101,15 @@ private slots:
         QVERIFY(QFile::exists("Reports/other.xml"));
     }
 
-    void removeFilesDefaultsToApplicationFolder()
+    void removeFilesDefaultsToProgramFolder()
     {
-        const QString name = QStringLiteral("tst_reportfiles_%1.tmp").arg(QCoreApplication::applicationPid());
-        const QString inAppFolder = QCoreApplication::applicationDirPath() + "/" + name;
-        touch(inAppFolder);
-        touch(name);
-        removeFiles(QString(), {name});
-        QVERIFY(!QFile::exists(inAppFolder));
-        QVERIFY(QFile::exists(name));
+        QVERIFY(QDir().mkpath("program"));
+        setProgramFolder(path("program"));
+        touch("program/report1.xml");
+        touch("report1.xml");
+        removeFiles(QString(), {"report*.xml"});
+        QVERIFY(!QFile::exists("program/report1.xml"));
+        QVERIFY(QFile::exists("report1.xml"));
     }
 
     void removeFilesWithoutPatternsDeletesNothing()
@@ -118,29 +126,51 @@ private slots:
         QVERIFY(!QFile::exists("NoSuchFolder"));
     }
 
-    void uniqueFileNameGivesAbsentName()
+    void uniqueFileNameCreatesANewFile()
     {
         const QString first = uniqueFileName(m_dir.path(), "report", "xml");
         const QRegularExpression form(
             "^" + QRegularExpression::escape(m_dir.path()) + "/report\\d+\\.xml$");
         QVERIFY2(form.match(first).hasMatch(), qPrintable(first));
-        QVERIFY(!QFile::exists(first));
+        // The name is taken: the file exists, empty, when the name is handed out.
+        QVERIFY(QFileInfo(first).isFile());
+        QCOMPARE(QFileInfo(first).size(), 0);
 
-        // Once the first file exists, the next call avoids it.
+        // An existing file is never handed out again.
         touch(first);
         const QString second = uniqueFileName(m_dir.path(), "report", "xml");
         QVERIFY(form.match(second).hasMatch());
         QVERIFY(second != first);
-        QVERIFY(!QFile::exists(second));
+        QCOMPARE(readAll(first), QByteArray("x"));
     }
 
-    void uniqueFileNameDefaultsToApplicationFolder()
+    void uniqueFileNamesOfOneMomentDiffer()
+    {
+        // Two programs that start in the same second on one report folder: every call
+        // gets a name of its own, also when the caller has not written the file yet.
+        QSet<QString> names;
+        for (int i = 0; i < 20; ++i)
+            names.insert(uniqueFileName(m_dir.path(), "report", "xml"));
+        QCOMPARE(names.size(), 20);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), 20);
+        QVERIFY(randomName("tmp") != randomName("tmp"));
+    }
+
+    void uniqueFileNameInAMissingFolderIsStillGiven()
+    {
+        // Nothing can be created there: the caller's own write reports the failure.
+        const QString name = uniqueFileName(path("missing"), "report", "xml");
+        QVERIFY(name.startsWith(path("missing/report")));
+        QVERIFY(!QFile::exists(path("missing")));
+    }
+
+    void uniqueFileNameDefaultsToProgramFolder()
     {
         const QString name = uniqueFileName(QString(), "rep", "pdf");
         const QRegularExpression form(
-            "^" + QRegularExpression::escape(QCoreApplication::applicationDirPath())
-            + "/rep\\d+\\.pdf$");
+            "^" + QRegularExpression::escape(programFolder()) + "/rep\\d+\\.pdf$");
         QVERIFY2(form.match(name).hasMatch(), qPrintable(name));
+        QFile::remove(name);
     }
 
     void randomNameIsPrefixAndDigits()
@@ -243,12 +273,13 @@ private slots:
         QCOMPARE(base64Chars.right(2), QByteArray("+/"));
     }
 
-    void logFileIsCreatedEmptyInApplicationFolder()
+    void logFileIsCreatedEmptyInProgramFolder()
     {
-        const QString name = QStringLiteral("tst_reportfiles_%1.log").arg(QCoreApplication::applicationPid());
-        const QString expected = QCoreApplication::applicationDirPath() + "/" + name;
+        QVERIFY(QDir().mkpath("program"));
+        setProgramFolder(path("program"));
+        const QString expected = path("program/import.log");
         touch(expected, "old contents\n");
-        setLogFile(name);
+        setLogFile("import.log");
         QCOMPARE(logFilePath, expected);
         QCOMPARE(readAll(expected), QByteArray());
 
@@ -256,7 +287,6 @@ private slots:
         writeLogLine(QString(), "line 2");
         // Windows-1251 bytes of "Строка 1".
         QCOMPARE(readAll(expected), QByteArray("\xd1\xf2\xf0\xee\xea\xe0 1\nline 2\n"));
-        QFile::remove(expected);
     }
 
     void writeLogLineToGivenPathAppends()

@@ -1,7 +1,7 @@
 #pragma once
 // The inspection panel (both tabs) opened offscreen in a window of its own, driven through
 // the reference-book harness: its fields, list and "Ok" are those of the sheet head.
-#include "../refbooks/refbookharness.h"
+#include "refbookharness.h"
 
 #include "panelis.h"
 #include "panelperiodedit.h"

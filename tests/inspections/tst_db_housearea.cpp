@@ -2,8 +2,8 @@
 // structural passport: a new row, an update of this year's row with or without the
 // question, a copy of an older row into this year with every yearly column, and repeated
 // changes that keep one row for the year.
-#include "../refbooks/refbookfixtures.h"
-#include "../refbooks/refbookharness.h"
+#include "refbookfixtures.h"
+#include "refbookharness.h"
 #include "inspectionfixtures.h"
 
 #include "decimaltext.h"

@@ -1,8 +1,8 @@
 // The structural passport of the houses through its window: the materials offered for an
 // element, the required fields, a full save and an area-only save, the list with and
 // without a house, and the rows that sheet lines use.
-#include "../refbooks/refbookfixtures.h"
-#include "../refbooks/refbookharness.h"
+#include "refbookfixtures.h"
+#include "refbookharness.h"
 #include "inspectionfixtures.h"
 
 #include "dlgcontextsearch.h"

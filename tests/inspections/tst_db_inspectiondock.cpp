@@ -3,7 +3,7 @@
 // lines, and the structural passport opens from its menu entry.
 #include "inspectionfixtures.h"
 
-#include "../refbooks/refbookharness.h"
+#include "refbookharness.h"
 #include "dlgzvhouseconstructions.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"

@@ -2,7 +2,7 @@
 // read back by LibreOffice and openpyxl, its pages, the missing template, the local
 // template, the file name made of the sheet's date and number, and a file that cannot be
 // written.
-#include "../refbooks/refbookharness.h"
+#include "refbookharness.h"
 #include "../report/reporttestutil.h"
 #include "inspectionfixtures.h"
 

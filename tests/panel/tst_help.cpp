@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "helpwindow.h"
 #include "keyfilter.h"
+#include "programfolder.h"
 #include "qmodmainwindow.h"
 
 #include <QCoreApplication>
@@ -94,15 +95,18 @@ private slots:
         QCOMPARE(path, folder + QLatin1Char('/') + line.section(QLatin1Char(';'), 1, 1).trimmed());
     }
 
-    void relativeFolderWithBackslashLiesBesideTheProgram()
+    void relativeFolderWithBackslashLiesInTheProgramFolder()
     {
-        const QString appDir = QCoreApplication::applicationDirPath();
+        QTemporaryDir program;
+        setProgramFolder(program.path());
+        const QString appDir = programFolder();
         QTemporaryDir local(appDir + QStringLiteral("/helpXXXXXX"));
         QVERIFY(local.isValid());
         writeFile(local.filePath(QStringLiteral("p.html")), "<html/>");
         const QString relative = QDir(appDir).relativeFilePath(local.path());
         QCOMPARE(helpPagePath(QStringLiteral("T;p.html;"), QStringLiteral("T"), {relative + QLatin1Char('\\')}),
                  appDir + QLatin1Char('/') + relative + QStringLiteral("/p.html"));
+        setProgramFolder(QString());
     }
 
     void showHelpOpensEveryMatchingPage()

@@ -1,6 +1,7 @@
 // The path field with its "..." button, driven through the real file dialogs:
 // where they start, what they put into the field, and the signals around them.
 #include "inputtesthelpers.h"
+#include "programfolder.h"
 #include "qpathlineedit.h"
 #include "qsellineedit.h"
 
@@ -31,6 +32,7 @@ class TestPathLineEdit : public QObject
     Q_OBJECT
 
     QTemporaryDir temp;
+    QTemporaryDir program;  // the program folder: neither the working folder nor the executable's
     KeyPolicyForm *form = nullptr;
     QPathLineEdit *path = nullptr;
     QLineEdit *next = nullptr;
@@ -76,6 +78,7 @@ class TestPathLineEdit : public QObject
 private slots:
     void initTestCase()
     {
+        setProgramFolder(program.path());
         QVERIFY(temp.isValid());
         QVERIFY(QDir(temp.path()).mkpath("Data"));
         QVERIFY(QDir(temp.path()).mkpath("Docs"));
@@ -98,7 +101,7 @@ private slots:
 
         DialogVisit visit = clickAndChoose(tempPath("Data"));
         QVERIFY(visit.opened);
-        QCOMPARE(visit.startFolder, QCoreApplication::applicationDirPath());
+        QCOMPARE(visit.startFolder, program.path());
         QCOMPARE(visit.title, QStringLiteral("Папка выгрузки"));
         QCOMPARE(visit.fileMode, QFileDialog::DirectoryOnly);
         QCOMPARE(path->edPath->text(), tempPath("Data") + "/");
@@ -125,7 +128,7 @@ private slots:
 
         path->setText("scan.pdf");
         visit = clickAndChoose(QString());
-        QCOMPARE(visit.startFolder, QCoreApplication::applicationDirPath());
+        QCOMPARE(visit.startFolder, program.path());
     }
 
     void startFolderOfAWindowsPath_data()
@@ -134,8 +137,8 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::newRow("backslashes") << "C:\\Docs\\scan.pdf" << "C:\\Docs\\";
         QTest::newRow("mixed") << "C:/Docs\\2024/scan.pdf" << "C:/Docs\\2024/";
-        QTest::newRow("no separator") << "scan.pdf" << QCoreApplication::applicationDirPath();
-        QTest::newRow("empty") << "" << QCoreApplication::applicationDirPath();
+        QTest::newRow("no separator") << "scan.pdf" << program.path();
+        QTest::newRow("empty") << "" << program.path();
     }
 
     void startFolderOfAWindowsPath()

@@ -1,5 +1,6 @@
 // Saved reports open in a spreadsheet program: LibreOffice (headless) converts
 // each of them to XLSX and to PDF, and the converted workbook holds the report.
+#include "printreport.h"
 #include "reporttestutil.h"
 #include "xmlprintoptions.h"
 #include "xmlreport.h"
@@ -71,6 +72,18 @@ private:
         return report.save(file) ? file : QString();
     }
 
+    // The block "#BLOCK#ROW#" of one row: "#n#" in the first column, "#text#" over the
+    // next two, both of style "sCell".
+    static void addNumberedRowBlock(XmlReport &report)
+    {
+        report.newBlock(QStringLiteral("#BLOCK#ROW#"));
+        report.addBlockRow();
+        report.addBlockCell(0, 0, QStringLiteral("sCell"));
+        report.setBlockCellText(QStringLiteral("#n#"));
+        report.addBlockCell(0, 1, QStringLiteral("sCell"));
+        report.setBlockCellText(QStringLiteral("#text#"));
+    }
+
     static QString builtJournal(const QString &file)
     {
         XmlReport report;
@@ -88,12 +101,7 @@ private:
         report.addBlockCell(0, 2, QStringLiteral("sHead"));
         report.setBlockCellText(QStringLiteral("Журнал заявок"));
         report.setBlockCellName(QStringLiteral("Print_Area"));
-        report.newBlock(QStringLiteral("#BLOCK#ROW#"));
-        report.addBlockRow();
-        report.addBlockCell(0, 0, QStringLiteral("sCell"));
-        report.setBlockCellText(QStringLiteral("#n#"));
-        report.addBlockCell(0, 1, QStringLiteral("sCell"));
-        report.setBlockCellText(QStringLiteral("#text#"));
+        addNumberedRowBlock(report);
         report.selectBlock(QStringLiteral("#BLOCK#HEAD#"));
         report.appendBlock();
         for (int i = 1; i <= 40; ++i) {
@@ -103,6 +111,70 @@ private:
                                   XmlReport::ReplaceNumber);
         }
         return report.save(file) ? file : QString();
+    }
+
+    // A landscape journal of 100 rows as wide as the page, with the page breaks of the
+    // page counter.
+    static QString landscapeJournal(const QString &file)
+    {
+        XmlReport report;
+        report.newWorkbook(QStringLiteral("Журнал"), 1, 1);
+        report.addStyle(QStringLiteral("sCell"), ReportFormat::AlignLeft, ReportFormat::AlignTop, false, false, 15,
+                        ReportFormat::LineContinuous, 0, QStringLiteral("Arial"), 9, 0);
+        report.addColumn(60, 0);
+        report.addColumn(470, 1);
+        report.setOrientation(true);
+        report.setPageMargins(2, 1, 0.7f, 0.7f);
+        addNumberedRowBlock(report);
+        for (int i = 1; i <= 100; ++i) {
+            report.selectBlock(QStringLiteral("#BLOCK#ROW#"));
+            report.appendBlock();
+            report.replaceInBlock(QStringList{"#n#", "#text#"},
+                                  QStringList{QString::number(i), QStringLiteral("Строка %1").arg(i)},
+                                  XmlReport::ReplaceText);
+            if (report.pageOverflow(true)) {
+                report.insertPageBreak();
+                report.goToLastRow();
+            }
+        }
+        return report.save(file) ? file : QString();
+    }
+
+    // The page count and the size of the first page (points) that pdfinfo reports.
+    static bool pdfPages(const QString &pdf, int *pages, QSizeF *size)
+    {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        if (!info.waitForFinished(60000) || info.exitCode() != 0)
+            return false;
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const QRegularExpressionMatch count = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
+        if (!count.hasMatch() || !box.hasMatch())
+            return false;
+        *pages = count.captured(1).toInt();
+        *size = QSizeF(box.captured(1).toDouble(), box.captured(2).toDouble());
+        return true;
+    }
+
+    // The first and the last "Строка N" of every page.
+    static QStringList pageRows(const QString &pdf, int pages)
+    {
+        QStringList result;
+        for (int page = 1; page <= pages; ++page) {
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                     QString::number(page), pdf, QStringLiteral("-")});
+            text.waitForFinished(60000);
+            QStringList rows;
+            const QRegularExpression line(QStringLiteral("Строка \\d+"));
+            auto matches = line.globalMatch(QString::fromUtf8(text.readAllStandardOutput()));
+            while (matches.hasNext())
+                rows << matches.next().captured(0);
+            result << (rows.isEmpty() ? QStringLiteral("-") : rows.first() + QStringLiteral("..") + rows.last());
+        }
+        return result;
     }
 
     static QString patchedSheets(const QString &file)
@@ -117,6 +189,7 @@ private slots:
     void initTestCase();
     void opensInLibreOffice_data();
     void opensInLibreOffice();
+    void xlsxCopyPrintsOnThePagesOfTheReport();
 };
 
 void TestReportLibreOffice::initTestCase()
@@ -183,6 +256,36 @@ void TestReportLibreOffice::opensInLibreOffice()
             QVERIFY(pages.captured(1).toInt() >= breaks + 1);
         }
     }
+}
+
+void TestReportLibreOffice::xlsxCopyPrintsOnThePagesOfTheReport()
+{
+    // The spreadsheet program is handed the XLSX copy: LibreOffice prints it landscape on
+    // A4 with the report's page breaks, as the program draws the report itself (its
+    // import of XML Spreadsheet 2003 reads no page setup at all).
+    const QString file = landscapeJournal(path(QStringLiteral("pages.xml")));
+    QVERIFY(!file.isEmpty());
+    PrintReport renderer;
+    renderer.printFile(file, false, 1, QString(), 0, 0, true, true);
+    const QString ownPdf = path(QStringLiteral("pages.pdf"));
+    int ownPages = 0;
+    QSizeF ownSize;
+    QVERIFY(pdfPages(ownPdf, &ownPages, &ownSize));
+    QVERIFY(ownPages >= 3);
+    QVERIFY(ownSize.width() > ownSize.height());
+
+    XmlReport copy;
+    QVERIFY(copy.load(file));
+    QVERIFY(copy.save(path(QStringLiteral("pages.xlsx")), true));
+    const QString officePdf = convert(path(QStringLiteral("pages.xlsx")), QStringLiteral("pdf"));
+    QVERIFY(!officePdf.isEmpty());
+    int officePages = 0;
+    QSizeF officeSize;
+    QVERIFY(pdfPages(officePdf, &officePages, &officeSize));
+    QCOMPARE(officePages, ownPages);
+    QCOMPARE(qRound(officeSize.width()), qRound(ownSize.width()));
+    QCOMPARE(qRound(officeSize.height()), qRound(ownSize.height()));
+    QCOMPARE(pageRows(officePdf, officePages), pageRows(ownPdf, ownPages));
 }
 
 QTEST_MAIN(TestReportLibreOffice)

@@ -1,13 +1,17 @@
 // The spreadsheet-program road of printed reports over LibreOffice. A stand-in
 // "soffice" first on PATH records its arguments (and keeps a copy of the file it was
-// handed); the error boxes are collected instead of shown.
+// handed); a stand-in default printer is named unless a test takes it away; the error
+// boxes are collected instead of shown.
 #include "automationerror.h"
 #include "officeprocess.h"
+#include "reporttestutil.h"
 #include "xlapplication.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonArray>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,6 +36,17 @@ QString fixture(const QString &name)
     return QStringLiteral(TEST_FIXTURE_DIR "/") + name;
 }
 
+const QString standInPrinter = QStringLiteral("Принтер отдела");
+
+// The sheet names of an XLSX file, read by openpyxl.
+QStringList xlsxSheets(const QString &path)
+{
+    QStringList names;
+    for (const QJsonValue &sheet : ReportTest::dumpXlsx(path).value(QStringLiteral("sheets")).toArray())
+        names << sheet.toObject().value(QStringLiteral("name")).toString();
+    return names;
+}
+
 } // namespace
 
 class TestXlApplication : public QObject
@@ -47,6 +62,7 @@ private slots:
     void errorText();
 
     void printRoadPrintsEachCopyHeadless();
+    void noDefaultPrinterIsReported();
     void previewRoadOpensCalcDetached();
     void pageRangeIsRefused();
     void failedPrintIsReported();
@@ -84,6 +100,7 @@ void TestXlApplication::initTestCase()
 void TestXlApplication::init()
 {
     qputenv("PATH", standInDir.path().toLocal8Bit() + ':' + originalPath);
+    setDefaultPrinterLookup([] { return standInPrinter; });
     boxes.clear();
     for (const char *name : {"calls.log", "received.dat", "exitcode"})
         QFile::remove(standInDir.filePath(QLatin1String(name)));
@@ -92,6 +109,7 @@ void TestXlApplication::init()
 void TestXlApplication::cleanup()
 {
     qputenv("PATH", originalPath);
+    setDefaultPrinterLookup(nullptr);
 }
 
 QStringList TestXlApplication::calls() const
@@ -143,8 +161,46 @@ void TestXlApplication::printRoadPrintsEachCopyHeadless()
     const QStringList first = args.mid(0, args.indexOf(QStringLiteral("--end--")));
     QVERIFY2(first.value(0).startsWith(QLatin1String("-env:UserInstallation=file:///")), qPrintable(first.join(' ')));
     QCOMPARE(first.mid(1, 2), (QStringList{"--headless", "--norestore"}));
-    // No printer is configured here: the default printer is taken with -p.
-    QCOMPARE(first.mid(3), (QStringList{"-p", QFileInfo(file).absoluteFilePath()}));
+    QCOMPARE(first.mid(3, 2), (QStringList{"--pt", standInPrinter}));
+    // The XML workbook goes over as an XLSX copy, which carries the page setup; the
+    // copy is gone when the road ends.
+    const QString handed = first.value(5);
+    QVERIFY2(handed.endsWith(QLatin1String(".xlsx")) && handed.contains(QLatin1String("velmora-sheet-")),
+             qPrintable(handed));
+    QVERIFY(!QFile::exists(handed));
+    const QString received = standInDir.filePath(QStringLiteral("received.xlsx"));
+    QFile::remove(received);
+    QVERIFY(QFile::copy(standInDir.filePath(QStringLiteral("received.dat")), received));
+    QCOMPARE(xlsxSheets(received), (QStringList{"Первый", "Второй"}));
+}
+
+void TestXlApplication::noDefaultPrinterIsReported()
+{
+    // The office program ends with success when it has no printer to print on: the road
+    // must not get that far.
+    setDefaultPrinterLookup([] { return QString(); });
+    const QString file = fixture(QStringLiteral("out_two_sheets.xml"));
+    printWithExcel(file, false, 1, QString(), 0, 0);
+    QCOMPARE(boxes, QStringList{QStringLiteral("callDisp|PrintOut(%1) failed with error -2147352567 - "
+                                               "DISP_E_EXCEPTION - (Принтер по умолчанию не задан)")
+                                    .arg(file)});
+    QCOMPARE(calls(), QStringList());
+
+    // The operation itself checks too.
+    boxes.clear();
+    CXlApplication excel;
+    QVERIFY(excel.open(file));
+    QVERIFY(!excel.printOut(1, 1, 32767));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().endsWith(QStringLiteral("(Принтер по умолчанию не задан)")), qPrintable(boxes.first()));
+    QCOMPARE(calls(), QStringList());
+
+    // Showing needs no printer.
+    boxes.clear();
+    printWithExcel(file, true, 1, QString(), 0, 0);
+    QCOMPARE(boxes, QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(endedCalls(), 1, 20000);
+    QFile::remove(calls().value(calls().size() - 2));
 }
 
 void TestXlApplication::previewRoadOpensCalcDetached()
@@ -154,7 +210,15 @@ void TestXlApplication::previewRoadOpensCalcDetached()
     printWithExcel(file, true, 3, QString(), 2, 3);
     QCOMPARE(boxes, QStringList());
     QTRY_COMPARE_WITH_TIMEOUT(endedCalls(), 1, 20000);
-    QCOMPARE(calls(), (QStringList{"--calc", "--norestore", QFileInfo(file).absoluteFilePath(), "--end--"}));
+    const QStringList args = calls();
+    QCOMPARE(args.mid(0, 2), (QStringList{"--calc", "--norestore"}));
+    QCOMPARE(args.size(), 4);
+    // The window reads the copy after the road has ended: it stays.
+    const QString handed = args.at(2);
+    QVERIFY2(handed.endsWith(QLatin1String(".xlsx")), qPrintable(handed));
+    QVERIFY(QFile::exists(handed));
+    QCOMPARE(xlsxSheets(handed), (QStringList{"Первый", "Второй"}));
+    QFile::remove(handed);
 }
 
 void TestXlApplication::pageRangeIsRefused()
@@ -217,14 +281,10 @@ void TestXlApplication::sheetIsHandedOverAlone()
     QCOMPARE(endedCalls(), 1);
 
     // The stand-in was handed a workbook of the chosen sheet alone.
-    QFile received(standInDir.filePath(QStringLiteral("received.dat")));
-    QVERIFY(received.open(QIODevice::ReadOnly));
-    QDomDocument document;
-    QVERIFY(document.setContent(&received));
-    const QDomNodeList sheets = document.elementsByTagName(QStringLiteral("Worksheet"));
-    QCOMPARE(sheets.size(), 1);
-    QCOMPARE(sheets.at(0).toElement().attribute(QStringLiteral("ss:Name")), QStringLiteral("Второй"));
-    QVERIFY(document.elementsByTagName(QStringLiteral("ActiveSheet")).isEmpty());
+    const QString received = standInDir.filePath(QStringLiteral("received.xlsx"));
+    QFile::remove(received);
+    QVERIFY(QFile::copy(standInDir.filePath(QStringLiteral("received.dat")), received));
+    QCOMPARE(xlsxSheets(received), QStringList{QStringLiteral("Второй")});
 
     // The print road leaves no copy behind.
     const QString handed = calls().value(calls().size() - 2);
@@ -270,7 +330,10 @@ void TestXlApplication::unknownSheet()
     QCOMPARE(boxes, expectedBoxes);
     if (expectedCalls > 0) {
         QTRY_COMPARE_WITH_TIMEOUT(endedCalls(), expectedCalls, 20000);
-        QCOMPARE(calls().value(calls().size() - 2), QFileInfo(fixture(file)).absoluteFilePath());
+        // The whole workbook is shown, as its XLSX copy.
+        const QString handed = calls().value(calls().size() - 2);
+        QCOMPARE(xlsxSheets(handed), (QStringList{"Первый", "Второй"}));
+        QFile::remove(handed);
     } else {
         QCOMPARE(calls(), QStringList());
     }
@@ -300,10 +363,12 @@ void TestXlApplication::realOfficeConvertsAndPrints()
     QVERIFY2(content.contains(QStringLiteral("Текст первого листа")), qPrintable(content));
     QVERIFY(content.contains(QStringLiteral("Текст второго листа")));
 
-    // The print road with the real program ends without a box (no printer here: the
-    // job goes nowhere, but the program runs and exits normally).
+    // The print road with the real program and the system's printers: without a
+    // default printer it is refused with a box instead of ending as if it had printed.
+    setDefaultPrinterLookup(nullptr);
+    const bool hasPrinter = !QPrinterInfo::defaultPrinterName().isEmpty();
     printWithExcel(fixture(QStringLiteral("out_two_sheets.xml")), false, 1, QString(), 0, 0);
-    QCOMPARE(boxes, QStringList());
+    QCOMPARE(boxes.size(), hasPrinter ? 0 : 1);
 }
 
 QTEST_MAIN(TestXlApplication)

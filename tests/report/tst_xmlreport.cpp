@@ -30,6 +30,8 @@ private slots:
     void replaceInBlockLists();
     void replaceInBlockMatchesRowByRow();
     void loadFailures();
+    void templatesBeyondTheLimits_data();
+    void templatesBeyondTheLimits();
     void sheetsRemoveAndRename();
     void copiesShareTheWorkbook();
     void placeholderIndex();
@@ -320,6 +322,65 @@ void TestXmlReport::loadFailures()
     QVERIFY(report.tableElement.isNull());
     QVERIFY(!report.nextRow());
     QVERIFY(!report.selectBlock(QStringLiteral("#BLOCK#REPORT_HEADER#")));  // the store was emptied
+}
+
+void TestXmlReport::templatesBeyondTheLimits_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<bool>("loads");
+    const auto nested = [](int levels) {
+        return QStringLiteral("<a>").repeated(levels) + QStringLiteral("x") + QStringLiteral("</a>").repeated(levels);
+    };
+    const auto oneRow = [](const QString &rowAttributes, const QString &cells) {
+        return workbookXml(sheetXml(QStringLiteral("<Row%1>%2</Row>").arg(rowAttributes, cells)));
+    };
+    const QString cell = QStringLiteral("<Cell><Data ss:Type=\"String\">x</Data></Cell>");
+    // Deep enough to exhaust the parser's stack (an 8 MiB main thread).
+    QTest::newRow("nested 100,000 levels") << nested(100000) << false;
+    QTest::newRow("nested 5,000 levels") << nested(5000) << false;
+    QTest::newRow("nested 250 levels") << nested(250) << true;
+    QTest::newRow("tags inside comments, CDATA and values do not nest")
+        << QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x\">]><a>")
+               + QStringLiteral("<!-- %1 -->").arg(QStringLiteral("<b>").repeated(300))
+               + QStringLiteral("<![CDATA[%1]]>").arg(QStringLiteral("<b>").repeated(300))
+               + QStringLiteral("<?pi <b><b>?>") + QStringLiteral("<c v=\">>\" w='/>'/>").repeated(300)
+               + nested(250) + QStringLiteral("</a>")
+        << true;
+    QTest::newRow("row spanned over 70,000 rows") << oneRow(QStringLiteral(" ss:Span=\"70000\""), cell.repeated(50))
+                                                  << false;
+    QTest::newRow("row spanned over 1,000 rows") << oneRow(QStringLiteral(" ss:Span=\"1000\""), cell) << true;
+    QTest::newRow("row index at the last row of a sheet")
+        << oneRow(QStringLiteral(" ss:Index=\"1048576\""), cell) << false;
+    QTest::newRow("row index near 2^31") << oneRow(QStringLiteral(" ss:Index=\"2147483647\""), cell) << false;
+    QTest::newRow("row index beyond int") << oneRow(QStringLiteral(" ss:Index=\"4294967297\""), cell) << false;
+    QTest::newRow("row span near 2^31") << oneRow(QStringLiteral(" ss:Span=\"2147483647\""), cell) << false;
+    QTest::newRow("cell index near 2^31")
+        << oneRow(QString(), QStringLiteral("<Cell ss:Index=\"2147483647\" ss:MergeAcross=\"5\"/>")) << false;
+    QTest::newRow("merge across near 2^31")
+        << oneRow(QString(), QStringLiteral("<Cell ss:Index=\"3\" ss:MergeAcross=\"2147483646\"/>")) << false;
+    QTest::newRow("merge across past the last column")
+        << oneRow(QString(), QStringLiteral("<Cell ss:Index=\"16380\" ss:MergeAcross=\"5\"/>")) << false;
+    QTest::newRow("merge down near 2^31")
+        << oneRow(QString(), QStringLiteral("<Cell ss:MergeDown=\"2147483647\"/>")) << false;
+    QTest::newRow("negative merge") << oneRow(QString(), QStringLiteral("<Cell ss:MergeAcross=\"-1\"/>")) << false;
+    QTest::newRow("column span near 2^31")
+        << workbookXml(sheetXml(QStringLiteral("<Column ss:Index=\"2\" ss:Span=\"2147483647\"/>"))) << false;
+    QTest::newRow("positions that fit")
+        << workbookXml(sheetXml(QStringLiteral("<Column ss:Index=\"3\" ss:Span=\"16381\"/>"
+                                               "<Row ss:Index=\"4\"><Cell ss:Index=\"2\" ss:MergeAcross=\"16382\" "
+                                               "ss:MergeDown=\"2\"/></Row>")))
+        << true;
+}
+
+void TestXmlReport::templatesBeyondTheLimits()
+{
+    QFETCH(QString, xml);
+    QFETCH(bool, loads);
+    XmlReport report;
+    QCOMPARE(loadInline(report, xml), loads);
+    // A refused file is taken like an unreadable one: nothing of it is kept.
+    if (!loads)
+        QVERIFY(report.document.documentElement().isNull());
 }
 
 void TestXmlReport::sheetsRemoveAndRename()

@@ -25,6 +25,8 @@ private slots:
     void buildAndFillBlocks();
     void headerAndFooter();
     void addWorksheetToTemplate();
+    void negativeMergeIsRefused_data();
+    void negativeMergeIsRefused();
 };
 
 void TestXmlReportBuild::newWorkbook()
@@ -291,6 +293,41 @@ void TestXmlReportBuild::addWorksheetToTemplate()
     QCOMPARE(added.attribute(QStringLiteral("ss:ExpandedRowCount")), QStringLiteral("4"));
     QCOMPARE(added.attribute(QStringLiteral("ss:ExpandedColumnCount")), QStringLiteral("3"));
     QCOMPARE(tableTexts(added).size(), 4);
+}
+
+void TestXmlReportBuild::negativeMergeIsRefused_data()
+{
+    QTest::addColumn<int>("mergeDown");
+    QTest::addColumn<int>("mergeAcross");
+    QTest::newRow("across -1") << 0 << -1;
+    QTest::newRow("down -1") << -1 << 0;
+}
+
+void TestXmlReportBuild::negativeMergeIsRefused()
+{
+    QFETCH(int, mergeDown);
+    QFETCH(int, mergeAcross);
+    XmlReport report;
+    report.newWorkbook(QStringLiteral("Лист1"), 1, 3);
+    QVERIFY(report.newBlock(QStringLiteral("#BLOCK#ROW#")));
+    report.addBlockRow();
+    QVERIFY(report.addBlockCell(0, 0, QStringLiteral("Default")));
+    report.setBlockCellText(QStringLiteral("first"));
+    QVERIFY(!report.addBlockCell(mergeDown, mergeAcross, QStringLiteral("Default")));
+    // The refused cell's text goes nowhere, not into the cell before it.
+    report.setBlockCellText(QStringLiteral("second"));
+    report.setBlockCellName(QStringLiteral("Print_Area"));
+    QVERIFY(report.addBlockCell(0, 1, QStringLiteral("Default")));
+    report.setBlockCellText(QStringLiteral("third"));
+
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#ROW#")));
+    report.appendBlock();
+    QVERIFY(report.save(path(QStringLiteral("merge.xml"))));
+    const QDomDocument saved = readXml(path(QStringLiteral("merge.xml")));
+    const QDomElement table = firstTable(saved);
+    QCOMPARE(tableTexts(table), (QList<QStringList>{{"first", "third"}}));
+    QCOMPARE(saved.elementsByTagName(QStringLiteral("NamedCell")).count(), 0);
+    QCOMPARE(table.attribute(QStringLiteral("ss:ExpandedColumnCount")), QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestXmlReportBuild)

@@ -1,11 +1,14 @@
 #pragma once
 // Answers the dialogs a test provokes while it lives, so that nothing waits for a user:
-// message boxes get the next queued answer (else Ok, else Yes) and are recorded; a
+// message boxes get the next queued answer (else Ok, else Yes) and are recorded; a text
+// input dialog gets the next queued text and is accepted, or is cancelled when no text
+// is queued (recorded under its title and label); a
 // database-error dialog is, when asked, recorded under the title "database error" and
 // closed (otherwise it is left for the test to inspect).
 #include "errdialog.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +29,7 @@ public:
     }
 
     void queue(QMessageBox::StandardButton button) { answers.append(button); }
+    void queueText(const QString &text) { typedAnswers.append(text); }
 
     QStringList titles;
     QStringList texts;
@@ -51,6 +55,16 @@ private:
                     pressed->click();
                 else
                     box->reject();
+            } else if (auto *input = qobject_cast<QInputDialog *>(widget)) {
+                handled.append(input);
+                titles.append(input->windowTitle());
+                texts.append(input->labelText());
+                if (typedAnswers.isEmpty()) {
+                    input->reject();
+                } else {
+                    input->setTextValue(typedAnswers.takeFirst());
+                    input->accept();
+                }
             } else if (errorDialogs == CloseErrorDialogs) {
                 if (auto *error = qobject_cast<QErrDialog *>(widget)) {
                     handled.append(error);
@@ -64,6 +78,7 @@ private:
 
     QTimer timer;
     QList<QMessageBox::StandardButton> answers;
+    QStringList typedAnswers;
     ErrorDialogs errorDialogs;
     QList<QPointer<QWidget>> handled;
 };

@@ -5,6 +5,7 @@
 #include "qpoplistwidget.h"
 #include "qprndialog.h"
 #include "reportdispatcher.h"
+#include "xlapplication.h"
 
 #include <QPushButton>
 
@@ -102,8 +103,8 @@ private slots:
     void previewWithPdfWritesAndOpensPdf();
     void wrapperPrintsTheSameFile();
     void excelPrintGetsTheXlsxCopy();
-    void excelShowWithoutCopyGetsTheReport();
-    void excelGetsTheReportWhenTheCopyFails();
+    void excelShowWithoutCopyGetsATemporaryCopy();
+    void excelGetsATemporaryCopyWhenTheSavedCopyFails();
     void nothingHappens_data();
     void nothingHappens();
     void dialogChoiceTakesTheWholeRoad();
@@ -153,6 +154,7 @@ void TestDispatcher::initTestCase()
 void TestDispatcher::init()
 {
     qputenv("PATH", standInDir.path().toLocal8Bit() + ':' + originalPath);
+    setDefaultPrinterLookup([] { return QStringLiteral("Принтер отдела"); });
     for (const char *name : {"calls.log", "received.dat"})
         QFile::remove(standInDir.filePath(QLatin1String(name)));
     boxes.clear();
@@ -165,6 +167,7 @@ void TestDispatcher::init()
 void TestDispatcher::cleanup()
 {
     qputenv("PATH", originalPath);
+    setDefaultPrinterLookup(nullptr);
     QCOMPARE(modalDialogs, 0);
     delete work;
     work = nullptr;
@@ -270,26 +273,33 @@ void TestDispatcher::excelPrintGetsTheXlsxCopy()
     const QStringList args = calls();
     QCOMPARE(args.count(QStringLiteral("--end--")), 2);  // one headless run per copy
     const QStringList first = args.mid(0, args.indexOf(QStringLiteral("--end--")));
-    QCOMPARE(first.mid(first.size() - 2), (QStringList{QStringLiteral("-p"), copy}));
+    QCOMPARE(first.mid(first.size() - 3), (QStringList{QStringLiteral("--pt"), QStringLiteral("Принтер отдела"), copy}));
     QFile received(standInDir.filePath(QStringLiteral("received.dat")));
     QVERIFY(received.open(QIODevice::ReadOnly));
     QVERIFY(received.read(2) == "PK");  // a real XLSX package
 }
 
-void TestDispatcher::excelShowWithoutCopyGetsTheReport()
+void TestDispatcher::excelShowWithoutCopyGetsATemporaryCopy()
 {
+    // The office program reads no page setup from the XML workbook: it is shown an XLSX
+    // copy from the temporary folder, and no copy is left among the reports.
     const QString file = writeReport(QStringLiteral("Reports/Plan_3.xml"));
     PrintOptions options;
     options.action = ActionExcelShow;
     printReportFile(file, &options);
     QCOMPARE(boxes, QStringList());
     QTRY_COMPARE_WITH_TIMEOUT(endedCalls(), 1, 20000);
-    QCOMPARE(calls(), (QStringList{QStringLiteral("--calc"), QStringLiteral("--norestore"), file,
-                                   QStringLiteral("--end--")}));
+    const QStringList args = calls();
+    QCOMPARE(args.size(), 4);
+    QCOMPARE(args.mid(0, 2), (QStringList{QStringLiteral("--calc"), QStringLiteral("--norestore")}));
+    const QString handed = args.at(2);
+    QVERIFY2(handed.startsWith(QDir::tempPath()) && handed.endsWith(QLatin1String(".xlsx")), qPrintable(handed));
+    QCOMPARE(xlsxTexts(handed), QStringLiteral("План работ № 3|\nКровля|1234.50\nОтмостка|77.00\n"));
+    QFile::remove(handed);
     QVERIFY(!QFile::exists(work->filePath(QStringLiteral("Reports/Plan_3.xlsx"))));
 }
 
-void TestDispatcher::excelGetsTheReportWhenTheCopyFails()
+void TestDispatcher::excelGetsATemporaryCopyWhenTheSavedCopyFails()
 {
     const QString file = writeReport(QStringLiteral("Reports/Plan_3.xml"));
     // A folder in the way of the copy: it cannot be written.
@@ -299,7 +309,10 @@ void TestDispatcher::excelGetsTheReportWhenTheCopyFails()
     options.options = OptionSaveXlsx;
     printReportFile(file, &options);
     QTRY_COMPARE_WITH_TIMEOUT(endedCalls(), 1, 20000);
-    QCOMPARE(calls().value(2), file);
+    const QString handed = calls().value(2);
+    QVERIFY2(handed.startsWith(QDir::tempPath()), qPrintable(handed));
+    QVERIFY(xlsxTexts(handed).startsWith(QStringLiteral("План работ № 3")));
+    QFile::remove(handed);
     QCOMPARE(boxes, QStringList());
 }
 

@@ -1,12 +1,16 @@
 // The sum table printed as a report built in code: the layout of the columns on
 // the grid, the blocks and values of the saved workbook, parts, page breaks, and
 // the saved file read back by openpyxl (after the XLSX copy) and LibreOffice.
+#include "../report/reporttestutil.h"
+#include "dialoganswerer.h"
 #include "printoptions.h"
+#include "programfolder.h"
 #include "qsumtablewidget.h"
 #include "xmlreport.h"
 
 #include <QDate>
 #include <QDomDocument>
+#include <QJsonArray>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -55,6 +59,15 @@ QStringList spans(const QStringList &cells)
     for (const QString &cell : cells)
         out << cell.section(QLatin1Char('/'), 1, 1);
     return out;
+}
+
+// "A" ... "Z", "AA" ... of a 1-based column number.
+QString xlsxColumnName(int column)
+{
+    QString name;
+    for (; column > 0; column = (column - 1) / 26)
+        name.prepend(QChar('A' + (column - 1) % 26));
+    return name;
 }
 
 QString readAll(const QString &file)
@@ -133,6 +146,12 @@ private slots:
     void partsOfMode16();
     void allPartsInOneReportInMode17();
     void fileNames();
+    void callersNameStaysInTheFolder_data();
+    void callersNameStaysInTheFolder();
+    void relativeFolderIsOneOfTheProgramFolder();
+    void failedSaveIsReportedAndNothingIsPrinted_data();
+    void failedSaveIsReportedAndNothingIsPrinted();
+    void narrowColumnKeepsAGridColumn();
     void emptyTablePrintsNothing();
     void setters();
     void readByOpenpyxlAndLibreOffice();
@@ -389,6 +408,120 @@ void SumTableReportTest::fileNames()
     QVERIFY(QFile::exists(files.value(0)));
     // the Excel actions measure columns at the standard screen scale
     QVERIFY(!write(table, 13, 0, QString(), 4).isEmpty());
+}
+
+void SumTableReportTest::callersNameStaysInTheFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("climbing two folders") << "../../escaped" << ".__.__escaped.xml";
+    QTest::newRow("a sub-folder") << "a/b" << "a_b.xml";
+    QTest::newRow("the parent itself") << ".." << "._.xml";
+    QTest::newRow("an absolute path") << "/tmp/escaped" << "_tmp_escaped.xml";
+}
+
+void SumTableReportTest::callersNameStaysInTheFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fileName);
+    QTemporaryDir root;
+    const QString folder = QDir(root.path()).filePath(QStringLiteral("one/two"));
+    QVERIFY(QDir().mkpath(folder));
+    QSumTableWidget table;
+    fillTable(table, {100, 100}, {{"a", "1"}});
+    QStringList files;
+    table.writeSummary(folder, 13, 1, 0, name, [&files](const QString &f) { files << f; });
+    QCOMPARE(files, QStringList{QDir(folder).filePath(fileName)});
+    QVERIFY(QFileInfo(files.first()).isFile());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
+    // Nothing was written anywhere above the folder.
+    QCOMPARE(QDir(root.filePath(QStringLiteral("one"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/escaped.xml")));
+}
+
+void SumTableReportTest::relativeFolderIsOneOfTheProgramFolder()
+{
+    QTemporaryDir program;
+    setProgramFolder(program.path());
+    QSumTableWidget table;
+    fillTable(table, {100, 100}, {{"a", "1"}});
+    QStringList files;
+    table.writeSummary(QStringLiteral("Reports"), 13, 1, 0, QString(), [&files](const QString &f) { files << f; });
+    setProgramFolder(QString());
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(QFileInfo(files.first()).absolutePath(), QDir(program.path()).filePath(QStringLiteral("Reports")));
+    QVERIFY(QFileInfo(files.first()).size() > 0);
+}
+
+void SumTableReportTest::failedSaveIsReportedAndNothingIsPrinted_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("blocker");
+    // A folder in the way of the named file: an older report of that name must not be
+    // taken for this one.
+    QTest::newRow("named file cannot be written") << "named" << "journal" << "named/journal.xml";
+    // Only one folder level is made: a missing parent leaves nowhere to write.
+    QTest::newRow("folder cannot be made") << "missing/deeper" << "" << "";
+}
+
+void SumTableReportTest::failedSaveIsReportedAndNothingIsPrinted()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, blocker);
+    QTemporaryDir root;
+    if (!blocker.isEmpty())
+        QVERIFY(QDir(root.path()).mkpath(blocker));
+    QSumTableWidget table;
+    fillTenColumns(table, 3);
+    DialogAnswerer answerer;
+    QStringList files;
+    table.writeSummary(QDir(root.path()).filePath(folder), 16, 1, 0, name,
+                       [&files](const QString &f) { files << f; });
+    QCOMPARE(files, QStringList());
+    QTRY_COMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка сохранения файла")});
+    QVERIFY2(answerer.texts.first().startsWith(QStringLiteral("Не удалось сохранить файл отчёта \"")),
+             qPrintable(answerer.texts.first()));
+}
+
+void SumTableReportTest::narrowColumnKeepsAGridColumn()
+{
+    // The narrowest column the header allows beside two very wide ones comes out at
+    // less than half of one of the 147 grid columns.
+    QSumTableWidget table;
+    fillTable(table, {20000, 1, 20000}, {{"Кровля", "12.5", "м2"}});
+    const QString file = write(table, 13, 0, QStringLiteral("narrow")).first();
+    const QList<QStringList> rows = sheetRows(file);
+    const QStringList header = rows.at(5);
+    const QStringList detail = rows.at(6);
+    QCOMPARE(texts(detail), (QStringList{"Кровля", "12.50", "м2"}));
+    QStringList addresses;
+    int column = 1;
+    for (const QString &span : spans(detail)) {
+        QVERIFY2(span.toInt() >= 1, qPrintable(spans(detail).join(' ')));
+        addresses << QStringLiteral("%1%2").arg(xlsxColumnName(column)).arg(7);
+        column += span.toInt();
+    }
+    QCOMPARE(column - 1, 147);
+    QCOMPARE(spans(header), spans(detail));
+    QVERIFY(!readAll(file).contains(QStringLiteral("ss:MergeAcross=\"-1\"")));
+
+    // A real reader of the XLSX copy finds each value in a cell of its own.
+    XmlReport copy;
+    QVERIFY(copy.load(file));
+    const QString xlsx = dir.filePath(QStringLiteral("narrow.xlsx"));
+    QVERIFY(copy.save(xlsx, true));
+    QString error;
+    const QJsonObject dump = ReportTest::dumpXlsx(xlsx, &error);
+    QVERIFY2(!dump.isEmpty(), qPrintable(error));
+    const QJsonObject cells = dump.value(QStringLiteral("sheets")).toArray().at(0).toObject()
+                                  .value(QStringLiteral("cells")).toObject();
+    QStringList values;
+    for (const QString &address : addresses)
+        values << cells.value(address).toObject().value(QStringLiteral("value")).toString();
+    QCOMPARE(values, (QStringList{"Кровля", "12.50", "м2"}));
 }
 
 void SumTableReportTest::emptyTablePrintsNothing()

@@ -121,6 +121,13 @@ public:
     {
         QLineEdit *edit = lineEditOf(name);
         QVERIFY2(edit, qPrintable(name));
+        type(edit, text);
+    }
+
+    // The same for a field held directly (a form may give two fields one name).
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        QVERIFY(edit);
         QWidget *focusTarget = edit;
         if (QComboBox *combo = qobject_cast<QComboBox *>(edit->parentWidget()))
             focusTarget = combo;
@@ -158,14 +165,15 @@ public:
     }
 
     // Opens the combo's list and clicks the row shown as `text`.
-    bool pick(const QString &name, const QString &text)
+    bool pick(const QString &name, const QString &text) { return pick(comboOf(name), text); }
+
+    static bool pick(QComboBox *combo, const QString &text)
     {
-        QComboBox *combo = comboOf(name);
         if (!combo)
             return false;
         const int row = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (row < 0) {
-            qWarning("%s offers no \"%s\"", qPrintable(name), qPrintable(text));
+            qWarning("%s offers no \"%s\"", qPrintable(combo->objectName()), qPrintable(text));
             return false;
         }
         combo->setFocus(Qt::OtherFocusReason);

@@ -1,0 +1,123 @@
+// bench_settings [lines] [rounds]
+//
+// Writes a settings file of `lines` key lines (default 100,000: the first half before
+// any section, the rest in one section) in a temporary folder and times, each run in a
+// process of its own:
+//   settings  SettingsFile::load of the file and the lookup of its last key;
+//   floor     the same file read with QFile, split into lines and each line decoded to a
+//             text kept in a list (the least any reader of the lines does).
+// Prints the best wall and CPU time of `rounds` runs (default 3) and the ratio
+// settings / floor.
+#include "settingsfile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <time.h>
+
+namespace {
+
+QTextStream out(stdout);
+
+double cpuMilliseconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+bool makeFile(const QString &path, int lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray content;
+    for (int line = 0; line < lines; ++line) {
+        if (line == lines / 2)
+            content += "[Main]\n";
+        content += "Key" + QByteArray::number(line) + "=Значение " + QByteArray::number(line % 1000) + "\n";
+    }
+    return file.write(content) == content.size();
+}
+
+// Runs one kind of read in this process and prints "<wall ms> <cpu ms> <check>".
+int runOne(const QString &kind, const QString &path, int lines)
+{
+    QElapsedTimer timer;
+    const double cpu = cpuMilliseconds();
+    timer.start();
+    QString check;
+    if (kind == QLatin1String("settings")) {
+        SettingsFile settings;
+        settings.load(path);
+        check = settings.value(QStringLiteral("Key%1").arg(lines - 1));
+    } else {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly | QIODevice::Text);
+        QStringList texts;
+        for (const QByteArray &line : file.readAll().split('\n'))
+            texts << QString::fromUtf8(line);
+        check = texts.value(texts.size() - 2).section(QLatin1Char('='), 1);
+    }
+    out << timer.elapsed() << ' ' << qRound(cpuMilliseconds() - cpu) << ' ' << check << Qt::endl;
+    return 0;
+}
+
+struct Best
+{
+    qint64 wall = -1;
+    qint64 cpu = -1;
+    QString check;
+};
+
+void runChild(const QString &kind, const QString &path, int lines, Best *best)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--run"), kind, path, QString::number(lines)});
+    child.waitForFinished(-1);
+    const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    if (parts.size() < 3)
+        return;
+    const qint64 wall = parts.at(0).toLongLong();
+    const qint64 cpu = parts.at(1).toLongLong();
+    best->wall = best->wall < 0 ? wall : qMin(best->wall, wall);
+    best->cpu = best->cpu < 0 ? cpu : qMin(best->cpu, cpu);
+    best->check = parts.mid(2).join(QLatin1Char(' '));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--run"))
+        return runOne(args.value(2), args.value(3), args.value(4).toInt());
+    const int lines = args.size() > 1 ? args.at(1).toInt() : 100000;
+    const int rounds = args.size() > 2 ? args.at(2).toInt() : 3;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Velmora.ini"));
+    if (!makeFile(path, lines)) {
+        out << "cannot write " << path << Qt::endl;
+        return 1;
+    }
+    Best settings, floor;
+    for (int i = 0; i < rounds; ++i) {
+        runChild(QStringLiteral("settings"), path, lines, &settings);
+        runChild(QStringLiteral("floor"), path, lines, &floor);
+    }
+    out << "lines:                   " << lines << " (last value read: " << settings.check << " / " << floor.check
+        << ")" << Qt::endl;
+    out << "SettingsFile::load:      " << settings.wall << " ms wall, " << settings.cpu << " ms CPU" << Qt::endl;
+    out << "lines into texts (floor): " << floor.wall << " ms wall, " << floor.cpu << " ms CPU" << Qt::endl;
+    out << "ratio settings / floor:  " << QString::number(double(settings.wall) / qMax<qint64>(1, floor.wall), 'f', 2)
+        << " wall, " << QString::number(double(settings.cpu) / qMax<qint64>(1, floor.cpu), 'f', 2) << " CPU"
+        << Qt::endl;
+    return 0;
+}

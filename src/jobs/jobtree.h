@@ -1,0 +1,34 @@
+#pragma once
+// The tree of the jobs directory (zv_jobs linked by hierarchy_key): depths, subtrees
+// and the move of a row under another section, with the sort codes of the moved rows
+// written again.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace JobTree {
+
+// Deepest level of the tree: a job lies at most three sections below the top.
+const int maxDepth = 3;
+
+// Number of ancestors of a row (0 at the top); -1 when there is no such row.
+int depthOf(const QString &jobKey);
+// Direct children of a row, by key.
+QStringList childrenOf(const QString &jobKey);
+// Levels below a row: 0 for a row without children.
+int heightBelow(const QString &jobKey);
+// True when `candidate` is `root` or lies below it.
+bool isInSubtree(const QString &candidate, const QString &root);
+
+// Why `row` cannot be moved under `section`; empty when it can.
+QString moveRefusal(const QString &row, const QString &section);
+
+// Puts `row` under `section` in one transaction: the row's parent and its code (made
+// from its key), then the codes of everything below it (made from their numbers) at
+// their new depths. False after a failure; nothing is changed then. A refused statement
+// leaves its database error in `error` for the caller to show; a failed BEGIN or COMMIT
+// is reported over `parent` and leaves `error` empty.
+bool moveUnder(QWidget *parent, const QString &row, const QString &section, QString *error);
+
+} // namespace JobTree

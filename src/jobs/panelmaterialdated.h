@@ -1,0 +1,67 @@
+#pragma once
+// Dated quantities of materials kept in one table each: prices (zv_element_prices) and
+// stock rests (ZV_Element_Rest). A row names a material (a job-ticket element of kind
+// 1050), a day and a number; the list is newest first and can be narrowed to the
+// materials whose nomenclature number holds a typed fragment until the next clearing.
+#include "qreferencepanel.h"
+
+class QDateLineEditWithCalendar;
+class QDoubleEdit;
+class QLabel;
+class QPopComboBoxWithRefDialog;
+class QPushButton;
+
+class PanelMaterialDated : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    // What tells the two books apart.
+    struct Book
+    {
+        QString table;          // "zv_element_prices"
+        QString keyColumn;      // "price_key"
+        QString dateColumn;     // "price_date"
+        QString valueColumn;    // "price"
+        QString listCaption;    // "Список цен материалов работ"
+        QString valueName;      // object name suffix of the value's label and edit: "Price"
+        QString valueLabel;     // "Цена"
+        QString valueMessage;   // required-field text of the value
+        int digits = 0;
+        int decimals = 0;
+    };
+
+    PanelMaterialDated(QWidget *parent, QString code, bool notifySaved, const Book &book);
+
+    QString numberFilter;
+    bool needElementList = true;
+
+    QLabel *lblElement = nullptr;
+    QPopComboBoxWithRefDialog *cmbElement = nullptr;
+    QLabel *lblDate = nullptr;
+    QDateLineEditWithCalendar *edDate = nullptr;
+    QLabel *lblValue = nullptr;
+    QDoubleEdit *edValue = nullptr;
+    QLabel *lblMeasure = nullptr;
+    QPushButton *pbSearch = nullptr;
+
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+
+public slots:
+    void operateClearing(bool changeFocus) override;
+    void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
+    void getMeasure();
+    void FindFromNumber();
+    void StartComboBox();
+
+private:
+    void buildForm();
+    QString valueList() const;
+
+    Book book;
+};

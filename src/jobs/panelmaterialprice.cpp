@@ -1,0 +1,9 @@
+#include "panelmaterialprice.h"
+
+PanelMaterialPrice::PanelMaterialPrice(QWidget *parent, QString code, bool notifySaved)
+    : PanelMaterialDated(parent, code, notifySaved,
+                         {QStringLiteral("zv_element_prices"), QStringLiteral("price_key"), QStringLiteral("price_date"),
+                          QStringLiteral("price"), tr("Список цен материалов работ"), QStringLiteral("Price"), tr("Цена"),
+                          tr("Введите цену"), 12, 2})
+{
+}

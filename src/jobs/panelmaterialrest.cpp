@@ -1,0 +1,9 @@
+#include "panelmaterialrest.h"
+
+PanelMaterialRest::PanelMaterialRest(QWidget *parent, QString code, bool notifySaved)
+    : PanelMaterialDated(parent, code, notifySaved,
+                         {QStringLiteral("ZV_Element_Rest"), QStringLiteral("Rest_key"), QStringLiteral("Rest_date"),
+                          QStringLiteral("Rest"), tr("Список остатков материалов работ"), QStringLiteral("Rest"),
+                          tr("Остаток"), tr("Введите остаток"), 15, 4})
+{
+}

@@ -1,0 +1,100 @@
+#include "panelzvbrigadelines.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "dlgzvjobticketelements.h"
+#include "elementkind.h"
+#include "panelzvjobticketelements.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "refbookform.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+
+PanelZvBrigadeLines::PanelZvBrigadeLines(QWidget *parent, QString code, bool notifySaved)
+    : EmbeddedLinesPanel(parent, notifySaved ? 7 : 3, code)
+{
+    RefBookForm::setColumnStretches(gridLayout, {0, 1, 0});
+
+    lblWorker = RefBookForm::label(this, QStringLiteral("lblWorker"), tr("Сотрудник"), true);
+    cmbWorker = new QPopComboBoxWithRefDialog(this);
+    cmbWorker->setProperty("necessary", tr("Выберите сотрудника"));
+    cmbWorker->cmbComboBox->setMaxVisibleItems(30);
+    cmbWorker->cmbComboBox->populate(QStringLiteral("SELECT JTE.element_name, JTE.element_key FROM "
+                                                    "%2zv_Job_ticket_elements JTE WHERE element_type= %1 ORDER BY 1")
+                                         .arg(QString::number(ElementKind::Personnel), tablePrefix));
+    gridLayout->addWidget(lblWorker, 1, 0);
+    gridLayout->addWidget(cmbWorker, 1, 1);
+    connect(cmbWorker, SIGNAL(selectFromList(QPopComboBoxWithRefDialog *, QString)), this,
+            SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));
+
+    tblReference->setStyleSheet(QStringLiteral("QPopTableView {  max-height: 150px; }"));
+    connect(tblReference, SIGNAL(columnsInfo()), this, SLOT(operateColumnsInfo()));
+    operateColumnsInfo();
+    createActions();
+}
+
+void PanelZvBrigadeLines::operateColumnsInfo()
+{
+    RefBookForm::setupTable(tblReference,
+                            {tr("Бригада"), QStringLiteral("line_key"), tr("Ключ элемента"), tr("Сотрудник")},
+                            distributeColumnWidths({300, 3, 3, 300}, {}, {1, 2}, availableDesktopWidth(), 25), {1, 2});
+}
+
+bool PanelZvBrigadeLines::hasWorker() const
+{
+    return !cmbWorker->cmbComboBox->currentCode().isEmpty();
+}
+
+QString PanelZvBrigadeLines::listQuery()
+{
+    return QStringLiteral("SELECT Brigade_name, line_key, JL.element_key, element_name FROM %2zv_Brigade_lines JL "
+                          "JOIN %2zv_Job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+                          "JOIN %2zv_Brigades B ON JL.Brigade_key = B.Brigade_key WHERE JL.Brigade_key = %1 ORDER BY 1, 4")
+        .arg(sqlValue(brigadeKey), tablePrefix);
+}
+
+QString PanelZvBrigadeLines::selectQuery()
+{
+    return QStringLiteral("SELECT JL.element_key FROM %3zv_Brigade_lines JL WHERE JL.line_key =%1 AND JL.Brigade_key = %2")
+        .arg(sqlValue(cmbList->currentCode()), sqlValue(brigadeKey), tablePrefix);
+}
+
+QString PanelZvBrigadeLines::updateQuery()
+{
+    return QStringLiteral("UPDATE zv_Brigade_lines SET element_key = %3 WHERE line_key = %1  AND Brigade_key = %2")
+        .arg(cmbList->currentCode(), brigadeKey, sqlValue(cmbWorker->cmbComboBox->currentCode()));
+}
+
+QString PanelZvBrigadeLines::insertQuery()
+{
+    return QStringLiteral("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (%1, %2, %3)")
+        .arg(recordCode, brigadeKey, sqlValue(cmbWorker->cmbComboBox->currentCode()));
+}
+
+QString PanelZvBrigadeLines::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM zv_Brigade_lines WHERE line_key = %1").arg(sqlValue(cmbList->currentCode()));
+}
+
+void PanelZvBrigadeLines::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1zv_Brigade_lines").arg(tablePrefix));
+}
+
+void PanelZvBrigadeLines::fillFields(QSqlQuery query)
+{
+    cmbWorker->cmbComboBox->select(variantText(query.value(0)));
+}
+
+void PanelZvBrigadeLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
+{
+    auto *window = new DlgZvJobTicketElements(QApplication::activeWindow(), ElementKind::Personnel, code, true);
+    connect(window->panel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
+    window->show();
+}

@@ -1,0 +1,167 @@
+#include "panelzvbrigades.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "dependentrows.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "panelzvbrigadelines.h"
+#include "qdivider.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "refbookform.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+PanelZvBrigades::PanelZvBrigades(QWidget *parent, QString code, bool notifySaved)
+    : QReferencePanel(parent, notifySaved ? 7 : 3, code)
+    , references({{QStringLiteral("ZV_Orders_log"), QStringLiteral("brigade_key"), tr("журнал статусов заказов")}})
+{
+    buildForm();
+    createActions();
+}
+
+void PanelZvBrigades::buildForm()
+{
+    lblList->setText(tr("Список бригад"));
+    gridLayout->addWidget(cmbList, 0, 1);
+    lblName->hide();
+    edName->hide();
+    RefBookForm::setColumnStretches(gridLayout, {0, 1, 0});
+
+    lblBrigadeName = RefBookForm::label(this, QStringLiteral("lblBrigadeName"), tr("Наименование бригады"), true);
+    edBrigadeName = RefBookForm::lineEdit(this, QStringLiteral("edBrigadeName"), tr("Введите наименование"));
+    lblComment = RefBookForm::label(this, QStringLiteral("lblComment"), tr("Описание"), false);
+    lblComment->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    edComment = new QPlainTextEdit(this);
+    edComment->setObjectName(QStringLiteral("edComment"));
+    edComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 36px; }"));
+    divMembers = new QDivider(this, tr("Состав бригады"));
+    brigadeLines = new PanelZvBrigadeLines(this, QString(), false);
+    brigadeLines->setEnabled(false);
+
+    gridLayout->addWidget(lblBrigadeName, 1, 0, Qt::AlignVCenter);
+    gridLayout->addWidget(edBrigadeName, 1, 1);
+    gridLayout->addWidget(lblComment, 2, 0, Qt::AlignTop);
+    gridLayout->addWidget(edComment, 2, 1);
+    gridLayout->addWidget(divMembers, 3, 0, 1, 2);
+    gridLayout->addWidget(brigadeLines, 4, 0, 1, 2);
+    gridLayout->setRowStretch(4, 1);
+
+    tblReference->setStyleSheet(QStringLiteral("QPopTableView {  min-height: 200px; }"));
+    operateColumnsInfo();
+}
+
+void PanelZvBrigades::operateColumnsInfo()
+{
+    RefBookForm::setupTable(tblReference, {tr("Наименование"), QStringLiteral("Brigade_key"), tr("Описание")},
+                            distributeColumnWidths({200, 10, 500}, {}, {1}, availableDesktopWidth(), 25), {1});
+    tblReference->setupColumns();
+}
+
+QString PanelZvBrigades::listQuery()
+{
+    return QStringLiteral("SELECT Brigade_name, Brigade_key, comment FROM %1zv_Brigades ORDER BY 1").arg(tablePrefix);
+}
+
+QString PanelZvBrigades::selectQuery()
+{
+    return QStringLiteral("SELECT Brigade_name, Comment FROM %2zv_Brigades WHERE Brigade_key =%1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelZvBrigades::valueList() const
+{
+    return QStringLiteral("%1, %2").arg(sqlValue(edBrigadeName->text()), sqlValue(edComment->toPlainText().left(1000)));
+}
+
+QString PanelZvBrigades::updateQuery()
+{
+    return QStringLiteral("UPDATE zv_Brigades SET (Brigade_name, Comment) = (%2) WHERE Brigade_key = %1")
+        .arg(cmbList->currentCode(), valueList());
+}
+
+QString PanelZvBrigades::insertQuery()
+{
+    return QStringLiteral("INSERT INTO zv_Brigades (Brigade_key, Brigade_name, Comment) VALUES (%1, %2)")
+        .arg(recordCode, valueList());
+}
+
+QString PanelZvBrigades::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2zv_Brigades WHERE Brigade_key = %1").arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelZvBrigades::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(Brigade_key) FROM %1zv_Brigades").arg(tablePrefix));
+}
+
+bool PanelZvBrigades::okToDelete()
+{
+    return references.allowDeletion(this, cmbList->currentCode());
+}
+
+bool PanelZvBrigades::afterDelete()
+{
+    // The members go with their brigade, in the same transaction.
+    return deleteDependentRows(this, QStringLiteral("DELETE FROM zv_Brigade_lines WHERE Brigade_key = %1")
+                             .arg(sqlValue(cmbList->currentCode())));
+}
+
+void PanelZvBrigades::fillFields(QSqlQuery query)
+{
+    edBrigadeName->setText(variantText(query.value(0)));
+    edComment->setPlainText(variantText(query.value(1)));
+    brigadeKey = cmbList->currentCode();
+    brigadeLines->brigadeKey = brigadeKey;
+    brigadeLines->populateList();
+}
+
+void PanelZvBrigades::operateSelection(int index)
+{
+    QReferencePanel::operateSelection(index);
+    brigadeLines->operateSelection(-1);
+    brigadeLines->setEnabled(index >= 0);
+}
+
+void PanelZvBrigades::operateSaving()
+{
+    if (!fineFields() || !saveRecord())
+        return;
+    const QString code = cmbList->currentCode();
+    if (brigadeLines->hasWorker())
+        brigadeLines->operateSaving();
+    operateClearing(false);
+    cmbList->select(code);
+}
+
+void PanelZvBrigades::operateClearing(bool)
+{
+    const bool inName = focusWidget() == edBrigadeName;
+    QReferencePanel::operateClearing(inName);
+    if (inName) {
+        tblReference->clearSelection();
+    } else {
+        cmbList->select(brigadeKey);
+        brigadeLines->brigadeKey = brigadeKey;
+    }
+    brigadeLines->operateClearing(inName);
+}
+
+void PanelZvBrigades::operateClearing()
+{
+    operateClearing(false);
+}
+
+void PanelZvBrigades::cmbBrigadeNameChange(QString BrigadeKey)
+{
+    brigadeKey = BrigadeKey;
+    if (!brigadeKey.isEmpty())
+        populateList();
+    cmbList->select(brigadeKey);
+    operateSelection(cmbList->currentIndex());
+}

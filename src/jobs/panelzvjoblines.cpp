@@ -1,0 +1,285 @@
+#include "panelzvjoblines.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "dlgzvjobticketelements.h"
+#include "elementkind.h"
+#include "panelzvjobticketelements.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "refbookform.h"
+#include "refbooklist.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+namespace {
+
+QPopComboBox *combo(QWidget *parent, const QString &name, bool clearInvalidateText, int visibleItems)
+{
+    auto *result = new QPopComboBox(parent, clearInvalidateText);
+    result->setObjectName(name);
+    result->setMaxVisibleItems(visibleItems);
+    return result;
+}
+
+QLabel *topLabel(QWidget *parent, const QString &name, const QString &text, bool bold)
+{
+    QLabel *result = RefBookForm::label(parent, name, text, bold);
+    result->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return result;
+}
+
+} // namespace
+
+PanelZvJobLines::PanelZvJobLines(QWidget *parent, QString key, bool selectMode)
+    : EmbeddedLinesPanel(parent, selectMode ? 7 : 3, key)
+{
+    buildForm();
+    createActions();
+}
+
+void PanelZvJobLines::buildForm()
+{
+    RefBookForm::setColumnStretches(gridLayout, {0, 1, 0, 1, 0, 1, 3});
+
+    // Created in the order of the editor: the clearing empties them in this order, so
+    // that the unit proposed when the kind is emptied is emptied after it.
+    lblElementType = topLabel(this, QStringLiteral("lblElementType"), tr("Тип"), true);
+    cmbElementType = combo(this, QStringLiteral("cmbElementType"), true, 30);
+    cmbElementType->setProperty("necessary", tr("Выберите тип"));
+    cmbElementType->populate(QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %3Internal_Lists WHERE "
+                                            "Internal_List_Type_Key = %1 AND NOT(Internal_List_Key = %2) ORDER BY 1")
+                                 .arg(QStringLiteral("74"), QString::number(ElementKind::Personnel), tablePrefix));
+    lblElement = RefBookForm::label(this, QStringLiteral("lblElement"), tr("Наименование"), true);
+    cmbElement = new QPopComboBoxWithRefDialog(this);
+    cmbElement->setProperty("necessary", tr("Выберите элемент"));
+    cmbElement->cmbComboBox->setMaxVisibleItems(30);
+    lblNorm = RefBookForm::label(this, QStringLiteral("lblNorm"), tr("Норма расхода"), false);
+    edNorm = new QDoubleEdit(15, 7, this);
+    edNorm->setObjectName(QStringLiteral("edNorm"));
+    edNorm->setMaxLength(10);
+    lblMeasure = RefBookForm::label(this, QStringLiteral("lblMeasure"), tr("Единица измерения"), false);
+    cmbMeasure = combo(this, QStringLiteral("cmbMeasure"), true, 30);
+    cmbMeasure->populate(QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %2Internal_Lists WHERE "
+                                        "Internal_List_Type_Key = %1 ORDER BY 1")
+                             .arg(QStringLiteral("50"), tablePrefix));
+    lblNormBy = RefBookForm::label(this, QStringLiteral("lblNormBy"), tr(" на "), false);
+    cmbNormBy = combo(this, QStringLiteral("cmbNormBy"), true, 30);
+    cmbNormBy->populate(QStringLiteral("SELECT measure_Name, measure_Key FROM %1ZV_measures ORDER BY 1").arg(tablePrefix));
+    lblReason = topLabel(this, QStringLiteral("lblReason"), tr("Обоснование"), false);
+    cmbReason = combo(this, QStringLiteral("cmbReason"), false, 20);
+    lblComment = topLabel(this, QStringLiteral("lblComment"), tr("Примечание"), false);
+    edComment = new QPlainTextEdit(this);
+    edComment->setObjectName(QStringLiteral("edComment"));
+    edComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 36px; }"));
+
+    gridLayout->addWidget(lblElementType, 1, 0);
+    gridLayout->addWidget(cmbElementType, 1, 1);
+    gridLayout->addWidget(lblElement, 1, 2);
+    gridLayout->addWidget(cmbElement, 1, 3, 1, 4);
+    gridLayout->addWidget(lblNorm, 2, 0);
+    gridLayout->addWidget(edNorm, 2, 1);
+    gridLayout->addWidget(lblMeasure, 2, 2);
+    gridLayout->addWidget(cmbMeasure, 2, 3);
+    gridLayout->addWidget(lblNormBy, 2, 4);
+    gridLayout->addWidget(cmbNormBy, 2, 5);
+    gridLayout->addWidget(lblReason, 3, 0);
+    gridLayout->addWidget(cmbReason, 3, 1, Qt::AlignTop);
+    gridLayout->addWidget(lblComment, 3, 2, Qt::AlignTop);
+    gridLayout->addWidget(edComment, 3, 3, 1, 4);
+
+    connect(cmbElementType, SIGNAL(currentIndexChanged(int)), this, SLOT(populateComboBox()));
+    connect(cmbElement, SIGNAL(selectFromList(QPopComboBoxWithRefDialog *, QString)), this,
+            SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));
+
+    tblReference->setStyleSheet(QStringLiteral("QPopTableView {  max-height: 150px; }"));
+    connect(tblReference, SIGNAL(columnsInfo()), this, SLOT(operateColumnsInfo()));
+    operateColumnsInfo();
+    populateComboBox();
+}
+
+void PanelZvJobLines::operateColumnsInfo()
+{
+    const int desktop = availableDesktopWidth();
+    const bool wide = desktop > 1199;
+    const QList<int> widths = wide ? QList<int>{100, 3, 3, 100, 450, 90, 150, 150}
+                                   : QList<int>{80, 3, 3, 100, 450, 90, 120, 120};
+    RefBookForm::setupTable(tblReference,
+                            {tr("Тип"), QStringLiteral("job_line_key"), tr("Ключ элемента"), tr("Номенкл. номер"),
+                             tr("Элемент"), tr("Норма расхода"), tr("Ед. измер. объема"),
+                             wide ? tr("Расход на какой объем") : tr("Расход на объем")},
+                            distributeColumnWidths(widths, {0, 3, 5, 6, 7}, {1, 2}, wide ? 1400 : desktop, 25), {1, 2});
+}
+
+void PanelZvJobLines::populateComboBox()
+{
+    cmbElement->cmbComboBox->populate(QStringLiteral("SELECT JTE.element_name, JTE.element_key FROM "
+                                                     "%2zv_job_ticket_elements JTE WHERE element_type= %1 ORDER BY 1")
+                                          .arg(sqlValue(cmbElementType->currentCode()), tablePrefix));
+    cmbReason->populate(QStringLiteral("SELECT distinct reason_name, 0, 2 FROM %1zv_job_lines WHERE reason_key IS NULL "
+                                       "UNION ALL SELECT job_number ||' // '||job_name_full, job_key, 1 FROM %1zv_jobs "
+                                       "ORDER BY 3, 2, 1")
+                            .arg(tablePrefix));
+    cmbNormBy->select(selectText(QStringLiteral("SELECT measure_key FROM %1zv_jobs WHERE job_key = %2")
+                                     .arg(tablePrefix, sqlValue(jobKey))));
+}
+
+QString PanelZvJobLines::listQuery()
+{
+    return QStringLiteral("SELECT IL2.Internal_List_Name, job_line_key, JL.element_key, stuff_number, element_name, "
+                          "replace(cast(norm as text), '.', ','), IL.Internal_List_Name, ZVM.measure_Name "
+                          "FROM %2zv_job_lines JL JOIN %2zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+                          "LEFT JOIN %2internal_lists IL ON IL.internal_list_key = JL.measure_key "
+                          "LEFT JOIN %2internal_lists IL2 ON IL2.internal_list_key = JTE.element_type "
+                          "LEFT JOIN %2zv_measures ZVM ON ZVM.measure_key = JL.norm_by WHERE job_key = %1 ORDER BY 1, 4")
+        .arg(sqlValue(jobKey), tablePrefix);
+}
+
+QString PanelZvJobLines::selectQuery()
+{
+    return QStringLiteral("SELECT JL.element_key, JL.norm, JL.norm_by, JL.measure_key, JTE.element_type, JL.comment, "
+                          "JL.reason_name, JL.reason_key FROM %3zv_job_lines JL JOIN %3zv_job_ticket_elements JTE "
+                          "ON JTE.element_key = JL.element_key WHERE JL.job_line_key =%1 AND JL.job_key = %2")
+        .arg(sqlValue(cmbList->currentCode()), sqlValue(jobKey), tablePrefix);
+}
+
+QString PanelZvJobLines::valueList() const
+{
+    return QStringLiteral("%1, %2, %3, %4, %5, %6, %7")
+        .arg(sqlValue(cmbElement->cmbComboBox->currentCode()), sqlValue(edNorm->dbText()),
+             sqlValue(cmbNormBy->currentCode()), sqlValue(cmbMeasure->currentCode()),
+             sqlValue(edComment->toPlainText().left(500)), sqlValue(cmbReason->currentText()), sqlValue(reasonKey()));
+}
+
+QString PanelZvJobLines::reasonKey() const
+{
+    // A text typed over a chosen entry leaves that entry current: it names no job then.
+    const int row = cmbReason->currentIndex();
+    if (row < 0 || cmbReason->itemText(row) != cmbReason->currentText())
+        return QString();
+    const QString code = cmbReason->codeAt(row);
+    return code == QLatin1String("0") ? QString() : code;
+}
+
+QString PanelZvJobLines::insertQuery()
+{
+    return QStringLiteral("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key, "
+                          "comment, reason_name, reason_key) VALUES (%1, %2, %3)")
+        .arg(recordCode, sqlValue(jobKey), valueList());
+}
+
+QString PanelZvJobLines::updateQuery()
+{
+    return QStringLiteral("UPDATE zv_job_lines SET (element_key, norm, norm_by, measure_key, comment, reason_name, "
+                          "reason_key) = (%3) WHERE job_line_key = %1  AND job_key = %2")
+        .arg(cmbList->currentCode(), sqlValue(jobKey), valueList());
+}
+
+QString PanelZvJobLines::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM zv_job_lines WHERE job_line_key = %1").arg(sqlValue(cmbList->currentCode()));
+}
+
+void PanelZvJobLines::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(job_line_key) FROM %1zv_job_lines").arg(tablePrefix));
+}
+
+void PanelZvJobLines::fillFields(QSqlQuery query)
+{
+    edNorm->setText(variantText(query.value(1)));
+    cmbElementType->select(variantText(query.value(4)));
+    cmbElement->cmbComboBox->select(variantText(query.value(0)));
+    cmbNormBy->select(variantText(query.value(2)));
+    cmbMeasure->select(variantText(query.value(3)));
+    edComment->setPlainText(variantText(query.value(5)));
+    showReason(variantText(query.value(7)), variantText(query.value(6)));
+}
+
+void PanelZvJobLines::showReason(const QString &reasonKey, const QString &reasonName)
+{
+    if (!reasonKey.isEmpty()) {
+        cmbReason->select(reasonKey);
+        if (cmbReason->currentIndex() >= 0)
+            return;
+    }
+    // A free text is one of the entries without a job; a job that is gone is looked
+    // for by its text among all of them.
+    for (int row = 0; row < cmbReason->count(); ++row) {
+        if (cmbReason->itemText(row) == reasonName
+            && (!reasonKey.isEmpty() || cmbReason->codeAt(row) == QLatin1String("0"))) {
+            cmbReason->setCurrentIndex(row);
+            return;
+        }
+    }
+    // A text no entry holds stays as typed, so that saving the line again keeps it.
+    cmbReason->setCurrentIndex(-1);
+    cmbReason->setEditText(reasonName);
+}
+
+bool PanelZvJobLines::AllFieldEmpty()
+{
+    return edNorm->dbText().isEmpty() && cmbElement->cmbComboBox->currentCode().isEmpty()
+        && cmbMeasure->currentCode().isEmpty() && cmbNormBy->currentCode().isEmpty();
+}
+
+bool PanelZvJobLines::saveLine()
+{
+    if (!fineFields() || !saveRecord())
+        return false;
+    operateClearing(true);
+    return true;
+}
+
+PanelZvJobLines::Draft PanelZvJobLines::draft() const
+{
+    Draft result;
+    result.lineKey = cmbList->currentCode();
+    result.elementType = cmbElementType->currentCode();
+    result.element = cmbElement->cmbComboBox->currentCode();
+    result.norm = edNorm->dbText();
+    result.measure = cmbMeasure->currentCode();
+    result.normBy = cmbNormBy->currentCode();
+    result.reasonCode = reasonKey();
+    result.reasonText = cmbReason->currentText();
+    result.comment = edComment->toPlainText();
+    return result;
+}
+
+void PanelZvJobLines::restoreDraft(const Draft &draft)
+{
+    RefBookList::reselect(this, draft.lineKey);
+    cmbElementType->select(draft.elementType);
+    cmbElement->cmbComboBox->select(draft.element);
+    edNorm->setText(draft.norm);
+    cmbMeasure->select(draft.measure);
+    cmbNormBy->select(draft.normBy);
+    showReason(draft.reasonCode, draft.reasonText);
+    edComment->setPlainText(draft.comment);
+}
+
+void PanelZvJobLines::focusAfterListing()
+{
+    cmbElementType->setFocus();
+}
+
+void PanelZvJobLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
+{
+    const int type = cmbElementType->currentCode().toInt();
+    if (type == 0) {
+        QMessageBox::critical(nullptr, tr("Не введено обязательное поле"), tr("Выберите тип"), QMessageBox::Ok);
+        cmbElementType->setFocus();
+        return;
+    }
+    auto *window = new DlgZvJobTicketElements(QApplication::activeWindow(), type, code, true);
+    connect(window->panel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
+    window->show();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The resource lines of one job (zv_job_lines), embedded in the jobs directory below
+// the job's fields: an editor row (kind, element, norm per unit of the job's volume,
+// justification, remark) above the list of the job's lines. The jobs panel saves the
+// edited line after the job; the line has no "Ok" of its own.
+#include "embeddedlinespanel.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QDoubleEdit;
+class QPopComboBox;
+class QPopComboBoxWithRefDialog;
+
+class PanelZvJobLines : public EmbeddedLinesPanel
+{
+    Q_OBJECT
+public:
+    PanelZvJobLines(QWidget *parent, QString key, bool selectMode);
+
+    QString jobKey;
+
+    QLabel *lblElementType = nullptr;
+    QPopComboBox *cmbElementType = nullptr;
+    QLabel *lblElement = nullptr;
+    QPopComboBoxWithRefDialog *cmbElement = nullptr;
+    QLabel *lblNorm = nullptr;
+    QDoubleEdit *edNorm = nullptr;
+    QLabel *lblMeasure = nullptr;
+    QPopComboBox *cmbMeasure = nullptr;
+    QLabel *lblNormBy = nullptr;
+    QPopComboBox *cmbNormBy = nullptr;
+    QLabel *lblReason = nullptr;
+    QPopComboBox *cmbReason = nullptr;
+    QLabel *lblComment = nullptr;
+    QPlainTextEdit *edComment = nullptr;
+
+    QString headKey() const override { return jobKey; }
+
+    // What the editor holds, to put back after the job is shown again.
+    struct Draft
+    {
+        QString lineKey;
+        QString elementType;
+        QString element;
+        QString norm;
+        QString measure;
+        QString normBy;
+        QString reasonCode;
+        QString reasonText;
+        QString comment;
+    };
+    Draft draft() const;
+    void restoreDraft(const Draft &draft);
+
+    // Saves the edited line for jobKey (required fields, then its own transaction);
+    // false when it was refused or failed, the editor then keeps it.
+    bool saveLine();
+
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+
+public slots:
+    void operateColumnsInfo();
+    void populateComboBox() override;
+    void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
+    bool AllFieldEmpty();
+
+protected:
+    void focusAfterListing() override;
+
+private:
+    void buildForm();
+    QString valueList() const;
+    // The job chosen as justification; empty for a free text.
+    QString reasonKey() const;
+    // The stored justification shown again: the job it names, else the free text.
+    void showReason(const QString &reasonKey, const QString &reasonName);
+};

@@ -1,0 +1,399 @@
+#include "panelzvjobs.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "database.h"
+#include "dependentrows.h"
+#include "dlgcontextsearch.h"
+#include "dlgzvmeasures.h"
+#include "jobtree.h"
+#include "panelcontextsearch.h"
+#include "panelhierarchy.h"
+#include "panelzvjoblines.h"
+#include "panelzvmeasures.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const int pickerLevels = 4;
+
+} // namespace
+
+PanelZvJobs::PanelZvJobs(QWidget *parent, QString key, bool selectMode)
+    : QReferencePanel(parent, selectMode ? 7 : 3, key)
+    , references({{QStringLiteral("zv_jobs"), QStringLiteral("hierarchy_key"), tr("подчинённые разделы и работы")},
+                  {QStringLiteral("zv_job_lines"), QStringLiteral("reason_key"), tr("обоснования ресурсных строк")},
+                  {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("job_key"), tr("работы планов работ")},
+                  {QStringLiteral("ZV_Order_Lines"), QStringLiteral("job_key"), tr("работы заказов")},
+                  {QStringLiteral("zv_Smeta_Lines"), QStringLiteral("job_key"), tr("строки смет")}})
+{
+    buildForm();
+    createActions();
+}
+
+// ---- the picker ------------------------------------------------------------------------
+
+QString PanelZvJobs::levelText(int level) const
+{
+    QPopComboBox *combo = cmbJobName->cmbName[level];
+    return combo && !combo->isHidden() ? combo->currentText() : QString();
+}
+
+QString PanelZvJobs::levelCode(int level) const
+{
+    QPopComboBox *combo = cmbJobName->cmbName[level];
+    return combo && !combo->isHidden() ? combo->currentCode() : QString();
+}
+
+int PanelZvJobs::deepestTypedLevel() const
+{
+    for (int level = pickerLevels - 1; level > 0; --level) {
+        if (!levelText(level).isEmpty())
+            return level;
+    }
+    return 0;
+}
+
+QString PanelZvJobs::nameAndParent() const
+{
+    const int level = deepestTypedLevel();
+    const QString name = sqlQuoted(levelText(level));
+    return level == 0 ? name + QStringLiteral(", NULL") : QStringLiteral("%1, %2").arg(name, levelCode(level - 1));
+}
+
+QString PanelZvJobs::hierarchyCode() const
+{
+    const int level = deepestTypedLevel();
+    return sqlValue(jobHierarchyCode(level == 0 ? QString() : levelCode(level - 1), edJobNumber->text(), level));
+}
+
+bool PanelZvJobs::checkInputExtra()
+{
+    const int level = deepestTypedLevel();
+    if (level == 0 || !levelCode(level - 1).isEmpty())
+        return true;
+    // A typed section name is no section yet: the row needs a chosen one above it.
+    QMessageBox::critical(nullptr, tr("Ошибка"), tr("Выберите вышестоящий раздел из списка"), QMessageBox::Ok);
+    cmbJobName->cmbName[level - 1]->setFocus();
+    return false;
+}
+
+// ---- SQL -------------------------------------------------------------------------------
+
+QString PanelZvJobs::listQuery()
+{
+    const QString c0 = levelCode(0);
+    const QString c1 = levelCode(1);
+    const QString c2 = levelCode(2);
+    QString hcode0 = QStringLiteral("NULL");
+    QString hcode1 = QStringLiteral("NULL");
+    QString hcode2 = QStringLiteral("NULL");
+    if (!c0.isEmpty()) {
+        hcode0 = QStringLiteral("case when ZJ3.job_key IS NULL then case when ZJ2.job_key IS NULL then ZJ1.job_key else "
+                                "ZJ2.job_key end else ZJ3.job_key end as HCode0");
+        hcode1 = QStringLiteral("case when ZJ3.job_key IS NULL then case when ZJ2.job_key IS NULL then NULL else "
+                                "ZJ1.job_key end else ZJ2.job_key end as HCode1");
+        hcode2 = QStringLiteral("case when ZJ3.job_key IS NOT NULL AND ZJ2.job_key IS NOT NULL then ZJ1.job_key else "
+                                "NULL end as HCode2");
+    }
+    QString filter;
+    if (!c0.isEmpty() && c1.isEmpty())
+        filter = QStringLiteral("WHERE HCode0 = %1 AND HCode1 IS NULL OR job_key = %1 AND HCode0 IS NULL").arg(c0);
+    else if (!c0.isEmpty() && c2.isEmpty())
+        filter = QStringLiteral("WHERE HCode0 = %1 AND HCode1 = %2 AND HCode2 IS NULL ").arg(c0, c1);
+    else if (!c0.isEmpty())
+        filter = QStringLiteral("WHERE HCode0 = %1 AND HCode1 = %2 AND HCode2 = %3").arg(c0, c1, c2);
+    // The rows come in the order of their sort code (rows of one code by key), which
+    // the outer query keeps whatever the filter.
+    return QStringLiteral(
+               "SELECT * FROM (SELECT ZJ.job_name_full, ZJ.job_key, ZJ.job_number, substr('          ', 1, 4*((case when "
+               "ZJ.hierarchy_key IS NULL then 0 else 1 end)+(case when ZJ1.hierarchy_key IS NULL then 0 else 1 end)+(case "
+               "when ZJ2.hierarchy_key IS NULL then 0 else 1 end))) || ZJ.job_name, ZvM.measure_name, "
+               "replace(cast(ZJ.direct_exp_sum as text), '.', ','), replace(cast(ZJ.worker_exp_sum as text), '.', ','), "
+               "replace(cast(ZJ.material_exp_sum as text), '.', ','), replace(cast(ZJ.mechanism_exp_sum as text), '.', "
+               "','), replace(cast(ZJ.mechanic_exp_sum as text), '.', ','), replace(cast(ZJ.labor_norm as text), '.', "
+               "','), replace(cast(ZJ.mechanic_norm as text), '.', ','), replace(cast(ZJ.worker_category as text), '.', "
+               "','), replace(cast(ZJ.service_norm as text), '.', ','), ZJ.hierarchy_code AS code, %2, %3, %4  FROM "
+               "%5zv_jobs ZJ LEFT JOIN %5ZV_measures ZvM ON ZvM.measure_key = ZJ.measure_key  LEFT JOIN %5zv_jobs ZJ1 ON "
+               "ZJ1.job_key = ZJ.hierarchy_key LEFT JOIN %5zv_jobs ZJ2 ON ZJ2.job_key = ZJ1.hierarchy_key LEFT JOIN "
+               "%5zv_jobs ZJ3 ON ZJ3.job_key = ZJ2.hierarchy_key) FullTab %1 ORDER BY 15, 2")
+        .arg(filter, hcode0, hcode1, hcode2, tablePrefix);
+}
+
+QString PanelZvJobs::selectQuery()
+{
+    return QStringLiteral("SELECT job_key, job_name_full, job_number, measure_key, direct_exp_sum, worker_exp_sum, "
+                          "mechanism_exp_sum,  mechanic_exp_sum, material_exp_sum, labor_norm, service_norm, koeff_2, "
+                          "koeff_vyp, koeff_overhead, koeff_profit, mechanic_norm, worker_category, Comment FROM "
+                          "%2zv_jobs WHERE job_key =%1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelZvJobs::valueList() const
+{
+    QStringList values{sqlValue(edJobNameFull->text()), sqlValue(edJobNumber->text()),
+                       sqlValue(cmbMeasure->cmbComboBox->currentCode())};
+    for (QDoubleEdit *edit : {edDirectExpSum, edWorkerExpSum, edMechanismExpSum, edMechanicExpSum, edMaterialExpSum,
+                              edLaborNorm, edServiceNorm})
+        values << sqlValue(edit->dbText());
+    values << nameAndParent();
+    for (QPopComboBox *combo : {cmbKoeff2, cmbKoeffVyp, cmbKoeffOverhead, cmbKoeffProfit})
+        values << sqlValue(combo->currentCode());
+    values << sqlValue(edMechanicNorm->dbText()) << sqlValue(edWorkerCategory->dbText())
+           << sqlValue(edComment->toPlainText().left(1000)) << hierarchyCode();
+    return values.join(QStringLiteral(", "));
+}
+
+QString PanelZvJobs::insertQuery()
+{
+    return QStringLiteral("INSERT INTO zv_jobs (job_key, job_name_full, job_number, measure_key, direct_exp_sum, "
+                          "worker_exp_sum, mechanism_exp_sum, mechanic_exp_sum, material_exp_sum, labor_norm, "
+                          "service_norm, job_name, hierarchy_key, koeff_2, koeff_vyp, koeff_overhead, koeff_profit, "
+                          "mechanic_norm, worker_category, Comment, hierarchy_code) VALUES (%1, %2)")
+        .arg(recordCode, valueList());
+}
+
+QString PanelZvJobs::updateQuery()
+{
+    return QStringLiteral("UPDATE zv_jobs SET (job_name_full, job_number, measure_key, direct_exp_sum, worker_exp_sum, "
+                          "mechanism_exp_sum, mechanic_exp_sum, material_exp_sum, labor_norm, service_norm, job_name, "
+                          "hierarchy_key, koeff_2, koeff_vyp, koeff_overhead, koeff_profit, mechanic_norm, "
+                          "worker_category, Comment, hierarchy_code) = (%2) WHERE job_key = %1")
+        .arg(cmbList->currentCode(), valueList());
+}
+
+QString PanelZvJobs::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelZvJobs::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(job_key) FROM %1zv_jobs").arg(tablePrefix));
+}
+
+bool PanelZvJobs::needUpdate()
+{
+    // Without a row of the list there is nothing to update: the save inserts.
+    if (cmbList->currentCode().isEmpty())
+        return false;
+    const bool t1 = !levelText(1).isEmpty();
+    const bool t2 = !levelText(2).isEmpty();
+    const bool t3 = !levelText(3).isEmpty();
+    switch (rowLevel) {
+    case 3:
+        return t3;
+    case 2:
+        return t2 && !t3;
+    case 1:
+        return t1 && !t2 && !t3;
+    default:
+        return !levelText(0).isEmpty() && !t1 && !t2 && !t3;
+    }
+}
+
+bool PanelZvJobs::okToDelete()
+{
+    return references.allowDeletion(this, cmbList->currentCode());
+}
+
+bool PanelZvJobs::afterDelete()
+{
+    // The job's resource lines go with it, in the same transaction.
+    return deleteDependentRows(
+        this, QStringLiteral("DELETE FROM zv_job_lines WHERE job_key = %1").arg(sqlValue(cmbList->currentCode())));
+}
+
+// ---- loading, clearing, saving ------------------------------------------------------
+
+void PanelZvJobs::fillFields(QSqlQuery query)
+{
+    cmbJobName->setKey(variantText(query.value(0)));
+    edJobNameFull->setText(variantText(query.value(1)));
+    edJobNumber->setText(variantText(query.value(2)));
+    cmbMeasure->cmbComboBox->select(variantText(query.value(3)));
+    const QList<QDoubleEdit *> numbers{edDirectExpSum,   edWorkerExpSum, edMechanismExpSum, edMechanicExpSum,
+                                       edMaterialExpSum, edLaborNorm,    edServiceNorm};
+    for (int i = 0; i < numbers.size(); ++i)
+        numbers.at(i)->setText(variantText(query.value(4 + i)));
+    const QList<QPopComboBox *> coefficients{cmbKoeff2, cmbKoeffVyp, cmbKoeffOverhead, cmbKoeffProfit};
+    for (int i = 0; i < coefficients.size(); ++i) {
+        coefficients.at(i)->select(variantText(query.value(11 + i)));
+        coefficients.at(i)->lineEdit()->home(false);  // a long name shows its beginning
+    }
+    edMechanicNorm->setText(variantText(query.value(15)));
+    edWorkerCategory->setText(variantText(query.value(16)));
+    edComment->setPlainText(variantText(query.value(17)));
+
+    currentJobKey = cmbList->currentCode();
+    jobLines->jobKey = currentJobKey;
+    jobLines->populateList();
+    updateSearchButton();
+    rowLevel = 0;
+    for (int level = pickerLevels - 1; level > 0; --level) {
+        if (!levelText(level).isEmpty()) {
+            rowLevel = level;
+            break;
+        }
+    }
+}
+
+void PanelZvJobs::populateComboBox()
+{
+    const QString koeffs =
+        QStringLiteral("SELECT DISTINCT koef_name || ' ' || '('||koef_name_short||')' , koef_key FROM %1ZV_Koeff ORDER BY 1")
+            .arg(tablePrefix);
+    for (QPopComboBox *combo : {cmbKoeff2, cmbKoeffVyp, cmbKoeffOverhead, cmbKoeffProfit})
+        combo->populate(koeffs);
+}
+
+void PanelZvJobs::operateSelection(int index)
+{
+    QReferencePanel::operateSelection(index);
+    jobLines->operateSelection(-1);
+    jobLines->setEnabled(index >= 0);
+}
+
+void PanelZvJobs::operateClearing(bool)
+{
+    // The focus in the full name asks for an empty form; anywhere else the list is read
+    // again and the current row shown again.
+    const bool full = focusWidget() == edJobNameFull;
+    cmbJobName->populateComboBox();
+    QReferencePanel::operateClearing(full);
+    if (full) {
+        tblReference->clearSelection();
+        cmbJobName->setKey(QString());
+        rowLevel = 0;
+    } else {
+        cmbList->select(currentJobKey);
+        jobLines->jobKey = currentJobKey;
+    }
+    updateSearchButton();
+    jobLines->operateClearing(full);
+}
+
+void PanelZvJobs::operateClearing()
+{
+    operateClearing(false);
+}
+
+void PanelZvJobs::operateSaving()
+{
+    if (levelText(0).isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не заполнено обязательное значение!"), QMessageBox::Ok);
+        cmbJobName->cmbName[0]->setFocus();
+        return;
+    }
+    if (!fineFields() || !saveRecord())
+        return;
+    const QString code = cmbList->currentCode();
+    bool lineRefused = false;
+    PanelZvJobLines::Draft line;
+    if (!jobLines->AllFieldEmpty() && !jobLines->saveLine()) {
+        // The job is saved; the line the database or the checks refused stays typed.
+        lineRefused = true;
+        line = jobLines->draft();
+    }
+    operateClearing(false);
+    cmbList->select(code);
+    if (lineRefused)
+        jobLines->restoreDraft(line);
+}
+
+// ---- picking and finding --------------------------------------------------------------
+
+void PanelZvJobs::cmbJobNameChange(bool levelFinal, QString JobKey)
+{
+    currentJobKey = JobKey;
+    if (!JobKey.isEmpty())
+        populateList();
+    cmbList->select(currentJobKey);
+    if (levelFinal)
+        operateSelection(cmbList->currentIndex());
+    // A section whose own row the new list lacks leaves its fields on the form, but its
+    // resource lines are no longer the shown job's to edit.
+    jobLines->setEnabled(cmbList->currentIndex() >= 0);
+    updateSearchButton();
+}
+
+void PanelZvJobs::updateSearchButton()
+{
+    // The name search is for a form without a row of the list; it follows the list, not
+    // the last key picked, which no clearing forgets and which would keep the button
+    // disabled for good after the first row shown.
+    pbContextSearchJob->setEnabled(cmbList->currentCode().isEmpty());
+}
+
+void PanelZvJobs::FindFromJobNumber()
+{
+    const QString number = edJobNumber->text().toLower();
+    if (number.isEmpty() || !cmbList->currentCode().isEmpty())
+        return;
+    const QString key = selectText(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE lower(job_number) = %1")
+                                       .arg(sqlQuoted(number), tablePrefix));
+    if (!key.isEmpty())
+        cmbList->select(key);
+}
+
+void PanelZvJobs::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
+{
+    auto *window = new DlgMeasures(QApplication::activeWindow(), code, true);
+    connect(window->panel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
+    window->show();
+}
+
+void PanelZvJobs::openSearch(const QString &title, const char *slot)
+{
+    auto *search = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("zv_jobs"),
+                                        QStringLiteral("job_name"), QStringLiteral("job_key"), QString());
+    search->setWindowTitle(title);
+    connect(search->panel, SIGNAL(ContextSearchClose(QString)), this, slot);
+    search->show();
+}
+
+void PanelZvJobs::pbContextSearchJob_clicked()
+{
+    openSearch(tr("Контекстный поиск"), SLOT(ContextJob(QString)));
+}
+
+void PanelZvJobs::ContextJob(QString JobKey)
+{
+    cmbJobNameChange(true, JobKey);
+}
+
+void PanelZvJobs::pbChangeParent_clicked()
+{
+    openSearch(tr("Выберите раздел"), SLOT(ChangeParent(QString)));
+}
+
+void PanelZvJobs::ChangeParent(QString JobKey)
+{
+    if (JobKey.isEmpty())
+        return;
+    const QString row = cmbJobName->currentKey();
+    const QString refusal = JobTree::moveRefusal(row, JobKey);
+    if (!refusal.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), refusal, QMessageBox::Ok);
+        return;
+    }
+    QString error;
+    if (!JobTree::moveUnder(this, row, JobKey, &error)) {
+        if (!error.isEmpty())
+            QMessageBox::critical(nullptr, tr("Ошибка"), error, QMessageBox::Ok);
+        return;
+    }
+    operateClearing(true);
+    populateList();
+    cmbList->select(row);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The jobs directory (zv_jobs): sections and jobs in a tree of up to four levels,
+// picked level by level in the job picker, which also holds the short name of the row
+// being edited; unit costs, norms, coefficients and the resource lines of the chosen
+// job. A row is found by its number or by a part of its name and can be moved under
+// another section.
+#include "qreferencepanel.h"
+#include "rowreferences.h"
+
+class PanelHierarchy;
+class PanelZvJobLines;
+class QDivider;
+class QDoubleEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPopComboBox;
+class QPopComboBoxWithRefDialog;
+class QPushButton;
+class QSelLineEdit;
+
+class PanelZvJobs : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelZvJobs(QWidget *parent, QString key, bool selectMode);
+
+    QString currentJobKey;
+    int rowLevel = 0;
+    // The form shows its captions on two lines (a narrow desktop, or fonts too wide).
+    bool compactForm = false;
+
+    QLabel *lblJobName = nullptr;
+    PanelHierarchy *cmbJobName = nullptr;
+    QPushButton *pbContextSearchJob = nullptr;
+    QPushButton *pbChangeParent = nullptr;
+    QLabel *lblJobNumber = nullptr;
+    QSelLineEdit *edJobNumber = nullptr;
+    QLabel *lblJobNameFull = nullptr;
+    QSelLineEdit *edJobNameFull = nullptr;
+    QLabel *lblMeasure = nullptr;
+    QPopComboBoxWithRefDialog *cmbMeasure = nullptr;
+    QLabel *lblKoeff2 = nullptr;
+    QPopComboBox *cmbKoeff2 = nullptr;
+    QLabel *lblKoeffVyp = nullptr;
+    QPopComboBox *cmbKoeffVyp = nullptr;
+    QLabel *lblKoeffOverhead = nullptr;
+    QPopComboBox *cmbKoeffOverhead = nullptr;
+    QLabel *lblKoeffProfit = nullptr;
+    QPopComboBox *cmbKoeffProfit = nullptr;
+    QLabel *lblComment = nullptr;
+    QPlainTextEdit *edComment = nullptr;
+    QDivider *divCosts = nullptr;
+    QDivider *divNorms = nullptr;
+    QLabel *lblDirectExpSum = nullptr;
+    QDoubleEdit *edDirectExpSum = nullptr;
+    QLabel *lblWorkerExpSum = nullptr;
+    QDoubleEdit *edWorkerExpSum = nullptr;
+    QLabel *lblMaterialExpSum = nullptr;
+    QDoubleEdit *edMaterialExpSum = nullptr;
+    QLabel *lblMachines = nullptr;
+    QLabel *lblMechanismExpSum = nullptr;
+    QDoubleEdit *edMechanismExpSum = nullptr;
+    QLabel *lblMechanicExpSum = nullptr;
+    QDoubleEdit *edMechanicExpSum = nullptr;
+    QLabel *lblLaborNorm = nullptr;
+    QDoubleEdit *edLaborNorm = nullptr;
+    QLabel *lblMechanicNorm = nullptr;
+    QDoubleEdit *edMechanicNorm = nullptr;
+    QLabel *lblWorkerCategory = nullptr;
+    QDoubleEdit *edWorkerCategory = nullptr;
+    QLabel *lblServiceNorm = nullptr;
+    QDoubleEdit *edServiceNorm = nullptr;
+    QDivider *divJobLines = nullptr;
+    PanelZvJobLines *jobLines = nullptr;
+
+    bool needUpdate() override;
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+    bool checkInputExtra() override;
+    bool okToDelete() override;
+    bool afterDelete() override;
+
+    // The picker's level whose combo holds the deepest text (0 when none does).
+    int deepestTypedLevel() const;
+
+public slots:
+    void operateColumnsInfo();
+    void operateSelection(int index) override;
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    void operateSaving() override;
+    void cmbJobNameChange(bool levelFinal, QString JobKey);
+    void FindFromJobNumber();
+    void populateComboBox() override;
+    void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
+    void pbContextSearchJob_clicked();
+    void ContextJob(QString JobKey);
+    void pbChangeParent_clicked();
+    void ChangeParent(QString JobKey);
+
+private:
+    void buildForm();
+    void placeFields();
+    void applyFormTexts(bool compact);
+    void chooseFormTexts();
+    void setTabOrder();
+    QString levelText(int level) const;
+    QString levelCode(int level) const;
+    // Name, parent and sort code of the row being written, by the picker.
+    QString nameAndParent() const;
+    QString hierarchyCode() const;
+    QString valueList() const;
+    void openSearch(const QString &title, const char *slot);
+    void updateSearchButton();
+
+    RowReferences references;
+};

@@ -1,0 +1,303 @@
+// The form of the jobs directory: the job picker, the row's fields, the costs and
+// norms, the table columns and the embedded resource lines.
+#include "panelzvjobs.h"
+
+#include "appglobals.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "panelhierarchy.h"
+#include "panelzvjoblines.h"
+#include "qdivider.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "refbookform.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// Below this desktop width the form and the table take their compact texts and widths.
+const int wideDesktop = 1200;
+// The window's width and what its frame and the panel's margins take of it.
+const int wideWindow = 1400;
+const int formMargin = 6;
+
+bool compactDesktop()
+{
+    return availableDesktopWidth() < wideDesktop;
+}
+
+QDoubleEdit *numberEdit(QWidget *parent, const QString &name, int digits, int decimals, int maxLength)
+{
+    auto *edit = new QDoubleEdit(digits, decimals, parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setStyleSheet(QStringLiteral("QDoubleEdit {  min-width: 120px; max-width: 120px;}"));
+    return edit;
+}
+
+QDoubleEdit *moneyEdit(QWidget *parent, const QString &name)
+{
+    return numberEdit(parent, name, 15, 2, 15);
+}
+
+QDoubleEdit *normEdit(QWidget *parent, const QString &name)
+{
+    return numberEdit(parent, name, 15, 7, 10);
+}
+
+// A combo that asks no more width than a few characters: the long names of its items
+// would otherwise widen the whole form past its window.
+void fitToRoom(QComboBox *combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(6);
+}
+
+QPopComboBox *coefficientCombo(QWidget *parent, const QString &name)
+{
+    auto *combo = new QPopComboBox(parent, true);
+    combo->setObjectName(name);
+    fitToRoom(combo);
+    combo->setMaxVisibleItems(10);
+    return combo;
+}
+
+QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text, int width)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    QFont font = button->font();
+    font.setWeight(75);
+    button->setFont(font);
+    button->setAutoDefault(false);
+    button->setStyleSheet(QStringLiteral("QPushButton {min-width: %1px; max-width: %1px; }").arg(width));
+    return button;
+}
+
+QLabel *leftLabel(QWidget *parent, const QString &name, const QString &text)
+{
+    QLabel *label = RefBookForm::label(parent, name, text, false);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+void PanelZvJobs::buildForm()
+{
+    lblList->setText(tr("Список работ"));
+    lblName->hide();
+    edName->hide();
+
+    lblJobName = RefBookForm::label(this, QStringLiteral("lblJobName"), tr("Наименование"), true);
+    cmbJobName = new PanelHierarchy(this, 4, QStringLiteral("zv_jobs"), QStringLiteral("job_name"),
+                                    QStringLiteral("job_key"), QStringLiteral("hierarchy_key"));
+    cmbJobName->setObjectName(QStringLiteral("cmbJobName"));
+    for (QPopComboBox *level : cmbJobName->cmbName) {
+        if (level)
+            fitToRoom(level);
+    }
+    pbContextSearchJob = boldButton(this, QStringLiteral("pbContextSearchJob"), tr("Поиск"), 70);
+    pbContextSearchJob->setProperty("buttonNoClickByEnter", true);
+    pbChangeParent = boldButton(this, QStringLiteral("pbChangeParent"), tr("В другой раздел"), 150);
+
+    lblJobNumber = RefBookForm::label(this, QStringLiteral("lblJobNumber"), tr("Номер"), false);
+    edJobNumber = RefBookForm::lineEdit(this, QStringLiteral("edJobNumber"));
+    lblJobNameFull = RefBookForm::label(this, QStringLiteral("lblJobNameFull"), QString(), true);
+    edJobNameFull = RefBookForm::lineEdit(this, QStringLiteral("edJobNameFull"), tr("Введите наименование"));
+    lblMeasure = RefBookForm::label(this, QStringLiteral("lblMeasure"), tr("Измеритель"), false);
+    cmbMeasure = new QPopComboBoxWithRefDialog(this);
+    cmbMeasure->cmbComboBox->setMaxVisibleItems(30);
+    fitToRoom(cmbMeasure->cmbComboBox);
+    cmbMeasure->cmbComboBox->populate(
+        QStringLiteral("SELECT measure_Name, measure_Key FROM %1Zv_measures ORDER BY 1").arg(tablePrefix));
+    cmbMeasure->setMinimumWidth(200);
+    cmbMeasure->setMaximumWidth(200);
+    cmbMeasure->setStyleSheet(QStringLiteral("QPopComboBoxWithRefDialog {  min-width: 200px; }"));
+
+    lblKoeff2 = RefBookForm::label(this, QStringLiteral("lblKoeff2"), QString(), false);
+    cmbKoeff2 = coefficientCombo(this, QStringLiteral("cmbKoeff2"));
+    lblKoeffVyp = RefBookForm::label(this, QStringLiteral("lblKoeffVyp"), tr(" выполнения"), false);
+    cmbKoeffVyp = coefficientCombo(this, QStringLiteral("cmbKoeffVyp"));
+    lblKoeffOverhead = RefBookForm::label(this, QStringLiteral("lblKoeffOverhead"), QString(), false);
+    cmbKoeffOverhead = coefficientCombo(this, QStringLiteral("cmbKoeffOverhead"));
+    lblKoeffProfit = RefBookForm::label(this, QStringLiteral("lblKoeffProfit"), QString(), false);
+    cmbKoeffProfit = coefficientCombo(this, QStringLiteral("cmbKoeffProfit"));
+
+    lblComment = RefBookForm::label(this, QStringLiteral("lblComment"), tr("Примечание"), false);
+    lblComment->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    edComment = new QPlainTextEdit(this);
+    edComment->setObjectName(QStringLiteral("edComment"));
+    edComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 36px; }"));
+
+    divCosts = new QDivider(this, tr("Затраты"));
+    divNorms = new QDivider(this, tr("Нормы"));
+    lblDirectExpSum = leftLabel(this, QStringLiteral("lblDirectExpSum"), tr("Прямые затраты"));
+    edDirectExpSum = moneyEdit(this, QStringLiteral("edDirectExpSum"));
+    lblLaborNorm = RefBookForm::label(this, QStringLiteral("lblLaborNorm"), tr("Затраты труда рабочих, чел.-ч"), false);
+    edLaborNorm = normEdit(this, QStringLiteral("edLaborNorm"));
+    lblWorkerExpSum = leftLabel(this, QStringLiteral("lblWorkerExpSum"), tr("в том числе: оплата труда рабочих"));
+    edWorkerExpSum = moneyEdit(this, QStringLiteral("edWorkerExpSum"));
+    lblMechanicNorm = RefBookForm::label(this, QStringLiteral("lblMechanicNorm"),
+                                         tr("Затраты труда машинистов, чел.-ч"), false);
+    edMechanicNorm = normEdit(this, QStringLiteral("edMechanicNorm"));
+    lblMaterialExpSum = leftLabel(this, QStringLiteral("lblMaterialExpSum"), tr("                      стоимость материалов"));
+    edMaterialExpSum = moneyEdit(this, QStringLiteral("edMaterialExpSum"));
+    lblWorkerCategory = RefBookForm::label(this, QStringLiteral("lblWorkerCategory"), tr("Средний разряд работы"), false);
+    edWorkerCategory = numberEdit(this, QStringLiteral("edWorkerCategory"), 5, 2, 10);
+    lblMachines = leftLabel(this, QStringLiteral("lblMachines"), tr("                       эксплуатация машин:"));
+    lblServiceNorm = RefBookForm::label(this, QStringLiteral("lblServiceNorm"), tr("Норма обслуживания"), false);
+    edServiceNorm = normEdit(this, QStringLiteral("edServiceNorm"));
+    lblMechanismExpSum = RefBookForm::label(this, QStringLiteral("lblMechanismExpSum"),
+                                            tr("всего                      "), false);
+    edMechanismExpSum = moneyEdit(this, QStringLiteral("edMechanismExpSum"));
+    lblMechanicExpSum = RefBookForm::label(this, QStringLiteral("lblMechanicExpSum"),
+                                           tr("в том числе оплата\nтруда машинистов"), false);
+    edMechanicExpSum = moneyEdit(this, QStringLiteral("edMechanicExpSum"));
+    divJobLines = new QDivider(this, tr("Материалы; машины и механизмы; профессии"));
+    jobLines = new PanelZvJobLines(this, QString(), false);
+    jobLines->setObjectName(QStringLiteral("jobLines"));
+    jobLines->setEnabled(false);
+
+    placeFields();
+    chooseFormTexts();
+    tblReference->setStyleSheet(QStringLiteral("QPopTableView {  min-height: 200px; }"));
+    setFocusProxy(pbContextSearchJob);
+    setFocusProxy(pbChangeParent);
+    setTabOrder();
+
+    connect(pbContextSearchJob, SIGNAL(clicked()), this, SLOT(pbContextSearchJob_clicked()));
+    connect(pbChangeParent, SIGNAL(clicked()), this, SLOT(pbChangeParent_clicked()));
+    connect(cmbJobName, SIGNAL(HierarchyChanges(bool, QString)), this, SLOT(cmbJobNameChange(bool, QString)));
+    connect(edJobNumber, SIGNAL(editingFinished()), this, SLOT(FindFromJobNumber()));
+    connect(cmbMeasure, SIGNAL(selectFromList(QPopComboBoxWithRefDialog *, QString)), this,
+            SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));
+
+    populateComboBox();
+    operateColumnsInfo();
+}
+
+void PanelZvJobs::placeFields()
+{
+    QGridLayout *grid = gridLayout;
+    grid->addWidget(cmbList, 0, 1, 1, 9);
+    grid->addWidget(lblJobName, 1, 0);
+    grid->addWidget(cmbJobName, 1, 1, 1, 6);
+    grid->addWidget(pbContextSearchJob, 1, 7);
+    grid->addWidget(pbChangeParent, 1, 8);
+    grid->addWidget(lblJobNumber, 2, 0);
+    grid->addWidget(edJobNumber, 2, 1);
+    grid->addWidget(lblJobNameFull, 2, 2);
+    grid->addWidget(edJobNameFull, 2, 3, 1, 4);
+    grid->addWidget(lblMeasure, 2, 7);
+    grid->addWidget(cmbMeasure, 2, 8);
+    grid->addWidget(lblKoeff2, 3, 0);
+    grid->addWidget(cmbKoeff2, 3, 1);
+    grid->addWidget(lblKoeffVyp, 3, 2);
+    grid->addWidget(cmbKoeffVyp, 3, 3);
+    grid->addWidget(lblKoeffOverhead, 3, 4);
+    grid->addWidget(cmbKoeffOverhead, 3, 5, 1, 2);
+    grid->addWidget(lblKoeffProfit, 3, 7);
+    grid->addWidget(cmbKoeffProfit, 3, 8);
+    grid->addWidget(lblComment, 4, 0, Qt::AlignTop);
+    grid->addWidget(edComment, 4, 1, 1, 8);
+    grid->addWidget(divCosts, 5, 0, 1, 4);
+    grid->addWidget(divNorms, 5, 5, 1, 4);
+    grid->addWidget(lblDirectExpSum, 6, 1, 1, 2);
+    grid->addWidget(edDirectExpSum, 6, 3);
+    grid->addWidget(lblLaborNorm, 6, 5, 1, 3);
+    grid->addWidget(edLaborNorm, 6, 8);
+    grid->addWidget(lblWorkerExpSum, 7, 1, 1, 2);
+    grid->addWidget(edWorkerExpSum, 7, 3);
+    grid->addWidget(lblMechanicNorm, 7, 5, 1, 3);
+    grid->addWidget(edMechanicNorm, 7, 8);
+    grid->addWidget(lblMaterialExpSum, 8, 1, 1, 2);
+    grid->addWidget(edMaterialExpSum, 8, 3);
+    grid->addWidget(lblWorkerCategory, 8, 5, 1, 3);
+    grid->addWidget(edWorkerCategory, 8, 8);
+    grid->addWidget(lblMachines, 9, 1, 1, 2);
+    grid->addWidget(lblServiceNorm, 9, 5, 1, 3);
+    grid->addWidget(edServiceNorm, 9, 8);
+    grid->addWidget(lblMechanismExpSum, 10, 1, 1, 2);
+    grid->addWidget(edMechanismExpSum, 10, 3);
+    grid->addWidget(lblMechanicExpSum, 11, 1, 1, 2);
+    grid->addWidget(edMechanicExpSum, 11, 3);
+    grid->addWidget(divJobLines, 12, 0, 1, 9);
+    grid->addWidget(jobLines, 13, 0, 1, 9);
+    grid->setRowStretch(13, 1);
+    RefBookForm::setColumnStretches(grid, {0, 1, 0, 0, 1, 0, 1, 0, 1});
+}
+
+void PanelZvJobs::applyFormTexts(bool compact)
+{
+    compactForm = compact;
+    edJobNumber->setMaximumWidth(compact ? 100 : QWIDGETSIZE_MAX);
+    lblJobNameFull->setText(compact ? tr("Полное\nнаименование") : tr("Полное наименование"));
+    lblKoeff2->setText(compact ? tr("Коэффициенты:\nплановый") : tr("Коэффициенты: плановый"));
+    lblKoeffOverhead->setText(compact ? tr(" накладных\nрасходов") : tr(" накладных расходов"));
+    lblKoeffProfit->setText(compact ? tr(" сметной\nприбыли") : tr(" сметной прибыли"));
+    for (QPopComboBox *combo : {cmbKoeff2, cmbKoeffVyp, cmbKoeffOverhead, cmbKoeffProfit})
+        combo->setStyleSheet(compact ? QStringLiteral("QPopComboBox {  min-width: 150px;}")
+                                     : QStringLiteral("QPopComboBox {  min-width: 200px;  max-width: 220px;}"));
+}
+
+void PanelZvJobs::chooseFormTexts()
+{
+    // The one-line captions are for a wide desktop; they are also given up when the
+    // fonts of this desktop make them wider than the window, which would clip them.
+    if (compactDesktop()) {
+        applyFormTexts(true);
+        return;
+    }
+    applyFormTexts(false);
+    ensurePolished();
+    const int room = qMin(wideWindow, availableDesktopWidth()) - 2 * formMargin;
+    if (gridLayout->minimumSize().width() > room)
+        applyFormTexts(true);
+}
+
+void PanelZvJobs::setTabOrder()
+{
+    const QList<QWidget *> chain{edJobNameFull,    edJobNumber,      cmbMeasure,     edDirectExpSum, edWorkerExpSum,
+                                 edMaterialExpSum, edMechanismExpSum, edMechanicExpSum, edLaborNorm,   edMechanicNorm,
+                                 edWorkerCategory, edServiceNorm,    pbOk};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i), chain.at(i + 1));
+    QWidget::setTabOrder(jobLines->cmbNormBy, pbOk);
+}
+
+void PanelZvJobs::operateColumnsInfo()
+{
+    const bool compact = compactDesktop();
+    auto title = [compact](const QString &wide, const QString &narrow) { return compact ? narrow : wide; };
+    const QStringList titles{
+        QStringLiteral("job_name"),
+        QStringLiteral("job_key"),
+        tr("Номер"),
+        tr("Наименование"),
+        tr("Единица\nизмер."),
+        tr("Прямые\nзатраты"),
+        title(tr("Оплата\nтруда рабочих"), tr("Оплата\nтруда\nрабочих")),
+        tr("Стоимость\nматериалов"),
+        title(tr("Эксплуатация\nмашин"), tr("Экспл-ция\nмашин")),
+        title(tr("Оплата труда\nмашинистов"), tr("Оплата\nтруда\nмашинистов")),
+        title(tr("Затраты\nтруда рабочих"), tr("Затраты\nтруда\nрабочих")),
+        title(tr("Затраты труда\nмашинистов"), tr("Затраты\nтруда\nмашинистов")),
+        tr("Средний\nразряд"),
+        title(tr("Норма\nобслуживания"), tr("Норма\nобслуж-я")),
+        tr("Код иерархии"),
+        QStringLiteral("parent0"),
+        QStringLiteral("parent1"),
+        QStringLiteral("parent2")};
+    const QList<int> hidden{0, 1, 14, 15, 16, 17};
+    const QList<int> widths = distributeColumnWidths({1, 1, 90, 35, 7, 10, 10, 10, 10, 10, 10, 10, 7, 10, 10, 10, 10, 10},
+                                                     {0, 2}, hidden, compact ? availableDesktopWidth() : wideWindow, 25);
+    RefBookForm::setupTable(tblReference, titles, widths, hidden);
+}

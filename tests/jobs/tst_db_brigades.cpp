@@ -1,0 +1,230 @@
+// The brigades book: a brigade's head and its members, saved together by the head's
+// "Ok"; texts stored exactly, the description cut or empty, the clearing by where the
+// focus is, the deletion with its members and its refusal, and the window opened for
+// one brigade from a combo.
+#include "jobsfixtures.h"
+#include "jobstesting.h"
+
+#include "dlgzvbrigades.h"
+#include "panelzvbrigadelines.h"
+#include "panelzvbrigades.h"
+#include "qpopcomboboxwithrefdialog.h"
+
+#include <QPlainTextEdit>
+
+using namespace RefBookTest;
+using namespace JobsTesting;
+
+namespace {
+
+BookSpec brigadesSpec()
+{
+    return bookSpec(makeWindow<DlgZvBrigades>, QStringLiteral("ZV_Brigades"), QStringLiteral("Brigade_key"),
+                    QStringLiteral("Brigade_name"));
+}
+
+PanelZvBrigades *brigades(RefBook &book)
+{
+    return qobject_cast<PanelZvBrigades *>(book.panel);
+}
+
+QStringList members(RefBook &book)
+{
+    return columnOf(brigades(book)->brigadeLines->tblReference, 3);
+}
+
+} // namespace
+
+class TestBrigades : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        QVERIFY(JobsFixture::insertElements());
+        TESTDB_EXEC("INSERT INTO ZV_Brigades (Brigade_key, Brigade_name, Comment) VALUES (1, 'Кровельная', 'Кровли');\n"
+                    "INSERT INTO ZV_Brigades (Brigade_key, Brigade_name, Comment) VALUES (2, 'Малярная', NULL);\n"
+                    "INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (1, 1, 6);\n"
+                    "INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (2, 2, 7);\n");
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    void chosenBrigadeShowsMembers()
+    {
+        RefBook book(makeWindow<DlgZvBrigades>);
+        QCOMPARE(book.window->windowTitle(), QStringLiteral("Бригады"));
+        QCOMPARE(book.list(), (QStringList{"Кровельная|1|Кровли", "Малярная|2|"}));
+        QVERIFY(!brigades(book)->brigadeLines->isEnabled());
+        QVERIFY(book.clickKey("1"));
+        QCOMPARE(book.text("edBrigadeName"), QStringLiteral("Кровельная"));
+        QCOMPARE(brigades(book)->edComment->toPlainText(), QStringLiteral("Кровли"));
+        QVERIFY(brigades(book)->brigadeLines->isEnabled());
+        QCOMPARE(members(book), QStringList{"Иванов Пётр"});
+        QCOMPARE(brigades(book)->brigadeLines->cmbWorker->cmbComboBox->count(), 2);
+    }
+
+    // A chosen employee with no member row chosen joins the brigade under the largest
+    // line key of all brigades plus one; with a member row chosen, that row changes.
+    void memberSaved_data()
+    {
+        QTest::addColumn<QString>("chosenLine");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("new member") << "" << QStringList{"1|1|6", "2|2|7", "3|1|7"};
+        QTest::newRow("changed member") << "1" << QStringList{"1|1|7", "2|2|7"};
+    }
+
+    void memberSaved()
+    {
+        QFETCH(QString, chosenLine);
+        QFETCH(QStringList, lines);
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        if (!chosenLine.isEmpty()) {
+            QVERIFY(clickRow(memberPanel->tblReference, 1, chosenLine));
+            QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("6"));
+        }
+        QVERIFY(choose(memberPanel->cmbWorker->cmbComboBox, "Петров Иван"));
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT line_key, Brigade_key, element_key FROM zv_Brigade_lines ORDER BY 1"), lines);
+        // The brigade is shown again with its members, the member editor empty.
+        QCOMPARE(book.currentKey(), QStringLiteral("1"));
+        QCOMPARE(members(book).size(), lines.size() - 1);
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QString());
+    }
+
+    void headAloneWritesNoMember()
+    {
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("2"));
+        book.type("edBrigadeName", "Малярно-штукатурная");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::value("SELECT Brigade_name FROM ZV_Brigades WHERE Brigade_key = 2"),
+                 QStringLiteral("Малярно-штукатурная"));
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_Brigade_lines"), QStringLiteral("2"));
+    }
+
+    // The description keeps its first 1000 characters; an empty one is NULL. Both
+    // texts keep quotes and percent signs exactly.
+    void texts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("stored");
+        const QString tricky = QStringLiteral("Краска 'Люкс' %1 50%");
+        QTest::newRow("quotes and percents") << tricky << tricky << tricky;
+        QTest::newRow("long description") << "Бригада" << QStringLiteral("ж").repeated(1200)
+                                          << QStringLiteral("ж").repeated(1000);
+        QTest::newRow("no description") << "Бригада" << QString() << "NULL";
+    }
+
+    void texts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, comment);
+        QFETCH(QString, stored);
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        book.type("edBrigadeName", name);
+        brigades(book)->edComment->setPlainText(comment);
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT Brigade_name, CASE WHEN Comment IS NULL THEN 'NULL' ELSE Comment END "
+                               "FROM ZV_Brigades WHERE Brigade_key = 3"),
+                 QStringList{name + QLatin1Char('|') + stored});
+    }
+
+    void nameRequired()
+    {
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{"Введите наименование"});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Brigades"), QStringLiteral("2"));
+    }
+
+    // Esc with the focus in the name empties the form for a new brigade; anywhere else
+    // it shows the brigade last loaded again.
+    void escape()
+    {
+        RefBook book(makeWindow<DlgZvBrigades>);
+        QVERIFY(book.clickKey("1"));
+        brigades(book)->edComment->setFocus();
+        brigades(book)->edComment->setPlainText("черновик");
+        book.press(Qt::Key_Escape);
+        QCOMPARE(book.currentKey(), QStringLiteral("1"));
+        QCOMPARE(brigades(book)->edComment->toPlainText(), QStringLiteral("Кровли"));
+        QCOMPARE(members(book), QStringList{"Иванов Пётр"});
+        brigades(book)->edBrigadeName->setFocus();
+        book.press(Qt::Key_Escape);
+        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.text("edBrigadeName"), QString());
+        QVERIFY(!brigades(book)->brigadeLines->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(book.panel->cmbList));
+    }
+
+    // A brigade goes with its members; one the status log of the orders names stays.
+    void remove()
+    {
+        const BookSpec spec = brigadesSpec();
+        checkDelete(spec, "1");
+        QCOMPARE(RefBook::rows("SELECT line_key FROM zv_Brigade_lines"), QStringList{"2"});
+    }
+
+    void removeRefusedWhileInStatusLog()
+    {
+        TESTDB_EXEC("INSERT INTO ZV_Orders_log (line_key, order_key, brigade_key) VALUES (1, 1, 2);\n");
+        const BookSpec spec = brigadesSpec();
+        checkDeleteRefused(spec, "2", QStringLiteral("журнал статусов заказов"));
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_Brigade_lines"), QStringLiteral("2"));
+    }
+
+    // The employee's button opens the personnel book at the chosen employee; saved
+    // there, the employee comes back chosen under the new name.
+    void employeeButton()
+    {
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        QVERIFY(choose(memberPanel->cmbWorker->cmbComboBox, "Петров Иван"));
+        QTest::mouseClick(memberPanel->cmbWorker->pbSelect, Qt::LeftButton);
+        QApplication::processEvents();
+        auto *personnel = qobject_cast<DlgZvJobTicketElements *>(QApplication::activeWindow());
+        QVERIFY(personnel);
+        QCOMPARE(personnel->windowTitle(), QStringLiteral("Справочник персонала"));
+        RefBook opened([personnel](QWidget *, const QString &, bool) -> QModMainWindow * { return personnel; });
+        QCOMPARE(opened.currentKey(), QStringLiteral("7"));
+        opened.type("edElementName", "Петров Иван Ильич");
+        opened.save();
+        QTRY_VERIFY(opened.window.isNull());
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentText(), QStringLiteral("Петров Иван Ильич"));
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("7"));
+        QCOMPARE(answerer.titles, QStringList());
+    }
+
+    // Opened for one brigade from a combo, the window shows it with its members at once,
+    // and closes after the save, reporting the brigade.
+    void openedForOneBrigade()
+    {
+        RefBook book(makeWindow<DlgZvBrigades>, QStringLiteral("2"), true);
+        QSignalSpy saved(book.panel, SIGNAL(rowSaved(QString)));
+        QCOMPARE(book.currentKey(), QStringLiteral("2"));
+        QTRY_COMPARE(members(book), QStringList{"Петров Иван"});
+        book.type("edBrigadeName", "Малярная №2");
+        book.save();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).toString(), QStringLiteral("2"));
+        QTRY_VERIFY(book.window.isNull());
+    }
+};
+
+QTEST_MAIN(TestBrigades)
+#include "tst_db_brigades.moc"

@@ -1,0 +1,280 @@
+// The resource lines of a job, edited below the job and saved by its "Ok": the norm
+// with seven decimals, the remark cut, the justification by a job or a free text and
+// after the job was renamed, an untouched editor, a line the database refuses, the
+// deletion of a line and the element button.
+#include "jobsfixtures.h"
+#include "jobsform.h"
+#include "refbookfixtures.h"
+
+#include "panelzvjobticketelements.h"
+#include "qdoubleedit.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qsellineedit.h"
+
+#include <QPlainTextEdit>
+
+using namespace RefBookTest;
+using namespace JobsTesting;
+
+namespace {
+
+const QString lineColumns = QStringLiteral("job_key, element_key, norm_by, measure_key, comment, reason_name, reason_key");
+
+QString storedLine(const QString &key)
+{
+    return RefBook::value(QStringLiteral("SELECT %1 FROM zv_job_lines WHERE job_line_key = %2").arg(lineColumns, key));
+}
+
+QString storedNorm(const QString &key)
+{
+    return RefBook::value(QStringLiteral("SELECT norm FROM zv_job_lines WHERE job_line_key = %1").arg(key));
+}
+
+// Chooses a material line of "Рубероид" with a norm in the editor of the shown job.
+void typeLine(JobsForm &form, const QString &norm)
+{
+    PanelZvJobLines *lines = form.lines();
+    QVERIFY(choose(lines->cmbElementType, "Материал"));
+    QVERIFY(choose(lines->cmbElement->cmbComboBox, "Рубероид"));
+    RefBook::type(lines->edNorm, norm);
+    QVERIFY(choose(lines->cmbMeasure, "м2"));
+}
+
+} // namespace
+
+class TestJobLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        QVERIFY(JobsFixture::insertUnitsAndCoefficients());
+        QVERIFY(JobsFixture::insertElements());
+        QVERIFY(JobsFixture::insertTree());
+        TESTDB_EXEC("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key, comment, "
+                    "reason_name, reason_key) VALUES (1, 4, 4, 22.4, 1, 5009, NULL, 'Технологическая карта', NULL);\n"
+                    "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key, comment, "
+                    "reason_name, reason_key) VALUES (2, 4, 3, 0.61, 2, 5010, 'Подача', 'устаревший текст', 5);\n"
+                    "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key) "
+                    "VALUES (3, 5, 2, 0.02, 1, 5006);\n");
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    void linesOfTheShownJob()
+    {
+        JobsForm form;
+        QCOMPARE(form.lines()->tblReference->model()->rowCount(), 0);
+        QVERIFY(form.clickKey("4"));
+        PanelZvJobLines *lines = form.lines();
+        QCOMPARE(columnOf(lines->tblReference, 1), (QStringList{"2", "1"}));
+        QCOMPARE(columnOf(lines->tblReference, 4), (QStringList{"Кран 10 т", "Кровельщик"}));
+        QCOMPARE(columnOf(lines->tblReference, 7), (QStringList{"м2", "100 м2"}));
+        QVERIFY(columnOf(lines->tblReference, 5).at(1).startsWith(QStringLiteral("22,4")));
+        // Personnel is no kind of resource line.
+        QCOMPARE(form.lines()->cmbElementType->count(), 3);
+        QCOMPARE(lines->cmbElementType->findText("Персонал"), -1);
+    }
+
+    // A chosen line shows its own units and, as justification, the job it names as that
+    // job reads now (it was renamed since) or its free text.
+    void chosenLineShowsItsValues()
+    {
+        JobsForm form;
+        QVERIFY(form.clickKey("4"));
+        PanelZvJobLines *lines = form.lines();
+        QVERIFY(clickRow(lines->tblReference, 1, "2"));
+        QCOMPARE(lines->cmbElementType->currentText(), QStringLiteral("Механизм"));
+        QCOMPARE(lines->cmbElement->cmbComboBox->currentText(), QStringLiteral("Кран 10 т"));
+        QCOMPARE(lines->edNorm->dbText(), QStringLiteral("0.6100000"));
+        QCOMPARE(lines->cmbNormBy->currentText(), QStringLiteral("м2"));
+        QCOMPARE(lines->cmbMeasure->currentText(), QStringLiteral("маш.-ч"));
+        QCOMPARE(lines->edComment->toPlainText(), QStringLiteral("Подача"));
+        QCOMPARE(lines->cmbReason->currentText(), QStringLiteral("58-01-001-02 // Разборка стальных (полное)"));
+        QVERIFY(clickRow(lines->tblReference, 1, "1"));
+        QCOMPARE(lines->cmbReason->currentText(), QStringLiteral("Технологическая карта"));
+        QCOMPARE(lines->cmbNormBy->currentText(), QStringLiteral("100 м2"));
+    }
+
+    // A norm typed with a decimal comma is stored with seven decimals; a new line
+    // proposes the job's unit as the volume the norm refers to.
+    void newLine()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("4"));
+        typeLine(form, "0,5");
+        QCOMPARE(form.lines()->cmbNormBy->currentText(), QStringLiteral("100 м2"));
+        form.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(storedLine("4"), QStringLiteral("4|1|1|5003|||"));
+        const QString norm = storedNorm("4");
+        QVERIFY2(sameNumber(norm, "0.5"), qPrintable(norm));
+        if (TestDb::isPostgres())
+            QCOMPARE(norm, QStringLiteral("0.5000000"));
+        // The job is shown again with its lines and an empty editor.
+        QCOMPARE(form.currentKey(), QStringLiteral("4"));
+        QCOMPARE(columnOf(form.lines()->tblReference, 1).size(), 3);
+        QCOMPARE(form.lines()->cmbElement->cmbComboBox->currentCode(), QString());
+        QVERIFY(form.lines()->AllFieldEmpty());
+    }
+
+    void remarkCut()
+    {
+        JobsForm form;
+        QVERIFY(form.clickKey("5"));
+        typeLine(form, "1");
+        form.lines()->edComment->setPlainText(QStringLiteral("з").repeated(600));
+        form.save();
+        QCOMPARE(RefBook::value("SELECT comment FROM zv_job_lines WHERE job_line_key = 4"),
+                 QStringLiteral("з").repeated(500));
+    }
+
+    // A job chosen as justification is stored by key and text; a typed text without a
+    // key, and it is offered to every job from then on.
+    void justification_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a job") << "58-01-001-01 // Разборка рулонных (полное)" << ""
+                               << "58-01-001-01 // Разборка рулонных (полное)|4";
+        QTest::newRow("a stored free text") << "Технологическая карта" << "" << "Технологическая карта|";
+        QTest::newRow("a new free text") << "" << "Акт осмотра 'А' 5%" << "Акт осмотра 'А' 5%|";
+        QTest::newRow("typed over a chosen job") << "58-01-001-01 // Разборка рулонных (полное)" << "Свой текст"
+                                                 << "Свой текст|";
+    }
+
+    void justification()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("5"));
+        typeLine(form, "1");
+        PanelZvJobLines *lines = form.lines();
+        if (!chosen.isEmpty())
+            QVERIFY(choose(lines->cmbReason, chosen));
+        if (!typed.isEmpty())
+            RefBook::type(lines->cmbReason->lineEdit(), typed);
+        form.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::value("SELECT reason_name, reason_key FROM zv_job_lines WHERE job_line_key = 4"), stored);
+        if (!typed.isEmpty()) {
+            QVERIFY(form.clickKey("4"));
+            QVERIFY(form.lines()->cmbReason->findText(typed) >= 0);
+        }
+    }
+
+    // Saving a line that names a renamed job writes the job's text of now.
+    void justificationFollowsRename()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("4"));
+        QVERIFY(clickRow(form.lines()->tblReference, 1, "2"));
+        form.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(storedLine("2"), QStringLiteral("4|3|2|5010|Подача|58-01-001-02 // Разборка стальных (полное)|5"));
+    }
+
+    // An untouched editor writes no line; one with only a kind chosen (the job's unit
+    // is then proposed) asks for the element and writes none, though the job is saved.
+    void emptyOrHalfLine()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("4"));
+        form.type(form.jobs()->edJobNameFull, "Изменено");
+        form.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_job_lines"), QStringLiteral("3"));
+        QVERIFY(choose(form.lines()->cmbElementType, "Материал"));
+        form.type(form.jobs()->edJobNameFull, "Изменено ещё раз");
+        form.save();
+        QCOMPARE(answerer.texts, QStringList{"Выберите элемент"});
+        QCOMPARE(RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = 4"), QStringLiteral("Изменено ещё раз"));
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_job_lines"), QStringLiteral("3"));
+    }
+
+    // A line the database refuses leaves the job saved and the line as typed, to be
+    // corrected and saved again.
+    void refusedLineStaysTyped()
+    {
+        TESTDB_EXEC("DROP TABLE zv_job_lines;\n"
+                    "CREATE TABLE zv_job_lines (job_line_key INTEGER PRIMARY KEY, job_key INTEGER NOT NULL, "
+                    "element_key INTEGER NOT NULL, norm NUMERIC(15,7) CHECK (norm < 100), norm_by INTEGER, "
+                    "measure_key INTEGER, comment TEXT, reason_name TEXT, reason_key INTEGER);\n");
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("4"));
+        form.type(form.jobs()->edJobNameFull, "Сохранено");
+        typeLine(form, "150");
+        form.lines()->edComment->setPlainText("пояснение");
+        form.save();
+        QCOMPARE(answerer.titles, QStringList{"database error"});
+        QCOMPARE(RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = 4"), QStringLiteral("Сохранено"));
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_job_lines"), QStringLiteral("0"));
+        PanelZvJobLines *lines = form.lines();
+        QCOMPARE(form.currentKey(), QStringLiteral("4"));
+        QVERIFY(lines->isEnabled());
+        QCOMPARE(lines->cmbElement->cmbComboBox->currentText(), QStringLiteral("Рубероид"));
+        QCOMPARE(lines->edNorm->dbText(), QStringLiteral("150.0000000"));
+        QCOMPARE(lines->cmbMeasure->currentText(), QStringLiteral("м2"));
+        QCOMPARE(lines->edComment->toPlainText(), QStringLiteral("пояснение"));
+
+        RefBook::type(lines->edNorm, "15");
+        form.save();
+        QCOMPARE(RefBook::value("SELECT element_key, comment FROM zv_job_lines"), QStringLiteral("1|пояснение"));
+    }
+
+    // The context action "Удалить" removes the chosen line and lists the others.
+    void removeLine()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        answerer.queue(QMessageBox::Yes);
+        QVERIFY(form.clickKey("4"));
+        QVERIFY(clickRow(form.lines()->tblReference, 1, "1"));
+        form.lines()->actDelete->trigger();
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList{"Удалять запись из справочника?"});
+        QCOMPARE(RefBook::rows("SELECT job_line_key FROM zv_job_lines ORDER BY 1"), (QStringList{"2", "3"}));
+        QCOMPARE(columnOf(form.lines()->tblReference, 1), QStringList{"2"});
+    }
+
+    // The element button asks for the kind first; with a kind it opens that kind's book,
+    // and an element added there comes back chosen.
+    void elementButton()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("4"));
+        PanelZvJobLines *lines = form.lines();
+        QTest::mouseClick(lines->cmbElement->pbSelect, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList{"Выберите тип"});
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<DlgZvJobTicketElements *>(top));
+        QApplication::setActiveWindow(form.window);
+
+        QVERIFY(choose(lines->cmbElementType, "Профессия"));
+        QTest::mouseClick(lines->cmbElement->pbSelect, Qt::LeftButton);
+        QApplication::processEvents();
+        auto *professions = qobject_cast<DlgZvJobTicketElements *>(QApplication::activeWindow());
+        QVERIFY(professions);
+        QCOMPARE(professions->windowTitle(), QStringLiteral("Справочник профессий"));
+        RefBook added([professions](QWidget *, const QString &, bool) -> QModMainWindow * { return professions; });
+        added.type("edElementName", "Жестянщик");
+        added.save();
+        QTRY_VERIFY(added.window.isNull());
+        QCOMPARE(lines->cmbElement->cmbComboBox->currentText(), QStringLiteral("Жестянщик"));
+    }
+};
+
+REFBOOK_RUSSIAN_TEST_MAIN(TestJobLines)
+#include "tst_db_joblines.moc"

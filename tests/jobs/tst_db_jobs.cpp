@@ -1,0 +1,492 @@
+// The jobs directory on a small tree: the picker at each depth, the list's order and
+// indentation, saving by where the picker ends (update, new child, changed name and
+// code), Esc by where the focus is, the search by number, moves and their refusals,
+// deletion and its refusals, copying, and texts stored exactly.
+#include "jobsfixtures.h"
+#include "jobsform.h"
+#include "refbookfixtures.h"
+
+#include "desktopwidth.h"
+#include "qdoubleedit.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qsellineedit.h"
+
+#include <QPlainTextEdit>
+
+using namespace RefBookTest;
+using namespace JobsTesting;
+
+namespace {
+
+// Codes of the fixture: the top rows by their numbers, the table row 3 by the two first
+// segments of its number, the jobs by the part after the second dash.
+QString code3()
+{
+    return QStringLiteral("Р58") + padded("58") + padded("01");
+}
+
+BookSpec jobsSpec()
+{
+    return bookSpec(makeWindow<DlgZvJobs>, QStringLiteral("zv_jobs"), QStringLiteral("job_key"),
+                    QStringLiteral("job_name"));
+}
+
+} // namespace
+
+class TestJobs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        QVERIFY(JobsFixture::insertUnitsAndCoefficients());
+        QVERIFY(JobsFixture::insertTree());
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    void fixtureCodes()
+    {
+        QCOMPARE(codeOf("2"), QStringLiteral("Р58"));
+        QCOMPARE(codeOf("3"), code3());
+        QCOMPARE(codeOf("5"), code3() + padded("001-02"));
+    }
+
+    // The whole list in the order of the sort codes, each short name indented by four
+    // blanks per ancestor, ten at the deepest level.
+    void listOrderAndIndentation()
+    {
+        JobsForm form;
+        QCOMPARE(form.window->windowTitle(), QStringLiteral("Справочник работ"));
+        QCOMPARE(form.listColumn(1), (QStringList{"7", "1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(form.listColumn(3), (QStringList{"Прочее", "Ремонт", "    Кровли", "        Разборка",
+                                                  "          Разборка рулонных", "          Разборка стальных",
+                                                  "    Малярные"}));
+        QCOMPARE(form.listColumn(4).at(4), QStringLiteral("100 м2"));
+        QVERIFY(form.listColumn(5).at(4).startsWith(QStringLiteral("1984,6")));
+        QVERIFY(!form.lines()->isEnabled());
+    }
+
+    // Below 1200 pixels of desktop the form and both tables take their compact texts,
+    // and the columns share the desktop's width instead of 1400 pixels. The form also
+    // breaks its captions when the desktop's fonts would make them wider than the window.
+    void layoutByDesktopWidth_data()
+    {
+        QTest::addColumn<int>("desktop");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<QString>("fullNameLabel");
+        QTest::addColumn<QString>("workerTitle");
+        QTest::addColumn<QString>("volumeTitle");
+        QTest::addColumn<int>("nameWidth");
+        QTest::newRow("wide") << 1600 << 7 << "Полное наименование" << "Оплата\nтруда рабочих"
+                              << "Расход на какой объем" << 348;
+        QTest::newRow("wide, large fonts") << 1600 << 14 << "Полное\nнаименование" << "Оплата\nтруда рабочих"
+                                           << "Расход на какой объем" << 348;
+        QTest::newRow("compact") << 1000 << 7 << "Полное\nнаименование" << "Оплата\nтруда\nрабочих"
+                                 << "Расход на объем" << 240;
+    }
+
+    void layoutByDesktopWidth()
+    {
+        QFETCH(int, desktop);
+        QFETCH(int, fontSize);
+        QFETCH(QString, fullNameLabel);
+        QFETCH(QString, workerTitle);
+        QFETCH(QString, volumeTitle);
+        QFETCH(int, nameWidth);
+        const QFont font = QApplication::font();
+        QFont sized = font;
+        sized.setPointSize(fontSize);
+        QApplication::setFont(sized);
+        setAvailableDesktopWidth(desktop);
+        JobsForm form;
+        setAvailableDesktopWidth(0);
+        QApplication::setFont(font);
+        QCOMPARE(form.jobs()->lblJobNameFull->text(), fullNameLabel);
+        QCOMPARE(form.jobs()->compactForm, fullNameLabel.contains(QLatin1Char('\n')));
+        QCOMPARE(form.panel->tblReference->columnTitles.at(6), workerTitle);
+        QCOMPARE(form.panel->tblReference->columnWidths.at(2), 90);
+        QCOMPARE(form.panel->tblReference->columnWidths.at(3), nameWidth);
+        QCOMPARE(form.lines()->tblReference->columnTitles.at(7), volumeTitle);
+    }
+
+    // Picking a row lists the rows under it; the row itself is loaded when that list
+    // holds it (a top row, a job), a section without children clears the form, and a
+    // section with children leaves the form as it was.
+    void picking_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("fullName");
+        QTest::newRow("top with children") << QStringList{"Ремонт"} << QStringList{"1", "2", "6"} << "1"
+                                           << "Ремонт (полное)";
+        QTest::newRow("top without children") << QStringList{"Прочее"} << QStringList{"7"} << "7" << "Прочее (полное)";
+        QTest::newRow("section with children") << QStringList{"Ремонт", "Кровли"} << QStringList{"3"} << ""
+                                               << "Ремонт (полное)";
+        QTest::newRow("section without children") << QStringList{"Ремонт", "Малярные"} << QStringList() << "" << "";
+        QTest::newRow("table") << QStringList{"Ремонт", "Кровли", "Разборка"} << QStringList{"4", "5"} << ""
+                               << "Ремонт (полное)";
+        QTest::newRow("job") << QStringList{"Ремонт", "Кровли", "Разборка", "Разборка стальных"}
+                             << QStringList{"4", "5"} << "5" << "Разборка стальных (полное)";
+    }
+
+    void picking()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, loaded);
+        QFETCH(QString, fullName);
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.pickPath(path));
+        QCOMPARE(form.listColumn(1), listed);
+        QCOMPARE(form.currentKey(), loaded);
+        QCOMPARE(form.jobs()->edJobNameFull->text(), fullName);
+        QCOMPARE(form.lines()->isEnabled(), !loaded.isEmpty());
+        QCOMPARE(form.jobs()->pbContextSearchJob->isEnabled(), loaded.isEmpty());
+        QCOMPARE(answerer.titles, QStringList());
+    }
+
+    void loadedRowShowsItsFields()
+    {
+        JobsForm form;
+        QVERIFY(form.clickKey("4"));
+        PanelZvJobs *jobs = form.jobs();
+        QCOMPARE(jobs->rowLevel, 3);
+        QCOMPARE(form.level(0)->currentText(), QStringLiteral("Ремонт"));
+        QCOMPARE(form.level(3)->currentText(), QStringLiteral("Разборка рулонных"));
+        QCOMPARE(jobs->edJobNumber->text(), QStringLiteral("58-01-001-01"));
+        QCOMPARE(jobs->cmbMeasure->cmbComboBox->currentCode(), QStringLiteral("1"));
+        QCOMPARE(jobs->edDirectExpSum->dbText(), QStringLiteral("1984.60"));
+        QCOMPARE(jobs->edLaborNorm->dbText(), QStringLiteral("22.4000000"));
+        QCOMPARE(jobs->cmbKoeff2->currentText(), QStringLiteral("Коэффициент к норме (норма)"));
+        QCOMPARE(jobs->cmbKoeffOverhead->currentCode(), QStringLiteral("2"));
+        QCOMPARE(jobs->edComment->toPlainText(), QStringLiteral("ГЭСНр"));
+        QVERIFY(form.lines()->isEnabled());
+        QVERIFY(!jobs->pbContextSearchJob->isEnabled());
+    }
+
+    // The save updates the loaded row while the picker ends at its level, and inserts a
+    // child of it when a name is typed one level deeper; the name and the sort code
+    // follow the picker and the number.
+    void saves_data()
+    {
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("top renamed") << "7" << 0 << "Прочие работы" << "" << "7" << "Прочие работы||П";
+        QTest::newRow("child of a top row") << "7" << 1 << "Новый раздел" << "70" << "8" << "Новый раздел|7|П70";
+        QTest::newRow("section renamed, number changed")
+            << "2" << 1 << "Крыши" << "59" << "2" << "Крыши|1|Р59";
+        QTest::newRow("child of a table")
+            << "3" << 3 << "Новая работа" << "58-01-001-09" << "8" << "Новая работа|3|" + code3() + padded("001-09");
+        QTest::newRow("job renamed, number changed")
+            << "4" << 3 << "Разборка кровель" << "58-01-001-07" << "4" << "Разборка кровель|3|" + code3() + padded("001-07");
+    }
+
+    void saves()
+    {
+        QFETCH(QString, loaded);
+        QFETCH(int, level);
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        QFETCH(QString, written);
+        QFETCH(QString, stored);
+        JobsForm form;
+        DialogAnswerer answerer;
+        const QString before = storedJob(loaded);
+        QVERIFY(form.clickKey(loaded));
+        form.typeLevel(level, name);
+        if (!number.isEmpty())
+            form.type(form.jobs()->edJobNumber, number);
+        form.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(storedJob(written), stored);
+        if (written != loaded) {
+            QCOMPARE(storedJob(loaded), before);
+            QCOMPARE(RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = " + written),
+                     RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = " + loaded));
+        }
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_jobs"), written == "8" ? QStringLiteral("8") : QStringLiteral("7"));
+    }
+
+    // In an empty directory the first row is a top row with key 1 whose code is its
+    // number (NULL without one).
+    void firstRowOfEmptyDirectory()
+    {
+        TESTDB_EXEC("DELETE FROM zv_jobs;\n");
+        JobsForm form;
+        DialogAnswerer answerer;
+        form.typeLevel(0, "Работы");
+        form.type(form.jobs()->edJobNameFull, "Все работы");
+        form.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT job_key, job_name, hierarchy_key, hierarchy_code, hierarchy_code IS NULL FROM zv_jobs")
+                     .value(0)
+                     .section('|', 0, 3),
+                 QStringLiteral("1|Работы||"));
+    }
+
+    void requiredInputs_data()
+    {
+        QTest::addColumn<QString>("levelZero");
+        QTest::addColumn<QString>("fullName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name in the picker") << "" << "Полное" << "Не заполнено обязательное значение!";
+        QTest::newRow("no full name") << "Работы" << "" << "Введите наименование";
+    }
+
+    void requiredInputs()
+    {
+        QFETCH(QString, levelZero);
+        QFETCH(QString, fullName);
+        QFETCH(QString, message);
+        JobsForm form;
+        DialogAnswerer answerer;
+        if (!levelZero.isEmpty())
+            form.typeLevel(0, levelZero);
+        if (!fullName.isEmpty())
+            form.type(form.jobs()->edJobNameFull, fullName);
+        form.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_jobs"), QStringLiteral("7"));
+    }
+
+    // Texts with quotes and percent signs are stored as typed in every text field.
+    void textsStoredExactly()
+    {
+        const QString typed = QStringLiteral("Краска 'Люкс' %1 50%");
+        JobsForm form;
+        DialogAnswerer answerer;
+        form.typeLevel(0, typed);
+        form.type(form.jobs()->edJobNameFull, typed);
+        form.type(form.jobs()->edJobNumber, typed);
+        form.jobs()->edComment->setPlainText(typed);
+        form.save();
+        QCOMPARE(answerer.titles, QStringList());
+        const QStringList fiveTimes{typed, typed, typed, typed, typed};
+        QCOMPARE(RefBook::rows("SELECT job_name, job_name_full, job_number, Comment, hierarchy_code FROM zv_jobs "
+                               "WHERE job_key = 8"),
+                 QStringList{fiveTimes.join(QLatin1Char('|'))});
+    }
+
+    // Esc in the full name empties the form for a new row; anywhere else it shows the
+    // stored row again.
+    void escape()
+    {
+        JobsForm form;
+        PanelZvJobs *jobs = form.jobs();
+        QVERIFY(form.clickKey("4"));
+        form.type(jobs->edJobNameFull, "Черновик");
+        jobs->edComment->setFocus();
+        form.press(Qt::Key_Escape);
+        QCOMPARE(form.currentKey(), QStringLiteral("4"));
+        QCOMPARE(jobs->edJobNameFull->text(), QStringLiteral("Разборка рулонных (полное)"));
+        jobs->edJobNameFull->setFocus();
+        form.press(Qt::Key_Escape);
+        QCOMPARE(form.currentKey(), QString());
+        QCOMPARE(jobs->edJobNameFull->text(), QString());
+        QCOMPARE(form.level(0)->currentText(), QString());
+        QVERIFY(form.level(1)->isHidden());
+        QCOMPARE(jobs->rowLevel, 0);
+        QVERIFY(!form.lines()->isEnabled());
+    }
+
+    // A number typed into the empty form opens the row that has it, in any case; with a
+    // row shown, the number is only edited.
+    void searchByNumber_data()
+    {
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("job") << "" << "58-01-001-02" << "5";
+        QTest::newRow("other case") << "" << "р" << "1";
+        QTest::newRow("unknown") << "" << "99-99" << "";
+        QTest::newRow("row shown") << "7" << "58-01-001-02" << "7";
+    }
+
+    void searchByNumber()
+    {
+        QFETCH(QString, loaded);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        JobsForm form;
+        if (!loaded.isEmpty())
+            QVERIFY(form.clickKey(loaded));
+        form.type(form.jobs()->edJobNumber, typed);
+        QTest::keyClick(form.jobs()->edJobNumber, Qt::Key_Tab);
+        QApplication::processEvents();
+        QCOMPARE(form.currentKey(), shown);
+        if (!loaded.isEmpty())
+            QCOMPARE(form.jobs()->edJobNumber->text(), typed);
+    }
+
+    // The name search, offered while no row is shown, shows the row it finds; a
+    // cancelled one clears the form.
+    void searchByName()
+    {
+        JobsForm form;
+        QVERIFY(form.jobs()->pbContextSearchJob->isEnabled());
+        form.search(form.jobs()->pbContextSearchJob, "стальных", "5");
+        QCOMPARE(form.currentKey(), QStringLiteral("5"));
+        QCOMPARE(form.searchTitles, QStringList{"Контекстный поиск"});
+        QVERIFY(!form.jobs()->pbContextSearchJob->isEnabled());
+        form.jobs()->edJobNameFull->setFocus();
+        form.press(Qt::Key_Escape);
+        QVERIFY(form.jobs()->pbContextSearchJob->isEnabled());
+        form.search(form.jobs()->pbContextSearchJob, QString(), QString());
+        QCOMPARE(form.currentKey(), QString());
+        QCOMPARE(form.jobs()->edJobNameFull->text(), QString());
+    }
+
+    void moveRefused_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("sectionName");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("under itself") << "3" << "Разборка" << "3" << "В качестве раздела выбрана сама работа";
+        QTest::newRow("into its own subtree") << "2" << "Разборка" << "3"
+                                              << "Нельзя перенести раздел в его собственный подраздел";
+        QTest::newRow("under a job") << "7" << "стальных" << "5" << "Превышен уровень вложенности разделов";
+        QTest::newRow("subtree too deep") << "2" << "Малярные" << "6" << "Превышен уровень вложенности разделов";
+        QTest::newRow("nothing chosen") << "" << "Малярные" << "6"
+                                        << "Не выбрана работа или раздел, которые нужно перенести";
+    }
+
+    void moveRefused()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, sectionName);
+        QFETCH(QString, section);
+        QFETCH(QString, message);
+        const QStringList before = RefBook::rows("SELECT job_key, hierarchy_key, hierarchy_code FROM zv_jobs ORDER BY 1");
+        JobsForm form;
+        DialogAnswerer answerer;
+        if (!row.isEmpty())
+            QVERIFY(form.clickKey(row));
+        form.search(form.jobs()->pbChangeParent, sectionName, section);
+        QCOMPARE(form.searchTitles, QStringList{"Выберите раздел"});
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(RefBook::rows("SELECT job_key, hierarchy_key, hierarchy_code FROM zv_jobs ORDER BY 1"), before);
+    }
+
+    // A moved row takes its new parent and a code made from its key; the rows below it
+    // get the codes of their new depths from their numbers. A cancelled search moves
+    // nothing.
+    void move()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("2"));
+        form.search(form.jobs()->pbChangeParent, "Прочее", "7");
+        QCOMPARE(answerer.titles, QStringList());
+        const QString moved = QStringLiteral("П2");
+        const QString table = moved + padded("58") + padded("01");
+        QCOMPARE(storedJob("2"), "Кровли|7|" + moved);
+        QCOMPARE(storedJob("3"), "Разборка|2|" + table);
+        QCOMPARE(storedJob("4"), "Разборка рулонных|3|" + table + padded("001-01"));
+        QCOMPARE(storedJob("5"), "Разборка стальных|3|" + table + padded("001-02"));
+        QCOMPARE(storedJob("6"), QStringLiteral("Малярные|1|Р62"));
+        // The picker shows the row's new place; the list, the rows under it.
+        QCOMPARE(form.level(0)->currentText(), QStringLiteral("Прочее"));
+        QCOMPARE(form.level(1)->currentText(), QStringLiteral("Кровли"));
+        QCOMPARE(form.listColumn(1), QStringList{"3"});
+
+        form.search(form.jobs()->pbChangeParent, QString(), QString());
+        QCOMPARE(storedJob("2"), "Кровли|7|" + moved);
+    }
+
+    void moveUnderTable()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("7"));
+        form.search(form.jobs()->pbChangeParent, "Разборка", "3");
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(storedJob("7"), "Прочее|3|" + code3() + padded("7"));
+    }
+
+    // A row with children or one that a resource line, plan or order names stays.
+    void removeRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("section with children") << "3" << "" << "подчинённые разделы и работы";
+        QTest::newRow("justification of a line")
+            << "7" << "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, reason_key) VALUES (1, 4, 1, 7);\n"
+            << "обоснования ресурсных строк";
+        QTest::newRow("work plan") << "7" << "INSERT INTO ZV_Work_Plans_Lines (line_key, job_key) VALUES (1, 7);\n"
+                                   << "работы планов работ";
+        QTest::newRow("work order") << "5" << "INSERT INTO ZV_Order_Lines (line_key, job_key) VALUES (1, 5);\n"
+                                    << "работы заказов";
+        QTest::newRow("estimate") << "5" << "" << "строки смет";
+    }
+
+    void removeRefused()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, use);
+        QFETCH(QString, reason);
+        if (!use.isEmpty())
+            TESTDB_EXEC(use);
+        // The estimates' lines are made here until their subsystem brings the table.
+        if (reason == QStringLiteral("строки смет"))
+            QVERIFY(RefBookFixture::insertUse("zv_Smeta_Lines", "smeta_line_key", "job_key", key));
+        const BookSpec spec = jobsSpec();
+        checkDeleteRefused(spec, key, reason);
+    }
+
+    // A job goes with its resource lines.
+    void removeWithLines()
+    {
+        TESTDB_EXEC("INSERT INTO zv_job_lines (job_line_key, job_key, element_key) VALUES (1, 5, 1);\n"
+                    "INSERT INTO zv_job_lines (job_line_key, job_key, element_key) VALUES (2, 4, 1);\n");
+        const BookSpec spec = jobsSpec();
+        checkDelete(spec, "5");
+        QCOMPARE(RefBook::rows("SELECT job_line_key FROM zv_job_lines"), QStringList{"2"});
+    }
+
+    // "Скопировать" stores the shown job again under a new key, beside it in the tree.
+    void copyAtDeepestLevel()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("4"));
+        form.copy();
+        QCOMPARE(answerer.titles, QStringList());
+        const QString columns = QStringLiteral("job_name, job_name_full, job_number, measure_key, hierarchy_key, "
+                                               "hierarchy_code, koeff_2, koeff_overhead, Comment");
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT %1 FROM zv_jobs WHERE job_key = 8").arg(columns)),
+                 RefBook::value(QStringLiteral("SELECT %1 FROM zv_jobs WHERE job_key = 4").arg(columns)));
+        QVERIFY(sameNumber(RefBook::value("SELECT direct_exp_sum FROM zv_jobs WHERE job_key = 8"), "1984.6"));
+    }
+
+    // The unit's button opens the units book; a unit added there comes back chosen.
+    void unitAddedThroughButton()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        QTest::mouseClick(form.jobs()->cmbMeasure->pbSelect, Qt::LeftButton);
+        QApplication::processEvents();
+        QModMainWindow *units = qobject_cast<QModMainWindow *>(QApplication::activeWindow());
+        QVERIFY(units && units != form.window);
+        QCOMPARE(units->windowTitle(), QStringLiteral("Измерители объема работ"));
+        RefBook added([units](QWidget *, const QString &, bool) -> QModMainWindow * { return units; });
+        added.type("edName", "1000 м3");
+        added.save();
+        QTRY_VERIFY(added.window.isNull());
+        QCOMPARE(form.jobs()->cmbMeasure->cmbComboBox->currentText(), QStringLiteral("1000 м3"));
+        QCOMPARE(answerer.titles, QStringList());
+    }
+};
+
+QTEST_MAIN(TestJobs)
+#include "tst_db_jobs.moc"

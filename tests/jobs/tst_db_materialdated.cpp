@@ -1,0 +1,285 @@
+// The prices and the stock rests of materials, one table of cases over both books: the
+// list newest first, new and edited rows, the unit label, the search by a fragment of
+// the nomenclature number and how long it narrows the list, the decimals each book
+// takes, and the material book opened from the element combo.
+#include "jobsfixtures.h"
+#include "jobstesting.h"
+#include "refbookfixtures.h"
+
+#include "dlgmaterialprice.h"
+#include "dlgmaterialrest.h"
+#include "panelmaterialdated.h"
+#include "qdoubleedit.h"
+#include "qpopcomboboxwithrefdialog.h"
+
+using namespace RefBookTest;
+using namespace JobsTesting;
+
+Q_DECLARE_METATYPE(RefBookTest::WindowFactory)
+
+namespace {
+
+struct Book
+{
+    WindowFactory open;
+    QString table;
+    QString keyColumn;
+    QString dateColumn;
+    QString valueColumn;
+    QString valueField;
+};
+
+Book priceBook()
+{
+    return {makeWindow<DlgMaterialPrice>, "zv_element_prices", "price_key", "price_date", "price", "edPrice"};
+}
+
+Book restBook()
+{
+    return {makeWindow<DlgMaterialRest>, "ZV_Element_Rest", "Rest_key", "Rest_date", "Rest", "edRest"};
+}
+
+PanelMaterialDated *datedPanel(RefBook &book)
+{
+    return qobject_cast<PanelMaterialDated *>(book.panel);
+}
+
+const QString searchTitle = QStringLiteral("Поиск по номенклатурному номеру");
+
+} // namespace
+
+class TestMaterialDated : public QObject
+{
+    Q_OBJECT
+
+    Book book;
+
+    void bothBooks()
+    {
+        QTest::addColumn<QString>("bookName");
+        QTest::newRow("prices") << "prices";
+        QTest::newRow("rests") << "rests";
+    }
+
+    void chooseBook()
+    {
+        QFETCH_GLOBAL(QString, bookName);
+        book = bookName == "prices" ? priceBook() : restBook();
+        for (const QString &row : {QStringLiteral("1, 1, '2000-01-01', 9.45"), QStringLiteral("2, 2, '2026-01-15', 185400"),
+                                   QStringLiteral("3, 1, '2026-01-15', 68.9"), QStringLiteral("4, 8, '2026-03-01', 12")})
+            TESTDB_EXEC(QStringLiteral("INSERT INTO %1 (%2, element_key, %3, %4) VALUES (%5);\n")
+                            .arg(book.table, book.keyColumn, book.dateColumn, book.valueColumn, row));
+    }
+
+    QString stored(const QString &key)
+    {
+        return RefBook::value(QStringLiteral("SELECT element_key, %1 FROM %2 WHERE %3 = %4")
+                                  .arg(book.dateColumn, book.table, book.keyColumn, key));
+    }
+
+    QString storedValue(const QString &key)
+    {
+        return RefBook::value(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(book.valueColumn, book.table, book.keyColumn, key));
+    }
+
+private slots:
+    void initTestCase_data() { bothBooks(); }
+
+    void init()
+    {
+        TESTDB_OPEN();
+        QVERIFY(JobsFixture::insertElements());
+        chooseBook();
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    void listNewestFirst()
+    {
+        RefBook window(book.open);
+        QCOMPARE(window.listColumn(0), (QStringList{"01.03.2026 Гвозди", "15.01.2026 Краска МА-15",
+                                                   "15.01.2026 Рубероид", "01.01.2000 Рубероид"}));
+        QCOMPARE(window.listColumn(4), (QStringList{"01.03.2026", "15.01.2026", "15.01.2026", "01.01.2000"}));
+        QCOMPARE(window.listColumn(3).at(1), QStringLiteral("14.4.04-ABC1"));
+        QCOMPARE(window.listColumn(6), (QStringList{"", "т", "м2", "м2"}));
+        QCOMPARE(window.panel->tblReference->columnWidths, (QList<int>{5, 5, 603, 181, 96, 96, 96}));
+    }
+
+    void addRow()
+    {
+        RefBook window(book.open);
+        DialogAnswerer answerer;
+        PanelMaterialDated *panel = datedPanel(window);
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Рубероид"));
+        QCOMPARE(panel->lblMeasure->text(), QStringLiteral("/м2"));
+        window.type("edDate", "5.2.26");
+        window.type(book.valueField, "12,5");
+        window.save();
+        QCOMPARE(answerer.titles, QStringList());
+        const QString row = stored("5");
+        QVERIFY2(row == "1|2026-02-05" || row == "1|05.02.2026", qPrintable(row));
+        QVERIFY(sameNumber(storedValue("5"), "12.5"));
+        QCOMPARE(window.listColumn(0).at(1), QStringLiteral("05.02.2026 Рубероид"));
+        QCOMPARE(window.currentKey(), QString());
+    }
+
+    void editRow()
+    {
+        RefBook window(book.open);
+        DialogAnswerer answerer;
+        PanelMaterialDated *panel = datedPanel(window);
+        QVERIFY(window.clickKey("3"));
+        QCOMPARE(window.text("edDate"), QStringLiteral("15.01.2026"));
+        QCOMPARE(panel->cmbElement->cmbComboBox->currentCode(), QStringLiteral("1"));
+        QVERIFY(sameNumber(panel->edValue->dbText(), "68.9"));
+        QCOMPARE(panel->lblMeasure->text(), QStringLiteral("/м2"));
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Краска МА-15"));
+        QCOMPARE(panel->lblMeasure->text(), QStringLiteral("/т"));
+        window.type(book.valueField, "70");
+        window.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM " + book.table), QStringLiteral("4"));
+        QCOMPARE(stored("3").section('|', 0, 0), QStringLiteral("2"));
+        QVERIFY(sameNumber(storedValue("3"), "70"));
+    }
+
+    void materialWithoutUnit()
+    {
+        RefBook window(book.open);
+        PanelMaterialDated *panel = datedPanel(window);
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Краска МА-15"));
+        QCOMPARE(panel->lblMeasure->text(), QStringLiteral("/т"));
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Гвозди"));
+        QCOMPARE(panel->lblMeasure->text(), QString());
+    }
+
+    // Each book keeps its own count of decimals: a further one is refused as typed.
+    void decimalsOfTheBook()
+    {
+        QFETCH_GLOBAL(QString, bookName);
+        RefBook window(book.open);
+        window.type(book.valueField, "7,123456");
+        QCOMPARE(datedPanel(window)->edValue->dbText(), bookName == "prices" ? QStringLiteral("7.12")
+                                                                             : QStringLiteral("7.1234"));
+    }
+
+    void requiredFields_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("material") << "material" << "Выберите наименование";
+        QTest::newRow("date") << "date" << "Введите дату";
+        QTest::newRow("value") << "value" << "";
+    }
+
+    void requiredFields()
+    {
+        QFETCH_GLOBAL(QString, bookName);
+        QFETCH(QString, left);
+        QFETCH(QString, message);
+        if (message.isEmpty())
+            message = bookName == "prices" ? QStringLiteral("Введите цену") : QStringLiteral("Введите остаток");
+        RefBook window(book.open);
+        DialogAnswerer answerer;
+        if (left != "material")
+            QVERIFY(choose(datedPanel(window)->cmbElement->cmbComboBox, "Рубероид"));
+        if (left != "date")
+            window.type("edDate", "01.02.2026");
+        if (left != "value")
+            window.type(book.valueField, "3");
+        window.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM " + book.table), QStringLiteral("4"));
+    }
+
+    // The fragment is looked for in the nomenclature numbers without regard to case;
+    // "%" and "_" stay wildcards and a quote is just a character.
+    void searchByNumber_data()
+    {
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("lower case") << "abc" << QStringList{"2"};
+        QTest::newRow("upper case") << "ABC1" << QStringList{"2"};
+        QTest::newRow("one digit") << "7" << QStringList{"4"};
+        QTest::newRow("beginning with digits") << "12.1" << QStringList{"3", "1"};
+        QTest::newRow("wildcard") << "1_.1" << QStringList{"3", "1"};
+        QTest::newRow("quote") << "0'1" << QStringList();
+        QTest::newRow("no match") << "99" << QStringList();
+    }
+
+    void searchByNumber()
+    {
+        QFETCH(QString, fragment);
+        QFETCH(QStringList, keys);
+        RefBook window(book.open);
+        DialogAnswerer answerer;
+        answerer.queueText(fragment);
+        QTest::mouseClick(datedPanel(window)->pbSearch, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(answerer.titles, QStringList{searchTitle});
+        QCOMPARE(window.listColumn(1), keys);
+        QCOMPARE(window.currentKey(), QString());
+    }
+
+    // The fragment narrows the list until the end of the next clearing: that clearing
+    // still shows the narrowed list, the one after it every row.
+    void searchLastsOneClearing()
+    {
+        RefBook window(book.open);
+        DialogAnswerer answerer;
+        answerer.queueText("abc");
+        QTest::mouseClick(datedPanel(window)->pbSearch, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(window.listColumn(1), QStringList{"2"});
+        window.press(Qt::Key_Escape);
+        QCOMPARE(window.listColumn(1), QStringList{"2"});
+        window.press(Qt::Key_Escape);
+        QCOMPARE(window.listColumn(1).size(), 4);
+    }
+
+    // A cancelled search leaves the list as it was, and the next clearing shows all.
+    void cancelledSearch()
+    {
+        RefBook window(book.open);
+        DialogAnswerer answerer;
+        answerer.queueText("abc");
+        QTest::mouseClick(datedPanel(window)->pbSearch, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseClick(datedPanel(window)->pbSearch, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(answerer.titles, (QStringList{searchTitle, searchTitle}));
+        QCOMPARE(window.listColumn(1), QStringList{"2"});
+        window.press(Qt::Key_Escape);
+        QCOMPARE(window.listColumn(1).size(), 4);
+    }
+
+    void removeRow()
+    {
+        const BookSpec spec = bookSpec(book.open, book.table, book.keyColumn, book.valueColumn);
+        checkDelete(spec, "2");
+    }
+
+    // A material added through the combo's button comes back chosen.
+    void materialAddedThroughButton()
+    {
+        RefBook window(book.open);
+        DialogAnswerer answerer;
+        PanelMaterialDated *panel = datedPanel(window);
+        QTest::mouseClick(panel->cmbElement->pbSelect, Qt::LeftButton);
+        QApplication::processEvents();
+        auto *materials = qobject_cast<DlgZvJobTicketElements *>(QApplication::activeWindow());
+        QVERIFY(materials);
+        QCOMPARE(materials->windowTitle(), QStringLiteral("Справочник материалов работ"));
+        RefBook added([materials](QWidget *, const QString &, bool) -> QModMainWindow * { return materials; });
+        added.type("edElementName", "Олифа");
+        added.save();
+        QTRY_VERIFY(added.window.isNull());
+        QCOMPARE(panel->cmbElement->cmbComboBox->currentText(), QStringLiteral("Олифа"));
+        QCOMPARE(panel->cmbElement->cmbComboBox->currentCode(), QStringLiteral("9"));
+        QCOMPARE(answerer.titles, QStringList());
+    }
+};
+
+REFBOOK_RUSSIAN_TEST_MAIN(TestMaterialDated)
+#include "tst_db_materialdated.moc"
