@@ -2,7 +2,7 @@
 // Fixture rows of the status-log, document and print tests: a house, two requests, two
 // brigades and three employees (one without a profession), and the status window of a
 // request opened offscreen through the reference-book harness.
-#include "../refbooks/refbookharness.h"
+#include "refbookharness.h"
 
 #include "dlgorderstatus.h"
 #include "paneldocuments.h"

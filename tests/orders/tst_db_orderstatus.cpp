@@ -336,6 +336,53 @@ private slots:
         QCOMPARE(storedLines(2), QStringList());
     }
 
+    // The executor's "..." opens the brigades or the personnel book at the chosen executor;
+    // saved there, the executor comes back chosen under its new name.
+    void executorButton_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("brigade") << "бригада" << "1" << "edBrigadeName" << "Сантехническая бригада №1"
+                                 << "Сантехническая бригада №1";
+        QTest::newRow("employee") << "сотрудник" << "11" << "edElementName" << "Иванов Пётр Сергеевич"
+                                  << "Слесарь: Иванов Пётр Сергеевич";
+    }
+
+    void executorButton()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, code);
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        const bool brigade = kind == QStringLiteral("бригада");
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), brigade ? QString() : code,
+                              brigade ? code : QString()));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QCOMPARE(panel->cmbWorkerType->currentText(), kind);
+        QCOMPARE(panel->cmbWorker->cmbComboBox->currentCode(), code);
+        DialogAnswerer answerer;
+        QTest::mouseClick(panel->cmbWorker->pbSelect, Qt::LeftButton);
+        QApplication::processEvents();
+        QWidget *opened = QApplication::activeWindow();
+        QVERIFY(opened && opened != window.window);
+        QCOMPARE(QString::fromLatin1(opened->metaObject()->className()),
+                 QString::fromLatin1(brigade ? "DlgZvBrigades" : "DlgZvJobTicketElements"));
+        RefBook book([opened](QWidget *, const QString &, bool) { return qobject_cast<QModMainWindow *>(opened); });
+        QCOMPARE(book.currentKey(), code);
+        book.type(field, name);
+        book.save();
+        QTRY_VERIFY(book.window.isNull());
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(panel->cmbWorker->cmbComboBox->currentText(), shown);
+        QCOMPARE(panel->cmbWorker->cmbComboBox->currentCode(), code);
+    }
+
     // Esc in the window clears it and loads the current status again.
     void escapeReloads()
     {
