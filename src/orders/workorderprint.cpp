@@ -2,13 +2,11 @@
 
 #include "appglobals.h"
 #include "database.h"
-#include "programfolder.h"
-#include "reportfiles.h"
+#include "printformfile.h"
 #include "sqltextbuilders.h"
 #include "xmlreport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -200,10 +198,8 @@ void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int 
 QString printWorkOrder(const QString &orderKey, bool pageBreaks)
 {
     XmlReport report;
-    if (!report.load(templatePath(QStringLiteral("WO.xml"), templatesFolder()))) {
-        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), tr("Не найден файл шаблона"), QMessageBox::Ok);
+    if (!loadPrintTemplate(report, QStringLiteral("WO.xml")))
         return QString();
-    }
 
     const Head head = writeHead(report, orderKey);
     writeOptionalHead(report, QStringLiteral("HEADER_PLAN"), QStringLiteral("#plan_number_date#"), head.plan);
@@ -215,13 +211,5 @@ QString printWorkOrder(const QString &orderKey, bool pageBreaks)
         report.appendBlock();
     report.setTableSize(report.rowCount(), report.columnCount(), false);
 
-    const QString folder = reportsFolder();
-    const QString file = folder + QStringLiteral("/Order_%1.xml").arg(safeFileNamePart(head.fileNamePart));
-    if (folder.isEmpty() || !report.save(file, false)) {
-        QMessageBox::critical(nullptr, tr("Ошибка записи файла"),
-                              tr("Не удалось записать файл отчета %1").arg(QDir::toNativeSeparators(file)),
-                              QMessageBox::Ok);
-        return QString();
-    }
-    return file;
+    return savePrintReport(report, QStringLiteral("Order_"), head.fileNamePart);
 }

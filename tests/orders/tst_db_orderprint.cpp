@@ -15,20 +15,8 @@ using RefBookTest::RefBook;
 
 namespace {
 
-QList<QStringList> savedRows(const QString &file)
-{
-    return ReportTest::tableTexts(ReportTest::firstTable(ReportTest::readXml(file)));
-}
-
-// The 1-based rows after which the saved report breaks its pages.
-QList<int> pageBreakRows(const QString &file)
-{
-    QList<int> rows;
-    const QDomNodeList breaks = ReportTest::readXml(file).elementsByTagName(QStringLiteral("RowBreak"));
-    for (int i = 0; i < breaks.count(); ++i)
-        rows << breaks.at(i).firstChildElement(QStringLiteral("Row")).text().toInt();
-    return rows;
-}
+using ReportTest::pageBreakRows;
+using ReportTest::savedRows;
 
 // The first texts of the saved rows.
 QStringList firstCells(const QString &file)
@@ -73,21 +61,6 @@ class TestOrderPrint : public QObject
         QVERIFY(ReportTest::writeFile(target + QStringLiteral("/WO.xml"), text));
     }
 
-    QString convertedToXlsx(const QString &file)
-    {
-        const QString outDir = folder.filePath(QStringLiteral("converted"));
-        QProcess office;
-        office.setProcessChannelMode(QProcess::MergedChannels);
-        office.start(ReportTest::sofficePath(),
-                     {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                      QStringLiteral("xlsx"), QStringLiteral("--outdir"), outDir, file});
-        if (!office.waitForFinished(300000) || office.exitCode() != 0)
-            return QString();
-        const QString converted = outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".xlsx");
-        return QFileInfo::exists(converted) ? converted : QString();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -119,7 +92,8 @@ private slots:
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(file, reports() + QStringLiteral("/Order_2019-03-12_7.xml"));
 
-        const QString xlsx = convertedToXlsx(file);
+        const QString xlsx = ReportTest::convertedByLibreOffice(file, QStringLiteral("xlsx"),
+                                                                folder.filePath(QStringLiteral("converted")), profile.path());
         QVERIFY2(!xlsx.isEmpty(), "LibreOffice did not convert the report");
         QString error;
         const QJsonObject book = ReportTest::dumpXlsx(xlsx, &error);

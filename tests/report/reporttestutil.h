@@ -5,6 +5,8 @@
 // real files, reading saved files back as XML and XLSX files through openpyxl.
 
 #include <QDir>
+#include <QDomNodeList>
+#include <QFileInfo>
 #include <QDomDocument>
 #include <QFile>
 #include <QJsonDocument>
@@ -13,6 +15,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTextStream>
+#include <QUrl>
 
 namespace ReportTest {
 
@@ -120,6 +123,39 @@ inline QString sofficePath()
     if (path.isEmpty())
         path = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     return path;
+}
+
+// Cell texts of a saved report's first table, row by row.
+inline QList<QStringList> savedRows(const QString &file)
+{
+    return tableTexts(firstTable(readXml(file)));
+}
+
+// The 1-based rows after which a saved report breaks its pages.
+inline QList<int> pageBreakRows(const QString &file)
+{
+    QList<int> rows;
+    const QDomNodeList breaks = readXml(file).elementsByTagName(QStringLiteral("RowBreak"));
+    for (int i = 0; i < breaks.count(); ++i)
+        rows << breaks.at(i).firstChildElement(QStringLiteral("Row")).text().toInt();
+    return rows;
+}
+
+// The file converted by LibreOffice (its profile kept in `profileDir`) into the format
+// ("xlsx", "pdf") in `outDir`; empty when that fails.
+inline QString convertedByLibreOffice(const QString &file, const QString &format, const QString &outDir,
+                                      const QString &profileDir)
+{
+    QProcess office;
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(sofficePath(),
+                 {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileDir).toString(),
+                  QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format,
+                  QStringLiteral("--outdir"), outDir, file});
+    if (!office.waitForFinished(300000) || office.exitCode() != 0)
+        return QString();
+    const QString converted = outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QLatin1Char('.') + format;
+    return QFileInfo::exists(converted) ? converted : QString();
 }
 
 } // namespace ReportTest
