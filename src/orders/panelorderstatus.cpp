@@ -5,6 +5,7 @@
 #include "displaylayout.h"
 #include "durations.h"
 #include "keyfilter.h"
+#include "panelkeys.h"
 #include "orderdurationsql.h"
 #include "orderstatuses.h"
 #include "paneldocuments.h"
@@ -203,18 +204,7 @@ void PanelOrderStatus::connectWidgets()
 
 bool PanelOrderStatus::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (enterKeyFilter(watched, event)) {
-    case KeyNotHandled:
-        return QReferencePanel::eventFilter(watched, event);
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete:
-        operateDeletion();
-        return true;
-    default:
-        return true;
-    }
+    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }
 
 // ---- the inputs ----------------------------------------------------------------------------

@@ -236,12 +236,7 @@ private slots:
             return;
         }
         QVERIFY(breaks.size() >= 2);
-        for (int row : breaks) {
-            const int job = table.value(row - 1).value(0).toInt();
-            QVERIFY2(job > 0, qPrintable(QString::number(row)));
-            QCOMPARE(table.value(row).value(0), JobsHeading);
-            QCOMPARE(table.value(row + 1).value(0), QString::number(job + 1));
-        }
+        QCOMPARE(ReportTest::pageBreakFault(table, breaks, JobsHeading), QString());
     }
 
     // The order's number becomes part of the file name without leaving "Reports", which

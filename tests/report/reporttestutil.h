@@ -141,6 +141,23 @@ inline QList<int> pageBreakRows(const QString &file)
     return rows;
 }
 
+// What is wrong with the page breaks of a saved table ("" when nothing): each break must
+// follow a row whose first cell is a running number n, and the heading row (first cell
+// `heading`) and the row numbered n + 1 must come right after it.
+inline QString pageBreakFault(const QList<QStringList> &table, const QList<int> &breaks, const QString &heading)
+{
+    for (int row : breaks) {
+        const int number = table.value(row - 1).value(0).toInt();
+        if (number <= 0)
+            return QStringLiteral("the break after row %1 follows no numbered row").arg(row);
+        if (table.value(row).value(0) != heading)
+            return QStringLiteral("no heading after the break after row %1").arg(row);
+        if (table.value(row + 1).value(0) != QString::number(number + 1))
+            return QStringLiteral("row %1 does not go on after the break after row %2").arg(number + 1).arg(row);
+    }
+    return QString();
+}
+
 // The file converted by LibreOffice (its profile kept in `profileDir`) into the format
 // ("xlsx", "pdf") in `outDir`; empty when that fails.
 inline QString convertedByLibreOffice(const QString &file, const QString &format, const QString &outDir,
