@@ -8,6 +8,7 @@
 //             text kept in a list (the least any reader of the lines does).
 // Prints the best wall and CPU time of `rounds` runs (default 3) and the ratio
 // settings / floor.
+#include "benchsupport.h"
 #include "settingsfile.h"
 
 #include <QCoreApplication>
@@ -18,18 +19,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <time.h>
 
 namespace {
 
 QTextStream out(stdout);
-
-double cpuMilliseconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
 
 bool makeFile(const QString &path, int lines)
 {

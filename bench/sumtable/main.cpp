@@ -9,6 +9,7 @@
 //          (the detail rows and as many total rows), one QTableWidgetItem per cell.
 // Both run offscreen with sorting and screen updates off. Prints the best time of
 // `rounds` runs (default 3), the ratio sum / floor and the peak resident memory.
+#include "benchsupport.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "qsumtablewidget.h"
@@ -24,7 +25,6 @@
 #include <QTextStream>
 
 #include <sys/resource.h>
-#include <time.h>
 
 #include <utility>
 
@@ -69,23 +69,9 @@ public slots:
     }
 };
 
-bool openFile(const QString &file)
-{
-    ConnectionSettings settings;
-    settings.driver = QStringLiteral("QSQLITE");
-    settings.database = file;
-    QString error;
-    if (!openConnection(QStringLiteral("ZV_BASE"), settings, &error)) {
-        out << "cannot open " << file << ": " << error << Qt::endl;
-        return false;
-    }
-    setDefaultConnection(QStringLiteral("ZV_BASE"));
-    return true;
-}
-
 bool makeFile(const QString &file, int rows)
 {
-    if (!openFile(file))
+    if (!openBenchFile(file, out))
         return false;
     QSqlQuery q(mainDatabase);
     const bool ok =
@@ -102,15 +88,6 @@ bool makeFile(const QString &file, int rows)
     if (!ok)
         out << "cannot fill " << file << ": " << q.lastError().text() << Qt::endl;
     return ok;
-}
-
-// CPU time of the process in milliseconds: less disturbed than the wall clock by the
-// other work of a shared machine.
-double cpuMilliseconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 long peakKilobytes()
@@ -207,7 +184,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--run")) {
-        if (!openFile(args.value(3)))
+        if (!openBenchFile(args.value(3), out))
             return 1;
         return args.value(2) == QLatin1String("sum") ? runSum() : runFloor(args.value(4).toInt());
     }

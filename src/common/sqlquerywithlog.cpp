@@ -73,6 +73,30 @@ QString replaceOutsideQuotes(const QString &text, const QString &from, const QSt
     return result;
 }
 
+// True when the word SET outside quoted values is followed (after blanks) by "(".
+bool hasRowValueSet(const QString &text)
+{
+    bool inQuotes = false;
+    const int size = text.size();
+    for (int i = 0; i + 3 <= size; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\'')) {
+            inQuotes = !inQuotes;
+            continue;
+        }
+        if (inQuotes || (c != QLatin1Char('S') && c != QLatin1Char('s')))
+            continue;
+        if (text.midRef(i, 3).compare(QLatin1String("SET"), Qt::CaseInsensitive) != 0
+            || (i > 0 && isWordChar(text.at(i - 1))) || (i + 3 < size && isWordChar(text.at(i + 3))))
+            continue;
+        int next = i + 3;
+        while (next < size && text.at(next).isSpace())
+            ++next;
+        return next < size && text.at(next) == QLatin1Char('(');
+    }
+    return false;
+}
+
 } // namespace
 
 QSqlQueryWithLog::QSqlQueryWithLog(QSqlDatabase db)
@@ -167,7 +191,9 @@ bool QSqlQueryWithLog::splitRowValueUpdate(const QString &s, RowValueParts *part
 
 QString QSqlQueryWithLog::normalizeUpdate(const QString &query)
 {
-    if (query.left(6).toUpper() != QLatin1String("UPDATE"))
+    // Only the row-value form ("SET (") is rewritten; an UPDATE that assigns its columns
+    // one by one goes as written, without taking the statement apart.
+    if (!query.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) || !hasRowValueSet(query))
         return query;
     RowValueParts parts;
     if (!splitRowValueUpdate(normalizeStatement(query), &parts))

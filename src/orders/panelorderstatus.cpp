@@ -3,12 +3,16 @@
 #include "appglobals.h"
 #include "database.h"
 #include "displaylayout.h"
+#include "dlgzvbrigades.h"
+#include "dlgzvjobticketelements.h"
 #include "durations.h"
 #include "keyfilter.h"
-#include "panelkeys.h"
-#include "orderdurationsql.h"
 #include "orderstatuses.h"
+#include "orderstatussql.h"
 #include "paneldocuments.h"
+#include "panelkeys.h"
+#include "panelzvbrigades.h"
+#include "panelzvjobticketelements.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdivider.h"
@@ -21,16 +25,6 @@
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 
-#if __has_include("dlgzvbrigades.h") && __has_include("panelzvbrigades.h")
-#include "dlgzvbrigades.h"
-#include "panelzvbrigades.h"
-#define VELMORA_HAS_BRIGADES_WINDOW
-#endif
-#if __has_include("dlgzvjobticketelements.h") && __has_include("panelzvjobticketelements.h")
-#include "dlgzvjobticketelements.h"
-#include "panelzvjobticketelements.h"
-#define VELMORA_HAS_ELEMENTS_WINDOW
-#endif
 
 #include <QApplication>
 #include <QEvent>
@@ -281,27 +275,21 @@ void PanelOrderStatus::WorkerTypeChanged()
 void PanelOrderStatus::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
 {
     const QString kind = cmbWorkerType->currentCode();
-    QWidget *parent = QApplication::activeWindow();
-#ifdef VELMORA_HAS_BRIGADES_WINDOW
+    QModMainWindow *window = nullptr;
+    QReferencePanel *book = nullptr;
     if (kind == BrigadeKind) {
-        auto *window = new DlgZvBrigades(parent, code, true);
-        connect(window->panel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
-        window->show();
+        auto *brigades = new DlgZvBrigades(QApplication::activeWindow(), code, true);
+        window = brigades;
+        book = brigades->panel;
+    } else if (kind == EmployeeKind) {
+        auto *personnel = new DlgZvJobTicketElements(QApplication::activeWindow(), PersonnelElementType, code, true);
+        window = personnel;
+        book = personnel->panel;
+    } else {
         return;
     }
-#endif
-#ifdef VELMORA_HAS_ELEMENTS_WINDOW
-    if (kind == EmployeeKind) {
-        auto *window = new DlgZvJobTicketElements(parent, PersonnelElementType, code, true);
-        connect(window->panel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
-        window->show();
-        return;
-    }
-#endif
-    Q_UNUSED(kind)
-    Q_UNUSED(parent)
-    Q_UNUSED(comboBox)
-    Q_UNUSED(code)
+    connect(book, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
+    window->show();
 }
 
 void PanelOrderStatus::FocusChange()

@@ -55,6 +55,8 @@ private slots:
         QTest::newRow("fewer values than columns: unchanged") << "UPDATE t SET (a, b) = (1) WHERE k = 1"
                                                               << "UPDATE t SET (a, b) = (1) WHERE k = 1";
         QTest::newRow("plain assignments unchanged") << "UPDATE  t SET a = 1 WHERE k = 1" << "UPDATE  t SET a = 1 WHERE k = 1";
+        QTest::newRow("SET inside a longer name") << "UPDATE asset SET (a) = (1) WHERE offset = 1"
+                                                  << "UPDATE asset SET a = 1  WHERE offset = 1";
         QTest::newRow("sub-select unchanged") << "UPDATE t SET a = (SELECT 1) WHERE k = 1"
                                               << "UPDATE t SET a = (SELECT 1) WHERE k = 1";
         QTest::newRow("row-value text inside a quoted value") << "UPDATE t SET a = 'SET (x) = (y)' WHERE k = 1"

@@ -72,7 +72,13 @@ class StatusWindow : public RefBookTest::RefBook
 {
 public:
     explicit StatusWindow(const QString &orderKey = QStringLiteral("1"))
-        : RefBook(openWindow, orderKey)
+        : StatusWindow(openWindow, orderKey)
+    {
+    }
+
+    // A window opened elsewhere (by the order head), handed over by the factory.
+    StatusWindow(const RefBookTest::WindowFactory &factory, const QString &orderKey = QString())
+        : RefBook(factory, orderKey)
     {
         // The documents' own deferred first clearing has run once its actions exist.
         QTRY_VERIFY_WITH_TIMEOUT(status()->pnlDocuments->actDelete != nullptr, 5000);

@@ -4,7 +4,7 @@
 // the current status.
 #include "statusfixtures.h"
 
-#include "orderdurationsql.h"
+#include "orderstatussql.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcomboboxwithrefdialog.h"

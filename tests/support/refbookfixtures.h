@@ -1,30 +1,16 @@
 #pragma once
 // Fixture helpers of the reference-book tests: the tables and columns of later
 // subsystems that point at a book's entries, made only when the schema lacks them.
+#include "russianlocale.h"
 #include "testdb.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QStringList>
-#include <unistd.h>
 
-// Runs a book's test under the Russian system locale of the users' machines, whose
-// numbers are typed with a decimal comma. The locale is read once at process start,
-// so the program starts itself again with it set.
-#define REFBOOK_RUSSIAN_TEST_MAIN(TestObject)                                             \
-    int main(int argc, char **argv)                                                        \
-    {                                                                                      \
-        if (qgetenv("LC_ALL") != "ru_RU.UTF-8") {                                          \
-            qputenv("LC_ALL", "ru_RU.UTF-8");                                              \
-            execv("/proc/self/exe", argv);                                                 \
-            return 1;                                                                      \
-        }                                                                                  \
-        QApplication app(argc, argv);                                                      \
-        TestObject test;                                                                   \
-        QTEST_SET_MAIN_SOURCE_PATH                                                         \
-        return QTest::qExec(&test, argc, argv);                                            \
-    }
+// A book's test runs under the Russian system locale of the users' machines.
+#define REFBOOK_RUSSIAN_TEST_MAIN(TestObject) RUSSIAN_LOCALE_TEST_MAIN(TestObject)
 
 namespace RefBookFixture {
 

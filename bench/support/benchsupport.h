@@ -1,0 +1,34 @@
+#pragma once
+// What the benchmarks share: the main connection opened on an SQLite file with the
+// program's session settings, and the CPU time of the process.
+#include "database.h"
+#include "dbconnection.h"
+
+#include <QString>
+#include <QTextStream>
+
+#include <time.h>
+
+// Opens "ZV_BASE" on the file and makes it the main connection; tells `out` why not.
+inline bool openBenchFile(const QString &file, QTextStream &out)
+{
+    ConnectionSettings settings;
+    settings.driver = QStringLiteral("QSQLITE");
+    settings.database = file;
+    QString error;
+    if (!openConnection(QStringLiteral("ZV_BASE"), settings, &error)) {
+        out << "cannot open " << file << ": " << error << Qt::endl;
+        return false;
+    }
+    setDefaultConnection(QStringLiteral("ZV_BASE"));
+    return true;
+}
+
+// CPU time of the process in milliseconds: less disturbed than the wall clock by the
+// other work of a shared machine.
+inline double cpuMilliseconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}

@@ -1,0 +1,24 @@
+#include "panelkeys.h"
+
+#include "keyfilter.h"
+#include "qabstractbasepanel.h"
+
+namespace PanelKeys {
+
+bool handle(QAbstractBasePanel *panel, QObject *watched, QEvent *event)
+{
+    switch (enterKeyFilter(watched, event)) {
+    case KeyNotHandled:
+        return false;
+    case KeyClear:
+        panel->operateClearing(true);
+        return true;
+    case KeyDelete:
+        panel->operateDeletion();
+        return true;
+    default:
+        return true;
+    }
+}
+
+} // namespace PanelKeys

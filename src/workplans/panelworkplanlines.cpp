@@ -1,0 +1,482 @@
+#include "panelworkplanlines.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "displaylayout.h"
+#include "dlgcontextsearch.h"
+#include "dlgkoeff.h"
+#include "guifunctions.h"
+#include "keyfilter.h"
+#include "panelkeys.h"
+#include "panelcontextsearch.h"
+#include "panelhierarchy.h"
+#include "panelkoeff.h"
+#include "panelzvworkplanjoblines.h"
+#include "planexpenses.h"
+#include "qdivider.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "sqlquerywithlog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+using PlanExpenses::keyLiteral;
+
+namespace {
+
+QFont boldFont(const QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setWeight(75);
+    return font;
+}
+
+// A caption over the inputs; it wraps rather than widen its column beyond the window.
+QLabel *caption(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+// Computed values are written into the fields too: the length leaves room for the whole
+// number with its sign and separator, so that the toolkit never cuts a shown value.
+QDoubleEdit *numberEdit(QWidget *parent, const QString &name, int digits, int decimals, bool enabled = true)
+{
+    auto *edit = new QDoubleEdit(digits, decimals, parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(qMax(10, digits + 2));
+    edit->setEnabled(enabled);
+    return edit;
+}
+
+QPopComboBoxWithRefDialog *koefCombo(QWidget *parent)
+{
+    auto *combo = new QPopComboBoxWithRefDialog(parent);
+    combo->cmbComboBox->setMaxVisibleItems(10);
+    combo->cmbComboBox->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: 55px; max-width: 55px; }"));
+    return combo;
+}
+
+} // namespace
+
+PanelWorkPlanLines::PanelWorkPlanLines(QWidget *parent, QString code, bool notifySaved, QString PlanKey,
+                                       QString TypePlanLine, QString PlanLineKey)
+    : QReferencePanel(parent, notifySaved ? (EmitSignals | RowHeight) : RowHeight, code)
+    , PlanKey(PlanKey)
+    , TypePlanLine(TypePlanLine)
+    , PlanLineKey(PlanLineKey)
+{
+    setObjectName(QStringLiteral("PanelWorkPlanLines"));
+    createWidgets();
+    installFilterRecursive(this, this);
+    createActions();
+}
+
+// ---- form ---------------------------------------------------------------------------
+
+void PanelWorkPlanLines::createWidgets()
+{
+    lblName->hide();
+    edName->hide();
+    gridLayout->removeWidget(lblList);
+    gridLayout->removeWidget(cmbList);
+    lblList->setText(tr("Список работ плана"));
+    lblList->setMinimumWidth(110);
+    gridLayout->addWidget(lblList, 1, 1);
+    gridLayout->addWidget(cmbList, 1, 2, 1, 13);
+
+    createInputs();
+    placeInputs();
+    // Long job names must not widen the form beyond its window: the combos of the list and
+    // of the job picker are as wide as the grid makes them and show the rest in their lists.
+    QList<QComboBox *> longNames{cmbList};
+    for (int level = 0; level < pnlJob->levels; ++level)
+        longNames << pnlJob->cmbName[level];
+    for (QComboBox *combo : longNames) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+    }
+    const QList<int> stretches{0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1};
+    for (int column = 0; column < stretches.size(); ++column)
+        gridLayout->setColumnStretch(column, stretches.at(column));
+
+    pnlJobLines = new PanelZvWorkPlanJobLines(this, QString(), false);
+    pnlJobLines->PlanKey = PlanKey;
+    pnlJobLines->setEnabled(!pnlJob->currentKey().isEmpty());
+    divJobLines = new QDivider(this, tr("Материалы; машины и механизмы; персонал"));
+    gridLayout->addWidget(divJobLines, 7, 0, 1, 15);
+    gridLayout->addWidget(pnlJobLines, 8, 0, 1, 15);
+
+    setupList();
+    populate();
+
+    connect(cmbKoefNorm->cmbComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(koefNormChanged()));
+    connect(cmbKoefInsurance->cmbComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(koefInsuranceChanged()));
+    connect(cmbKoefOther->cmbComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(koefOtherChanged()));
+    for (QPopComboBoxWithRefDialog *combo : {cmbKoefNorm, cmbKoefInsurance, cmbKoefOther})
+        connect(combo, SIGNAL(selectFromList(QPopComboBoxWithRefDialog *, QString)), this,
+                SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));
+    connect(pnlJob, SIGNAL(HierarchyChanges(bool, QString)), this, SLOT(JobKeyChanged()));
+    connect(pnlJobLines, SIGNAL(SumMaterialsChanged(QString)), this, SLOT(RecalcFromMaterials(QString)));
+    connect(pbContextSearchJob, SIGNAL(clicked()), this, SLOT(pbContextSearchJob_clicked()));
+    connectAll();
+}
+
+void PanelWorkPlanLines::createInputs()
+{
+    lblJob = new QLabel(tr("Работа"), this);
+    lblJob->setFont(boldFont(lblJob));
+    lblJob->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pnlJob = new PanelHierarchy(this, 4, QStringLiteral("zv_jobs"), QStringLiteral("job_name"),
+                                QStringLiteral("job_key"), QStringLiteral("hierarchy_key"));
+    pbContextSearchJob = new QPushButton(tr("Поиск"), this);
+    pbContextSearchJob->setObjectName(QStringLiteral("pbContextSearchJob"));
+    pbContextSearchJob->setFont(boldFont(pbContextSearchJob));
+    pbContextSearchJob->setAutoDefault(false);
+    pbContextSearchJob->setProperty("buttonNoClickByEnter", true);
+    setFocusProxy(pbContextSearchJob);
+
+    edNumberOfWorks = new QSelLineEdit(this, 0);
+    edNumberOfWorks->setObjectName(QStringLiteral("edNumberOfWorks"));
+    edNumberOfWorks->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{1,5}$")), edNumberOfWorks));
+    edNumberOfWorks->setMaxLength(5);
+    edNumberOfWorks->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edVolume = numberEdit(this, QStringLiteral("edVolume"), 10, 4);
+    lblMeasure = new QLabel(this);
+    lblMeasure->setObjectName(QStringLiteral("lblMeasure"));
+    lblMeasure->setWordWrap(true);
+    cmbKoefNorm = koefCombo(this);
+    edNorm = numberEdit(this, QStringLiteral("edNorm"), 15, 7, false);
+    edNormBy = numberEdit(this, QStringLiteral("edNormBy"), 17, 7, false);
+    edTime = numberEdit(this, QStringLiteral("edTime"), 17, 4);
+    edPrice = numberEdit(this, QStringLiteral("edPrice"), 17, 4);
+    cmbKoefInsurance = koefCombo(this);
+    edInsurance = numberEdit(this, QStringLiteral("edInsurance"), 17, 4, false);
+    cmbKoefOther = koefCombo(this);
+    edOther = numberEdit(this, QStringLiteral("edOther"), 17, 4, false);
+    edMachines = numberEdit(this, QStringLiteral("edMachines"), 17, 4);
+    edMaterials = numberEdit(this, QStringLiteral("edMaterials"), 17, 4);
+    edSumFull = numberEdit(this, QStringLiteral("edSumFull"), 17, 2, false);
+}
+
+void PanelWorkPlanLines::placeInputs()
+{
+    gridLayout->addWidget(lblJob, 2, 0);
+    gridLayout->addWidget(pnlJob, 2, 1, 1, 13);
+    gridLayout->addWidget(pbContextSearchJob, 2, 14);
+
+    // Captions of one column span rows 3 to 5; a caption over two columns stands in row 3
+    // with a rule under it and the captions of its two columns in row 5.
+    const QList<QPair<int, QString>> single{
+        {0, tr("Количество\nработ\nв расчетном\nпериоде")}, {1, tr("Объем")}, {2, tr("Ед. измер.")},
+        {5, tr("Расход\nна объем,\nчел.-час")}, {6, tr("Время,\nчас")}, {7, tr("Оплата\nтруда,\nруб/час")},
+        {12, tr("Эксплуатация\nмашин,\nруб")}, {13, tr("Затраты на\nматериалы,\nруб")},
+        {14, tr("Сумма\nработы,\nруб")}};
+    for (const auto &item : single)
+        gridLayout->addWidget(caption(this, item.second), 3, item.first, 3, 1);
+    const QList<QStringList> pairs{{QStringLiteral("3"), tr("Норма на ед. измер.,"), tr("коэф."), tr("чел.-час")},
+                                   {QStringLiteral("8"), tr("Страховые взносы,"), tr("коэф."), tr("руб")},
+                                   {QStringLiteral("10"), tr("Прочие,"), tr("коэф."), tr("руб")}};
+    for (const QStringList &pair : pairs) {
+        const int column = pair.at(0).toInt();
+        gridLayout->addWidget(caption(this, pair.at(1)), 3, column, 1, 2);
+        gridLayout->addWidget(new QDivider(this, QString()), 4, column, 1, 2);
+        gridLayout->addWidget(caption(this, pair.at(2)), 5, column);
+        gridLayout->addWidget(caption(this, pair.at(3)), 5, column + 1);
+    }
+
+    gridLayout->addWidget(edNumberOfWorks, 6, 0, Qt::AlignRight);
+    const QList<QWidget *> inputs{edVolume,   lblMeasure,       edNorm,       edNormBy,    edTime,
+                                  edPrice,    cmbKoefInsurance, edInsurance,  cmbKoefOther, edOther,
+                                  edMachines, edMaterials,      edSumFull};
+    const QList<int> columns{1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    for (int i = 0; i < inputs.size(); ++i)
+        gridLayout->addWidget(inputs.at(i), 6, columns.at(i));
+    gridLayout->addWidget(cmbKoefNorm, 6, 3);
+}
+
+void PanelWorkPlanLines::setupList()
+{
+    tblReference->columnTitles =
+        QStringList{tr("Наименование"), QStringLiteral("line_key"), tr("Кол-во\nработ"), tr("Объем"), tr("Время"),
+                    tr("Норма на ед.\nизмер., чел.-час"), tr("Расход на объем,\nчел.-час"), tr("Оплата\nтруда, руб/час"),
+                    tr("Страховые\nвзносы, руб"), tr("Прочие,\nруб"), tr("Эксплуатация\nмашин, руб"),
+                    tr("Затраты на\nматериалы, руб"), tr("Сумма\nработы, руб"), QString()};
+    tblReference->columnWidths = distributeColumnWidths({220, 1, 60, 50, 50, 100, 120, 120, 90, 90, 90, 90, 90, 20},
+                                                        {2}, {1, 13}, 1200, 25);
+    tblReference->hiddenColumns = QList<int>{1, 13};
+    tblReference->setCheckColumns(QList<int>{13});
+    tblReference->fillColumn = 0;
+    tblReference->widthMode = 2;
+    tblReference->setupColumns();
+}
+
+// ---- list -------------------------------------------------------------------------
+
+QString PanelWorkPlanLines::listQuery()
+{
+    const QString column = PlanExpenses::lineKeyColumn(TypePlanLine);
+    return QStringLiteral("SELECT ZVJ.job_name_full, PL.line_key, PL.number_of_works, PL.volume, PL.temp_by, PL.norm, "
+                          "PL.norm_by, PL.price, PL.insurance, PL.other, PL.sum_by_volume, PL.cost_materials, "
+                          "PL.sum_full, PO.order_key FROM %1ZV_Work_Plans_Lines PL "
+                          "JOIN %1zv_jobs ZVJ ON ZVJ.job_key = PL.job_key %2 "
+                          "WHERE PL.Plan_key = %3 AND PL.%4 = %5 ORDER BY PL.line_key")
+        .arg(tablePrefix, PlanExpenses::orderJoin(TypePlanLine, QStringLiteral("PL"), QStringLiteral("PO")),
+             keyLiteral(PlanKey), column, keyLiteral(PlanLineKey));
+}
+
+void PanelWorkPlanLines::populate()
+{
+    const bool rowWasChosen = cmbList->currentIndex() >= 0;
+    tblReference->clear();
+    populateList();
+    tblReference->clearSelection();
+    cmbList->setCurrentIndex(-1);
+    if (rowWasChosen)
+        operateSelection(-1);
+    populateComboBox();
+}
+
+// ---- record protocol ----------------------------------------------------------------
+
+QString PanelWorkPlanLines::selectQuery()
+{
+    return QStringLiteral("SELECT volume, norm, norm_by, price, insurance, other, sum_by_volume, cost_materials, "
+                          "sum_full, number_of_works, job_key, temp_by, koeff_norm, koeff_insur, koeff_other "
+                          "FROM %2ZV_Work_Plans_Lines WHERE line_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelWorkPlanLines::operateSelection(int index)
+{
+    disconnectAll();
+    recordLoaded = true;
+    if (index < 0) {
+        operateClearing(false);
+    } else {
+        loadRecord();
+        pnlJobLines->setEnabled(!loadedJobKey.isEmpty());
+        if (!loadedJobKey.isEmpty()) {
+            pnlJobLines->JobKey = loadedJobKey;
+            pnlJobLines->LineKey = cmbList->currentCode();
+            pnlJobLines->populate();
+        }
+    }
+    connectAll();
+    emit rowSelected(cmbList->currentCode());
+}
+
+void PanelWorkPlanLines::fillFields(QSqlQuery query)
+{
+    recordLoaded = true;
+    ++quietDepth;
+    const auto text = [&query](int column) { return variantText(query.value(column)); };
+    edVolume->setText(text(0));
+    pnlJobLines->Volume = edVolume->dbText();
+    edNorm->setText(text(1));
+    edNormBy->setText(text(2));
+    edPrice->setText(text(3));
+    edInsurance->setText(text(4));
+    edOther->setText(text(5));
+    edMachines->setText(text(6));
+    edMaterials->setText(text(7));
+    edSumFull->setText(text(8));
+    edNumberOfWorks->setText(text(9));
+    pnlJob->setKey(text(10));
+    edTime->setText(text(11));
+    loadedJobKey = pnlJob->currentKey();
+    loadedKoefs = QStringList{text(12), text(13), text(14)};
+    JobKeyChanged();
+    loadedKoefs.clear();
+    --quietDepth;
+    // A field narrower than its number shows the leading digits.
+    for (QDoubleEdit *edit : findChildren<QDoubleEdit *>(QString(), Qt::FindDirectChildrenOnly))
+        edit->setCursorPosition(0);
+}
+
+// The values of the form's fields, in the order of the fourteen value columns from volume
+// to koeff_other.
+QStringList PanelWorkPlanLines::valueLiterals()
+{
+    return QStringList{sqlValue(edVolume->dbText()),
+                       sqlValue(edNorm->dbText()),
+                       sqlValue(edNormBy->dbText()),
+                       sqlValue(edPrice->dbText()),
+                       sqlValue(edInsurance->dbText()),
+                       sqlValue(edOther->dbText()),
+                       sqlValue(edMachines->dbText()),
+                       sqlValue(edMaterials->dbText()),
+                       sqlValue(edSumFull->dbText()),
+                       sqlValue(edNumberOfWorks->text()),
+                       sqlValue(edTime->dbText()),
+                       sqlValue(cmbKoefNorm->cmbComboBox->currentCode()),
+                       sqlValue(cmbKoefInsurance->cmbComboBox->currentCode()),
+                       sqlValue(cmbKoefOther->cmbComboBox->currentCode())};
+}
+
+QString PanelWorkPlanLines::insertQuery()
+{
+    return PlanExpenses::fillStatement(
+        QStringLiteral("INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, %1, job_key, volume, norm, norm_by, "
+                       "price, insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, "
+                       "koeff_norm, koeff_insur, koeff_other) VALUES (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, "
+                       "%12, %13, %14, %15, %16, %17, %18, %19)"),
+        QStringList{PlanExpenses::lineKeyColumn(TypePlanLine), sqlValue(recordCode), sqlValue(PlanKey),
+                    sqlValue(PlanLineKey), sqlValue(pnlJob->currentKey())}
+            + valueLiterals());
+}
+
+QString PanelWorkPlanLines::updateQuery()
+{
+    return PlanExpenses::fillStatement(
+        QStringLiteral("UPDATE ZV_Work_Plans_Lines SET (job_key, volume, norm, norm_by, price, insurance, other, "
+                       "sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, koeff_norm, "
+                       "koeff_insur, koeff_other) = (%5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, "
+                       "%18, %19) WHERE line_key = %2 AND Plan_key = %3 AND %1 = %4"),
+        QStringList{PlanExpenses::lineKeyColumn(TypePlanLine), sqlValue(cmbList->currentCode()), sqlValue(PlanKey),
+                    keyLiteral(PlanLineKey), sqlValue(pnlJob->currentKey())}
+            + valueLiterals());
+}
+
+QString PanelWorkPlanLines::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %4ZV_Work_Plans_Lines WHERE line_key = %1 AND Plan_key = %2 AND %3 = %5")
+        .arg(sqlValue(cmbList->currentCode()), sqlValue(PlanKey), PlanExpenses::lineKeyColumn(TypePlanLine),
+             tablePrefix, keyLiteral(PlanLineKey));
+}
+
+void PanelWorkPlanLines::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Work_Plans_Lines").arg(tablePrefix));
+}
+
+// A deleted job takes its resources, in the deletion's transaction.
+bool PanelWorkPlanLines::beforeDelete()
+{
+    QSqlQueryWithLog query(mainDatabase);
+    const bool deleted = PlanExpenses::deleteJobResources(query, cmbList->currentCode());
+    errorMessage(query, 3);
+    return deleted;
+}
+
+// ---- save, delete, clear --------------------------------------------------------------
+
+void PanelWorkPlanLines::operateSaving()
+{
+    if (!fineFields())
+        return;
+    if (pnlJob->cmbName[0]->currentCode().isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбрана работа!"), QMessageBox::Ok);
+        pnlJob->cmbName[0]->setFocus();
+        return;
+    }
+    const bool inserting = !needUpdate();
+    if (!saveRecord())
+        return;
+    pnlJobLines->JobKey = loadedJobKey;
+    pnlJobLines->LineKey = recordCode;
+    if (!pnlJobLines->AllFieldsInLineIsEmpty())
+        pnlJobLines->operateSaving();
+    const QString code = cmbList->currentCode();
+    populate();
+    cmbList->select(code);
+    if (inserting) {
+        // The form stays a new job: its resources belong to no saved job yet, and a change
+        // of its volume must not rewrite the resources of the job just saved.
+        pnlJobLines->LineKey.clear();
+        pnlJobLines->JobKey = pnlJob->currentKey();
+    }
+    emit JobSumChanged();
+}
+
+void PanelWorkPlanLines::operateDeletion()
+{
+    QReferencePanel::operateDeletion();
+    populate();
+    emit JobSumChanged();
+}
+
+void PanelWorkPlanLines::operateClearing(bool changeFocus)
+{
+    Q_UNUSED(changeFocus)
+    const QWidget *focused = QApplication::focusWidget();
+    const bool onList = focused && (focused == cmbList || focused == cmbList->lineEdit());
+    if (!onList && cmbList->currentIndex() >= 0) {
+        populateComboBox();
+        pnlJobLines->operateClearing(false);
+        return;
+    }
+    fullClear();
+}
+
+void PanelWorkPlanLines::operateClearing()
+{
+    operateClearing(false);
+}
+
+void PanelWorkPlanLines::fullClear()
+{
+    recordLoaded = false;
+    ++quietDepth;
+    // The resources panel lets go of the job first: nothing computed while the form is
+    // emptied may reach the resources of the job shown before.
+    pnlJobLines->LineKey.clear();
+    pnlJobLines->JobKey.clear();
+    {
+        const QSignalBlocker blocker(cmbList);
+        cmbList->setCurrentIndex(-1);
+    }
+    clearWidgets(this);
+    pnlJob->setKey(QString());
+    loadedJobKey.clear();
+    recordCode.clear();
+    --quietDepth;
+    JobKeyChanged();
+    tblReference->clearSelection();
+    populateComboBox();
+    pnlJobLines->operateClearing(true);
+    if (pnlJob->cmbName[0])
+        pnlJob->cmbName[0]->setFocus();
+}
+
+bool PanelWorkPlanLines::eventFilter(QObject *watched, QEvent *event)
+{
+    return PanelKeys::handle(this, watched, event) || QReferencePanel::eventFilter(watched, event);
+}
+
+// ---- job search and the coefficients' book ---------------------------------------------
+
+void PanelWorkPlanLines::pbContextSearchJob_clicked()
+{
+    auto *search = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("zv_jobs"),
+                                        QStringLiteral("job_name"), QStringLiteral("job_key"));
+    connect(search->panel, SIGNAL(ContextSearchClose(QString)), this, SLOT(ContextJob(QString)));
+    search->show();
+}
+
+void PanelWorkPlanLines::ContextJob(QString JobKey)
+{
+    pnlJob->setKey(JobKey);
+    JobKeyChanged();
+}
+
+void PanelWorkPlanLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
+{
+    auto *book = new DlgKoeff(QApplication::activeWindow(), code, true);
+    connect(book->panel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
+    book->show();
+}

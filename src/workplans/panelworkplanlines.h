@@ -1,0 +1,118 @@
+#pragma once
+// The jobs of one expense line of a work plan (table ZV_Work_Plans_Lines): a list of the
+// line's jobs and a one-row form that edits one job at a time, costed from the jobs
+// directory with the price index of the plan's house and the coefficients valid at the
+// plan date, with the job's resources (PanelZvWorkPlanJobLines) below the form. After
+// every save and every delete command it emits JobSumChanged, on which the expense
+// panel re-reads the line's total.
+//
+// The panel has two modes: new (recordLoaded false) and loaded (a list row chosen). On a
+// loaded row the pay, machine and material costs of the job are kept, and the sum
+// follows only the number of works, the machines, the materials and the resources.
+#include "qreferencepanel.h"
+
+class PanelHierarchy;
+class PanelZvWorkPlanJobLines;
+class QDivider;
+class QDoubleEdit;
+class QLabel;
+class QPopComboBoxWithRefDialog;
+class QPushButton;
+class QSelLineEdit;
+
+class PanelWorkPlanLines : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelWorkPlanLines(QWidget *parent, QString code, bool notifySaved, QString PlanKey, QString TypePlanLine,
+                       QString PlanLineKey);
+
+    const QString PlanKey;
+    const QString TypePlanLine;  // "const", "defect" or "manage"
+    const QString PlanLineKey;
+    QString loadedJobKey;
+    QString baseNorm;            // labour norm of the chosen job
+    bool recordLoaded = false;
+
+    QLabel *lblJob = nullptr;
+    PanelHierarchy *pnlJob = nullptr;
+    QPushButton *pbContextSearchJob = nullptr;
+    QSelLineEdit *edNumberOfWorks = nullptr;
+    QDoubleEdit *edVolume = nullptr;
+    QLabel *lblMeasure = nullptr;
+    QPopComboBoxWithRefDialog *cmbKoefNorm = nullptr;
+    QDoubleEdit *edNorm = nullptr;
+    QDoubleEdit *edNormBy = nullptr;
+    QDoubleEdit *edTime = nullptr;
+    QDoubleEdit *edPrice = nullptr;
+    QPopComboBoxWithRefDialog *cmbKoefInsurance = nullptr;
+    QDoubleEdit *edInsurance = nullptr;
+    QPopComboBoxWithRefDialog *cmbKoefOther = nullptr;
+    QDoubleEdit *edOther = nullptr;
+    QDoubleEdit *edMachines = nullptr;
+    QDoubleEdit *edMaterials = nullptr;
+    QDoubleEdit *edSumFull = nullptr;
+    QDivider *divJobLines = nullptr;
+    PanelZvWorkPlanJobLines *pnlJobLines = nullptr;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+    bool beforeDelete() override;
+
+signals:
+    void JobSumChanged();
+
+public slots:
+    void populate();
+    void operateSaving() override;
+    void operateSelection(int index) override;
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    bool AllFieldsEmpty();
+    void JobKeyChanged();
+    void VolumeChanged();
+    void PriceChanged();
+    void RecalcFromMaterials(QString sum);
+    void SumRecalc();
+    void SumFullRecalc();
+    void operateDeletion() override;
+    void pbContextSearchJob_clicked();
+    void ContextJob(QString JobKey);
+    void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
+    void populateComboBox() override;
+    void connectAll();
+    void disconnectAll();
+    QString getKoefValue(QString KoefValueName);
+    void koefChanged(int KoefCode);
+    void koefNormChanged();
+    void koefInsuranceChanged();
+    void koefOtherChanged();
+
+private:
+    void createWidgets();
+    void createInputs();
+    void placeInputs();
+    void setupList();
+    void fullClear();
+    QStringList valueLiterals();
+    // The value of the coefficient chosen in the combo ("" when none is chosen).
+    QString chosenKoefValue(QPopComboBoxWithRefDialog *combo);
+    // The coefficient list of a combo: the coefficients valid at the plan date that pass
+    // `nameFilter`, followed by those of `alwaysOffered` that are not among them.
+    QString koefListQuery(const QString &validity, const QString &nameFilter, const QStringList &alwaysOffered);
+    QString koefDefault(const QString &word, const QString &validity);
+    void fillKoefCombo(QPopComboBoxWithRefDialog *combo, const QString &query, const QString &code);
+
+    // While a row loads or the form is emptied, changes of the coefficient combos recompute
+    // nothing: the stored norm, insurance and other charges stay as they were stored.
+    int quietDepth = 0;
+    // The coefficients of the row being loaded (norm, insurance, other), which its lists
+    // must offer and keep chosen.
+    QStringList loadedKoefs;
+};

@@ -1,0 +1,316 @@
+// The cost calculation of a plan's job: prices from the job's unit costs at the plan's
+// price index, the coefficients valid at the plan date, the labour and time from the
+// volume, and the job's sum. Every amount is a decimal text; a result is rounded to the
+// decimals of its field before it is shown.
+#include "panelworkplanlines.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "database.h"
+#include "dbconnection.h"
+#include "decimaltext.h"
+#include "panelhierarchy.h"
+#include "panelzvworkplanjoblines.h"
+#include "planexpenses.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qsellineedit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+#include <tuple>
+
+namespace {
+
+// a x b, rounded to `decimals` places (an empty or zero factor gives zero).
+QString product(const QString &a, const QString &b, int decimals)
+{
+    return roundNumber(multiplyNumbers(a, b, 8), decimals);
+}
+
+void cursorToStart(QLineEdit *edit)
+{
+    if (edit)
+        edit->setCursorPosition(0);
+}
+
+// The number with the field's decimals; a field narrower than its number shows the
+// leading digits.
+void showNumber(QDoubleEdit *edit, const QString &number)
+{
+    edit->setText(number.isEmpty() ? number : roundNumber(number, edit->decimals()));
+    cursorToStart(edit);
+}
+
+// a + b as the database adds two columns: empty (NULL) when either is empty.
+QString columnSum(const QString &a, const QString &b, bool subtract)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return QString();
+    return subtract ? subtractNumbers(a, b) : addNumbers(a, b);
+}
+
+const char *const otherWord = "проч";
+const char *const insuranceWord = "страх";
+
+} // namespace
+
+// ---- the job ------------------------------------------------------------------------
+
+void PanelWorkPlanLines::JobKeyChanged()
+{
+    const QString key = pnlJob->currentKey();
+    populateComboBox();
+    // The resources shown are those of the job being edited: none for a new one.
+    pnlJobLines->JobKey = key;
+    pnlJobLines->LineKey = cmbList->currentCode();
+    pnlJobLines->setEnabled(!key.isEmpty());
+    pnlJobLines->populate();
+
+    if (key.isEmpty()) {
+        lblMeasure->clear();
+        baseNorm.clear();
+        edPrice->clear();
+        edMachines->clear();
+        edMaterials->clear();
+    } else {
+        lblMeasure->setText(selectText(QStringLiteral("SELECT measure_name FROM %2zv_jobs ZJ LEFT JOIN %2zv_measures ZM "
+                                                      "ON ZM.measure_key = ZJ.measure_key WHERE ZJ.job_key = %1")
+                                           .arg(PlanExpenses::keyLiteral(key), tablePrefix)));
+        baseNorm = selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("labor_norm"), QStringLiteral("job_key"),
+                                  sqlValue(key), true);
+        if (!recordLoaded) {
+            QSqlQuery costs(mainDatabase);
+            QString worker, mechanic, mechanism, material;
+            if (costs.exec(QStringLiteral("SELECT worker_exp_sum, mechanic_exp_sum, mechanism_exp_sum, "
+                                          "material_exp_sum FROM %1zv_jobs WHERE job_key = %2")
+                               .arg(tablePrefix, PlanExpenses::keyLiteral(key)))
+                && costs.next()) {
+                worker = variantText(costs.value(0));
+                mechanic = variantText(costs.value(1));
+                mechanism = variantText(costs.value(2));
+                material = variantText(costs.value(3));
+            }
+            const QString index = priceIndexCoefficient(QStringLiteral("plan"), PlanKey);
+            showNumber(edPrice, roundNumber(multiplyNumbers(columnSum(worker, mechanic, false), index, 4), 2));
+            showNumber(edMachines, roundNumber(multiplyNumbers(columnSum(mechanism, mechanic, true), index, 4), 2));
+            showNumber(edMaterials, roundNumber(multiplyNumbers(material, index, 4), 2));
+        }
+    }
+    koefChanged(1);
+}
+
+// ---- coefficients --------------------------------------------------------------------
+
+QString PanelWorkPlanLines::koefListQuery(const QString &validity, const QString &nameFilter,
+                                          const QStringList &alwaysOffered)
+{
+    static const QString columns =
+        QStringLiteral("SELECT koef_value || ' (' || COALESCE(koef_name_short, '') || ')', koef_key FROM %1zv_koeff ");
+    QString query = columns.arg(tablePrefix) + validity + nameFilter;
+    QStringList keys;
+    for (const QString &key : alwaysOffered) {
+        const QString literal = PlanExpenses::keyLiteral(key);
+        if (!key.isEmpty() && !keys.contains(literal))
+            keys << literal;
+    }
+    if (!keys.isEmpty()) {
+        const QString list = keys.join(QStringLiteral(", "));
+        query += QStringLiteral(" AND NOT(koef_key IN (%1)) UNION ALL ").arg(list) + columns.arg(tablePrefix)
+                 + QStringLiteral("WHERE koef_key IN (%1)").arg(list);
+    }
+    return query;
+}
+
+QString PanelWorkPlanLines::koefDefault(const QString &word, const QString &validity)
+{
+    return selectByFilter(QStringLiteral("zv_koeff"), QStringLiteral("koef_key"), QStringLiteral("koef_name"), word,
+                          false,
+                          QStringLiteral("AND NOT (lower(koef_name_short) LIKE '%%1%вып%') %2 ORDER BY koef_key")
+                              .arg(word, validity));
+}
+
+void PanelWorkPlanLines::fillKoefCombo(QPopComboBoxWithRefDialog *combo, const QString &query, const QString &code)
+{
+    combo->cmbComboBox->populate(query);
+    combo->cmbComboBox->select(code);
+    cursorToStart(combo->cmbComboBox->lineEdit());
+}
+
+void PanelWorkPlanLines::populateComboBox()
+{
+    const QDate date = PlanExpenses::planDate(PlanKey);
+    const QString day = DbDialect::dateLiteral(date);
+    const QString validAt =
+        QStringLiteral("(zv_koeff.start_date<=%1) AND (zv_koeff.end_date IS NULL OR zv_koeff.end_date>%1)").arg(day);
+    const QString validity = date.isValid() ? QStringLiteral("WHERE ") + validAt
+                                            : QStringLiteral("WHERE (zv_koeff.end_date IS NULL)");
+    const QString defaultValidity = date.isValid() ? QStringLiteral("AND ") + validAt
+                                                   : QStringLiteral("AND zv_koeff.end_date IS NULL");
+    // While a row loads its stored coefficients stay chosen, also one that is no longer
+    // valid at the plan date.
+    const bool keepChosen = quietDepth > 0;
+    const QString storedNorm = keepChosen ? loadedKoefs.value(0) : QString();
+    const QString storedInsurance = keepChosen ? loadedKoefs.value(1) : QString();
+    const QString storedOther = keepChosen ? loadedKoefs.value(2) : QString();
+
+    const QString jobKoef = selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("koeff_2"),
+                                           QStringLiteral("job_key"), sqlValue(pnlJob->currentKey()), true);
+    QStringList normOffered{jobKoef};
+    if (keepChosen)
+        normOffered << storedNorm;
+    fillKoefCombo(cmbKoefNorm, koefListQuery(validity, QString(), normOffered), keepChosen ? storedNorm : jobKoef);
+
+    for (const auto &[combo, word, stored] :
+         {std::make_tuple(cmbKoefOther, QString::fromUtf8(otherWord), storedOther),
+          std::make_tuple(cmbKoefInsurance, QString::fromUtf8(insuranceWord), storedInsurance)}) {
+        const QString filter = QStringLiteral(" AND lower(koef_name_short) LIKE '%%1%' AND NOT "
+                                              "(lower(koef_name_short) LIKE '%%1%вып%')")
+                                   .arg(word);
+        const QStringList offered = keepChosen ? QStringList{stored} : QStringList{};
+        fillKoefCombo(combo, koefListQuery(validity, filter, offered),
+                      keepChosen ? stored : koefDefault(word, defaultValidity));
+    }
+    koefChanged(4);
+}
+
+QString PanelWorkPlanLines::getKoefValue(QString KoefValueName)
+{
+    const int end = KoefValueName.indexOf(QLatin1String(" ("));
+    return end < 0 ? KoefValueName : KoefValueName.left(end);
+}
+
+QString PanelWorkPlanLines::chosenKoefValue(QPopComboBoxWithRefDialog *combo)
+{
+    QPopComboBox *list = combo->cmbComboBox;
+    return list->currentIndex() < 0 ? QString() : getKoefValue(list->itemText(list->currentIndex()));
+}
+
+void PanelWorkPlanLines::koefChanged(int KoefCode)
+{
+    if (quietDepth > 0)
+        return;
+    const QString pay = edPrice->dbText();
+    if (KoefCode == 1 || KoefCode == 4) {
+        const QString value = chosenKoefValue(cmbKoefNorm);
+        showNumber(edNorm, value.isEmpty() || baseNorm.isEmpty() ? baseNorm : product(baseNorm, value, 6));
+        cursorToStart(cmbKoefNorm->cmbComboBox->lineEdit());
+    }
+    if (KoefCode == 2 || KoefCode == 4) {
+        const QString value = chosenKoefValue(cmbKoefInsurance);
+        showNumber(edInsurance, value.isEmpty() ? QString() : product(pay, value, 4));
+        cursorToStart(cmbKoefInsurance->cmbComboBox->lineEdit());
+    }
+    if (KoefCode == 3 || KoefCode == 4) {
+        const QString value = chosenKoefValue(cmbKoefOther);
+        showNumber(edOther, value.isEmpty() ? QString() : product(pay, value, 6));
+        cursorToStart(cmbKoefOther->cmbComboBox->lineEdit());
+    }
+    if (!recordLoaded)
+        VolumeChanged();
+}
+
+void PanelWorkPlanLines::koefNormChanged()
+{
+    koefChanged(1);
+}
+
+void PanelWorkPlanLines::koefInsuranceChanged()
+{
+    koefChanged(2);
+}
+
+void PanelWorkPlanLines::koefOtherChanged()
+{
+    koefChanged(3);
+}
+
+// ---- volume, pay and sum ---------------------------------------------------------------
+
+void PanelWorkPlanLines::VolumeChanged()
+{
+    const QString volume = edVolume->dbText();
+    const QString labour = product(edNorm->dbText(), volume, 4);
+    showNumber(edNormBy, labour);
+    if (!(recordLoaded && volume == pnlJobLines->Volume))
+        showNumber(edTime, labour);
+    cursorToStart(edNormBy);
+    cursorToStart(edTime);
+    if (!edPrice->dbText().isEmpty() && !recordLoaded)
+        PriceChanged();
+    // The resources are computed again for a new volume only: leaving the field unchanged
+    // keeps the consumption typed for each resource.
+    if (volume != pnlJobLines->Volume) {
+        pnlJobLines->Volume = volume;
+        pnlJobLines->sum_recalc_from_volume_change();
+    }
+}
+
+void PanelWorkPlanLines::PriceChanged()
+{
+    const QString pay = edPrice->dbText();
+    showNumber(edOther, product(pay, chosenKoefValue(cmbKoefOther), 4));
+    showNumber(edInsurance, product(pay, chosenKoefValue(cmbKoefInsurance), 4));
+    if (!recordLoaded)
+        SumFullRecalc();
+}
+
+void PanelWorkPlanLines::SumFullRecalc()
+{
+    const QString pay = addNumbers(addNumbers(edInsurance->dbText(), edOther->dbText()), edPrice->dbText());
+    const QString labourCost = product(pay, edTime->dbText(), 4);
+    const QString unitCost = addNumbers(edMaterials->dbText(), edMachines->dbText());
+    const QString equipmentCost = product(unitCost, edVolume->dbText(), 4);
+    showNumber(edSumFull, product(addNumbers(labourCost, equipmentCost), edNumberOfWorks->text(), 4));
+}
+
+void PanelWorkPlanLines::SumRecalc()
+{
+    if (!recordLoaded)
+        SumFullRecalc();
+}
+
+void PanelWorkPlanLines::RecalcFromMaterials(QString sum)
+{
+    showNumber(edMaterials, sum);
+    SumFullRecalc();
+}
+
+bool PanelWorkPlanLines::AllFieldsEmpty()
+{
+    for (const QDoubleEdit *edit :
+         {edVolume, edTime, edNorm, edNormBy, edPrice, edInsurance, edOther, edMachines, edMaterials, edSumFull}) {
+        if (!edit->dbText().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// ---- edit triggers -------------------------------------------------------------------
+
+void PanelWorkPlanLines::connectAll()
+{
+    connect(edNumberOfWorks, SIGNAL(textEditingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
+    connect(edVolume, SIGNAL(editingFinished()), this, SLOT(VolumeChanged()), Qt::UniqueConnection);
+    connect(edMachines, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
+    connect(edMaterials, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
+    connect(edInsurance, SIGNAL(editingFinished()), this, SLOT(SumRecalc()), Qt::UniqueConnection);
+    connect(edOther, SIGNAL(editingFinished()), this, SLOT(SumRecalc()), Qt::UniqueConnection);
+    connect(edTime, SIGNAL(editingFinished()), this, SLOT(SumRecalc()), Qt::UniqueConnection);
+    connect(edPrice, SIGNAL(editingFinished()), this, SLOT(PriceChanged()), Qt::UniqueConnection);
+}
+
+void PanelWorkPlanLines::disconnectAll()
+{
+    disconnect(edNumberOfWorks, SIGNAL(textEditingFinished()), this, SLOT(SumFullRecalc()));
+    disconnect(edVolume, SIGNAL(editingFinished()), this, SLOT(VolumeChanged()));
+    disconnect(edMachines, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()));
+    disconnect(edMaterials, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()));
+    disconnect(edInsurance, SIGNAL(editingFinished()), this, SLOT(SumRecalc()));
+    disconnect(edOther, SIGNAL(editingFinished()), this, SLOT(SumRecalc()));
+    disconnect(edTime, SIGNAL(editingFinished()), this, SLOT(SumRecalc()));
+    disconnect(edPrice, SIGNAL(editingFinished()), this, SLOT(PriceChanged()));
+}

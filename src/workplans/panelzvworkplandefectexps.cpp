@@ -1,0 +1,544 @@
+#include "panelzvworkplandefectexps.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "dlgworkplanlines.h"
+#include "keyfilter.h"
+#include "panelworkplanlines.h"
+#include "planexpenses.h"
+#include "qdivider.h"
+#include "qsumtablewidget.h"
+#include "recordwrites.h"
+#include "sqlquerywithlog.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpressionValidator>
+#include <QSqlError>
+#include <QStyledItemDelegate>
+
+using PlanExpenses::keyLiteral;
+
+namespace {
+
+const QString insertStatement = QStringLiteral(
+    "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key, tariff_sum, work_sum, "
+    "total_sum, calc_monthes, comment) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)");
+const QString updateStatement = QStringLiteral(
+    "UPDATE zv_work_plan_defect_exps SET plan_key = %2, sheet_line_key = %3, tariff_sum = %4, work_sum = %5, "
+    "total_sum = %6, calc_monthes = %7, comment = %8 WHERE plan_defect_line_key = %1");
+
+const QString kind = QStringLiteral("defect");
+
+// The count of digits from `from` on (stops at the first other character).
+int digitsFrom(const QString &text, int from)
+{
+    int end = from;
+    while (end < text.size() && text.at(end) >= QLatin1Char('0') && text.at(end) <= QLatin1Char('9'))
+        ++end;
+    return end - from;
+}
+
+// An amount of money as the columns store it: up to 13 digits before the separator
+// ("." or ","), 1 or 2 after it, an optional leading "-".
+bool isAmountText(const QString &text)
+{
+    const int start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const int whole = digitsFrom(text, start);
+    if (whole < 1 || whole > 13)
+        return false;
+    int next = start + whole;
+    if (next == text.size())
+        return true;
+    if (text.at(next) != QLatin1Char('.') && text.at(next) != QLatin1Char(','))
+        return false;
+    const int fraction = digitsFrom(text, next + 1);
+    return fraction >= 1 && fraction <= 2 && next + 1 + fraction == text.size();
+}
+
+// A count of months: one to three digits.
+bool isMonthsText(const QString &text)
+{
+    const int digits = digitsFrom(text, 0);
+    return digits >= 1 && digits <= 3 && digits == text.size();
+}
+
+// The editors of the table's cells keep out what the columns cannot store: the costs
+// take numbers, the months one to three digits, the comment its stored length.
+class DefectCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        QString pattern;
+        switch (index.column()) {
+        case PanelZvWorkPlanDefectExps::WorkColumn:
+        case PanelZvWorkPlanDefectExps::TotalColumn:
+            pattern = QStringLiteral("^-?[0-9]{0,13}([.,][0-9]{0,2})?$");
+            break;
+        case PanelZvWorkPlanDefectExps::MonthsColumn:
+            pattern = QStringLiteral("^[0-9]{0,3}$");
+            break;
+        default:
+            editor->setMaxLength(1000);
+            return editor;
+        }
+        editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
+        return editor;
+    }
+};
+
+QString commaText(QString number)
+{
+    return number.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString pointText(QString number)
+{
+    return number.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+} // namespace
+
+PanelZvWorkPlanDefectExps::PanelZvWorkPlanDefectExps(QWidget *parent, QString PlanKey)
+    : QAbstractBasePanel(parent, DeferredInit)
+    , PlanKey(PlanKey)
+{
+    setObjectName(QStringLiteral("PanelZvWorkPlanDefectExps"));
+    ColumnCount = 9;
+    createWidgets();
+    createActions();
+    installFilterRecursive(this, this);
+}
+
+void PanelZvWorkPlanDefectExps::createWidgets()
+{
+    gridLayout = new QGridLayout();
+    gridLayout->setHorizontalSpacing(3);
+    gridLayout->setVerticalSpacing(3);
+    mainVLayout->insertLayout(0, gridLayout);
+    for (int column = 0; column < 8; ++column)
+        gridLayout->setColumnStretch(column, column % 2);
+
+    lblSum = new QLabel(this);
+    lblSum->setObjectName(QStringLiteral("lblSum"));
+    lblSum->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont italic = lblSum->font();
+    italic.setItalic(true);
+    italic.setWeight(80);
+    lblSum->setFont(italic);
+    lblSum->setStyleSheet(QStringLiteral("QLabel { color : Blue; }"));
+    gridLayout->addWidget(lblSum, 1, 0, 1, 4);
+    divider = new QDivider(this, QString());
+    gridLayout->addWidget(divider, 2, 0, 1, 8);
+
+    tblReference = new QSumTableWidget(this);
+    tblReference->setObjectName(QStringLiteral("tblReference"));
+    tblReference->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tblReference->setSelectionMode(QAbstractItemView::NoSelection);
+    tblReference->totalModel.initLevels(1, ColumnCount, 1);
+    tblReference->stretchColumn = 0;
+    tblReference->setFocusPolicy(Qt::WheelFocus);
+    tblReference->fitMode = 2;
+    tblReference->setItemDelegate(new DefectCellDelegate(tblReference));
+    gridLayout->addWidget(tblReference, 3, 0, 1, 8);
+    tblReference->applyColumnsInfo();
+    tblReference->hideZeros = false;
+    operateColumnsInfo();
+    populate();
+
+    pbGoOrder = new QPushButton(tr("Сформировать наряд-заказ"), this);
+    pbGoOrder->setObjectName(QStringLiteral("pbGoOrder"));
+    QFont bold = pbGoOrder->font();
+    bold.setWeight(75);
+    pbGoOrder->setFont(bold);
+    pbGoOrder->setAutoDefault(false);
+    pbOkLayout->addWidget(pbGoOrder);
+
+    connect(pbGoOrder, SIGNAL(clicked()), this, SLOT(pbGoOrder_clicked()));
+    connect(tblReference, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(TabDblClicked()));
+    connect(tblReference, SIGNAL(cellChanged(int, int)), this, SLOT(FromCellChange(int, int)));
+    connect(tblReference, SIGNAL(cellPressed(int, int)), this, SLOT(FromCellClick(int, int)));
+}
+
+void PanelZvWorkPlanDefectExps::operateColumnsInfo()
+{
+    tblReference->columnsTitle = QStringList{tr("Дефект"), QStringLiteral("plan_defect_line_key"),
+                                             QStringLiteral("sheet_line_key"), tr("Сумма тарифа"),
+                                             tr("Стоимость работ"), tr("Сумма затрат"), tr("Месяцев"),
+                                             tr("Примечание"), tr("Ордер")};
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    tblReference->setColumnsAlignment({left, left, left, right, right, right, right, left, left});
+    const QList<int> widths =
+        distributeColumnWidths({550, 20, 20, 120, 120, 120, 60, 600, 20}, {MonthsColumn},
+                               {KeyColumn, SheetLineColumn, OrderColumn}, availableDesktopWidth(), 25);
+    if (widths != tblReference->columnsWidth)
+        tblReference->columnsWidth = widths;
+    tblReference->hiddenColumns = QList<int>{KeyColumn, SheetLineColumn, OrderColumn};
+    tblReference->setSelectableColumns({WorkColumn, TotalColumn, MonthsColumn, CommentColumn});
+    tblReference->fitMode = 2;
+    tblReference->levelColumn = -1;
+    tblReference->applyColumnsInfo();
+}
+
+// ---- cells ---------------------------------------------------------------------------------
+
+QString PanelZvWorkPlanDefectExps::text(int row, int column) const
+{
+    const QTableWidgetItem *cell = tblReference->item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+void PanelZvWorkPlanDefectExps::setText(int row, int column, const QString &value)
+{
+    QTableWidgetItem *cell = tblReference->item(row, column);
+    if (cell)
+        cell->setText(value);
+    else
+        tblReference->setItem(row, column, new QTableWidgetItem(value));
+}
+
+bool PanelZvWorkPlanDefectExps::RowEmpty(int row)
+{
+    return isEmptyRow(rowTexts(row));
+}
+
+QStringList PanelZvWorkPlanDefectExps::rowTexts(int row) const
+{
+    QStringList texts;
+    texts.reserve(ColumnCount);
+    for (int column = 0; column < ColumnCount; ++column)
+        texts << text(row, column);
+    return texts;
+}
+
+bool PanelZvWorkPlanDefectExps::isEmptyRow(const QStringList &texts)
+{
+    for (int column = WorkColumn; column <= OrderColumn; ++column) {
+        if (!texts.at(column).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QString PanelZvWorkPlanDefectExps::shownTariff(const QString &months, const QString &total) const
+{
+    const QString tariff = PlanExpenses::lineTariff(Area, months, total);
+    return tariff.isEmpty() ? QStringLiteral("0") : tariff;
+}
+
+void PanelZvWorkPlanDefectExps::calc_tariff(int row)
+{
+    setText(row, TariffColumn, shownTariff(text(row, MonthsColumn), text(row, TotalColumn)));
+}
+
+void PanelZvWorkPlanDefectExps::FromCellChange(int row, int col)
+{
+    if (loading)
+        return;
+    if (col == WorkColumn) {
+        setText(row, TotalColumn, text(row, WorkColumn));
+        tblReference->setCurrentCell(row, TotalColumn);
+    } else if (col == TotalColumn || col == MonthsColumn) {
+        calc_tariff(row);
+        tblReference->setCurrentCell(row, col + 1);
+    }
+}
+
+void PanelZvWorkPlanDefectExps::FromCellClick(int row, int col)
+{
+    Q_UNUSED(col)
+    pbGoOrder->setText(text(row, OrderColumn).isEmpty() ? tr("Сформировать наряд-заказ")
+                                                        : tr("Перейти к наряд-заказу"));
+}
+
+// ---- loading and sums -------------------------------------------------------------------
+
+QString PanelZvWorkPlanDefectExps::listQuery()
+{
+    const QString names = QStringLiteral("trim(construction_name) || ' - ' || trim(material_name) || ' - ' || "
+                                         "D.defect_name");
+    const QString joins = QStringLiteral(
+        "JOIN %1zv_defects D ON D.defect_key = ISL.defect_key "
+        "JOIN %1zv_house_constructions ZC ON ZC.house_construction_key = ISL.house_construction_key "
+        "JOIN %1zv_constructions C ON C.construction_key = ZC.construction_key "
+        "JOIN %1zv_materials M ON M.material_key = ZC.material_key ").arg(tablePrefix);
+    return PlanExpenses::fillStatement(
+        QStringLiteral("SELECT %1, WPDE.plan_defect_line_key, ISL.sheet_line_key, "
+                       "replace(cast(WPDE.tariff_sum as text), '.', ','), "
+                       "replace(cast(WPDE.work_sum as text), '.', ','), "
+                       "replace(cast(WPDE.total_sum as text), '.', ','), WPDE.calc_monthes, WPDE.comment, "
+                       "PO.order_key FROM %2zv_work_plan_defect_exps WPDE "
+                       "LEFT JOIN %2zv_inspection_sheet_lines ISL ON ISL.sheet_line_key = WPDE.sheet_line_key %3 %4 "
+                       "WHERE WPDE.plan_key = %5 "
+                       "UNION ALL SELECT %1, NULL, ISL.sheet_line_key, NULL, NULL, NULL, NULL, NULL, NULL "
+                       "FROM %2zv_inspection_sheet_lines ISL %3 "
+                       "WHERE ISL.sheet_key = (SELECT sheet_key FROM %2zv_work_plans WHERE plan_key = %5) "
+                       "AND NOT (ISL.sheet_line_key IN (SELECT sheet_line_key FROM %2zv_work_plan_defect_exps "
+                       "WHERE plan_key = %5 AND sheet_line_key IS NOT NULL)) ORDER BY 1"),
+        {names, tablePrefix, joins,
+         PlanExpenses::orderJoin(kind, QStringLiteral("WPDE"), QStringLiteral("PO")), sqlValue(PlanKey)});
+}
+
+void PanelZvWorkPlanDefectExps::populateTable()
+{
+    loading = true;
+    tblReference->clearContents();
+    QSqlQuery query(mainDatabase);
+    if (query.exec(listQuery())) {
+        QTotalModel &row = tblReference->totalModel;
+        while (query.next()) {
+            for (int column = 0; column < ColumnCount; ++column)
+                row.setCell(0, column, variantText(query.value(column)), 0);
+            // Every row shows the tariff of its stored total and months at the current area.
+            row.setCell(0, TariffColumn, shownTariff(row.cellText(0, MonthsColumn), row.cellText(0, TotalColumn)), 0);
+            tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
+        }
+    }
+    loading = false;
+    tblReference->applyColumnsInfo();
+}
+
+void PanelZvWorkPlanDefectExps::populate()
+{
+    populateTable();
+    GetSum(false);
+    tblReference->setCurrentCell(0, WorkColumn);
+}
+
+void PanelZvWorkPlanDefectExps::GetSum(bool need_tariff_change)
+{
+    QString total;
+    QString tariff;
+    for (int row = 0; row < tblReference->rowCount(); ++row) {
+        total = addNumbers(total, text(row, TotalColumn));
+        tariff = addNumbers(tariff, text(row, TariffColumn));
+    }
+    sendSums(total, tariff, need_tariff_change);
+}
+
+void PanelZvWorkPlanDefectExps::sendSums(QString total, QString tariff, bool needTariffChange)
+{
+    total = commaText(total);
+    tariff = commaText(tariff);
+    lblSum->setText(tr("Сумма тарифа затрат по дефектам = %1 руб. Сумма затрат по дефектам = %2 руб.")
+                        .arg(tariff.isEmpty() ? QStringLiteral("0") : tariff,
+                             total.isEmpty() ? QStringLiteral("0") : total));
+    emit ChangeDefectExps(kind, total, tariff, needTariffChange);
+}
+
+// ---- jobs and work order -----------------------------------------------------------------
+
+void PanelZvWorkPlanDefectExps::TabDblClicked()
+{
+    const int row = tblReference->currentRow();
+    if (row < 0)
+        return;
+    QString key = text(row, KeyColumn);
+    if (key.isEmpty()) {
+        // The jobs need a stored line: a line without values is written at once.
+        QSqlQueryWithLog query(mainDatabase);
+        beforeInsert();
+        if (!NewKey.isEmpty()
+            && query.exec(PlanExpenses::fillStatement(
+                QStringLiteral("INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, "
+                               "sheet_line_key, tariff_sum, work_sum, total_sum, calc_monthes, comment) "
+                               "VALUES (%1, %2, %3, 0, 0, 0, 0, '')"),
+                {keyLiteral(NewKey), keyLiteral(PlanKey), keyLiteral(text(row, SheetLineColumn))}))) {
+            key = NewKey;
+            setText(row, KeyColumn, key);
+        }
+    }
+    if (key.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"),
+                              tr("Возникла неизвестная ошибка (PanelZvWorkPlanDefectExps::TabDblClicked). "
+                                 "Обратитесь к разработчику. "),
+                              QMessageBox::Ok);
+        return;
+    }
+    auto *window = new DlgWorkPlanLines(QApplication::activeWindow(), QString(), true, PlanKey, kind, key);
+    connect(window->panel, SIGNAL(JobSumChanged()), this, SLOT(GetSumJobLine()));
+    window->show();
+}
+
+void PanelZvWorkPlanDefectExps::GetSumJobLine()
+{
+    const int row = tblReference->currentRow();
+    if (row < 0)
+        return;
+    setText(row, WorkColumn, commaText(PlanExpenses::lineJobSum(PlanKey, kind, text(row, KeyColumn))));
+}
+
+void PanelZvWorkPlanDefectExps::pbGoOrder_clicked()
+{
+    const int row = tblReference->currentRow();
+    if (row < 0) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран дефект!"), QMessageBox::Ok);
+        return;
+    }
+    emit GoToOrder(PlanKey, kind, text(row, KeyColumn), text(row, OrderColumn));
+}
+
+// ---- saving -----------------------------------------------------------------------------
+
+// The first unacceptable value of a row that is not empty: its column and the message,
+// or -1.
+int PanelZvWorkPlanDefectExps::refusedColumn(const QStringList &texts, QString *message) const
+{
+    for (int required : {TariffColumn, WorkColumn, TotalColumn, MonthsColumn}) {
+        if (texts.at(required).isEmpty()) {
+            *message = tr("Не заполнено обязательное значение! Изменения не сохранены. ");
+            return required;
+        }
+    }
+    for (int amount : {WorkColumn, TotalColumn}) {
+        if (!isAmountText(texts.at(amount).trimmed())) {
+            *message = tr("В колонке «%1» должно быть число с не более чем двумя знаками после "
+                          "запятой. Изменения не сохранены. ")
+                           .arg(tblReference->columnsTitle.value(amount));
+            return amount;
+        }
+    }
+    if (!isMonthsText(texts.at(MonthsColumn))) {
+        *message = tr("В колонке «Месяцев» должно быть число из одной-трех цифр. Изменения не сохранены. ");
+        return MonthsColumn;
+    }
+    return -1;
+}
+
+bool PanelZvWorkPlanDefectExps::rowsAcceptable(const QVector<QStringList> &rows)
+{
+    for (int row = 0; row < rows.size(); ++row) {
+        if (isEmptyRow(rows.at(row)))
+            continue;
+        QString message;
+        const int column = refusedColumn(rows.at(row), &message);
+        if (column >= 0) {
+            QMessageBox::critical(nullptr, tr("Ошибка"), message, QMessageBox::Ok);
+            tblReference->setCurrentCell(row, column);
+            tblReference->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query, const QStringList &texts, SaveState *state)
+{
+    const QString key = texts.at(KeyColumn);
+    const bool empty = isEmptyRow(texts);
+    if (empty && key.isEmpty())
+        return true;
+    if (empty) {
+        // An emptied line goes, and its jobs with their resources go with it.
+        state->linesChanged = true;
+        return PlanExpenses::deleteLineJobs(query, kind, key)
+               && RecordWrites::exec(query,
+                                     QStringLiteral("DELETE FROM %2zv_work_plan_defect_exps WHERE "
+                                                    "plan_defect_line_key = %1")
+                                         .arg(keyLiteral(key), tablePrefix),
+                                     true);
+    }
+    QStringList values{keyLiteral(key), keyLiteral(PlanKey), keyLiteral(texts.at(SheetLineColumn)),
+                       sqlValue(pointText(texts.at(TariffColumn))),
+                       sqlValue(pointText(texts.at(WorkColumn).trimmed())),
+                       sqlValue(pointText(texts.at(TotalColumn).trimmed())),
+                       sqlValue(texts.at(MonthsColumn)), sqlValue(texts.at(CommentColumn))};
+    if (!key.isEmpty())
+        return RecordWrites::exec(query, PlanExpenses::fillStatement(updateStatement, values), true);
+    state->linesChanged = true;
+    beforeInsert();
+    if (NewKey.isEmpty()) {
+        state->keyFailed = true;  // reported by the key statement itself
+        return false;
+    }
+    values[0] = keyLiteral(NewKey);
+    return RecordWrites::exec(query, PlanExpenses::fillStatement(insertStatement, values), false);
+}
+
+bool PanelZvWorkPlanDefectExps::writeRows(const QVector<QStringList> &rows, SaveState *state)
+{
+    if (!beginTransaction())
+        return false;
+    QSqlQueryWithLog query(mainDatabase);
+    for (int row = 0; row < rows.size(); ++row) {
+        if (writeRow(query, rows.at(row), state))
+            continue;
+        rollbackTransaction();
+        if (query.lastError().isValid())
+            ::errorMessage(this, query);
+        else if (!state->keyFailed)
+            RecordWrites::reportMissingRow(this);
+        tblReference->setCurrentCell(row, WorkColumn);
+        return false;
+    }
+    return commitTransaction();
+}
+
+void PanelZvWorkPlanDefectExps::operateSaving()
+{
+    QVector<QStringList> rows;
+    rows.reserve(tblReference->rowCount());
+    for (int row = 0; row < tblReference->rowCount(); ++row)
+        rows << rowTexts(row);
+    SaveState state;
+    if (!rowsAcceptable(rows) || !writeRows(rows, &state))
+        return;
+    // The table holds what was written, and its sums are those of the rows read for the
+    // save. Lines added or removed are read again, for their keys and for the defect lines
+    // of the sheet that have no line any more.
+    if (state.linesChanged) {
+        populate();
+        GetSum(true);
+        return;
+    }
+    QString total;
+    QString tariff;
+    for (const QStringList &texts : qAsConst(rows)) {
+        total = addNumbers(total, texts.at(TotalColumn));
+        tariff = addNumbers(tariff, texts.at(TariffColumn));
+    }
+    sendSums(total, tariff, true);
+}
+
+// The whole table is saved by operateSaving; the record protocol of the base is not used.
+QString PanelZvWorkPlanDefectExps::insertQuery()
+{
+    return QString();
+}
+
+QString PanelZvWorkPlanDefectExps::updateQuery()
+{
+    return QString();
+}
+
+QString PanelZvWorkPlanDefectExps::selectQuery()
+{
+    return QString();
+}
+
+QString PanelZvWorkPlanDefectExps::deleteQuery()
+{
+    return QString();
+}
+
+void PanelZvWorkPlanDefectExps::fillFields(QSqlQuery)
+{
+}
+
+void PanelZvWorkPlanDefectExps::beforeInsert()
+{
+    NewKey = nextKeyValue(
+        QStringLiteral("SELECT MAX(plan_defect_line_key) FROM %1zv_work_plan_defect_exps").arg(tablePrefix));
+}

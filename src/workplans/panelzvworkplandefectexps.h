@@ -1,0 +1,88 @@
+#pragma once
+// Defect expenses of a work plan (table zv_work_plan_defect_exps): one row per defect line
+// of the plan's inspection sheet with the cost of the works, the total expense, the months
+// over which it is spread and the monthly tariff, edited in place. The table is the working
+// copy: "Ok" checks every row first and then writes them all in one transaction. Tab
+// "Затраты по дефектам" of the tariff summary, which receives the sums through
+// ChangeDefectExps.
+#include "qabstractbasepanel.h"
+
+#include <QStringList>
+#include <QVector>
+
+class QDivider;
+class QGridLayout;
+class QLabel;
+class QSumTableWidget;
+
+class PanelZvWorkPlanDefectExps : public QAbstractBasePanel
+{
+    Q_OBJECT
+public:
+    enum Column { NameColumn = 0, KeyColumn, SheetLineColumn, TariffColumn, WorkColumn, TotalColumn, MonthsColumn,
+                  CommentColumn, OrderColumn };
+
+    PanelZvWorkPlanDefectExps(QWidget *parent, QString PlanKey);
+
+    int ColumnCount = 9;
+    QGridLayout *gridLayout = nullptr;
+    QString NewKey;
+    QString PlanKey;
+    QString Area;
+
+    QLabel *lblSum = nullptr;
+    QDivider *divider = nullptr;
+    QSumTableWidget *tblReference = nullptr;
+    QPushButton *pbGoOrder = nullptr;
+
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+
+signals:
+    void ChangeDefectExps(QString ExpType, QString SumDefect, QString Tariff, bool need_tariff_change);
+    void GoToOrder(QString PlanKey, QString TypePlanLine, QString PlanLineKey, QString OrderKey);
+
+public slots:
+    void GetSum(bool need_tariff_change = true);
+    void operateColumnsInfo();
+    void populate();
+    void populateTable();
+    void operateSaving() override;
+    void pbGoOrder_clicked();
+    void TabDblClicked();
+    void FromCellChange(int row, int col);
+    void FromCellClick(int row, int col);
+    bool RowEmpty(int row);
+    void GetSumJobLine();
+    void calc_tariff(int row);
+
+private:
+    void createWidgets();
+    QString text(int row, int column) const;
+    // The tariff a row shows: that of its total and months at the current area, "0"
+    // without an area.
+    QString shownTariff(const QString &months, const QString &total) const;
+    void setText(int row, int column, const QString &value);
+    QStringList rowTexts(int row) const;
+    // The sums shown and sent to the tariff summary ("," as decimal point, empty for none).
+    void sendSums(QString total, QString tariff, bool needTariffChange);
+    static bool isEmptyRow(const QStringList &texts);
+    int refusedColumn(const QStringList &texts, QString *message) const;
+    // The first row whose values cannot be saved: the message, the cell made current;
+    // false then.
+    bool rowsAcceptable(const QVector<QStringList> &rows);
+    struct SaveState
+    {
+        bool keyFailed = false;     // a new key could not be read (reported already)
+        bool linesChanged = false;  // a line was inserted or deleted
+    };
+    bool writeRows(const QVector<QStringList> &rows, SaveState *state);
+    bool writeRow(class QSqlQueryWithLog &query, const QStringList &texts, SaveState *state);
+
+    bool loading = false;  // the table is being filled: cell changes compute nothing
+};

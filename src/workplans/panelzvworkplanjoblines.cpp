@@ -1,0 +1,422 @@
+#include "panelzvworkplanjoblines.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "displaylayout.h"
+#include "planexpenses.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "recordwrites.h"
+#include "sqlquerywithlog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVector>
+
+using PlanExpenses::keyLiteral;
+
+namespace {
+
+const QString professionType = QStringLiteral("1052");
+const QString personnelType = QStringLiteral("1053");
+
+const int sumColumn = 8;
+
+QString commaText(QString number)
+{
+    return number.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QDoubleEdit *numberEdit(QWidget *parent, const QString &name, int digits, int decimals)
+{
+    auto *edit = new QDoubleEdit(digits, decimals, parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(digits);
+    return edit;
+}
+
+QPopComboBox *combo(QWidget *parent, const QString &name)
+{
+    auto *result = new QPopComboBox(parent, true);
+    result->setObjectName(name);
+    result->setMaxVisibleItems(30);
+    return result;
+}
+
+QLabel *rightLabel(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+PanelZvWorkPlanJobLines::PanelZvWorkPlanJobLines(QWidget *parent, QString code, bool flag)
+    : QReferencePanel(parent, flag ? (RowHeight | EmitSignals) : RowHeight, code)
+{
+    setObjectName(QStringLiteral("PanelZvWorkPlanJobLines"));
+    createWidgets();
+    createActions();
+    deleteQuestion = tr("Удалить строку из описания работы?");
+}
+
+void PanelZvWorkPlanJobLines::createWidgets()
+{
+    mainVLayout->removeItem(pbOkLayout);
+    pbOk->hide();
+    lblList->hide();
+    cmbList->hide();
+    lblName->hide();
+    edName->hide();
+
+    gridLayout->setColumnStretch(0, 1);
+    gridLayout->setColumnStretch(1, 2);
+    for (int column = 2; column <= 6; ++column)
+        gridLayout->setColumnStretch(column, 1);
+
+    lblSumFull = rightLabel(this, QStringLiteral("lblSumFull"), tr("Общая стоимость материалов:"));
+    QFont bold = lblSumFull->font();
+    bold.setWeight(75);
+    lblSumFull->setFont(bold);
+    gridLayout->addWidget(lblSumFull, 1, 0, 1, 7);
+
+    lblRecommended = rightLabel(this, QStringLiteral("lblRecommended"), tr("Рекомендованные значения:"));
+    gridLayout->addWidget(lblRecommended, 2, 0, 1, 3);
+    lblRecommendedNormBy = rightLabel(this, QStringLiteral("lblRecommendedNormBy"), QString());
+    gridLayout->addWidget(lblRecommendedNormBy, 2, 3);
+    lblRecommendedPrice = rightLabel(this, QStringLiteral("lblRecommendedPrice"), QString());
+    gridLayout->addWidget(lblRecommendedPrice, 2, 5);
+
+    cmbElementType = combo(this, QStringLiteral("cmbElementType"));
+    cmbElementType->setProperty("necessary", tr("Выберите тип"));
+    cmbElementKey = combo(this, QStringLiteral("cmbElementKey"));
+    cmbElementKey->setProperty("necessary", tr("Выберите элемент"));
+    edNorm = numberEdit(this, QStringLiteral("edNorm"), 15, 7);
+    edNorm->setEnabled(false);
+    edNormBy = numberEdit(this, QStringLiteral("edNormBy"), 15, 7);
+    cmbMeasureKey = combo(this, QStringLiteral("cmbMeasureKey"));
+    edPrice = numberEdit(this, QStringLiteral("edPrice"), 17, 4);
+    edSumPlan = numberEdit(this, QStringLiteral("edSumPlan"), 17, 4);
+    const QList<QWidget *> editRow{cmbElementType, cmbElementKey, edNorm, edNormBy, cmbMeasureKey, edPrice, edSumPlan};
+    for (int column = 0; column < editRow.size(); ++column)
+        gridLayout->addWidget(editRow.at(column), 3, column);
+
+    cmbElementType->populate(QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %3Internal_Lists "
+                                            "WHERE Internal_List_Type_Key = %1 AND NOT(Internal_List_Key = %2) "
+                                            "ORDER BY 1")
+                                 .arg(QStringLiteral("74"), professionType, tablePrefix));
+    cmbMeasureKey->populate(QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %2Internal_Lists "
+                                           "WHERE Internal_List_Type_Key = %1 ORDER BY 1")
+                                .arg(QStringLiteral("50"), tablePrefix));
+
+    tblReference->columnTitles = QStringList{tr("Тип"), QStringLiteral("job_line_key"), tr("Ключ элемента"),
+                                             tr("Элемент"), tr("Норма расхода"), tr("Расход на объем"),
+                                             tr("Ед. измер. объема"), tr("Цена"), tr("Сумма по плану")};
+    tblReference->hiddenColumns = QList<int>{1, 2};
+    tblReference->fillColumn = 0;
+    tblReference->widthMode = 0;
+    operateColumnsInfo();
+    tblReference->setupColumns();
+    populate();
+
+    connect(cmbElementType, SIGNAL(currentIndexChanged(int)), this, SLOT(populateComboBox()));
+    connect(cmbElementKey, SIGNAL(currentIndexChanged(int)), this, SLOT(cmbElementKey_changed()));
+    connect(edPrice, SIGNAL(textEditingFinished()), this, SLOT(sum_recalc()));
+    connect(edNormBy, SIGNAL(editingFinished()), this, SLOT(sum_recalc()));
+    connect(tblReference, SIGNAL(columnsInfo()), this, SLOT(operateColumnsInfo()));
+}
+
+void PanelZvWorkPlanJobLines::operateColumnsInfo()
+{
+    QList<int> widths;
+    const int sumX = edSumPlan ? edSumPlan->x() : 0;
+    if (sumX > 0) {
+        const QList<QWidget *> row{cmbElementKey, edNorm, edNormBy, cmbMeasureKey, edPrice, edSumPlan};
+        widths << cmbElementKey->x() << 5 << 5;
+        for (int i = 0; i + 1 < row.size(); ++i)
+            widths << row.at(i + 1)->x() - row.at(i)->x();
+        widths << edSumPlan->width() - 6;
+    } else {
+        widths = distributeColumnWidths({170, 5, 5, 330, 170, 170, 170, 170, 170}, {6}, {1, 2}, 1200, 25);
+    }
+    tblReference->columnWidths = widths;
+}
+
+// ---- list and total -----------------------------------------------------------------
+
+QString PanelZvWorkPlanJobLines::listQuery()
+{
+    return QStringLiteral("SELECT TL.Internal_List_Name, JL.Work_Plans_job_line_key, JL.element_key, JTE.element_name, "
+                          "JL.norm, JL.norm_by, ML.Internal_List_Name, JL.price, JL.sum_plan "
+                          "FROM %1ZV_Work_Plans_Job_Lines JL "
+                          "JOIN %1zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+                          "LEFT JOIN %1Internal_Lists ML ON ML.Internal_List_Key = JL.measure_key "
+                          "LEFT JOIN %1Internal_Lists TL ON TL.Internal_List_Key = JTE.element_type "
+                          "WHERE JL.line_key = %2 ORDER BY 1, 4")
+        .arg(tablePrefix, sqlValue(LineKey));
+}
+
+QString PanelZvWorkPlanJobLines::columnText(int row, int column) const
+{
+    const QAbstractItemModel *model = tblReference->model();
+    return model ? model->index(row, column).data(Qt::DisplayRole).toString() : QString();
+}
+
+void PanelZvWorkPlanJobLines::populate()
+{
+    tblReference->clear();
+    populateList();
+    operateColumnsInfo();
+    tblReference->clearSelection();
+    cmbList->setCurrentIndex(-1);
+    get_sum_full(false);
+}
+
+QString PanelZvWorkPlanJobLines::get_sum_full(bool changeSum)
+{
+    QString total;
+    const int rows = tblReference->model() ? tblReference->model()->rowCount() : 0;
+    for (int row = 0; row < rows; ++row)
+        total = addNumbers(total, columnText(row, sumColumn));
+
+    QString result;
+    if (changeSum) {
+        const QString edited = edSumPlan->dbText();
+        if (edited.isEmpty()) {
+            emit SumMaterialsChanged(total);
+        } else {
+            result = addNumbers(total, edited);
+            const int current = cmbList->currentIndex();
+            if (!cmbList->currentCode().isEmpty() && current >= 0)
+                result = subtractNumbers(result, columnText(current, sumColumn));
+            emit SumMaterialsChanged(result);
+        }
+    }
+    const QString arrow = result.isEmpty() ? QString() : QStringLiteral("-> %1 руб. ").arg(commaText(result));
+    lblSumFull->setText(tr("Общая стоимость материалов: %1 руб. %2").arg(commaText(total), arrow));
+    return commaText(result);
+}
+
+QString PanelZvWorkPlanJobLines::get_sum_full()
+{
+    return get_sum_full(false);
+}
+
+// ---- element list and recommendations -------------------------------------------------
+
+void PanelZvWorkPlanJobLines::populateComboBox()
+{
+    const QString type = cmbElementType->currentCode();
+    if (type == personnelType) {
+        // The persons of every profession among the job's resource lines.
+        cmbElementKey->populate(
+            QStringLiteral("SELECT JTE1.element_name, JTE1.element_key FROM %3zv_job_ticket_elements JTE1 "
+                           "JOIN %3zv_job_ticket_elements JTE2 ON JTE2.element_key = JTE1.profession_key "
+                           "AND JTE2.element_key IN (SELECT JTE.element_key FROM %3zv_job_lines JL "
+                           "JOIN %3zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+                           "WHERE JTE.element_type = %1 AND JL.job_key = %2) ORDER BY 1")
+                .arg(professionType, keyLiteral(JobKey), tablePrefix));
+    } else {
+        cmbElementKey->populate(QStringLiteral("SELECT JTE.element_name, JTE.element_key FROM %3zv_job_lines JL "
+                                               "JOIN %3zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+                                               "WHERE JTE.element_type = %1 AND JL.job_key = %2 ORDER BY 1")
+                                    .arg(sqlValue(type), keyLiteral(JobKey), tablePrefix));
+    }
+}
+
+void PanelZvWorkPlanJobLines::cmbElementKey_changed()
+{
+    const QString element = cmbElementKey->currentCode();
+    if (element.isEmpty()) {
+        lblRecommendedPrice->clear();
+        return;
+    }
+    QSqlQuery query(mainDatabase);
+    if (query.exec(QStringLiteral("SELECT norm, measure_key FROM %1zv_job_lines WHERE job_key = %2 AND element_key = %3")
+                       .arg(tablePrefix, keyLiteral(JobKey), keyLiteral(element)))
+        && query.next()) {
+        edNorm->setText(variantText(query.value(0)));
+        cmbMeasureKey->select(variantText(query.value(1)));
+        lblRecommendedNormBy->setText(commaText(roundNumber(multiplyNumbers(edNorm->dbText(), Volume, 10), 7)));
+    }
+    const QDate date = PlanExpenses::planDate(PlanKey);
+    const QString price = date.isValid() ? elementPriceAtDate(element, date.toString(Qt::ISODate),
+                                                              QStringLiteral("plan"), PlanKey)
+                                         : QString();
+    lblRecommendedPrice->setText(commaText(price));
+}
+
+// ---- the edited resource ----------------------------------------------------------------
+
+void PanelZvWorkPlanJobLines::sum_recalc()
+{
+    // Without a consumption there is no cost: a price alone leaves the row empty.
+    const QString normBy = edNormBy->dbText();
+    edSumPlan->setText(normBy.isEmpty() ? QString()
+                                        : roundNumber(multiplyNumbers(normBy, edPrice->dbText(), 10), 4));
+    get_sum_full(true);
+}
+
+bool PanelZvWorkPlanJobLines::AllFieldsInLineIsEmpty()
+{
+    return cmbElementType->currentCode().isEmpty() && cmbElementKey->currentCode().isEmpty()
+           && cmbMeasureKey->currentCode().isEmpty() && edNorm->dbText().isEmpty() && edNormBy->dbText().isEmpty()
+           && edSumPlan->dbText().isEmpty();
+}
+
+// ---- a new volume ---------------------------------------------------------------------
+
+void PanelZvWorkPlanJobLines::sum_recalc_from_volume_change()
+{
+    if (!tblReference->model() || tblReference->model()->rowCount() == 0)
+        return;
+    storeVolumeRecalculation();
+    populate();
+    get_sum_full(true);
+}
+
+bool PanelZvWorkPlanJobLines::storeVolumeRecalculation()
+{
+    struct Resource
+    {
+        QString key, norm, price;
+    };
+    QVector<Resource> resources;
+    QSqlQuery read(mainDatabase);
+    if (!read.exec(QStringLiteral("SELECT Work_Plans_job_line_key, norm, price FROM %1ZV_Work_Plans_Job_Lines "
+                                  "WHERE line_key = %2")
+                       .arg(tablePrefix, keyLiteral(LineKey)))) {
+        errorMessage(read, 1);
+        return false;
+    }
+    while (read.next())
+        resources.append({variantText(read.value(0)), variantText(read.value(1)), variantText(read.value(2))});
+
+    // As the database would compute norm * volume and norm_by * price, with exact decimal
+    // texts and the columns' decimals; an empty factor leaves an empty (NULL) result.
+    if (!beginTransaction())
+        return false;
+    QSqlQueryWithLog write(mainDatabase);
+    for (const Resource &resource : resources) {
+        const QString normBy = resource.norm.isEmpty() || Volume.isEmpty()
+                                   ? QString()
+                                   : roundNumber(multiplyNumbers(resource.norm, Volume, 7), 7);
+        const QString sum = normBy.isEmpty() || resource.price.isEmpty()
+                                ? QString()
+                                : roundNumber(multiplyNumbers(normBy, resource.price, 4), 4);
+        const QString statement =
+            QStringLiteral("UPDATE ZV_Work_Plans_Job_Lines SET norm_by = %1, sum_plan = %2 "
+                           "WHERE Work_Plans_job_line_key = %3")
+                .arg(sqlValue(normBy), sqlValue(sum), keyLiteral(resource.key));
+        if (!RecordWrites::exec(write, statement, true)) {
+            rollbackTransaction();
+            if (write.lastError().isValid())
+                errorMessage(write, 1);
+            else
+                RecordWrites::reportMissingRow(this);
+            return false;
+        }
+    }
+    return commitTransaction();
+}
+
+// ---- record protocol --------------------------------------------------------------------
+
+QString PanelZvWorkPlanJobLines::selectQuery()
+{
+    return QStringLiteral("SELECT JL.element_key, JL.norm, JL.norm_by, JL.measure_key, JL.sum_plan, JTE.element_type, "
+                          "JL.price FROM %3ZV_Work_Plans_Job_Lines JL "
+                          "JOIN %3zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+                          "WHERE JL.Work_Plans_job_line_key = %1 AND JL.line_key = %2")
+        .arg(sqlValue(cmbList->currentCode()), keyLiteral(LineKey), tablePrefix);
+}
+
+void PanelZvWorkPlanJobLines::fillFields(QSqlQuery query)
+{
+    cmbElementType->select(variantText(query.value(5)));
+    populateComboBox();
+    cmbElementKey->select(variantText(query.value(0)));
+    edNorm->setText(variantText(query.value(1)));
+    edNormBy->setText(variantText(query.value(2)));
+    cmbMeasureKey->select(variantText(query.value(3)));
+    edPrice->setText(variantText(query.value(6)));
+    edSumPlan->setText(variantText(query.value(4)));
+    get_sum_full(false);
+}
+
+QString PanelZvWorkPlanJobLines::updateQuery()
+{
+    return QStringLiteral("UPDATE ZV_Work_Plans_Job_Lines SET (line_key, element_key, norm, norm_by, measure_key, "
+                          "sum_plan, price) = (%2, %3, %4, %5, %6, %7, %8) WHERE Work_Plans_job_line_key = %1")
+        .arg(keyLiteral(cmbList->currentCode()), sqlValue(LineKey), sqlValue(cmbElementKey->currentCode()),
+             sqlValue(edNorm->dbText()), sqlValue(edNormBy->dbText()), sqlValue(cmbMeasureKey->currentCode()),
+             sqlValue(edSumPlan->dbText()), sqlValue(edPrice->dbText()));
+}
+
+QString PanelZvWorkPlanJobLines::insertQuery()
+{
+    return QStringLiteral("INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, norm, "
+                          "norm_by, measure_key, sum_plan, price) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+        .arg(keyLiteral(recordCode), sqlValue(LineKey), sqlValue(cmbElementKey->currentCode()),
+             sqlValue(edNorm->dbText()), sqlValue(edNormBy->dbText()), sqlValue(cmbMeasureKey->currentCode()),
+             sqlValue(edSumPlan->dbText()), sqlValue(edPrice->dbText()));
+}
+
+void PanelZvWorkPlanJobLines::beforeInsert()
+{
+    recordCode = nextKeyValue(
+        QStringLiteral("SELECT MAX(Work_Plans_job_line_key) FROM %1ZV_Work_Plans_Job_Lines").arg(tablePrefix));
+}
+
+QString PanelZvWorkPlanJobLines::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+// ---- clearing and deletion -----------------------------------------------------------
+
+void PanelZvWorkPlanJobLines::operateClearing(bool changeFocus)
+{
+    tblReference->clearSelection();
+    // A new resource: no list row stays chosen under the emptied edit row, or the next
+    // save would overwrite that row.
+    if (cmbList->currentIndex() >= 0)
+        cmbList->setCurrentIndex(-1);
+    else
+        clearForNew();
+    if (changeFocus) {
+        tblReference->clear();
+        LineKey.clear();
+        JobKey.clear();
+        lblRecommendedNormBy->clear();
+        lblRecommendedPrice->clear();
+        populate();
+        cmbList->setCurrentIndex(-1);
+        cmbElementType->setFocus();
+    }
+    get_sum_full(true);
+}
+
+void PanelZvWorkPlanJobLines::operateClearing()
+{
+    operateClearing(false);
+}
+
+void PanelZvWorkPlanJobLines::operateDeletion()
+{
+    const QString line = LineKey;
+    const QString job = JobKey;
+    QReferencePanel::operateDeletion();
+    LineKey = line;
+    JobKey = job;
+    populate();
+    get_sum_full(true);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Resources of one job of a work plan (table ZV_Work_Plans_Job_Lines): the materials,
+// machines and personnel of the job with their norm per unit of the job's volume, their
+// consumption for the volume, unit, price and planned cost. The norms and prices found
+// for the chosen element in the jobs directory and the element prices are shown as
+// recommendations beside the edit row. The panel sums the planned costs and reports the
+// total its host's job will have once the edited row is saved. The host (the job form)
+// sets the four keys, saves the edit row with its job and tells it of volume changes.
+#include "qreferencepanel.h"
+
+class QDoubleEdit;
+class QLabel;
+class QPopComboBox;
+
+class PanelZvWorkPlanJobLines : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelZvWorkPlanJobLines(QWidget *parent, QString code, bool flag);
+
+    QString LineKey;  // the plan's job whose resources are shown (line_key)
+    QString JobKey;   // the job of the jobs directory behind it
+    QString Volume;   // the job's volume, "." as decimal point
+    QString PlanKey;
+
+    QPopComboBox *cmbElementType = nullptr;
+    QPopComboBox *cmbElementKey = nullptr;
+    QDoubleEdit *edNorm = nullptr;
+    QDoubleEdit *edNormBy = nullptr;
+    QPopComboBox *cmbMeasureKey = nullptr;
+    QDoubleEdit *edPrice = nullptr;
+    QDoubleEdit *edSumPlan = nullptr;
+    QLabel *lblSumFull = nullptr;
+    QLabel *lblRecommended = nullptr;
+    QLabel *lblRecommendedNormBy = nullptr;
+    QLabel *lblRecommendedPrice = nullptr;
+
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+
+signals:
+    void SumMaterialsChanged(QString Sum);
+
+public slots:
+    void operateColumnsInfo();
+    void populateComboBox() override;
+    void populate();
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    void operateDeletion() override;
+    bool AllFieldsInLineIsEmpty();
+    void cmbElementKey_changed();
+    void sum_recalc();
+    void sum_recalc_from_volume_change();
+    QString get_sum_full(bool changeSum);
+    QString get_sum_full();
+
+private:
+    void createWidgets();
+    QString columnText(int row, int column) const;
+    // Stores norm x volume and its cost for every resource of the job, in one transaction.
+    bool storeVolumeRecalculation();
+};

@@ -1,0 +1,121 @@
+#include "panelzvworkplanmanageexps.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "dlgexpenditures.h"
+#include "keyfilter.h"
+#include "panelexpenditures.h"
+#include "planexpenses.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qsellineedit.h"
+
+#include <QApplication>
+#include <QLabel>
+
+using PlanExpenses::keyLiteral;
+
+PanelZvWorkPlanManageExps::PanelZvWorkPlanManageExps(QWidget *parent, QString PlanKey, bool notifySaved)
+    : PlanExpensePanel(parent, PlanKey, notifySaved, QStringLiteral("manage"))
+{
+    setObjectName(QStringLiteral("PanelZvWorkPlanManageExps"));
+    createExpenditureInput();
+    lblPercent = new QLabel(tr("Процент"), this);
+    lblPercent->setObjectName(QStringLiteral("lblPercent"));
+    lblPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edPercent = new QDoubleEdit(10, 2, this);
+    edPercent->setObjectName(QStringLiteral("edPercent"));
+    edPercent->setMaxLength(10);
+    edPercent->setStyleSheet(QStringLiteral("QDoubleEdit {  max-width: 100px; }"));
+    createTariffInput();
+    createTotalInput();
+    createMonthsInput();
+
+    finishForm(lblPercent, edPercent,
+               {tr("Наименование затраты"), QStringLiteral("plan_manage_line_key"), tr("Месяцев"), tr("Сумма затрат"),
+                tr("Сумма тарифа"), QStringLiteral("%"), tr("Ордер")},
+               distributeColumnWidths({920, 4, 60, 180, 180, 75, 5}, {MonthsColumn, 5}, {KeyColumn, OrderColumn},
+                                      availableDesktopWidth(), 25));
+    createActions();
+    installFilterRecursive(this, this);
+}
+
+QString PanelZvWorkPlanManageExps::sumCaption() const
+{
+    return tr("Сумма тарифа затрат  на управление = %1 руб. Сумма затрат  на управление = %2 руб.");
+}
+
+void PanelZvWorkPlanManageExps::sendSums(const QString &total, const QString &tariff, bool needTariffChange)
+{
+    emit ChangeManageExps(kind, total, tariff, needTariffChange);
+}
+
+void PanelZvWorkPlanManageExps::sendOrder(const QString &lineKey, const QString &orderKey)
+{
+    emit GoToOrder(PlanKey, kind, lineKey, orderKey);
+}
+
+// ---- SQL --------------------------------------------------------------------------------
+
+QString PanelZvWorkPlanManageExps::listQuery()
+{
+    return QStringLiteral("SELECT E.expenditure_name, WPME.plan_manage_line_key, WPME.calc_monthes, "
+                          "replace(cast(WPME.total_sum as text), '.', ','), "
+                          "replace(cast(WPME.tariff_sum as text), '.', ','), WPME.percent, PO.order_key "
+                          "FROM %1zv_work_plan_manage_exps WPME "
+                          "JOIN %1expenditures E ON E.expenditure_code = WPME.expenditure_code %2 "
+                          "WHERE WPME.plan_key = %3 ORDER BY 1")
+        .arg(tablePrefix, PlanExpenses::orderJoin(kind, QStringLiteral("WPME"), QStringLiteral("PO")),
+             sqlValue(PlanKey));
+}
+
+QString PanelZvWorkPlanManageExps::selectQuery()
+{
+    return QStringLiteral("SELECT plan_manage_line_key, expenditure_code, percent, tariff_sum, total_sum, "
+                          "calc_monthes FROM %2zv_work_plan_manage_exps WHERE plan_manage_line_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelZvWorkPlanManageExps::fillFields(QSqlQuery query)
+{
+    cmbExpenditure->cmbComboBox->select(variantText(query.value(1)));
+    edPercent->setText(variantText(query.value(2)));
+    edTariffSum->setText(variantText(query.value(3)));
+    edTotalSum->setText(variantText(query.value(4)));
+    edMonths->setText(variantText(query.value(5)));
+}
+
+// %3 to %7: the item, the percent, the tariff, the total and the months.
+QStringList PanelZvWorkPlanManageExps::values()
+{
+    return QStringList{sqlValue(cmbExpenditure->cmbComboBox->currentCode()), sqlValue(edPercent->dbText()),
+                       sqlValue(edTariffSum->dbText()), sqlValue(edTotalSum->dbText()), sqlValue(edMonths->text())};
+}
+
+QString PanelZvWorkPlanManageExps::updateQuery()
+{
+    return PlanExpenses::fillStatement(
+        QStringLiteral("UPDATE zv_work_plan_manage_exps SET (plan_key, expenditure_code, percent, tariff_sum, "
+                       "total_sum, calc_monthes) = (%2, %3, %4, %5, %6, %7) WHERE plan_manage_line_key = %1"),
+        QStringList{keyLiteral(cmbList->currentCode()), keyLiteral(PlanKey)} + values());
+}
+
+QString PanelZvWorkPlanManageExps::insertQuery()
+{
+    return PlanExpenses::fillStatement(
+        QStringLiteral("INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key, expenditure_code, "
+                       "percent, tariff_sum, total_sum, calc_monthes) VALUES (%1, %2, %3, %4, %5, %6, %7)"),
+        QStringList{keyLiteral(recordCode), keyLiteral(PlanKey)} + values());
+}
+
+void PanelZvWorkPlanManageExps::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
+{
+    if (comboBox != cmbExpenditure)
+        return;
+    auto *items = new DlgExpenditures(QApplication::activeWindow(), code, true);
+    connect(items->panel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
+    items->show();
+}

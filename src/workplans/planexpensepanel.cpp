@@ -1,0 +1,255 @@
+#include "planexpensepanel.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "dlgworkplanlines.h"
+#include "panelworkplanlines.h"
+#include "planexpenses.h"
+#include "qdivider.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "sqlquerywithlog.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+QFont weighted(QFont font, int weight, bool italic = false)
+{
+    font.setWeight(weight);
+    font.setItalic(italic);
+    return font;
+}
+
+QLabel *boldCaption(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFont(weighted(label->font(), 75));
+    return label;
+}
+
+} // namespace
+
+PlanExpensePanel::PlanExpensePanel(QWidget *parent, const QString &planKey, bool notifySaved, const QString &kind)
+    : QReferencePanel(parent, notifySaved ? (RowHeight | EmitSignals) : RowHeight, planKey)
+    , PlanKey(planKey)
+    , kind(kind)
+{
+    lblList->hide();
+    cmbList->hide();
+    lblName->hide();
+    edName->hide();
+    const QList<int> stretches{0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+    for (int column = 0; column < stretches.size(); ++column)
+        gridLayout->setColumnStretch(column, stretches.at(column));
+
+    lblSum = new QLabel(this);
+    lblSum->setObjectName(QStringLiteral("lblSum"));
+    lblSum->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblSum->setFont(weighted(lblSum->font(), 80, true));
+    lblSum->setStyleSheet(QStringLiteral("QLabel { color : Blue; }"));
+    divider = new QDivider(this, QString());
+}
+
+QString PlanExpensePanel::table() const
+{
+    return QStringLiteral("zv_work_plan_%1_exps").arg(kind);
+}
+
+QString PlanExpensePanel::keyColumn() const
+{
+    return PlanExpenses::lineKeyColumn(kind);
+}
+
+QString PlanExpensePanel::cellText(int row, int column) const
+{
+    const QAbstractItemModel *model = tblReference->model();
+    if (!model || row < 0)
+        return QString();
+    return model->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+// ---- form ---------------------------------------------------------------------------
+
+void PlanExpensePanel::createExpenditureInput()
+{
+    lblExpenditure = boldCaption(this, QStringLiteral("lblExpenditure"), tr("Наименование затраты"));
+    cmbExpenditure = new QPopComboBoxWithRefDialog(this);
+    cmbExpenditure->cmbComboBox->setMaxVisibleItems(30);
+    cmbExpenditure->cmbComboBox->populate(
+        QStringLiteral("SELECT expenditure_Name, expenditure_code FROM %1expenditures ORDER BY 1").arg(tablePrefix));
+    cmbExpenditure->setProperty("necessary", tr("Выберите наименование затраты"));
+}
+
+void PlanExpensePanel::createTariffInput()
+{
+    lblTariffSum = boldCaption(this, QStringLiteral("lblTariffSum"), tr("Сумма тарифа"));
+    edTariffSum = new QDoubleEdit(10, 4, this);
+    edTariffSum->setObjectName(QStringLiteral("edTariffSum"));
+    edTariffSum->setMaxLength(10);
+    edTariffSum->setMaximumWidth(100);
+    edTariffSum->setProperty("necessary", tr("Введите сумму тарифа"));
+    edTariffSum->setEnabled(false);
+}
+
+void PlanExpensePanel::createTotalInput()
+{
+    lblTotalSum = boldCaption(this, QStringLiteral("lblTotalSum"), tr("Сумма затрат"));
+    edTotalSum = new QDoubleEdit(17, 2, this);
+    edTotalSum->setObjectName(QStringLiteral("edTotalSum"));
+    edTotalSum->setMaxLength(15);
+    edTotalSum->setMaximumWidth(100);
+    edTotalSum->setProperty("necessary", tr("Введите сумму затрат"));
+}
+
+void PlanExpensePanel::createMonthsInput()
+{
+    lblMonths = boldCaption(this, QStringLiteral("lblMonths"), tr("Месяцев для расчета"));
+    edMonths = new QSelLineEdit(this, 0);
+    edMonths->setObjectName(QStringLiteral("edMonths"));
+    edMonths->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{1,3}$")), edMonths));
+    edMonths->setMaxLength(3);
+    edMonths->setMaximumWidth(50);
+    edMonths->setProperty("necessary", tr("Введите количество месяцев для расчета тарифа"));
+}
+
+void PlanExpensePanel::finishForm(QLabel *ownLabel, QWidget *ownInput, const QStringList &titles,
+                                  const QList<int> &widths)
+{
+    gridLayout->addWidget(lblSum, 1, 0, 1, 4);
+    gridLayout->addWidget(divider, 2, 0, 1, 10);
+    const QList<QWidget *> row{lblExpenditure, cmbExpenditure, lblMonths,    edMonths, lblTotalSum,
+                               edTotalSum,     lblTariffSum,   edTariffSum, ownLabel, ownInput};
+    for (int column = 0; column < row.size(); ++column)
+        gridLayout->addWidget(row.at(column), 3, column);
+
+    tblReference->columnTitles = titles;
+    tblReference->columnWidths = widths;
+    tblReference->hiddenColumns = QList<int>{KeyColumn, OrderColumn};
+    tblReference->widthMode = 2;
+    tblReference->setupColumns();
+    populate();
+
+    pbGoOrder = new QPushButton(tr("Сформировать наряд-заказ"), this);
+    pbGoOrder->setObjectName(QStringLiteral("pbGoOrder"));
+    pbGoOrder->setFont(weighted(pbGoOrder->font(), 75));
+    pbGoOrder->setAutoDefault(false);
+    pbOkLayout->addWidget(pbGoOrder);
+    setTabOrder(ownInput, pbOk);
+
+    connect(pbGoOrder, SIGNAL(clicked()), this, SLOT(pbGoOrder_clicked()));
+    connect(cmbExpenditure, SIGNAL(selectFromList(QPopComboBoxWithRefDialog *, QString)), this,
+            SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));
+    connect(pbOk, SIGNAL(clicked()), this, SLOT(GetSum()));
+    connect(edMonths, SIGNAL(editingFinished()), this, SLOT(recalcTariff()));
+    connect(edTotalSum, SIGNAL(editingFinished()), this, SLOT(recalcTariff()));
+    connect(tblReference, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(TabDblClicked()));
+}
+
+// ---- list and sums ----------------------------------------------------------------------
+
+void PlanExpensePanel::populate()
+{
+    // A line shown in the inputs belongs to the list read before: without its row it would
+    // be saved as a new line.
+    const bool lineShown = !cmbList->currentCode().isEmpty();
+    populateList();
+    if (lineShown)
+        clearForNew();
+    GetSum(false);
+    tblReference->clearSelection();
+}
+
+void PlanExpensePanel::GetSum(bool need_tariff_change)
+{
+    QString total;
+    QString tariff;
+    const int rows = tblReference->model() ? tblReference->model()->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        total = addNumbers(total, cellText(row, TotalColumn));
+        tariff = addNumbers(tariff, cellText(row, TariffColumn));
+    }
+    total.replace(QLatin1Char('.'), QLatin1Char(','));
+    tariff.replace(QLatin1Char('.'), QLatin1Char(','));
+    lblSum->setText(sumCaption().arg(tariff.isEmpty() ? QStringLiteral("0") : tariff,
+                                     total.isEmpty() ? QStringLiteral("0") : total));
+    sendSums(total, tariff, need_tariff_change);
+}
+
+void PlanExpensePanel::GetSum()
+{
+    GetSum(true);
+}
+
+void PlanExpensePanel::recalcTariff()
+{
+    const QString tariff = PlanExpenses::lineTariff(Area, edMonths->text(), edTotalSum->dbText());
+    if (!tariff.isEmpty())
+        edTariffSum->setText(tariff);
+}
+
+// ---- jobs and work order ------------------------------------------------------------------
+
+void PlanExpensePanel::TabDblClicked()
+{
+    const QString key = cellText(tblReference->currentIndex().row(), KeyColumn);
+    if (key.isEmpty())
+        return;
+    auto *window = new DlgWorkPlanLines(QApplication::activeWindow(), QString(), true, PlanKey, kind, key);
+    connect(window->panel, SIGNAL(JobSumChanged()), this, SLOT(GetSumJobLine()));
+    window->show();
+}
+
+void PlanExpensePanel::GetSumJobLine()
+{
+    const QString key = cellText(tblReference->currentIndex().row(), KeyColumn);
+    edTotalSum->setText(PlanExpenses::lineJobSum(PlanKey, kind, key));
+    recalcTariff();
+}
+
+void PlanExpensePanel::pbGoOrder_clicked()
+{
+    const int row = tblReference->currentIndex().row();
+    sendOrder(cellText(row, KeyColumn), cellText(row, OrderColumn));
+}
+
+// ---- record protocol ---------------------------------------------------------------------
+
+QString PlanExpensePanel::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %1%2 WHERE %3 = %4")
+        .arg(tablePrefix, table(), keyColumn(), sqlValue(cmbList->currentCode()));
+}
+
+void PlanExpensePanel::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(keyColumn(), tablePrefix, table()));
+}
+
+// A deleted line takes its jobs and their resources, in the deletion's transaction.
+bool PlanExpensePanel::beforeDelete()
+{
+    QSqlQueryWithLog query(mainDatabase);
+    const bool deleted = PlanExpenses::deleteLineJobs(query, kind, cmbList->currentCode());
+    errorMessage(query, 3);
+    return deleted;
+}
+
+void PlanExpensePanel::operateDeletion()
+{
+    QReferencePanel::operateDeletion();
+    GetSum(true);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// What the constant and the management expense panels of a work plan share: the list of
+// the plan's lines of one kind, the inputs of an expenditure item, its months, total and
+// tariff, the sums of the list, the jobs window of a line and the request for a line's
+// work order. The kinds differ in their table's further column (a call reason or a
+// percent), their captions and the signals through which they report.
+//
+// A line's tariff is total / (area x months), computed in the inputs when the months or
+// the total are edited or the jobs' sum arrives; it is stored with "Ok".
+#include "qreferencepanel.h"
+
+class QDivider;
+class QDoubleEdit;
+class QLabel;
+class QPopComboBoxWithRefDialog;
+class QPushButton;
+class QSelLineEdit;
+
+class PlanExpensePanel : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    // Columns of the list shared by both kinds.
+    enum ListColumn { NameColumn = 0, KeyColumn = 1, MonthsColumn = 2, TotalColumn = 3, TariffColumn = 4,
+                      OrderColumn = 6 };
+
+    PlanExpensePanel(QWidget *parent, const QString &planKey, bool notifySaved, const QString &kind);
+
+    QString PlanKey;  // the plan whose lines are shown
+    QString Area;     // the house's total area ("," or "."); empty when unknown
+
+    QLabel *lblSum = nullptr;
+    QDivider *divider = nullptr;
+    QLabel *lblExpenditure = nullptr;
+    QPopComboBoxWithRefDialog *cmbExpenditure = nullptr;
+    QLabel *lblMonths = nullptr;
+    QSelLineEdit *edMonths = nullptr;
+    QLabel *lblTotalSum = nullptr;
+    QDoubleEdit *edTotalSum = nullptr;
+    QLabel *lblTariffSum = nullptr;
+    QDoubleEdit *edTariffSum = nullptr;
+    QPushButton *pbGoOrder = nullptr;
+
+    const QString kind;  // "const" or "manage"
+
+    QString deleteQuery() override;
+    void beforeInsert() override;
+    bool beforeDelete() override;
+
+public slots:
+    void populate();
+    void GetSum(bool need_tariff_change);
+    void GetSum();
+    void pbGoOrder_clicked();
+    void TabDblClicked();
+    void GetSumJobLine();
+    void recalcTariff();
+    void operateDeletion() override;
+
+protected:
+    QString table() const;
+    QString keyColumn() const;
+    QString cellText(int row, int column) const;
+
+    // The inputs, created by the derived panel in the order its required-field check
+    // meets them.
+    void createExpenditureInput();
+    void createTariffInput();
+    void createTotalInput();
+    void createMonthsInput();
+    // Grid places of the shared inputs and of the kind's own input in columns 8 and 9,
+    // the list's columns, the first fill, the order button and the shared connections.
+    void finishForm(QLabel *ownLabel, QWidget *ownInput, const QStringList &titles, const QList<int> &widths);
+
+    // "... = %1 руб. ... = %2 руб." with the tariff sum and the total sum.
+    virtual QString sumCaption() const = 0;
+    virtual void sendSums(const QString &total, const QString &tariff, bool needTariffChange) = 0;
+    virtual void sendOrder(const QString &lineKey, const QString &orderKey) = 0;
+};

@@ -1,0 +1,100 @@
+#include "planexpenses.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "sqlquerywithlog.h"
+
+
+namespace PlanExpenses {
+
+QString lineKeyColumn(const QString &kind)
+{
+    if (kind == QLatin1String("const") || kind == QLatin1String("defect") || kind == QLatin1String("manage"))
+        return QStringLiteral("plan_%1_line_key").arg(kind);
+    return QString();
+}
+
+QString fillStatement(const QString &statement, const QStringList &values)
+{
+    QString result;
+    result.reserve(statement.size() + 16 * values.size());
+    int copied = 0;  // statement text up to here is in the result
+    int i = statement.indexOf(QLatin1Char('%'));
+    while (i >= 0 && i + 1 < statement.size()) {
+        int end = i + 1;
+        while (end < statement.size() && end - i <= 2 && statement.at(end).isDigit())
+            ++end;
+        const int number = end > i + 1 ? statement.midRef(i + 1, end - i - 1).toInt() : 0;
+        if (number >= 1 && number <= values.size()) {
+            result += statement.midRef(copied, i - copied);
+            result += values.at(number - 1);
+            copied = end;
+        }
+        i = statement.indexOf(QLatin1Char('%'), qMax(end, i + 1));
+    }
+    result += statement.midRef(copied);
+    return result;
+}
+
+QString keyLiteral(const QString &key)
+{
+    bool digits = !key.isEmpty() && key.size() <= 18;
+    for (int i = 0; digits && i < key.size(); ++i)
+        digits = key.at(i) >= QLatin1Char('0') && key.at(i) <= QLatin1Char('9');
+    return digits ? key : sqlValue(key);
+}
+
+QString lineTariff(const QString &area, const QString &months, const QString &total)
+{
+    if (!compareNumbers(area, QStringLiteral(">"), QStringLiteral("0")))
+        return QString();
+    return roundNumber(divideNumbers(total, multiplyNumbers(area, months, 2)), 4);
+}
+
+QString lineJobSum(const QString &planKey, const QString &kind, const QString &lineKey)
+{
+    const QString column = lineKeyColumn(kind);
+    if (column.isEmpty() || lineKey.isEmpty())
+        return QString();
+    return selectText(QStringLiteral("SELECT SUM(sum_full) FROM %1ZV_Work_Plans_Lines WHERE Plan_key = %2 AND %3 = %4")
+                          .arg(tablePrefix, keyLiteral(planKey), column, keyLiteral(lineKey)));
+}
+
+QString orderJoin(const QString &kind, const QString &lineAlias, const QString &alias)
+{
+    const QString column = lineKeyColumn(kind);
+    return QStringLiteral("LEFT JOIN (SELECT %1, MIN(order_key) AS order_key FROM %2ZV_Plans_Orders "
+                          "WHERE %1 IS NOT NULL GROUP BY %1) %3 ON %3.%1 = %4.%1")
+        .arg(column, tablePrefix, alias, lineAlias);
+}
+
+bool deleteLineJobs(QSqlQueryWithLog &query, const QString &kind, const QString &lineKey)
+{
+    const QString column = lineKeyColumn(kind);
+    if (column.isEmpty())
+        return false;
+    const QString key = keyLiteral(lineKey);
+    return query.exec(QStringLiteral("DELETE FROM %1ZV_Work_Plans_Job_Lines WHERE line_key IN "
+                                     "(SELECT line_key FROM %1ZV_Work_Plans_Lines WHERE %2 = %3)")
+                          .arg(tablePrefix, column, key))
+           && query.exec(QStringLiteral("DELETE FROM %1ZV_Work_Plans_Lines WHERE %2 = %3").arg(tablePrefix, column, key));
+}
+
+bool deleteJobResources(QSqlQueryWithLog &query, const QString &jobLineKey)
+{
+    return query.exec(QStringLiteral("DELETE FROM %1ZV_Work_Plans_Job_Lines WHERE line_key = %2")
+                          .arg(tablePrefix, keyLiteral(jobLineKey)));
+}
+
+QDate planDate(const QString &planKey)
+{
+    if (planKey.isEmpty())
+        return QDate();
+    // SQLite gives the stored "yyyy-MM-dd" text, PostgreSQL a date: both convert.
+    return selectValue(QStringLiteral("SELECT plan_date FROM %1zv_work_plans WHERE plan_key = %2")
+                           .arg(tablePrefix, keyLiteral(planKey)))
+        .toDate();
+}
+
+} // namespace PlanExpenses

@@ -1,0 +1,49 @@
+#pragma once
+// What the three kinds of expense lines of a work plan ("const", "defect", "manage")
+// share: the key column of a kind, the monthly tariff of a line, the total of a line's
+// jobs, the link of a line to its work order, and the removal of a line's jobs with
+// their resources.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class QSqlQueryWithLog;
+
+namespace PlanExpenses {
+
+// "plan_const_line_key", "plan_defect_line_key" or "plan_manage_line_key"; "" for any
+// other word, so that no other text reaches SQL as a column name.
+QString lineKeyColumn(const QString &kind);
+
+// The statement with %1, %2, ... replaced by the values, all in one pass: a value that
+// holds a "%" followed by digits stays as it is. A placeholder without a value is kept.
+QString fillStatement(const QString &statement, const QStringList &values);
+
+// A key as SQL: the digits themselves, "NULL" for an empty key, any other text quoted.
+QString keyLiteral(const QString &key);
+
+// The monthly tariff per square metre: total / (area x months), the product rounded to
+// 2 decimals and the quotient to 4. Empty when the area is not above zero (the caller
+// decides what such a line shows).
+QString lineTariff(const QString &area, const QString &months, const QString &total);
+
+// Total of the jobs of an expense line (the sum of their sums, which already count the
+// number of works); empty when the line has no jobs.
+QString lineJobSum(const QString &planKey, const QString &kind, const QString &lineKey);
+
+// A LEFT JOIN that adds the column `alias`.order_key to the rows of an expense line table
+// aliased `lineAlias`: the smallest order made for the line, so that a line linked to
+// several orders stays one row.
+QString orderJoin(const QString &kind, const QString &lineAlias, const QString &alias);
+
+// Deletes the jobs of an expense line and their resources through `query` (inside the
+// caller's transaction); false when a statement fails.
+bool deleteLineJobs(QSqlQueryWithLog &query, const QString &kind, const QString &lineKey);
+
+// Deletes the resources of one job of a plan through `query`; false when it fails.
+bool deleteJobResources(QSqlQueryWithLog &query, const QString &jobLineKey);
+
+// Date of the plan; invalid when the plan has none or is not found.
+QDate planDate(const QString &planKey);
+
+} // namespace PlanExpenses

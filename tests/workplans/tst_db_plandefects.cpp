@@ -1,0 +1,335 @@
+// The defect expenses of a plan, edited in place: the list of saved and unsaved defect
+// lines with tariffs recomputed at the current area, typing into the cells, the save that
+// checks every row first and writes all of them in one transaction (or nothing), an
+// emptied line deleted with its jobs, the jobs window of an unsaved line, and the
+// work-order request.
+#include "planfixtures.h"
+
+#include "dlgworkplanlines.h"
+#include "panelworkplanlines.h"
+#include "panelzvworkplandefectexps.h"
+#include "qsumtablewidget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace PlanFixture;
+using Column = PanelZvWorkPlanDefectExps::Column;
+
+namespace {
+
+// Line 1 of plan 1 (sheet line 1) with two orders. Sheet lines 2 and 3 have no line yet.
+const char *const defectSql =
+    "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key, tariff_sum, work_sum, "
+    "total_sum, calc_monthes, comment) VALUES (1, 1, 1, 0.5, 1000, 1000, 12, 'Срочно');\n"
+    "INSERT INTO ZV_Plans_Orders (plan_defect_line_key, order_key) VALUES (1, 9);\n"
+    "INSERT INTO ZV_Plans_Orders (plan_defect_line_key, order_key) VALUES (1, 4);\n";
+
+// A saved line 2 for sheet line 2 with a job and its resource.
+const char *const secondLineSql =
+    "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key, tariff_sum, work_sum, "
+    "total_sum, calc_monthes, comment) VALUES (2, 1, 2, 0.1, 300, 300, 6, NULL);\n"
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_defect_line_key, job_key, sum_full, number_of_works) "
+    "VALUES (1, 1, 2, 2, 300, 1);\n"
+    "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, sum_plan) "
+    "VALUES (1, 1, 501, 10);\n";
+
+const QString roofLine = QStringLiteral("Кровля - Шифер - Протечки");
+const QString wallLeaks = QStringLiteral("Фасад - Кирпич - Протечки");
+const QString wallCracks = QStringLiteral("Фасад - Кирпич - Трещины");
+
+struct Defects
+{
+    PanelHost host;
+    PanelZvWorkPlanDefectExps *panel = nullptr;
+    QSignalSpy *sums = nullptr;
+    QSignalSpy *orders = nullptr;
+
+    Defects(const QString &planKey, const QString &area)
+    {
+        panel = host.hold(new PanelZvWorkPlanDefectExps(host.window, planKey));
+        sums = new QSignalSpy(panel, SIGNAL(ChangeDefectExps(QString, QString, QString, bool)));
+        orders = new QSignalSpy(panel, SIGNAL(GoToOrder(QString, QString, QString, QString)));
+        panel->PlanKey = planKey;
+        panel->Area = area;
+        panel->populate();
+    }
+    ~Defects()
+    {
+        delete sums;
+        delete orders;
+    }
+
+    QSumTableWidget *table() const { return panel->tblReference; }
+
+    QString text(int row, int column) const
+    {
+        const QTableWidgetItem *item = table()->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+    QStringList column(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < table()->rowCount(); ++row)
+            texts << text(row, column);
+        return texts;
+    }
+
+    int rowOf(const QString &name) const { return column(Column::NameColumn).indexOf(name); }
+
+    // Types into a cell through its editor and confirms with Enter, as a user does.
+    void type(int row, int column, const QString &typed)
+    {
+        QApplication::setActiveWindow(host.window);
+        table()->setFocus();
+        // The table opens the cell's editor as soon as the cell becomes current.
+        if (table()->currentRow() == row && table()->currentColumn() == column)
+            table()->editItem(table()->item(row, column));
+        else
+            table()->setCurrentCell(row, column);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor && editor->parentWidget() == table()->viewport());
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        typeText(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    QString lastSums() const
+    {
+        const QList<QVariant> last = sums->last();
+        return QStringList{last.at(0).toString(), last.at(1).toString(), last.at(2).toString(),
+                           last.at(3).toBool() ? "true" : "false"}
+            .join('|');
+    }
+};
+
+QStringList storedLines()
+{
+    return rows("SELECT plan_defect_line_key, sheet_line_key, calc_monthes, comment FROM zv_work_plan_defect_exps "
+                "ORDER BY 1");
+}
+
+} // namespace
+
+class TestPlanDefects : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        PLAN_DB_OPEN();
+        QVERIFY(exec(QString::fromUtf8(defectSql)));
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    // The saved line and the sheet's unsaved defect lines, by name; every tariff is that of
+    // the row's total and months at the current area, "0" without an area; the sums follow
+    // the shown tariffs.
+    void list_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QStringList>("tariffs");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("area 100") << "100" << QStringList{"0.8333", "0.0000", "0.0000"}
+                                  << "Сумма тарифа затрат по дефектам = 0,8333 руб. Сумма затрат по дефектам = 1000 руб."
+                                  << "defect|1000|0,8333|false";
+        QTest::newRow("no area") << "" << QStringList{"0", "0", "0"}
+                                 << "Сумма тарифа затрат по дефектам = 0 руб. Сумма затрат по дефектам = 1000 руб."
+                                 << "defect|1000||false";
+    }
+
+    void list()
+    {
+        QFETCH(QString, area);
+        QFETCH(QStringList, tariffs);
+        QFETCH(QString, caption);
+        QFETCH(QString, sent);
+        Defects defects("1", area);
+        QCOMPARE(defects.column(Column::NameColumn), (QStringList{roofLine, wallLeaks, wallCracks}));
+        QCOMPARE(defects.column(Column::KeyColumn), (QStringList{"1", "", ""}));
+        QCOMPARE(defects.column(Column::SheetLineColumn), (QStringList{"1", "3", "2"}));
+        QCOMPARE(defects.column(Column::TariffColumn), tariffs);
+        QVERIFY(compareNumbers(defects.text(0, Column::TotalColumn), "=", "1000"));
+        QCOMPARE(defects.text(0, Column::CommentColumn), QStringLiteral("Срочно"));
+        QCOMPARE(defects.column(Column::OrderColumn), (QStringList{"4", "", ""}));
+        QCOMPARE(defects.panel->lblSum->text(), caption);
+        QCOMPARE(defects.lastSums(), sent);
+
+        defects.panel->FromCellClick(0, Column::WorkColumn);
+        QCOMPARE(defects.panel->pbGoOrder->text(), QStringLiteral("Перейти к наряд-заказу"));
+        defects.panel->FromCellClick(1, Column::WorkColumn);
+        QCOMPARE(defects.panel->pbGoOrder->text(), QStringLiteral("Сформировать наряд-заказ"));
+    }
+
+    // The cost of works typed is the total too; the months give the tariff. The cells take
+    // only what can be stored.
+    void typing()
+    {
+        Defects defects("1", "100");
+        const int row = defects.rowOf(wallLeaks);
+        defects.type(row, Column::WorkColumn, "1000");
+        QCOMPARE(defects.text(row, Column::TotalColumn), QStringLiteral("1000"));
+        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("0.0000"));
+        QCOMPARE(defects.table()->currentColumn(), int(Column::TotalColumn));
+        defects.type(row, Column::MonthsColumn, "12x4");
+        QCOMPARE(defects.text(row, Column::MonthsColumn), QStringLiteral("124"));
+        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("0.0806"));
+        defects.type(row, Column::MonthsColumn, "12");
+        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("0.8333"));
+        defects.type(row, Column::TotalColumn, "1500,255");
+        QCOMPARE(defects.text(row, Column::TotalColumn), QStringLiteral("1500,25"));
+        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("1.2502"));
+    }
+
+    // "Ok" writes every row by its state in one transaction, reloads and asks the summary
+    // to store the plan's tariff.
+    void save()
+    {
+        Defects defects("1", "100");
+        const int row = defects.rowOf(wallCracks);
+        defects.type(row, Column::WorkColumn, "600");
+        defects.type(row, Column::MonthsColumn, "6");
+        defects.type(row, Column::CommentColumn, "Д'Артаньян %2");
+        defects.type(0, Column::MonthsColumn, "10");
+        defects.sums->clear();
+        defects.panel->pbOk->click();
+        QCOMPARE(storedLines(), (QStringList{"1|1|10|Срочно", "2|2|6|Д'Артаньян %2"}));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plan_defect_exps WHERE plan_defect_line_key = 2", 4),
+                 QStringLiteral("1.0000"));
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_defect_exps WHERE plan_defect_line_key = 2", 2),
+                 QStringLiteral("600.00"));
+        QCOMPARE(defects.sums->count(), 2);
+        QCOMPARE(defects.lastSums(), QStringLiteral("defect|1600|2|true"));
+        QCOMPARE(defects.column(Column::KeyColumn).count(QString()), 1);
+
+        // A save that only changes lines keeps the table as written and sends its sums once.
+        defects.type(0, Column::MonthsColumn, "20");
+        defects.sums->clear();
+        defects.panel->pbOk->click();
+        QCOMPARE(storedLines(), (QStringList{"1|1|20|Срочно", "2|2|6|Д'Артаньян %2"}));
+        QCOMPARE(defects.text(0, Column::TariffColumn), QStringLiteral("0.5000"));
+        QCOMPARE(defects.sums->count(), 1);
+        QCOMPARE(defects.lastSums(), QStringLiteral("defect|1600|1,5|true"));
+    }
+
+    // A row that is not empty needs its tariff, cost, total and months: the first row
+    // lacking one refuses the whole save, which writes nothing and keeps every edit. A
+    // line with an order is never empty, so clearing it is refused too.
+    void refusedSave_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("comment only") << "comment";
+        QTest::newRow("line with an order cleared") << "order";
+    }
+
+    void refusedSave()
+    {
+        QFETCH(QString, edit);
+        Defects defects("1", "100");
+        defects.type(0, Column::CommentColumn, "Новое");
+        int refusedRow = 0;
+        if (edit == QLatin1String("comment")) {
+            refusedRow = defects.rowOf(wallCracks);
+            defects.type(refusedRow, Column::CommentColumn, "Только примечание");
+        } else {
+            for (int column : {Column::WorkColumn, Column::TotalColumn, Column::MonthsColumn, Column::CommentColumn})
+                defects.type(0, column, "");
+        }
+        const QStringList shown = defects.column(Column::CommentColumn);
+        DialogAnswerer answerer;
+        defects.panel->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList{"Не заполнено обязательное значение! Изменения не сохранены. "});
+        QCOMPARE(storedLines(), QStringList{"1|1|12|Срочно"});
+        QCOMPARE(defects.column(Column::CommentColumn), shown);
+        QCOMPARE(defects.table()->currentRow(), refusedRow);
+        QCOMPARE(defects.table()->currentColumn(), int(Column::WorkColumn));
+    }
+
+    // An emptied line without order is deleted with its jobs and their resources.
+    void emptiedLineDeletedWithJobs()
+    {
+        QVERIFY(exec(QString::fromUtf8(secondLineSql)));
+        Defects defects("1", "100");
+        const int row = defects.rowOf(wallCracks);
+        QCOMPARE(defects.text(row, Column::KeyColumn), QStringLiteral("2"));
+        for (int column : {Column::WorkColumn, Column::TotalColumn, Column::MonthsColumn, Column::CommentColumn})
+            defects.type(row, column, "");
+        defects.panel->pbOk->click();
+        QCOMPARE(storedLines(), QStringList{"1|1|12|Срочно"});
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), QStringLiteral("0"));
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), QStringLiteral("0"));
+        QCOMPARE(defects.text(defects.rowOf(wallCracks), Column::KeyColumn), QString());
+    }
+
+    // A statement refused by the database undoes the rows written before it: the
+    // database-error dialog, nothing stored, and the table keeps its edits.
+    void refusedStatementWritesNothing()
+    {
+        QVERIFY(exec(QString::fromUtf8(secondLineSql)));
+        QVERIFY(refuseUpdates("zv_work_plan_defect_exps", "comment", "'Отказ'"));
+        const QStringList before = storedLines();
+        Defects defects("1", "100");
+        defects.type(0, Column::CommentColumn, "Принято");
+        const int newRow = defects.rowOf(wallLeaks);
+        defects.type(newRow, Column::WorkColumn, "50");
+        defects.type(newRow, Column::MonthsColumn, "1");
+        defects.type(defects.rowOf(wallCracks), Column::CommentColumn, "Отказ");
+        DialogAnswerer answerer;
+        defects.panel->pbOk->click();
+        QTRY_COMPARE(answerer.titles, QStringList{"database error"});
+        QCOMPARE(storedLines(), before);
+        QCOMPARE(defects.text(0, Column::CommentColumn), QStringLiteral("Принято"));
+        QCOMPARE(defects.text(newRow, Column::WorkColumn), QStringLiteral("50"));
+        QCOMPARE(defects.text(newRow, Column::KeyColumn), QString());
+    }
+
+    // A double click on a line never saved stores it without values so that its jobs have
+    // a line; the jobs' total becomes its cost and total.
+    void jobsOfUnsavedLine()
+    {
+        Defects defects("1", "100");
+        const int row = defects.rowOf(wallLeaks);
+        defects.table()->setCurrentCell(row, Column::WorkColumn);
+        defects.panel->TabDblClicked();
+        QCOMPARE(defects.text(row, Column::KeyColumn), QStringLiteral("2"));
+        QCOMPARE(storedLines(), (QStringList{"1|1|12|Срочно", "2|3|0|"}));
+        DlgWorkPlanLines *jobs = openedJobsWindow();
+        QVERIFY(jobs);
+        QCOMPARE(jobs->panel->TypePlanLine + jobs->panel->PlanLineKey, QStringLiteral("defect2"));
+        QVERIFY(exec("INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_defect_line_key, job_key, sum_full, "
+                     "number_of_works) VALUES (1, 1, 2, 2, 1420, 4);\n"));
+        emit jobs->panel->JobSumChanged();
+        QVERIFY(compareNumbers(defects.text(row, Column::WorkColumn), "=", "1420"));
+        QVERIFY(compareNumbers(defects.text(row, Column::TotalColumn), "=", "1420"));
+        jobs->close();
+    }
+
+    // The order request names the line and its smallest order; without a row it is refused.
+    void orderRequest()
+    {
+        {
+            Defects defects("1", "100");
+            defects.table()->setCurrentCell(0, Column::WorkColumn);
+            defects.panel->pbGoOrder->click();
+            QCOMPARE(defects.orders->last(), (QList<QVariant>{"1", "defect", "1", "4"}));
+        }
+        Defects defects("", "100");
+        QCOMPARE(defects.table()->rowCount(), 0);
+        QCOMPARE(defects.lastSums(), QStringLiteral("defect|||false"));
+        DialogAnswerer answerer;
+        defects.panel->pbGoOrder->click();
+        QCOMPARE(answerer.texts, QStringList{"Не выбран дефект!"});
+        QCOMPARE(defects.orders->count(), 0);
+    }
+};
+
+RUSSIAN_LOCALE_TEST_MAIN(TestPlanDefects)
+#include "tst_db_plandefects.moc"

@@ -1,0 +1,421 @@
+// The constant and the management expenses of a plan, each test run over both panels: the
+// tariff of a line, the sums and when they ask the summary to store the plan's tariff,
+// saving a line, deleting a line with its jobs, the jobs' total of a line linked to two
+// orders, the jobs window of a line, the work-order request, and a reload that drops the
+// line shown in the inputs.
+#include "planfixtures.h"
+
+#include "dlgworkplanlines.h"
+#include "panelworkplanconstexps.h"
+#include "panelworkplanlines.h"
+#include "panelzvworkplanmanageexps.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "qreferencepanel.h"
+#include "qsellineedit.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace PlanFixture;
+
+namespace {
+
+// Line 1 of each kind (plan 1) has two jobs, 1420 (4 works) and 80, and two orders; line 2
+// of each kind has none. A defect line with the same key 1 has a job of its own.
+const char *const linesSql =
+    "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, total_sum, "
+    "call_reason, calc_monthes) VALUES (1, 1, 1, 0.75, 680, 2, 12);\n"
+    "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, total_sum, "
+    "call_reason, calc_monthes) VALUES (2, 1, 3, 0.1, 120.5, NULL, 12);\n"
+    "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, total_sum, "
+    "call_reason, calc_monthes) VALUES (3, 2, 1, 1, 100, NULL, 1);\n"
+    "INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key, expenditure_code, percent, tariff_sum, "
+    "total_sum, calc_monthes) VALUES (1, 1, 2, 10, 0.75, 680, 12);\n"
+    "INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key, expenditure_code, percent, tariff_sum, "
+    "total_sum, calc_monthes) VALUES (2, 1, 3, NULL, 0.1, 120.5, 12);\n"
+    "INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key, expenditure_code, percent, tariff_sum, "
+    "total_sum, calc_monthes) VALUES (3, 2, 2, 5, 1, 100, 1);\n"
+    "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key) VALUES (1, 1, 1);\n"
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, sum_full, number_of_works) "
+    "VALUES (1, 1, 1, 2, 1420, 4);\n"
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, sum_full, number_of_works) "
+    "VALUES (2, 1, 1, 3, 80, 1);\n"
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_manage_line_key, job_key, sum_full, number_of_works) "
+    "VALUES (3, 1, 1, 2, 1420, 4);\n"
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_manage_line_key, job_key, sum_full, number_of_works) "
+    "VALUES (4, 1, 1, 3, 80, 1);\n"
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_defect_line_key, job_key, sum_full, number_of_works) "
+    "VALUES (5, 1, 1, 2, 999, 1);\n"
+    "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, sum_plan) VALUES (1, 1, 501, 1);\n"
+    "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, sum_plan) VALUES (2, 3, 501, 1);\n"
+    "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, sum_plan) VALUES (3, 5, 501, 1);\n"
+    "INSERT INTO ZV_Plans_Orders (plan_const_line_key, order_key) VALUES (1, 7);\n"
+    "INSERT INTO ZV_Plans_Orders (plan_const_line_key, order_key) VALUES (1, 5);\n"
+    "INSERT INTO ZV_Plans_Orders (plan_manage_line_key, order_key) VALUES (1, 7);\n"
+    "INSERT INTO ZV_Plans_Orders (plan_manage_line_key, order_key) VALUES (1, 5);\n";
+
+// One expense panel of the kind, as the tariff summary holds it, with the sums it sends.
+struct Expenses
+{
+    PanelHost host;
+    PlanExpensePanel *panel = nullptr;
+    QSignalSpy *sums = nullptr;
+    QSignalSpy *orders = nullptr;
+
+    Expenses(const QString &kind, const QString &planKey, const QString &area)
+    {
+        const char *sumSignal;
+        if (kind == QLatin1String("const")) {
+            panel = host.hold(new PanelWorkPlanConstExps(host.window, planKey, false));
+            sumSignal = SIGNAL(ChangeConstExps(QString, QString, QString, bool));
+        } else {
+            panel = host.hold(new PanelZvWorkPlanManageExps(host.window, planKey, false));
+            sumSignal = SIGNAL(ChangeManageExps(QString, QString, QString, bool));
+        }
+        sums = new QSignalSpy(panel, sumSignal);
+        orders = new QSignalSpy(panel, SIGNAL(GoToOrder(QString, QString, QString, QString)));
+        panel->PlanKey = planKey;
+        panel->Area = area;
+        panel->populate();
+    }
+    ~Expenses()
+    {
+        delete sums;
+        delete orders;
+    }
+
+    QStringList column(int column) const { return modelColumn(panel->tblReference->model(), column); }
+
+    // A click on the table row of the line.
+    void chooseLine(const QString &key)
+    {
+        const int row = column(PlanExpensePanel::KeyColumn).indexOf(key);
+        QVERIFY(row >= 0);
+        const QModelIndex index = panel->tblReference->model()->index(row, 0);
+        panel->tblReference->setCurrentIndex(index);
+        panel->operateSelection(index);
+    }
+
+    // "kind|total|tariff|flag" of the last sums sent.
+    QString lastSums() const
+    {
+        if (sums->isEmpty())
+            return QStringLiteral("<none>");
+        const QList<QVariant> last = sums->last();
+        return QStringList{last.at(0).toString(), last.at(1).toString(), last.at(2).toString(),
+                           last.at(3).toBool() ? "true" : "false"}
+            .join('|');
+    }
+};
+
+void addKinds()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("const") << "const";
+    QTest::newRow("manage") << "manage";
+}
+
+} // namespace
+
+class TestPlanExpenses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        PLAN_DB_OPEN();
+        QVERIFY(exec(QString::fromUtf8(linesSql)));
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    // total / (area x months), the product to 2 places and the quotient to 4; without an
+    // area above zero the tariff input keeps what it showed (the stored 0.75 of line 1).
+    void tariff_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("months");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("tariff");
+        for (const char *kind : {"const", "manage"}) {
+            auto row = [kind](const char *name) -> QTestData & { return QTest::addRow("%s %s", kind, name); };
+            row("75,5 x 12") << kind << "75,5" << "12" << "680" << "0.7506";
+            row("55,5 x 3") << kind << "55,5" << "3" << "100" << "0.6006";
+            row("no months") << kind << "100" << "0" << "100" << "0.0000";
+            row("no area") << kind << "" << "3" << "100" << "0.7500";
+            row("zero area") << kind << "0" << "3" << "100" << "0.7500";
+            row("negative area") << kind << "-5" << "3" << "100" << "0.7500";
+        }
+    }
+
+    void tariff()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, area);
+        QFETCH(QString, months);
+        QFETCH(QString, total);
+        QFETCH(QString, tariff);
+        Expenses expenses(kind, "1", area);
+        expenses.chooseLine("1");
+        QCOMPARE(expenses.panel->edTariffSum->dbText(), QStringLiteral("0.7500"));
+        enter(expenses.panel->edMonths, months);
+        enter(expenses.panel->edTotalSum, total);
+        QCOMPARE(expenses.panel->edTariffSum->dbText(), tariff);
+    }
+
+    // The sums of the list go to the summary without asking it to store the tariff; empty
+    // sums are shown as 0 and sent empty.
+    void sumsOfList_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("const") << "const" << "1"
+                               << "Сумма тарифа постоянных затрат = 0,85 руб. Сумма постоянных затрат =  800,5 руб."
+                               << "const|800,5|0,85|false";
+        QTest::newRow("manage") << "manage" << "1"
+                                << "Сумма тарифа затрат  на управление = 0,85 руб. "
+                                   "Сумма затрат  на управление = 800,5 руб."
+                                << "manage|800,5|0,85|false";
+        QTest::newRow("const, no plan") << "const" << ""
+                                        << "Сумма тарифа постоянных затрат = 0 руб. Сумма постоянных затрат =  0 руб."
+                                        << "const|||false";
+        QTest::newRow("manage, no plan") << "manage" << ""
+                                         << "Сумма тарифа затрат  на управление = 0 руб. "
+                                            "Сумма затрат  на управление = 0 руб."
+                                         << "manage|||false";
+    }
+
+    void sumsOfList()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, plan);
+        QFETCH(QString, caption);
+        QFETCH(QString, sent);
+        Expenses expenses(kind, plan, "100");
+        QCOMPARE(expenses.panel->lblSum->text(), caption);
+        QCOMPARE(expenses.lastSums(), sent);
+    }
+
+    // A line linked to two orders is listed and summed once; its jobs' total counts the
+    // number of works once; the order request names the smallest order.
+    void lineWithTwoOrders_data() { addKinds(); }
+
+    void lineWithTwoOrders()
+    {
+        QFETCH(QString, kind);
+        Expenses expenses(kind, "1", "75,5");
+        QCOMPARE(expenses.column(PlanExpensePanel::KeyColumn), (QStringList{"2", "1"}));
+        QCOMPARE(expenses.column(PlanExpensePanel::OrderColumn).count(QStringLiteral("5")), 1);
+        QVERIFY(expenses.lastSums().startsWith(kind + QStringLiteral("|800,5|")));
+
+        expenses.chooseLine("1");
+        expenses.panel->GetSumJobLine();
+        QCOMPARE(expenses.panel->edTotalSum->dbText(), QStringLiteral("1500.00"));
+        QCOMPARE(expenses.panel->edTariffSum->dbText(), QStringLiteral("1.6556"));
+
+        expenses.panel->pbGoOrder->click();
+        QCOMPARE(expenses.orders->count(), 1);
+        QCOMPARE(expenses.orders->last(), (QList<QVariant>{"1", kind, "1", "5"}));
+    }
+
+    // Without a chosen line the request carries the plan and the kind only.
+    void orderWithoutLine_data() { addKinds(); }
+
+    void orderWithoutLine()
+    {
+        QFETCH(QString, kind);
+        Expenses expenses(kind, "1", "75,5");
+        expenses.panel->pbGoOrder->click();
+        QCOMPARE(expenses.orders->last(), (QList<QVariant>{"1", kind, "", ""}));
+    }
+
+    // A double click opens the jobs of the line; the jobs saved there bring their total
+    // and the new tariff into the inputs, which only "Ok" stores.
+    void jobsWindowOfLine_data() { addKinds(); }
+
+    void jobsWindowOfLine()
+    {
+        QFETCH(QString, kind);
+        Expenses expenses(kind, "1", "75,5");
+        expenses.chooseLine("2");
+        expenses.panel->TabDblClicked();
+        DlgWorkPlanLines *jobs = openedJobsWindow();
+        QVERIFY(jobs);
+        QCOMPARE(jobs->windowTitle(), QStringLiteral("Работы плана работ"));
+        QCOMPARE(jobs->panel->PlanKey + jobs->panel->TypePlanLine + jobs->panel->PlanLineKey,
+                 QStringLiteral("1") + kind + QStringLiteral("2"));
+        QVERIFY(exec(QStringLiteral("INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_%1_line_key, job_key, "
+                                    "sum_full, number_of_works) VALUES (20, 1, 2, 2, 906, 2);\n")
+                         .arg(kind)));
+        emit jobs->panel->JobSumChanged();
+        QCOMPARE(expenses.panel->edTotalSum->dbText(), QStringLiteral("906.00"));
+        QCOMPARE(expenses.panel->edTariffSum->dbText(), QStringLiteral("1.0000"));
+        QVERIFY(compareNumbers(value(QStringLiteral("SELECT total_sum FROM zv_work_plan_%1_exps WHERE "
+                                                    "plan_%1_line_key = 2")
+                                         .arg(kind)),
+                               "=", "120.5"));
+        jobs->close();
+    }
+
+    // A new line is saved with the next key and its tariff; "Ok" sends the sums asking the
+    // summary to store the plan's tariff, also when a required input is missing.
+    void saveLine_data() { addKinds(); }
+
+    void saveLine()
+    {
+        QFETCH(QString, kind);
+        Expenses expenses(kind, "1", "75,5");
+        PlanExpensePanel *panel = expenses.panel;
+        panel->cmbExpenditure->cmbComboBox->select("3");
+        enter(panel->edTotalSum, "680");
+        {
+            DialogAnswerer answerer;
+            panel->pbOk->click();
+            QCOMPARE(answerer.texts, QStringList{"Введите количество месяцев для расчета тарифа"});
+        }
+        QCOMPARE(expenses.lastSums(), kind + QStringLiteral("|800,5|0,85|true"));
+
+        enter(panel->edMonths, "12");
+        panel->pbOk->click();
+        QCOMPARE(rows(QStringLiteral("SELECT plan_key, expenditure_code, calc_monthes FROM zv_work_plan_%1_exps "
+                                     "WHERE plan_%1_line_key = 4")
+                          .arg(kind)),
+                 QStringList{"1|3|12"});
+        QCOMPARE(number(QStringLiteral("SELECT tariff_sum FROM zv_work_plan_%1_exps WHERE plan_%1_line_key = 4")
+                            .arg(kind),
+                        4),
+                 QStringLiteral("0.7506"));
+        QCOMPARE(expenses.lastSums(), kind + QStringLiteral("|1480,5|1,6006|true"));
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+    }
+
+    // The constant line keeps its call reason; groups of reasons are not offered. The
+    // management line keeps its percent, which enters no sum.
+    void ownInput()
+    {
+        {
+            Expenses expenses("const", "1", "100");
+            auto *constPanel = static_cast<PanelWorkPlanConstExps *>(expenses.panel);
+            QCOMPARE(constPanel->cmbCallReason->cmbComboBox->count(), 1);
+            expenses.chooseLine("1");
+            QCOMPARE(constPanel->cmbCallReason->cmbComboBox->currentCode(), QStringLiteral("2"));
+            constPanel->cmbCallReason->cmbComboBox->select(QString());
+            constPanel->pbOk->click();
+            QCOMPARE(value("SELECT call_reason FROM zv_work_plan_const_exps WHERE plan_const_line_key = 1"), QString());
+        }
+        Expenses expenses("manage", "1", "100");
+        auto *managePanel = static_cast<PanelZvWorkPlanManageExps *>(expenses.panel);
+        expenses.chooseLine("2");
+        enter(managePanel->edPercent, "12.5");
+        managePanel->pbOk->click();
+        QCOMPARE(number("SELECT percent FROM zv_work_plan_manage_exps WHERE plan_manage_line_key = 2", 2),
+                 QStringLiteral("12.50"));
+        QCOMPARE(expenses.lastSums(), QStringLiteral("manage|800,5|0,85|true"));
+    }
+
+    // Deleting a line takes its jobs and their resources, not those of a line of another
+    // kind with the same key; the sums go out asking to store the tariff whatever the answer.
+    void deleteLine_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("const") << "const" << true << "Удалить строку таблицы?";
+        QTest::newRow("const refused") << "const" << false << "Удалить строку таблицы?";
+        QTest::newRow("manage") << "manage" << true << "Удалять запись из справочника?";
+        QTest::newRow("manage refused") << "manage" << false << "Удалять запись из справочника?";
+    }
+
+    void deleteLine()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, confirm);
+        QFETCH(QString, question);
+        Expenses expenses(kind, "1", "100");
+        expenses.chooseLine("1");
+        DialogAnswerer answerer({confirm ? QMessageBox::Yes : QMessageBox::No});
+        expenses.panel->operateDeletion();
+        QCOMPARE(answerer.texts, QStringList{question});
+        QCOMPARE(expenses.lastSums(),
+                 kind + (confirm ? QStringLiteral("|120,5|0,1|true") : QStringLiteral("|800,5|0,85|true")));
+        const QString jobs = value(QStringLiteral("SELECT COUNT(*) FROM ZV_Work_Plans_Lines WHERE plan_%1_line_key = 1")
+                                       .arg(kind));
+        QCOMPARE(jobs, confirm ? QStringLiteral("0") : QStringLiteral("2"));
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines WHERE plan_defect_line_key = 1"), QStringLiteral("1"));
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), confirm ? QStringLiteral("2") : QStringLiteral("3"));
+    }
+
+    // The "..." of a combo opens its reference book at the chosen entry; an entry saved
+    // there is offered and chosen.
+    void referenceBooks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("callReason");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("const item") << "const" << false << "Статьи затрат" << "1"
+                                    << "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (9, 'Новая');\n";
+        QTest::newRow("call reason") << "const" << true << "Причины вызова" << "2"
+                                     << "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group) "
+                                        "VALUES (9, 'Новая', 0);\n";
+        QTest::newRow("manage item") << "manage" << false << "Статьи затрат" << "2"
+                                     << "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (9, 'Новая');\n";
+    }
+
+    void referenceBooks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, callReason);
+        QFETCH(QString, title);
+        QFETCH(QString, chosen);
+        QFETCH(QString, insert);
+        Expenses expenses(kind, "1", "100");
+        expenses.chooseLine("1");
+        QPopComboBoxWithRefDialog *combo = callReason
+                                               ? static_cast<PanelWorkPlanConstExps *>(expenses.panel)->cmbCallReason
+                                               : expenses.panel->cmbExpenditure;
+        QCOMPARE(combo->cmbComboBox->currentCode(), chosen);
+        combo->pbSelect->click();
+        QReferencePanel *book = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == title)
+                book = widget->findChild<QReferencePanel *>();
+        }
+        QVERIFY(book);
+        QCOMPARE(book->initialCode, chosen);
+        QVERIFY(exec(insert));
+        emit book->rowSaved("9");
+        QCOMPARE(combo->cmbComboBox->currentCode(), QStringLiteral("9"));
+        QTRY_VERIFY(!book->window()->isVisible());
+    }
+
+    // A reload (another plan, a refresh) drops the line shown in the inputs: saved without
+    // its row, it would come back as a second line.
+    void reloadDropsShownLine_data() { addKinds(); }
+
+    void reloadDropsShownLine()
+    {
+        QFETCH(QString, kind);
+        Expenses expenses(kind, "1", "100");
+        expenses.chooseLine("1");
+        expenses.panel->PlanKey = "2";
+        expenses.panel->populate();
+        QCOMPARE(expenses.panel->edTotalSum->dbText(), QString());
+        DialogAnswerer answerer;
+        expenses.panel->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList{"Выберите наименование затраты"});
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM zv_work_plan_%1_exps").arg(kind)), QStringLiteral("3"));
+    }
+};
+
+RUSSIAN_LOCALE_TEST_MAIN(TestPlanExpenses)
+#include "tst_db_planexpenses.moc"

@@ -1,0 +1,382 @@
+// The jobs of a plan's expense line in their window: the job's sum, the norm from the
+// job's coefficient, prices from the unit costs and the price index, the coefficients of
+// a loaded row kept through load and save, the job of a loaded row changed, the kind's
+// own key column, saving a new job, deleting with its resources, and the refusal of a
+// save without a job.
+#include "planfixtures.h"
+
+#include "dlgworkplanlines.h"
+#include "panelhierarchy.h"
+#include "panelworkplanlines.h"
+#include "panelzvworkplanjoblines.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "qreferencepanel.h"
+#include "qsellineedit.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+
+using namespace PlanFixture;
+
+namespace {
+
+// Job 9 of constant line 1 of plan 1 with stored coefficients that are not the defaults
+// (13 and 32 are no longer valid at the plan date) and values that the coefficients would
+// not give now; it has one resource.
+const char *const storedJobSql =
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, norm, norm_by, price, "
+    "insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, koeff_norm, koeff_insur, "
+    "koeff_other) VALUES (9, 1, 1, 2, 4, 4.1, 16.4, 80, 12, 16, 6, 25, 1544, 2, 16.4, 13, 23, 32);\n"
+    "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, norm, norm_by, measure_key, "
+    "sum_plan, price) VALUES (1, 9, 501, 0.25, 1, 5005, 25, 25);\n";
+
+struct JobsWindow
+{
+    QPointer<DlgWorkPlanLines> window;
+    PanelWorkPlanLines *panel = nullptr;
+
+    JobsWindow(const QString &planKey, const QString &kind, const QString &lineKey)
+        : window(new DlgWorkPlanLines(nullptr, QString(), true, planKey, kind, lineKey))
+        , panel(window->panel)
+    {
+        window->show();
+        QApplication::setActiveWindow(window);
+    }
+    ~JobsWindow()
+    {
+        if (window)
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The job picked level by level, as a user does.
+    void pickJob(const QString &section, const QString &job)
+    {
+        panel->pnlJob->cmbName[0]->select(section);
+        panel->pnlJob->cmbName[1]->select(job);
+    }
+
+    QStringList listKeys() const
+    {
+        QStringList keys;
+        const QAbstractItemModel *model = panel->tblReference->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            keys << cell(model, row, 1);
+        return keys;
+    }
+
+    void chooseRow(const QString &key)
+    {
+        const int row = listKeys().indexOf(key);
+        QVERIFY(row >= 0);
+        panel->cmbList->select(row);
+    }
+};
+
+QString stored(const QString &column)
+{
+    return value(QStringLiteral("SELECT %1 FROM ZV_Work_Plans_Lines WHERE line_key = 9").arg(column));
+}
+
+} // namespace
+
+class TestPlanJobs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { PLAN_DB_OPEN(); }
+    void cleanup() { TestDb::closeMain(); }
+
+    // ((pay + insurance + other) x time + (machines + materials) x volume) x works, each
+    // product to 4 places, the sum shown and stored with 2. Insurance and other come from
+    // the pay through the default coefficients 0.3 and 0.1.
+    void jobSum_data()
+    {
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("pay");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("machines");
+        QTest::addColumn<QString>("materials");
+        QTest::addColumn<QString>("works");
+        QTest::addColumn<QString>("insurance");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("whole") << "3" << "100" << "2" << "5" << "20" << "4" << "30.0000" << "10.0000" << "1420.00";
+        QTest::newRow("fractions") << "2.5" << "123.4567" << "1.3333" << "10.1" << "0.3333" << "3" << "37.0370"
+                                   << "12.3457" << "769.59";
+        QTest::newRow("no works") << "3" << "100" << "2" << "5" << "20" << "" << "30.0000" << "10.0000" << "0.00";
+    }
+
+    void jobSum()
+    {
+        QFETCH(QString, volume);
+        QFETCH(QString, pay);
+        QFETCH(QString, time);
+        QFETCH(QString, machines);
+        QFETCH(QString, materials);
+        QFETCH(QString, works);
+        QFETCH(QString, insurance);
+        QFETCH(QString, other);
+        QFETCH(QString, sum);
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        enter(panel->edVolume, volume);
+        enter(panel->edPrice, pay);
+        enter(panel->edTime, time);
+        enter(panel->edMachines, machines);
+        enter(panel->edMaterials, materials);
+        if (!works.isEmpty())
+            enter(panel->edNumberOfWorks, works);
+        QCOMPARE(panel->edInsurance->dbText(), insurance);
+        QCOMPARE(panel->edOther->dbText(), other);
+        QCOMPARE(panel->edSumFull->dbText(), sum);
+    }
+
+    // The job's own coefficient 1.2 scales its norm 2.5 to 3; the volume 10 gives the
+    // labour 30 and, on a new row, the time 30. Pay, machines and materials are the job's
+    // unit costs, raised by the price index of the plan's house when it has one.
+    void jobBringsNormAndPrices_data()
+    {
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QString>("pay");
+        QTest::addColumn<QString>("machines");
+        QTest::addColumn<QString>("materials");
+        QTest::newRow("no price index") << "1" << "100.0000" << "5.7500" << "20.1300";
+        QTest::newRow("index 1.1") << "2" << "110.0000" << "6.3300" << "22.1400";
+    }
+
+    void jobBringsNormAndPrices()
+    {
+        QFETCH(QString, plan);
+        QFETCH(QString, pay);
+        QFETCH(QString, machines);
+        QFETCH(QString, materials);
+        JobsWindow jobs(plan, "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.pickJob("1", "2");
+        QVERIFY(compareNumbers(panel->baseNorm, "=", "2.5"));
+        QCOMPARE(panel->cmbKoefNorm->cmbComboBox->currentCode(), QStringLiteral("11"));
+        QCOMPARE(panel->edNorm->dbText(), QStringLiteral("3.0000000"));
+        QCOMPARE(panel->lblMeasure->text(), QStringLiteral("100 м2"));
+        QCOMPARE(panel->edPrice->dbText(), pay);
+        QCOMPARE(panel->edMachines->dbText(), machines);
+        QCOMPARE(panel->edMaterials->dbText(), materials);
+        QVERIFY(panel->pnlJobLines->isEnabled());
+
+        enter(panel->edVolume, "10");
+        QCOMPARE(panel->edNormBy->dbText(), QStringLiteral("30.0000000"));
+        QCOMPARE(panel->edTime->dbText(), QStringLiteral("30.0000"));
+    }
+
+    // Only coefficients valid at the plan date are offered, the job's own one besides; the
+    // defaults of insurance and other charges are sought by name among the valid ones.
+    void coefficientLists()
+    {
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        auto codes = [](QPopComboBoxWithRefDialog *combo) {
+            QStringList list;
+            for (int row = 0; row < combo->cmbComboBox->count(); ++row)
+                list << combo->cmbComboBox->codeAt(row);
+            list.sort();
+            return list;
+        };
+        QCOMPARE(codes(panel->cmbKoefInsurance), (QStringList{"21", "23"}));
+        QCOMPARE(codes(panel->cmbKoefOther), QStringList{"31"});
+        QCOMPARE(panel->cmbKoefInsurance->cmbComboBox->currentCode(), QStringLiteral("21"));
+        QCOMPARE(panel->cmbKoefOther->cmbComboBox->currentCode(), QStringLiteral("31"));
+        QCOMPARE(codes(panel->cmbKoefNorm), (QStringList{"11", "12", "21", "22", "23", "31"}));
+        QCOMPARE(panel->cmbKoefNorm->cmbComboBox->currentCode(), QString());
+    }
+
+    // On a loaded row a cleared coefficient empties its charge; the pay changed then makes
+    // it zero.
+    void emptyCoefficient()
+    {
+        QVERIFY(exec(QString::fromUtf8(storedJobSql)));
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("9");
+        panel->cmbKoefInsurance->cmbComboBox->select(QString());
+        QCOMPARE(panel->edInsurance->dbText(), QString());
+        enter(panel->edPrice, "200");
+        QCOMPARE(panel->edInsurance->dbText(), QStringLiteral("0.0000"));
+        QCOMPARE(panel->edOther->dbText(), QStringLiteral("40.0000"));
+    }
+
+    // The "..." of a coefficient opens the coefficients at the chosen one; a coefficient
+    // saved there is offered and chosen, and the norm follows it.
+    void coefficientBook()
+    {
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.pickJob("1", "2");
+        panel->cmbKoefNorm->pbSelect->click();
+        QReferencePanel *book = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Коэффициенты"))
+                book = widget->findChild<QReferencePanel *>();
+        }
+        QVERIFY(book);
+        QCOMPARE(book->initialCode, QStringLiteral("11"));
+        QVERIFY(exec("INSERT INTO ZV_Koeff (koef_key, koef_name, koef_value, start_date, end_date, koef_name_short) "
+                     "VALUES (14, 'Коэффициент к норме, стесненность', 2, '2026-01-01', NULL, 'стесн');\n"));
+        emit book->rowSaved("14");
+        QCOMPARE(panel->cmbKoefNorm->cmbComboBox->currentCode(), QStringLiteral("14"));
+        QCOMPARE(panel->edNorm->dbText(), QStringLiteral("5.0000000"));
+    }
+
+    // A loaded row keeps its coefficients and the values stored with them, also those no
+    // longer valid, and a save without changes writes them back unchanged.
+    void storedCoefficientsSurvive()
+    {
+        QVERIFY(exec(QString::fromUtf8(storedJobSql)));
+        const QStringList before = rows("SELECT * FROM ZV_Work_Plans_Lines WHERE line_key = 9");
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        QCOMPARE(jobs.listKeys(), QStringList{"9"});
+        jobs.chooseRow("9");
+        QVERIFY(panel->recordLoaded);
+        QCOMPARE(panel->cmbKoefNorm->cmbComboBox->currentCode(), QStringLiteral("13"));
+        QCOMPARE(panel->cmbKoefInsurance->cmbComboBox->currentCode(), QStringLiteral("23"));
+        QCOMPARE(panel->cmbKoefOther->cmbComboBox->currentCode(), QStringLiteral("32"));
+        QCOMPARE(panel->edNorm->dbText(), QStringLiteral("4.1000000"));
+        QCOMPARE(panel->edInsurance->dbText(), QStringLiteral("12.0000"));
+        QCOMPARE(panel->edOther->dbText(), QStringLiteral("16.0000"));
+        QCOMPARE(panel->edPrice->dbText(), QStringLiteral("80.0000"));
+        QCOMPARE(panel->pnlJobLines->LineKey, QStringLiteral("9"));
+
+        QSignalSpy sums(panel, SIGNAL(JobSumChanged()));
+        panel->operateSaving();
+        QCOMPARE(sums.count(), 1);
+        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines WHERE line_key = 9"), before);
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
+    }
+
+    // Another job chosen for a loaded row is stored with it; the row's pay stays.
+    void changedJobIsStored()
+    {
+        QVERIFY(exec(QString::fromUtf8(storedJobSql)));
+        JobsWindow jobs("1", "const", "1");
+        jobs.chooseRow("9");
+        jobs.pickJob("1", "3");
+        QCOMPARE(jobs.panel->edPrice->dbText(), QStringLiteral("80.0000"));
+        jobs.panel->operateSaving();
+        QCOMPARE(stored("job_key"), QStringLiteral("3"));
+        QCOMPARE(number("SELECT price FROM ZV_Work_Plans_Lines WHERE line_key = 9", 4), QStringLiteral("80.0000"));
+    }
+
+    // A job saved for a line of one kind is written with that kind's key column only, and
+    // the line's list shows it; a new job stays in the form and a second save adds another.
+    void newJobOfKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("const") << "const";
+        QTest::newRow("defect") << "defect";
+        QTest::newRow("manage") << "manage";
+    }
+
+    void newJobOfKind()
+    {
+        QFETCH(QString, kind);
+        JobsWindow jobs("1", kind, "4");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.pickJob("1", "3");
+        enter(panel->edNumberOfWorks, "2");
+        enter(panel->edVolume, "10");
+        QSignalSpy sums(panel, SIGNAL(JobSumChanged()));
+        panel->operateSaving();
+        QCOMPARE(sums.count(), 1);
+        QCOMPARE(rows("SELECT line_key, Plan_key, plan_const_line_key, plan_defect_line_key, plan_manage_line_key, "
+                      "job_key, number_of_works FROM ZV_Work_Plans_Lines"),
+                 QStringList{QStringLiteral("1|1|%1|%2|%3|3|2")
+                                 .arg(kind == "const" ? "4" : "", kind == "defect" ? "4" : "",
+                                      kind == "manage" ? "4" : "")});
+        QCOMPARE(jobs.listKeys(), QStringList{"1"});
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QCOMPARE(panel->edVolume->dbText(), QStringLiteral("10.0000"));
+        panel->operateSaving();
+        QCOMPARE(jobs.listKeys(), (QStringList{"1", "2"}));
+        QCOMPARE(number("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = 2", 2),
+                 roundNumber(panel->edSumFull->dbText(), 2));
+    }
+
+    // A resource in the edit row is saved with its new job. The form then stays a new job:
+    // another job picked there shows no resources and its volume concerns none of those
+    // saved; emptying a loaded form leaves its resources as they are.
+    void resourcesBelongToTheirJob()
+    {
+        QVERIFY(exec(QString::fromUtf8(storedJobSql)));
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.pickJob("1", "3");
+        enter(panel->edVolume, "5");
+        PanelZvWorkPlanJobLines *resources = panel->pnlJobLines;
+        resources->cmbElementType->select("1050");
+        resources->cmbElementKey->select("502");
+        enter(resources->edNormBy, "1");
+        enter(resources->edPrice, "10");
+        panel->operateSaving();
+        QCOMPARE(rows("SELECT line_key, element_key FROM ZV_Work_Plans_Job_Lines WHERE line_key = 10"),
+                 QStringList{"10|502"});
+
+        jobs.pickJob("1", "2");
+        QCOMPARE(resources->tblReference->model()->rowCount(), 0);
+        enter(panel->edVolume, "20");
+        QCOMPARE(number("SELECT norm_by FROM ZV_Work_Plans_Job_Lines WHERE line_key = 10", 7),
+                 QStringLiteral("1.0000000"));
+
+        jobs.chooseRow("9");
+        panel->cmbList->setFocus();
+        QTest::keyClick(panel->cmbList, Qt::Key_Escape);
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QVERIFY(!panel->recordLoaded);
+        QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("0.00"));
+        QCOMPARE(number("SELECT norm_by FROM ZV_Work_Plans_Job_Lines WHERE line_key = 9", 7),
+                 QStringLiteral("1.0000000"));
+    }
+
+    // The delete command reports the line's new total whatever the answer; a deleted job
+    // takes its resources with it.
+    void deleteReportsSum_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void deleteReportsSum()
+    {
+        QFETCH(bool, confirm);
+        QVERIFY(exec(QString::fromUtf8(storedJobSql)));
+        JobsWindow jobs("1", "const", "1");
+        jobs.chooseRow("9");
+        QSignalSpy sums(jobs.panel, SIGNAL(JobSumChanged()));
+        DialogAnswerer answerer({confirm ? QMessageBox::Yes : QMessageBox::No});
+        jobs.panel->operateDeletion();
+        QCOMPARE(answerer.texts, QStringList{"Удалять запись из справочника?"});
+        QCOMPARE(sums.count(), 1);
+        QCOMPARE(jobs.panel->cmbList->currentIndex(), -1);
+        const QString left = confirm ? "0" : "1";
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), left);
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), left);
+    }
+
+    // Without a job nothing is saved.
+    void saveWithoutJobRefused()
+    {
+        JobsWindow jobs("1", "const", "1");
+        enter(jobs.panel->edVolume, "3");
+        DialogAnswerer answerer;
+        jobs.panel->operateSaving();
+        QCOMPARE(answerer.texts, QStringList{"Не выбрана работа!"});
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), QStringLiteral("0"));
+    }
+};
+
+RUSSIAN_LOCALE_TEST_MAIN(TestPlanJobs)
+#include "tst_db_planjobs.moc"
