@@ -57,17 +57,20 @@ QSelLineEdit *timeEdit(QWidget *parent, const QString &name)
     auto *edit = new QSelLineEdit(parent, 0);
     edit->setObjectName(name);
     edit->setMaxLength(5);
-    edit->setStyleSheet(QStringLiteral("QSelLineEdit {  max-width: 35px; }"));
     edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Narrow, yet wide enough for a whole time in the field's own font.
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 12);
     return edit;
 }
 
-QDateLineEditWithCalendar *dateEdit(QWidget *parent, const QString &name, const QString &styleSheet)
+QDateLineEditWithCalendar *dateEdit(QWidget *parent, const QString &name)
 {
     auto *edit = new QDateLineEditWithCalendar(parent);
     edit->edDate->setObjectName(name);
-    edit->setStyleSheet(styleSheet);
     edit->edDate->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Narrow, yet wide enough for a whole date in the field's own font.
+    edit->edDate->setMinimumWidth(edit->edDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 8);
+    edit->setMaximumWidth(edit->sizeHint().width());
     return edit;
 }
 
@@ -118,8 +121,7 @@ void PanelOrderStatus::createWidgets()
     cmbCurrentStatus->setEnabled(false);
     cmbCurrentStatus->setProperty("necessary", tr("Выберите текущий статус заявки"));
     lblCurrentDate = RefBookForm::label(this, QStringLiteral("lblCurrentDate"), tr("дата"), true);
-    edCurrentDate = dateEdit(this, QStringLiteral("edCurrentDate"),
-                             QStringLiteral("QDateLineEditWithCalendar {  min-width: 85px; max-width: 85px; }"));
+    edCurrentDate = dateEdit(this, QStringLiteral("edCurrentDate"));
     edCurrentDate->setProperty("necessary", tr("Введите дату начала выполнения"));
     lblCurrentTime = RefBookForm::label(this, QStringLiteral("lblCurrentTime"), tr("время"), true);
     edCurrentTime = timeEdit(this, QStringLiteral("edCurrentTime"));
@@ -128,8 +130,7 @@ void PanelOrderStatus::createWidgets()
     lblNewStatus = RefBookForm::label(this, QStringLiteral("lblNewStatus"), tr("Новый статус"), false);
     cmbNewStatus = statusCombo(this, QStringLiteral("cmbNewStatus"));
     lblNewDate = RefBookForm::label(this, QStringLiteral("lblNewDate"), tr("дата"), false);
-    edNewDate = dateEdit(this, QStringLiteral("edNewDate"),
-                         QStringLiteral("QDateLineEditWithCalendar {  min-width: 85px;  max-width: 85px;}"));
+    edNewDate = dateEdit(this, QStringLiteral("edNewDate"));
     lblNewTime = RefBookForm::label(this, QStringLiteral("lblNewTime"), tr("время"), false);
     edNewTime = timeEdit(this, QStringLiteral("edNewTime"));
 
