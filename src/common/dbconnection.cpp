@@ -244,3 +244,10 @@ QString DbDialect::truncatedInt(const QString &expression)
         return QStringLiteral("cast(%1 as integer)").arg(expression);
     return QStringLiteral("cast(trunc(%1) as integer)").arg(expression);
 }
+
+QString DbDialect::trimSpaces(const QString &expression)
+{
+    if (isSqlite())
+        return QStringLiteral("trim(%1, ' ')").arg(expression);
+    return QStringLiteral("trim(both ' ' from %1)").arg(expression);
+}

@@ -49,4 +49,7 @@ public:
     // An SQL number expression cut to its whole part toward zero, as an integer
     // (PostgreSQL's cast to integer rounds instead).
     static QString truncatedInt(const QString &expression);
+    // The expression with the spaces at both of its ends removed (PostgreSQL's
+    // "trim(both ' ' from ...)", which SQLite does not know).
+    static QString trimSpaces(const QString &expression);
 };
