@@ -6,15 +6,13 @@
 #include "orderharness.h"
 #include "statusfixtures.h"
 
+#include "printdialogdriver.h"
 #include "printoptions.h"
 #include "programfolder.h"
-#include "qpoplistwidget.h"
-#include "qprndialog.h"
 
 #include <QDesktopServices>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 
 using namespace OrderTest;
@@ -131,30 +129,11 @@ private slots:
         QDir(reports).removeRecursively();
         OrderDock dock;
         dock.head->cmbList->select(QStringLiteral("1"));
-        QString title;
-        bool copiesShown = false;
-        bool pagesShown = true;
-        QTimer driver;
-        connect(&driver, &QTimer::timeout, this, [&] {
-            auto *dialog = qobject_cast<QPrnDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            driver.stop();
-            title = dialog->windowTitle();
-            copiesShown = dialog->edCopies->isVisible();
-            pagesShown = dialog->edStartPage->isVisible();
-            for (int row = 0; row < dialog->lstOptions->count(); ++row) {
-                const int key = dialog->lstOptions->item(row)->data(Qt::UserRole).toInt();
-                if (key == OptionSavePdf || key == OptionNoPageBreaks)
-                    dialog->lstOptions->item(row)->setCheckState(Qt::Checked);
-            }
-            QTest::mouseClick(cancelled ? dialog->pbCancel : dialog->pbPrint, Qt::LeftButton);
-        });
-        driver.start(10);
+        PrintDialogDriver driver({OptionSavePdf, OptionNoPageBreaks}, cancelled);
         QTest::mouseClick(dock.head->pbPrint, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("Наряд-заказ"));
-        QVERIFY(copiesShown);
-        QVERIFY(!pagesShown);
+        QCOMPARE(driver.title, QStringLiteral("Наряд-заказ"));
+        QVERIFY(driver.copiesShown);
+        QVERIFY(!driver.pagesShown);
         const QString file = reports + QStringLiteral("/Order_2019-03-12_7.xml");
         const QString pdf = reports + QStringLiteral("/Order_2019-03-12_7.pdf");
         if (cancelled) {
