@@ -27,10 +27,13 @@ QString orderLineMinutesSql(const QString &alias)
                                      prefix + QLatin1String("date_end"), prefix + QLatin1String("time_end"));
 }
 
-QString orderDurationSql(const QString &minutes)
+QString orderDurationSql(const QString &minuteCount)
 {
-    // Every division of whole numbers is a whole-number division on both databases; a
-    // division by a fractional month or year is cut back to a whole number explicitly.
+    // The minutes are made a whole number first (PostgreSQL's sum of whole numbers is a
+    // decimal), so that every division of whole numbers below is a whole-number division
+    // on both databases; a division by a fractional month or year is cut back to a whole
+    // number explicitly.
+    const QString minutes = DbDialect::truncatedInt(minuteCount);
     const QString days = QStringLiteral("(%1/60/24)").arg(minutes);
     const QString years = DbDialect::truncatedInt(QStringLiteral("%1/365.25").arg(days));
     const QString wholeMonths = DbDialect::truncatedInt(QStringLiteral("%1/30.4375").arg(days));

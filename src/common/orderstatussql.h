@@ -20,7 +20,7 @@ QString currentStatusSubquery();
 QString orderLineMinutesSql(const QString &alias = QString());
 
 // The duration text of a number of minutes (an SQL expression, such as
-// orderLineMinutesSql() or a sum of it): "[Y г ][M мес ][D д ]hh:mm" with whole days,
+// orderLineMinutesSql() or a sum of it; a fraction of a minute is dropped): "[Y г ][M мес ][D д ]hh:mm" with whole days,
 // months of 30.4375 days and years of 365.25 days, each part of value 0 left out but
 // hours and minutes; NULL when the minutes are NULL.
-QString orderDurationSql(const QString &minutes);
+QString orderDurationSql(const QString &minuteCount);

@@ -270,6 +270,8 @@ private slots:
         QTest::newRow("400 days") << "2018-01-01 00:00" << "2019-02-05 00:00" << "1 г 1 мес 4 д 00:00";
         QTest::newRow("20 days") << "2019-03-01 10:00" << "2019-03-21 10:00" << "20 д 00:00";
         QTest::newRow("19 hours 59 minutes") << "2019-03-01 04:01" << "2019-03-02 00:00" << "19:59";
+        // An end before the start: no day part, the negative remainders after a "0".
+        QTest::newRow("end before start") << "2019-03-01 10:00" << "2019-03-01 08:30" << "0-1:0-30";
     }
 
     void durations()
@@ -287,7 +289,8 @@ private slots:
         if (!end.isEmpty())
             QCOMPARE(window.listColumn(3), QStringList{shown(end)});
         // The same rule serves a sum of minutes, as the order journal uses it.
-        QCOMPARE(RefBook::value(QStringLiteral("SELECT %1 FROM ZV_Orders_log").arg(orderDurationSql(orderLineMinutesSql()))),
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT %1 FROM (SELECT sum(%2) AS Tempo FROM ZV_Orders_log) T")
+                                    .arg(orderDurationSql(QStringLiteral("Tempo")), orderLineMinutesSql())),
                  duration);
     }
 
