@@ -232,10 +232,14 @@ QString DbDialect::minutesBetween(const QString &startDate, const QString &start
             .arg(startDate, startTime, endDate, endTime);
     }
     // Both moments are whole seconds, so their difference is an exact integer before the
-    // whole-number division.
-    return QStringLiteral("(cast(extract(epoch from (%3 + cast(%4 as time))) - extract(epoch from (%1 + cast(%2 as "
-                          "time))) as bigint)/60)")
-        .arg(startDate, startTime, endDate, endTime);
+    // whole-number division. A time that is no "hh:mm" gives no moment, as under SQLite,
+    // instead of failing the whole statement.
+    const auto moment = [](const QString &date, const QString &time) {
+        return QStringLiteral("extract(epoch from (%1 + cast(case when %2 ~ '^([01][0-9]|2[0-3]):[0-5][0-9](:[0-5]"
+                              "[0-9])?$' then %2 end as time)))")
+            .arg(date, time);
+    };
+    return QStringLiteral("(cast(%2 - %1 as bigint)/60)").arg(moment(startDate, startTime), moment(endDate, endTime));
 }
 
 QString DbDialect::truncatedInt(const QString &expression)

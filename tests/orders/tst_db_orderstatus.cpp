@@ -272,6 +272,8 @@ private slots:
         QTest::newRow("19 hours 59 minutes") << "2019-03-01 04:01" << "2019-03-02 00:00" << "19:59";
         // An end before the start: no day part, the negative remainders after a "0".
         QTest::newRow("end before start") << "2019-03-01 10:00" << "2019-03-01 08:30" << "0-1:0-30";
+        // A time written in part elsewhere reads as no moment on both databases.
+        QTest::newRow("end time in part") << "2019-03-01 10:00" << "2019-03-01 12:" << QString();
     }
 
     void durations()
@@ -286,7 +288,7 @@ private slots:
             return QDateTime::fromString(moment, "yyyy-MM-dd HH:mm").toString("dd.MM.yyyy HH:mm");
         };
         QCOMPARE(window.listColumn(2), QStringList{shown(start)});
-        if (!end.isEmpty())
+        if (!duration.isEmpty())
             QCOMPARE(window.listColumn(3), QStringList{shown(end)});
         // The same rule serves a sum of minutes, as the order journal uses it.
         QCOMPARE(RefBook::value(QStringLiteral("SELECT %1 FROM (SELECT sum(%2) AS Tempo FROM ZV_Orders_log) T")
