@@ -92,13 +92,10 @@ private slots:
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(file, reports() + QStringLiteral("/Order_2019-03-12_7.xml"));
 
-        const QString xlsx = ReportTest::convertedByLibreOffice(file, QStringLiteral("xlsx"),
-                                                                folder.filePath(QStringLiteral("converted")), profile.path());
-        QVERIFY2(!xlsx.isEmpty(), "LibreOffice did not convert the report");
         QString error;
-        const QJsonObject book = ReportTest::dumpXlsx(xlsx, &error);
-        QVERIFY2(!book.isEmpty(), qPrintable(error));
-        const QJsonObject cells = book.value("sheets").toArray().at(0).toObject().value("cells").toObject();
+        const QJsonObject cells = ReportTest::cellsReadBack(file, folder.filePath(QStringLiteral("converted")),
+                                                           profile.path(), &error);
+        QVERIFY2(!cells.isEmpty(), qPrintable(error));
         auto value = [&](const QString &cell) { return cells.value(cell).toObject().value("value").toVariant(); };
         auto type = [&](const QString &cell) { return cells.value(cell).toObject().value("type").toString(); };
         auto number = [&](const QString &cell) {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -173,6 +174,22 @@ inline QString convertedByLibreOffice(const QString &file, const QString &format
         return QString();
     const QString converted = outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QLatin1Char('.') + format;
     return QFileInfo::exists(converted) ? converted : QString();
+}
+
+// The cells of the first sheet of a report converted by LibreOffice into XLSX and read by
+// openpyxl (see dumpXlsx); an empty object, with what failed in `error`, when either fails.
+inline QJsonObject cellsReadBack(const QString &file, const QString &outDir, const QString &profileDir,
+                                 QString *error)
+{
+    const QString xlsx = convertedByLibreOffice(file, QStringLiteral("xlsx"), outDir, profileDir);
+    if (xlsx.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("LibreOffice did not convert the report");
+        return QJsonObject();
+    }
+    const QJsonObject book = dumpXlsx(xlsx, error);
+    const QJsonArray sheets = book.value(QStringLiteral("sheets")).toArray();
+    return sheets.isEmpty() ? QJsonObject() : sheets.at(0).toObject().value(QStringLiteral("cells")).toObject();
 }
 
 } // namespace ReportTest
