@@ -95,6 +95,10 @@ PanelOrderStatus::PanelOrderStatus(QWidget *parent, QString orderKey, QString or
     connectWidgets();
     installFilterRecursive(this, this);
     createActions();
+    // A status period is no record to copy: a copy would rewrite no line and say that
+    // another user had deleted it.
+    delete actCopy;
+    actCopy = nullptr;
     operateClearing(true);
 }
 

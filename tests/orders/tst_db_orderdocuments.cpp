@@ -163,6 +163,22 @@ private slots:
             QCOMPARE(storedLinks(), before);
     }
 
+    // "Удалить" of the links' context menu removes the chosen link after its question; the
+    // status lines stay.
+    void linkDeleted()
+    {
+        StatusWindow window;
+        PanelDocuments *documents = window.status()->pnlDocuments;
+        QVERIFY(window.pick("cmbDocumentType", "Фото"));
+        QCOMPARE(documents->cmbList->currentCode(), QStringLiteral("2"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        documents->actDelete->trigger();
+        QCOMPARE(answerer.texts, QStringList{"Удалить ссылку на документ?"});
+        QCOMPARE(storedLinks(), QStringList{"1|Акт|/scan/akt.pdf|Акт осмотра"});
+        QCOMPARE(documents->tblReference->model()->rowCount(), 1);
+        QCOMPARE(StatusFixture::storedLines().size(), 1);
+    }
+
     // A double click hands the desktop the linked file, a stored "\" read as "/".
     void doubleClickOpensTheFile()
     {

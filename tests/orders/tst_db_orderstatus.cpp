@@ -75,6 +75,8 @@ private slots:
         QCOMPARE(panel->cmbWorkerType->isEnabled(), assigned);
         QCOMPARE(panel->cmbWorker->property("necessary").toString(), QString());
         QVERIFY(panel->pnlDocuments->isEnabled());
+        // Its context menu deletes and refreshes; a status period is not copied.
+        QVERIFY(panel->actDelete && panel->actRefresh && !panel->actCopy);
 
         // Choosing each successor: the executor opens exactly for "назначен исполнитель",
         // where it is required.
