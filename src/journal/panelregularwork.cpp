@@ -8,6 +8,7 @@
 #include "keyfilter.h"
 #include "panelcontextsearch.h"
 #include "panelhierarchy.h"
+#include "panelkeys.h"
 #include "panelperiodedit.h"
 #include "qdoubleedit.h"
 #include "qpopnamelistcombobox.h"
@@ -222,20 +223,7 @@ void PanelRegularWork::connectCriteria(bool on, bool combos)
 
 bool PanelRegularWork::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (enterKeyFilter(watched, event)) {
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete:
-        operateDeletion();
-        return true;
-    case KeyHandled:
-    case KeyRefresh:
-    case KeyHelp:
-        return true;
-    default:
-        return QReferencePanel::eventFilter(watched, event);
-    }
+    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }
 
 void PanelRegularWork::setFocusFromMain()

@@ -3,6 +3,8 @@
 // refusals that leave the database as it was.
 #include "regularworkharness.h"
 
+#include "orderstatussql.h"
+
 using namespace RegularWorkTest;
 
 namespace {
@@ -252,6 +254,39 @@ private slots:
         form->ok();
         QCOMPARE(TestDb::rows("SELECT order_key, line_key FROM ZV_Order_Lines ORDER BY line_key"), first);
         QCOMPARE(orderCount(), 3);
+        QCOMPARE(answerer.titles, QStringList());
+    }
+
+    // The series is work orders, not requests: it has no status line, so the journal's
+    // current status (which lists only orders that have one) leaves it out, while its fact
+    // lines are what the acts of completed work read: fact lines with their house, reason
+    // and job, and their total.
+    void seriesIsInTheActsNotInTheJournal()
+    {
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("300"));
+        DialogAnswerer answerer;
+        form->ok();
+        QCOMPARE(orderCount(), 3);
+        QCOMPARE(TestDb::rows("SELECT count(*) FROM ZV_Orders_log"), QStringList{"0"});
+        QCOMPARE(TestDb::rows("SELECT ZVO.order_key FROM ZV_Orders ZVO JOIN " + currentStatusSubquery()),
+                 QStringList());
+        QCOMPARE(amounts(TestDb::rows(
+                     "SELECT ZVO.order_number, cast(ZVO.order_date AS Text), H.house_name, CR.reason_name, "
+                     "ZVJ.job_name, OL.volume, OL.sum_full, OL.temp_by FROM ZV_Orders ZVO "
+                     "JOIN houses H ON H.house_code = ZVO.house_code "
+                     "LEFT JOIN zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
+                     "JOIN ZV_Order_Lines OL ON ZVO.order_key = OL.order_key "
+                     "JOIN zv_jobs ZVJ ON ZVJ.job_key = OL.job_key WHERE OL.plan = 1 AND ZVO.order_key <> 50 "
+                     "ORDER BY 2")),
+                 amounts(QStringList{
+                     "51|2013-03-01|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5",
+                     "1|2013-04-01|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5",
+                     "1|2013-05-01|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5"}));
+        QCOMPARE(amounts(TestDb::rows("SELECT sum(OL.sum_full) FROM ZV_Orders ZVO JOIN ZV_Order_Lines OL "
+                                      "ON ZVO.order_key = OL.order_key WHERE OL.plan = 1")),
+                 QStringList{"300.0000"});
         QCOMPARE(answerer.titles, QStringList());
     }
 
