@@ -7,6 +7,7 @@
 #include <QTextCodec>
 
 #include <cstring>
+#include <limits>
 
 KladrTables kladrTables;
 QString kladrPath;
@@ -16,6 +17,9 @@ namespace {
 // The files are accepted only in the layout that the row offsets assume.
 constexpr int kladrLayout = 98;   // record length + field count of kladr.dbf
 constexpr int streetLayout = 100; // record length + field count of street.dbf
+
+// The most bytes one QByteArray of rows can hold.
+constexpr qint64 largestRows = std::numeric_limits<int>::max() - 64;
 
 constexpr int nameLength = 40;
 constexpr int socrLength = 10;
@@ -66,6 +70,9 @@ bool loadRows(const QString &path, int layout, int rowSize, QByteArray *rows, in
     const int records = file.recordCount();
     if (records <= 0)
         return false;  // a file without records is no classifier
+    // The rows of all records must fit one block of memory.
+    if (qint64(records) * rowSize > largestRows)
+        return false;
     rows->resize(int(qint64(records) * rowSize));
     int kept = 0;
     for (int done = 0; done < records;) {

@@ -25,8 +25,12 @@ bool isKey(const QString &key)
 
 bool QAddressLineEdit::saveAddress()
 {
-    if (address.code.isEmpty() && edAddress->text().isEmpty())
+    if (address.code.isEmpty() && edAddress->text().isEmpty()) {
+        // An emptied field (the dialog's OK with nothing chosen) holds no address: its
+        // former row is no longer the owner's and stays as it is, as after "X".
+        addressKey.clear();
         return true;
+    }
     QStringList values;
     for (const QString &text : {address.code, address.house, address.building, address.flat, address.postalIndex,
                                 edAddress->text(), address.room})

@@ -6,6 +6,7 @@
 
 #include "dlgpersons.h"
 #include "panelpersons.h"
+#include "qaddressdialog.h"
 #include "qaddresslineedit.h"
 #include "qdatelineedit.h"
 #include "qidentitycardedit.h"
@@ -264,6 +265,34 @@ private slots:
         QCOMPARE(panel->adrAddress->addressKey, QStringLiteral("1"));
         QCOMPARE(panel->edIdentityCard->edNumber->text(), QStringLiteral("1901 222333"));
         QCOMPARE(book.text("cmbSex"), QStringLiteral("женский"));
+    }
+
+    // An address emptied in the dialog (Esc, then OK) is no longer the person's: the
+    // person row stops naming the old Addresses row, which stays like after "X".
+    void addressEmptiedInTheDialog()
+    {
+        TESTDB_EXEC("INSERT INTO Addresses (Address_Key, Street_Code, House, Flat, Postal_Index, Address) VALUES "
+                    "(5, '35001001000000100', '12', '5', '165300', 'Березовск г, Ленина ул, д. 12, кв. 5');\n"
+                    "UPDATE Persons SET Address_Key = 5 WHERE Person_Key = 1;\n");
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        PanelPersons *panel = panelOf(book);
+        QVERIFY(book.clickKey("1"));
+        QCOMPARE(panel->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Ленина ул, д. 12, кв. 5"));
+        QTest::mouseClick(panel->adrAddress->pbAddress, Qt::LeftButton);
+        QAddressDialog *dialog = panel->adrAddress->findChild<QAddressDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        QTest::keyClick(dialog->edHouse, Qt::Key_Escape);
+        QCOMPARE(dialog->edCode->text(), QString());
+        QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        QCOMPARE(panel->adrAddress->edAddress->text(), QString());
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT Address_Key FROM Persons WHERE Person_Key = 1"), QStringList{""});
+        QCOMPARE(count("Addresses"), 1);
+        QVERIFY(book.clickKey("1"));
+        QCOMPARE(panel->adrAddress->edAddress->text(), QString());
+        QCOMPARE(panel->adrAddress->addressKey, QString());
     }
 
     // A save that the database refuses leaves nothing written and the keys as they were,

@@ -51,6 +51,38 @@ private slots:
         QCOMPARE(tables.findByCode(0, false, 0, "", nullptr, nullptr), -1);
     }
 
+    void tooLargeForMemory_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("kladr") << "kladr.dbf";
+        QTest::newRow("street") << "street.dbf";
+    }
+
+    // A file that really holds as many records as its header counts, but whose rows
+    // would not fit one block of memory, is refused before a row is read (here a
+    // sparse file of some 2 GB: nothing of it is on the disk).
+    void tooLargeForMemory()
+    {
+        QFETCH(QString, file);
+        Files files;
+        QVERIFY(files.valid);
+        QFile dbf(files.file(file));
+        QVERIFY(dbf.open(QIODevice::ReadWrite));
+        const QByteArray header = dbf.read(12);
+        const qint64 headerLength = quint8(header.at(8)) | quint8(header.at(9)) << 8;
+        const qint64 recordLength = quint8(header.at(10)) | quint8(header.at(11)) << 8;
+        const quint32 records = 23000000;
+        QVERIFY(dbf.seek(4));
+        QVERIFY(dbf.write(QByteArray(reinterpret_cast<const char *>(&records), 4)) == 4);
+        QVERIFY(dbf.resize(headerLength + records * recordLength + 1));
+        dbf.close();
+        KladrTables tables;
+        QVERIFY(!tables.load(files.path()));
+        QVERIFY(!tables.isLoaded());
+        QCOMPARE(tables.kladrCount(), 0);
+        QCOMPARE(tables.streetCount(), 0);
+    }
+
     void missingFolderLoadsNothing()
     {
         QTemporaryDir empty;
