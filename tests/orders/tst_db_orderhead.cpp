@@ -437,9 +437,9 @@ private slots:
         QVERIFY(!dock.dock->tabs->isTabEnabled(1));
     }
 
-    // The dock already open is asked again: from the menu it starts a new order as it did
-    // when it opened; from a work plan of the month already shown it lists that plan's
-    // orders.
+    // Esc and the dock already open asked again from the menu start a new order of the
+    // period, which is listed whole (as when the dock opened); from a work plan of the
+    // month already shown the list holds that plan's orders.
     void dockAskedAgain()
     {
         if (!mainDatabase.record(QStringLiteral("zv_work_plans")).contains(QStringLiteral("firm_code")))
@@ -455,9 +455,16 @@ private slots:
                                    QStringLiteral(", 8")));
         OrderDock dock;
         PanelOrderHead *head = dock.head;
+        const QStringList period = {"1", "2", "3"};
+        QCOMPARE(dock.listKeys(), period);
+        // Esc lists the period again, not the orders that look like the one cleared away.
+        head->cmbList->select(QStringLiteral("1"));
+        QTest::keyClick(head->edFlat, Qt::Key_Escape);
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(dock.listKeys(), period);
+
         head->cmbList->select(QStringLiteral("1"));
         QCOMPARE(head->orderDateText(), today.toString(QStringLiteral("dd.MM.yyyy")));
-
         dock.window->ui->actOrders->trigger();
         QApplication::processEvents();
         QCOMPARE(head->cmbList->currentCode(), QString());
@@ -467,6 +474,7 @@ private slots:
         QCOMPARE(head->cmbUK->currentCode(), QStringLiteral("1"));
         QCOMPARE(head->cmbServiceFirm->currentCode(), QStringLiteral("2"));
         QVERIFY(!dock.dock->tabs->isTabEnabled(1));
+        QCOMPARE(dock.listKeys(), period);
 
         dock.window->GoToOrderPanel(QStringLiteral("7"), QString(), QString(), QString());
         QApplication::processEvents();
