@@ -300,7 +300,11 @@ void PanelOrderHead::operateClearing(bool changeFocus)
         if (!keepLoaded)
             cmbOrderType->select(isRequestDeskUser() ? QStringLiteral("2") : adjustmentValue(QStringLiteral("500")));
         typeChangeFillsList = true;
-        if (orderType() != listedType)
+        // A cleared form lists the period and type whole: the list filters by the head's
+        // fields, which held the order just cleared away when it was filled above.
+        if (changeFocus)
+            populate1();
+        else if (orderType() != listedType)
             populate();
         if (!keepLoaded) {
             SetOrderDateAndNumber(QDate::currentDate());

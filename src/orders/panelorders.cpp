@@ -73,7 +73,16 @@ void PanelOrders::ChangeOrderKeyFromMain(QString InfoKey)
     GetInfoFromInfoKey(InfoKey);
     head->planKey = planKey;
     head->orderKey = orderKey;
-    head->initFromPlan();
+    if (planKey.isEmpty() && orderKey.isEmpty()) {
+        // The menu: a new order of the accounting period, as when the dock opens.
+        head->operateClearing(true);
+    } else {
+        head->initFromPlan();
+        // A new order of the plan: the list holds the plan's orders, also when the
+        // plan's month is the one already shown.
+        if (orderKey.isEmpty())
+            head->populate1();
+    }
     lines->orderKey = head->cmbList->currentCode();
     lines->orderDate = head->orderDateText();
     lines->populate();

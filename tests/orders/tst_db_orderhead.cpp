@@ -437,6 +437,56 @@ private slots:
         QVERIFY(!dock.dock->tabs->isTabEnabled(1));
     }
 
+    // Esc and the dock already open asked again from the menu start a new order of the
+    // period, which is listed whole (as when the dock opened); from a work plan of the
+    // month already shown the list holds that plan's orders.
+    void dockAskedAgain()
+    {
+        if (!mainDatabase.record(QStringLiteral("zv_work_plans")).contains(QStringLiteral("firm_code")))
+            TESTDB_EXEC("ALTER TABLE zv_work_plans ADD COLUMN firm_code INTEGER;\n");
+        for (const char *plan : {"7, 'П-3', '%1', 2, 1", "8, 'П-4', '%1', 3, 1"})
+            TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, "
+                                       "firm_code) VALUES (%1);\n")
+                            .arg(QString::fromUtf8(plan).arg(dbDate(today))));
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1));
+        TESTDB_EXEC(insertOrderSql(2, today, QStringLiteral("2"), 2, QString(), QStringLiteral(", plan_key"),
+                                   QStringLiteral(", 7")));
+        TESTDB_EXEC(insertOrderSql(3, today, QStringLiteral("3"), 3, QString(), QStringLiteral(", plan_key"),
+                                   QStringLiteral(", 8")));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        const QStringList period = {"1", "2", "3"};
+        QCOMPARE(dock.listKeys(), period);
+        // Esc lists the period again, not the orders that look like the one cleared away.
+        head->cmbList->select(QStringLiteral("1"));
+        QTest::keyClick(head->edFlat, Qt::Key_Escape);
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(dock.listKeys(), period);
+
+        head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(head->orderDateText(), today.toString(QStringLiteral("dd.MM.yyyy")));
+        dock.window->ui->actOrders->trigger();
+        QApplication::processEvents();
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(head->orderType(), QStringLiteral("1"));
+        QCOMPARE(head->orderDateText(), today.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("4"));
+        QCOMPARE(head->cmbUK->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->cmbServiceFirm->currentCode(), QStringLiteral("2"));
+        QVERIFY(!dock.dock->tabs->isTabEnabled(1));
+        QCOMPARE(dock.listKeys(), period);
+
+        dock.window->GoToOrderPanel(QStringLiteral("7"), QString(), QString(), QString());
+        QApplication::processEvents();
+        QCOMPARE(head->cmbPlan->currentCode(), QStringLiteral("7"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+        QCOMPARE(dock.listKeys(), QStringList{"2"});
+        dock.window->GoToOrderPanel(QStringLiteral("8"), QString(), QString(), QString());
+        QApplication::processEvents();
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("3"));
+        QCOMPARE(dock.listKeys(), QStringList{"3"});
+    }
+
     void pastPeriodProposesItsLastDayAndNextNumber()
     {
         TESTDB_EXEC(insertOrderSql(1, QDate(2019, 2, 3), QStringLiteral("7"), 1));
