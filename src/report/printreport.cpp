@@ -193,8 +193,9 @@ void PrintReport::print(QPrinter *printer, QString sheet)
     if (!printer)
         return;
     scale = printer->resolution() / ScreenDpi;
-    // Layouts belong to one device and its resolution.
+    // Layouts belong to one device and its resolution; image files are read anew.
     textLayouts.clear();
+    loadedImages.clear();
 
     // Copies the application draws itself (a printer that makes copies on its own
     // gets each page once).
@@ -555,9 +556,12 @@ void PrintReport::drawQrCode(QPainter *painter, int x1, int y1, int x2, int y2, 
 
 void PrintReport::drawImage(QPainter *painter, int x1, int y1, int x2, int y2, const QString &path)
 {
-    const QImage image(path);
-    if (!image.isNull())
-        drawImageInto(painter, x1, y1, x2, y2, image);
+    // A picture shown on every page (a logo, a stamp) is read from its file once per run.
+    auto known = loadedImages.constFind(path);
+    if (known == loadedImages.constEnd())
+        known = loadedImages.insert(path, QImage(path));
+    if (!known->isNull())
+        drawImageInto(painter, x1, y1, x2, y2, *known);
 }
 
 void PrintReport::drawImageInto(QPainter *painter, int x1, int y1, int x2, int y2, const QImage &image)

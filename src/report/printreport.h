@@ -11,6 +11,7 @@
 
 #include <QDomElement>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -18,7 +19,6 @@
 
 #include <memory>
 
-class QImage;
 class QPainter;
 class QTextLayout;
 class QPrinter;
@@ -123,6 +123,7 @@ private:
     // the last column.
     QVector<int> columnEdges;
     QHash<TextKey, LaidOutText> textLayouts;
+    QHash<QString, QImage> loadedImages;
     PenUse penUse = PenUse::Unknown;
     int penWeight = 0;
     quint32 penColor = 0;
