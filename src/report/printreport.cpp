@@ -313,7 +313,7 @@ void PrintReport::paginate()
 
 void PrintReport::readColumnEdges()
 {
-    const int count = qMin(XmlReport::MaxColumns, report.columnWidths.size());
+    const int count = qMin(int(XmlReport::MaxColumns), report.columnWidths.size());
     columnEdges.resize(count + 1);
     columnEdges[0] = 0;
     for (int c = 0; c < count; ++c)
