@@ -10,6 +10,7 @@
 // (getrusage of the children). LibreOffice converts with a profile of its own in a
 // temporary folder, made by one conversion before the timed rounds.
 #include "printreport.h"
+#include "benchworkbook.h"
 #include "xmlreport.h"
 
 #include <QApplication>
@@ -46,12 +47,7 @@ QString templateXml()
                       .arg(QLatin1String(detailStyles[c]))
                       .arg(c);
     }
-    return QStringLiteral(
-               "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
-               "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
-               "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-               "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">"
-               "<Styles><Style ss:ID=\"Default\"><Font ss:FontName=\"Arial Cyr\" ss:Size=\"10\"/></Style>"
+    return benchWorkbookOpening() + QStringLiteral(
                "<Style ss:ID=\"sTitle\"><Alignment ss:Horizontal=\"Center\" ss:Vertical=\"Center\"/>"
                "<Font ss:FontName=\"Times New Roman\" ss:Size=\"12\" ss:Bold=\"1\"/></Style>"
                "<Style ss:ID=\"sHead\"><Alignment ss:Horizontal=\"Center\" ss:Vertical=\"Center\" ss:WrapText=\"1\"/><Borders>"

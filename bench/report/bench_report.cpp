@@ -11,6 +11,7 @@
 //   bench_report --floor ROWS BREAKS  one round of the floor (a child)
 
 #include "benchsupport.h"
+#include "benchworkbook.h"
 #include "xmlreport.h"
 
 #include <QApplication>
@@ -48,12 +49,7 @@ QString templateXml()
         detail += QStringLiteral("<Cell ss:StyleID=\"sCell\"><Data ss:Type=\"String\">#c%1#</Data></Cell>").arg(c);
         header += QStringLiteral("<Cell ss:StyleID=\"sHead\"><Data ss:Type=\"String\">Графа %1</Data></Cell>").arg(c + 1);
     }
-    return QStringLiteral(
-               "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
-               "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
-               "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-               "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">"
-               "<Styles><Style ss:ID=\"Default\"><Font ss:FontName=\"Arial Cyr\" ss:Size=\"10\"/></Style>"
+    return benchWorkbookOpening() + QStringLiteral(
                "<Style ss:ID=\"sHead\"><Alignment ss:Horizontal=\"Center\" ss:WrapText=\"1\"/><Borders>"
                "<Border ss:Position=\"Bottom\" ss:LineStyle=\"Continuous\" ss:Weight=\"2\"/></Borders>"
                "<Font ss:FontName=\"Arial Cyr\" ss:Size=\"9\" ss:Bold=\"1\"/><Interior ss:Color=\"#C0C0C0\"/></Style>"

@@ -45,7 +45,7 @@ bool breakNumber(const QDomElement &rowBreak, int *number)
 
 const QString StyleIdAttr = QStringLiteral("ss:StyleID");
 
-// The most laid-out texts kept at once; the store starts again when it is full.
+// The most laid-out texts kept during one print run.
 constexpr int MaxKeptLayouts = 4096;
 
 // Lays the text out for a box of that width without clipping: lines break at line
@@ -328,6 +328,8 @@ void PrintReport::drawPage(QPainter *painter, int pageNumber)
         return;
     drawStyles.read(report);
     readColumnEdges();
+    // The painter may have been used by others since the last page.
+    forgetPainterState();
     const QString tableStyle = report.tableElement.attribute(StyleIdAttr);
     const ReportPage &page = pages.at(pageNumber - 1);
     report.setCurrentRow(page.afterRow);
@@ -359,6 +361,7 @@ void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left,
         return;
     drawStyles.read(report);
     readColumnEdges();
+    forgetPainterState();
     const QDomElement row = cell.parentNode().toElement();
     QString id = cell.attribute(StyleIdAttr);
     if (id.isEmpty())
@@ -470,6 +473,14 @@ void PrintReport::setBorderPen(QPainter *painter, int weight, quint32 color)
 PrintReport::LaidOutText PrintReport::laidOutText(QPainter *painter, const QString &text, const DrawStyle &style,
                                                   qreal width)
 {
+    // Layouts are made for one device and its resolution.
+    QPaintDevice *device = painter->device();
+    if (device != layoutDevice || device->logicalDpiX() != layoutDpiX || device->logicalDpiY() != layoutDpiY) {
+        textLayouts.clear();
+        layoutDevice = device;
+        layoutDpiX = device->logicalDpiX();
+        layoutDpiY = device->logicalDpiY();
+    }
     const TextKey key{text, style.index, width};
     if (style.index >= 0) {
         const auto found = textLayouts.constFind(key);
@@ -477,13 +488,12 @@ PrintReport::LaidOutText PrintReport::laidOutText(QPainter *painter, const QStri
             return found.value();
     }
     LaidOutText laid;
-    laid.layout = layOutText(text, painter->font(), painter->device(), width, style.alignment.horizontal,
+    laid.layout = layOutText(text, painter->font(), device, width, style.alignment.horizontal,
                              style.alignment.wrapText, &laid.height);
-    if (style.index >= 0) {
-        if (textLayouts.size() >= MaxKeptLayouts)
-            textLayouts.clear();
+    // Texts that repeat (headers, units, names) tend to appear early; once the store is
+    // full, later texts are laid out for their cell alone.
+    if (style.index >= 0 && textLayouts.size() < MaxKeptLayouts)
         textLayouts.insert(key, laid);
-    }
     return laid;
 }
 

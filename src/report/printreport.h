@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 class QTextLayout;
 class QPrinter;
@@ -123,6 +124,9 @@ private:
     // the last column.
     QVector<int> columnEdges;
     QHash<TextKey, LaidOutText> textLayouts;
+    QPaintDevice *layoutDevice = nullptr;  // the device the kept layouts were made for
+    int layoutDpiX = 0;
+    int layoutDpiY = 0;
     QHash<QString, QImage> loadedImages;
     PenUse penUse = PenUse::Unknown;
     int penWeight = 0;
