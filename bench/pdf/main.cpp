@@ -110,8 +110,9 @@ QString cellText(int row, int column)
     }
 }
 
-// Fills the template until the report has `pages` pages and saves it.
-bool makeReport(const QString &file, int pages)
+// Fills the template until the report has `pages` pages and saves it; `rows` receives
+// the number of detail rows.
+bool makeReport(const QString &file, int pages, int *rows = nullptr)
 {
     QTemporaryDir dir;
     const QString templateFile = dir.filePath(QStringLiteral("template.xml"));
@@ -144,8 +145,12 @@ bool makeReport(const QString &file, int pages)
                                   c == 3 ? XmlReport::ReplaceText | XmlReport::ReplaceFitHeight
                                   : c >= 5 ? XmlReport::ReplaceNumber : XmlReport::ReplaceText);
         if (report.pageOverflow(true)) {
-            if (page == pages)
+            if (page == pages) {
+                // The last page keeps the row that overflowed it.
+                if (rows)
+                    *rows = r + 1;
                 break;
+            }
             report.insertPageBreak();
             ++page;
             pageHeader();
@@ -236,7 +241,8 @@ int benchmark(int rounds)
     bool warmed = false;
     for (int pages : {50, 200}) {
         const QString file = dir.filePath(QStringLiteral("journal%1.xml").arg(pages));
-        if (!makeReport(file, pages)) {
+        int rows = 0;
+        if (!makeReport(file, pages, &rows)) {
             std::printf("the report of %d pages could not be made\n", pages);
             return 1;
         }
@@ -257,7 +263,7 @@ int benchmark(int rounds)
         }
         const int ourPages = pdfPages(PrintReport::pdfFileName(file));
         const int officePages = pdfPages(officeOut + QStringLiteral("/journal%1.pdf").arg(pages));
-        std::printf("%6d %7s | %7.0f %8.0f | %7.0f %8.0f | %5.2fx %5.2fx | %d/%d\n", pages, "", ours.wall, ours.cpu,
+        std::printf("%6d %7d | %7.0f %8.0f | %7.0f %8.0f | %5.2fx %5.2fx | %d/%d\n", pages, rows, ours.wall, ours.cpu,
                     office.wall, office.cpu, office.wall / ours.wall, office.cpu / ours.cpu, ourPages, officePages);
     }
     if (!ok)
