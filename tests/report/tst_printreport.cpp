@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -167,6 +168,7 @@ private slots:
     void pdfWinsOverPreview();
     void drawingMatchesEarlierRenderer_data();
     void drawingMatchesEarlierRenderer();
+    void drawingStepsOnAnotherDeviceAfterAPrintRun();
 
 private:
     QString copyFixture(const QString &name);
@@ -578,6 +580,41 @@ void TestPrintReport::drawingMatchesEarlierRenderer()
         QCOMPARE(now.size(), earlier.size());
         QCOMPARE(differingPixels(now, earlier), 0);
     }
+}
+
+// The drawing steps are public so that any device can be drawn on. A renderer that has
+// just written a PDF (1200 dpi) draws a page on a 96 dpi image, at the PDF's scale, exactly
+// as a fresh one does: nothing it kept for the PDF (laid-out texts, pen, font) leaks into
+// the image.
+void TestPrintReport::drawingStepsOnAnotherDeviceAfterAPrintRun()
+{
+    const QString file = copyFixture(QStringLiteral("out_report.xml"));
+    copyFixture(QStringLiteral("out_image.png"));
+    auto drawFirstPage = [&file](PrintReport &renderer, bool load) {
+        if (load)
+            renderer.report.load(file);
+        renderer.prepareSheet(renderer.report.sheetName);
+        renderer.scale = 1200 / 96.0;
+        QImage image(3000, 2400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.drawPage(&painter, 1);
+        painter.end();
+        return image;
+    };
+
+    PrintReport fresh(nullptr);
+    const QImage expected = drawFirstPage(fresh, true);
+
+    PrintReport used(nullptr);
+    used.printFile(file, false, 1, QString(), 0, 0, true, true);
+    QVERIFY(used.lastRunDrew());
+    const QImage actual = drawFirstPage(used, false);
+    QCOMPARE(differingPixels(actual, expected), 0);
+    // The page is drawn at all.
+    QImage blank(actual.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QVERIFY(differingPixels(actual, blank) > 1000);
 }
 
 QTEST_MAIN(TestPrintReport)
