@@ -439,13 +439,26 @@ void PrintReport::forgetPainterState()
 {
     penUse = PenUse::Unknown;
     fontStyle = -1;
+    deviceFonts.clear();
 }
 
 void PrintReport::setTextState(QPainter *painter, const DrawStyle &style)
 {
-    if (style.index < 0 || fontStyle != style.index) {
+    // A font is given to the painter once per page in its screen form; after that the
+    // painter's own copy, already made for the device, is handed back (a new screen font
+    // would make the painter look its glyphs up again).
+    if (style.index < 0) {
         painter->setFont(style.screenFont);
-        fontStyle = style.index;
+        fontStyle = -1;
+    } else if (fontStyle != style.fontIndex) {
+        const auto known = deviceFonts.constFind(style.fontIndex);
+        if (known == deviceFonts.constEnd()) {
+            painter->setFont(style.screenFont);
+            deviceFonts.insert(style.fontIndex, painter->font());
+        } else {
+            painter->setFont(known.value());
+        }
+        fontStyle = style.fontIndex;
     }
     // Text takes only the colour of the pen: a border pen of that colour serves as well
     // (the lines under and through text are drawn with a pen of their own).

@@ -10,6 +10,7 @@
 #include "xmlreport.h"
 
 #include <QDomElement>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -131,5 +132,6 @@ private:
     PenUse penUse = PenUse::Unknown;
     int penWeight = 0;
     quint32 penColor = 0;
-    int fontStyle = -1;
+    int fontStyle = -1;        // the number of the painter's font among the styles' fonts
+    QHash<int, QFont> deviceFonts;  // the painter's copy of each font given to it on this page
 };

@@ -18,6 +18,7 @@ struct DrawStyle {
     CellAlignment alignment;
     CellFont font;
     QFont screenFont;
+    int fontIndex = 0;        // styles with the same screen font share the number
     CellBorder borders[4];    // left, top, right, bottom; lineStyle 0 draws nothing
 };
 
@@ -32,8 +33,13 @@ public:
     // The style of that id; the style of no style for an empty or unknown id (as a
     // cell whose style is not found is drawn).
     const DrawStyle &style(const QString &id) const;
+    // The number of different screen fonts among the styles.
+    int fontCount() const { return fonts.size(); }
 
 private:
+    int fontIndexOf(const CellFont &font);
+
     QVector<DrawStyle> styles;
     QHash<QString, int> indexes;
+    QVector<CellFont> fonts;
 };
