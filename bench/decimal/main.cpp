@@ -1,6 +1,7 @@
 // Throughput of addNumbers, multiplyNumbers (2 places), divideNumbers, roundNumber and
-// compareNumbers on realistic amounts (2 to 15 digits), against the same operations
-// done with GNU MP from text and back to text, in the same run.
+// compareNumbers on realistic amounts (2 to 15 digits) and on long operands (25 to 40
+// digits, as the results of a division that are fed into the next operation), against
+// the same operations done with GNU MP from text and back to text, in the same run.
 //
 //   bench_decimal [operands] [rounds]
 #include "decimaltext.h"
@@ -16,9 +17,11 @@
 
 namespace {
 
-QString amount(QRandomGenerator &random, int minFraction, int maxFraction)
+// A decimal text of minDigits to maxDigits digits, minFraction to maxFraction of them
+// after the point, one in ten negative.
+QString amount(QRandomGenerator &random, int minDigits, int maxDigits, int minFraction, int maxFraction)
 {
-    const int digits = random.bounded(2, 16);
+    const int digits = random.bounded(minDigits, maxDigits + 1);
     int fraction = random.bounded(minFraction, maxFraction + 1);
     if (fraction > digits - 1)
         fraction = digits - 1;
@@ -53,19 +56,11 @@ double nanosecondsPerCall(const std::function<int(int)> &call, int count, long l
     return std::chrono::duration<double, std::nano>(end - start).count() / count;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Times every operation on `count` operand pairs of one kind; prints one table.
+void measure(const char *title, const QVector<QString> &a, const QVector<QString> &b,
+             const QVector<QString> &r, int rounds)
 {
-    const int count = argc > 1 ? atoi(argv[1]) : 20000;
-    const int rounds = argc > 2 ? atoi(argv[2]) : 7;
-    QRandomGenerator random(7);
-    QVector<QString> a, b, r;
-    for (int i = 0; i < count; ++i) {
-        a.append(amount(random, 0, 4));
-        b.append(amount(random, 0, 4));
-        r.append(amount(random, 3, 6));
-    }
+    const int count = a.size();
     const QString places2 = QStringLiteral("<");
 
     const QVector<Operation> operations = {
@@ -87,7 +82,8 @@ int main(int argc, char **argv)
     };
 
     long long sink = 0;
-    std::printf("%d operand pairs, best of %d rounds; ns per call, text in and text out\n", count, rounds);
+    std::printf("%s: %d operand pairs, best of %d rounds; ns per call, text in and text out\n", title, count,
+                rounds);
     std::printf("%-20s %10s %14s %12s %10s\n", "operation", "ours", "GNU MP", "ours/GMP", "differ");
     for (const Operation &op : operations) {
         int differ = 0;
@@ -101,5 +97,34 @@ int main(int argc, char **argv)
         std::printf("%-20s %10.1f %14.1f %12.2f %10d\n", op.name, best, bestReference, best / bestReference, differ);
     }
     std::fprintf(stderr, "(checksum %lld)\n", sink);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int count = argc > 1 ? atoi(argv[1]) : 20000;
+    const int rounds = argc > 2 ? atoi(argv[2]) : 7;
+    QRandomGenerator random(7);
+    QVector<QString> a, b, r;
+    for (int i = 0; i < count; ++i) {
+        a.append(amount(random, 2, 15, 0, 4));
+        b.append(amount(random, 2, 15, 0, 4));
+        r.append(amount(random, 2, 15, 3, 6));
+    }
+    measure("amounts of 2 to 15 digits", a, b, r, rounds);
+
+    // Long operands: a quotient keeps 19 fraction digits, so the texts that follow a
+    // division have 25 to 40 digits with 10 to 24 after the point.
+    a.clear();
+    b.clear();
+    r.clear();
+    for (int i = 0; i < count; ++i) {
+        a.append(amount(random, 25, 40, 10, 24));
+        b.append(amount(random, 25, 40, 10, 24));
+        r.append(amount(random, 25, 40, 10, 24));
+    }
+    std::printf("\n");
+    measure("operands of 25 to 40 digits", a, b, r, rounds);
     return 0;
 }

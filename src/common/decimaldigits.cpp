@@ -1,5 +1,7 @@
 #include "decimaldigits.h"
 
+#include <QtGlobal>
+
 #include <cstring>
 
 namespace DecimalDigits {
@@ -333,43 +335,157 @@ unsigned long long readU64(const SplitNumber &n, int length)
     return value;
 }
 
+// Long operands are worked in limbs of nine decimal digits (base 10^9), least
+// significant limb first: a limb fits 32 bits and the product of two limbs plus two
+// more fits 64 bits, and a limb turns into its digits without any conversion of base.
+constexpr quint32 kLimbBase = 1000000000;
+constexpr int kLimbDigits = 9;
+constexpr int kMaxLimbs = (2 * NumberText::kCapacity + kLimbDigits - 1) / kLimbDigits + 2;
+
+// The digit characters digits[0 .. length) (most significant first) as limbs; returns
+// the limb count without zero limbs at the top.
+int readLimbs(const char *digits, int length, quint32 *limbs)
+{
+    int count = 0;
+    for (int end = length; end > 0; end -= kLimbDigits) {
+        const int start = end > kLimbDigits ? end - kLimbDigits : 0;
+        quint32 value = 0;
+        for (int i = start; i < end; ++i)
+            value = value * 10 + static_cast<quint32>(digits[i] - '0');
+        limbs[count++] = value;
+    }
+    while (count > 0 && limbs[count - 1] == 0)
+        --count;
+    return count;
+}
+
+// The value of `count` limbs right-aligned in out[0 .. width) with leading zeros; the
+// value has at most `width` digits.
+void writeLimbs(const quint32 *limbs, int count, char *out, int width)
+{
+    int end = width;
+    for (int i = 0; i < count && end > 0; ++i) {
+        quint32 value = limbs[i];
+        const int start = end > kLimbDigits ? end - kLimbDigits : 0;
+        for (int k = end - 1; k >= start; --k) {
+            out[k] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        end = start;
+    }
+    if (end > 0)
+        std::memset(out, '0', static_cast<size_t>(end));
+}
+
+// product[0 .. countA + countB) = a * b.
+void multiplyLimbs(const quint32 *a, int countA, const quint32 *b, int countB, quint32 *product)
+{
+    for (int k = 0; k < countA + countB; ++k)
+        product[k] = 0;
+    for (int i = 0; i < countA; ++i) {
+        const quint64 factor = a[i];
+        if (factor == 0)
+            continue;
+        quint64 carry = 0;
+        for (int j = 0; j < countB; ++j) {
+            const quint64 t = factor * b[j] + product[i + j] + carry;
+            carry = t / kLimbBase;
+            product[i + j] = static_cast<quint32>(t - carry * kLimbBase);
+        }
+        product[i + countB] = static_cast<quint32>(carry);
+    }
+}
+
+// quotient[0 .. countU - countV + 1) = floor(u / v) by long division with one quotient
+// limb per step (Knuth's algorithm D); u and v have no zero limb at the top, countU >=
+// countV >= 1. u is overwritten; v is scaled in place (its value is lost).
+void divideLimbs(quint32 *u, int countU, quint32 *v, int countV, quint32 *quotient)
+{
+    if (countV == 1) {
+        const quint64 divisor = v[0];
+        quint64 remainder = 0;
+        for (int i = countU - 1; i >= 0; --i) {
+            const quint64 current = remainder * kLimbBase + u[i];
+            quotient[i] = static_cast<quint32>(current / divisor);
+            remainder = current - quotient[i] * divisor;
+        }
+        return;
+    }
+    // Scale both so that the top limb of the divisor is at least half the base: then the
+    // estimate of each quotient limb from the top two limbs is at most two too large.
+    const quint64 scale = kLimbBase / (static_cast<quint64>(v[countV - 1]) + 1);
+    auto scaleLimbs = [scale](quint32 *limbs, int count) {
+        quint64 carry = 0;
+        for (int i = 0; i < count; ++i) {
+            const quint64 t = limbs[i] * scale + carry;
+            carry = t / kLimbBase;
+            limbs[i] = static_cast<quint32>(t - carry * kLimbBase);
+        }
+        return static_cast<quint32>(carry);
+    };
+    u[countU] = scaleLimbs(u, countU);
+    scaleLimbs(v, countV);
+    const quint64 top = v[countV - 1];
+    const quint64 second = v[countV - 2];
+    for (int j = countU - countV; j >= 0; --j) {
+        const quint64 numerator = static_cast<quint64>(u[j + countV]) * kLimbBase + u[j + countV - 1];
+        quint64 estimate = numerator / top;
+        quint64 rest = numerator - estimate * top;
+        while (estimate >= kLimbBase || estimate * second > rest * kLimbBase + u[j + countV - 2]) {
+            --estimate;
+            rest += top;
+            if (rest >= kLimbBase)
+                break;
+        }
+        // u[j .. j + countV] -= estimate * v
+        qint64 borrow = 0;
+        quint64 carry = 0;
+        for (int i = 0; i < countV; ++i) {
+            const quint64 p = estimate * v[i] + carry;
+            carry = p / kLimbBase;
+            qint64 t = static_cast<qint64>(u[i + j]) - static_cast<qint64>(p - carry * kLimbBase) - borrow;
+            borrow = t < 0;
+            if (borrow)
+                t += kLimbBase;
+            u[i + j] = static_cast<quint32>(t);
+        }
+        qint64 t = static_cast<qint64>(u[j + countV]) - static_cast<qint64>(carry) - borrow;
+        if (t < 0) {
+            // The estimate was one too large: add the divisor back.
+            --estimate;
+            quint32 addCarry = 0;
+            for (int i = 0; i < countV; ++i) {
+                quint32 sum = u[i + j] + v[i] + addCarry;
+                addCarry = sum >= kLimbBase;
+                if (addCarry)
+                    sum -= kLimbBase;
+                u[i + j] = sum;
+            }
+            t += addCarry;  // the carry out of the window cancels its negative top
+        }
+        u[j + countV] = static_cast<quint32>(t);
+        quotient[j] = static_cast<quint32>(estimate);
+    }
+}
+
 // Quotient digits of (dividend followed by `zeros` zero digits) / divisor, one per digit
-// of that extended dividend, by long division with repeated subtraction.
+// of that extended dividend (with leading zeros), by long division in limbs.
 void longDivision(const char *dividend, int dividendLength, int zeros, const char *divisor,
                   int divisorLength, char *quotient)
 {
-    char remainder[NumberText::kCapacity];
-    int remainderLength = 0;
     const int steps = dividendLength + zeros;
-    for (int step = 0; step < steps; ++step) {
-        const char next = step < dividendLength ? dividend[step] : '0';
-        if (remainderLength > 0 || next != '0')
-            remainder[remainderLength++] = next;
-        int digit = 0;
-        for (;;) {
-            if (remainderLength < divisorLength)
-                break;
-            if (remainderLength == divisorLength
-                && std::memcmp(remainder, divisor, static_cast<size_t>(divisorLength)) < 0)
-                break;
-            // remainder -= divisor
-            int borrow = 0;
-            for (int i = remainderLength - 1, j = divisorLength - 1; i >= 0; --i, --j) {
-                int d = (remainder[i] - '0') - borrow - (j >= 0 ? divisor[j] - '0' : 0);
-                borrow = d < 0;
-                if (borrow)
-                    d += 10;
-                remainder[i] = static_cast<char>('0' + d);
-            }
-            int start = 0;
-            while (start < remainderLength && remainder[start] == '0')
-                ++start;
-            std::memmove(remainder, remainder + start, static_cast<size_t>(remainderLength - start));
-            remainderLength -= start;
-            ++digit;
-        }
-        quotient[step] = static_cast<char>('0' + digit);
+    char extended[2 * NumberText::kCapacity];
+    std::memcpy(extended, dividend, static_cast<size_t>(dividendLength));
+    std::memset(extended + dividendLength, '0', static_cast<size_t>(zeros));
+    quint32 u[kMaxLimbs + 1], v[kMaxLimbs], q[kMaxLimbs];
+    const int countU = readLimbs(extended, steps, u);
+    const int countV = readLimbs(divisor, divisorLength, v);
+    if (countU < countV) {
+        std::memset(quotient, '0', static_cast<size_t>(steps));
+        return;
     }
+    divideLimbs(u, countU, v, countV, q);
+    writeLimbs(q, countU - countV + 1, quotient, steps);
 }
 
 } // namespace
@@ -494,24 +610,11 @@ bool multiplyDigits(NumberText &a, const NumberText &b, int decimals)
         std::memcpy(digitsA + x.integerLength, x.fraction, static_cast<size_t>(x.fractionLength));
         std::memcpy(digitsB, y.integer, static_cast<size_t>(y.integerLength));
         std::memcpy(digitsB + y.integerLength, y.fraction, static_cast<size_t>(y.fractionLength));
-        // Schoolbook: rows of B times one digit of A, accumulated least significant first.
-        int accumulator[kMaxDigits + 1];
-        for (int k = 0; k < length; ++k)
-            accumulator[k] = 0;
-        for (int i = 0; i < lengthA; ++i) {
-            const int da = digitsA[lengthA - 1 - i] - '0';
-            if (da == 0)
-                continue;
-            int *row = accumulator + i;
-            for (int j = 0; j < lengthB; ++j)
-                row[j] += da * (digitsB[lengthB - 1 - j] - '0');
-        }
-        int carry = 0;
-        for (int k = 0; k < length; ++k) {
-            const int v = accumulator[k] + carry;
-            product[length - 1 - k] = static_cast<char>('0' + v % 10);
-            carry = v / 10;
-        }
+        quint32 limbsA[kMaxLimbs], limbsB[kMaxLimbs], limbsP[2 * kMaxLimbs];
+        const int countA = readLimbs(digitsA, lengthA, limbsA);
+        const int countB = readLimbs(digitsB, lengthB, limbsB);
+        multiplyLimbs(limbsA, countA, limbsB, countB, limbsP);
+        writeLimbs(limbsP, countA + countB, product, length);
     }
     // The point stands before the last G digits.
     const int fractionDigits = x.fractionLength + y.fractionLength;

@@ -1,6 +1,7 @@
 #include "printreport.h"
 
 #include "qrcodeimage.h"
+#include "reportdom.h"
 #include "reportfilename.h"
 
 #include <QDesktopServices>
@@ -42,10 +43,16 @@ bool breakNumber(const QDomElement &rowBreak, int *number)
     return true;
 }
 
-// Lays the text out in the box without clipping: lines break at line feeds and, when
-// wrapping, at word boundaries or inside a word that does not fit the width.
-void drawTextInBox(QPainter *painter, const QRectF &box, QString text, int horizontal,
-                   int vertical, bool wrap)
+const QString StyleIdAttr = QStringLiteral("ss:StyleID");
+
+// The most laid-out texts kept during one print run.
+constexpr int MaxKeptLayouts = 4096;
+
+// Lays the text out for a box of that width without clipping: lines break at line
+// feeds and, when wrapping, at word boundaries or inside a word that does not fit the
+// width. `height` receives the height of the lines.
+std::shared_ptr<QTextLayout> layOutText(QString text, const QFont &font, QPaintDevice *device, qreal width,
+                                        int horizontal, bool wrap, qreal *height)
 {
     text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -59,26 +66,35 @@ void drawTextInBox(QPainter *painter, const QRectF &box, QString text, int horiz
 
     QTextOption option(align);
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    QTextLayout layout(text, painter->font(), painter->device());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+    auto layout = std::make_shared<QTextLayout>(text, font, device);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    *height = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, *height));
+        *height += line.height();
     }
-    layout.endLayout();
+    layout->endLayout();
+    return layout;
+}
 
-    qreal dy = 0;
+// Where the lines of that height begin in a box, by the vertical alignment.
+qreal verticalOffset(const QRectF &box, qreal height, int vertical)
+{
     if (vertical == AlignCenter)
-        dy = (box.height() - height) / 2;
-    else if (vertical == AlignBottom)
-        dy = box.height() - height;
-    layout.draw(painter, QPointF(box.left(), box.top() + dy));
+        return (box.height() - height) / 2;
+    if (vertical == AlignBottom)
+        return box.height() - height;
+    return 0;
 }
 
 } // namespace
+
+uint qHash(const PrintReport::TextKey &key, uint seed)
+{
+    return qHash(key.text, seed) ^ uint(key.style) ^ qHash(key.width, seed);
+}
 
 PrintReport::PrintReport(QObject *parent) : QObject(parent)
 {
@@ -111,6 +127,8 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
 {
     if (!report.load(fileName))
         return;
+    // Loading selected the first worksheet already.
+    sheetSelectedByLoad = report.sheetName;
     setPaperSize();
 
     // Copies and the page range belong to the printer road only.
@@ -175,6 +193,9 @@ void PrintReport::print(QPrinter *printer, QString sheet)
     if (!printer)
         return;
     scale = printer->resolution() / ScreenDpi;
+    // Layouts belong to one device and its resolution; image files are read anew.
+    textLayouts.clear();
+    loadedImages.clear();
 
     // Copies the application draws itself (a printer that makes copies on its own
     // gets each page once).
@@ -228,6 +249,7 @@ void PrintReport::print(QPrinter *printer, QString sheet)
                         painter.setRenderHint(QPainter::Antialiasing, false);
                         painter.setRenderHint(QPainter::TextAntialiasing, false);
                         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                        forgetPainterState();
                     } else if (pageHasContent && !printer->newPage()) {
                         failed = true;
                         break;
@@ -246,7 +268,11 @@ void PrintReport::print(QPrinter *printer, QString sheet)
 
 void PrintReport::prepareSheet(const QString &name)
 {
-    report.setCurrentSheet(name);
+    // Selecting a sheet cuts its blocks and reads its columns; the sheet that loading
+    // has just selected needs no second pass over its rows.
+    if (sheetSelectedByLoad.isNull() || name != sheetSelectedByLoad)
+        report.setCurrentSheet(name);
+    sheetSelectedByLoad = QString();
     readMargins();
     paginate();
 }
@@ -285,21 +311,46 @@ void PrintReport::paginate()
     pages << pending;
 }
 
+void PrintReport::readColumnEdges()
+{
+    const int count = qMin(int(XmlReport::MaxColumns), report.columnWidths.size());
+    columnEdges.resize(count + 1);
+    columnEdges[0] = 0;
+    for (int c = 0; c < count; ++c)
+        columnEdges[c + 1] = columnEdges[c] + report.columnWidths.at(c);
+}
+
 void PrintReport::drawPage(QPainter *painter, int pageNumber)
 {
     const int defaultHeight = report.tableDefaultRowHeight(true);
     int y = topMargin;
     if (pageNumber < 1 || pageNumber > pages.size())
         return;
+    drawStyles.read(report);
+    readColumnEdges();
+    // The painter may have been used by others since the last page.
+    forgetPainterState();
+    const QString tableStyle = report.tableElement.attribute(StyleIdAttr);
     const ReportPage &page = pages.at(pageNumber - 1);
     report.setCurrentRow(page.afterRow);
     while (report.nextRow() && report.currentRow != page.endRow) {
         const QDomElement row = report.currentRow;
-        for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
-             cell = cell.nextSiblingElement(QStringLiteral("Cell")))
-            drawCell(painter, cell, leftMargin, y, defaultHeight);
-        const int h = report.currentRowHeight(true);
-        y += h != 0 ? h : defaultHeight;
+        const int rowHeight = report.rowHeight(row, true);
+        QString rowStyle = row.attribute(StyleIdAttr);
+        if (rowStyle.isEmpty())
+            rowStyle = tableStyle;
+        // Columns are counted as XmlReport::cellColumn counts them, in one pass.
+        int lastColumn = 0;
+        for (QDomElement cell = row.firstChildElement(ReportDom::CellTag); !cell.isNull();
+             cell = cell.nextSiblingElement(ReportDom::CellTag)) {
+            const QString index = cell.attribute(ReportDom::IndexAttr);
+            const int column = index.isNull() ? lastColumn + 1 : index.toInt();
+            lastColumn = column + cell.attribute(ReportDom::MergeAcrossAttr).toInt();
+            const QString id = cell.attribute(StyleIdAttr);
+            drawPlacedCell(painter, cell, drawStyles.style(id.isEmpty() ? rowStyle : id), column, leftMargin, y,
+                           rowHeight, defaultHeight);
+        }
+        y += rowHeight != 0 ? rowHeight : defaultHeight;
     }
 }
 
@@ -308,77 +359,204 @@ void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left,
 {
     if (cell.isNull())
         return;
-    const QDomElement style = report.cellStyle(cell);
+    drawStyles.read(report);
+    readColumnEdges();
+    forgetPainterState();
+    const QDomElement row = cell.parentNode().toElement();
+    QString id = cell.attribute(StyleIdAttr);
+    if (id.isEmpty())
+        id = row.attribute(StyleIdAttr);
+    if (id.isEmpty())
+        id = report.tableElement.attribute(StyleIdAttr);
+    const DrawStyle &style = report.cellStyle(cell).isNull() ? drawStyles.style(QString()) : drawStyles.style(id);
+    drawPlacedCell(painter, cell, style, report.cellColumn(cell, true), left, top, report.rowHeight(row, true),
+                   defaultRowHeight);
+}
 
-    const int x1 = int((report.cellLeft(cell) + left) * scale);
+void PrintReport::drawPlacedCell(QPainter *painter, const QDomElement &cell, const DrawStyle &style, int column,
+                                 int left, int top, int rowHeight, int defaultRowHeight)
+{
+    // Left edge and width as XmlReport::columnLeft and spanWidth give them.
+    const int edges = columnEdges.size() - 1;
+    int cellLeft = 0;
+    int cellWidth = 0;
+    if (column >= 1) {
+        cellLeft = columnEdges.at(qMin(column - 1, edges));
+        if (column <= XmlReport::MaxColumns) {
+            const int last = column + cell.attribute(ReportDom::MergeAcrossAttr).toInt();
+            if (last >= column)
+                cellWidth = columnEdges.at(qMin(last, edges)) - columnEdges.at(qMin(column - 1, edges));
+        }
+    }
+    int height;
+    if (cell.hasAttribute(ReportDom::MergeDownAttr)) {
+        height = report.cellHeight(cell, true, defaultRowHeight);
+    } else {
+        const int fallback = defaultRowHeight < 1 ? int(12.75 / double(report.rowPointsPerPixel)) : defaultRowHeight;
+        height = rowHeight != 0 ? rowHeight : fallback;
+    }
+
+    const int x1 = int((cellLeft + left) * scale);
     const int y1 = int(top * scale);
-    const int x2 = int(report.cellWidth(cell) * scale + x1);
-    const int y2 = int(report.cellHeight(cell, true, defaultRowHeight) * scale + y1);
+    const int x2 = int(cellWidth * scale + x1);
+    const int y2 = int(height * scale + y1);
 
-    quint32 fill = 0;
-    if (report.readInterior(style, &fill))
-        fillCell(painter, x1, y1, x2, y2, fill);
+    if (style.hasFill)
+        fillCell(painter, x1, y1, x2, y2, style.fill);
 
     const QString text = XmlReport::cellData(cell);
     if (!text.isEmpty()) {
         const QString qrMarker = QStringLiteral("#QR#");
         const QString imageMarker = QStringLiteral("#Image#");
-        if (text.startsWith(qrMarker)) {
+        if (text.startsWith(qrMarker))
             drawQrCode(painter, x1, y1, x2, y2, text.mid(qrMarker.size()));
-        } else if (text.startsWith(imageMarker)) {
+        else if (text.startsWith(imageMarker))
             drawImage(painter, x1, y1, x2, y2, QString(text).remove(imageMarker));
-        } else {
-            CellAlignment alignment;
-            CellFont font;
-            report.readAlignment(style, &alignment);
-            report.readFont(style, &font);
-            drawCellText(painter, x1, y1, x2, y2, text, font, alignment);
-        }
+        else
+            drawStyledText(painter, x1, y1, x2, y2, text, style);
     }
-
-    for (int side : {int(BorderLeft), int(BorderTop), int(BorderRight), int(BorderBottom)}) {
-        CellBorder border;
-        border.position = side;
-        report.readBorder(style, side, &border);
-        if (border.lineStyle == 0)
-            continue;
-        switch (side) {
-        case BorderLeft: drawBorder(painter, x1, y2, x1, y1, border.weight, border.color); break;
-        case BorderTop: drawBorder(painter, x1, y1, x2, y1, border.weight, border.color); break;
-        case BorderRight: drawBorder(painter, x2, y1, x2, y2, border.weight, border.color); break;
-        case BorderBottom: drawBorder(painter, x2, y2, x1, y2, border.weight, border.color); break;
-        }
-    }
+    drawCellBorders(painter, x1, y1, x2, y2, style);
 }
 
 void PrintReport::fillCell(QPainter *painter, int x1, int y1, int x2, int y2, quint32 color)
 {
-    painter->save();
+    // fillRect gives the painter its pen and brush back.
     painter->fillRect(QRect(x1, y1, x2 - x1 + 1, y2 - y1 + 1), opaque(color));
-    painter->restore();
 }
 
 void PrintReport::drawCellText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
                                const CellFont &font, const CellAlignment &alignment)
 {
+    DrawStyle style;
+    style.index = -1;  // not one of the table's styles: its layout is not kept
+    style.font = font;
+    style.screenFont = XmlReport::screenFont(font);
+    style.alignment = alignment;
+    drawStyledText(painter, x1, y1, x2, y2, text, style);
+}
+
+void PrintReport::forgetPainterState()
+{
+    penUse = PenUse::Unknown;
+    fontStyle = -1;
+    deviceFonts.clear();
+}
+
+void PrintReport::setTextState(QPainter *painter, const DrawStyle &style)
+{
+    // A font is given to the painter once per page in its screen form; after that the
+    // painter's own copy, already made for the device, is handed back (a new screen font
+    // would make the painter look its glyphs up again).
+    if (style.index < 0) {
+        painter->setFont(style.screenFont);
+        fontStyle = -1;
+    } else if (fontStyle != style.fontIndex) {
+        const auto known = deviceFonts.constFind(style.fontIndex);
+        if (known == deviceFonts.constEnd()) {
+            painter->setFont(style.screenFont);
+            deviceFonts.insert(style.fontIndex, painter->font());
+        } else {
+            painter->setFont(known.value());
+        }
+        fontStyle = style.fontIndex;
+    }
+    // Text takes only the colour of the pen: a border pen of that colour serves as well
+    // (the lines under and through text are drawn with a pen of their own).
+    if (penUse == PenUse::Unknown || penColor != style.font.color) {
+        painter->setPen(opaque(style.font.color));
+        penUse = PenUse::Text;
+        penColor = style.font.color;
+    }
+    if (painter->brush().style() != Qt::NoBrush)
+        painter->setBrush(Qt::NoBrush);
+}
+
+void PrintReport::setBorderPen(QPainter *painter, int weight, quint32 color)
+{
+    if (penUse == PenUse::Border && penWeight == weight && penColor == color)
+        return;
+    // The weight counts screen pixels, so a border is equally thick on every output;
+    // weight 0 is the thinnest line the device draws.
+    painter->setPen(QPen(opaque(color), weight * scale, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    penUse = PenUse::Border;
+    penWeight = weight;
+    penColor = color;
+}
+
+PrintReport::LaidOutText PrintReport::laidOutText(QPainter *painter, const QString &text, const DrawStyle &style,
+                                                  qreal width)
+{
+    // Layouts are made for one device and its resolution.
+    QPaintDevice *device = painter->device();
+    if (device != layoutDevice || device->logicalDpiX() != layoutDpiX || device->logicalDpiY() != layoutDpiY) {
+        textLayouts.clear();
+        layoutDevice = device;
+        layoutDpiX = device->logicalDpiX();
+        layoutDpiY = device->logicalDpiY();
+    }
+    const TextKey key{text, style.index, width};
+    if (style.index >= 0) {
+        const auto found = textLayouts.constFind(key);
+        if (found != textLayouts.constEnd())
+            return found.value();
+    }
+    LaidOutText laid;
+    laid.layout = layOutText(text, painter->font(), device, width, style.alignment.horizontal,
+                             style.alignment.wrapText, &laid.height);
+    // Texts that repeat (headers, units, names) tend to appear early; once the store is
+    // full, later texts are laid out for their cell alone.
+    if (style.index >= 0 && textLayouts.size() < MaxKeptLayouts)
+        textLayouts.insert(key, laid);
+    return laid;
+}
+
+void PrintReport::drawStyledText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
+                                 const DrawStyle &style)
+{
     if (text.isEmpty())
         return;
-    painter->save();
-    painter->setFont(XmlReport::screenFont(font));
-    painter->setPen(opaque(font.color));
-    painter->setBrush(Qt::NoBrush);
-
+    setTextState(painter, style);
     const QRectF box(x1 + scale, y1, (x2 - x1 + 1) - 2 * scale, y2 - y1 + 1);
-    const int r = alignment.rotate;
+    const int r = style.alignment.rotate;
     if (r == 0) {
-        drawTextInBox(painter, box, text, alignment.horizontal, alignment.vertical, alignment.wrapText);
-    } else {
-        painter->translate(r > 0 ? box.bottomLeft() : box.topRight());
-        painter->rotate(-r);
-        drawTextInBox(painter, QRectF(0, 0, box.height(), box.width()), text, alignment.horizontal,
-                      alignment.vertical, alignment.wrapText);
+        const LaidOutText laid = laidOutText(painter, text, style, box.width());
+        laid.layout->draw(painter, QPointF(box.left(), box.top() + verticalOffset(box, laid.height,
+                                                                                  style.alignment.vertical)));
+        return;
     }
+    const QRectF turned(0, 0, box.height(), box.width());
+    const LaidOutText laid = laidOutText(painter, text, style, turned.width());
+    painter->save();
+    painter->translate(r > 0 ? box.bottomLeft() : box.topRight());
+    painter->rotate(-r);
+    laid.layout->draw(painter, QPointF(0, verticalOffset(turned, laid.height, style.alignment.vertical)));
     painter->restore();
+}
+
+void PrintReport::drawCellBorders(QPainter *painter, int x1, int y1, int x2, int y2, const DrawStyle &style)
+{
+    // Left, top, right and bottom, as single lines; sides of one pen go in one call.
+    const QLine sides[4] = {QLine(x1, y2, x1, y1), QLine(x1, y1, x2, y1), QLine(x2, y1, x2, y2),
+                            QLine(x2, y2, x1, y2)};
+    QLine run[4];
+    int count = 0;
+    const CellBorder *runBorder = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const CellBorder &border = style.borders[i];
+        if (border.lineStyle == 0)
+            continue;
+        if (runBorder && (runBorder->weight != border.weight || runBorder->color != border.color)) {
+            setBorderPen(painter, runBorder->weight, runBorder->color);
+            painter->drawLines(run, count);
+            count = 0;
+        }
+        runBorder = &border;
+        run[count++] = sides[i];
+    }
+    if (count > 0) {
+        setBorderPen(painter, runBorder->weight, runBorder->color);
+        painter->drawLines(run, count);
+    }
 }
 
 void PrintReport::drawBorder(QPainter *painter, int x1, int y1, int x2, int y2, int weight, quint32 color)
@@ -401,9 +579,12 @@ void PrintReport::drawQrCode(QPainter *painter, int x1, int y1, int x2, int y2, 
 
 void PrintReport::drawImage(QPainter *painter, int x1, int y1, int x2, int y2, const QString &path)
 {
-    const QImage image(path);
-    if (!image.isNull())
-        drawImageInto(painter, x1, y1, x2, y2, image);
+    // A picture shown on every page (a logo, a stamp) is read from its file once per run.
+    auto known = loadedImages.constFind(path);
+    if (known == loadedImages.constEnd())
+        known = loadedImages.insert(path, QImage(path));
+    if (!known->isNull())
+        drawImageInto(painter, x1, y1, x2, y2, *known);
 }
 
 void PrintReport::drawImageInto(QPainter *painter, int x1, int y1, int x2, int y2, const QImage &image)

@@ -6,15 +6,23 @@
 // starting with "#QR#" show a QR code of the rest of their text, cells starting with
 // "#Image#" the image file they name. Geometry is worked out in screen pixels and
 // multiplied by one scale factor per output (device pixels per screen pixel).
+#include "reportdrawstyles.h"
 #include "xmlreport.h"
 
 #include <QDomElement>
+#include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVector>
 
-class QImage;
+#include <memory>
+
+class QPaintDevice;
 class QPainter;
+class QTextLayout;
 class QPrinter;
 class QWidget;
 
@@ -78,8 +86,52 @@ public slots:
     void print(QPrinter *printer);
 
 private:
+    // A laid-out cell text, kept for the cells that show the same text in the same
+    // style and width (column headers, units, repeated names and amounts).
+    struct LaidOutText {
+        std::shared_ptr<QTextLayout> layout;
+        qreal height = 0;
+    };
+    struct TextKey {
+        QString text;
+        int style = 0;
+        qreal width = 0;
+        bool operator==(const TextKey &other) const
+        {
+            return style == other.style && width == other.width && text == other.text;
+        }
+    };
+    friend uint qHash(const TextKey &key, uint seed);
+    // What was last given to the painter, so that a cell sets only what changes.
+    enum class PenUse { Unknown, Text, Border };
+
+    void drawPlacedCell(QPainter *painter, const QDomElement &cell, const DrawStyle &style, int column,
+                        int left, int top, int rowHeight, int defaultRowHeight);
+    void drawStyledText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
+                        const DrawStyle &style);
+    LaidOutText laidOutText(QPainter *painter, const QString &text, const DrawStyle &style, qreal width);
+    void drawCellBorders(QPainter *painter, int x1, int y1, int x2, int y2, const DrawStyle &style);
+    void setTextState(QPainter *painter, const DrawStyle &style);
+    void setBorderPen(QPainter *painter, int weight, quint32 color);
+    void forgetPainterState();
+    void readColumnEdges();
     void drawImageInto(QPainter *painter, int x1, int y1, int x2, int y2, const QImage &image);
     void showPreview(const QString &title);
 
     bool drewPages = false;
+    QString sheetSelectedByLoad;  // null once any sheet was selected after loading
+    ReportDrawStyles drawStyles;
+    // Left edge of every column in screen pixels; the last entry is the right edge of
+    // the last column.
+    QVector<int> columnEdges;
+    QHash<TextKey, LaidOutText> textLayouts;
+    QPaintDevice *layoutDevice = nullptr;  // the device the kept layouts were made for
+    int layoutDpiX = 0;
+    int layoutDpiY = 0;
+    QHash<QString, QImage> loadedImages;
+    PenUse penUse = PenUse::Unknown;
+    int penWeight = 0;
+    quint32 penColor = 0;
+    int fontStyle = -1;        // the number of the painter's font among the styles' fonts
+    QHash<int, QFont> deviceFonts;  // the painter's copy of each font given to it on this page
 };

@@ -107,8 +107,13 @@ private:
     void raw(QLatin1String s) { buffer += s; }
     void spaces(int depth)
     {
-        if (indent > 0)
-            buffer += QString(depth * indent, QLatin1Char(' '));
+        if (indent <= 0)
+            return;
+        // Appended from one string of blanks instead of a new string per element.
+        const int count = depth * indent;
+        if (blanks.size() < count)
+            blanks = QString(qMax(count, 2 * blanks.size()), QLatin1Char(' '));
+        buffer.append(blanks.constData(), count);
     }
     void newLine()
     {
@@ -229,6 +234,7 @@ private:
     bool unicode;
     int indent;
     QString buffer;
+    QString blanks;
     bool ok = true;
 };
 

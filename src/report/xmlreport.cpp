@@ -240,6 +240,7 @@ XmlReport::CopyRow XmlReport::describeCopyRow(const QDomElement &row)
     CopyRow copy;
     copy.row = row;
     copy.known = true;
+    copy.cells.reserve(16);
     for (QDomElement cell = row.firstChildElement(CellTag); !cell.isNull(); cell = cell.nextSiblingElement(CellTag)) {
         const QDomElement data = cell.firstChildElement(DataTag);
         if (data.isNull())

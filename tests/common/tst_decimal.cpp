@@ -32,6 +32,7 @@ private slots:
     void calculateOtherCode();
     void absoluteNumber();
     void randomOperandsAgainstExactModel();
+    void longOperandsAgainstExactModel();
 };
 
 void TestDecimal::add_data()
@@ -331,53 +332,43 @@ QString randomOperand(QRandomGenerator &random)
     return text;
 }
 
-} // namespace
+struct ModelCase
+{
+    QString op, a, b, extra;
+};
 
-void TestDecimal::randomOperandsAgainstExactModel()
+// Runs every case through the functions and through the exact model; returns the
+// number of differing results (the first ten are logged).
+int differencesFromExactModel(const QVector<ModelCase> &cases)
 {
     const QString oracle = QStringLiteral(TEST_FIXTURE_DIR "/decimal_oracle.py");
-    QVERIFY(QFile::exists(oracle));
-    QRandomGenerator random(20240611);
-    static const char *const operators[] = {"<", "<=", "=", ">", ">=", "!="};
-
-    struct Case
-    {
-        QString op, a, b, extra;
-    };
-    QVector<Case> cases;
-    for (int i = 0; i < 6000; ++i) {
-        const QString a = randomOperand(random);
-        const QString b = random.bounded(10) == 0 ? a : randomOperand(random);
-        switch (i % 6) {
-        case 0: cases.append({QStringLiteral("add"), a, b, QStringLiteral("0")}); break;
-        case 1: cases.append({QStringLiteral("sub"), a, b, QStringLiteral("0")}); break;
-        case 2: cases.append({QStringLiteral("mul"), a, b, QString::number(random.bounded(0, 7))}); break;
-        case 3: cases.append({QStringLiteral("div"), a, b, QStringLiteral("0")}); break;
-        case 4: cases.append({QStringLiteral("round"), a, QString(), QString::number(random.bounded(0, 7))}); break;
-        default:
-            cases.append({QStringLiteral("cmp"), a, b, QString::fromLatin1(operators[random.bounded(6)])});
-            break;
-        }
+    if (!QFile::exists(oracle)) {
+        qWarning("the exact model is missing");
+        return -1;
     }
-
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    if (!dir.isValid())
+        return -1;
     QFile input(dir.filePath(QStringLiteral("cases.txt")));
-    QVERIFY(input.open(QIODevice::WriteOnly));
-    for (const Case &c : cases)
+    if (!input.open(QIODevice::WriteOnly))
+        return -1;
+    for (const ModelCase &c : cases)
         input.write((c.op + '\t' + c.a + '\t' + c.b + '\t' + c.extra + '\n').toUtf8());
     input.close();
 
     QProcess python;
     python.start(QStringLiteral("python3"), {oracle, input.fileName()});
-    QVERIFY2(python.waitForFinished(120000), "the exact model did not finish");
-    QCOMPARE(python.exitCode(), 0);
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        qWarning("the exact model did not finish");
+        return -1;
+    }
     const QStringList expected = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
-    QVERIFY(expected.size() >= cases.size());
+    if (expected.size() < cases.size())
+        return -1;
 
     int failures = 0;
     for (int i = 0; i < cases.size(); ++i) {
-        const Case &c = cases[i];
+        const ModelCase &c = cases[i];
         QString actual;
         if (c.op == QLatin1String("add"))
             actual = addNumbers(c.a, c.b);
@@ -397,7 +388,82 @@ void TestDecimal::randomOperandsAgainstExactModel()
                          qPrintable(c.b), qPrintable(c.extra), qPrintable(actual), qPrintable(expected[i]));
         }
     }
-    QCOMPARE(failures, 0);
+    return failures;
+}
+
+// A long operand: 1 to 127 digits (mostly 25 to 40, as the quotients fed into the next
+// operation), sometimes with runs of nines and zeros, which put the limb arithmetic at
+// its carries, borrows and corrections.
+QString longOperand(QRandomGenerator &random)
+{
+    const int shape = random.bounded(10);
+    int digits;
+    if (shape < 6)
+        digits = random.bounded(25, 41);
+    else if (shape < 8)
+        digits = random.bounded(1, 25);
+    else
+        digits = random.bounded(41, 126);
+    const int fraction = random.bounded(0, digits + 1);
+    const bool runs = random.bounded(3) == 0;
+    QString text;
+    if (random.bounded(4) == 0)
+        text += QLatin1Char('-');
+    for (int i = 0; i < digits; ++i) {
+        if (i == digits - fraction)
+            text += QLatin1Char('.');
+        char digit = char('0' + random.bounded(10));
+        if (runs)
+            digit = random.bounded(8) == 0 ? digit : (random.bounded(2) ? '9' : '0');
+        text += QLatin1Char(digit);
+    }
+    if (text.isEmpty() || text == QLatin1String("-"))
+        text += QLatin1Char('0');
+    return text;
+}
+
+} // namespace
+
+void TestDecimal::randomOperandsAgainstExactModel()
+{
+    QRandomGenerator random(20240611);
+    static const char *const operators[] = {"<", "<=", "=", ">", ">=", "!="};
+
+    using Case = ModelCase;
+    QVector<Case> cases;
+    for (int i = 0; i < 6000; ++i) {
+        const QString a = randomOperand(random);
+        const QString b = random.bounded(10) == 0 ? a : randomOperand(random);
+        switch (i % 6) {
+        case 0: cases.append({QStringLiteral("add"), a, b, QStringLiteral("0")}); break;
+        case 1: cases.append({QStringLiteral("sub"), a, b, QStringLiteral("0")}); break;
+        case 2: cases.append({QStringLiteral("mul"), a, b, QString::number(random.bounded(0, 7))}); break;
+        case 3: cases.append({QStringLiteral("div"), a, b, QStringLiteral("0")}); break;
+        case 4: cases.append({QStringLiteral("round"), a, QString(), QString::number(random.bounded(0, 7))}); break;
+        default:
+            cases.append({QStringLiteral("cmp"), a, b, QString::fromLatin1(operators[random.bounded(6)])});
+            break;
+        }
+    }
+
+    QCOMPARE(differencesFromExactModel(cases), 0);
+}
+
+void TestDecimal::longOperandsAgainstExactModel()
+{
+    QRandomGenerator random(20261212);
+    QVector<ModelCase> cases;
+    for (int i = 0; i < 4000; ++i) {
+        const QString a = longOperand(random);
+        const QString b = longOperand(random);
+        switch (i % 4) {
+        case 0: cases.append({QStringLiteral("add"), a, b, QStringLiteral("0")}); break;
+        case 1: cases.append({QStringLiteral("sub"), a, b, QStringLiteral("0")}); break;
+        case 2: cases.append({QStringLiteral("mul"), a, b, QString::number(random.bounded(0, 25))}); break;
+        default: cases.append({QStringLiteral("div"), a, b, QStringLiteral("0")}); break;
+        }
+    }
+    QCOMPARE(differencesFromExactModel(cases), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDecimal)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -103,6 +104,37 @@ QMap<QString, QRectF> wordBoxes(const QString &pdf)
     return boxes;
 }
 
+// The words of a PDF with their boxes, one "xMin yMin xMax yMax word" line each and a
+// line "page" before every page's words, as pdftotext -bbox gives them.
+QStringList wordLines(const QString &pdf)
+{
+    QStringList lines;
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression item(QStringLiteral(
+        "<page [^>]*>|<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page")))
+            lines << QStringLiteral("page");
+        else
+            lines << QStringLiteral("%1 %2 %3 %4 %5").arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4),
+                                                          m.captured(5));
+    }
+    return lines;
+}
+
+// Pixels of two pages (grey images of one size) whose grey differs by more than a
+// quarter of the scale.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64)
+                ++count;
+    return count;
+}
+
 } // namespace
 
 class TestPrintReport : public QObject
@@ -134,6 +166,9 @@ private slots:
     void unreadableReportDrawsNothing();
     void previewShowsEveryPageMaximised();
     void pdfWinsOverPreview();
+    void drawingMatchesEarlierRenderer_data();
+    void drawingMatchesEarlierRenderer();
+    void drawingStepsOnAnotherDeviceAfterAPrintRun();
 
 private:
     QString copyFixture(const QString &name);
@@ -498,6 +533,88 @@ void TestPrintReport::pdfWinsOverPreview()
     PrintReport(nullptr).printFile(file, true, 1, QString(), 0, 0, true, true);
     QVERIFY(!dialogShown);
     QCOMPARE(pageCount(work->filePath(QStringLiteral("out_pages.pdf"))), 3);
+}
+
+// The pages drawn by the renderer before it kept styles, layouts and pens were saved
+// (fixtures/drawn: grey pages by pdftoppm at 96 dpi without smoothing, and the words
+// with their boxes): the same reports give the same pages, texts, borders, fills, QR
+// codes and images.
+void TestPrintReport::drawingMatchesEarlierRenderer_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("QR code, image, fill, borders, turned text") << "out_report" << 1;
+    QTest::newRow("stored page breaks, envelope in landscape") << "out_pages" << 3;
+    QTest::newRow("two sheets") << "out_two_sheets" << 2;
+    QTest::newRow("three sheets") << "three_sheets" << 4;
+    QTest::newRow("order journal: QR code and image on every page") << "journal" << 2;
+}
+
+void TestPrintReport::drawingMatchesEarlierRenderer()
+{
+    QFETCH(QString, report);
+    QFETCH(int, pages);
+    const QString drawn = fixture(QStringLiteral("drawn"));
+    const QString source = QFile::exists(drawn + QLatin1Char('/') + report + QStringLiteral(".xml"))
+                               ? drawn + QLatin1Char('/') + report + QStringLiteral(".xml")
+                               : fixture(report + QStringLiteral(".xml"));
+    const QString file = work->filePath(report + QStringLiteral(".xml"));
+    QVERIFY(QFile::copy(source, file));
+    copyFixture(QStringLiteral("out_image.png"));
+    PrintReport(nullptr).printFile(file, false, 1, QString(), 0, 0, true, true);
+    const QString pdf = work->filePath(report + QStringLiteral(".pdf"));
+    QCOMPARE(pageCount(pdf), pages);
+
+    QFile words(drawn + QLatin1Char('/') + report + QStringLiteral(".words"));
+    QVERIFY(words.open(QIODevice::ReadOnly));
+    const QStringList expected = QString::fromUtf8(words.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList actual = wordLines(pdf);
+    QCOMPARE(actual.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(actual[i], expected[i]);
+
+    for (int page = 1; page <= pages; ++page) {
+        const QImage earlier(drawn + QStringLiteral("/%1-%2.png").arg(report).arg(page));
+        QVERIFY(!earlier.isNull());
+        const QImage now = pageImage(pdf, page, work->filePath(QStringLiteral("page%1").arg(page)));
+        QCOMPARE(now.size(), earlier.size());
+        QCOMPARE(differingPixels(now, earlier), 0);
+    }
+}
+
+// The drawing steps are public so that any device can be drawn on. A renderer that has
+// just written a PDF (1200 dpi) draws a page on a 96 dpi image, at the PDF's scale, exactly
+// as a fresh one does: nothing it kept for the PDF (laid-out texts, pen, font) leaks into
+// the image.
+void TestPrintReport::drawingStepsOnAnotherDeviceAfterAPrintRun()
+{
+    const QString file = copyFixture(QStringLiteral("out_report.xml"));
+    copyFixture(QStringLiteral("out_image.png"));
+    auto drawFirstPage = [&file](PrintReport &renderer, bool load) {
+        if (load)
+            renderer.report.load(file);
+        renderer.prepareSheet(renderer.report.sheetName);
+        renderer.scale = 1200 / 96.0;
+        QImage image(3000, 2400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.drawPage(&painter, 1);
+        painter.end();
+        return image;
+    };
+
+    PrintReport fresh(nullptr);
+    const QImage expected = drawFirstPage(fresh, true);
+
+    PrintReport used(nullptr);
+    used.printFile(file, false, 1, QString(), 0, 0, true, true);
+    QVERIFY(used.lastRunDrew());
+    const QImage actual = drawFirstPage(used, false);
+    QCOMPARE(differingPixels(actual, expected), 0);
+    // The page is drawn at all.
+    QImage blank(actual.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QVERIFY(differingPixels(actual, blank) > 1000);
 }
 
 QTEST_MAIN(TestPrintReport)
