@@ -78,10 +78,12 @@ void PanelWorkPlan::prepareFromSheet()
         cmbSheet->select(SheetKey);
         SetEnabledFromSheet(1);
         // The house's only management company is taken and locked; with none or
-        // several the user chooses one.
+        // several the user chooses one (the company of a plan shown before is no choice).
         const bool firmFromHouse = firms == 1 && !variantText(sheet.value(1)).isEmpty();
         if (firms == 1)
             cmbFirm->select(variantText(sheet.value(1)));
+        else
+            cmbFirm->setCurrentIndex(-1);
         cmbFirm->setEnabled(!firmFromHouse);
     } else {
         cmbHouse->setCurrentIndex(-1);

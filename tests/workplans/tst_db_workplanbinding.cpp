@@ -152,6 +152,15 @@ private slots:
         // Esc re-applies the binding instead of emptying the form.
         QTest::keyClick(head->edComment, Qt::Key_Escape);
         QVERIFY(stateOf(head.get()) == once);
+        // Bound to it again after the plan of another sheet (its company 1) was shown, as
+        // when the inspection panel moves from sheet to sheet: the same head.
+        head->SheetKey = QStringLiteral("13");
+        head->operateClearing(true);
+        QCOMPARE(head->cmbFirm->currentCode(), QStringLiteral("1"));
+        head->SheetKey = sheet;
+        head->operateClearing(true);
+        QCOMPARE(stateOf(head.get()).firm, expected.firm);
+        QVERIFY(stateOf(head.get()) == once);
     }
 
     void sheetsPlanIsShownInItsMonth()
