@@ -320,10 +320,10 @@ void PanelWorkPlan::fillFields(QSqlQuery query)
     edDate->setText(RefBookDates::shownText(query.value(1)));
     edNumber->setText(variantText(query.value(2)));
     cmbHouse->select(variantText(query.value(3)));
-    cmbFirm->select(variantText(query.value(4)));
+    selectInList(cmbFirm, variantText(query.value(4)));
     edTariffSum->setText(variantText(query.value(5)));
     edComment->setPlainText(variantText(query.value(6)));
-    cmbSheet->select(variantText(query.value(7)));
+    selectInList(cmbSheet, variantText(query.value(7)));
     PlanKey = cmbList->currentCode();
     emit PlanKeyChanged(PlanKey, false);
     connectHouseCriteria();
@@ -390,7 +390,16 @@ void PanelWorkPlan::SetUK()
         return;
     if (querySize(query, mainDatabase) != 1 || !query.next())
         return;
-    cmbFirm->select(variantText(query.value(0)));
+    selectInList(cmbFirm, variantText(query.value(0)));
+}
+
+void PanelWorkPlan::selectInList(QPopComboBox *combo, const QString &code)
+{
+    combo->select(code);
+    if (code.isEmpty() || combo->currentCode() == code)
+        return;
+    combo->populate();
+    combo->select(code);
 }
 
 void PanelWorkPlan::StartComboBox()

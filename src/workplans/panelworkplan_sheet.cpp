@@ -75,13 +75,13 @@ void PanelWorkPlan::prepareFromSheet()
         edDate->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
         edNumber->setText(nextDocumentNumber(QStringLiteral("zv_work_plans"), QStringLiteral("plan_number"),
                                              QStringLiteral("plan_date"), QStringLiteral("month"), date));
-        cmbSheet->select(SheetKey);
+        selectInList(cmbSheet, SheetKey);
         SetEnabledFromSheet(1);
         // The house's only management company is taken and locked; with none or
         // several the user chooses one (the company of a plan shown before is no choice).
         const bool firmFromHouse = firms == 1 && !variantText(sheet.value(1)).isEmpty();
         if (firms == 1)
-            cmbFirm->select(variantText(sheet.value(1)));
+            selectInList(cmbFirm, variantText(sheet.value(1)));
         else
             cmbFirm->setCurrentIndex(-1);
         cmbFirm->setEnabled(!firmFromHouse);

@@ -174,6 +174,41 @@ private slots:
         QCOMPARE(head->tblReference->currentIndex().row(), head->cmbList->currentIndex());
     }
 
+    // Sheets and companies made after the head was built (in the inspection panel, the
+    // organisations book or by another user) are chosen all the same, and their plans
+    // keep them when saved.
+    void sheetMadeAfterTheHeadWasBuilt()
+    {
+        openBound(QStringLiteral("13"));
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (14, '8', '2026-12-11', 3);\n"
+            "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (15, '9', '2026-12-12', 2);\n"
+            "INSERT INTO firms (firm_code, firm_name) VALUES (4, 'ООО «Новая УК»');\n"
+            "INSERT INTO zv_work_plans (plan_key, plan_date, plan_number, house_code, firm_code, tariff_sum, sheet_key) "
+            "VALUES (5, '2026-12-12', '5', 2, 4, 1.5, 15);\n"));
+        head->SheetKey = QStringLiteral("14");
+        head->operateClearing(true);
+        QCOMPARE(head->cmbSheet->currentCode(), QStringLiteral("14"));
+        head->cmbFirm->select(QStringLiteral("2"));
+        head->edTariffSum->setText(QStringLiteral("1.5"));
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        QCOMPARE(answerer.texts.join("|"), QString());
+        QCOMPARE(column(QStringLiteral("SELECT plan_key FROM zv_work_plans WHERE sheet_key = 14")), QStringList{"6"});
+
+        // Unbound, the other user's plan shows its sheet, and a save keeps it.
+        head->SheetKey.clear();
+        head->operateClearing(true);
+        head->populate();
+        head->cmbList->select(QStringLiteral("5"));
+        QCOMPARE(head->cmbSheet->currentCode(), QStringLiteral("15"));
+        QCOMPARE(head->cmbFirm->currentCode(), QStringLiteral("4"));
+        head->pbOk->click();
+        QCOMPARE(answerer.texts.join("|"), QString());
+        QCOMPARE(single(QStringLiteral("SELECT sheet_key || ';' || firm_code FROM zv_work_plans WHERE plan_key = 5")),
+                 QStringLiteral("15;4"));
+    }
+
     void preparedPlanSavedBecomesTheSheetsPlan()
     {
         openBound(QStringLiteral("10"));
