@@ -319,7 +319,7 @@ void PanelWorkPlan::fillFields(QSqlQuery query)
     disconnectHouseCriteria();
     edDate->setText(RefBookDates::shownText(query.value(1)));
     edNumber->setText(variantText(query.value(2)));
-    cmbHouse->select(variantText(query.value(3)));
+    selectInList(cmbHouse, variantText(query.value(3)));
     selectInList(cmbFirm, variantText(query.value(4)));
     edTariffSum->setText(variantText(query.value(5)));
     edComment->setPlainText(variantText(query.value(6)));

@@ -39,7 +39,7 @@ void PanelWorkPlan::initFromInspectionSheet()
         PlanKey = variantText(plan.value(0));
         const QDate date = RefBookDates::storedDate(plan.value(1));
         periodEdit->setPeriod(date.toString(QStringLiteral("yyyy")), QString::number(date.month()));
-        cmbHouse->select(variantText(plan.value(2)));
+        selectInList(cmbHouse, variantText(plan.value(2)));
         populateList();
         disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
         cmbList->select(PlanKey);
@@ -70,7 +70,7 @@ void PanelWorkPlan::prepareFromSheet()
         return;
     const int firms = querySize(sheet, mainDatabase);
     if (sheet.next()) {
-        cmbHouse->select(variantText(sheet.value(0)));
+        selectInList(cmbHouse, variantText(sheet.value(0)));
         const QDate date = RefBookDates::storedDate(sheet.value(2));
         edDate->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
         edNumber->setText(nextDocumentNumber(QStringLiteral("zv_work_plans"), QStringLiteral("plan_number"),

@@ -209,6 +209,40 @@ private slots:
                  QStringLiteral("15;4"));
     }
 
+    // A house added by another user after the head read its houses, with a sheet and a
+    // plan of it: bound to that sheet the head shows the plan's house, and saving the
+    // plan (its house locked) keeps it; a plan prepared from a second sheet of the house
+    // is saved with it too.
+    void houseMadeAfterTheHeadWasBuilt()
+    {
+        openBound(QStringLiteral("13"));
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO houses (house_code, house_name, house) VALUES (4, 'ул. Новая д. 1', '1');\n"
+            "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (14, '8', '2026-12-11', 4);\n"
+            "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (15, '9', '2026-12-12', 4);\n"
+            "INSERT INTO zv_work_plans (plan_key, plan_date, plan_number, house_code, firm_code, tariff_sum, sheet_key) "
+            "VALUES (5, '2026-12-11', '5', 4, 1, 1.5, 14);\n"));
+        MessageBoxAnswerer answerer;
+        head->SheetKey = QStringLiteral("14");
+        head->operateClearing(true);
+        QCOMPARE(head->PlanKey, QStringLiteral("5"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("4"));
+        head->edTariffSum->setText(QStringLiteral("2.5"));
+        head->pbOk->click();
+        QCOMPARE(answerer.texts.join("|"), QString());
+        QCOMPARE(single(QStringLiteral("SELECT house_code || ';' || tariff_sum FROM zv_work_plans WHERE plan_key = 5")),
+                 single(QStringLiteral("SELECT '4;' || cast(2.5 as numeric(15,4))")));
+
+        head->SheetKey = QStringLiteral("15");
+        head->operateClearing(true);
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("4"));
+        head->cmbFirm->select(QStringLiteral("1"));
+        head->edTariffSum->setText(QStringLiteral("1"));
+        head->pbOk->click();
+        QCOMPARE(answerer.texts.join("|"), QString());
+        QCOMPARE(column(QStringLiteral("SELECT house_code FROM zv_work_plans WHERE sheet_key = 15")), QStringList{"4"});
+    }
+
     void preparedPlanSavedBecomesTheSheetsPlan()
     {
         openBound(QStringLiteral("10"));
