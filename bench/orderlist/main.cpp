@@ -46,40 +46,6 @@ QTextStream out(stdout);
 const char *const benchYear = "2019";
 const char *const benchMonth = "5";
 
-// The server of VELMORA_PG_HOST/PORT/USER/PASSWORD, as the tests reach it.
-ConnectionSettings postgresSettings(const QString &database)
-{
-    ConnectionSettings settings;
-    settings.driver = QStringLiteral("QPSQL");
-    settings.host = qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("localhost"));
-    settings.port = qEnvironmentVariableIntValue("VELMORA_PG_PORT");
-    settings.user = qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"));
-    settings.password = qEnvironmentVariable("VELMORA_PG_PASSWORD");
-    settings.database = database;
-    return settings;
-}
-
-bool openMain(const QString &backend, const QString &database)
-{
-    if (backend == QLatin1String("sqlite"))
-        return openBenchFile(database, out);
-    QString error;
-    if (!openConnection(QStringLiteral("ZV_BASE"), postgresSettings(database), &error)) {
-        out << "cannot open " << database << ": " << error << Qt::endl;
-        return false;
-    }
-    setDefaultConnection(QStringLiteral("ZV_BASE"));
-    return true;
-}
-
-bool exec(QSqlQuery &query, const QString &sql)
-{
-    if (query.exec(sql))
-        return true;
-    out << "failed: " << query.lastError().text() << "\n" << sql.left(300) << Qt::endl;
-    return false;
-}
-
 bool fill(const QString &backend, int orders)
 {
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("ZV_BASE"));
@@ -96,15 +62,15 @@ bool fill(const QString &backend, int orders)
     const QString series =
         QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) ").arg(orders);
     QSqlQuery q(db);
-    return exec(q, QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 50) "
+    return benchExec(q, QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 50) "
                                   "INSERT INTO houses (house_code, house_name, house, building) SELECT i, "
                                   "'ул. Садовая д. ' || (i / 2 + 1) || CASE WHEN i % 2 = 1 THEN ' корп. 1' ELSE '' END, "
                                   "CAST(i / 2 + 1 AS VARCHAR(10)), CASE WHEN i % 2 = 1 THEN '1' ELSE NULL END FROM g"))
-        && exec(q, QStringLiteral("INSERT INTO firms (firm_code, firm_name) VALUES (1, 'УК'), (2, 'Сервис')"))
-        && exec(q, QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 10) "
+        && benchExec(q, QStringLiteral("INSERT INTO firms (firm_code, firm_name) VALUES (1, 'УК'), (2, 'Сервис')"))
+        && benchExec(q, QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 10) "
                                   "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group) "
                                   "SELECT i, 'Причина вызова номер ' || i, 0 FROM g"))
-        && exec(q, series + QStringLiteral(
+        && benchExec(q, series + QStringLiteral(
                        "INSERT INTO ZV_Orders (order_key, order_date, order_number, UK_code, ServiseFirm_code, "
                        "house_code, object_info, entrance, call_reason, priority, execute_date_start, execute_date_end, "
                        "execute_time_start, sum_plan, sum_fact, client, order_time) SELECT i, %1, CAST(i AS VARCHAR(20)), "
@@ -112,14 +78,14 @@ bool fill(const QString &backend, int orders)
                        "%1, %1, '09:00', ((i * 7919) % 1000000) / 100.0, ((i * 104729) % 1000000) / 100.0, "
                        "'Заявитель ' || i, '08:30' FROM g")
                        .arg(date))
-        && exec(q, series + QStringLiteral(
+        && benchExec(q, series + QStringLiteral(
                        "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start, worker_key) "
                        "SELECT i, 3 * i - 2, 30022, %1, '08:30', NULL FROM g UNION ALL "
                        "SELECT i, 3 * i - 1, 30023, %1, '09:00', 100 + i % 7 FROM g UNION ALL "
                        "SELECT i, 3 * i, 30024 + i % 3, %1, '10:00', 100 + i % 7 + CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END "
                        "FROM g")
                        .arg(date))
-        && (sqlite || exec(q, QStringLiteral("ANALYZE")));
+        && (sqlite || benchExec(q, QStringLiteral("ANALYZE")));
 }
 
 // Reads every value of every row, as a list model does.
@@ -272,45 +238,22 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--run")) {
-        if (!openMain(args.value(3), args.value(4)))
+        if (!openBenchMain(args.value(3), args.value(4), out))
             return 1;
         return run(args.value(2));
     }
     if (args.value(1) == QLatin1String("--make")) {
         // A database to look at or to profile a single run on ("--run panel sqlite FILE").
         const int count = args.size() > 3 ? args.at(3).toInt() : 20000;
-        return openMain(QStringLiteral("sqlite"), args.value(2)) && fill(QStringLiteral("sqlite"), count) ? 0 : 1;
+        return openBenchMain(QStringLiteral("sqlite"), args.value(2), out) && fill(QStringLiteral("sqlite"), count) ? 0 : 1;
     }
     const int orders = args.size() > 1 ? args.at(1).toInt() : 20000;
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 5;
 
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("orders.sqlite"));
-    if (!openMain(QStringLiteral("sqlite"), file) || !fill(QStringLiteral("sqlite"), orders))
-        return 1;
-    QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
-    if (!measure(QStringLiteral("sqlite"), file, orders, rounds))
-        return 1;
-
-    if (qEnvironmentVariableIsEmpty("VELMORA_PG_PORT"))
-        return 0;
-    const QString database = QStringLiteral("velmora_bench_orders_%1").arg(QCoreApplication::applicationPid());
-    {
-        QString error;
-        if (!openConnection(QStringLiteral("admin"), postgresSettings(QStringLiteral("postgres")),
-                            &error)) {
-            out << "PostgreSQL: " << error << Qt::endl;
-            return 1;
-        }
-        QSqlQuery admin(QSqlDatabase::database(QStringLiteral("admin")));
-        if (!exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database)))
-            return 1;
-    }
-    bool ok = openMain(QStringLiteral("postgres"), database) && fill(QStringLiteral("postgres"), orders);
-    QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
-    QSqlDatabase::removeDatabase(QStringLiteral("ZV_BASE"));
-    ok = ok && measure(QStringLiteral("postgres"), database, orders, rounds);
-    QSqlQuery admin(QSqlDatabase::database(QStringLiteral("admin")));
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+    const bool ok = measureOnBothDatabases(
+        QStringLiteral("velmora_bench_orders"), out, [orders](const QString &backend) { return fill(backend, orders); },
+        [orders, rounds](const QString &backend, const QString &database) {
+            return measure(backend, database, orders, rounds);
+        });
     return ok ? 0 : 1;
 }

@@ -1,14 +1,20 @@
 #pragma once
-// What the benchmarks share: the main connection opened on an SQLite file with the
-// program's session settings, and the CPU time of the process.
+// What the benchmarks share: the main connection opened on an SQLite file or a database
+// of the PostgreSQL server named by the environment, with the program's session settings,
+// and the CPU time of the process.
 #include "database.h"
 #include "dbconnection.h"
 
 #include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+
+#include <functional>
 
 #include <time.h>
 
@@ -25,6 +31,83 @@ inline bool openBenchFile(const QString &file, QTextStream &out)
     }
     setDefaultConnection(QStringLiteral("ZV_BASE"));
     return true;
+}
+
+// A database of the server of VELMORA_PG_HOST/PORT/USER/PASSWORD, as the tests reach it.
+inline ConnectionSettings benchPostgresSettings(const QString &database)
+{
+    ConnectionSettings settings;
+    settings.driver = QStringLiteral("QPSQL");
+    settings.host = qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("localhost"));
+    settings.port = qEnvironmentVariableIntValue("VELMORA_PG_PORT");
+    settings.user = qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"));
+    settings.password = qEnvironmentVariable("VELMORA_PG_PASSWORD");
+    settings.database = database;
+    return settings;
+}
+
+// Opens "ZV_BASE" on the SQLite file (`backend` "sqlite") or the server's database and
+// makes it the main connection; tells `out` why not.
+inline bool openBenchMain(const QString &backend, const QString &database, QTextStream &out)
+{
+    if (backend == QLatin1String("sqlite"))
+        return openBenchFile(database, out);
+    QString error;
+    if (!openConnection(QStringLiteral("ZV_BASE"), benchPostgresSettings(database), &error)) {
+        out << "cannot open " << database << ": " << error << Qt::endl;
+        return false;
+    }
+    setDefaultConnection(QStringLiteral("ZV_BASE"));
+    return true;
+}
+
+// Runs the statement; prints the error and the statement's beginning when it fails.
+inline bool benchExec(QSqlQuery &query, const QString &sql)
+{
+    if (query.exec(sql))
+        return true;
+    QTextStream(stdout) << "failed: " << query.lastError().text() << "\n" << sql.left(300) << Qt::endl;
+    return false;
+}
+
+// The benchmark on both databases: a file `name`.sqlite in a temporary folder and, when
+// VELMORA_PG_PORT names a server, a new database `name`_<pid> there (dropped at the
+// end). Each is opened as the main connection and filled by `fill` (with the backend,
+// "sqlite" or "postgres"), closed, and handed to `measure` (backend and file or
+// database name), whose rounds open it again in processes of their own.
+inline bool measureOnBothDatabases(const QString &name, QTextStream &out,
+                                   const std::function<bool(const QString &)> &fill,
+                                   const std::function<bool(const QString &, const QString &)> &measure)
+{
+    const QString mainName = QStringLiteral("ZV_BASE");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name + QStringLiteral(".sqlite"));
+    if (!openBenchMain(QStringLiteral("sqlite"), file, out) || !fill(QStringLiteral("sqlite")))
+        return false;
+    QSqlDatabase::database(mainName).close();
+    if (!measure(QStringLiteral("sqlite"), file))
+        return false;
+
+    if (qEnvironmentVariableIsEmpty("VELMORA_PG_PORT"))
+        return true;
+    const QString database = QStringLiteral("%1_%2").arg(name).arg(QCoreApplication::applicationPid());
+    {
+        QString error;
+        if (!openConnection(QStringLiteral("admin"), benchPostgresSettings(QStringLiteral("postgres")), &error)) {
+            out << "PostgreSQL: " << error << Qt::endl;
+            return false;
+        }
+        QSqlQuery admin(QSqlDatabase::database(QStringLiteral("admin")));
+        if (!benchExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database)))
+            return false;
+    }
+    bool ok = openBenchMain(QStringLiteral("postgres"), database, out) && fill(QStringLiteral("postgres"));
+    QSqlDatabase::database(mainName).close();
+    QSqlDatabase::removeDatabase(mainName);
+    ok = ok && measure(QStringLiteral("postgres"), database);
+    QSqlQuery admin(QSqlDatabase::database(QStringLiteral("admin")));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+    return ok;
 }
 
 // CPU time of the process in milliseconds: less disturbed than the wall clock by the

@@ -165,6 +165,15 @@ QString selectByFilter(const QString &table, const QString &resultColumn, const 
     return QString();
 }
 
+QString singleContractor(int contractorType)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT firm_code FROM %1zv_contractors WHERE contractor_type = %2")
+                        .arg(tablePrefix, QString::number(contractorType))))
+        return QString();
+    return querySize(query, mainDatabase) == 1 && query.next() ? variantText(query.value(0)) : QString();
+}
+
 void readCurrentPeriod(QString *year, QString *month)
 {
     if (!year || !month)

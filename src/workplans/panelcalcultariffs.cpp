@@ -166,5 +166,5 @@ void PanelCalculTariffs::operateClearing()
 
 bool PanelCalculTariffs::eventFilter(QObject *watched, QEvent *event)
 {
-    return PanelKeys::handle(this, watched, event) || RecordlessPanel::eventFilter(watched, event);
+    return takePanelKey(this, watched, event) || RecordlessPanel::eventFilter(watched, event);
 }

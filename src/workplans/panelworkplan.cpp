@@ -548,5 +548,5 @@ bool PanelWorkPlan::deleteRecord()
 
 bool PanelWorkPlan::eventFilter(QObject *watched, QEvent *event)
 {
-    return PanelKeys::handle(this, watched, event) || QReferencePanel::eventFilter(watched, event);
+    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }

@@ -152,5 +152,5 @@ void PanelWorkPlanConstExps::comboBox_select(QPopComboBoxWithRefDialog *comboBox
 
 bool PanelWorkPlanConstExps::eventFilter(QObject *watched, QEvent *event)
 {
-    return PanelKeys::handle(this, watched, event) || PlanExpensePanel::eventFilter(watched, event);
+    return takePanelKey(this, watched, event) || PlanExpensePanel::eventFilter(watched, event);
 }

@@ -455,7 +455,7 @@ void PanelWorkPlanLines::fullClear()
 
 bool PanelWorkPlanLines::eventFilter(QObject *watched, QEvent *event)
 {
-    return PanelKeys::handle(this, watched, event) || QReferencePanel::eventFilter(watched, event);
+    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }
 
 // ---- job search and the coefficients' book ---------------------------------------------

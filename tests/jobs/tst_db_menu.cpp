@@ -33,8 +33,8 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<int>("rows");
-        QTest::newRow("jobs") << "actJobs" << "Справочник работ" << 12;
+        QTest::addColumn<int>("rows");  // -1: every job of the demo directory, whichever files add them
+        QTest::newRow("jobs") << "actJobs" << "Справочник работ" << -1;
         QTest::newRow("materials") << "actJobMaterials" << "Справочник материалов работ" << 6;
         QTest::newRow("machines") << "actJobMechanism" << "Справочник механизмов и машин" << 2;
         QTest::newRow("professions") << "actJobProff" << "Справочник профессий" << 2;
@@ -49,6 +49,8 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, title);
         QFETCH(int, rows);
+        if (rows < 0)
+            rows = TestDb::rows("SELECT job_key FROM zv_jobs").size();
         userOkCode.clear();
         MainWindow main(nullptr);
         main.show();
@@ -89,7 +91,7 @@ private slots:
             QCOMPARE(jobHierarchyCode(parent, query.value(2).toString(), depth), query.value(3).toString());
             ++checked;
         }
-        QCOMPARE(checked, 12);
+        QVERIFY(checked >= 12);  // the directory of the jobs demo and the jobs other demo files add
     }
 };
 

@@ -3,6 +3,7 @@
 // policy of the application's windows, and a watcher that answers modal dialogs
 // (message boxes, file dialogs) so that no test waits on a blocked event loop.
 #include "keyfilter.h"
+#include "russianlocale.h"
 #include "usertyping.h"
 
 #include <QApplication>
@@ -15,25 +16,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
-#include <unistd.h>
-
-// Runs a test program under the Russian system locale of the users' machines, whose
-// numbers have a decimal comma. The process reads its locale once, possibly while its
-// libraries load, so the program starts itself again with the locale set from the start.
-#define RUSSIAN_LOCALE_TEST_MAIN(TestObject)                                               \
-    int main(int argc, char **argv)                                                        \
-    {                                                                                      \
-        if (qgetenv("LC_ALL") != "ru_RU.UTF-8") {                                          \
-            qputenv("LC_ALL", "ru_RU.UTF-8");                                              \
-            execv("/proc/self/exe", argv);                                                 \
-            return 1;                                                                      \
-        }                                                                                  \
-        QApplication app(argc, argv);                                                      \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                           \
-        TestObject test;                                                                   \
-        QTEST_SET_MAIN_SOURCE_PATH                                                         \
-        return QTest::qExec(&test, argc, argv);                                            \
-    }
 
 // A top-level form whose descendants follow the keyboard policy: Enter moves to
 // the next field, the command keys are consumed, as in every window of the program.

@@ -1,0 +1,109 @@
+#pragma once
+// The regular works (dock "Наряды для регулярных работ"): the work orders of a recurring
+// job issued for a period of months in one step. The user picks the house, the firms,
+// the call reason, service and expenditure item of the series, a job with its volume,
+// the planned sum of the whole period and optionally the execution time; "Ok" makes one
+// work order per month (RegularWorkOrders). The list below shows the orders that already
+// exist for the house, attributes and period: orders are made only while it is empty,
+// so the list is at once the series and the guard against issuing it twice.
+//
+// The form, keyboard and search windows: panelregularwork.cpp; the list, its columns
+// and the defaults: panelregularwork_list.cpp; the generation: panelregularwork_orders.cpp.
+#include "qreferencepanel.h"
+
+#include "regularworkperiod.h"
+
+class PanelHierarchy;
+class PanelPeriodEdit;
+class QDoubleEdit;
+class QPushButton;
+struct RegularWorkSeries;
+
+class PanelRegularWork : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelRegularWork(QWidget *parent, QString infoKey, bool mode);
+
+    bool firstClearing = true;   // the first clearing fills the combos
+
+    QLabel *lblPeriodStart = nullptr;
+    PanelPeriodEdit *pnlPeriodStart = nullptr;
+    QLabel *lblPeriodEnd = nullptr;
+    PanelPeriodEdit *pnlPeriodEnd = nullptr;
+    QLabel *lblHouse = nullptr;
+    QPopComboBox *cmbHouse = nullptr;
+    QPushButton *pbContextSearchAddress = nullptr;
+    QLabel *lblUK = nullptr;
+    QPopComboBox *cmbUK = nullptr;
+    QLabel *lblServiceFirm = nullptr;
+    QPopComboBox *cmbServiceFirm = nullptr;
+    QLabel *lblCallReason = nullptr;
+    QPopComboBox *cmbCallReason = nullptr;
+    QLabel *lblService = nullptr;
+    QPopComboBox *cmbService = nullptr;
+    QLabel *lblExpenditure = nullptr;
+    QPopComboBox *cmbExpenditure = nullptr;
+    QLabel *lblJob = nullptr;
+    PanelHierarchy *pnlJob = nullptr;
+    QPushButton *pbContextSearchJob = nullptr;
+    QLabel *lblVolume = nullptr;
+    QDoubleEdit *edVolume = nullptr;
+    QLabel *lblSumPlan = nullptr;
+    QDoubleEdit *edSumPlan = nullptr;
+    QLabel *lblExecutionTime = nullptr;
+    QDoubleEdit *edExecutionTime = nullptr;
+
+    // The record protocol: the panel keeps no record of its own.
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+    void fillFields(QSqlQuery query) override;
+    void loadRecord() override;
+
+public slots:
+    void setFocusFromMain();
+    void changeCriteria();
+    void StartComboBox();
+    void SetFirms();
+    void setPeriodFromCurrentDate();
+    void operateColumnsInfo();
+    void ChangeOrder(int colNum);
+    void pbContextSearchAddress_clicked();
+    void ContextAddress(QString AddressKey);
+    void pbContextSearchJob_clicked();
+    void ContextJob(QString JobKey);
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    void operateSaving() override;
+    // Listed orders are never deleted or copied here: both do nothing.
+    void operateDeletion() override;
+    void operateCopying() override;
+
+    void NextOrder(QString Year, QString Month, QString SumForMonth, QString JobKey);
+    QString GetKoefValue(bool Plan, QString KoefType, QString OrderDate);
+    QString GetPriceValue(QString SumFull, QString TempBy, QString koefOther, QString koefInsurance);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createInputs();
+    void arrangeInputs();
+    void connectInputs();
+    // Links of the inputs that re-fill the list: the period pickers and the job picker,
+    // with `combos` also the six combos.
+    void connectCriteria(bool on, bool combos);
+
+    // The period of the pickers; false, with the message shown and the focus on the
+    // field, when a year has not four digits, a month is missing or the end lies before
+    // the start.
+    bool readPeriod(RegularWorkPeriod *period);
+    bool refusePeriod(QWidget *field, const QString &text);
+    bool refuseJobGroup(const QString &jobKey);
+    RegularWorkSeries series() const;
+    bool listShowsOrders() const;
+};

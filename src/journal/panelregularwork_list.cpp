@@ -1,0 +1,132 @@
+// The list side of the regular works: the criteria taken from the inputs, the columns,
+// sorting by the hidden sort keys, the combos' contents, the default firms and period,
+// and the clearing of the form.
+#include "panelregularwork.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "database.h"
+#include "desktopwidth.h"
+#include "guifunctions.h"
+#include "orderstore.h"
+#include "panelhierarchy.h"
+#include "panelperiodedit.h"
+#include "qpopnamelistcombobox.h"
+#include "qsellineedit.h"
+#include "regularworklist.h"
+
+#include <QHeaderView>
+
+QString PanelRegularWork::listQuery()
+{
+    RegularWorkListCriteria c;
+    c.expenditureCode = cmbExpenditure->currentCode();
+    c.callReason = cmbCallReason->currentCode();
+    c.ukCode = cmbUK->currentCode();
+    c.serviceCode = cmbService->currentCode();
+    c.serviceFirmCode = cmbServiceFirm->currentCode();
+    c.houseCode = cmbHouse->currentCode();
+    c.startYear = pnlPeriodStart->edYear->text();
+    c.startMonth = pnlPeriodStart->cmbMonth->currentCode();
+    c.endYear = pnlPeriodEnd->edYear->text();
+    c.endMonth = pnlPeriodEnd->cmbMonth->currentCode();
+    return regularWorkListQuery(c);
+}
+
+void PanelRegularWork::beforeInsert()
+{
+    recordCode = OrderStore::newOrderKey();
+}
+
+void PanelRegularWork::changeCriteria()
+{
+    populateList();
+}
+
+void PanelRegularWork::StartComboBox()
+{
+    connectCriteria(false, true);
+    cmbHouse->populate(houseNameQuery());
+    const QString firms = QStringLiteral("SELECT firm_name, firm_code FROM %1firms ORDER BY 1").arg(tablePrefix);
+    cmbUK->populate(firms);
+    cmbServiceFirm->populate(firms);
+    cmbCallReason->populate(
+        QStringLiteral("SELECT reason_name, reason_key FROM %1zv_call_reasons WHERE is_group = 0 ORDER BY 1")
+            .arg(tablePrefix));
+    cmbService->populate(QStringLiteral("SELECT Service_Name, Service_code FROM %1Zv_Services ORDER BY 1").arg(tablePrefix));
+    cmbExpenditure->populate(
+        QStringLiteral("SELECT expenditure_Name, expenditure_code FROM %1expenditures ORDER BY 1").arg(tablePrefix));
+    connectCriteria(true, true);
+}
+
+void PanelRegularWork::SetFirms()
+{
+    const QList<QPair<int, QPopComboBox *>> roles = {{0, cmbUK}, {1, cmbServiceFirm}};
+    for (const auto &role : roles) {
+        const QString firm = singleContractor(role.first);
+        if (!firm.isEmpty())
+            role.second->select(firm);
+    }
+}
+
+void PanelRegularWork::setPeriodFromCurrentDate()
+{
+    QString startYear;
+    QString startMonth;
+    QString endYear;
+    QString endMonth;
+    RegularWorkPeriod::defaultAfter(currentYear, currentMonth, &startYear, &startMonth, &endYear, &endMonth);
+    pnlPeriodStart->setPeriod(startYear, startMonth);
+    pnlPeriodEnd->setPeriod(endYear, endMonth);
+}
+
+void PanelRegularWork::operateClearing(bool changeFocus)
+{
+    if (firstClearing) {
+        StartComboBox();
+        firstClearing = false;
+    }
+    connectCriteria(false, false);
+    setPeriodFromCurrentDate();
+    if (changeFocus) {
+        clearWidgets(this);
+        pnlJob->setKey(QString());
+        tblReference->clear();
+        cmbList->setCurrentIndex(-1);
+        SetFirms();
+    }
+    operateColumnsInfo();
+    setFocusFromMain();
+    connectCriteria(true, false);
+}
+
+void PanelRegularWork::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelRegularWork::operateColumnsInfo()
+{
+    const RegularWorkListLayout layout = regularWorkListLayout(availableDesktopWidth());
+    tblReference->columnTitles = layout.titles;
+    tblReference->columnWidths = layout.widths;
+    tblReference->hiddenColumns = layout.hidden;
+    tblReference->fillColumn = -1;
+    tblReference->widthMode = 0;
+    tblReference->clearColumnsDecimals();
+    tblReference->setColumnsDecimals({RegularWorkListSumPlan, RegularWorkListSumFact}, 2, 2, false);
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    const int centre = Qt::AlignCenter;
+    tblReference->setColumnAlignments({left, centre, left, right, left, left, left, left, left, left, left, left, left,
+                                       right, right, right, left, right, right, centre});
+    for (int column = 0; column < RegularWorkListColumnCount; ++column)
+        tblReference->setColumnHidden(column, false);
+    tblReference->setupColumns();
+}
+
+void PanelRegularWork::ChangeOrder(int colNum)
+{
+    if (QAbstractItemModel *model = tblReference->model())
+        model->sort(regularWorkSortColumn(colNum), tblReference->horizontalHeader()->sortIndicatorOrder());
+}

@@ -1,0 +1,124 @@
+// The generation behind "Ok": the checks of the period, the job and the required
+// inputs, then one work order per month of the period and the list filled again.
+#include "panelregularwork.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "guifunctions.h"
+#include "orderinfokey.h"
+#include "panelhierarchy.h"
+#include "panelperiodedit.h"
+#include "qdoubleedit.h"
+#include "qpopnamelistcombobox.h"
+#include "qsellineedit.h"
+#include "regularworkorders.h"
+
+#include <QMessageBox>
+
+namespace {
+
+const int yearDigits = 4;
+
+} // namespace
+
+RegularWorkSeries PanelRegularWork::series() const
+{
+    RegularWorkSeries s;
+    s.houseCode = cmbHouse->currentCode();
+    s.ukCode = cmbUK->currentCode();
+    s.serviceFirmCode = cmbServiceFirm->currentCode();
+    s.callReason = cmbCallReason->currentCode();
+    s.serviceCode = cmbService->currentCode();
+    s.expenditureCode = cmbExpenditure->currentCode();
+    s.jobKey = pnlJob->currentKey();
+    s.volume = edVolume->dbText();
+    s.executionTime = edExecutionTime->dbText();
+    return s;
+}
+
+bool PanelRegularWork::listShowsOrders() const
+{
+    const QAbstractItemModel *model = tblReference->model();
+    return model && model->rowCount() > 0;
+}
+
+bool PanelRegularWork::refusePeriod(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    QMessageBox::critical(nullptr, tr("Ошибка выбора периода"), text, QMessageBox::Ok);
+    field->setFocus();
+    return false;
+}
+
+bool PanelRegularWork::readPeriod(RegularWorkPeriod *period)
+{
+    const QList<QPair<PanelPeriodEdit *, bool>> pickers = {{pnlPeriodStart, true}, {pnlPeriodEnd, false}};
+    for (const auto &picker : pickers) {
+        QSelLineEdit *year = picker.first->edYear;
+        QPopNameListComboBox *month = picker.first->cmbMonth;
+        if (year->text().size() != yearDigits)
+            return refusePeriod(year, tr("Введите год"));
+        if (month->currentCode().isEmpty())
+            return refusePeriod(month, tr("Выберите месяц"));
+        (picker.second ? period->startYear : period->endYear) = year->text().toInt();
+        (picker.second ? period->startMonth : period->endMonth) = month->currentCode().toInt();
+    }
+    if (period->monthCount() < 1)
+        return refusePeriod(pnlPeriodEnd->edYear, tr("Начальный период должен быть раньше конечного!"));
+    return true;
+}
+
+bool PanelRegularWork::refuseJobGroup(const QString &jobKey)
+{
+    const QString children = selectText(QStringLiteral("SELECT count(zv_jobs.job_key) FROM %2zv_jobs WHERE hierarchy_key = %1")
+                                            .arg(keyLiteral(jobKey), tablePrefix));
+    if (children.isEmpty() || !compareNumbers(children, QStringLiteral(">"), QStringLiteral("0")))
+        return false;
+    QMessageBox::critical(nullptr, tr("Ошибка выбора работы"), tr("Выбрана группа работ. Выберите работу внутри группы"),
+                          QMessageBox::Ok);
+    return true;
+}
+
+void PanelRegularWork::operateSaving()
+{
+    // The listed orders of the house, attributes and period are the series already issued.
+    if (listShowsOrders())
+        return;
+    RegularWorkPeriod period;
+    if (!readPeriod(&period))
+        return;
+    const RegularWorkSeries orders = series();
+    if (!orders.jobKey.isEmpty() && refuseJobGroup(orders.jobKey))
+        return;
+    if (!fineFields())
+        return;
+
+    pbOk->setEnabled(false);
+    const QString monthSum = RegularWorkOrders::monthSum(edSumPlan->dbText(), period.monthCount());
+    RegularWorkOrders writer(orders, this);
+    // A month that fails is shown and rolled back; the other months are still made.
+    for (const QDate &month : period.months()) {
+        writer.writeOrder(month.year(), month.month(), monthSum, &recordCode);
+    }
+    populateList();
+    pbOk->setEnabled(true);
+}
+
+void PanelRegularWork::NextOrder(QString Year, QString Month, QString SumForMonth, QString JobKey)
+{
+    RegularWorkSeries orders = series();
+    orders.jobKey = JobKey;
+    RegularWorkOrders(orders, this).writeOrder(Year.toInt(), Month.toInt(), SumForMonth, &recordCode);
+}
+
+QString PanelRegularWork::GetKoefValue(bool Plan, QString KoefType, QString OrderDate)
+{
+    return RegularWorkOrders::coefficient(Plan, KoefType, QDate::fromString(OrderDate, QStringLiteral("dd.MM.yyyy")),
+                                          pnlJob->currentKey());
+}
+
+QString PanelRegularWork::GetPriceValue(QString SumFull, QString TempBy, QString koefOther, QString koefInsurance)
+{
+    return RegularWorkOrders::price(SumFull, TempBy, koefOther, koefInsurance);
+}

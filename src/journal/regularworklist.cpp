@@ -1,0 +1,137 @@
+#include "regularworklist.h"
+
+#include "appglobals.h"
+#include "displaylayout.h"
+#include "orderinfokey.h"
+#include "sqltextbuilders.h"
+
+namespace {
+
+const QList<int> fixedColumns = {2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16};
+
+QString yearOf(const QString &column)
+{
+    return QStringLiteral("substr(cast(%1 as text), 1, 4)").arg(column);
+}
+
+QString monthOf(const QString &column)
+{
+    return QStringLiteral("cast(substr(cast(%1 as text), 6, 2) as int)").arg(column);
+}
+
+// The orders from the start month on (`op` ">", with ">=" for the month) or up to the end
+// month ("<", "<="): a later (earlier) year, or the same year and, when a month is
+// chosen, a month not before (after) it.
+QString periodBound(const QString &year, const QString &month, const QString &op)
+{
+    if (year.isEmpty())
+        return QString();
+    const QString date = QStringLiteral("ZVO.order_date");
+    const QString monthCondition =
+        month.isEmpty() ? QString()
+                        : QStringLiteral("AND %1 %2= %3").arg(monthOf(date), op, keyLiteral(month));
+    return QStringLiteral("AND (cast(%1 as int) %2 %3 OR %1 = '%3' %4) ")
+        .arg(yearOf(date), op, keyLiteral(year), monthCondition);
+}
+
+// The amount in kopecks, padded on the left: ordered as text, it orders by the amount
+// (a text with a varying count of decimals would not, as SQLite writes its numbers).
+QString amountSortKey(const QString &column)
+{
+    return sqlPadLeft(QStringLiteral("cast(cast(round(%1 * 100) as bigint) as text)").arg(column), 20, ' ');
+}
+
+QString filterClauses(const RegularWorkListCriteria &c)
+{
+    QString clauses;
+    const auto add = [&clauses](const char *pattern, const QString &code) {
+        if (!code.isEmpty())
+            clauses += QString::fromLatin1(pattern).arg(keyLiteral(code));
+    };
+    add("AND expenditure_code = %1 ", c.expenditureCode);
+    add("AND call_reason = %1 ", c.callReason);
+    add("AND UK_code = %1 ", c.ukCode);
+    add("AND service_code = %1 ", c.serviceCode);
+    add("AND ServiseFirm_code = %1 ", c.serviceFirmCode);
+    if (c.houseCode.isEmpty())
+        clauses += QStringLiteral("AND ZVO.house_code IS NULL ");
+    else
+        add("AND ZVO.house_code = %1 ", c.houseCode);
+    clauses += periodBound(c.startYear, c.startMonth, QStringLiteral(">"));
+    clauses += periodBound(c.endYear, c.endMonth, QStringLiteral("<"));
+    return clauses;
+}
+
+} // namespace
+
+QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
+{
+    // The houses are joined on the left: without a house the list shows the orders that
+    // have none. Column 15 orders by the stored date as "yyyyMMdd".
+    const QString sql = QStringLiteral(
+        "SELECT %1 || ', №'|| order_number ||' / '|| H.house_name, ZVO.order_key, %1, order_number, house_name, "
+        "object_info, entrance, level_num, enter_code, reason_name, priority, "
+        "%2||' '|| case when execute_time_start is NULL then '' else %4 end, "
+        "%3||' '|| case when execute_time_end is NULL then '' else %5 end, "
+        "replace(cast(round(sum_plan, 2) AS text), '.', ','), replace(cast(round(sum_fact, 2) AS text), '.', ','), "
+        "replace(cast(ZVO.order_date as text), '-', ''), %6|| ', №'|| plan_number, %7, %8, %9 AS HouseCode "
+        "FROM %10ZV_Orders ZVO LEFT JOIN %10houses H ON H.house_code = ZVO.house_code "
+        "LEFT JOIN %10zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
+        "LEFT JOIN %10zv_work_plans WP ON WP.plan_key = ZVO.plan_key LEFT JOIN %11"
+        "WHERE (1=1 %12) ORDER BY 16, 4, 5, 20");
+    return fillPlaceholders(sql, {sqlDateText(QStringLiteral("ZVO.order_date")),
+                                  sqlDateText(QStringLiteral("execute_date_start")),
+                                  sqlDateText(QStringLiteral("execute_date_end")),
+                                  sqlTimeText(QStringLiteral("execute_time_start")),
+                                  sqlTimeText(QStringLiteral("execute_time_end")),
+                                  sqlDateText(QStringLiteral("plan_date")),
+                                  amountSortKey(QStringLiteral("sum_plan")),
+                                  amountSortKey(QStringLiteral("sum_fact")),
+                                  houseSortKeySql(),
+                                  tablePrefix,
+                                  houseSortJoinSql(),
+                                  filterClauses(criteria)});
+}
+
+RegularWorkListLayout regularWorkListLayout(int desktopWidth)
+{
+    const bool narrow = desktopWidth < regularWorkWideDesktop;
+    RegularWorkListLayout layout;
+    layout.titles = QStringList{QStringLiteral("order_date ||order_number"),
+                                QStringLiteral("order_key"),
+                                QStringLiteral("Дата"),
+                                QStringLiteral("Номер "),
+                                QStringLiteral("Дом"),
+                                narrow ? QStringLiteral("Кв.") : QStringLiteral("Квартира"),
+                                narrow ? QStringLiteral("Подъ-\nезд") : QStringLiteral("Подъезд"),
+                                QStringLiteral("Этаж"),
+                                narrow ? QStringLiteral("Код,\nдомофон") : QStringLiteral("Код, домофон"),
+                                narrow ? QStringLiteral("Причина\nвызова") : QStringLiteral("Причина вызова"),
+                                narrow ? QStringLiteral("Прио-\nритет") : QStringLiteral("Приоритет"),
+                                QStringLiteral("Начало\nвыполнения"),
+                                QStringLiteral("Окончание\nвыполнения"),
+                                QStringLiteral("Сумма\nпо плану"),
+                                QStringLiteral("Сумма\nпо факту"),
+                                QStringLiteral("order_date (для сортировки)"),
+                                QStringLiteral("План"),
+                                QStringLiteral("sum_plan(для сортировки)"),
+                                QStringLiteral("sum_fact(для сортировки)"),
+                                QStringLiteral("house (для сортировки)")};
+    const QList<int> base = narrow
+        ? QList<int>{1, 1, 50, 50, 120, 30, 55, 30, 75, 100, 60, 70, 70, 50, 50, 1, 100, 5, 5, 5}
+        : QList<int>{1, 1, 65, 70, 250, 60, 55, 30, 80, 200, 70, 95, 95, 85, 85, 1, 200, 5, 5, 5};
+    layout.hidden = narrow ? QList<int>{0, 1, 6, 7, 8, 10, 15, 17, 18, 19} : QList<int>{0, 1, 15, 17, 18, 19};
+    layout.widths = distributeColumnWidths(base, fixedColumns, layout.hidden, desktopWidth, 25);
+    return layout;
+}
+
+int regularWorkSortColumn(int column)
+{
+    switch (column) {
+    case RegularWorkListDate: return RegularWorkListDateSort;
+    case RegularWorkListHouse: return RegularWorkListHouseSort;
+    case RegularWorkListSumPlan: return RegularWorkListSumPlanSort;
+    case RegularWorkListSumFact: return RegularWorkListSumFactSort;
+    default: return column;
+    }
+}

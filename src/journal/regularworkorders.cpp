@@ -1,0 +1,187 @@
+#include "regularworkorders.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "calendardays.h"
+#include "database.h"
+#include "dbconnection.h"
+#include "decimaltext.h"
+#include "maintransaction.h"
+#include "orderinfokey.h"
+#include "orderstore.h"
+#include "sqlquerywithlog.h"
+#include "sqltextbuilders.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QSqlError>
+#include <QStringList>
+
+namespace {
+
+// Decimals of the sums and prices the order tables keep.
+const int storedDecimals = 4;
+
+QString executionType()
+{
+    return QStringLiteral("вып");
+}
+
+QString numberOrZero(const QString &number)
+{
+    return number.isEmpty() ? QStringLiteral("0") : number;
+}
+
+} // namespace
+
+RegularWorkOrders::RegularWorkOrders(const RegularWorkSeries &series, QWidget *parent)
+    : series(series)
+    , parent(parent)
+{
+}
+
+QString RegularWorkOrders::monthSum(const QString &plannedSum, int months)
+{
+    if (months < 1)
+        return QString();
+    return formatDecimals(divideNumbers(numberOrZero(plannedSum), QString::number(months)), storedDecimals,
+                          storedDecimals, false);
+}
+
+QString RegularWorkOrders::coefficient(bool plan, const QString &type, const QDate &date, const QString &jobKey)
+{
+    QString condition;
+    if (type == executionType()) {
+        const QString key = jobKey.isEmpty() ? QString()
+                                             : selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("koeff_vyp"),
+                                                              QStringLiteral("job_key"), sqlValue(jobKey), true);
+        if (key.isEmpty())
+            return QStringLiteral("1");
+        condition = QStringLiteral(" AND koef_key = %1").arg(keyLiteral(key));
+    } else {
+        const QString typePattern = likeEscaped(type.toLower());
+        const QString withExecution = sqlQuoted(QStringLiteral("%%1%%2%").arg(typePattern, executionType()));
+        condition = plan ? QStringLiteral(" AND lower(koef_name_short) LIKE %1 AND NOT (lower(koef_name_short) LIKE %2)")
+                               .arg(sqlQuoted(QStringLiteral("%%1%").arg(typePattern)), withExecution)
+                         : QStringLiteral(" AND lower(koef_name_short) LIKE %1").arg(withExecution);
+    }
+    // Of several coefficients valid at once the latest started counts.
+    const QString value = selectText(
+        fillPlaceholders(QStringLiteral("SELECT koef_value FROM %2zv_koeff WHERE (start_date<=%1) AND "
+                                        "(end_date IS NULL OR end_date>%1)%3 ORDER BY start_date DESC, koef_key DESC"),
+                         {DbDialect::dateLiteral(date), tablePrefix, condition}));
+    return value.isEmpty() ? QStringLiteral("1") : value;
+}
+
+QString RegularWorkOrders::price(const QString &sumFull, const QString &laborTime, const QString &other,
+                                 const QString &insurance)
+{
+    const QString surcharges = addNumbers(addNumbers(numberOrZero(other), numberOrZero(insurance)), QStringLiteral("1"));
+    const QString time = numberOrZero(laborTime);
+    const QString sum = numberOrZero(sumFull);
+    if (compareNumbers(time, QStringLiteral(">"), QStringLiteral("0")))
+        return divideNumbers(divideNumbers(sum, time), surcharges);
+    return divideNumbers(sum, surcharges);
+}
+
+bool RegularWorkOrders::writeOrder(int year, int month, const QString &monthSum, QString *orderKey)
+{
+    failure.clear();
+    if (!MainTransaction::begin(parent))
+        return false;
+    const QDate date(year, month, firstWorkingDay(month, year));
+    const QString key = OrderStore::newOrderKey();
+    bool ok = !key.isEmpty() && writeHead(key, date, monthSum);
+    if (ok && !series.jobKey.isEmpty()) {
+        const Line line = jobLine(date);
+        ok = writeLine(true, key, date, monthSum, line) && writeLine(false, key, date, monthSum, line);
+    }
+    if (!ok) {
+        fail();
+        return false;
+    }
+    if (!MainTransaction::commit(parent))
+        return false;
+    if (orderKey)
+        *orderKey = key;
+    return true;
+}
+
+bool RegularWorkOrders::writeHead(const QString &orderKey, const QDate &date, const QString &monthSum)
+{
+    OrderHeadRecord head;
+    head.orderDate = date;
+    head.orderNumber = OrderStore::nextOrderNumber(date);
+    head.ukCode = series.ukCode;
+    head.serviceFirmCode = series.serviceFirmCode;
+    head.houseCode = series.houseCode;
+    head.callReason = series.callReason;
+    head.sumPlan = monthSum;
+    head.sumFact = monthSum;
+    head.serviceCode = series.serviceCode;
+    head.expenditureCode = series.expenditureCode;
+    head.executeDateStart = date;
+    head.executeDateEnd = date;
+    return exec(OrderStore::insertStatement(orderKey, head));
+}
+
+RegularWorkOrders::Line RegularWorkOrders::jobLine(const QDate &date) const
+{
+    const QString laborNorm = selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("labor_norm"),
+                                             QStringLiteral("job_key"), sqlValue(series.jobKey), true);
+    const QString execution = coefficient(true, executionType(), date, series.jobKey);
+    Line line;
+    line.norm = roundNumber(multiplyNumbers(numberOrZero(laborNorm), execution, 8), 6);
+    line.laborTime = series.executionTime.isEmpty()
+                         ? roundNumber(multiplyNumbers(line.norm, numberOrZero(series.volume), 8), 6)
+                         : series.executionTime;
+    return line;
+}
+
+bool RegularWorkOrders::writeLine(bool plan, const QString &orderKey, const QDate &date, const QString &monthSum,
+                                  const Line &line)
+{
+    const QString lineKey = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Order_Lines").arg(tablePrefix));
+    if (lineKey.isEmpty())
+        return false;
+    const QString insurance = coefficient(plan, QStringLiteral("страх"), date, series.jobKey);
+    const QString other = coefficient(plan, QStringLiteral("проч"), date, series.jobKey);
+    const QString unitPrice = price(monthSum, line.laborTime, other, insurance);
+    const QStringList values = {
+        sqlValue(lineKey),
+        sqlValue(orderKey),
+        sqlValue(series.jobKey),
+        sqlValue(series.volume),
+        sqlValue(line.norm),
+        sqlValue(line.laborTime),
+        sqlValue(roundNumber(unitPrice, storedDecimals)),
+        sqlValue(roundNumber(multiplyNumbers(unitPrice, insurance, 6), storedDecimals)),
+        sqlValue(roundNumber(multiplyNumbers(unitPrice, other, 6), storedDecimals)),
+        sqlValue(monthSum),
+        sqlValue(monthSum),
+        sqlValue(line.laborTime),
+    };
+    return exec(fillPlaceholders(
+        QStringLiteral("INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, norm, norm_by, price, "
+                       "insurance, other, sum_by_volume, sum_full, temp_by) VALUES (%13, %1, %2, %3, %4, %5, %6, %7, "
+                       "%8, %9, %10, %11, %12)"),
+        values + QStringList{plan ? QStringLiteral("'0'") : QStringLiteral("'1'")}));
+}
+
+bool RegularWorkOrders::exec(const QString &statement)
+{
+    QSqlQueryWithLog query(mainDatabase);
+    if (query.exec(statement))
+        return true;
+    failure = query.lastError().text();
+    debugSqlFailure(statement, failure);
+    return false;
+}
+
+void RegularWorkOrders::fail()
+{
+    // The message waits for the user only after the transaction and its locks are gone.
+    MainTransaction::rollback(parent);
+    if (!failure.isEmpty())
+        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), failure, QMessageBox::Ok);
+}

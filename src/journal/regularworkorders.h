@@ -1,0 +1,71 @@
+#pragma once
+// The work orders of a series of regular works, one per month: the order head (a work
+// order without request, dated on the first working day of its month, numbered within
+// the month) and, when the series names a job, its plan line and fact line, costed with
+// the job's labour norm and the coefficients valid at the order date. Each order is
+// written in a transaction of its own on mainDatabase, through the order-creation steps
+// of the work orders; a failed statement rolls its order back whole and is shown in a
+// message box "Ошибка" with the database's text.
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+// What every order of the series carries: codes as the combos hold them (empty for
+// none), decimal texts with ".".
+struct RegularWorkSeries
+{
+    QString houseCode;
+    QString ukCode;
+    QString serviceFirmCode;
+    QString callReason;
+    QString serviceCode;
+    QString expenditureCode;
+    QString jobKey;          // empty: orders without lines
+    QString volume;
+    QString executionTime;   // typed labour time; empty: the norm times the volume
+};
+
+class RegularWorkOrders
+{
+public:
+    explicit RegularWorkOrders(const RegularWorkSeries &series, QWidget *parent = nullptr);
+
+    // Writes the order of the month with the sum for the month; true when it was
+    // committed. The new key goes to `orderKey`.
+    bool writeOrder(int year, int month, const QString &monthSum, QString *orderKey = nullptr);
+
+    // The planned sum shared by the months: the quotient cut (not rounded) to the four
+    // decimals that the order's sums keep, so that every month stores the same text on
+    // every database.
+    static QString monthSum(const QString &plannedSum, int months);
+
+    // The value of a coefficient valid at the date (started on or before it, not yet
+    // ended), "1" when there is none. `type` "вып" is the job's execution coefficient
+    // (koeff_vyp of the job; "1" without asking when the job names none); any other
+    // type is found by the short name: the plan's contains the type and not the type
+    // followed by "вып", the fact's contains the type followed by "вып".
+    static QString coefficient(bool plan, const QString &type, const QDate &date, const QString &jobKey);
+
+    // The price of a unit of labour time: the sum divided by the labour time when that
+    // is above zero, then by 1 + other + insurance; truncated quotients.
+    static QString price(const QString &sumFull, const QString &laborTime, const QString &other,
+                         const QString &insurance);
+
+private:
+    struct Line
+    {
+        QString norm;
+        QString laborTime;
+    };
+
+    bool writeHead(const QString &orderKey, const QDate &date, const QString &monthSum);
+    bool writeLine(bool plan, const QString &orderKey, const QDate &date, const QString &monthSum, const Line &line);
+    Line jobLine(const QDate &date) const;
+    bool exec(const QString &statement);
+    void fail();
+
+    RegularWorkSeries series;
+    QWidget *parent = nullptr;
+    QString failure;
+};

@@ -1,0 +1,333 @@
+// "Ok" of the regular works: one work order per month of the period with the planned sum
+// shared out, the plan and fact lines of the job costed at each order date, and the
+// refusals that leave the database as it was.
+#include "regularworkharness.h"
+
+#include "orderstatussql.h"
+
+using namespace RegularWorkTest;
+
+namespace {
+
+// The generated heads: date, number, plan and fact sums, execution dates, then the
+// attributes of the series and the client (none).
+const char *const headsSql =
+    "SELECT cast(order_date as text), order_number, sum_plan, sum_fact, cast(execute_date_start as text), "
+    "cast(execute_date_end as text), house_code, UK_code, ServiseFirm_code, call_reason, service_code, "
+    "expenditure_code, client FROM ZV_Orders WHERE order_key <> 50 ORDER BY order_date";
+
+const char *const linesSql =
+    "SELECT substr(cast(O.order_date as text), 1, 7), L.plan, L.job_key, L.volume, L.norm, L.norm_by, L.price, "
+    "L.insurance, L.other, L.sum_by_volume, L.sum_full, L.temp_by, L.cost_materials FROM ZV_Order_Lines L "
+    "JOIN ZV_Orders O ON O.order_key = L.order_key ORDER BY O.order_date, L.line_key";
+
+const QString seriesTail = QStringLiteral("|1|1|2|5|1|1|");
+
+QStringList heads(const QStringList &dateNumberSum)
+{
+    QStringList rows;
+    for (const QString &row : dateNumberSum) {
+        const QStringList parts = row.split(QLatin1Char('|'));
+        rows << QStringList{parts.at(0), parts.at(1), parts.at(2), parts.at(2), parts.at(0), parts.at(0)}.join(
+                    QLatin1Char('|'))
+                    + seriesTail;
+    }
+    return amounts(rows);
+}
+
+} // namespace
+
+class TestRegularWorkGeneration : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RegularWorkForm> form;
+
+    int orderCount() { return TestDb::rows("SELECT order_key FROM ZV_Orders WHERE order_key <> 50").size(); }
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(fixtureSql());
+        // Another house's order of March 2013: the series' March order continues its number.
+        TESTDB_EXEC(insertOrderSql(50, QDate(2013, 3, 4), 2));
+        currentYear = QStringLiteral("2013");
+        currentMonth = QStringLiteral("2");
+    }
+
+    void cleanup() { form.reset(); }
+
+    void cleanupTestCase() { TestDb::closeMain(); }
+
+    void generation_data()
+    {
+        QTest::addColumn<QString>("accountingMonth");
+        QTest::addColumn<QStringList>("period");  // start year, month, end year, month; empty: the default
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("refusal");     // the message text; empty: orders are made
+        QTest::addColumn<QString>("focused");     // the field that has the focus after a refusal
+        QTest::addColumn<QStringList>("orders");  // date|number|month sum
+
+        QTest::newRow("March to May")
+            << "2" << QStringList{"2013", "3", "2013", "5"} << "300" << QString() << QString()
+            << QStringList{"2013-03-01|51|100", "2013-04-01|1|100", "2013-05-01|1|100"};
+        QTest::newRow("across the year end")
+            << "2" << QStringList{"2013", "11", "2014", "2"} << "300" << QString() << QString()
+            << QStringList{"2013-11-01|1|75", "2013-12-02|1|75", "2014-01-01|1|75", "2014-02-03|1|75"};
+        QTest::newRow("sum not dividing evenly is cut")
+            << "2" << QStringList{"2013", "3", "2013", "5"} << "200" << QString() << QString()
+            << QStringList{"2013-03-01|51|66.6666", "2013-04-01|1|66.6666", "2013-05-01|1|66.6666"};
+        QTest::newRow("default after February: March to December")
+            << "2" << QStringList{} << "1000" << QString() << QString()
+            << QStringList{"2013-03-01|51|100", "2013-04-01|1|100", "2013-05-01|1|100", "2013-06-03|1|100",
+                           "2013-07-01|1|100", "2013-08-01|1|100", "2013-09-02|1|100", "2013-10-01|1|100",
+                           "2013-11-01|1|100", "2013-12-02|1|100"};
+        QTest::newRow("default after December: the next year")
+            << "12" << QStringList{} << "300" << QString() << QString()
+            << QStringList{"2014-01-01|1|25", "2014-02-03|1|25", "2014-03-03|1|25", "2014-04-01|1|25",
+                           "2014-05-01|1|25", "2014-06-02|1|25", "2014-07-01|1|25", "2014-08-01|1|25",
+                           "2014-09-01|1|25", "2014-10-01|1|25", "2014-11-03|1|25", "2014-12-01|1|25"};
+        QTest::newRow("no start month")
+            << "2" << QStringList{"2013", "", "2013", "5"} << "300" << "Выберите месяц" << "startMonth" << QStringList{};
+        QTest::newRow("no end month")
+            << "2" << QStringList{"2013", "3", "2013", ""} << "300" << "Выберите месяц" << "endMonth" << QStringList{};
+        QTest::newRow("two-digit year")
+            << "2" << QStringList{"20", "3", "2013", "5"} << "300" << "Введите год" << "startYear" << QStringList{};
+        QTest::newRow("empty end year")
+            << "2" << QStringList{"2013", "3", "", "5"} << "300" << "Введите год" << "endYear" << QStringList{};
+        QTest::newRow("end before start")
+            << "2" << QStringList{"2013", "11", "2013", "2"} << "300"
+            << "Начальный период должен быть раньше конечного!" << "endYear" << QStringList{};
+    }
+
+    void generation()
+    {
+        QFETCH(QString, accountingMonth);
+        QFETCH(QStringList, period);
+        QFETCH(QString, sum);
+        QFETCH(QString, refusal);
+        QFETCH(QString, focused);
+        QFETCH(QStringList, orders);
+        currentMonth = accountingMonth;
+        form.reset(new RegularWorkForm);
+        if (!period.isEmpty())
+            form->setPeriod(period.at(0), period.at(1), period.at(2), period.at(3));
+        form->fill(QStringLiteral("1"), QString(), QStringLiteral("1"), sum);
+
+        DialogAnswerer answerer;
+        form->ok();
+        if (refusal.isEmpty()) {
+            QCOMPARE(answerer.titles, QStringList());
+            QCOMPARE(TestDb::rows("SELECT count(*) FROM ZV_Order_Lines"), QStringList{"0"});
+            QCOMPARE(amounts(TestDb::rows(headsSql)), heads(orders));
+            // The list shows the series just made.
+            QCOMPARE(form->listKeys().size(), orders.size());
+            return;
+        }
+        QTRY_COMPARE(answerer.titles, QStringList{"Ошибка выбора периода"});
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(orderCount(), 0);
+        const QMap<QString, QWidget *> fields = {
+            {QStringLiteral("startYear"), form->panel->pnlPeriodStart->edYear},
+            {QStringLiteral("startMonth"), form->panel->pnlPeriodStart->cmbMonth},
+            {QStringLiteral("endYear"), form->panel->pnlPeriodEnd->edYear},
+            {QStringLiteral("endMonth"), form->panel->pnlPeriodEnd->cmbMonth},
+        };
+        QTRY_VERIFY(RegularWorkForm::holdsFocus(fields.value(focused)));
+    }
+
+    void lines_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("executionTime");
+        QTest::addColumn<QString>("endMonth");   // from March 2013, 100 a month
+        QTest::addColumn<QStringList>("lines");  // month|plan|job|volume|norm|norm_by|price|insurance|other|sums|temp_by
+
+        QTest::newRow("without a job: heads only") << "" << "" << "3" << QStringList{};
+        // No execution coefficient named: the norm stays 0.5, though "стесн" 1.15 is valid.
+        QTest::newRow("labour time is norm times volume")
+            << "101" << "" << "3"
+            << QStringList{"2013-03|0|101|10|0.5|5|13.7931|4.1379|2.069|100|100|5|",
+                           "2013-03|1|101|10|0.5|5|13.245|4.106|2.649|100|100|5|"};
+        QTest::newRow("typed execution time")
+            << "101" << "7.5" << "3"
+            << QStringList{"2013-03|0|101|10|0.5|7.5|9.1954|2.7586|1.3793|100|100|7.5|",
+                           "2013-03|1|101|10|0.5|7.5|8.83|2.7373|1.766|100|100|7.5|"};
+        QTest::newRow("labour time 0: the sum over the surcharges")
+            << "103" << "" << "3"
+            << QStringList{"2013-03|0|103|10|0|0|68.9655|20.6897|10.3448|100|100|0|",
+                           "2013-03|1|103|10|0|0|66.2252|20.5298|13.245|100|100|0|"};
+        QTest::newRow("execution coefficient of the job")
+            << "102" << "" << "3"
+            << QStringList{"2013-03|0|102|10|2.3|23|2.9985|0.8996|0.4498|100|100|23|",
+                           "2013-03|1|102|10|2.3|23|2.8794|0.8926|0.5759|100|100|23|"};
+        // The plan's insurance of March ends on 01.04.2013; April takes the next one.
+        QTest::newRow("coefficients valid at the order date")
+            << "101" << "" << "4"
+            << QStringList{"2013-03|0|101|10|0.5|5|13.7931|4.1379|2.069|100|100|5|",
+                           "2013-03|1|101|10|0.5|5|13.245|4.106|2.649|100|100|5|",
+                           "2013-04|0|101|10|0.5|5|13.7741|4.1598|2.0661|100|100|5|",
+                           "2013-04|1|101|10|0.5|5|13.245|4.106|2.649|100|100|5|"};
+    }
+
+    void lines()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, executionTime);
+        QFETCH(QString, endMonth);
+        QFETCH(QStringList, lines);
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), endMonth);
+        const int months = endMonth.toInt() - 2;
+        form->fill(QStringLiteral("1"), job, QStringLiteral("10"), QString::number(100 * months));
+        if (!executionTime.isEmpty())
+            RegularWorkForm::type(form->panel->edExecutionTime, executionTime);
+        DialogAnswerer answerer;
+        form->ok();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(orderCount(), months);
+        QCOMPARE(amounts(TestDb::rows(linesSql), 6), amounts(lines, 6));
+    }
+
+    void jobGroupIsRefused()
+    {
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
+        form->fill(QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("300"));
+        DialogAnswerer answerer;
+        form->ok();
+        QTRY_COMPARE(answerer.titles, QStringList{"Ошибка выбора работы"});
+        QCOMPARE(answerer.texts, QStringList{"Выбрана группа работ. Выберите работу внутри группы"});
+        QCOMPARE(orderCount(), 0);
+    }
+
+    void requiredInputs_data()
+    {
+        QTest::addColumn<QString>("empty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("house") << "house" << "Выберите дом";
+        QTest::newRow("management company") << "uk" << "Выберите управляющую компанию";
+        QTest::newRow("call reason") << "reason" << "Выберите причину вызова";
+        QTest::newRow("volume") << "volume" << "Введите объем работ";
+        QTest::newRow("planned sum") << "sum" << "Введите сумму";
+    }
+
+    void requiredInputs()
+    {
+        QFETCH(QString, empty);
+        QFETCH(QString, message);
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("300"));
+        PanelRegularWork *panel = form->panel;
+        QWidget *field = nullptr;
+        if (empty == QLatin1String("house"))
+            panel->cmbHouse->select(QString()), field = panel->cmbHouse;
+        else if (empty == QLatin1String("uk"))
+            panel->cmbUK->select(QString()), field = panel->cmbUK;
+        else if (empty == QLatin1String("reason"))
+            panel->cmbCallReason->select(QString()), field = panel->cmbCallReason;
+        else if (empty == QLatin1String("volume"))
+            RegularWorkForm::type(panel->edVolume, QString()), field = panel->edVolume;
+        else
+            RegularWorkForm::type(panel->edSumPlan, QString()), field = panel->edSumPlan;
+        DialogAnswerer answerer;
+        form->ok();
+        QTRY_COMPARE(answerer.titles, QStringList{"Не введено обязательное поле"});
+        QCOMPARE(answerer.texts, QStringList{message});
+        QTRY_VERIFY(RegularWorkForm::holdsFocus(field));
+        QCOMPARE(orderCount(), 0);
+    }
+
+    void secondOkMakesNothing()
+    {
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("300"));
+        DialogAnswerer answerer;
+        form->ok();
+        const QStringList first = TestDb::rows("SELECT order_key, line_key FROM ZV_Order_Lines ORDER BY line_key");
+        QCOMPARE(first.size(), 6);
+        QCOMPARE(form->listKeys().size(), 3);
+        form->ok();
+        QCOMPARE(TestDb::rows("SELECT order_key, line_key FROM ZV_Order_Lines ORDER BY line_key"), first);
+        QCOMPARE(orderCount(), 3);
+        QCOMPARE(answerer.titles, QStringList());
+    }
+
+    // The series is work orders, not requests: it has no status line, so the journal's
+    // current status (which lists only orders that have one) leaves it out, while its fact
+    // lines are what the acts of completed work read: fact lines with their house, reason
+    // and job, and their total.
+    void seriesIsInTheActsNotInTheJournal()
+    {
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("300"));
+        DialogAnswerer answerer;
+        form->ok();
+        QCOMPARE(orderCount(), 3);
+        QCOMPARE(TestDb::rows("SELECT count(*) FROM ZV_Orders_log"), QStringList{"0"});
+        QCOMPARE(TestDb::rows("SELECT ZVO.order_key FROM ZV_Orders ZVO JOIN " + currentStatusSubquery()),
+                 QStringList());
+        QCOMPARE(amounts(TestDb::rows(
+                     "SELECT ZVO.order_number, cast(ZVO.order_date AS Text), H.house_name, CR.reason_name, "
+                     "ZVJ.job_name, OL.volume, OL.sum_full, OL.temp_by FROM ZV_Orders ZVO "
+                     "JOIN houses H ON H.house_code = ZVO.house_code "
+                     "LEFT JOIN zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
+                     "JOIN ZV_Order_Lines OL ON ZVO.order_key = OL.order_key "
+                     "JOIN zv_jobs ZVJ ON ZVJ.job_key = OL.job_key WHERE OL.plan = 1 AND ZVO.order_key <> 50 "
+                     "ORDER BY 2")),
+                 amounts(QStringList{
+                     "51|2013-03-01|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5",
+                     "1|2013-04-01|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5",
+                     "1|2013-05-01|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5"}));
+        QCOMPARE(amounts(TestDb::rows("SELECT sum(OL.sum_full) FROM ZV_Orders ZVO JOIN ZV_Order_Lines OL "
+                                      "ON ZVO.order_key = OL.order_key WHERE OL.plan = 1")),
+                 QStringList{"300.0000"});
+        QCOMPARE(answerer.titles, QStringList());
+    }
+
+    // A month whose fact line the database refuses is missing whole; the other months are
+    // made, and the user is told once with the database's text.
+    void refusedLineLosesItsMonthOnly()
+    {
+        if (TestDb::isPostgres()) {
+            TESTDB_EXEC("CREATE FUNCTION refuse_april_fact() RETURNS trigger AS $$\n"
+                        "BEGIN\n"
+                        "  IF NEW.plan = 1 AND EXISTS (SELECT 1 FROM ZV_Orders WHERE order_key = NEW.order_key "
+                        "AND extract(month from order_date) = 4) THEN\n"
+                        "    RAISE EXCEPTION 'fact line of April refused';\n"
+                        "  END IF;\n"
+                        "  RETURN NEW;\n"
+                        "END;\n"
+                        "$$ LANGUAGE plpgsql;\n"
+                        "CREATE TRIGGER refuse_april_fact BEFORE INSERT ON ZV_Order_Lines FOR EACH ROW "
+                        "EXECUTE FUNCTION refuse_april_fact();\n");
+        } else {
+            TESTDB_EXEC("CREATE TRIGGER refuse_april_fact BEFORE INSERT ON ZV_Order_Lines "
+                        "WHEN NEW.plan = 1 AND (SELECT substr(order_date, 6, 2) FROM ZV_Orders "
+                        "WHERE order_key = NEW.order_key) = '04' "
+                        "BEGIN SELECT RAISE(ABORT, 'fact line of April refused'); END;\n");
+        }
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("300"));
+        DialogAnswerer answerer;
+        form->ok();
+        QTRY_COMPARE(answerer.titles, QStringList{"Ошибка"});
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("fact line of April refused")),
+                 qPrintable(answerer.texts.first()));
+        QCOMPARE(TestDb::rows("SELECT cast(order_date as text) FROM ZV_Orders WHERE order_key <> 50 ORDER BY 1"),
+                 (QStringList{"2013-03-01", "2013-05-01"}));
+        QCOMPARE(TestDb::rows("SELECT substr(cast(O.order_date as text), 1, 7), L.plan FROM ZV_Order_Lines L "
+                              "LEFT JOIN ZV_Orders O ON O.order_key = L.order_key ORDER BY L.line_key"),
+                 (QStringList{"2013-03|0", "2013-03|1", "2013-05|0", "2013-05|1"}));
+        QCOMPARE(form->listKeys().size(), 2);
+    }
+};
+
+QTEST_MAIN(TestRegularWorkGeneration)
+#include "tst_db_regularworkgeneration.moc"
