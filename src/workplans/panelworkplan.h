@@ -103,8 +103,4 @@ private:
     bool duplicateRefused();
     void prepareFromSheet();
     void focusDateOrTariff();
-    // Chooses the code in a list read once (the houses, the sheets, the companies); a
-    // row made since (in the inspection panel, the address or organisations book, or by
-    // another user) is found after the list is read again.
-    static void selectInList(QPopComboBox *combo, const QString &code);
 };
