@@ -324,7 +324,7 @@ void PanelZvInspectionSheets::operateDeletion()
     if (cmbList->currentCode().isEmpty())
         return;
     bool checked = false;
-    const QList<SheetPlan> plans = plansOfSheet(cmbList->currentCode(), &checked);
+    const QList<SheetPlan> plans = plansUsingSheet(cmbList->currentCode(), &checked);
     if (!checked)
         return;
     if (plans.isEmpty()) {

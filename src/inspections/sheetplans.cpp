@@ -7,16 +7,15 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-QList<SheetPlan> plansOfSheet(const QString &sheetKey, bool *ok)
+namespace {
+
+QList<SheetPlan> readPlans(const QString &statement, bool *ok)
 {
     QList<SheetPlan> plans;
     if (ok)
         *ok = true;
-    if (sheetKey.isEmpty())
-        return plans;
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT plan_key, plan_number, plan_date FROM %2zv_work_plans WHERE sheet_key = %1")
-                        .arg(sqlValue(sheetKey), tablePrefix))) {
+    if (!query.exec(statement)) {
         if (ok)
             *ok = false;
         return plans;
@@ -29,6 +28,35 @@ QList<SheetPlan> plansOfSheet(const QString &sheetKey, bool *ok)
         plans << plan;
     }
     return plans;
+}
+
+} // namespace
+
+QList<SheetPlan> plansOfSheet(const QString &sheetKey, bool *ok)
+{
+    if (sheetKey.isEmpty()) {
+        if (ok)
+            *ok = true;
+        return {};
+    }
+    return readPlans(QStringLiteral("SELECT plan_key, plan_number, plan_date FROM %2zv_work_plans WHERE sheet_key = %1")
+                         .arg(sqlValue(sheetKey), tablePrefix),
+                     ok);
+}
+
+QList<SheetPlan> plansUsingSheet(const QString &sheetKey, bool *ok)
+{
+    if (sheetKey.isEmpty()) {
+        if (ok)
+            *ok = true;
+        return {};
+    }
+    return readPlans(QStringLiteral("SELECT plan_key, plan_number, plan_date FROM %2zv_work_plans WHERE sheet_key = %1 "
+                                    "OR plan_key IN (SELECT WPDE.plan_key FROM %2zv_work_plan_defect_exps WPDE "
+                                    "JOIN %2zv_inspection_sheet_lines ISL ON ISL.sheet_line_key = WPDE.sheet_line_key "
+                                    "WHERE ISL.sheet_key = %1)")
+                         .arg(sqlValue(sheetKey), tablePrefix),
+                     ok);
 }
 
 QString planRefusalText(const QList<SheetPlan> &plans)

@@ -1,6 +1,7 @@
 #pragma once
 // The work plans made from an inspection sheet (zv_work_plans.sheet_key): the sheet's
-// plan for its forms, and the plans that forbid deleting the sheet.
+// plan for its forms, and the plans that forbid deleting the sheet (also by costing its
+// lines).
 #include <QList>
 #include <QString>
 
@@ -13,6 +14,10 @@ struct SheetPlan
 
 // The plans in the order the database returns them; `ok` is false when the statement fails.
 QList<SheetPlan> plansOfSheet(const QString &sheetKey, bool *ok = nullptr);
+
+// The plans that keep the sheet from being deleted: those made from it and those whose
+// defect expenses cost one of its lines (a plan moved on to another sheet keeps them).
+QList<SheetPlan> plansUsingSheet(const QString &sheetKey, bool *ok = nullptr);
 
 // The refusal to delete a sheet that has these plans (one or more): "Имеется план работ,
 // связанный с удаляемой ведомостью: №1 от 05.12.2026. Удалите сначала указанный документ."

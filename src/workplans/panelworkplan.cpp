@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "calendardays.h"
+#include "comboselection.h"
 #include "database.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
@@ -319,11 +320,11 @@ void PanelWorkPlan::fillFields(QSqlQuery query)
     disconnectHouseCriteria();
     edDate->setText(RefBookDates::shownText(query.value(1)));
     edNumber->setText(variantText(query.value(2)));
-    cmbHouse->select(variantText(query.value(3)));
-    cmbFirm->select(variantText(query.value(4)));
+    selectReadingAgain(cmbHouse, variantText(query.value(3)));
+    selectReadingAgain(cmbFirm, variantText(query.value(4)));
     edTariffSum->setText(variantText(query.value(5)));
     edComment->setPlainText(variantText(query.value(6)));
-    cmbSheet->select(variantText(query.value(7)));
+    selectReadingAgain(cmbSheet, variantText(query.value(7)));
     PlanKey = cmbList->currentCode();
     emit PlanKeyChanged(PlanKey, false);
     connectHouseCriteria();
@@ -390,7 +391,7 @@ void PanelWorkPlan::SetUK()
         return;
     if (querySize(query, mainDatabase) != 1 || !query.next())
         return;
-    cmbFirm->select(variantText(query.value(0)));
+    selectReadingAgain(cmbFirm, variantText(query.value(0)));
 }
 
 void PanelWorkPlan::StartComboBox()

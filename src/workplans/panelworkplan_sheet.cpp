@@ -3,6 +3,7 @@
 #include "panelworkplan.h"
 
 #include "appglobals.h"
+#include "comboselection.h"
 #include "database.h"
 #include "documentnumbers.h"
 #include "panelperiodedit.h"
@@ -39,7 +40,7 @@ void PanelWorkPlan::initFromInspectionSheet()
         PlanKey = variantText(plan.value(0));
         const QDate date = RefBookDates::storedDate(plan.value(1));
         periodEdit->setPeriod(date.toString(QStringLiteral("yyyy")), QString::number(date.month()));
-        cmbHouse->select(variantText(plan.value(2)));
+        selectReadingAgain(cmbHouse, variantText(plan.value(2)));
         populateList();
         disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
         cmbList->select(PlanKey);
@@ -70,18 +71,20 @@ void PanelWorkPlan::prepareFromSheet()
         return;
     const int firms = querySize(sheet, mainDatabase);
     if (sheet.next()) {
-        cmbHouse->select(variantText(sheet.value(0)));
+        selectReadingAgain(cmbHouse, variantText(sheet.value(0)));
         const QDate date = RefBookDates::storedDate(sheet.value(2));
         edDate->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
         edNumber->setText(nextDocumentNumber(QStringLiteral("zv_work_plans"), QStringLiteral("plan_number"),
                                              QStringLiteral("plan_date"), QStringLiteral("month"), date));
-        cmbSheet->select(SheetKey);
+        selectReadingAgain(cmbSheet, SheetKey);
         SetEnabledFromSheet(1);
         // The house's only management company is taken and locked; with none or
-        // several the user chooses one.
+        // several the user chooses one (the company of a plan shown before is no choice).
         const bool firmFromHouse = firms == 1 && !variantText(sheet.value(1)).isEmpty();
         if (firms == 1)
-            cmbFirm->select(variantText(sheet.value(1)));
+            selectReadingAgain(cmbFirm, variantText(sheet.value(1)));
+        else
+            cmbFirm->setCurrentIndex(-1);
         cmbFirm->setEnabled(!firmFromHouse);
     } else {
         cmbHouse->setCurrentIndex(-1);

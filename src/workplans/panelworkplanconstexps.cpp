@@ -1,6 +1,7 @@
 #include "panelworkplanconstexps.h"
 
 #include "appglobals.h"
+#include "comboselection.h"
 #include "database.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
@@ -98,10 +99,10 @@ QString PanelWorkPlanConstExps::selectQuery()
 
 void PanelWorkPlanConstExps::fillFields(QSqlQuery query)
 {
-    cmbExpenditure->cmbComboBox->select(variantText(query.value(1)));
+    selectReadingAgain(cmbExpenditure->cmbComboBox, variantText(query.value(1)));
     edTariffSum->setText(variantText(query.value(2)));
     edTotalSum->setText(variantText(query.value(3)));
-    cmbCallReason->cmbComboBox->select(variantText(query.value(4)));
+    selectReadingAgain(cmbCallReason->cmbComboBox, variantText(query.value(4)));
     edMonths->setText(variantText(query.value(5)));
 }
 

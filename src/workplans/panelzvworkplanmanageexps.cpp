@@ -1,6 +1,7 @@
 #include "panelzvworkplanmanageexps.h"
 
 #include "appglobals.h"
+#include "comboselection.h"
 #include "database.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
@@ -81,7 +82,7 @@ QString PanelZvWorkPlanManageExps::selectQuery()
 
 void PanelZvWorkPlanManageExps::fillFields(QSqlQuery query)
 {
-    cmbExpenditure->cmbComboBox->select(variantText(query.value(1)));
+    selectReadingAgain(cmbExpenditure->cmbComboBox, variantText(query.value(1)));
     edPercent->setText(variantText(query.value(2)));
     edTariffSum->setText(variantText(query.value(3)));
     edTotalSum->setText(variantText(query.value(4)));

@@ -219,23 +219,37 @@ private slots:
     void deletionRefusedForPlannedSheets_data()
     {
         QTest::addColumn<QStringList>("plans");
+        QTest::addColumn<QString>("costedLines");
         QTest::addColumn<QString>("message");
-        QTest::newRow("one plan") << QStringList{"(7, '3', '2026-12-10', 2)"}
+        QTest::newRow("one plan") << QStringList{"(7, '3', '2026-12-10', 2)"} << QString()
                                   << "Имеется план работ, связанный с удаляемой ведомостью: №3 от 10.12.2026. "
                                      "Удалите сначала указанный документ.";
         QTest::newRow("two plans") << QStringList{"(7, '3', '2026-12-10', 2)", "(8, '4-А', '2026-12-11', 2)"}
+                                   << QString()
                                    << "Имеются планы работ, связанные с удаляемой ведомостью: №3 от 10.12.2026, "
                                       "№4-А от 11.12.2026. Удалите сначала указанные документы.";
+        // A plan moved on to another sheet still costs a line of this one.
+        QTest::newRow("a plan costing a line of the sheet")
+            << QStringList{"(7, '3', '2026-12-10', 1)"}
+            << "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear) "
+               "VALUES (5, 2, 4, 5);\n"
+               "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key, total_sum) "
+               "VALUES (1, 7, 5, 100);\n"
+            << "Имеется план работ, связанный с удаляемой ведомостью: №3 от 10.12.2026. "
+               "Удалите сначала указанный документ.";
     }
 
     void deletionRefusedForPlannedSheets()
     {
         QFETCH(QStringList, plans);
+        QFETCH(QString, costedLines);
         QFETCH(QString, message);
         for (const QString &plan : plans)
             TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, sheet_key) "
                                        "VALUES %1;\n")
                             .arg(plan));
+        if (!costedLines.isEmpty())
+            TESTDB_EXEC(costedLines);
         InspectionPanel panel;
         QVERIFY(panel.openSheet("2"));
         DialogAnswerer answerer({QMessageBox::Yes});

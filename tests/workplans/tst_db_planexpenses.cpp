@@ -321,6 +321,33 @@ private slots:
         QCOMPARE(expenses.lastSums(), QStringLiteral("manage|800,5|0,85|true"));
     }
 
+    // An item and a call reason added by another user after the panel read its lists, on
+    // a line of that user: the line shows them, and saved again it keeps them.
+    void itemsMadeAfterTheListsWereRead_data() { addKinds(); }
+
+    void itemsMadeAfterTheListsWereRead()
+    {
+        QFETCH(QString, kind);
+        Expenses expenses(kind, "1", "100");
+        QVERIFY(exec(QStringLiteral(
+            "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (4, 'Обслуживание лифтов');\n"
+            "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (3, 'Лифт', 0, 1);\n"
+            "UPDATE zv_work_plan_%1_exps SET expenditure_code = 4 WHERE plan_%1_line_key = 2;\n"
+            "UPDATE zv_work_plan_const_exps SET call_reason = 3 WHERE plan_const_line_key = 2;\n")
+                         .arg(kind)));
+        expenses.panel->populate();
+        expenses.chooseLine("2");
+        QCOMPARE(expenses.panel->cmbExpenditure->cmbComboBox->currentCode(), QStringLiteral("4"));
+        DialogAnswerer answerer;
+        expenses.panel->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT expenditure_code FROM zv_work_plan_%1_exps WHERE plan_%1_line_key = 2")
+                           .arg(kind)),
+                 QStringLiteral("4"));
+        QCOMPARE(value("SELECT call_reason FROM zv_work_plan_const_exps WHERE plan_const_line_key = 2"),
+                 QStringLiteral("3"));
+    }
+
     // Deleting a line takes its jobs and their resources, not those of a line of another
     // kind with the same key; the sums go out asking to store the tariff whatever the answer.
     void deleteLine_data()

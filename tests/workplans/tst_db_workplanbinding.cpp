@@ -152,6 +152,15 @@ private slots:
         // Esc re-applies the binding instead of emptying the form.
         QTest::keyClick(head->edComment, Qt::Key_Escape);
         QVERIFY(stateOf(head.get()) == once);
+        // Bound to it again after the plan of another sheet (its company 1) was shown, as
+        // when the inspection panel moves from sheet to sheet: the same head.
+        head->SheetKey = QStringLiteral("13");
+        head->operateClearing(true);
+        QCOMPARE(head->cmbFirm->currentCode(), QStringLiteral("1"));
+        head->SheetKey = sheet;
+        head->operateClearing(true);
+        QCOMPARE(stateOf(head.get()).firm, expected.firm);
+        QVERIFY(stateOf(head.get()) == once);
     }
 
     void sheetsPlanIsShownInItsMonth()
@@ -163,6 +172,75 @@ private slots:
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("3"));
         QCOMPARE(head->edNumber->text(), QStringLiteral("1"));
         QCOMPARE(head->tblReference->currentIndex().row(), head->cmbList->currentIndex());
+    }
+
+    // Sheets and companies made after the head was built (in the inspection panel, the
+    // organisations book or by another user) are chosen all the same, and their plans
+    // keep them when saved.
+    void sheetMadeAfterTheHeadWasBuilt()
+    {
+        openBound(QStringLiteral("13"));
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (14, '8', '2026-12-11', 3);\n"
+            "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (15, '9', '2026-12-12', 2);\n"
+            "INSERT INTO firms (firm_code, firm_name) VALUES (4, 'ООО «Новая УК»');\n"
+            "INSERT INTO zv_work_plans (plan_key, plan_date, plan_number, house_code, firm_code, tariff_sum, sheet_key) "
+            "VALUES (5, '2026-12-12', '5', 2, 4, 1.5, 15);\n"));
+        head->SheetKey = QStringLiteral("14");
+        head->operateClearing(true);
+        QCOMPARE(head->cmbSheet->currentCode(), QStringLiteral("14"));
+        head->cmbFirm->select(QStringLiteral("2"));
+        head->edTariffSum->setText(QStringLiteral("1.5"));
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        QCOMPARE(answerer.texts.join("|"), QString());
+        QCOMPARE(column(QStringLiteral("SELECT plan_key FROM zv_work_plans WHERE sheet_key = 14")), QStringList{"6"});
+
+        // Unbound, the other user's plan shows its sheet, and a save keeps it.
+        head->SheetKey.clear();
+        head->operateClearing(true);
+        head->populate();
+        head->cmbList->select(QStringLiteral("5"));
+        QCOMPARE(head->cmbSheet->currentCode(), QStringLiteral("15"));
+        QCOMPARE(head->cmbFirm->currentCode(), QStringLiteral("4"));
+        head->pbOk->click();
+        QCOMPARE(answerer.texts.join("|"), QString());
+        QCOMPARE(single(QStringLiteral("SELECT sheet_key || ';' || firm_code FROM zv_work_plans WHERE plan_key = 5")),
+                 QStringLiteral("15;4"));
+    }
+
+    // A house added by another user after the head read its houses, with a sheet and a
+    // plan of it: bound to that sheet the head shows the plan's house, and saving the
+    // plan (its house locked) keeps it; a plan prepared from a second sheet of the house
+    // is saved with it too.
+    void houseMadeAfterTheHeadWasBuilt()
+    {
+        openBound(QStringLiteral("13"));
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO houses (house_code, house_name, house) VALUES (4, 'ул. Новая д. 1', '1');\n"
+            "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (14, '8', '2026-12-11', 4);\n"
+            "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (15, '9', '2026-12-12', 4);\n"
+            "INSERT INTO zv_work_plans (plan_key, plan_date, plan_number, house_code, firm_code, tariff_sum, sheet_key) "
+            "VALUES (5, '2026-12-11', '5', 4, 1, 1.5, 14);\n"));
+        MessageBoxAnswerer answerer;
+        head->SheetKey = QStringLiteral("14");
+        head->operateClearing(true);
+        QCOMPARE(head->PlanKey, QStringLiteral("5"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("4"));
+        head->edTariffSum->setText(QStringLiteral("2.5"));
+        head->pbOk->click();
+        QCOMPARE(answerer.texts.join("|"), QString());
+        QCOMPARE(single(QStringLiteral("SELECT house_code || ';' || tariff_sum FROM zv_work_plans WHERE plan_key = 5")),
+                 single(QStringLiteral("SELECT '4;' || cast(2.5 as numeric(15,4))")));
+
+        head->SheetKey = QStringLiteral("15");
+        head->operateClearing(true);
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("4"));
+        head->cmbFirm->select(QStringLiteral("1"));
+        head->edTariffSum->setText(QStringLiteral("1"));
+        head->pbOk->click();
+        QCOMPARE(answerer.texts.join("|"), QString());
+        QCOMPARE(column(QStringLiteral("SELECT house_code FROM zv_work_plans WHERE sheet_key = 15")), QStringList{"4"});
     }
 
     void preparedPlanSavedBecomesTheSheetsPlan()
