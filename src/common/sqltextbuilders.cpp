@@ -78,6 +78,30 @@ QString sqlDatePart(const QString &column, const QString &part)
     return QString();
 }
 
+QString fillPlaceholders(const QString &text, const QStringList &values)
+{
+    QString result;
+    result.reserve(text.size() * 2);
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('%')) {
+            int end = i + 1;
+            int number = 0;
+            while (end < text.size() && text.at(end).isDigit()
+                   && number * 10 + text.at(end).digitValue() <= values.size()) {
+                number = number * 10 + text.at(end).digitValue();
+                ++end;
+            }
+            if (number >= 1) {
+                result += values.at(number - 1);
+                i = end - 1;
+                continue;
+            }
+        }
+        result += text.at(i);
+    }
+    return result;
+}
+
 QString likeEscaped(const QString &text)
 {
     QString escaped;

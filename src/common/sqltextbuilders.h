@@ -5,6 +5,7 @@
 // The arguments are SQL themselves (column names, expressions, quoted literals); they
 // are substituted unchanged and nothing here runs a statement.
 #include <QString>
+#include <QStringList>
 
 // Derived tables DopTab (one row per house: Hleft, the leading digits of the house
 // number, and Hright, the rest) and LenTab (the greatest lengths of house, building and
@@ -28,6 +29,12 @@ QString sqlPadLeft(const QString &expr, int width, char fill);
 // Year ("year"), month ("month") or day ("day") of a date column as text; "" for any
 // other part name.
 QString sqlDatePart(const QString &column, const QString &part);
+
+// The text with "%1" to "%n" replaced by values[0] to values[n-1] in one pass, so that an
+// inserted value is never read as a placeholder itself (QString::arg takes at most nine
+// arguments at once). A "%" not followed by a number of a value stays as it is; the
+// longest number not above n is taken ("%16" of sixteen values is the sixteenth).
+QString fillPlaceholders(const QString &text, const QStringList &values);
 
 // The text with the LIKE wildcards "%" and "_" and the escape character "\" itself
 // escaped by "\", so that it matches only itself inside a LIKE pattern. "\" is LIKE's

@@ -7,6 +7,7 @@
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
+#include "worktabs.h"
 
 #include <QGridLayout>
 #include <QTabWidget>
@@ -22,20 +23,9 @@ PanelIS::PanelIS(QWidget *parent, QString key)
 
 void PanelIS::createWidgets()
 {
-    mainVLayout->removeItem(pbOkLayout);
-    pbOk->hide();
-
-    gridLayout = new QGridLayout();
-    gridLayout->setHorizontalSpacing(3);
-    gridLayout->setVerticalSpacing(3);
-    gridLayout->setColumnStretch(0, 0);
-    gridLayout->setColumnStretch(1, 1);
-    mainVLayout->insertLayout(0, gridLayout);
-
-    tabWidget = new QTabWidget(this);
-    tabWidget->setObjectName(QStringLiteral("tabWidget"));
-    tabWidget->setFocusPolicy(Qt::NoFocus);
-    gridLayout->addWidget(tabWidget, 1, 0, 1, 2);
+    const WorkTabs frame = createWorkTabs(this);
+    gridLayout = frame.grid;
+    tabWidget = frame.tabs;
 
     pnlInspectionSheets = new PanelZvInspectionSheets(this, QString(), false);
     tabWidget->addTab(pnlInspectionSheets, tr("Шапка"));

@@ -28,11 +28,25 @@ bool isNumberType(int type)
     }
 }
 
+// The shape of a date as SQLite stores it ("yyyy-MM-dd").
+bool hasSqliteDateShape(const QString &text)
+{
+    return text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-');
+}
+
+// A date stored by SQLite as the lists show it ("dd.MM.yyyy"); any other text unchanged.
+QString shownSqliteDate(const QString &text)
+{
+    if (!hasSqliteDateShape(text))
+        return text;
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
 // The text of a date as SQLite stores it ("yyyy-MM-dd"), shown as "dd.MM.yyyy".
 bool isSqliteDateText(const QString &text)
 {
-    return mainDatabase.driverName() == QLatin1String("QSQLITE") && text.size() == 10
-        && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-');
+    return mainDatabase.driverName() == QLatin1String("QSQLITE") && hasSqliteDateShape(text);
 }
 
 // Numbers and dates go right, texts get no alignment, the same on both databases:
@@ -83,11 +97,18 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
         for (int column = 0; column < cols; ++column)
             numberFields[column] = isNumberType(record.field(column).type());
         insertColumns(0, cols);
-        insertRows(0, qMax(0, querySize(qry, database)));
+        // The display rule of each column, looked up once for the whole fill.
+        const bool sqlite = mainDatabase.driverName() == QLatin1String("QSQLITE");
+        QVector<bool> decimalColumns(cols);
+        for (int column = 0; column < cols; ++column)
+            decimalColumns[column] = columnFormats.rows.contains(QList<QVariant>() << QVariant(column));
         int row = 0;
         while (qry.next()) {
-            if (row >= rowCount())
-                insertRow(row);
+            // The cells of a row are made before the row joins the model: placing a cell
+            // in a row of the model is a layout change that every attached view answers
+            // over all its rows.
+            QList<QStandardItem *> cells;
+            cells.reserve(cols);
             for (int column = 0; column < cols; ++column) {
                 const QVariant value = qry.value(column);
                 QStandardItem *cell = new QStandardItem;
@@ -96,7 +117,9 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
                     cell->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
                 } else {
                     const QString text = variantText(value);
-                    cell->setData(formatCellValue(column, text), Qt::EditRole);
+                    cell->setData(decimalColumns.at(column) ? formatCellValue(column, text)
+                                                            : sqlite ? shownSqliteDate(text) : text,
+                                  Qt::EditRole);
                     if (alignByType) {
                         if (column < columnAlignments.size())
                             cell->setData(columnAlignments.at(column), Qt::TextAlignmentRole);
@@ -104,7 +127,17 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
                             cell->setData(rightCentred, Qt::TextAlignmentRole);
                     }
                 }
-                setItem(row, column, cell);
+                cells.append(cell);
+            }
+            if (row == 0) {
+                // A combo attached to the model makes the first row current as soon as
+                // rows arrive in its empty model; that row arrives empty, so that the
+                // combo's change handlers meet no code before the fill is over.
+                insertRow(0);
+                for (int column = 0; column < cols; ++column)
+                    setItem(0, column, cells.at(column));
+            } else {
+                appendRow(cells);
             }
             emit rowPopulated(row, qry);
             ++row;
@@ -205,11 +238,7 @@ QString QPopStandardItemModel::formatCellValue(int column, const QString &text)
         const QStringList &texts = format.value();
         return formatDecimals(text, texts.value(0).toInt(), texts.value(1).toInt(), texts.value(2).toInt() != 0);
     }
-    if (isSqliteDateText(text)) {
-        const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-        return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-    }
-    return text;
+    return mainDatabase.driverName() == QLatin1String("QSQLITE") ? shownSqliteDate(text) : text;
 }
 
 bool QPopStandardItemModel::insideModel(int row, int column) const

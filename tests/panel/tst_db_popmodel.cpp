@@ -1,6 +1,7 @@
 // The pop item model filled from a real database: display texts of dates, decimals,
 // check columns and alignments, and what a failing statement leaves behind.
 #include "database.h"
+#include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "testdb.h"
 
@@ -21,6 +22,7 @@ private slots:
     void decimalFormats();
     void checkColumns();
     void rowPopulatedReadsFurtherColumns();
+    void filledRowsReachAnAttachedComboWithoutACode();
     void textDatesUnderSqlite_data();
     void textDatesUnderSqlite();
     void failingStatementLeavesModelEmpty();
@@ -133,6 +135,21 @@ void TestDbPopModel::rowPopulatedReadsFurtherColumns()
             [&seen](int row, QSqlQuery query) { seen << QStringLiteral("%1:%2").arg(row).arg(query.value(1).toString()); });
     model.populate(QStringLiteral("SELECT item_name, item_key FROM t_items ORDER BY item_key"), false);
     QCOMPARE(seen, (QStringList{"0:1", "1:2", "2:3"}));
+}
+
+// A combo's change handlers run while its list fills; none of them meets a code before
+// the fill is over (the combo is left with no row).
+void TestDbPopModel::filledRowsReachAnAttachedComboWithoutACode()
+{
+    QPopComboBox combo(nullptr, true);
+    QStringList seen;
+    connect(&combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [&](int index) { seen << QStringLiteral("%1:%2").arg(index).arg(combo.currentCode()); });
+    combo.populate(QStringLiteral("SELECT item_name, item_key FROM t_items ORDER BY item_key"));
+    QCOMPARE(combo.count(), 3);
+    QCOMPARE(combo.currentIndex(), -1);
+    for (const QString &entry : qAsConst(seen))
+        QVERIFY2(entry.endsWith(QLatin1Char(':')), qPrintable(seen.join(QLatin1Char(' '))));
 }
 
 void TestDbPopModel::textDatesUnderSqlite_data()

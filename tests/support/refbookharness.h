@@ -284,19 +284,7 @@ public:
     // Rows of a query, each the display texts of its columns joined by "|" (NULL as "").
     static QStringList rows(const QString &sql)
     {
-        QStringList result;
-        QSqlQuery query(QSqlDatabase::database(QStringLiteral("ZV_BASE")));
-        if (!query.exec(sql)) {
-            qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-            return {QStringLiteral("<error>")};
-        }
-        while (query.next()) {
-            QStringList cells;
-            for (int i = 0; i < query.record().count(); ++i)
-                cells << (query.isNull(i) ? QString() : query.value(i).toString());
-            result << cells.join(QLatin1Char('|'));
-        }
-        return result;
+        return TestDb::rows(sql);
     }
 
     static QString value(const QString &sql)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace {
@@ -161,4 +162,21 @@ bool TestDb::exec(const QString &sql, QString *error)
         }
     }
     return true;
+}
+
+QStringList TestDb::rows(const QString &sql)
+{
+    QStringList result;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(sql)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        return {QStringLiteral("<error>")};
+    }
+    while (query.next()) {
+        QStringList cells;
+        for (int i = 0; i < query.record().count(); ++i)
+            cells << (query.isNull(i) ? QString() : query.value(i).toString());
+        result << cells.join(QLatin1Char('|'));
+    }
+    return result;
 }

@@ -3,6 +3,7 @@
 // PostgreSQL server named by the environment, with the whole schema of db/ applied.
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QtTest>
 
 class TestDb
@@ -21,6 +22,10 @@ public:
 
     // Runs fixture statements (several may be given, separated as in db/ files).
     static bool exec(const QString &sql, QString *error = nullptr);
+
+    // Rows of a query on the main connection, each the texts of its columns joined by "|"
+    // (NULL as ""); a failed query gives the one row "<error>" and a warning.
+    static QStringList rows(const QString &sql);
 
     static QString schemaDir();
     // Settings of a PostgreSQL connection to the given database of the test server.

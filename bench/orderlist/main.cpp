@@ -1,0 +1,316 @@
+// bench_orderlist [orders] [rounds]
+//
+// Builds a database with the program's schema and `orders` requests of one month
+// (default 20,000) on 50 houses, three status lines each (accepted, executor assigned,
+// then in work or further, one or two workers), and times, each run in a process of its
+// own:
+//   panel  the order head's populate1 (the list through its model with the priority
+//          names, the totals row and the column set-up), the head made and destroyed
+//          inside the timer;
+//   raw    the same listQuery text executed and stepped with QSqlQuery, every value of
+//          every row read;
+//   plain  a plain join of the orders to their houses with the same number of columns,
+//          stepped the same way: what the list would cost without the current status.
+// SQLite always; PostgreSQL too when VELMORA_PG_HOST/VELMORA_PG_PORT name a server.
+// Prints the best wall and CPU time of `rounds` runs (default 5) and the ratios.
+//
+// bench_orderlist --make FILE [orders] only writes the SQLite database, for a single run
+// under a profiler: bench_orderlist --run panel sqlite FILE (with BENCH_PARTS set, the
+// panel run reports the list fill, the totals and the column set-up on their own).
+#include "appglobals.h"
+#include "benchsupport.h"
+#include "database.h"
+#include "dbconnection.h"
+#include "orderlistquery.h"
+#include "panelorderhead.h"
+#include "panelperiodedit.h"
+#include "qsumtablewidget.h"
+#include "russianwords.h"
+#include "schemainstaller.h"
+#include "sqltextbuilders.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+QTextStream out(stdout);
+
+const char *const benchYear = "2019";
+const char *const benchMonth = "5";
+
+// The server of VELMORA_PG_HOST/PORT/USER/PASSWORD, as the tests reach it.
+ConnectionSettings postgresSettings(const QString &database)
+{
+    ConnectionSettings settings;
+    settings.driver = QStringLiteral("QPSQL");
+    settings.host = qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("localhost"));
+    settings.port = qEnvironmentVariableIntValue("VELMORA_PG_PORT");
+    settings.user = qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"));
+    settings.password = qEnvironmentVariable("VELMORA_PG_PASSWORD");
+    settings.database = database;
+    return settings;
+}
+
+bool openMain(const QString &backend, const QString &database)
+{
+    if (backend == QLatin1String("sqlite"))
+        return openBenchFile(database, out);
+    QString error;
+    if (!openConnection(QStringLiteral("ZV_BASE"), postgresSettings(database), &error)) {
+        out << "cannot open " << database << ": " << error << Qt::endl;
+        return false;
+    }
+    setDefaultConnection(QStringLiteral("ZV_BASE"));
+    return true;
+}
+
+bool exec(QSqlQuery &query, const QString &sql)
+{
+    if (query.exec(sql))
+        return true;
+    out << "failed: " << query.lastError().text() << "\n" << sql.left(300) << Qt::endl;
+    return false;
+}
+
+bool fill(const QString &backend, int orders)
+{
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("ZV_BASE"));
+    QString error;
+    const bool sqlite = backend == QLatin1String("sqlite");
+    if (!SchemaInstaller(QStringLiteral(VELMORA_SOURCE_DIR "/db")).installSchema(db, &error)) {
+        out << "schema: " << error << Qt::endl;
+        return false;
+    }
+    const QString day = sqlite ? QStringLiteral("substr('0' || (i % 28 + 1), -2, 2)")
+                               : QStringLiteral("lpad(CAST(i % 28 + 1 AS text), 2, '0')");
+    const QString date = sqlite ? QStringLiteral("'2019-05-' || %1").arg(day)
+                                : QStringLiteral("CAST('2019-05-' || %1 AS DATE)").arg(day);
+    const QString series =
+        QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) ").arg(orders);
+    QSqlQuery q(db);
+    return exec(q, QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 50) "
+                                  "INSERT INTO houses (house_code, house_name, house, building) SELECT i, "
+                                  "'ул. Садовая д. ' || (i / 2 + 1) || CASE WHEN i % 2 = 1 THEN ' корп. 1' ELSE '' END, "
+                                  "CAST(i / 2 + 1 AS VARCHAR(10)), CASE WHEN i % 2 = 1 THEN '1' ELSE NULL END FROM g"))
+        && exec(q, QStringLiteral("INSERT INTO firms (firm_code, firm_name) VALUES (1, 'УК'), (2, 'Сервис')"))
+        && exec(q, QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 10) "
+                                  "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group) "
+                                  "SELECT i, 'Причина вызова номер ' || i, 0 FROM g"))
+        && exec(q, series + QStringLiteral(
+                       "INSERT INTO ZV_Orders (order_key, order_date, order_number, UK_code, ServiseFirm_code, "
+                       "house_code, object_info, entrance, call_reason, priority, execute_date_start, execute_date_end, "
+                       "execute_time_start, sum_plan, sum_fact, client, order_time) SELECT i, %1, CAST(i AS VARCHAR(20)), "
+                       "1, 2, i % 50 + 1, CAST(i % 120 AS VARCHAR(10)), CAST(i % 6 AS VARCHAR(10)), i % 10 + 1, i % 3, "
+                       "%1, %1, '09:00', ((i * 7919) % 1000000) / 100.0, ((i * 104729) % 1000000) / 100.0, "
+                       "'Заявитель ' || i, '08:30' FROM g")
+                       .arg(date))
+        && exec(q, series + QStringLiteral(
+                       "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start, worker_key) "
+                       "SELECT i, 3 * i - 2, 30022, %1, '08:30', NULL FROM g UNION ALL "
+                       "SELECT i, 3 * i - 1, 30023, %1, '09:00', 100 + i % 7 FROM g UNION ALL "
+                       "SELECT i, 3 * i, 30024 + i % 3, %1, '10:00', 100 + i % 7 + CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END "
+                       "FROM g")
+                       .arg(date))
+        && (sqlite || exec(q, QStringLiteral("ANALYZE")));
+}
+
+// Reads every value of every row, as a list model does.
+int step(const QString &sql, QString *checksum)
+{
+    QSqlQuery query(mainDatabase);
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) {
+        out << "failed: " << query.lastError().text() << Qt::endl;
+        return -1;
+    }
+    const int columns = query.record().count();
+    int rows = 0;
+    qint64 length = 0;
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            length += variantText(query.value(c)).size();
+        ++rows;
+    }
+    *checksum = QString::number(length);
+    return rows;
+}
+
+OrderListCriteria benchCriteria()
+{
+    OrderListCriteria criteria;
+    criteria.year = QLatin1String(benchYear);
+    criteria.month = QLatin1String(benchMonth);
+    return criteria;
+}
+
+QString plainJoin()
+{
+    return QStringLiteral("SELECT %1 || ', №'|| order_number ||' / '|| H.house_name, ZVO.order_key, %1, order_number, "
+                          "house_name, object_info, entrance, level_num, enter_code, call_reason, priority, "
+                          "execute_date_start, execute_date_end, sum_plan, sum_fact, order_date, client, sum_plan, "
+                          "sum_fact, H.house FROM ZV_Orders ZVO JOIN houses H ON H.house_code = ZVO.house_code "
+                          "WHERE substr(cast(order_date as text), 1, 4) = '%2' AND substr(cast(order_date as text), 6, 2) = "
+                          "'%3' ORDER BY 16, 4, 5")
+        .arg(sqlDateText(QStringLiteral("order_date")), QLatin1String(benchYear),
+             QString(QLatin1String(benchMonth)).rightJustified(2, QLatin1Char('0')));
+}
+
+// One measured run in this process: "ms cpu rows checksum".
+int run(const QString &mode)
+{
+    initMonthNames();
+    QString checksum;
+    int rows = 0;
+    QElapsedTimer timer;
+    const double cpu = cpuMilliseconds();
+    timer.start();
+    if (mode == QLatin1String("panel")) {
+        auto *head = new PanelOrderHead(nullptr, QString(), false, QString(), QString());
+        head->resize(1600, 900);
+        head->pnlPeriod->blockSignals(true);
+        head->pnlPeriod->setPeriod(QLatin1String(benchYear), QLatin1String(benchMonth));
+        head->pnlPeriod->blockSignals(false);
+        if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
+            QElapsedTimer part;
+            part.start();
+            head->populateList();
+            qWarning() << "populateList" << part.restart();
+            head->GetTableSumAdd();
+            qWarning() << "totals" << part.restart();
+            head->operateColumnsInfo();
+            qWarning() << "columns" << part.restart();
+        } else {
+            head->populate1();
+        }
+        rows = head->tblReference->model()->rowCount();
+        checksum = head->tblSumAdd->item(0, 1)->text() + QLatin1Char('/') + head->tblSumAdd->item(0, 2)->text();
+        delete head;
+    } else {
+        rows = step(mode == QLatin1String("raw") ? orderListQuery(benchCriteria()) : plainJoin(), &checksum);
+    }
+    const qint64 ms = timer.elapsed();
+    out << ms << ' ' << qRound(cpuMilliseconds() - cpu) << ' ' << rows << ' ' << checksum << Qt::endl;
+    return rows < 0 ? 1 : 0;
+}
+
+struct Figures
+{
+    qint64 ms = -1;
+    qint64 cpu = -1;
+    QString rows;
+    QString checksum;
+};
+
+Figures runChild(const QString &mode, const QString &backend, const QString &database)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), mode, backend, database});
+    child.waitForFinished(-1);
+    const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    Figures f;
+    if (parts.size() >= 4) {
+        f.ms = parts.at(0).toLongLong();
+        f.cpu = parts.at(1).toLongLong();
+        f.rows = parts.at(2);
+        f.checksum = parts.mid(3).join(QLatin1Char(' '));
+    }
+    return f;
+}
+
+QString ratio(qint64 a, qint64 b)
+{
+    return QString::number(double(a) / qMax<qint64>(1, b), 'f', 2);
+}
+
+bool measure(const QString &backend, const QString &database, int orders, int rounds)
+{
+    const QStringList modes{QStringLiteral("panel"), QStringLiteral("raw"), QStringLiteral("plain")};
+    QList<Figures> best{Figures(), Figures(), Figures()};
+    for (int round = 0; round < rounds; ++round) {
+        for (int m = 0; m < modes.size(); ++m) {
+            const Figures f = runChild(modes.at(m), backend, database);
+            if (f.ms < 0) {
+                out << modes.at(m) << " run failed" << Qt::endl;
+                return false;
+            }
+            Figures &b = best[m];
+            b.ms = b.ms < 0 ? f.ms : qMin(b.ms, f.ms);
+            b.cpu = b.cpu < 0 ? f.cpu : qMin(b.cpu, f.cpu);
+            b.rows = f.rows;
+            b.checksum = f.checksum;
+        }
+    }
+    out << "== " << backend << ", " << orders << " orders of one month, " << orders * 3 << " status lines" << Qt::endl;
+    out << "populate1 (list, priorities, totals, columns): " << best[0].ms << " ms wall, " << best[0].cpu
+        << " ms CPU, " << best[0].rows << " rows, totals " << best[0].checksum << Qt::endl;
+    out << "listQuery stepped raw:                         " << best[1].ms << " ms wall, " << best[1].cpu
+        << " ms CPU, " << best[1].rows << " rows" << Qt::endl;
+    out << "plain join of orders and houses:               " << best[2].ms << " ms wall, " << best[2].cpu
+        << " ms CPU, " << best[2].rows << " rows" << Qt::endl;
+    out << "populate1 / raw list query: " << ratio(best[0].ms, best[1].ms) << " wall, "
+        << ratio(best[0].cpu, best[1].cpu) << " CPU" << Qt::endl;
+    out << "list query / plain join:    " << ratio(best[1].ms, best[2].ms) << " wall, "
+        << ratio(best[1].cpu, best[2].cpu) << " CPU" << Qt::endl;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--run")) {
+        if (!openMain(args.value(3), args.value(4)))
+            return 1;
+        return run(args.value(2));
+    }
+    if (args.value(1) == QLatin1String("--make")) {
+        // A database to look at or to profile a single run on ("--run panel sqlite FILE").
+        const int count = args.size() > 3 ? args.at(3).toInt() : 20000;
+        return openMain(QStringLiteral("sqlite"), args.value(2)) && fill(QStringLiteral("sqlite"), count) ? 0 : 1;
+    }
+    const int orders = args.size() > 1 ? args.at(1).toInt() : 20000;
+    const int rounds = args.size() > 2 ? args.at(2).toInt() : 5;
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("orders.sqlite"));
+    if (!openMain(QStringLiteral("sqlite"), file) || !fill(QStringLiteral("sqlite"), orders))
+        return 1;
+    QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
+    if (!measure(QStringLiteral("sqlite"), file, orders, rounds))
+        return 1;
+
+    if (qEnvironmentVariableIsEmpty("VELMORA_PG_PORT"))
+        return 0;
+    const QString database = QStringLiteral("velmora_bench_orders_%1").arg(QCoreApplication::applicationPid());
+    {
+        QString error;
+        if (!openConnection(QStringLiteral("admin"), postgresSettings(QStringLiteral("postgres")),
+                            &error)) {
+            out << "PostgreSQL: " << error << Qt::endl;
+            return 1;
+        }
+        QSqlQuery admin(QSqlDatabase::database(QStringLiteral("admin")));
+        if (!exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database)))
+            return 1;
+    }
+    bool ok = openMain(QStringLiteral("postgres"), database) && fill(QStringLiteral("postgres"), orders);
+    QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("ZV_BASE"));
+    ok = ok && measure(QStringLiteral("postgres"), database, orders, rounds);
+    QSqlQuery admin(QSqlDatabase::database(QStringLiteral("admin")));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,87 @@
+#include "orderlistlayout.h"
+
+#include "displaylayout.h"
+
+namespace {
+
+const QList<int> fixedColumns = {2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16};
+
+} // namespace
+
+OrderListLayout orderListLayout(int desktopWidth, const QString &orderType)
+{
+    const bool narrow = desktopWidth < orderWideDesktop;
+    const bool request = orderType == QLatin1String("2");
+    QString statusTitle = QStringLiteral("Статус / План");
+    if (request)
+        statusTitle = QStringLiteral("Статус");
+    else if (orderType == QLatin1String("1"))
+        statusTitle = QStringLiteral("План");
+
+    OrderListLayout layout;
+    layout.titles = QStringList{QStringLiteral("order_date ||order_number"),
+                                QStringLiteral("order_key"),
+                                QStringLiteral("Дата"),
+                                QStringLiteral("Номер "),
+                                QStringLiteral("Дом"),
+                                narrow ? QStringLiteral("Кв.") : QStringLiteral("Квартира"),
+                                narrow ? QStringLiteral("Подъ-\nезд") : QStringLiteral("Подъезд"),
+                                QStringLiteral("Этаж"),
+                                narrow ? QStringLiteral("Код,\nдомофон") : QStringLiteral("Код, домофон"),
+                                narrow ? QStringLiteral("Причина\nвызова") : QStringLiteral("Причина вызова"),
+                                narrow ? QStringLiteral("Прио-\nритет") : QStringLiteral("Приоритет"),
+                                QStringLiteral("Начать"),
+                                QStringLiteral("Закончить"),
+                                QStringLiteral("Сумма\nпо плану"),
+                                QStringLiteral("Сумма\nпо факту"),
+                                QStringLiteral("order_date (для сортировки)"),
+                                statusTitle,
+                                QStringLiteral("sum_plan(для сортировки)"),
+                                QStringLiteral("sum_fact(для сортировки)"),
+                                QStringLiteral("house (для сортировки)")};
+    const int statusWidth = narrow || request ? 100 : 200;
+    const QList<int> base = narrow
+        ? QList<int>{1, 1, 65, 60, 80, 30, 55, 30, 75, 80, 60, 70, 70, 100, 100, 1, statusWidth, 5, 5, 5}
+        : QList<int>{1, 1, 65, 70, 250, 60, 55, 30, 80, 200, 70, 95, 95, 85, 85, 1, statusWidth, 5, 5, 5};
+    layout.hidden = narrow ? QList<int>{0, 1, 6, 7, 8, 10, 15, 17, 18, 19} : QList<int>{0, 1, 15, 17, 18, 19};
+    layout.widths = distributeColumnWidths(base, fixedColumns, layout.hidden, desktopWidth, 25);
+    return layout;
+}
+
+QList<int> orderTotalsWidths(int desktopWidth)
+{
+    const bool narrow = desktopWidth < orderWideDesktop;
+    const QList<int> base = narrow ? QList<int>{1000, 80, 80, 110} : QList<int>{1000, 85, 85, 200};
+    return distributeColumnWidths(base, {1, 2, 3}, {}, desktopWidth, 32);
+}
+
+QString orderTotalText(const QString &total)
+{
+    QString text = total;
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    const int comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return text;
+    const int digitsStart = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (int position = comma - 3; position > digitsStart; position -= 3)
+        text.insert(position, QLatin1Char(' '));
+    return text;
+}
+
+QStringList orderPriorityNames()
+{
+    return {QStringLiteral("высокий"), QStringLiteral("0"), QStringLiteral("средний"), QStringLiteral("1"),
+            QStringLiteral("низкий"), QStringLiteral("2")};
+}
+
+QString orderPriorityName(const QVariant &priority)
+{
+    if (priority.isNull())
+        return QString();
+    bool ok = false;
+    const int code = priority.toString().toInt(&ok);
+    if (!ok || code < 0 || code > 2)
+        return QString();
+    static const QStringList names = orderPriorityNames();
+    return names.at(2 * code);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// How the order list and its totals row look at a desktop width: titles, widths and
+// hidden columns (the house and call-reason columns share what the others leave), the
+// totals in their display form and the names of the priorities.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Desktops narrower than this get the compact captions and columns.
+const int orderWideDesktop = 1200;
+
+struct OrderListLayout
+{
+    QStringList titles;
+    QList<int> widths;
+    QList<int> hidden;
+};
+
+// The list's columns for the desktop width and the order type of the head ("1", "2" or
+// none, which titles and sizes the status-or-plan column).
+OrderListLayout orderListLayout(int desktopWidth, const QString &orderType);
+// Widths of the four columns of the totals row; the first takes what the others leave.
+QList<int> orderTotalsWidths(int desktopWidth);
+
+// A total as the totals row shows it: "," as decimal separator and, when there is one,
+// the digits before it grouped by threes ("1234567.5" gives "1 234 567,5"); an integral
+// total stays ungrouped ("300").
+QString orderTotalText(const QString &total);
+
+// "высокий", "0", "средний", "1", "низкий", "2": name and code of each priority.
+QStringList orderPriorityNames();
+// The name of a stored priority; "" for NULL or a value outside 0 to 2.
+QString orderPriorityName(const QVariant &priority);

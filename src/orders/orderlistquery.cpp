@@ -1,0 +1,121 @@
+#include "orderlistquery.h"
+
+#include "appglobals.h"
+#include "decimaltext.h"
+#include "orderinfokey.h"
+#include "orderstatussql.h"
+#include "sqltextbuilders.h"
+
+#include <QStringList>
+
+namespace {
+
+QString typeCondition(const QString &type)
+{
+    if (type == QLatin1String("2"))
+        return QStringLiteral("client IS NOT NULL ");
+    if (type == QLatin1String("1"))
+        return QStringLiteral("client IS NULL ");
+    return QStringLiteral("1=1 ");
+}
+
+QString planText()
+{
+    return sqlDateText(QStringLiteral("plan_date")) + QStringLiteral("|| ', №'|| plan_number");
+}
+
+QString statusJoins()
+{
+    return QStringLiteral("LEFT JOIN %2 LEFT JOIN %1internal_lists IL ON IL.internal_list_key = ST.status_key ")
+        .arg(tablePrefix, currentStatusSubquery());
+}
+
+QString planJoin()
+{
+    return QStringLiteral("LEFT JOIN %1zv_work_plans WP ON WP.plan_key = ZVO.plan_key ").arg(tablePrefix);
+}
+
+// Column 16 and the joins it needs, by the kind of order listed.
+void statusOrPlan(const QString &type, QString *column, QString *joins)
+{
+    if (type == QLatin1String("2")) {
+        *column = QStringLiteral("IL.internal_list_name");
+        *joins = statusJoins();
+    } else if (type == QLatin1String("1")) {
+        *column = planText();
+        *joins = planJoin();
+    } else {
+        *column = QStringLiteral("case when client IS NULL then '/'|| %1 else IL.internal_list_name||'/' end").arg(planText());
+        *joins = statusJoins() + planJoin();
+    }
+}
+
+// The filter clauses of the non-empty criteria; codes come from the program's own combos
+// and go in unquoted, but only as whole numbers.
+QString filterClauses(const OrderListCriteria &c)
+{
+    QString clauses;
+    const auto add = [&clauses](const char *pattern, const QString &code) {
+        if (!code.isEmpty())
+            clauses += QString::fromUtf8(pattern).arg(keyLiteral(code));
+    };
+    add("AND expenditure_code = %1 ", c.expenditureCode);
+    add("AND call_reason = %1 ", c.callReason);
+    add("AND UK_code = %1 ", c.ukCode);
+    add("AND ServiseFirm_code = %1 ", c.serviceFirmCode);
+    add("AND service_code = %1 ", c.serviceCode);
+    if (!c.sumFact.isEmpty() && !compareNumbers(c.sumFact, QStringLiteral("="), QStringLiteral("0")))
+        clauses += QStringLiteral("AND sum_fact = %1 ").arg(roundNumber(c.sumFact, 4));
+    add("AND ZVO.house_code = %1 ", c.houseCode);
+    if (!c.year.isEmpty())
+        clauses += QStringLiteral("AND substr(cast(order_date as text), 1, 4) = '%1' ").arg(keyLiteral(c.year));
+    if (!c.month.isEmpty())
+        clauses += QStringLiteral("AND substr(cast(order_date as text), 6, 2) = '%1' ")
+                       .arg(keyLiteral(c.month).rightJustified(2, QLatin1Char('0')));
+    return clauses;
+}
+
+} // namespace
+
+QString orderListQuery(const OrderListCriteria &criteria)
+{
+    QString statusColumn;
+    QString statusJoin;
+    statusOrPlan(criteria.orderType, &statusColumn, &statusJoin);
+    const QString planCondition =
+        criteria.planKey.isEmpty() ? QString() : QStringLiteral("AND ZVO.plan_key = %1 ").arg(keyLiteral(criteria.planKey));
+    const QString orderCondition =
+        criteria.orderKey.isEmpty() ? QString() : QStringLiteral("OR ZVO.order_key = %1").arg(keyLiteral(criteria.orderKey));
+    const QString orderDate = sqlDateText(QStringLiteral("order_date"));
+
+    // Every part is filled in by one pass, so that no inserted text is read as a
+    // placeholder. Column 15, the sort key of the date, is "yyyyMMdd": a text of the
+    // form yyyy-MM-dd would be shown (and sorted) as dd.MM.yyyy by the list model.
+    const QString sql = QStringLiteral(
+        "SELECT %10 || ', №'|| order_number ||' / '|| H.house_name, ZVO.order_key, %10, order_number, house_name, "
+        "object_info, entrance, level_num, enter_code, reason_name, priority, "
+        "%11||' '|| case when execute_time_start is NULL then '' else %13 end, "
+        "%12||' '|| case when execute_time_end is NULL then '' else %14 end, "
+        "replace(cast(round(sum_plan, 2) AS text), '.', ','), replace(cast(round(sum_fact, 2) AS text), '.', ','), "
+        "replace(cast(order_date as text), '-', ''), %4, %15, %16, %8 AS HouseCode "
+        "FROM %3ZV_Orders ZVO JOIN %3houses H ON H.house_code = ZVO.house_code "
+        "LEFT JOIN %3zv_call_reasons CR ON CR.reason_key = ZVO.call_reason %5 JOIN %9 "
+        "WHERE (%1 %2) %6 %7 ORDER BY 16, 4, 5, 20");
+    const QStringList parts = {typeCondition(criteria.orderType),
+                               filterClauses(criteria),
+                               tablePrefix,
+                               statusColumn,
+                               statusJoin,
+                               planCondition,
+                               orderCondition,
+                               houseSortKeySql(),
+                               houseSortJoinSql(),
+                               orderDate,
+                               sqlDateText(QStringLiteral("execute_date_start")),
+                               sqlDateText(QStringLiteral("execute_date_end")),
+                               sqlTimeText(QStringLiteral("execute_time_start")),
+                               sqlTimeText(QStringLiteral("execute_time_end")),
+                               sqlPadLeft(QStringLiteral("cast(round(sum_plan, 2) AS text)"), 20, ' '),
+                               sqlPadLeft(QStringLiteral("cast(round(sum_fact, 2) AS text)"), 20, ' ')};
+    return fillPlaceholders(sql, parts);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The order-creation steps and the statements of an order head, shared by every writer
+// of work orders (the order head, the copy of an order, the regular-works generator):
+// the new key, the next number of the month, the head's INSERT and UPDATE, the accepted
+// status line of a request and the deletion of an order with everything hanging on it.
+// Statements run on mainDatabase through QSqlQueryWithLog; a failed statement is shown
+// in the database-error dialog and reported by a false result. An UPDATE or DELETE that
+// finds no row (another user deleted it) fails too, with its message put into `refusal`
+// for the caller to show once the transaction is rolled back.
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+// The values of one order head as the user sees them: texts as typed, codes and keys as
+// the combos hold them, decimal texts with ".", empty for no value.
+struct OrderHeadRecord
+{
+    QDate orderDate;
+    QString orderNumber;
+    QString ukCode;
+    QString serviceFirmCode;
+    QString houseCode;
+    QString flat;
+    QString entrance;
+    QString level;
+    QString enterCode;
+    QString client;          // empty: an order without request (client stays NULL)
+    QString phone;
+    QString callReason;
+    QString priority;
+    QDate executeDateStart;
+    QDate executeDateEnd;
+    QString executeTimeStart;
+    QString executeTimeEnd;
+    QString accepter;
+    QString comment;         // stored cut to its first 500 characters
+    QString planKey;
+    QString sumFact;
+    QString sumPlan;
+    QString serviceCode;
+    QString expenditureCode;
+    QString orderTime;
+    QString email;
+};
+
+namespace OrderStore {
+
+// Largest stored order key plus one ("1" for no orders); "" after a reported error.
+QString newOrderKey();
+// The next order number within the month of the date by the numbering pattern.
+QString nextOrderNumber(const QDate &date);
+
+QString insertStatement(const QString &orderKey, const OrderHeadRecord &record);
+QString updateStatement(const QString &orderKey, const OrderHeadRecord &record);
+QString deleteStatement(const QString &orderKey);
+
+// The key of an order other than `ownKey` with this date and number, "" when there is
+// none (or the lookup fails).
+QString duplicateOrderKey(const QDate &date, const QString &number, const QString &ownKey);
+
+// The accepted line (status 30022) of a request: its start moves to the given date and
+// time when it exists, else it is written with a new line key. Inside the caller's
+// transaction.
+bool writeAcceptedStatus(QWidget *parent, const QString &orderKey, const QDate &date, const QString &time,
+                         QString *refusal);
+
+// Runs an UPDATE or DELETE that must touch at least one row; when it touches none,
+// `refusalText` goes to `refusal` and the result is false.
+bool execTouchingRow(QWidget *parent, const QString &statement, const QString &refusalText, QString *refusal);
+
+// Deletes the order's job lines, lines, status lines and document links, then the head,
+// which must exist. Inside the caller's transaction.
+bool deleteOrder(QWidget *parent, const QString &orderKey, QString *refusal);
+
+// The creation steps in one transaction: new key, the next number of the month when the
+// record has none, the head, and for a request (a client given) its accepted line.
+// The new key goes to `orderKey`; nothing stays written after a failure, which is shown
+// to the user.
+bool createOrder(QWidget *parent, const OrderHeadRecord &record, QString *orderKey);
+
+} // namespace OrderStore

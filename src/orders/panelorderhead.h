@@ -1,0 +1,194 @@
+#pragma once
+// The head of a work order or request (tab "Шапка" of the order dock): the order's own
+// fields above the list of the period's orders with its totals row. It proposes the
+// date, the next number and the default firms of a new order (or takes them from the
+// work plan the dock was opened for), saves the head with the accepted status line of a
+// request, deletes an order with everything hanging on it, filters and sorts the list,
+// shows each request's current status and copies an order with its jobs to a new date.
+//
+// Record side: panelorderhead_record.cpp; defaults, numbering and plan:
+// panelorderhead_defaults.cpp; list, filters and totals: panelorderhead_list.cpp;
+// copy: panelorderhead_copy.cpp; the form itself: panelorderhead.cpp.
+#include "orderstore.h"
+#include "qreferencepanel.h"
+
+#include <QDate>
+#include <QStringList>
+
+class PanelPeriodEdit;
+class QDateLineEditWithCalendar;
+class QDivider;
+class QDoubleEdit;
+class QPlainTextEdit;
+class QPopComboBoxWithRefDialog;
+class QPushButton;
+class QSumTableWidget;
+class VisibleRowsFitter;
+struct OrderListCriteria;
+
+class PanelOrderHead : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelOrderHead(QWidget *parent, QString initialCode, bool notify, QString PlanKey, QString OrderKey);
+
+    QString orderKey;            // the order the dock names; kept listed and selected
+    QString planKey;             // the work plan the dock was opened for (plan context)
+    QStringList priorityNames;   // name, code, name, code ...
+    bool firstClearing = true;   // the combos are filled at the first clearing
+
+    // Inputs of the head (direct children of the panel, in the order of creation).
+    QLabel *lblPeriod = nullptr;
+    PanelPeriodEdit *pnlPeriod = nullptr;
+    QLabel *lblOrderType = nullptr;
+    QPopComboBox *cmbOrderType = nullptr;
+    QDivider *divider = nullptr;
+    QLabel *lblOrderDate = nullptr;
+    QDateLineEditWithCalendar *edOrderDate = nullptr;
+    QLabel *lblOrderTime = nullptr;
+    QSelLineEdit *edOrderTime = nullptr;
+    QLabel *lblOrderNumber = nullptr;
+    QSelLineEdit *edOrderNumber = nullptr;
+    QLabel *lblHouse = nullptr;
+    QPopComboBox *cmbHouse = nullptr;
+    QPushButton *pbContextSearchAddress = nullptr;
+    QLabel *lblFlat = nullptr;
+    QSelLineEdit *edFlat = nullptr;
+    QLabel *lblEntrance = nullptr;
+    QSelLineEdit *edEntrance = nullptr;
+    QLabel *lblLevel = nullptr;
+    QSelLineEdit *edLevel = nullptr;
+    QLabel *lblEnterCode = nullptr;
+    QSelLineEdit *edEnterCode = nullptr;
+    QLabel *lblUK = nullptr;
+    QPopComboBox *cmbUK = nullptr;
+    QLabel *lblClient = nullptr;
+    QSelLineEdit *edClient = nullptr;
+    QLabel *lblPhone = nullptr;
+    QSelLineEdit *edPhone = nullptr;
+    QLabel *lblEmail = nullptr;
+    QSelLineEdit *edEmail = nullptr;
+    QLabel *lblPriority = nullptr;
+    QPopComboBox *cmbPriority = nullptr;
+    QLabel *lblServiceFirm = nullptr;
+    QPopComboBox *cmbServiceFirm = nullptr;
+    QLabel *lblAccepter = nullptr;
+    QSelLineEdit *edAccepter = nullptr;
+    QLabel *lblCallReason = nullptr;
+    QPopComboBoxWithRefDialog *cmbCallReason = nullptr;
+    QLabel *lblService = nullptr;
+    QPopComboBoxWithRefDialog *cmbService = nullptr;
+    QLabel *lblSumPlan = nullptr;
+    QDoubleEdit *edSumPlan = nullptr;
+    QLabel *lblSumFact = nullptr;
+    QDoubleEdit *edSumFact = nullptr;
+    QLabel *lblExpenditure = nullptr;
+    QPopComboBoxWithRefDialog *cmbExpenditure = nullptr;
+    QLabel *lblPlan = nullptr;
+    QPopComboBox *cmbPlan = nullptr;
+    QLabel *lblComment = nullptr;
+    QPlainTextEdit *edComment = nullptr;
+    QLabel *lblDesired = nullptr;
+    QLabel *lblStart = nullptr;
+    QLabel *lblEnd = nullptr;
+    QLabel *lblDateStart = nullptr;
+    QDateLineEditWithCalendar *edDateStart = nullptr;
+    QLabel *lblTimeStart = nullptr;
+    QSelLineEdit *edTimeStart = nullptr;
+    QLabel *lblDateEnd = nullptr;
+    QDateLineEditWithCalendar *edDateEnd = nullptr;
+    QLabel *lblTimeEnd = nullptr;
+    QSelLineEdit *edTimeEnd = nullptr;
+    QPushButton *pbFilter = nullptr;
+    QPushButton *pbPrint = nullptr;
+    QPushButton *pbStatus = nullptr;
+    QSumTableWidget *tblSumAdd = nullptr;
+    VisibleRowsFitter *rowsFitter = nullptr;
+
+    // The type code of the head: "1", "2" or "" (none chosen).
+    QString orderType() const;
+    // The head's fields as the statements write them.
+    OrderHeadRecord record() const;
+    // The list's criteria from the filter fields and the context.
+    OrderListCriteria listCriteria() const;
+    // The order date as shown ("dd.MM.yyyy").
+    QString orderDateText() const;
+
+    // Record protocol.
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+    bool postSave() override;
+    bool deleteRecord() override;
+    bool checkInputExtra() override;
+    void fillFields(QSqlQuery query) override;
+    void clearForNew() override;
+
+signals:
+    void OrderKeyChanged(QString OrderKey, bool FocusNeedChange);
+
+public slots:
+    // Record side.
+    void operateSelection(int index) override;
+    void operateSaving() override;
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    void SetFields();
+
+    // Defaults, numbering and plan.
+    void StartComboBox();
+    void SetOrderDateAndNumber(QDate SetFromDate);
+    void SetOrderDateAndNumber();
+    void DateChanged1();
+    void TimeChanged1();
+    void TimeChanged2();
+    void TimeChanged3();
+    void SetFirms();
+    void initFromPlan();
+    void GetOrderInfo();
+    void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
+    void pbContextSearchAddress_clicked();
+    void ContextAddress(QString AddressKey);
+    void pbStatus_clicked();
+    void pbPrint_clicked();
+
+    // List, filters and totals.
+    void populate1();
+    void populate2();
+    void populate();
+    void changeCriteria();
+    void operateColumnsInfo();
+    void ChangeOrder(int colNum);
+    void setPriorityName(int row, QSqlQuery qry);
+    void GetTableSumAdd();
+    void TabDblClicked();
+
+    // Copy.
+    void operateCopying() override;
+    void operateCopyingFromCalendar(QDate NewDate);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createInputs();
+    void arrangeInputs();
+    void connectInputs();
+    QLabel *caption(const QString &name, const QString &narrowText, const QString &wideText, bool bold = false);
+    void setBold(QLabel *label, bool bold);
+    void connectPeriod(bool on);
+    // Empties or fills the desired dates after the order date changed.
+    void applyOrderDateChange();
+    void setPeriodOfDate(const QDate &date);
+    bool refuseWithoutOrder(const QString &text);
+
+    QString shownOrderDate;      // the order date DateChanged1 last saw
+    QString copiedOrderKey;      // while a copy is saved: the order whose jobs it takes
+    bool typeChangeFillsList = true;
+    // While above 0, a change of the list's current row loads no order: the form keeps
+    // what it shows.
+    int loadSuppressed = 0;
+};

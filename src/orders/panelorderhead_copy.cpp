@@ -1,0 +1,65 @@
+// Copy of the chosen order to a new date with all its jobs, materials, machines and
+// personnel: the new head (with the accepted line of a request) and the copied rows are
+// written in one transaction, so that a failure leaves nothing behind.
+#include "panelorderhead.h"
+
+#include "dlgcalendarr.h"
+#include "panelcalendarr.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+
+#include <QApplication>
+
+void PanelOrderHead::operateCopying()
+{
+    if (refuseWithoutOrder(tr("Не выбран наряд-заказ")))
+        return;
+    auto *calendar = new DlgCalendarr(QApplication::activeWindow());
+    connect(calendar->panel, SIGNAL(CalendarrClose(QDate)), this, SLOT(operateCopyingFromCalendar(QDate)));
+    calendar->setWindowTitle(tr("Дата нового наряда"));
+    calendar->show();
+}
+
+void PanelOrderHead::operateCopyingFromCalendar(QDate NewDate)
+{
+    if (refuseWithoutOrder(tr("Не выбран наряд-заказ")))
+        return;
+    const QString oldKey = cmbList->currentCode();
+    const bool request = orderType() == QLatin1String("2");
+    const QString desiredStart = edDateStart->edDate->text();
+    const QString desiredEnd = edDateEnd->edDate->text();
+    recordCode.clear();
+
+    // The fields keep the copied order's values while the list lets go of it.
+    ++loadSuppressed;
+    cmbList->setCurrentIndex(-1);
+    SetOrderDateAndNumber(NewDate);
+    cmbPlan->setCurrentIndex(-1);
+    edTimeStart->clear();
+    edTimeEnd->clear();
+    if (request) {
+        edDateStart->setText(desiredStart);
+        edDateEnd->setText(desiredEnd);
+    } else {
+        edDateStart->setText(orderDateText());
+        edDateEnd->setText(orderDateText());
+    }
+
+    // The record protocol writes the head with a new key and, in the same transaction,
+    // the accepted line of a request and the copied lines (postSave).
+    copiedOrderKey = oldKey;
+    const bool copied = saveRecord();
+    copiedOrderKey.clear();
+    const QString shownKey = copied ? recordCode : oldKey;
+    --loadSuppressed;
+
+    if (copied) {
+        connectPeriod(false);
+        setPeriodOfDate(NewDate);
+        connectPeriod(true);
+    }
+    // The new order, or after a failure the copied one again, is loaded from the list.
+    populate1();
+    cmbList->select(shownKey);
+    emit OrderKeyChanged(cmbList->currentCode(), false);
+}

@@ -1,0 +1,244 @@
+// What the order head proposes for a new order (date, next number, default firms, the
+// work plan's house, firm and date), the desired dates that follow the order date, typed
+// times, the combos' contents and the windows the head opens.
+#include "panelorderhead.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "database.h"
+#include "dlgcallreasons.h"
+#include "dlgcontextsearch.h"
+#include "dlgexpenditures.h"
+#include "dlgzvservices.h"
+#include "durations.h"
+#include "guifunctions.h"
+#include "orderinfokey.h"
+#include "panelcallreasons.h"
+#include "panelcontextsearch.h"
+#include "panelexpenditures.h"
+#include "panelperiodedit.h"
+#include "panelzvservices.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qsumtablewidget.h"
+#include "refbookdates.h"
+#include "sqltextbuilders.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+void PanelOrderHead::StartComboBox()
+{
+    cmbHouse->populate(houseNameQuery());
+    cmbPlan->populate(QStringLiteral("SELECT %2 || ', №'|| WP.Plan_number ||' / '|| H.house_name, WP.Plan_key "
+                                     "FROM %1zv_work_plans WP JOIN %1houses H ON H.house_code = WP.house_code")
+                          .arg(tablePrefix, sqlDateText(QStringLiteral("WP.Plan_date"))));
+    const QString firms = QStringLiteral("SELECT firm_name, firm_code FROM %1firms ORDER BY 1").arg(tablePrefix);
+    cmbUK->populate(firms);
+    cmbServiceFirm->populate(firms);
+    cmbCallReason->cmbComboBox->populate(
+        QStringLiteral("SELECT reason_name, reason_key FROM %1zv_call_reasons WHERE is_group = 0 ORDER BY 1")
+            .arg(tablePrefix));
+    cmbService->cmbComboBox->populate(
+        QStringLiteral("SELECT Service_Name, Service_code FROM %1Zv_Services ORDER BY 1").arg(tablePrefix));
+    cmbExpenditure->cmbComboBox->populate(
+        QStringLiteral("SELECT expenditure_Name, expenditure_code FROM %1expenditures ORDER BY 1").arg(tablePrefix));
+
+    tblSumAdd->setRowCount(1);
+    tblSumAdd->setColumnCount(4);
+    for (int column = 0; column < 4; ++column)
+        tblSumAdd->setItem(0, column, new QTableWidgetItem(column == 0 ? tr("ИТОГО") : QString()));
+    tblSumAdd->applyColumnsInfo();
+}
+
+void PanelOrderHead::SetOrderDateAndNumber()
+{
+    SetOrderDateAndNumber(QDate::currentDate());
+}
+
+void PanelOrderHead::SetOrderDateAndNumber(QDate SetFromDate)
+{
+    edOrderDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
+    edOrderNumber->setText(OrderStore::nextOrderNumber(SetFromDate));
+    applyOrderDateChange();
+}
+
+void PanelOrderHead::DateChanged1()
+{
+    // Leaving the date unchanged (tabbing through a loaded order) keeps the desired dates.
+    if (orderDateText() == shownOrderDate)
+        return;
+    applyOrderDateChange();
+}
+
+void PanelOrderHead::applyOrderDateChange()
+{
+    shownOrderDate = orderDateText();
+    edDateStart->setText(QString());
+    edTimeStart->clear();
+    edDateEnd->setText(QString());
+    edTimeEnd->clear();
+    if (orderType() != QLatin1String("2")) {
+        edDateStart->setText(shownOrderDate);
+        edDateEnd->setText(shownOrderDate);
+    }
+}
+
+void PanelOrderHead::TimeChanged1()
+{
+    edTimeStart->setText(checkTimeOfDay(edTimeStart->text()));
+}
+
+void PanelOrderHead::TimeChanged2()
+{
+    edTimeEnd->setText(checkTimeOfDay(edTimeEnd->text()));
+}
+
+void PanelOrderHead::TimeChanged3()
+{
+    edOrderTime->setText(checkTimeOfDay(edOrderTime->text()));
+}
+
+void PanelOrderHead::SetFirms()
+{
+    const QList<QPair<int, QPopComboBox *>> roles = {{0, cmbUK}, {1, cmbServiceFirm}};
+    for (const auto &role : roles) {
+        QSqlQuery query(mainDatabase);
+        if (!query.exec(QStringLiteral("SELECT firm_code FROM %1zv_contractors WHERE contractor_type = %2")
+                            .arg(tablePrefix, QString::number(role.first))))
+            continue;
+        if (querySize(query, mainDatabase) == 1 && query.next())
+            role.second->select(variantText(query.value(0)));
+    }
+}
+
+void PanelOrderHead::setPeriodOfDate(const QDate &date)
+{
+    pnlPeriod->setPeriod(QString::number(date.year()), QString::number(date.month()));
+}
+
+void PanelOrderHead::initFromPlan()
+{
+    if (!orderKey.isEmpty()) {
+        GetOrderInfo();
+        populate();
+        return;
+    }
+    ++loadSuppressed;
+    tblReference->clearSelection();
+    cmbList->setCurrentIndex(-1);
+    clearWidgets(this);
+    shownOrderDate.clear();
+    --loadSuppressed;
+
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT house_code, firm_code, plan_date FROM zv_work_plans WHERE plan_key =%1")
+                        .arg(sqlValue(planKey)))) {
+        ::errorMessage(this, query);
+        edOrderDate->edDate->setFocus();
+        return;
+    }
+    const bool singlePlan = querySize(query, mainDatabase) == 1;
+    if (!query.next()) {
+        cmbHouse->setCurrentIndex(-1);
+        cmbUK->setCurrentIndex(-1);
+        cmbPlan->setCurrentIndex(-1);
+        edOrderDate->setText(QString());
+        edOrderDate->edDate->setFocus();
+        return;
+    }
+    const QDate planDate = RefBookDates::storedDate(query.value(2));
+    const QString houseCode = variantText(query.value(0));
+    const QString firmCode = variantText(query.value(1));
+    setPeriodOfDate(planDate);
+    cmbHouse->select(houseCode);
+    cmbPlan->select(planKey);
+    edOrderDate->setText(planDate.toString(QStringLiteral("dd.MM.yyyy")));
+    edOrderNumber->setText(OrderStore::nextOrderNumber(planDate));
+    if (singlePlan)
+        cmbUK->select(firmCode);
+    edOrderDate->edDate->setFocus();
+}
+
+void PanelOrderHead::GetOrderInfo()
+{
+    connectPeriod(false);
+    const QDate date = RefBookDates::storedDate(
+        selectValue(QStringLiteral("SELECT order_date FROM %2ZV_Orders WHERE order_key =%1")
+                        .arg(keyLiteral(orderKey), tablePrefix)));
+    if (!date.isValid()) {
+        SetOrderDateAndNumber(QDate::currentDate());
+        cmbHouse->select(selectText(QStringLiteral("SELECT house_code FROM %2zv_work_plans WHERE plan_key =%1")
+                                        .arg(keyLiteral(planKey), tablePrefix)));
+        cmbUK->select(selectText(QStringLiteral("SELECT firm_code FROM %2zv_work_plans WHERE plan_key =%1")
+                                     .arg(keyLiteral(planKey), tablePrefix)));
+    } else {
+        edOrderDate->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
+        setPeriodOfDate(date);
+    }
+    connectPeriod(true);
+}
+
+void PanelOrderHead::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
+{
+    QWidget *parent = QApplication::activeWindow();
+    QReferencePanel *bookPanel = nullptr;
+    QWidget *window = nullptr;
+    if (comboBox == cmbCallReason) {
+        auto *book = new DlgCallReasons(parent, code, true);
+        bookPanel = book->panel;
+        window = book;
+    } else if (comboBox == cmbExpenditure) {
+        auto *book = new DlgExpenditures(parent, code, true);
+        bookPanel = book->panel;
+        window = book;
+    } else if (comboBox == cmbService) {
+        auto *book = new DlgZvServices(parent, code, true);
+        bookPanel = book->panel;
+        window = book;
+    } else {
+        return;
+    }
+    connect(bookPanel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
+    window->show();
+}
+
+void PanelOrderHead::pbContextSearchAddress_clicked()
+{
+    const QString sortKey = QStringLiteral("%1 || %2 || %3 ")
+                                .arg(sqlPadLeft(QStringLiteral("house"), 50, ' '),
+                                     sqlPadLeft(QStringLiteral("case when building IS NULL then '' else building end"),
+                                                50, ' '),
+                                     sqlPadLeft(QStringLiteral("case when structure IS NULL then '' else structure end"),
+                                                50, ' '));
+    auto *search = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("houses"),
+                                        QStringLiteral("house_name"), QStringLiteral("house_code"), sortKey);
+    connect(search->panel, SIGNAL(ContextSearchClose(QString)), this, SLOT(ContextAddress(QString)));
+    search->show();
+}
+
+void PanelOrderHead::ContextAddress(QString AddressKey)
+{
+    cmbHouse->select(AddressKey);
+}
+
+bool PanelOrderHead::refuseWithoutOrder(const QString &text)
+{
+    if (!cmbList->currentCode().isEmpty())
+        return false;
+    QMessageBox::critical(nullptr, tr("Ошибка"), text);
+    return true;
+}
+
+void PanelOrderHead::pbStatus_clicked()
+{
+    // The status window of a request comes with the order's status log.
+    refuseWithoutOrder(tr("Не выбрана заявка для изменения статуса"));
+}
+
+void PanelOrderHead::pbPrint_clicked()
+{
+    // The work-order print form comes with the order's status log.
+    refuseWithoutOrder(tr("Не выбран наряд-заказ"));
+}

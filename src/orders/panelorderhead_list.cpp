@@ -1,0 +1,168 @@
+// The list side of the order head: the criteria taken from the head's fields, the three
+// refreshes, the reaction to a new period, the columns, sorting by the hidden sort keys,
+// the priority names and the totals row.
+#include "panelorderhead.h"
+
+#include "calendardays.h"
+#include "decimaltext.h"
+#include "desktopwidth.h"
+#include "orderlistlayout.h"
+#include "orderlistquery.h"
+#include "panelperiodedit.h"
+#include "qdoubleedit.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpopnamelistcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qsumtablewidget.h"
+#include "visiblerowsfitter.h"
+
+#include <QHeaderView>
+
+OrderListCriteria PanelOrderHead::listCriteria() const
+{
+    OrderListCriteria c;
+    c.orderType = orderType();
+    c.expenditureCode = cmbExpenditure->cmbComboBox->currentCode();
+    c.callReason = cmbCallReason->cmbComboBox->currentCode();
+    c.ukCode = cmbUK->currentCode();
+    c.serviceFirmCode = cmbServiceFirm->currentCode();
+    c.serviceCode = cmbService->cmbComboBox->currentCode();
+    c.sumFact = edSumFact->dbText();
+    c.houseCode = cmbHouse->currentCode();
+    c.year = pnlPeriod->edYear->text();
+    c.month = pnlPeriod->cmbMonth->currentCode();
+    c.planKey = planKey;
+    c.orderKey = orderKey;
+    return c;
+}
+
+void PanelOrderHead::populate1()
+{
+    populateList();
+    // Rows come in the query's order; a sort chosen by a header click is not kept.
+    tblReference->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    GetTableSumAdd();
+    operateColumnsInfo();
+}
+
+void PanelOrderHead::populate2()
+{
+    const QString code = cmbList->currentCode();
+    populate1();
+    cmbList->select(code);
+}
+
+void PanelOrderHead::populate()
+{
+    populate1();
+    if (!orderKey.isEmpty()) {
+        cmbList->select(orderKey);
+        recordCode = cmbList->currentCode();
+        if (cmbList->currentIndex() >= 0)
+            tblReference->selectRow(cmbList->currentIndex());
+    } else {
+        cmbList->setCurrentIndex(-1);
+        tblReference->clearSelection();
+        recordCode.clear();
+    }
+}
+
+void PanelOrderHead::changeCriteria()
+{
+    connectPeriod(false);
+    populateList();
+    GetTableSumAdd();
+    tblReference->clearSelection();
+    SetOrderDateAndNumber(defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
+    connectPeriod(true);
+}
+
+void PanelOrderHead::operateColumnsInfo()
+{
+    const int desktopWidth = availableDesktopWidth();
+    const OrderListLayout layout = orderListLayout(desktopWidth, orderType());
+    tblReference->columnTitles = layout.titles;
+    tblReference->columnWidths = layout.widths;
+    tblReference->hiddenColumns = layout.hidden;
+    tblReference->fillColumn = -1;
+    tblReference->widthMode = 0;
+    tblReference->clearColumnsDecimals();
+    tblReference->setColumnsDecimals({OrderListSumPlan, OrderListSumFact}, 2, 2, false);
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    const int centre = Qt::AlignCenter;
+    tblReference->setColumnAlignments({left, centre, left, right, left, left, left, left, left, left, left, left, left,
+                                       right, right, right, left, right, right, centre});
+    tblReference->setWordWrap(true);
+    tblReference->setTextElideMode(Qt::ElideNone);
+    for (int column = 0; column < OrderListColumnCount; ++column)
+        tblReference->setColumnHidden(column, false);
+    tblReference->setupColumns();
+    rowsFitter->fit();
+
+    tblSumAdd->columnsWidth = orderTotalsWidths(desktopWidth);
+    tblSumAdd->stretchColumn = -1;
+    tblSumAdd->fitMode = 0;
+    tblSumAdd->columnsFormat.rows.clear();
+    tblSumAdd->setColumnsFormat({1, 2}, 2, 2, false);
+    tblSumAdd->setColumnsAlignment({right, right, right, right});
+    for (int column = 0; column < tblSumAdd->columnCount(); ++column) {
+        if (QTableWidgetItem *item = tblSumAdd->item(0, column))
+            item->setTextAlignment(right);
+    }
+    tblSumAdd->applyColumnsInfo();
+}
+
+void PanelOrderHead::ChangeOrder(int colNum)
+{
+    int sortColumn = colNum;
+    switch (colNum) {
+    case OrderListDate: sortColumn = OrderListDateSort; break;
+    case OrderListHouse: sortColumn = OrderListHouseSort; break;
+    case OrderListSumPlan: sortColumn = OrderListSumPlanSort; break;
+    case OrderListSumFact: sortColumn = OrderListSumFactSort; break;
+    default: break;
+    }
+    if (QAbstractItemModel *model = tblReference->model())
+        model->sort(sortColumn, tblReference->horizontalHeader()->sortIndicatorOrder());
+}
+
+void PanelOrderHead::setPriorityName(int row, QSqlQuery qry)
+{
+    QPopStandardItemModel *model = tblReference->popModel;
+    model->setData(model->index(row, OrderListPriority), orderPriorityName(qry.value(OrderListPriority)),
+                   Qt::EditRole);
+}
+
+void PanelOrderHead::GetTableSumAdd()
+{
+    QString plan = QStringLiteral("0");
+    QString fact = QStringLiteral("0");
+    if (const QAbstractItemModel *model = tblReference->model()) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString rowFact = model->index(row, OrderListSumFact).data().toString();
+            if (!rowFact.isEmpty())
+                fact = addNumbers(fact, rowFact);
+            const QString rowPlan = model->index(row, OrderListSumPlan).data().toString();
+            if (!rowPlan.isEmpty())
+                plan = addNumbers(plan, rowPlan);
+        }
+    }
+    for (int column : {1, 2}) {
+        if (!tblSumAdd->item(0, column))
+            tblSumAdd->setItem(0, column, new QTableWidgetItem);
+    }
+    tblSumAdd->item(0, 1)->setData(Qt::EditRole, orderTotalText(plan));
+    tblSumAdd->item(0, 2)->setData(Qt::EditRole, orderTotalText(fact));
+    tblSumAdd->applyColumnsInfo();
+}
+
+void PanelOrderHead::TabDblClicked()
+{
+    const QAbstractItemModel *model = tblReference->model();
+    if (!model)
+        return;
+    const QString key = model->index(tblReference->currentIndex().row(), OrderListKey).data().toString();
+    if (!key.isEmpty())
+        emit OrderKeyChanged(key, true);
+}

@@ -1,0 +1,342 @@
+// The record side of the order head: its SQL texts, loading, saving with the checks and
+// the accepted status line of a request, deletion, clearing and the order type switch.
+#include "panelorderhead.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "guifunctions.h"
+#include "ordercopy.h"
+#include "orderlistquery.h"
+#include "panelperiodedit.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "refbookdates.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTime>
+
+namespace {
+
+const char *const shownDateFormat = "dd.MM.yyyy";
+
+QDate shownDate(const QDateLineEditWithCalendar *edit)
+{
+    return QDate::fromString(edit->edDate->text(), QLatin1String(shownDateFormat));
+}
+
+// A stored time ("hh:mm", or a time value) as the time inputs show it.
+QString shownTime(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.userType() == QMetaType::QTime)
+        return value.toTime().toString(QStringLiteral("HH:mm"));
+    return value.toString().left(5);
+}
+
+} // namespace
+
+QString PanelOrderHead::orderType() const
+{
+    return cmbOrderType->currentCode();
+}
+
+QString PanelOrderHead::orderDateText() const
+{
+    return edOrderDate->edDate->text();
+}
+
+OrderHeadRecord PanelOrderHead::record() const
+{
+    OrderHeadRecord r;
+    r.orderDate = shownDate(edOrderDate);
+    r.orderNumber = edOrderNumber->text();
+    r.ukCode = cmbUK->currentCode();
+    r.serviceFirmCode = cmbServiceFirm->currentCode();
+    r.houseCode = cmbHouse->currentCode();
+    r.flat = edFlat->text();
+    r.entrance = edEntrance->text();
+    r.level = edLevel->text();
+    r.enterCode = edEnterCode->text();
+    r.client = edClient->text();
+    r.phone = edPhone->text();
+    r.callReason = cmbCallReason->cmbComboBox->currentCode();
+    r.priority = cmbPriority->currentCode();
+    r.executeDateStart = shownDate(edDateStart);
+    r.executeDateEnd = shownDate(edDateEnd);
+    r.executeTimeStart = edTimeStart->text();
+    r.executeTimeEnd = edTimeEnd->text();
+    r.accepter = edAccepter->text();
+    r.comment = edComment->toPlainText();
+    r.planKey = cmbPlan->currentCode();
+    r.sumFact = edSumFact->dbText();
+    r.sumPlan = edSumPlan->dbText();
+    r.serviceCode = cmbService->cmbComboBox->currentCode();
+    r.expenditureCode = cmbExpenditure->cmbComboBox->currentCode();
+    r.orderTime = edOrderTime->text();
+    r.email = edEmail->text();
+    return r;
+}
+
+// ---- SQL texts ----------------------------------------------------------------------
+
+QString PanelOrderHead::selectQuery()
+{
+    return QStringLiteral("SELECT order_key, order_date, order_number, UK_code, ServiseFirm_code, house_code, "
+                          "object_info, entrance, level_num, enter_code, client, telefon, call_reason, priority, "
+                          "execute_date_start, execute_date_end, execute_time_start, execute_time_end, "
+                          "accepter_name, comment, plan_key, sum_fact, sum_plan, service_code, expenditure_code, "
+                          "order_time, email FROM %2ZV_Orders WHERE order_key =%1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelOrderHead::updateQuery()
+{
+    return OrderStore::updateStatement(cmbList->currentCode(), record());
+}
+
+QString PanelOrderHead::insertQuery()
+{
+    // No key (its query failed and was reported): no statement, so that nothing is
+    // written under a key the database would choose itself.
+    if (recordCode.isEmpty())
+        return QString();
+    // A new order keeps the plan chosen in the form; without one, the plan the dock
+    // was opened for.
+    OrderHeadRecord r = record();
+    if (r.planKey.isEmpty())
+        r.planKey = planKey;
+    return OrderStore::insertStatement(recordCode, r);
+}
+
+QString PanelOrderHead::deleteQuery()
+{
+    return OrderStore::deleteStatement(cmbList->currentCode());
+}
+
+QString PanelOrderHead::listQuery()
+{
+    return orderListQuery(listCriteria());
+}
+
+void PanelOrderHead::beforeInsert()
+{
+    recordCode = OrderStore::newOrderKey();
+}
+
+bool PanelOrderHead::postSave()
+{
+    if (orderType() == QLatin1String("2")
+        && !OrderStore::writeAcceptedStatus(this, recordCode, shownDate(edOrderDate), edOrderTime->text(), &refusal))
+        return false;
+    // A copy takes the jobs of the copied order along with the new head.
+    return copiedOrderKey.isEmpty() || OrderCopy::copyLines(this, copiedOrderKey, recordCode);
+}
+
+bool PanelOrderHead::deleteRecord()
+{
+    return OrderStore::deleteOrder(this, cmbList->currentCode(), &refusal);
+}
+
+// ---- loading ----------------------------------------------------------------------------
+
+void PanelOrderHead::operateSelection(int index)
+{
+    if (loadSuppressed > 0)
+        return;
+    const QString code = cmbList->currentCode();
+    // Loading may refill the list (another type); the order stays the one chosen and is
+    // not loaded a second time.
+    ++loadSuppressed;
+    if (index < 0) {
+        tblReference->clearSelection();
+        clearForNew();
+    } else {
+        loadRecord();
+    }
+    cmbList->select(code);
+    if (cmbList->currentIndex() >= 0)
+        tblReference->selectRow(cmbList->currentIndex());
+    --loadSuppressed;
+    emit rowSelected(cmbList->currentCode());
+    edOrderDate->edDate->setFocus();
+}
+
+void PanelOrderHead::fillFields(QSqlQuery query)
+{
+    cmbOrderType->select(query.value(10).isNull() ? QStringLiteral("1") : QStringLiteral("2"));
+    edOrderDate->setText(RefBookDates::shownText(query.value(1)));
+    shownOrderDate = orderDateText();
+    edOrderNumber->setText(query.value(2).toString());
+    cmbUK->select(variantText(query.value(3)));
+    cmbServiceFirm->select(variantText(query.value(4)));
+    cmbHouse->select(variantText(query.value(5)));
+    edFlat->setText(query.value(6).toString());
+    edEntrance->setText(variantText(query.value(7)));
+    edLevel->setText(variantText(query.value(8)));
+    edEnterCode->setText(variantText(query.value(9)));
+    edClient->setText(variantText(query.value(10)));
+    edPhone->setText(variantText(query.value(11)));
+    cmbCallReason->cmbComboBox->select(variantText(query.value(12)));
+    cmbPriority->select(variantText(query.value(13)));
+    edDateStart->setText(RefBookDates::shownText(query.value(14)));
+    edDateEnd->setText(RefBookDates::shownText(query.value(15)));
+    edTimeStart->setText(shownTime(query.value(16)));
+    edTimeEnd->setText(shownTime(query.value(17)));
+    edAccepter->setText(variantText(query.value(18)));
+    edComment->setPlainText(query.value(19).toString());
+    cmbPlan->select(variantText(query.value(20)));
+    edSumFact->setText(variantText(query.value(21)));
+    edSumPlan->setText(variantText(query.value(22)));
+    cmbService->cmbComboBox->select(variantText(query.value(23)));
+    cmbExpenditure->cmbComboBox->select(variantText(query.value(24)));
+    edOrderTime->setText(shownTime(query.value(25)));
+    edEmail->setText(variantText(query.value(26)));
+    emit OrderKeyChanged(variantText(query.value(0)), false);
+}
+
+void PanelOrderHead::clearForNew()
+{
+    // The period and the type are the list's filters as well: they stay.
+    clearWidgets(this, lblOrderDate, nullptr);
+    shownOrderDate.clear();
+    afterClear();
+}
+
+// ---- saving -------------------------------------------------------------------------------
+
+bool PanelOrderHead::checkInputExtra()
+{
+    static const QRegularExpression timeOfDay(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
+    for (QDateLineEditWithCalendar *date : {edOrderDate, edDateStart, edDateEnd}) {
+        const QString text = date->edDate->text();
+        if (!text.isEmpty() && !shownDate(date).isValid()) {
+            QMessageBox::critical(nullptr, tr("Ошибка"), tr("Дата \"%1\" введена неверно.").arg(text));
+            date->edDate->setFocus();
+            return false;
+        }
+    }
+    for (QSelLineEdit *time : {edOrderTime, edTimeStart, edTimeEnd}) {
+        const QString text = time->text();
+        if (!text.isEmpty() && !timeOfDay.match(text).hasMatch()) {
+            QMessageBox::critical(nullptr, tr("Ошибка"), tr("Время \"%1\" введено неверно (чч:мм).").arg(text));
+            time->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void PanelOrderHead::operateSaving()
+{
+    if (orderType() == QLatin1String("2") && edOrderTime->text().isEmpty()) {
+        const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+        if (QMessageBox::question(this, tr("Время поступления заявки"),
+                                  tr("Установить текущее время (%1) в качестве времени поступления заявки?").arg(now),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+            == QMessageBox::Yes)
+            edOrderTime->setText(now);
+    }
+    if (!fineFields())
+        return;
+    const QString ownKey = cmbList->currentCode();
+    if (!OrderStore::duplicateOrderKey(shownDate(edOrderDate), edOrderNumber->text(), ownKey).isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"),
+                              tr("Наряд-заказ с таким номером и такой датой уже существует. Информация не сохранена! "));
+        edOrderDate->edDate->setFocus();
+        return;
+    }
+    const bool openLines = orderType() == QLatin1String("1") && ownKey.isEmpty();
+    if (!saveRecord())
+        return;
+    const QString savedKey = recordCode;
+    populate();
+    cmbList->select(savedKey);
+    emit OrderKeyChanged(savedKey, openLines);
+}
+
+// ---- clearing and the type ------------------------------------------------------------------
+
+void PanelOrderHead::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelOrderHead::operateClearing(bool changeFocus)
+{
+    connectPeriod(false);
+    if (firstClearing) {
+        StartComboBox();
+        firstClearing = false;
+    }
+    if (!planKey.isEmpty()) {
+        initFromPlan();
+        edOrderDate->edDate->setFocus();
+    } else {
+        pnlPeriod->setPeriod(currentYear, currentMonth);
+        populate();
+        // Without clearing the inputs, an order the dock names that the list has just
+        // loaded stays as it is stored: no new date, number or type over it.
+        const bool keepLoaded = !changeFocus && !cmbList->currentCode().isEmpty();
+        const QString listedType = orderType();
+        // The list is filled once more below, and only when the type ends up changed.
+        typeChangeFillsList = false;
+        if (changeFocus) {
+            ++loadSuppressed;
+            clearWidgets(this);
+            shownOrderDate.clear();
+            tblReference->clearSelection();
+            cmbList->setCurrentIndex(-1);
+            --loadSuppressed;
+            recordCode.clear();
+            emit OrderKeyChanged(QString(), false);
+        }
+        if (!keepLoaded)
+            cmbOrderType->select(isRequestDeskUser() ? QStringLiteral("2") : adjustmentValue(QStringLiteral("500")));
+        typeChangeFillsList = true;
+        if (orderType() != listedType)
+            populate();
+        if (!keepLoaded) {
+            SetOrderDateAndNumber(QDate::currentDate());
+            SetFirms();
+        }
+    }
+    operateColumnsInfo();
+    emit OrderKeyChanged(cmbList->currentCode(), false);
+    edOrderDate->edDate->setFocus();
+    edOrderDate->edDate->setCursorPosition(0);
+    connectPeriod(true);
+}
+
+void PanelOrderHead::SetFields()
+{
+    const bool request = orderType() == QLatin1String("2");
+    pbStatus->setVisible(request);
+    lblList->setText(request ? tr("Список\nзаявок") : tr("Список\nнаряд-\nзаказов"));
+    setBold(lblClient, request);
+    setBold(lblOrderTime, request);
+    edClient->setProperty("necessary", request ? tr("Введите данные заявителя") : QString());
+    edOrderTime->setProperty("necessary", request ? tr("Введите время поступления заявки") : QString());
+    if (!typeChangeFillsList)
+        return;
+    // The list of the new type; the order on the form stays chosen while it is listed.
+    const QString code = cmbList->currentCode();
+    if (code.isEmpty()) {
+        populate();
+        return;
+    }
+    ++loadSuppressed;
+    populate();
+    cmbList->select(code);
+    if (cmbList->currentIndex() >= 0)
+        tblReference->selectRow(cmbList->currentIndex());
+    else
+        tblReference->clearSelection();
+    --loadSuppressed;
+}

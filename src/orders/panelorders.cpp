@@ -1,0 +1,122 @@
+#include "panelorders.h"
+
+#include "orderinfokey.h"
+#include "panelorderhead.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "worktabs.h"
+
+#include <QGridLayout>
+#include <QScrollArea>
+#include <QTabWidget>
+
+namespace {
+
+const int headTab = 0;
+const int linesTab = 1;
+
+} // namespace
+
+PanelOrders::PanelOrders(QWidget *parent, QString infoKey)
+    : QAbstractBasePanel(parent, DeferredInit)
+{
+    setObjectName(QStringLiteral("PanelOrders"));
+    GetInfoFromInfoKey(infoKey);
+
+    const WorkTabs frame = createWorkTabs(this);
+    gridLayout = frame.grid;
+    tabs = frame.tabs;
+
+    head = new PanelOrderHead(this, QString(), true, planKey, orderKey);
+    // On a desktop narrower than the head's fields the page scrolls instead of widening
+    // the main window past the screen.
+    auto *headPage = new QScrollArea(this);
+    headPage->setObjectName(QStringLiteral("headPage"));
+    headPage->setFrameShape(QFrame::NoFrame);
+    headPage->setWidgetResizable(true);
+    headPage->setWidget(head);
+    tabs->addTab(headPage, tr("Шапка"));
+    // The jobs of the order take this page.
+    lines = new QWidget(this);
+    lines->setObjectName(QStringLiteral("lines"));
+    tabs->addTab(lines, tr("Состав"));
+
+    connect(head, SIGNAL(OrderKeyChanged(QString,bool)), this, SLOT(ChangePlanOrderKey(QString,bool)));
+    connect(tabs, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
+}
+
+QString PanelOrders::updateQuery() { return QString(); }
+QString PanelOrders::insertQuery() { return QString(); }
+QString PanelOrders::selectQuery() { return QString(); }
+QString PanelOrders::deleteQuery() { return QString(); }
+QString PanelOrders::listQuery() { return QString(); }
+void PanelOrders::fillFields(QSqlQuery) {}
+void PanelOrders::beforeInsert() {}
+
+void PanelOrders::GetInfoFromInfoKey(QString InfoKey)
+{
+    const OrderInfoKey parts = OrderInfoKey::parse(InfoKey);
+    planKey = parts.planKey;
+    orderKey = parts.orderKey;
+}
+
+void PanelOrders::enableLinesForChosenOrder()
+{
+    tabs->setTabEnabled(linesTab, !head->cmbList->currentCode().isEmpty());
+}
+
+void PanelOrders::ChangeOrderKeyFromMain(QString InfoKey)
+{
+    GetInfoFromInfoKey(InfoKey);
+    head->planKey = planKey;
+    head->orderKey = orderKey;
+    head->initFromPlan();
+    enableLinesForChosenOrder();
+}
+
+void PanelOrders::ChangePlanOrderKey(QString OrderKey, bool NeedFocusChange)
+{
+    tabs->setTabEnabled(linesTab, !OrderKey.isEmpty());
+    if (NeedFocusChange)
+        GoToLines();
+}
+
+void PanelOrders::GoToLines()
+{
+    tabs->setTabEnabled(linesTab, true);
+    tabs->setCurrentIndex(linesTab);
+    operateSelection();
+}
+
+void PanelOrders::operateSelection()
+{
+    if (tabs->currentIndex() == headTab)
+        head->populate();
+}
+
+void PanelOrders::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelOrders::operateClearing(bool)
+{
+    if (tabs->currentIndex() == headTab)
+        head->operateClearing(false);
+    enableLinesForChosenOrder();
+}
+
+void PanelOrders::operateTabChanged()
+{
+    if (tabs->currentIndex() == headTab)
+        head->edOrderDate->edDate->QWidget::setFocus(Qt::OtherFocusReason);
+    else
+        lines->setFocus(Qt::OtherFocusReason);
+}
+
+void PanelOrders::FromUpdateSum(QString, QString)
+{
+    const QString code = head->cmbList->currentCode();
+    head->populate1();
+    head->cmbList->select(code);
+}

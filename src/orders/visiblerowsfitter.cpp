@@ -1,0 +1,39 @@
+#include "visiblerowsfitter.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+
+VisibleRowsFitter::VisibleRowsFitter(QTableView *view)
+    : QObject(view)
+    , view(view)
+{
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &VisibleRowsFitter::fit);
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &VisibleRowsFitter::fit);
+    view->viewport()->installEventFilter(this);
+}
+
+bool VisibleRowsFitter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view->viewport() && event->type() == QEvent::Resize)
+        fit();
+    return QObject::eventFilter(watched, event);
+}
+
+void VisibleRowsFitter::fit()
+{
+    if (fitting || !view->model())
+        return;
+    fitting = true;
+    const int rows = view->model()->rowCount();
+    const int bottom = view->viewport()->height();
+    for (int row = qMax(0, view->rowAt(0)); row < rows; ++row) {
+        if (view->isRowHidden(row))
+            continue;
+        if (view->rowViewportPosition(row) > bottom)
+            break;
+        view->resizeRowToContents(row);
+    }
+    fitting = false;
+}

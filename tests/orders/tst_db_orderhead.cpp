@@ -1,0 +1,537 @@
+// The order head in the order dock of the main window, opened by its menu over a real
+// database: the road of an order and of a request (required fields, the receipt time
+// question, duplicates, the accepted status line), the type read from the applicant,
+// deletion with everything hanging on the order, the request-desk user, the dock's
+// context keys, the defaults of a new order, the plan prefill and the list's widths.
+#include "orderharness.h"
+
+#include "dlgcallreasons.h"
+#include "dlgcontextsearch.h"
+#include "panelcallreasons.h"
+#include "panelcontextsearch.h"
+#include "decimaltext.h"
+#include "qdoubleedit.h"
+#include "qsumtablewidget.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using namespace OrderTest;
+
+class TestOrderHead : public QObject
+{
+    Q_OBJECT
+
+private:
+    QDate today = QDate::currentDate();
+
+    static int count(const QString &sql) { return value(sql).toInt(); }
+
+    // A new order of the default type with everything required filled but `skip`.
+    static void fillRequired(OrderDock &dock, const QString &type, const QString &skip)
+    {
+        PanelOrderHead *head = dock.head;
+        head->cmbOrderType->select(type);
+        if (skip == QLatin1String("date"))
+            head->edOrderDate->setText(QString());
+        if (skip == QLatin1String("number"))
+            head->edOrderNumber->setText(QString());
+        if (skip != QLatin1String("house"))
+            head->cmbHouse->select(QStringLiteral("2"));
+        if (skip == QLatin1String("uk"))
+            head->cmbUK->setCurrentIndex(-1);
+        if (type == QLatin1String("2")) {
+            if (skip != QLatin1String("client"))
+                OrderDock::type(head->edClient, QStringLiteral("Петрова А. С."));
+            if (skip != QLatin1String("time"))
+                OrderDock::type(head->edOrderTime, QStringLiteral("0930"));
+        }
+    }
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(fixtureSql());
+        userOkCode.clear();
+        setCurrentPeriod();
+        setAvailableDesktopWidth(1920);
+    }
+
+    void cleanup()
+    {
+        setAvailableDesktopWidth(0);
+        userOkCode.clear();
+        TestDb::closeMain();
+    }
+
+    void menuOpensANewOrder()
+    {
+        OrderDock dock;
+        QVERIFY(dock.window->ui->actOrders->isEnabled());
+        QVERIFY(dock.isOpen());
+        QCOMPARE(dock.dockWidget->windowTitle(), QStringLiteral("Наряд-заказы"));
+        PanelOrderHead *head = dock.head;
+        QCOMPARE(head->orderType(), QStringLiteral("1"));
+        QCOMPARE(head->orderDateText(), today.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("1"));
+        // An order without request wants its desired dates on the order date.
+        QCOMPARE(head->edDateStart->edDate->text(), head->orderDateText());
+        QCOMPARE(head->edDateEnd->edDate->text(), head->orderDateText());
+        QCOMPARE(head->cmbUK->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->cmbServiceFirm->currentCode(), QStringLiteral("2"));
+        QVERIFY(!dock.dock->tabs->isTabEnabled(1));
+        QCOMPARE(head->cmbCallReason->cmbComboBox->count(), 2); // groups are not offered
+    }
+
+    void requiredFields_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("skip");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("date") << "1" << "date" << "Введите дату";
+        QTest::newRow("number") << "1" << "number" << "Введите номер";
+        QTest::newRow("house") << "1" << "house" << "Выберите дом";
+        QTest::newRow("management company") << "1" << "uk" << "Выберите управляющую компанию";
+        QTest::newRow("applicant of a request") << "2" << "client" << "Введите данные заявителя";
+        QTest::newRow("receipt time declined") << "2" << "time" << "Введите время поступления заявки";
+    }
+
+    void requiredFields()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, skip);
+        QFETCH(QString, message);
+        OrderDock dock;
+        fillRequired(dock, type, skip);
+        DialogAnswerer answerer({QMessageBox::No});
+        dock.save();
+        QCOMPARE(answerer.texts.last(), message);
+        QCOMPARE(answerer.titles.last(), QStringLiteral("Не введено обязательное поле"));
+        if (skip == QLatin1String("time"))
+            QCOMPARE(answerer.titles.first(), QStringLiteral("Время поступления заявки"));
+        QCOMPARE(count("SELECT count(*) FROM ZV_Orders"), 0);
+        QCOMPARE(count("SELECT count(*) FROM ZV_Orders_log"), 0);
+    }
+
+    void requestTakesTheCurrentTimeAndItsAcceptedLine()
+    {
+        OrderDock dock;
+        fillRequired(dock, QStringLiteral("2"), QStringLiteral("time"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        dock.save();
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Время поступления заявки")});
+        QVERIFY(answerer.texts.first().startsWith(QStringLiteral("Установить текущее время (")));
+        const QString time = value("SELECT order_time FROM ZV_Orders");
+        QVERIFY2(QTime::fromString(time, QStringLiteral("hh:mm")).isValid(), qPrintable(time));
+        QCOMPARE(rows("SELECT order_key, status_key, cast(date_start as text), time_start, date_end, time_end, "
+                      "worker_key FROM ZV_Orders_log"),
+                 QStringList{QStringLiteral("1|30022|%1|%2|||").arg(today.toString(Qt::ISODate), time)});
+        // The saved request stays on the form, selected in the list, as a request.
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(dock.listCell("1", OrderListStatusOrPlan), QStringLiteral("принята"));
+        QVERIFY(dock.dock->tabs->isTabEnabled(1));
+        QCOMPARE(dock.dock->tabs->currentIndex(), 0);
+    }
+
+    void acceptedLineMovesWithTheRequestAndIsNeverDoubled()
+    {
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        fillRequired(dock, QStringLiteral("2"), QString());
+        DialogAnswerer answerer;
+        dock.save();
+        QCOMPARE(count("SELECT count(*) FROM ZV_Orders_log"), 1);
+
+        const QDate other = today.day() > 1 ? today.addDays(-1) : today.addDays(1);
+        dock.typeDate(head->edOrderDate, other.toString(QStringLiteral("dd.MM.yyyy")));
+        OrderDock::type(head->edOrderTime, QStringLiteral("25"));
+        QCOMPARE(head->edOrderTime->text(), QStringLiteral("2"));
+        OrderDock::type(head->edOrderTime, QStringLiteral("1745"));
+        QCOMPARE(head->edOrderTime->text(), QStringLiteral("17:45"));
+        dock.save();
+        const QStringList moved{QStringLiteral("30022|%1|17:45").arg(other.toString(Qt::ISODate))};
+        QCOMPARE(rows("SELECT status_key, cast(date_start as text), time_start FROM ZV_Orders_log"), moved);
+
+        // Made an order without request, it leaves its status line alone (the dock
+        // names the order, so that the list keeps it whatever the type).
+        dock.window->GoToOrderPanel(QString(), QString(), QString(), QStringLiteral("1"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->orderType(), QStringLiteral("2"));
+        head->cmbOrderType->select(QStringLiteral("1"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        OrderDock::type(head->edOrderTime, QStringLiteral("0800"));
+        dock.save();
+        QCOMPARE(rows("SELECT status_key, cast(date_start as text), time_start FROM ZV_Orders_log"), moved);
+        QCOMPARE(rows("SELECT order_key, order_time FROM ZV_Orders"), QStringList{QStringLiteral("1|08:00")});
+        QVERIFY2(answerer.titles.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+    }
+
+    void newOrderWithoutRequestOpensItsJobs()
+    {
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code) "
+                                   "VALUES (3, '17', '%1', 2);\n")
+                        .arg(dbDate(today)));
+        OrderDock dock;
+        fillRequired(dock, QStringLiteral("1"), QString());
+        dock.head->cmbPlan->select(QStringLiteral("3"));
+        OrderDock::type(dock.head->edFlat, QStringLiteral("кв. 'угловая' %2"));
+        dock.head->edComment->setPlainText(QString(600, QLatin1Char('x')));
+        DialogAnswerer answerer;
+        dock.save();
+        QCOMPARE(rows("SELECT order_key, order_number, house_code, client, object_info, UK_code, "
+                      "ServiseFirm_code, plan_key FROM ZV_Orders"),
+                 QStringList{QStringLiteral("1|1|2||кв. 'угловая' %2|1|2|3")});
+        QCOMPARE(value("SELECT comment FROM ZV_Orders").size(), 500);
+        QCOMPARE(count("SELECT count(*) FROM ZV_Orders_log"), 0);
+        QVERIFY(dock.dock->tabs->isTabEnabled(1));
+        QCOMPARE(dock.dock->tabs->currentIndex(), 1);
+    }
+
+    void duplicateDateAndNumberRefused()
+    {
+        TESTDB_EXEC(insertOrderSql(7, today, QStringLiteral("5"), 1));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("6"));
+        fillRequired(dock, QStringLiteral("1"), QString());
+        OrderDock::type(head->edOrderNumber, QStringLiteral("5"));
+        DialogAnswerer answerer;
+        dock.save();
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка")});
+        QCOMPARE(answerer.texts.first(),
+                 QStringLiteral("Наряд-заказ с таким номером и такой датой уже существует. Информация не сохранена! "));
+        QCOMPARE(count("SELECT count(*) FROM ZV_Orders"), 1);
+
+        // The stored order itself keeps its date and number when saved again.
+        head->cmbList->select(QStringLiteral("7"));
+        OrderDock::type(head->edFlat, QStringLiteral("12"));
+        dock.save();
+        QCOMPARE(answerer.titles.size(), 1);
+        QCOMPARE(rows("SELECT order_key, order_number, object_info FROM ZV_Orders"),
+                 QStringList{QStringLiteral("7|5|12")});
+
+        // A number with a quote is looked for as typed.
+        QTest::keyClick(head->edFlat, Qt::Key_Escape);
+        fillRequired(dock, QStringLiteral("1"), QString());
+        OrderDock::type(head->edOrderNumber, QStringLiteral("5'А"));
+        dock.save();
+        QCOMPARE(rows("SELECT order_number FROM ZV_Orders WHERE order_key = 8"), QStringList{"5'А"});
+        QTest::keyClick(head->edFlat, Qt::Key_Escape);
+        fillRequired(dock, QStringLiteral("1"), QString());
+        OrderDock::type(head->edOrderNumber, QStringLiteral("5'А"));
+        dock.save();
+        QCOMPARE(answerer.titles.size(), 2);
+        QCOMPARE(value("SELECT count(*) FROM ZV_Orders"), QStringLiteral("2"));
+    }
+
+    void largeSumsKeepTheirKopecks()
+    {
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1, QString(), QStringLiteral(", sum_plan, sum_fact"),
+                                   QStringLiteral(", 12345678.99, 98765432.1")));
+        OrderDock dock;
+        dock.head->cmbList->select(QStringLiteral("1"));
+        DialogAnswerer answerer;
+        dock.save();
+        QVERIFY(compareNumbers(value("SELECT sum_plan FROM ZV_Orders"), QStringLiteral("="),
+                               QStringLiteral("12345678.99")));
+        QVERIFY(compareNumbers(value("SELECT sum_fact FROM ZV_Orders"), QStringLiteral("="),
+                               QStringLiteral("98765432.10")));
+    }
+
+    void typeFollowsTheApplicant()
+    {
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1));
+        TESTDB_EXEC(insertOrderSql(2, today, QStringLiteral("2"), 1, QStringLiteral("Иванов И. И.")));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbOrderType->setCurrentIndex(-1);
+        QCOMPARE(dock.listKeys(), (QStringList{"1", "2"}));
+
+        head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(head->orderType(), QStringLiteral("1"));
+        QVERIFY(!head->pbStatus->isVisibleTo(head));
+        QVERIFY(head->edClient->property("necessary").toString().isEmpty());
+        QCOMPARE(head->lblClient->font().weight(), 50);
+
+        head->cmbOrderType->setCurrentIndex(-1);
+        head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(head->orderType(), QStringLiteral("2"));
+        QVERIFY(head->pbStatus->isVisibleTo(head));
+        QCOMPARE(head->edClient->property("necessary").toString(), QStringLiteral("Введите данные заявителя"));
+        QCOMPARE(head->edOrderTime->property("necessary").toString(),
+                 QStringLiteral("Введите время поступления заявки"));
+        QCOMPARE(head->lblList->text(), QStringLiteral("Список\nзаявок"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+
+        // An order without request given an applicant is stored with it and comes back
+        // as a request.
+        head->cmbOrderType->setCurrentIndex(-1);
+        head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(head->orderType(), QStringLiteral("1"));
+        OrderDock::type(head->edClient, QStringLiteral("Сидоров"));
+        DialogAnswerer answerer;
+        dock.save();
+        QCOMPARE(value("SELECT client FROM ZV_Orders WHERE order_key = 1"), QStringLiteral("Сидоров"));
+        head->cmbOrderType->setCurrentIndex(-1);
+        head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(head->orderType(), QStringLiteral("2"));
+    }
+
+    void leavingAnUnchangedDateKeepsTheDesiredTimes()
+    {
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1, QString(),
+                                   QStringLiteral(", execute_date_start, execute_time_start"),
+                                   QStringLiteral(", '%1', '10:00'").arg(dbDate(today))));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(head->edTimeStart->text(), QStringLiteral("10:00"));
+        head->edOrderDate->edDate->setFocus();
+        QTest::keyClick(head->edOrderDate->edDate, Qt::Key_Tab);
+        QCOMPARE(head->edTimeStart->text(), QStringLiteral("10:00"));
+        // A changed date of an order without request: both desired dates follow it,
+        // the times go.
+        const QDate other = today.day() > 1 ? today.addDays(-1) : today.addDays(1);
+        dock.typeDate(head->edOrderDate, other.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(head->edTimeStart->text(), QString());
+        QCOMPARE(head->edDateStart->edDate->text(), other.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(head->edDateEnd->edDate->text(), other.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+
+    void deletionTakesEverythingOfTheOrder()
+    {
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1, QStringLiteral("Иванов")));
+        TESTDB_EXEC(insertOrderSql(2, today, QStringLiteral("2"), 1, QStringLiteral("Петров")));
+        for (int order : {1, 2}) {
+            const QString o = QString::number(order);
+            TESTDB_EXEC(QStringLiteral("INSERT INTO ZV_Order_Lines (line_key, order_key, plan) VALUES (%1, %2, 0);\n"
+                                       "INSERT INTO ZV_Order_Lines (line_key, order_key, plan) VALUES (%3, %2, 1);\n"
+                                       "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key) VALUES (%2, %3);\n"
+                                       "INSERT INTO ZV_Orders_log (line_key, order_key, status_key) VALUES (%2, %2, 30022);\n"
+                                       "INSERT INTO zv_scanned_documents (document_key, Order_key) VALUES (%2, %2);\n")
+                            .arg(QString::number(order * 10), o, QString::number(order * 10 + 1)));
+        }
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbOrderType->select(QStringLiteral("2"));
+        head->cmbList->select(QStringLiteral("1"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        QTest::keyClick(head->edFlat, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалить наряд-заказ?")});
+        QCOMPARE(rows("SELECT order_key FROM ZV_Orders"), QStringList{"2"});
+        QCOMPARE(rows("SELECT order_key FROM ZV_Order_Lines"), (QStringList{"2", "2"}));
+        QCOMPARE(rows("SELECT line_key FROM ZV_Order_Job_Lines"), QStringList{"21"});
+        QCOMPARE(rows("SELECT order_key FROM ZV_Orders_log"), QStringList{"2"});
+        QCOMPARE(rows("SELECT Order_key FROM zv_scanned_documents"), QStringList{"2"});
+        // Cleared to a new order of the default type.
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(head->orderType(), QStringLiteral("1"));
+        head->cmbOrderType->select(QStringLiteral("2"));
+        QCOMPARE(dock.listKeys(), QStringList{"2"});
+
+        // An order deleted meanwhile by another user: refused, and its rows stay.
+        head->cmbList->select(QStringLiteral("2"));
+        TESTDB_EXEC("DELETE FROM ZV_Orders WHERE order_key = 2;\n");
+        head->operateDeletion();
+        QCOMPARE(answerer.titles.last(), QStringLiteral("Внимание!"));
+        QVERIFY(answerer.texts.last().startsWith(QStringLiteral("Запись не удалена")));
+        QCOMPARE(rows("SELECT order_key FROM ZV_Order_Lines"), (QStringList{"2", "2"}));
+        QCOMPARE(rows("SELECT order_key FROM ZV_Orders_log"), QStringList{"2"});
+    }
+
+    void requestDeskUser()
+    {
+        userOkCode = QStringLiteral("7");
+        OrderDock dock;
+        QVERIFY(dock.isOpen());
+        QCOMPARE(dock.dockWidget->windowTitle(), QStringLiteral("Заявки"));
+        QVERIFY(!dock.head->cmbOrderType->isVisibleTo(dock.head));
+        QVERIFY(!dock.head->lblOrderType->isVisibleTo(dock.head));
+        QCOMPARE(dock.head->orderType(), QStringLiteral("2"));
+        QCOMPARE(dock.head->edDateStart->edDate->text(), QString());
+        QTest::keyClick(dock.head->edFlat, Qt::Key_Escape);
+        QCOMPARE(dock.head->orderType(), QStringLiteral("2"));
+    }
+
+    void infoKeys_data()
+    {
+        QTest::addColumn<QString>("infoKey");
+        QTest::addColumn<QString>("planKey");
+        QTest::addColumn<QString>("orderKey");
+        QTest::newRow("menu") << "" << "" << "";
+        QTest::newRow("plan head") << "12;;;" << "12" << "";
+        QTest::newRow("plan line with its order") << "12;const;7;345" << "12" << "345";
+        QTest::newRow("bare plan key") << "12" << "12" << "";
+        QTest::newRow("fifth part") << "1;2;3;4;5" << "1" << "4;5";
+    }
+
+    void infoKeys()
+    {
+        QFETCH(QString, infoKey);
+        QFETCH(QString, planKey);
+        QFETCH(QString, orderKey);
+        PanelOrders panel(nullptr, infoKey);
+        QCOMPARE(panel.planKey, planKey);
+        QCOMPARE(panel.orderKey, orderKey);
+        QCOMPARE(panel.head->planKey, planKey);
+        QCOMPARE(panel.head->orderKey, orderKey);
+    }
+
+    void defaultFirmsOnlyWhenUnambiguous()
+    {
+        TESTDB_EXEC("INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (3, 1);\n");
+        OrderDock dock;
+        QCOMPARE(dock.head->cmbUK->currentCode(), QStringLiteral("1"));
+        QCOMPARE(dock.head->cmbServiceFirm->currentCode(), QString());
+    }
+
+    void newOrderFromAWorkPlan()
+    {
+        // The plan's organisation is a column of the work-plan subsystem.
+        if (!mainDatabase.record(QStringLiteral("zv_work_plans")).contains(QStringLiteral("firm_code")))
+            TESTDB_EXEC("ALTER TABLE zv_work_plans ADD COLUMN firm_code INTEGER;\n");
+        const QDate planDate(2019, 3, 14);
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, firm_code) "
+                                   "VALUES (7, 'П-3', '%1', 2, 3);\n")
+                        .arg(dbDate(planDate)));
+        TESTDB_EXEC(insertOrderSql(4, QDate(2019, 3, 2), QStringLiteral("4"), 1));
+        OrderDock dock({QStringLiteral("7"), QString(), QString(), QString()});
+        PanelOrderHead *head = dock.head;
+        QVERIFY(dock.isOpen());
+        QCOMPARE(head->planKey, QStringLiteral("7"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->cmbPlan->currentCode(), QStringLiteral("7"));
+        QCOMPARE(head->cmbPlan->currentText(), QStringLiteral("14.03.2019, №П-3 / ул. Ленина д. 14"));
+        QCOMPARE(head->orderDateText(), QStringLiteral("14.03.2019"));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("5"));
+        QCOMPARE(head->cmbUK->currentCode(), QStringLiteral("3"));
+        QCOMPARE(head->cmbServiceFirm->currentCode(), QString());
+        QCOMPARE(head->orderType(), QString());
+        QCOMPARE(head->pnlPeriod->periodText(), QStringLiteral("201903"));
+
+        // Saved without a type: no status line, no switch to the jobs.
+        DialogAnswerer answerer;
+        dock.save();
+        QVERIFY2(answerer.titles.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(rows("SELECT order_key, plan_key, house_code, UK_code FROM ZV_Orders WHERE order_key = 5"),
+                 QStringList{QStringLiteral("5|7|2|3")});
+        QCOMPARE(count("SELECT count(*) FROM ZV_Orders_log"), 0);
+        QCOMPARE(dock.dock->tabs->currentIndex(), 0);
+
+        // The work plan names an order that exists: its month and the order itself.
+        dock.window->GoToOrderPanel(QStringLiteral("7"), QStringLiteral("const"), QStringLiteral("3"),
+                                    QStringLiteral("4"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("4"));
+        QCOMPARE(head->orderDateText(), QStringLiteral("02.03.2019"));
+        QVERIFY(dock.dock->tabs->isTabEnabled(1));
+
+        // An order named by the plan that no longer exists: a new order of today with the
+        // plan's house and firm.
+        dock.window->GoToOrderPanel(QStringLiteral("7"), QStringLiteral("const"), QStringLiteral("3"),
+                                    QStringLiteral("99"));
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(head->orderDateText(), today.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->cmbUK->currentCode(), QStringLiteral("3"));
+        QVERIFY(!dock.dock->tabs->isTabEnabled(1));
+    }
+
+    void pastPeriodProposesItsLastDayAndNextNumber()
+    {
+        TESTDB_EXEC(insertOrderSql(1, QDate(2019, 2, 3), QStringLiteral("7"), 1));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->pnlPeriod->setPeriod(QStringLiteral("2019"), QStringLiteral("2"));
+        QCOMPARE(head->orderDateText(), QStringLiteral("28.02.2019"));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("8"));
+        QCOMPARE(head->edDateStart->edDate->text(), QStringLiteral("28.02.2019"));
+        QCOMPARE(dock.listKeys(), QStringList{"1"});
+        head->cmbOrderType->select(QStringLiteral("2"));
+        head->pnlPeriod->setPeriod(QStringLiteral("2019"), QStringLiteral("1"));
+        QCOMPARE(head->orderDateText(), QStringLiteral("31.01.2019"));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("1"));
+        QCOMPARE(head->edDateStart->edDate->text(), QString());
+    }
+
+    void houseSearchAndReferenceBooks()
+    {
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        const auto newWindow = [](const QWidgetList &before) -> QWidget * {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (!before.contains(widget) && widget->isVisible())
+                    return widget;
+            }
+            return nullptr;
+        };
+        QWidgetList before = QApplication::topLevelWidgets();
+        head->pbContextSearchAddress->click();
+        QPointer<DlgContextSearch> search = qobject_cast<DlgContextSearch *>(newWindow(before));
+        QVERIFY(search);
+        emit search->panel->ContextSearchClose(QStringLiteral("3"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("3"));
+        QApplication::processEvents();
+        before = QApplication::topLevelWidgets();
+        head->pbContextSearchAddress->click();
+        search = qobject_cast<DlgContextSearch *>(newWindow(before));
+        QVERIFY(search);
+        search->panel->pbCancel_clicked();
+        QCOMPARE(head->cmbHouse->currentCode(), QString());
+
+        // A call reason saved in its book is offered and chosen; the other combos stay.
+        head->cmbService->cmbComboBox->select(QStringLiteral("2"));
+        before = QApplication::topLevelWidgets();
+        head->cmbCallReason->pbSelect->click();
+        QPointer<DlgCallReasons> book = qobject_cast<DlgCallReasons *>(newWindow(before));
+        QVERIFY(book);
+        TESTDB_EXEC("INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) "
+                    "VALUES (7, 'Запах газа', 0, 1);\n");
+        emit book->panel->rowSaved(QStringLiteral("7"));
+        QCOMPARE(head->cmbCallReason->cmbComboBox->currentCode(), QStringLiteral("7"));
+        QCOMPARE(head->cmbCallReason->cmbComboBox->currentText(), QStringLiteral("Запах газа"));
+        QCOMPARE(head->cmbService->cmbComboBox->currentCode(), QStringLiteral("2"));
+        for (QWidget *window : {static_cast<QWidget *>(book), static_cast<QWidget *>(search)}) {
+            if (window)
+                window->close();
+        }
+    }
+
+    void listWidthsFollowTheDesktop_data()
+    {
+        QTest::addColumn<int>("desktop");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("house");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<int>("totalsCaption");
+        QTest::addColumn<bool>("entranceShown");
+        QTest::newRow("1024, requests") << 1024 << "2" << 202 << 202 << 722 << false;
+        QTest::newRow("1024, orders") << 1024 << "1" << 202 << 202 << 722 << false;
+        QTest::newRow("1920, requests") << 1920 << "2" << 558 << 446 << 1518 << true;
+        QTest::newRow("1920, orders") << 1920 << "1" << 502 << 402 << 1518 << true;
+    }
+
+    void listWidthsFollowTheDesktop()
+    {
+        QFETCH(int, desktop);
+        QFETCH(QString, type);
+        QFETCH(int, house);
+        QFETCH(int, reason);
+        QFETCH(int, totalsCaption);
+        QFETCH(bool, entranceShown);
+        setAvailableDesktopWidth(desktop);
+        OrderDock dock;
+        dock.head->cmbOrderType->select(type);
+        QCOMPARE(dock.head->tblReference->columnWidth(OrderListHouse), house);
+        QCOMPARE(dock.head->tblReference->columnWidth(OrderListReason), reason);
+        QCOMPARE(dock.head->tblReference->isColumnHidden(6), !entranceShown);
+        QCOMPARE(dock.head->tblReference->isColumnHidden(OrderListPriority), !entranceShown);
+        QVERIFY(dock.head->tblReference->isColumnHidden(OrderListKey));
+        QCOMPARE(dock.head->tblSumAdd->columnWidth(0), totalsCaption);
+        QCOMPARE(dock.head->lblUK->text(),
+                 desktop < 1200 ? QStringLiteral("Управл.\nкомпания") : QStringLiteral("Управляющая\nкомпания"));
+    }
+};
+
+QTEST_MAIN(TestOrderHead)
+#include "tst_db_orderhead.moc"

@@ -1,0 +1,244 @@
+// The order list of the head in the order dock over a real database: the current status
+// of a request from its status lines, the filters taken from the head's fields, the
+// totals row, the priority names and sorting by the hidden sort keys.
+#include "orderharness.h"
+
+#include "qdoubleedit.h"
+#include "qpoptableview.h"
+#include "qsumtablewidget.h"
+
+#include <QHeaderView>
+
+using namespace OrderTest;
+
+namespace {
+
+const QDate may(2019, 5, 1);
+
+// Puts the head's filter fields to the given codes ("house=1;uk=3"), the others empty.
+void setFilters(PanelOrderHead *head, const QString &spec)
+{
+    QMap<QString, QString> codes;
+    for (const QString &part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        codes.insert(part.section(QLatin1Char('='), 0, 0), part.section(QLatin1Char('='), 1));
+    head->cmbHouse->select(codes.value(QStringLiteral("house")));
+    head->cmbUK->select(codes.value(QStringLiteral("uk")));
+    head->cmbServiceFirm->select(codes.value(QStringLiteral("sf")));
+    head->cmbCallReason->cmbComboBox->select(codes.value(QStringLiteral("reason")));
+    head->cmbService->cmbComboBox->select(codes.value(QStringLiteral("service")));
+    head->cmbExpenditure->cmbComboBox->select(codes.value(QStringLiteral("expenditure")));
+}
+
+} // namespace
+
+class TestOrderList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(fixtureSql());
+        TESTDB_EXEC("INSERT INTO firms (firm_code, firm_name) VALUES (4, 'Сантехсервис');\n");
+        userOkCode.clear();
+        setCurrentPeriod(may);
+        setAvailableDesktopWidth(1920);
+    }
+
+    void cleanup()
+    {
+        setAvailableDesktopWidth(0);
+        TestDb::closeMain();
+    }
+
+    void currentStatusOfARequest_data()
+    {
+        QTest::addColumn<QString>("lines");   // status:worker, worker "-" for none
+        QTest::addColumn<QString>("status");
+        QTest::newRow("workers 5 and 7") << "30022:-;30023:5;30024:5;30023:7" << "назначен исполнитель";
+        QTest::newRow("one worker") << "30022:-;30023:5;30024:5" << "в работе";
+        QTest::newRow("only accepted") << "30022:-" << "принята";
+        QTest::newRow("no status lines") << "" << "";
+        QTest::newRow("two workers still at accepted") << "30022:5;30022:7" << "";
+    }
+
+    void currentStatusOfARequest()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, status);
+        TESTDB_EXEC(insertOrderSql(1, may.addDays(2), QStringLiteral("1"), 1, QStringLiteral("Иванов")));
+        int lineKey = 0;
+        for (const QString &line : lines.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString worker = line.section(QLatin1Char(':'), 1);
+            TESTDB_EXEC(QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, worker_key) "
+                                       "VALUES (1, %1, %2, %3);\n")
+                            .arg(QString::number(++lineKey), line.section(QLatin1Char(':'), 0, 0),
+                                 worker == QLatin1String("-") ? QStringLiteral("NULL") : worker));
+        }
+        // A second request without lines shows that each order gets its own status.
+        TESTDB_EXEC(insertOrderSql(2, may.addDays(3), QStringLiteral("2"), 1, QStringLiteral("Петров")));
+        OrderDock dock;
+        dock.head->cmbOrderType->select(QStringLiteral("2"));
+        QCOMPARE(dock.head->tblReference->model()->headerData(OrderListStatusOrPlan, Qt::Horizontal).toString(),
+                 QStringLiteral("Статус"));
+        QCOMPARE(dock.listCell(QStringLiteral("1"), OrderListStatusOrPlan), status);
+        QCOMPARE(dock.listCell(QStringLiteral("2"), OrderListStatusOrPlan), QString());
+        // With no type chosen a request shows its status and a slash.
+        dock.head->cmbOrderType->setCurrentIndex(-1);
+        QCOMPARE(dock.listCell(QStringLiteral("1"), OrderListStatusOrPlan), status.isEmpty() ? QString() : status + "/");
+    }
+
+    void planOfAnOrderWithoutRequest()
+    {
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code) "
+                                   "VALUES (3, '17', '%1', 1);\n")
+                        .arg(dbDate(QDate(2019, 4, 30))));
+        TESTDB_EXEC(insertOrderSql(1, may.addDays(2), QStringLiteral("1"), 1, QString(), QStringLiteral(", plan_key"),
+                                   QStringLiteral(", 3")));
+        OrderDock dock;
+        QCOMPARE(dock.head->tblReference->model()->headerData(OrderListStatusOrPlan, Qt::Horizontal).toString(),
+                 QStringLiteral("План"));
+        QCOMPARE(dock.listCell(QStringLiteral("1"), OrderListStatusOrPlan), QStringLiteral("30.04.2019, №17"));
+        dock.head->cmbOrderType->setCurrentIndex(-1);
+        QCOMPARE(dock.listCell(QStringLiteral("1"), OrderListStatusOrPlan), QStringLiteral("/30.04.2019, №17"));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<QString>("sumFact");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("contextOrder");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("whole month") << "" << "" << "" << 5 << "" << "1,2,3,4";
+        QTest::newRow("orders without request") << "1" << "" << "" << 5 << "" << "1,3";
+        QTest::newRow("requests") << "2" << "" << "" << 5 << "" << "2,4";
+        QTest::newRow("house") << "" << "house=2" << "" << 5 << "" << "2";
+        QTest::newRow("management company") << "" << "uk=3" << "" << 5 << "" << "3";
+        QTest::newRow("service organisation") << "" << "sf=4" << "" << 5 << "" << "4";
+        QTest::newRow("call reason") << "" << "reason=6" << "" << 5 << "" << "2,4";
+        QTest::newRow("service type") << "" << "service=2" << "" << 5 << "" << "2,4";
+        QTest::newRow("expenditure item") << "" << "expenditure=2" << "" << 5 << "" << "2,3";
+        QTest::newRow("several fields") << "1" << "house=1;expenditure=2" << "" << 5 << "" << "3";
+        QTest::newRow("fact sum 0 does not filter") << "" << "" << "0" << 5 << "" << "1,2,3,4";
+        QTest::newRow("fact sum 1500") << "" << "" << "1500" << 5 << "" << "1,3";
+        QTest::newRow("month 4") << "" << "" << "" << 4 << "" << "5";
+        QTest::newRow("context order always listed") << "" << "house=2" << "" << 5 << "5" << "5,2";
+    }
+
+    void filters()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, fields);
+        QFETCH(QString, sumFact);
+        QFETCH(int, month);
+        QFETCH(QString, contextOrder);
+        QFETCH(QString, keys);
+        const QString columns = QStringLiteral(", expenditure_code, call_reason, service_code, sum_fact");
+        TESTDB_EXEC(insertOrderSql(1, QDate(2019, 5, 3), "1", 1, QString(), columns, ", 1, 5, 1, 1500"));
+        TESTDB_EXEC(insertOrderSql(2, QDate(2019, 5, 4), "2", 2, "Иванов", columns, ", 2, 6, 2, 200.5"));
+        TESTDB_EXEC(insertOrderSql(3, QDate(2019, 5, 5), "3", 1, QString(), columns, ", 2, 5, 1, 1500.0000"));
+        TESTDB_EXEC(insertOrderSql(4, QDate(2019, 5, 6), "4", 1, "Петров", columns, ", 1, 6, 2, NULL"));
+        TESTDB_EXEC(insertOrderSql(5, QDate(2019, 4, 20), "1", 1, QString(), columns, ", 1, 5, 1, 1500"));
+        TESTDB_EXEC("UPDATE ZV_Orders SET UK_code = 3 WHERE order_key = 3;\n"
+                    "UPDATE ZV_Orders SET ServiseFirm_code = 4 WHERE order_key = 4;\n");
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbOrderType->select(type);
+        setFilters(head, fields);
+        head->edSumFact->setText(sumFact);
+        head->pnlPeriod->setPeriod(QStringLiteral("2019"), QString::number(month));
+        // The order the dock names (set last: a refresh would load it into the fields).
+        head->orderKey = contextOrder;
+        head->pbFilter->click();
+        QCOMPARE(dock.listKeys().join(QLatin1Char(',')), keys);
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<QStringList>("sums");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("grouped with decimals") << QStringList{"1234.50", "1000.25"} << "2 234,75";
+        QTest::newRow("small") << QStringList{"123.5"} << "123,5";
+        QTest::newRow("seven digits") << QStringList{"1234567.5"} << "1 234 567,5";
+        QTest::newRow("integral") << QStringList{"100", "200"} << "300";
+        QTest::newRow("none") << QStringList{} << "0";
+    }
+
+    void totals()
+    {
+        QFETCH(QStringList, sums);
+        QFETCH(QString, total);
+        int key = 0;
+        for (const QString &sum : sums) {
+            ++key;
+            TESTDB_EXEC(insertOrderSql(key, may.addDays(key), QString::number(key), 1, QString(),
+                                       QStringLiteral(", sum_plan, sum_fact"), QStringLiteral(", %1, %1").arg(sum)));
+        }
+        // An order without sums adds nothing.
+        TESTDB_EXEC(insertOrderSql(9, may, QStringLiteral("9"), 1));
+        OrderDock dock;
+        QCOMPARE(dock.listKeys().size(), sums.size() + 1);
+        QCOMPARE(dock.head->tblSumAdd->item(0, 0)->text(), QStringLiteral("ИТОГО"));
+        QCOMPARE(dock.head->tblSumAdd->item(0, 1)->text(), total);
+        QCOMPARE(dock.head->tblSumAdd->item(0, 2)->text(), total);
+    }
+
+    void priorityNames()
+    {
+        const QStringList priorities{"0", "1", "2", "5", "NULL"};
+        for (int i = 0; i < priorities.size(); ++i)
+            TESTDB_EXEC(insertOrderSql(i + 1, may.addDays(i), QString::number(i + 1), 1, QString(),
+                                       QStringLiteral(", priority"), QStringLiteral(", ") + priorities.at(i)));
+        OrderDock dock;
+        QCOMPARE(dock.listColumn(OrderListPriority), (QStringList{"высокий", "средний", "низкий", "", ""}));
+        QCOMPARE(dock.head->cmbPriority->count(), 3);
+        dock.head->cmbList->select(QStringLiteral("3"));
+        QCOMPARE(dock.head->cmbPriority->currentText(), QStringLiteral("низкий"));
+    }
+
+    void headerClickSortsByTheStoredValue_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("ascending");
+        QTest::newRow("date") << int(OrderListDate) << "4,2,1,3";
+        QTest::newRow("fact sum") << int(OrderListSumFact) << "4,3,2,1";
+        QTest::newRow("plan sum") << int(OrderListSumPlan) << "4,1,3,2";
+    }
+
+    void headerClickSortsByTheStoredValue()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, ascending);
+        const QString sums = QStringLiteral(", sum_fact, sum_plan");
+        TESTDB_EXEC(insertOrderSql(1, QDate(2019, 5, 10), "1", 1, QString(), sums, ", 100, 9.5"));
+        TESTDB_EXEC(insertOrderSql(2, QDate(2019, 5, 2), "2", 1, QString(), sums, ", 20, 100"));
+        TESTDB_EXEC(insertOrderSql(3, QDate(2019, 5, 21), "3", 1, QString(), sums, ", 3, 10"));
+        // Listed as the dock's order: a date whose text sorts last and the least sums.
+        TESTDB_EXEC(insertOrderSql(4, QDate(2018, 12, 30), "4", 1, QString(), sums, ", 0, 0"));
+        OrderDock dock({QString(), QString(), QString(), QStringLiteral("4")});
+        PanelOrderHead *head = dock.head;
+        head->cmbList->setCurrentIndex(-1);
+        QCOMPARE(dock.listKeys().join(QLatin1Char(',')), QStringLiteral("4,2,1,3"));
+        dock.window->resize(1900, 1000);
+        QHeaderView *header = head->tblReference->horizontalHeader();
+        const auto clickHeader = [&]() {
+            head->tblReference->scrollTo(head->tblReference->model()->index(0, column));
+            const QPoint point(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                               header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        };
+        clickHeader();
+        QCOMPARE(dock.listKeys().join(QLatin1Char(',')), ascending);
+        QCOMPARE(header->sortIndicatorSection(), column);
+        clickHeader();
+        QStringList descending = ascending.split(QLatin1Char(','));
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(dock.listKeys(), descending);
+    }
+};
+
+QTEST_MAIN(TestOrderList)
+#include "tst_db_orderlist.moc"
