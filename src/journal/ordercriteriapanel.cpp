@@ -141,7 +141,12 @@ void OrderCriteriaPanel::pbContextSearchJob_clicked()
 
 void OrderCriteriaPanel::ContextJob(QString JobKey)
 {
+    // Setting the key does not signal a change of the picker; the criterion changed all
+    // the same.
+    const QString before = pnlJobs->currentKey();
     pnlJobs->setKey(JobKey);
+    if (pnlJobs->currentKey() != before)
+        changeCriteria();
 }
 
 void OrderCriteriaPanel::emptyTable()

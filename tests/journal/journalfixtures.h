@@ -8,11 +8,18 @@
 #include "dialoganswerer.h"
 #include "testdb.h"
 
+#include "appglobals.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "printoptions.h"
+#include "qpoplistwidget.h"
+#include "qprndialog.h"
+#include "qsellineedit.h"
 #include "qsumtablewidget.h"
 
+#include <QPointer>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QStringList>
 #include <QtTest>
 
@@ -128,5 +135,54 @@ inline bool sameAmount(const QString &a, const QString &b)
 {
     return !a.isEmpty() && !b.isEmpty() && compareNumbers(a, QStringLiteral("="), b);
 }
+
+// The accounting period of the run.
+inline void setAccountingPeriod(const QString &year, const QString &month)
+{
+    currentYear = year;
+    currentMonth = month;
+}
+
+// Answers the next print dialog while it lives: notes its title and the options marked
+// when it opened, marks the options of `check` (and unmarks the others when asked) and
+// presses the button of the action (0 cancels).
+class PrintDialogDriver : public QObject
+{
+public:
+    PrintDialogDriver(int action, int check = 0, bool onlyThese = false)
+    {
+        connect(&timer, &QTimer::timeout, this, [this, action, check, onlyThese] {
+            auto *dialog = qobject_cast<QPrnDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer.stop();
+            title = dialog->windowTitle();
+            markedAtStart = dialog->lstOptions->checkedFlags();
+            copiesShown = dialog->edCopies->isVisibleTo(dialog);
+            for (int row = 0; row < dialog->lstOptions->count(); ++row) {
+                QListWidgetItem *item = dialog->lstOptions->item(row);
+                const int key = item->data(Qt::UserRole).toInt();
+                if (key & check)
+                    item->setCheckState(Qt::Checked);
+                else if (onlyThese)
+                    item->setCheckState(Qt::Unchecked);
+            }
+            QPushButton *button = action == ActionPrint         ? dialog->pbPrint
+                                  : action == ActionPreview      ? dialog->pbPreview
+                                  : action == ActionExcelPrint   ? dialog->pbXlPrint
+                                  : action == ActionExcelShow    ? dialog->pbXlPreview
+                                                                 : dialog->pbCancel;
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        timer.start(10);
+    }
+
+    QString title;
+    int markedAtStart = -1;
+    bool copiesShown = false;
+
+private:
+    QTimer timer;
+};
 
 } // namespace JournalFixture
