@@ -16,7 +16,8 @@ CREATE TABLE Period (
 CREATE TABLE Internal_Lists (
     Internal_List_Key INTEGER PRIMARY KEY,
     Internal_List_Name VARCHAR(255),
-    Internal_List_Type_Key INTEGER
+    Internal_List_Type_Key INTEGER,
+    internal_list_char_code VARCHAR(50)
 );
 
 CREATE TABLE Operation_Log (

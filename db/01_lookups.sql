@@ -1,8 +1,8 @@
 -- Common tables of the suite and the columns of the system's documents that the
 -- shared lookups read: houses and their additions, price indexes, element prices
 -- and the numbered documents. The subsystems that write these tables add their
--- further columns; the jobs directory and the work orders are created whole by their
--- own files (07_jobs.sql, 10_orders.sql).
+-- further columns; the jobs directory, the work orders and the estimates are created
+-- whole by their own files (07_jobs.sql, 10_orders.sql, 11_estimates.sql).
 
 CREATE TABLE houses (
     house_code INTEGER PRIMARY KEY,
@@ -31,13 +31,6 @@ CREATE TABLE zv_element_prices (
     element_key INTEGER NOT NULL,
     price_date DATE,
     price NUMERIC(15,2)
-);
-
-CREATE TABLE zv_smeta (
-    smeta_key INTEGER PRIMARY KEY,
-    smeta_number VARCHAR(50),
-    smeta_date DATE,
-    house_code INTEGER
 );
 
 CREATE TABLE zv_work_plans (

@@ -223,3 +223,10 @@ QString DbDialect::containsCondition(const QString &column, const QString &quote
     // function registered in configureConnection.
     return QStringLiteral("lower(%1) LIKE lower(%2)").arg(column, quotedPattern);
 }
+
+QString DbDialect::trimSpaces(const QString &expression)
+{
+    if (isSqlite())
+        return QStringLiteral("trim(%1, ' ')").arg(expression);
+    return QStringLiteral("trim(both ' ' from %1)").arg(expression);
+}

@@ -41,4 +41,7 @@ public:
     static QString dateLiteral(const QDate &date);
     // Case-insensitive "contains" condition for a column and an already quoted pattern.
     static QString containsCondition(const QString &column, const QString &quotedPattern);
+    // The expression with the spaces at both of its ends removed (PostgreSQL's
+    // "trim(both ' ' from ...)", which SQLite does not know).
+    static QString trimSpaces(const QString &expression);
 };

@@ -33,6 +33,14 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // Only the spaces at both ends go; inner ones and other white space stay.
+    void trimSpacesOfBothDialects()
+    {
+        QCOMPARE(selectText("SELECT " + DbDialect::trimSpaces(sqlValue("  кв.  м  ")) + " || '|'"),
+                 QStringLiteral("кв.  м|"));
+        QCOMPARE(selectText("SELECT " + DbDialect::trimSpaces(sqlValue("\tм ")) + " || '|'"), QStringLiteral("\tм|"));
+    }
+
     // SQLite runs its own LIKE; it must answer as PostgreSQL does.
     void likePatterns_data()
     {

@@ -427,7 +427,9 @@ private slots:
                                    << "работы планов работ";
         QTest::newRow("work order") << "5" << "INSERT INTO ZV_Order_Lines (line_key, job_key) VALUES (1, 5);\n"
                                     << "работы заказов";
-        QTest::newRow("estimate") << "5" << "" << "строки смет";
+        QTest::newRow("estimate") << "5"
+                                  << "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key) VALUES (1, 1, 5);\n"
+                                  << "строки смет";
     }
 
     void removeRefused()
@@ -437,9 +439,6 @@ private slots:
         QFETCH(QString, reason);
         if (!use.isEmpty())
             TESTDB_EXEC(use);
-        // The estimates' lines are made here until their subsystem brings the table.
-        if (reason == QStringLiteral("строки смет"))
-            QVERIFY(RefBookFixture::insertUse("zv_Smeta_Lines", "smeta_line_key", "job_key", key));
         const BookSpec spec = jobsSpec();
         checkDeleteRefused(spec, key, reason);
     }

@@ -34,7 +34,7 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("rows");
-        QTest::newRow("jobs") << "actJobs" << "Справочник работ" << 11;
+        QTest::newRow("jobs") << "actJobs" << "Справочник работ" << 12;
         QTest::newRow("materials") << "actJobMaterials" << "Справочник материалов работ" << 6;
         QTest::newRow("machines") << "actJobMechanism" << "Справочник механизмов и машин" << 2;
         QTest::newRow("professions") << "actJobProff" << "Справочник профессий" << 2;
@@ -89,7 +89,7 @@ private slots:
             QCOMPARE(jobHierarchyCode(parent, query.value(2).toString(), depth), query.value(3).toString());
             ++checked;
         }
-        QCOMPARE(checked, 11);
+        QCOMPARE(checked, 12);
     }
 };
 

@@ -1,0 +1,240 @@
+// bench_estimate [rounds]
+//
+// Builds an SQLite file with the program's schema, a jobs directory of 20,000 jobs and
+// an estimate of 2,000 lines, and times in a fresh process per round:
+//   load   PanelSmetaLines::populateTable of the estimate, against its listQuery run
+//          and stepped raw (every value read as text);
+//   save   PanelSmetaLines::operateSaving of 2,000 new lines typed into an empty
+//          estimate (checks, new keys, one transaction, the reload of the table),
+//          against the same 2,000 INSERTs run raw in one transaction.
+// The panel and the raw side alternate, each first in every other round; the best
+// wall-clock time of the rounds counts. Prints both, and their ratios.
+//
+// For a profiler: "bench_estimate --make FILE" builds the file, "bench_estimate --run
+// MODE FILE" runs one mode (load-panel, load-raw, save-panel, save-raw) and prints its
+// microseconds.
+#include "appglobals.h"
+#include "benchsupport.h"
+#include "database.h"
+#include "panelsmetalines.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
+#include "schemainstaller.h"
+#include "sqlquerywithlog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalBlocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+const int jobCount = 20000;
+const int lineCount = 2000;
+
+QTextStream out(stdout);
+
+bool run(const QString &sql)
+{
+    QSqlQuery query(mainDatabase);
+    if (query.exec(sql))
+        return true;
+    out << query.lastError().text() << ": " << sql.left(200) << Qt::endl;
+    return false;
+}
+
+// The schema, one house with its index, 20,000 jobs, estimate 1 with 2,000 lines and
+// the empty estimate 2.
+bool makeFile(const QString &file)
+{
+    if (!openBenchFile(file, out))
+        return false;
+    QString error;
+    SchemaInstaller installer(QStringLiteral(VELMORA_SOURCE_DIR "/db"));
+    if (!installer.installSchema(mainDatabase, &error)) {
+        out << error << Qt::endl;
+        return false;
+    }
+    return run(QStringLiteral("INSERT INTO houses (house_code, house_name, house, house_type) VALUES "
+                              "(1, 'ул. Заречная д. 1', '1', 310)"))
+           && run(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, walls_material) VALUES (1, 1, 271)"))
+           && run(QStringLiteral("INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES "
+                                 "(1, 20001, '2020-01-01', 8.55)"))
+           && run(QStringLiteral("INSERT INTO zv_Measures (Measure_key, Measure_Name) VALUES (1, 'м2'), (2, '100 м2')"))
+           && run(QStringLiteral(
+                  "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) "
+                  "INSERT INTO zv_jobs (job_key, job_name_full, job_number, measure_key, direct_exp_sum, "
+                  "worker_exp_sum, mechanism_exp_sum, mechanic_exp_sum, material_exp_sum) SELECT i, "
+                  "'Работа по норме ' || i || ' с наименованием средней длины', 'N-' || i, 1 + i % 2, "
+                  "round(100 + i % 997 * 1.37, 2), round(40 + i % 89 * 0.71, 2), round(i % 13 * 2.5, 2), "
+                  "round(i % 7 * 0.5, 2), round(i % 31 * 3.1, 2) FROM g").arg(jobCount))
+           && run(QStringLiteral("INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES "
+                                 "(1, '2026-12-05', '1', 1), (2, '2026-12-06', '2', 1)"))
+           && run(QStringLiteral(
+                  "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) "
+                  "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, direct_exp_sum, "
+                  "wage_sum, mechanic_exp_sum, material_exp_sum, overhead_koef, overhead_sum, profit_koef, "
+                  "profit_sum, full_sum) SELECT i, 1, i * 7 % %2 + 1, 1.5, 1234.56, 800.12, 300.45, 20.5, 479.67, "
+                  "0.95, 285.43, 0.5, 150.23, 1851.84 FROM g").arg(lineCount).arg(jobCount));
+}
+
+// The cells of 2,000 new lines, as the recalculation leaves them.
+void typeLines(PanelSmetaLines &panel)
+{
+    QSumTableWidget *table = panel.tblReference;
+    const QSignalBlocker blocker(table);
+    table->setRowCount(lineCount);
+    const QStringList amounts{"1,5", "1234,56", "800,12", "300,45", "20,5", "479,67", "0,95", "285,43", "0,5",
+                              "150,23", "1851.84"};
+    for (int row = 0; row < lineCount; ++row) {
+        const QString job = QString::number(row * 7 % jobCount + 1);
+        table->setItem(row, PanelSmetaLines::ColNumber, new QTableWidgetItem(QString::number(row + 1)));
+        table->setItem(row, PanelSmetaLines::ColJobNumber, new QTableWidgetItem(QStringLiteral("N-") + job));
+        table->setItem(row, PanelSmetaLines::ColJobKey, new QTableWidgetItem(job));
+        for (int i = 0; i < amounts.size(); ++i)
+            table->setItem(row, PanelSmetaLines::ColVolume + i, new QTableWidgetItem(amounts.at(i)));
+    }
+}
+
+// The INSERTs the saving writes for those lines.
+QStringList insertStatements()
+{
+    QStringList statements;
+    for (int row = 0; row < lineCount; ++row)
+        statements << QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, "
+                                     "direct_exp_sum, wage_sum, mechanic_exp_sum, material_exp_sum, overhead_koef, "
+                                     "overhead_sum, profit_koef, profit_sum, full_sum) VALUES ('%1', '2', '%2', "
+                                     "'1.5', '1234.56', '800.12', '300.45', '20.5', '479.67', '0.95', '285.43', "
+                                     "'0.5', '150.23', '1851.84')")
+                          .arg(lineCount + row + 1)
+                          .arg(row * 7 % jobCount + 1);
+    return statements;
+}
+
+qint64 runMode(const QString &mode)
+{
+    QElapsedTimer timer;
+    const auto elapsed = [&timer]() { return timer.nsecsElapsed() / 1000; };
+    if (mode == QLatin1String("load-panel")) {
+        // As the dock shows an estimate: the panel made for none, then keyed.
+        PanelSmetaLines panel(nullptr, QString());
+        timer.start();
+        panel.smetaKey = QStringLiteral("1");
+        panel.cmbSmeta->select(panel.smetaKey);
+        panel.populateTable();
+        const qint64 ms = elapsed();
+        return panel.tblReference->rowCount() == lineCount ? ms : -1;
+    }
+    if (mode == QLatin1String("load-raw")) {
+        PanelSmetaLines panel(nullptr, QStringLiteral("1"));
+        const QString sql = panel.listQuery();
+        timer.start();
+        QSqlQuery query(mainDatabase);
+        query.setForwardOnly(true);
+        query.exec(sql);
+        int rows = 0;
+        QString text;
+        while (query.next()) {
+            for (int column = 0; column < PanelSmetaLines::ColumnCount - 1; ++column)
+                text = query.value(column).toString();
+            ++rows;
+        }
+        const qint64 ms = elapsed();
+        return rows == lineCount ? ms : -1;
+    }
+    if (mode == QLatin1String("save-panel")) {
+        PanelSmetaLines panel(nullptr, QStringLiteral("2"));
+        typeLines(panel);
+        timer.start();
+        panel.operateSaving();
+        const qint64 ms = elapsed();
+        return panel.tblReference->rowCount() == lineCount ? ms : -1;
+    }
+    if (mode == QLatin1String("save-raw")) {
+        const QStringList statements = insertStatements();
+        timer.start();
+        mainDatabase.transaction();
+        QSqlQueryWithLog query(mainDatabase);
+        for (const QString &statement : statements) {
+            if (!query.exec(statement))
+                return -1;
+        }
+        if (!mainDatabase.commit())
+            return -1;
+        return elapsed();
+    }
+    return -1;
+}
+
+qint64 runChild(const QString &mode, const QString &file, const QTemporaryDir &dir)
+{
+    // Every round writes into a copy of its own.
+    const QString copy = dir.filePath(QStringLiteral("round.sqlite"));
+    QFile::remove(copy);
+    QFile::copy(file, copy);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), mode, copy});
+    child.waitForFinished(-1);
+    bool ok = false;
+    const qint64 ms = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toLongLong(&ok);
+    return ok ? ms : -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    operationLogEnabled = false;
+    if (args.value(1) == QLatin1String("--make"))
+        return makeFile(args.value(2)) ? 0 : 1;
+    if (args.value(1) == QLatin1String("--run")) {
+        if (!openBenchFile(args.value(3), out))
+            return 1;
+        out << runMode(args.value(2)) << Qt::endl;
+        return 0;
+    }
+    const int rounds = args.size() > 1 ? args.at(1).toInt() : 5;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.sqlite"));
+    if (!makeFile(file))
+        return 1;
+    QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
+
+    const QStringList modes{"load-panel", "load-raw", "save-panel", "save-raw"};
+    QMap<QString, qint64> best;
+    for (int round = 0; round < rounds; ++round) {
+        for (int pair = 0; pair < 2; ++pair) {
+            QStringList order{modes.at(pair * 2), modes.at(pair * 2 + 1)};
+            if (round % 2)
+                std::swap(order[0], order[1]);
+            for (const QString &mode : order) {
+                const qint64 ms = runChild(mode, file, dir);
+                if (ms < 0) {
+                    out << mode << " failed" << Qt::endl;
+                    return 1;
+                }
+                if (!best.contains(mode) || ms < best.value(mode))
+                    best.insert(mode, ms);
+            }
+        }
+    }
+    auto ratio = [&best](const char *a, const char *b) {
+        return QString::number(double(best.value(QLatin1String(a))) / qMax<qint64>(1, best.value(QLatin1String(b))), 'f', 2);
+    };
+    out << "jobs " << jobCount << ", lines " << lineCount << ", best of " << rounds << " rounds" << Qt::endl;
+    auto ms = [&best](const char *mode) { return QString::number(best.value(QLatin1String(mode)) / 1000.0, 'f', 1); };
+    out << "load: populateTable " << ms("load-panel") << " ms, listQuery stepped raw " << ms("load-raw")
+        << " ms, ratio " << ratio("load-panel", "load-raw") << Qt::endl;
+    out << "save: operateSaving " << ms("save-panel") << " ms, INSERTs raw in one transaction " << ms("save-raw")
+        << " ms, ratio " << ratio("save-panel", "save-raw") << Qt::endl;
+    return 0;
+}

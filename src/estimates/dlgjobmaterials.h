@@ -1,0 +1,19 @@
+#pragma once
+// The window of the materials calculator of an estimate line: window-modal over the
+// lines of the estimate, closed when the calculator hands its sum back.
+#include "qmodmainwindow.h"
+
+class PanelJobMaterials;
+
+class DlgJobMaterials : public QModMainWindow
+{
+    Q_OBJECT
+public:
+    DlgJobMaterials(QWidget *parent, QString jobKey, QString smetaDate, QString smetaKey, QString workVolume);
+
+    PanelJobMaterials *panel = nullptr;
+
+public slots:
+    void operateClearing() override;
+    void operateDeletion() override;
+};

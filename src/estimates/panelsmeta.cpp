@@ -1,0 +1,108 @@
+#include "panelsmeta.h"
+
+#include "panelform.h"
+#include "panelsmetahead.h"
+#include "panelsmetalines.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
+
+#include <QGridLayout>
+#include <QTabWidget>
+
+PanelSmeta::PanelSmeta(QWidget *parent, QString SmetaKey)
+    : RecordlessPanel(parent, DeferredInit)
+    , smetaKey(SmetaKey)
+{
+    setObjectName(QStringLiteral("PanelSmeta"));
+    // The container has no button row of its own.
+    mainVLayout->removeItem(pbOkLayout);
+    pbOk->hide();
+
+    gridLayout = insertFormGrid(this, {0, 1});
+
+    tabWidget = new QTabWidget(this);
+    tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    tabWidget->setFocusPolicy(Qt::NoFocus);
+    gridLayout->addWidget(tabWidget, 1, 0, 1, 2);
+
+    pnlSmetaHead = new PanelSmetaHead(tabWidget, QString(), false);
+    tabWidget->addTab(pnlSmetaHead, tr("Шапка"));
+    pnlSmetaLines = new PanelSmetaLines(tabWidget, QString());
+    tabWidget->addTab(pnlSmetaLines, tr("Состав"));
+    tabWidget->setTabEnabled(1, false);
+
+    connect(pnlSmetaHead, SIGNAL(SmetaKeyChanged(QString,bool)), this, SLOT(ChangeSmetaKey(QString,bool)));
+    connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
+}
+
+// ---- tabs ---------------------------------------------------------------------------------
+
+void PanelSmeta::enableLines()
+{
+    tabWidget->setTabEnabled(1, !pnlSmetaHead->cmbList->currentCode().isEmpty());
+}
+
+void PanelSmeta::operateClearing(bool changeFocus)
+{
+    if (tabWidget->currentIndex() == 0)
+        pnlSmetaHead->operateClearing(changeFocus);
+    else if (tabWidget->currentIndex() == 1)
+        pnlSmetaLines->operateClearing(changeFocus);
+    enableLines();
+}
+
+void PanelSmeta::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelSmeta::operateSelection()
+{
+    if (tabWidget->currentIndex() == 0) {
+        pnlSmetaHead->operateSelection(0);
+        pnlSmetaHead->edSmetaDate->edDate->setFocus();
+    } else if (tabWidget->currentIndex() == 1) {
+        pnlSmetaLines->populateTable();
+    }
+}
+
+void PanelSmeta::operateTabChanged()
+{
+    if (tabWidget->currentIndex() == 0) {
+        pnlSmetaHead->edSmetaDate->edDate->setFocus();
+    } else if (tabWidget->currentIndex() == 1) {
+        QSumTableWidget *table = pnlSmetaLines->tblReference;
+        if (table->rowCount() > 0)
+            table->setCurrentCell(0, PanelSmetaLines::ColVolume);
+        table->setFocus();
+    }
+}
+
+void PanelSmeta::GoToLines()
+{
+    tabWidget->setCurrentIndex(1);
+    operateSelection();
+}
+
+void PanelSmeta::InitPnlLines(QString SmetaKey)
+{
+    pnlSmetaLines->smetaKey = SmetaKey;
+    pnlSmetaLines->populateComboBox();
+    pnlSmetaLines->cmbSmeta->select(SmetaKey);
+    pnlSmetaLines->cmbSmeta->setEnabled(false);
+    pnlSmetaLines->populateTable();
+    enableLines();
+    emit SmetaChanged(SmetaKey);
+}
+
+void PanelSmeta::ChangeSmetaKey(QString SmetaKey, bool ChangeFocus)
+{
+    smetaKey = SmetaKey;
+    InitPnlLines(smetaKey);
+    if (ChangeFocus)
+        GoToLines();
+    else
+        pnlSmetaHead->edSmetaDate->edDate->setFocus();
+}

@@ -1,0 +1,414 @@
+#include "panelsmetahead.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "calendardays.h"
+#include "database.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "documentnumbers.h"
+#include "housesearch.h"
+#include "keyfilter.h"
+#include "panelform.h"
+#include "panelperiodedit.h"
+#include "printoptions.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdivider.h"
+#include "qpopnamelistcombobox.h"
+#include "qprndialog.h"
+#include "qsellineedit.h"
+#include "reportdispatcher.h"
+#include "smetaprint.h"
+#include "sqlquerywithlog.h"
+#include "sqltextbuilders.h"
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+
+const int commentLength = 500;
+
+// A stored date as "dd.MM.yyyy": a date value (PostgreSQL) or a "yyyy-MM-dd" text (SQLite).
+QString shownDate(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    const QDate date = value.type() == QVariant::Date ? value.toDate()
+                                                      : QDate::fromString(value.toString().left(10), Qt::ISODate);
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
+}
+
+} // namespace
+
+PanelSmetaHead::PanelSmetaHead(QWidget *parent, QString code, bool notify)
+    : QReferencePanel(parent, notify ? (RowHeight | EmitSignals) : RowHeight, code)
+{
+    setObjectName(QStringLiteral("PanelSmetaHead"));
+    deleteQuestion = tr("Удалить смету?");
+    buildForm();
+    createActions();
+}
+
+QLabel *PanelSmetaHead::caption(const QString &text, bool bold)
+{
+    auto *label = new QLabel(text, this);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (bold)
+        setBoldFont(label);
+    return label;
+}
+
+void PanelSmetaHead::buildForm()
+{
+    for (QWidget *widget : {static_cast<QWidget *>(lblList), static_cast<QWidget *>(cmbList),
+                            static_cast<QWidget *>(lblName), static_cast<QWidget *>(edName)})
+        gridLayout->removeWidget(widget);
+    lblName->hide();
+    edName->hide();
+    const int stretches[] = {0, 1, 0, 0, 1, 0, 5, 0};
+    for (int column = 0; column < 8; ++column)
+        gridLayout->setColumnStretch(column, stretches[column]);
+
+    lblPeriod = caption(tr("Период"), false);
+    gridLayout->addWidget(lblPeriod, 0, 0);
+    pnlPeriod = new PanelPeriodEdit(this);
+    pnlPeriod->setObjectName(QStringLiteral("pnlPeriod"));
+    pnlPeriod->edYear->setMaximumWidth(50);
+    pnlPeriod->cmbMonth->setMaximumWidth(150);
+    pnlPeriod->setPeriod(currentYear, currentMonth);
+    gridLayout->addWidget(pnlPeriod, 0, 1, 1, 7);
+
+    divider = new QDivider(this);
+    gridLayout->addWidget(divider, 1, 0, 1, 8);
+
+    lblList->setText(tr("Список смет"));
+    gridLayout->addWidget(lblList, 2, 0);
+    gridLayout->addWidget(cmbList, 2, 1, 1, 7);
+
+    lblSmetaDate = caption(tr("Дата"), true);
+    gridLayout->addWidget(lblSmetaDate, 3, 0);
+    edSmetaDate = new QDateLineEditWithCalendar(this);
+    edSmetaDate->edDate->setObjectName(QStringLiteral("edSmetaDate"));
+    edSmetaDate->setMaximumWidth(150);
+    edSmetaDate->setProperty("necessary", tr("Введите дату сметы"));
+    gridLayout->addWidget(edSmetaDate, 3, 1);
+
+    lblSmetaNumber = caption(tr("Номер"), true);
+    gridLayout->addWidget(lblSmetaNumber, 3, 3);
+    edSmetaNumber = new QSelLineEdit(this, 0);
+    edSmetaNumber->setObjectName(QStringLiteral("edSmetaNumber"));
+    edSmetaNumber->setMaxLength(50);
+    edSmetaNumber->setMaximumWidth(150);
+    edSmetaNumber->setProperty("necessary", tr("Введите номер сметы"));
+    gridLayout->addWidget(edSmetaNumber, 3, 4);
+
+    lblHouse = caption(tr("Дом"), true);
+    gridLayout->addWidget(lblHouse, 3, 5);
+    cmbHouse = new QPopComboBox(this, true);
+    cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
+    cmbHouse->setEditable(true);
+    cmbHouse->setMaxVisibleItems(30);
+    cmbHouse->setProperty("necessary", tr("Выберите дом"));
+    gridLayout->addWidget(cmbHouse, 3, 6);
+
+    pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
+    pbContextSearchAddress->setObjectName(QStringLiteral("pbContextSearchAddress"));
+    pbContextSearchAddress->setAutoDefault(false);
+    pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
+    setBoldFont(pbContextSearchAddress);
+    gridLayout->addWidget(pbContextSearchAddress, 3, 7);
+    setFocusProxy(pbContextSearchAddress);
+
+    lblComment = caption(tr("Примечание"), false);
+    lblComment->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    gridLayout->addWidget(lblComment, 4, 0);
+    edComment = new QPlainTextEdit(this);
+    edComment->setObjectName(QStringLiteral("edComment"));
+    edComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 48px; }"));
+    gridLayout->addWidget(edComment, 4, 1, 1, 7);
+
+    pbPrint = new QPushButton(tr("Печать"), this);
+    pbPrint->setObjectName(QStringLiteral("pbPrint"));
+    pbPrint->setAutoDefault(false);
+    setBoldFont(pbPrint);
+    pbOkLayout->addWidget(pbPrint);
+
+    setTabOrder(cmbList, edSmetaDate);
+    setTabOrder(edSmetaDate, edSmetaNumber);
+    setTabOrder(edSmetaNumber, cmbHouse);
+    setTabOrder(cmbHouse, pbContextSearchAddress);
+    setTabOrder(pbContextSearchAddress, edComment);
+    setTabOrder(edComment, pbOk);
+
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    tblReference->setColumnAlignments({left, Qt::AlignCenter, left, int(Qt::AlignRight | Qt::AlignVCenter), left,
+                                       left, left});
+    operateColumnInfo();
+
+    connect(pbContextSearchAddress, SIGNAL(clicked()), this, SLOT(pbContextSearchAddress_clicked()));
+    connect(tblReference, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(TabDblClicked()));
+    connectCriteria();
+    connect(pbPrint, SIGNAL(clicked()), this, SLOT(pbPrint_clicked()));
+    installFilterRecursive(this, this);
+}
+
+void PanelSmetaHead::connectCriteria()
+{
+    connect(pnlPeriod, SIGNAL(periodChanges(QString,QString)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
+    connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
+}
+
+void PanelSmetaHead::disconnectCriteria()
+{
+    disconnect(pnlPeriod, SIGNAL(periodChanges(QString,QString)), this, SLOT(changeCriteria()));
+    disconnect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()));
+}
+
+void PanelSmetaHead::operateColumnInfo()
+{
+    tblReference->columnTitles = QStringList{QString(), QStringLiteral("Smeta_Key"), tr("Дата"), tr("Номер"),
+                                             tr("Адрес"), QStringLiteral("House_Code"), tr("Примечание")};
+    tblReference->columnWidths = distributeColumnWidths({10, 10, 65, 70, 285, 10, 370}, {2, 3}, {0, 1, 5},
+                                                        availableDesktopWidth(), 25);
+    tblReference->hiddenColumns = {0, 1, 5};
+    tblReference->fillColumn = 6;
+    tblReference->widthMode = 0;
+    tblReference->setupColumns();
+}
+
+bool PanelSmetaHead::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (enterKeyFilter(watched, event)) {
+    case KeyNotHandled:
+        return QReferencePanel::eventFilter(watched, event);
+    case KeyClear:
+        operateClearing(true);
+        return true;
+    case KeyDelete:
+        operateDeletion();
+        return true;
+    default:
+        return true;
+    }
+}
+
+// ---- SQL texts ------------------------------------------------------------------------
+
+QString PanelSmetaHead::dateForDatabase() const
+{
+    return edSmetaDate->edDate->dbText(true);
+}
+
+QString PanelSmetaHead::numberText() const
+{
+    return edSmetaNumber->text();
+}
+
+QString PanelSmetaHead::recordValues() const
+{
+    return QStringList{sqlValue(dateForDatabase()), sqlValue(numberText()), sqlValue(cmbHouse->currentCode()),
+                       sqlValue(edComment->toPlainText().left(commentLength))}
+        .join(QStringLiteral(", "));
+}
+
+QString PanelSmetaHead::updateQuery()
+{
+    return QStringLiteral("UPDATE zv_Smeta SET (Smeta_date, Smeta_number, house_code, comment) = (%2) "
+                          "WHERE Smeta_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), recordValues());
+}
+
+QString PanelSmetaHead::insertQuery()
+{
+    return QStringLiteral("INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code, comment) "
+                          "VALUES (%1, %2)")
+        .arg(sqlValue(smetaKey), recordValues());
+}
+
+QString PanelSmetaHead::selectQuery()
+{
+    return QStringLiteral("SELECT S.Smeta_key, Smeta_date, Smeta_number, S.house_code, S.comment FROM %2zv_Smeta S "
+                          "WHERE S.Smeta_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelSmetaHead::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2zv_Smeta WHERE Smeta_key = %1").arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelSmetaHead::listQuery()
+{
+    QString conditions;
+    const QString house = cmbHouse ? cmbHouse->currentCode() : QString();
+    if (!house.isEmpty())
+        conditions += QStringLiteral("AND S.house_code = %1 ").arg(sqlValue(house));
+    const QString year = pnlPeriod ? pnlPeriod->edYear->text() : QString();
+    if (!year.isEmpty())
+        conditions += QStringLiteral("AND substr(cast(S.Smeta_Date as text), 1, 4) = %1 ").arg(sqlValue(year));
+    const QString month = pnlPeriod ? pnlPeriod->cmbMonth->currentCode() : QString();
+    if (!month.isEmpty())
+        conditions += QStringLiteral("AND  substr(cast(S.Smeta_Date as text), 6, 2) = %1 ")
+                          .arg(sqlValue(month.rightJustified(2, QLatin1Char('0'))));
+    const QString date = sqlDateText(QStringLiteral("S.Smeta_Date"));
+    return QStringLiteral("SELECT %3 || ', №'|| Smeta_Number ||' / '|| H.house_name, Smeta_Key, %3, Smeta_Number, "
+                          "house_name, S.House_Code, Comment FROM %2zv_Smeta S JOIN %2houses H ON H.house_code = "
+                          "S.house_code WHERE 1=1 %1 ORDER BY S.Smeta_Date, 4 ")
+        .arg(conditions, tablePrefix, date);
+}
+
+void PanelSmetaHead::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(Smeta_key) FROM %1zv_Smeta").arg(tablePrefix));
+    smetaKey = recordCode;
+}
+
+bool PanelSmetaHead::beforeDelete()
+{
+    // The lines go with their estimate, in the same transaction.
+    QSqlQueryWithLog query(mainDatabase);
+    if (query.exec(QStringLiteral("DELETE FROM %2zv_Smeta_Lines WHERE smeta_key = %1")
+                       .arg(sqlValue(cmbList->currentCode()), tablePrefix)))
+        return true;
+    ::errorMessage(this, query);
+    return false;
+}
+
+// ---- loading, clearing, saving ------------------------------------------------------------
+
+void PanelSmetaHead::fillFields(QSqlQuery query)
+{
+    disconnect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()));
+    smetaKey = cmbList->currentCode();
+    edSmetaDate->setText(shownDate(query.value(1)));
+    edSmetaNumber->setText(variantText(query.value(2)));
+    cmbHouse->select(variantText(query.value(3)));
+    edComment->setPlainText(variantText(query.value(4)));
+    emit SmetaKeyChanged(smetaKey, false);
+    connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
+}
+
+void PanelSmetaHead::operateClearing(bool changeFocus)
+{
+    if (firstClearing) {
+        StartComboBox();
+        firstClearing = false;
+    }
+    populateList();
+    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    cmbList->setCurrentIndex(-1);
+    operateSelection(-1);
+    smetaKey.clear();
+    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)), Qt::UniqueConnection);
+    tblReference->clearSelection();
+    if (changeFocus) {
+        pnlPeriod->setPeriod(currentYear, currentMonth);
+        SetSmetaDateAndNumber(QDate::currentDate());
+    }
+    edSmetaDate->edDate->setFocus();
+    emit SmetaKeyChanged(smetaKey, false);
+}
+
+void PanelSmetaHead::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelSmetaHead::operateSaving()
+{
+    if (!fineFields())
+        return;
+    const QString shownKey = cmbList->currentCode();
+    const bool isNew = shownKey.isEmpty();
+    QSqlQuery duplicate(mainDatabase);
+    if (!duplicate.exec(QStringLiteral("SELECT Smeta_key FROM %3zv_Smeta WHERE Smeta_date=%1 and Smeta_number = %2")
+                            .arg(sqlValue(dateForDatabase()), sqlValue(numberText()), tablePrefix))) {
+        // Without an answer of the check nothing is saved.
+        ::errorMessage(this, duplicate);
+        return;
+    }
+    if (duplicate.next() && variantText(duplicate.value(0)) != shownKey) {
+        QMessageBox::critical(nullptr, tr("Ошибка"),
+                              tr("Смета с таким номером и такой датой уже существует. Информация не сохранена! "),
+                              QMessageBox::Ok);
+        edSmetaDate->edDate->setFocus();
+        return;
+    }
+    if (!isNew)
+        smetaKey = shownKey;
+    if (!saveRecord())
+        return;
+    populateList();
+    cmbList->select(smetaKey);
+    emit SmetaKeyChanged(smetaKey, isNew);
+}
+
+void PanelSmetaHead::changeCriteria()
+{
+    disconnectCriteria();
+    cmbList->setCurrentIndex(-1);
+    populateList();
+    tblReference->clearSelection();
+    QDate date = defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode());
+    if (!date.isValid())
+        date = QDate::currentDate();
+    SetSmetaDateAndNumber(date);
+    connectCriteria();
+}
+
+void PanelSmetaHead::SetSmetaDateAndNumber(QDate SetFromDate)
+{
+    edSmetaDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
+    edSmetaNumber->setText(nextDocumentNumber(QStringLiteral("zv_Smeta"), QStringLiteral("Smeta_number"),
+                                              QStringLiteral("Smeta_date"), QStringLiteral("month"), SetFromDate));
+}
+
+void PanelSmetaHead::SetSmetaDateAndNumber()
+{
+    SetSmetaDateAndNumber(QDate::currentDate());
+}
+
+void PanelSmetaHead::StartComboBox()
+{
+    cmbHouse->populate(houseNameQuery());
+}
+
+// ---- house search, list, print --------------------------------------------------------------
+
+void PanelSmetaHead::pbContextSearchAddress_clicked()
+{
+    openHouseSearch(this, SLOT(ContextAddress(QString)));
+}
+
+void PanelSmetaHead::ContextAddress(QString AddressKey)
+{
+    cmbHouse->select(AddressKey);
+}
+
+void PanelSmetaHead::TabDblClicked()
+{
+    const QModelIndex current = tblReference->currentIndex();
+    if (!current.isValid())
+        return;
+    const QString key = current.sibling(current.row(), 1).data(Qt::DisplayRole).toString();
+    if (!key.isEmpty())
+        emit SmetaKeyChanged(key, true);
+}
+
+void PanelSmetaHead::pbPrint_clicked()
+{
+    if (cmbList->currentCode().isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбрана смета"), QMessageBox::Ok);
+        return;
+    }
+    PrintOptions options;
+    if (getPrintOptions(this, tr("Смета"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0, &options) != 1)
+        return;
+    const QString fileName = printSmeta(cmbList->currentCode(), !(options.options & OptionNoPageBreaks));
+    if (!fileName.isEmpty())
+        printReportFile(fileName, &options);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The tab "Шапка" of the estimates dock: the estimates of a period (and of a house) in
+// a list above the editor of one estimate's head (date, number, house, note), the
+// house search and the print of the estimate. The estimate it shows is announced by
+// SmetaKeyChanged, which the dock hands on to the lines.
+#include "qreferencepanel.h"
+
+#include <QDate>
+
+class PanelPeriodEdit;
+class QDateLineEditWithCalendar;
+class QDivider;
+class QPlainTextEdit;
+class QPopComboBox;
+class QPushButton;
+class QSelLineEdit;
+
+class PanelSmetaHead : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelSmetaHead(QWidget *parent, QString code, bool notify);
+
+    QString smetaKey;          // the estimate in the form (its new key while it is saved)
+    bool firstClearing = true; // the first clearing fills the house list
+
+    QLabel *lblPeriod = nullptr;
+    PanelPeriodEdit *pnlPeriod = nullptr;
+    QDivider *divider = nullptr;
+    QLabel *lblSmetaDate = nullptr;
+    QDateLineEditWithCalendar *edSmetaDate = nullptr;
+    QLabel *lblSmetaNumber = nullptr;
+    QSelLineEdit *edSmetaNumber = nullptr;
+    QLabel *lblHouse = nullptr;
+    QPopComboBox *cmbHouse = nullptr;
+    QPushButton *pbContextSearchAddress = nullptr;
+    QLabel *lblComment = nullptr;
+    QPlainTextEdit *edComment = nullptr;
+    QPushButton *pbPrint = nullptr;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+    bool beforeDelete() override;
+
+signals:
+    void SmetaKeyChanged(QString SmetaKey, bool FocusNeedChange);
+
+public slots:
+    void TabDblClicked();
+    void changeCriteria();
+    void operateColumnInfo();
+    void StartComboBox();
+    void pbContextSearchAddress_clicked();
+    void ContextAddress(QString AddressKey);
+    void SetSmetaDateAndNumber(QDate SetFromDate);
+    void SetSmetaDateAndNumber();
+    void pbPrint_clicked();
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    void operateSaving() override;
+
+private:
+    void buildForm();
+    QLabel *caption(const QString &text, bool bold);
+    QString dateForDatabase() const;
+    QString numberText() const;
+    // The values of the head in the order of the UPDATE and INSERT texts.
+    QString recordValues() const;
+    void connectCriteria();
+    void disconnectCriteria();
+};

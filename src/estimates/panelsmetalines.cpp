@@ -1,0 +1,446 @@
+#include "panelsmetalines.h"
+
+#include "appglobals.h"
+#include "celleditordoubleclick.h"
+#include "columnaligneddelegate.h"
+#include "comboboxdelegate.h"
+#include "listpositiondelegate.h"
+#include "panelform.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "displaylayout.h"
+#include "dlgjobmaterials.h"
+#include "keyfilter.h"
+#include "paneljobmaterials.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
+#include "qusersortedtablewidgetitem.h"
+#include "smetaamounts.h"
+#include "tablecells.h"
+#include "sqlquerywithlog.h"
+#include "sqltextbuilders.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+
+namespace {
+
+const int leftAlign = Qt::AlignLeft | Qt::AlignVCenter;
+const int rightAlign = Qt::AlignRight | Qt::AlignVCenter;
+
+struct ColumnInfo
+{
+    const char *title;
+    int width;
+    int alignment;
+};
+
+const ColumnInfo columnInfo[PanelSmetaLines::ColumnCount] = {
+    {"№\nп/п", 30, leftAlign},
+    {"Smeta_Line_Key", 10, leftAlign},
+    {"Номер\nработы", 80, leftAlign},
+    {"Наименование работы", 600, leftAlign},
+    {"Ед.изм.", 100, leftAlign},
+    {"Объем\nработ", 60, rightAlign},
+    {"Стоимость\nна единицу", 70, rightAlign},
+    {"Прямые\nзатраты", 70, rightAlign},
+    {"ФОТ", 70, rightAlign},
+    {"Эксплуатация\nмашин", 90, rightAlign},
+    {"Стоимость\nматериалов", 70, rightAlign},
+    {"Доля наклад.\nрасходов", 70, rightAlign},
+    {"Накладные\nрасходы", 70, rightAlign},
+    {"Доля сметн.\nприбыли", 70, rightAlign},
+    {"Сметная\nприбыль", 70, rightAlign},
+    {"Сметная\nстоимость", 70, rightAlign},
+    {"job_Key", 10, rightAlign},
+    {"Measure_Key", 10, rightAlign},
+};
+
+} // namespace
+
+PanelSmetaLines::PanelSmetaLines(QWidget *parent, QString SmetaKey)
+    : RecordlessPanel(parent, DeferredInit)
+    , smetaKey(SmetaKey)
+{
+    setObjectName(QStringLiteral("PanelSmetaLines"));
+    if (!smetaKey.isEmpty())
+        smetaDate = selectText(estimateDateQuery());
+    buildWidgets();
+    if (!smetaKey.isEmpty())
+        cmbSmeta->setEnabled(false);
+    installFilterRecursive(this, this);
+}
+
+QString PanelSmetaLines::estimateDateQuery() const
+{
+    return QStringLiteral("SELECT smeta_date FROM %2zv_smeta WHERE smeta_key = %1").arg(sqlValue(smetaKey), tablePrefix);
+}
+
+void PanelSmetaLines::buildWidgets()
+{
+    gridLayout = insertFormGrid(this, {0, 2, 5, 1});
+
+    lblSmeta = new QLabel(tr("Смета"), this);
+    lblSmeta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setBoldFont(lblSmeta);
+    gridLayout->addWidget(lblSmeta, 1, 0);
+
+    cmbSmeta = new QPopComboBox(this, true);
+    cmbSmeta->setObjectName(QStringLiteral("cmbSmeta"));
+    cmbSmeta->setMaxVisibleItems(30);
+    cmbSmeta->setProperty("necessary", tr("Выберите смету"));
+    gridLayout->addWidget(cmbSmeta, 1, 1);
+    populateComboBox();
+    if (!smetaKey.isEmpty())
+        cmbSmeta->select(smetaKey);
+
+    lblTotal = newSumLabel(this, tr("Общая стоимость сметы:"), QStringLiteral("lblTotal"));
+    gridLayout->addWidget(lblTotal, 1, 2, 1, 2);
+
+    tblReference = newLinesTable(this, ColumnCount, ColNumber);
+    jobDelegate = new ListPositionDelegate(this);
+    measureDelegate = new ListPositionDelegate(this);
+    loadJobList();
+    loadMeasureList();
+    tblReference->setItemDelegateForColumn(ColJob, jobDelegate);
+    tblReference->setItemDelegateForColumn(ColMeasure, measureDelegate);
+    QList<int> alignments;
+    for (const ColumnInfo &info : columnInfo)
+        alignments << info.alignment;
+    tblReference->setItemDelegate(new ColumnAlignedDelegate(alignments, this));
+    materialsDelegate = new CellEditorDoubleClick(alignments, this);
+    tblReference->setItemDelegateForColumn(ColMaterials, materialsDelegate);
+    tblReference->totalModel.initLevels(1, ColumnCount, 1);
+    gridLayout->addWidget(tblReference, 2, 0, 1, 4);
+
+    addRowButtons(this, &pbAddRow, &pbDelRow);
+
+    populateTable();
+    operateColumnsInfo();
+    tblReference->applyColumnsInfo();
+
+    connect(tblReference, SIGNAL(cellDoubleClicked(int,int)), this, SLOT(CalcMaterials(int,int)));
+    // The materials cell is being edited when it is double-clicked.
+    connect(materialsDelegate, SIGNAL(editorDoubleClicked(int,int)), this, SLOT(CalcMaterials(int,int)));
+    connectRecalculation();
+    connect(pbDelRow, SIGNAL(clicked()), this, SLOT(pbDelRow_clicked()));
+    connect(pbAddRow, SIGNAL(clicked()), this, SLOT(pbAddRow_clicked()));
+}
+
+void PanelSmetaLines::loadJobList()
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT job_name_full, job_key FROM %1zv_jobs ORDER BY 1").arg(tablePrefix)))
+        return;
+    while (query.next()) {
+        const QString key = variantText(query.value(1));
+        jobDelegate->items.insert(jobKeys.size(), variantText(query.value(0)));
+        jobPositions.insert(key, jobKeys.size());
+        jobKeys << key;
+    }
+}
+
+void PanelSmetaLines::loadMeasureList()
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT Measure_Name, Measure_key FROM %1zv_Measures ORDER BY Measure_Name")
+                        .arg(tablePrefix)))
+        return;
+    while (query.next()) {
+        const QString key = variantText(query.value(1));
+        measureDelegate->items.insert(measureKeys.size(), variantText(query.value(0)));
+        measurePositions.insert(key, measureKeys.size());
+        measureKeys << key;
+    }
+}
+
+int PanelSmetaLines::positionOf(const QHash<QString, int> &positions, const QString &key)
+{
+    return positions.value(key, -1);
+}
+
+int PanelSmetaLines::jobPosition(const QString &jobKey, const QString &jobName)
+{
+    int position = positionOf(jobPositions, jobKey);
+    if (position < 0) {
+        position = jobKeys.size();
+        jobPositions.insert(jobKey, position);
+        jobKeys << jobKey;
+        jobDelegate->items.insert(position, jobName);
+    }
+    return position;
+}
+
+// ---- the list of lines: saved together by operateSaving ------------------------------
+
+QString PanelSmetaLines::listQuery()
+{
+    return QStringLiteral(
+               "SELECT ZSL.smeta_line_key, ZJ.job_number, NULL, NULL, ZSL.volume, ZSL.unit_sum, ZSL.direct_exp_sum, "
+               "ZSL.wage_sum, ZSL.mechanic_exp_sum, ZSL.material_exp_sum, ZSL.overhead_koef, ZSL.overhead_sum, "
+               "ZSL.profit_koef, ZSL.profit_sum, ZSL.full_sum, ZJ.job_key, ZJ.measure_key FROM %2zv_smeta_lines ZSL "
+               "JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key WHERE Smeta_key = %1 ORDER BY 1")
+        .arg(sqlValue(cmbSmeta->currentCode()), tablePrefix);
+}
+
+// The record commands of the base (delete, copy, refresh) have no single record here.
+void PanelSmetaLines::formContextMenu(QMenu *)
+{
+}
+
+bool PanelSmetaLines::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (enterKeyFilter(watched, event)) {
+    case KeyHandled:
+        return true;
+    case KeyClear:
+        operateClearing(true);
+        return true;
+    default:
+        return RecordlessPanel::eventFilter(watched, event);
+    }
+}
+
+// ---- the table ------------------------------------------------------------------------
+
+QString PanelSmetaLines::cellText(int row, int column) const
+{
+    return TableCells::text(tblReference, row, column);
+}
+
+void PanelSmetaLines::setCellValue(int row, int column, const QVariant &value)
+{
+    TableCells::write(tblReference, row, column, value);
+}
+
+void PanelSmetaLines::setCurrent(int row, int column)
+{
+    if (row >= 0 && row < tblReference->rowCount())
+        tblReference->setCurrentCell(row, column);
+}
+
+void PanelSmetaLines::connectRecalculation()
+{
+    connect(tblReference, SIGNAL(cellChanged(int,int)), this, SLOT(cellEdited(int,int)), Qt::UniqueConnection);
+}
+
+void PanelSmetaLines::disconnectRecalculation()
+{
+    disconnect(tblReference, SIGNAL(cellChanged(int,int)), this, SLOT(cellEdited(int,int)));
+}
+
+void PanelSmetaLines::operateColumnsInfo()
+{
+    tblReference->levelColumn = -1;
+    QStringList titles;
+    QList<int> widths;
+    QList<int> alignments;
+    for (const ColumnInfo &info : columnInfo) {
+        titles << tr(info.title);
+        widths << info.width;
+        alignments << info.alignment;
+    }
+    tblReference->columnsTitle = titles;
+    tblReference->columnsWidth =
+        distributeColumnWidths(widths, {ColNumber, ColJobNumber, ColMeasure, ColMachines},
+                               {ColLineKey, ColJobKey, ColMeasureKey}, QApplication::desktop()->width(), 25);
+    tblReference->hiddenColumns = {ColLineKey, ColJobKey, ColMeasureKey};
+    tblReference->setColumnsAlignment(alignments);
+    tblReference->setSelectableColumns(
+        {ColJobNumber, ColJob, ColVolume, ColWage, ColMachines, ColMaterials, ColOverheadShare, ColProfitShare});
+    // Editors open when the user types, double-clicks or presses the edit key, not on
+    // every move of the cursor: a step moves the cursor, and an editor opened before the
+    // step wrote its cell would write the old text back when it closes; and one opened
+    // on a move would be opened again inside the move to the next editable column and
+    // closed under itself.
+    tblReference->setEditTriggers(QAbstractItemView::EditTriggers(QAbstractItemView::AllEditTriggers)
+                                  & ~QAbstractItemView::CurrentChanged);
+    tblReference->applyColumnsInfo();
+}
+
+void PanelSmetaLines::populateComboBox()
+{
+    cmbSmeta->populate(QStringLiteral("SELECT %2|| ', №'|| ZVIS.Smeta_number ||' / '|| H.house_name, ZVIS.Smeta_key "
+                                      "FROM %1zv_Smeta ZVIS JOIN %1houses H ON H.house_code = ZVIS.house_code")
+                           .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.Smeta_date"))));
+}
+
+void PanelSmetaLines::populateTable()
+{
+    // The table is read anew: what was typed and not yet recalculated goes with it.
+    pendingSteps.clear();
+    disconnectRecalculation();
+    QVector<QString> cells;
+    QSqlQuery query(mainDatabase);
+    query.setForwardOnly(true);
+    if (query.exec(listQuery())) {
+        int n = 0;
+        while (query.next()) {
+            ++n;
+            cells.append(QString::number(n));
+            for (int column = 1; column < ColumnCount; ++column) {
+                QString text = query.value(column - 1).toString();
+                if (column >= ColUnitSum && column <= ColJobKey)
+                    text.replace(QLatin1Char('.'), QLatin1Char(','));
+                cells.append(text);
+            }
+            QString *row = cells.data() + cells.size() - ColumnCount;
+            if (!row[ColJobKey].isEmpty())
+                row[ColJob] = QString::number(positionOf(jobPositions, row[ColJobKey]));
+            if (!row[ColMeasureKey].isEmpty())
+                row[ColMeasure] = QString::number(positionOf(measurePositions, row[ColMeasureKey]));
+        }
+    }
+    setRows(cells);
+    tblReference->applyColumnsInfo();
+    setCurrent(0, ColJobNumber);
+    ReSumTable();
+    connectRecalculation();
+}
+
+void PanelSmetaLines::setRows(const QVector<QString> &cells)
+{
+    // An estimate has many rows: the table gets their number first (the view learns of
+    // rows added or removed), then every cell its text and editability with the model's
+    // notifications held back, and the view is repainted once. Cells of rows the table
+    // had already are written over in place (a reload after saving finds the same rows
+    // again). Each cell is editable in the editable columns only; the alignment comes
+    // from the column (ColumnAlignedDelegate).
+    const int rows = cells.size() / ColumnCount;
+    tblReference->setRowCount(rows);
+    QVector<Qt::ItemFlags> flags;
+    for (int column = 0; column < ColumnCount; ++column) {
+        QTableWidgetItem model;
+        flags << (tblReference->selectableColumns.contains(column) ? model.flags() | Qt::ItemIsEditable
+                                                                   : model.flags() & ~Qt::ItemIsEditable);
+    }
+    {
+        const QSignalBlocker blocker(tblReference->model());
+        for (int r = 0; r < rows; ++r) {
+            for (int column = 0; column < ColumnCount; ++column) {
+                const QString &text = cells.at(r * ColumnCount + column);
+                QTableWidgetItem *cell = tblReference->item(r, column);
+                if (!cell) {
+                    cell = new QUserSortedTableWidgetItem(text);
+                    cell->setFlags(flags.at(column));
+                    tblReference->setItem(r, column, cell);
+                    continue;
+                }
+                cell->setText(text);
+                if (cell->flags() != flags.at(column))
+                    cell->setFlags(flags.at(column));
+            }
+        }
+    }
+    tblReference->viewport()->update();
+}
+
+void PanelSmetaLines::operateClearing(bool changeFocus)
+{
+    if (smetaKey.isEmpty())
+        RecordlessPanel::operateClearing(changeFocus);
+    operateColumnsInfo();
+    if (tblReference->rowCount() == 0)
+        pbAddRow_clicked();
+}
+
+void PanelSmetaLines::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelSmetaLines::pbAddRow_clicked()
+{
+    runPendingSteps();
+    // The new row is blank: it runs no recalculation, so it does not become a line of
+    // the first job of the list.
+    disconnectRecalculation();
+    if (tblReference->rowCount() > 0)
+        tblReference->setRowCount(tblReference->rowCount() + 1);
+    else
+        setRows(QVector<QString>(ColumnCount));
+    const int row = tblReference->rowCount() - 1;
+    tblReference->setRowHeight(row, 18);
+    tblReference->applyColumnsInfo();
+    setCellValue(row, ColNumber, tblReference->rowCount());
+    setCurrent(row, ColJobNumber);
+    connectRecalculation();
+}
+
+void PanelSmetaLines::pbDelRow_clicked()
+{
+    runPendingSteps();
+    const int row = tblReference->currentRow();
+    if (row < 0 || row >= tblReference->rowCount())
+        return;
+    const QString key = cellText(row, ColLineKey);
+    if (!key.isEmpty() && !deleteStoredLine(key))
+        return;
+    tblReference->removeRow(row);
+    ReSumTable();
+}
+
+bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
+{
+    QSqlQueryWithLog query(mainDatabase);
+    if (!query.exec(QStringLiteral("DELETE FROM %2zv_smeta_lines WHERE smeta_line_key = %1")
+                        .arg(sqlValue(lineKey), tablePrefix))) {
+        ::errorMessage(this, query);
+        return false;
+    }
+    if (query.numRowsAffected() == 0) {
+        QMessageBox::warning(this, tr("Внимание!"),
+                             tr("Строка сметы не удалена: её уже удалил другой пользователь. Обновите состав сметы."),
+                             QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+void PanelSmetaLines::ReSumTable()
+{
+    QString sum;
+    for (int row = 0; row < tblReference->rowCount(); ++row)
+        sum = addNumbers(sum, cellText(row, ColFull));
+    lblTotal->setText(tr("Общая стоимость сметы: %1 руб.").arg(SmetaAmounts::shown(sum)));
+}
+
+// ---- the materials calculator -----------------------------------------------------------
+
+void PanelSmetaLines::CalcMaterials(int row, int col)
+{
+    runPendingSteps();
+    smetaDate = selectText(estimateDateQuery());
+    if (col != ColMaterials)
+        return;
+    auto *window = new DlgJobMaterials(this, cellText(row, ColJobKey), smetaDate, smetaKey, cellText(row, ColVolume));
+    connect(window->panel, SIGNAL(CalcFinish(QString)), this, SLOT(InsNewSumMaterials(QString)));
+    window->show();
+}
+
+void PanelSmetaLines::InsNewSumMaterials(QString NewSum)
+{
+    const int row = tblReference->currentRow();
+    if (row < 0 || row >= tblReference->rowCount())
+        return;
+    // The calculator hands back the cost per unit of work, as the column holds it. An
+    // editor still open on the cell shows it too, so that it does not write back the
+    // old text when it closes.
+    const QString sum = SmetaAmounts::shown(NewSum);
+    if (auto *editor = qobject_cast<QLineEdit *>(tblReference->indexWidget(tblReference->model()->index(row, ColMaterials))))
+        editor->setText(sum);
+    ++recalculationDepth;
+    disconnectRecalculation();
+    setCellValue(row, ColMaterials, sum);
+    runStep(row, ColMaterials);
+    --recalculationDepth;
+    if (recalculationDepth == 0)
+        connectRecalculation();
+}

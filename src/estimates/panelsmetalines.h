@@ -1,0 +1,153 @@
+#pragma once
+// The tab "Состав" of the estimates dock: the lines of one estimate in an editable
+// table of 18 columns (job, unit, volume, the unit costs under the house's price index,
+// the overhead and profit shares and sums, the full cost), the estimate's total above
+// it, rows added and deleted, the materials calculator on a double click of the
+// materials cost, and the saving of the whole table in one transaction.
+//
+// A changed cell runs the step of its column (FromCellChange, panelsmetalines_calc.cpp):
+// a typed job number fills the line from the jobs directory, and changed costs and
+// shares run down to the cost per unit, the full cost and the total.
+#include "recordlesspanel.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class CellEditorDoubleClick;
+class ComboBoxDelegate;
+class QLabel;
+class QPopComboBox;
+class QPushButton;
+class QSumTableWidget;
+class QGridLayout;
+
+class PanelSmetaLines : public RecordlessPanel
+{
+    Q_OBJECT
+public:
+    // Columns of the lines table.
+    enum Column {
+        ColNumber = 0,         // line number
+        ColLineKey = 1,        // smeta_line_key of a stored line (hidden)
+        ColJobNumber = 2,      // job number
+        ColJob = 3,            // position of the job in jobKeys (shown as its name)
+        ColMeasure = 4,        // position of the job's unit in measureKeys (shown as its name)
+        ColVolume = 5,         // work volume
+        ColUnitSum = 6,        // cost per unit of volume
+        ColDirect = 7,         // direct expenses per unit
+        ColWage = 8,           // wages per unit
+        ColMachines = 9,       // machine operation per unit
+        ColMaterials = 10,     // materials per unit
+        ColOverheadShare = 11, // overhead share of the wages
+        ColOverhead = 12,      // overhead per unit
+        ColProfitShare = 13,   // profit share of the wages
+        ColProfit = 14,        // estimated profit per unit
+        ColFull = 15,          // full cost of the line
+        ColJobKey = 16,        // job_key (hidden)
+        ColMeasureKey = 17,    // measure_key of the job (hidden)
+        ColumnCount = 18
+    };
+
+    PanelSmetaLines(QWidget *parent, QString SmetaKey);
+
+    QString smetaKey;    // the estimate whose lines are shown
+    QString smetaDate;   // its date as the database shows it
+    QString newLineKey;  // key of the line inserted next
+    QStringList jobKeys;     // job_key of every job, in the order of the job delegate
+    QStringList measureKeys; // Measure_key of every unit, in the order of the unit delegate
+
+    QGridLayout *gridLayout = nullptr;
+    QLabel *lblSmeta = nullptr;
+    QPopComboBox *cmbSmeta = nullptr;
+    QLabel *lblTotal = nullptr;
+    QSumTableWidget *tblReference = nullptr;
+    QPushButton *pbAddRow = nullptr;
+    QPushButton *pbDelRow = nullptr;
+    ComboBoxDelegate *jobDelegate = nullptr;
+    ComboBoxDelegate *measureDelegate = nullptr;
+    CellEditorDoubleClick *materialsDelegate = nullptr;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void formContextMenu(QMenu *menu) override;
+    QString listQuery() override;
+    void beforeInsert() override;
+
+    // The display text of a cell ("" for a cell without an item).
+    QString cellText(int row, int column) const;
+
+public slots:
+    void populateTable();
+    void operateColumnsInfo();
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    void operateSaving() override;
+    void populateComboBox();
+    void FromCellChange(int row, int col);
+    void ReSumTable();
+    void pbAddRow_clicked();
+    void pbDelRow_clicked();
+    void CalcMaterials(int row, int col);
+    void InsNewSumMaterials(QString NewSum);
+    // A cell changed in the table: its recalculation waits until its editor has closed.
+    void cellEdited(int row, int col);
+    // Runs the recalculations of typed cells that wait for their editors to close.
+    void runPendingSteps();
+
+private:
+    void buildWidgets();
+    void loadJobList();
+    void loadMeasureList();
+    QString estimateDateQuery() const;
+    void setCellValue(int row, int column, const QVariant &value);
+    // Makes the rows of the table those of the cell texts (ColumnCount per row).
+    void setRows(const QVector<QString> &cells);
+    void setCurrent(int row, int column);
+    void connectRecalculation();
+    void disconnectRecalculation();
+    // Deletes one stored line at once; false (reported) when it failed or found no line.
+    bool deleteStoredLine(const QString &lineKey);
+
+    // The steps of the recalculation (panelsmetalines_calc.cpp); each one leaves the
+    // current cell where its column's rule puts it.
+    void runStep(int row, int col);
+    void jobNumberStep(int row);
+    void clearingRule(int row);
+    void jobStep(int row);
+    bool fillFromJob(int row, const QString &jobKey, bool newJob);
+    void writeBackJobNumber(int row, const QString &jobKey);
+    void blankRow(int row);
+    // The exact sum of three cells of the row, and the wages times a share; shown with a comma.
+    QString sumOfCells(int row, int a, int b, int c) const;
+    QString shareOfWages(int row, int shareColumn) const;
+    // The entry of a list at a position text; a null text when the text is no position
+    // of the list.
+    static QString entryAt(const QStringList &list, const QString &position);
+    // Makes a job found by its number part of the job list when it joined the
+    // directory after the list was read; its position.
+    int jobPosition(const QString &jobKey, const QString &jobName);
+
+    // One row of the table as the saving writes it.
+    struct SavedRow
+    {
+        int row = 0;
+        QString lineKey;
+        QString jobKey;
+        QString amounts;     // columns 5 to 15 as SQL literals, joined by ", "
+        bool empty = true;   // columns 2 to 15 all empty
+    };
+    // Writes the rows in one transaction; false (reported, rolled back) on a failure.
+    bool writeLines(const QList<SavedRow> &rows);
+
+    // Positions of the keys in jobKeys and measureKeys (a directory holds thousands of
+    // jobs, and every loaded line looks its job up).
+    QHash<QString, int> jobPositions;
+    QHash<QString, int> measurePositions;
+    static int positionOf(const QHash<QString, int> &positions, const QString &key);
+
+    int recalculationDepth = 0;
+    QList<QPair<int, int>> pendingSteps; // typed cells (row, column) not yet recalculated
+};

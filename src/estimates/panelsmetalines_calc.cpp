@@ -1,0 +1,306 @@
+// The recalculation of an estimate line after one of its cells changed: the step of the
+// changed column, which runs the steps of the columns that depend on what it wrote.
+//
+//   2 job number  ->  the job found by its number (or the clearing rule for an empty one)
+//   3 job         ->  unit costs × price index (7-10), shares (11, 13), volume 1 for a new job
+//   8 wages       ->  11, 13 and 9
+//   9, 10         ->  7 := 8 + 9 + 10, then 12
+//   11 / 13       ->  12 := 8 × 11 / 14 := 8 × 13, then 12 / 14
+//   12, 14        ->  6 := 7 + 12 + 14, then 5
+//   5 volume      ->  15 := 5 × 6, the total
+// Products are rounded to four places and then to two. Every amount written shows a
+// comma, except the full cost (15), which keeps the point.
+#include "panelsmetalines.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "comboboxdelegate.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "qsumtablewidget.h"
+#include "smetaamounts.h"
+
+#include <QMessageBox>
+#include <QSqlQuery>
+
+using SmetaAmounts::product;
+using SmetaAmounts::shown;
+
+namespace {
+
+const char *const stepTitle = "Изменение работы в смете";
+
+} // namespace
+
+QString PanelSmetaLines::entryAt(const QStringList &list, const QString &position)
+{
+    bool ok = false;
+    const int index = position.trimmed().toInt(&ok);
+    if (!ok || index < 0 || index >= list.size())
+        return QString();
+    return list.at(index);
+}
+
+QString PanelSmetaLines::sumOfCells(int row, int a, int b, int c) const
+{
+    return shown(addNumbers(addNumbers(cellText(row, a), cellText(row, b)), cellText(row, c)));
+}
+
+QString PanelSmetaLines::shareOfWages(int row, int shareColumn) const
+{
+    return shown(product(cellText(row, ColWage), cellText(row, shareColumn)));
+}
+
+void PanelSmetaLines::cellEdited(int row, int col)
+{
+    // A cell the user typed is recalculated once its editor has committed and closed: a
+    // step asks questions and moves the cursor, which must not happen inside the
+    // editor's own commit (the editor would be destroyed under it).
+    pendingSteps.append(qMakePair(row, col));
+    if (pendingSteps.size() == 1)
+        QMetaObject::invokeMethod(this, "runPendingSteps", Qt::QueuedConnection);
+}
+
+void PanelSmetaLines::FromCellChange(int row, int col)
+{
+    // The cells a step writes start no steps of their own: the dependent steps are
+    // called directly, and the table's signal comes back when the outermost step ends.
+    if (recalculationDepth++ == 0)
+        disconnectRecalculation();
+    runStep(row, col);
+    if (--recalculationDepth == 0)
+        connectRecalculation();
+}
+
+void PanelSmetaLines::runPendingSteps()
+{
+    while (!pendingSteps.isEmpty()) {
+        const QPair<int, int> step = pendingSteps.takeFirst();
+        FromCellChange(step.first, step.second);
+    }
+}
+
+void PanelSmetaLines::runStep(int row, int col)
+{
+    if (row < 0 || row >= tblReference->rowCount())
+        return;
+    switch (col) {
+    case ColJobNumber:
+        jobNumberStep(row);
+        break;
+    case ColJob:
+        jobStep(row);
+        break;
+    case ColMeasure:
+        if (cellText(row, ColMeasureKey).isEmpty()) {
+            const QString measureKey = entryAt(measureKeys, cellText(row, ColMeasure));
+            if (!measureKey.isNull())
+                setCellValue(row, ColMeasureKey, measureKey);
+        }
+        setCurrent(row, ColVolume);
+        break;
+    case ColVolume:
+        setCellValue(row, ColFull, product(cellText(row, ColVolume), cellText(row, ColUnitSum)));
+        ReSumTable();
+        setCurrent(row, ColUnitSum);
+        break;
+    case ColUnitSum:
+        runStep(row, ColOverhead);
+        setCurrent(row, ColVolume);
+        break;
+    case ColDirect:
+        runStep(row, ColMachines);
+        setCurrent(row, ColWage);
+        break;
+    case ColWage:
+        runStep(row, ColOverheadShare);
+        runStep(row, ColProfitShare);
+        runStep(row, ColMachines);
+        setCurrent(row, ColMachines);
+        break;
+    case ColMachines:
+    case ColMaterials:
+        setCellValue(row, ColDirect, sumOfCells(row, ColWage, ColMachines, ColMaterials));
+        runStep(row, ColOverhead);
+        setCurrent(row, col + 1);
+        break;
+    case ColOverheadShare:
+        setCellValue(row, ColOverhead, shareOfWages(row, ColOverheadShare));
+        runStep(row, ColOverhead);
+        setCurrent(row, ColOverhead);
+        break;
+    case ColOverhead:
+    case ColProfit:
+        setCellValue(row, ColUnitSum, sumOfCells(row, ColDirect, ColOverhead, ColProfit));
+        runStep(row, ColVolume);
+        setCurrent(row, col + 1);
+        break;
+    case ColProfitShare:
+        setCellValue(row, ColProfit, shareOfWages(row, ColProfitShare));
+        runStep(row, ColProfit);
+        setCurrent(row, ColProfit);
+        break;
+    case ColFull:
+        ReSumTable();
+        setCurrent(row, ColFull);
+        break;
+    default:
+        setCurrent(row, col + 1);
+        break;
+    }
+}
+
+// ---- the job number ---------------------------------------------------------------------
+
+void PanelSmetaLines::jobNumberStep(int row)
+{
+    const QString number = cellText(row, ColJobNumber);
+    if (number.isEmpty()) {
+        clearingRule(row);
+        return;
+    }
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT job_key, job_name_full FROM %2zv_jobs WHERE lower(job_number) = %1")
+                        .arg(sqlValue(number.toLower()), tablePrefix))) {
+        ::errorMessage(this, query);
+        setCurrent(row, ColJobNumber);
+        return;
+    }
+    const int found = querySize(query, mainDatabase);
+    if (found == 1 && query.next()) {
+        const int position = jobPosition(variantText(query.value(0)), variantText(query.value(1)));
+        setCellValue(row, ColJob, QString::number(position));
+        jobStep(row);
+    } else {
+        // No job or several: the line keeps the job it had, with its number back.
+        if (found == 0)
+            QMessageBox::critical(this, tr(stepTitle), tr("Работа с таким номером не найдена"), QMessageBox::Ok);
+        writeBackJobNumber(row, cellText(row, ColJobKey));
+    }
+    setCurrent(row, ColVolume);
+}
+
+void PanelSmetaLines::writeBackJobNumber(int row, const QString &jobKey)
+{
+    if (jobKey.isEmpty()) {
+        setCellValue(row, ColJobNumber, QString());
+        return;
+    }
+    const QString number = selectText(
+        QStringLiteral("SELECT job_number FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(jobKey), tablePrefix));
+    if (!number.isEmpty())
+        setCellValue(row, ColJobNumber, number);
+}
+
+void PanelSmetaLines::clearingRule(int row)
+{
+    if (cellText(row, ColJob).isEmpty()) {
+        setCurrent(row, ColJobNumber);
+        return;
+    }
+    const QString lineKey = cellText(row, ColLineKey);
+    if (lineKey.isEmpty()) {
+        blankRow(row);
+        return;
+    }
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr(stepTitle), tr("Удалить работу в смете?"), QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        jobStep(row);
+        return;
+    }
+    if (!deleteStoredLine(lineKey)) {
+        // The stored line stays, and so does its row.
+        writeBackJobNumber(row, cellText(row, ColJobKey));
+        setCurrent(row, ColJobNumber);
+        return;
+    }
+    blankRow(row);
+}
+
+void PanelSmetaLines::blankRow(int row)
+{
+    for (int column = 0; column < ColumnCount; ++column)
+        setCellValue(row, column, QString());
+    ReSumTable();
+    setCurrent(row, ColJobNumber);
+}
+
+// ---- the job ----------------------------------------------------------------------------
+
+void PanelSmetaLines::jobStep(int row)
+{
+    const QString oldJob = cellText(row, ColJobKey);
+    const QString chosen = entryAt(jobKeys, cellText(row, ColJob));
+    QString jobKey = chosen;
+    bool newJob = true;
+    if (!oldJob.isEmpty()) {
+        if (chosen == oldJob) {
+            newJob = false;
+        } else if (chosen.isNull()) {
+            // A position outside the job list names no job: the line keeps its own.
+            return;
+        } else if (QMessageBox::question(this, tr(stepTitle), tr("Изменить работу в смете?"),
+                                         QMessageBox::Yes | QMessageBox::No)
+                   != QMessageBox::Yes) {
+            jobKey = oldJob;
+            newJob = false;
+            setCellValue(row, ColJob, QString::number(positionOf(jobPositions, oldJob)));
+        }
+    }
+    if (jobKey.isNull())
+        return;
+    setCellValue(row, ColJobKey, jobKey);
+    if (jobKey.isEmpty()) {
+        setCurrent(row, ColJobNumber);
+        return;
+    }
+    if (fillFromJob(row, jobKey, newJob))
+        setCurrent(row, ColProfitShare);
+}
+
+bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, bool newJob)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral(
+                        "SELECT job_number, measure_key, koef1.koef_value, koef2.koef_value, direct_exp_sum, "
+                        "worker_exp_sum+mechanic_exp_sum, mechanism_exp_sum-mechanic_exp_sum, material_exp_sum "
+                        "FROM %2zv_jobs ZJ LEFT JOIN %2zv_koeff koef1 ON koef1.koef_key = ZJ.koeff_overhead "
+                        "LEFT JOIN %2zv_koeff koef2 ON koef2.koef_key = ZJ.koeff_profit WHERE job_key = %1")
+                        .arg(sqlValue(jobKey), tablePrefix))) {
+        ::errorMessage(this, query);
+        return false;
+    }
+    if (!query.next())
+        return false;
+    const QString index = priceIndexCoefficient(QStringLiteral("smeta"), smetaKey);
+
+    setCellValue(row, ColNumber, row + 1);
+    setCellValue(row, ColJobNumber, variantText(query.value(0)));
+    const QString measureKey = variantText(query.value(1));
+    setCellValue(row, ColMeasureKey, measureKey);
+    setCellValue(row, ColMeasure, QString::number(positionOf(measurePositions, measureKey)));
+    const int costColumns[] = {ColDirect, ColWage, ColMachines, ColMaterials};
+    for (int i = 0; i < 4; ++i)
+        setCellValue(row, costColumns[i], shown(product(variantText(query.value(4 + i)), index)));
+
+    QString overheadShare = variantText(query.value(2));
+    if (query.value(2).isNull())
+        overheadShare = selectText(
+            QStringLiteral("SELECT internal_list_char_code FROM %1internal_lists WHERE internal_list_key = 20051")
+                .arg(tablePrefix));
+    QString profitShare = variantText(query.value(3));
+    if (query.value(3).isNull())
+        profitShare = selectText(
+            QStringLiteral("SELECT internal_list_char_code FROM %1internal_lists WHERE internal_list_key = 20101")
+                .arg(tablePrefix));
+
+    setCellValue(row, ColOverheadShare, shown(overheadShare));
+    runStep(row, ColOverheadShare);
+    setCellValue(row, ColProfitShare, shown(profitShare));
+    runStep(row, ColProfitShare);
+    if (newJob)
+        setCellValue(row, ColVolume, QStringLiteral("1"));
+    runStep(row, ColOverhead);
+    return true;
+}

@@ -1,0 +1,136 @@
+// Saving the lines table of an estimate: every row becomes an INSERT (a new line), an
+// UPDATE (a stored line) or a DELETE (a stored line whose cells were all emptied), all
+// in one transaction. The rows are checked first; a refused row or a failed statement
+// leaves the database as it was and the table as the user left it.
+#include "panelsmetalines.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "maintransaction.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
+#include "smetaamounts.h"
+#include "sqlquerywithlog.h"
+
+#include <QMessageBox>
+
+namespace {
+
+QString columnTitle(const QSumTableWidget *table, int column)
+{
+    return table->columnsTitle.value(column).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+} // namespace
+
+void PanelSmetaLines::beforeInsert()
+{
+    newLineKey = nextKeyValue(QStringLiteral("SELECT MAX(Smeta_line_key) FROM %1zv_Smeta_Lines").arg(tablePrefix));
+}
+
+void PanelSmetaLines::operateSaving()
+{
+    // A cell typed just before "Ok" is recalculated before the rows are written.
+    runPendingSteps();
+    const QString title = tr("Состав сметы не сохранен");
+    QList<SavedRow> rows;
+    for (int r = 0; r < tblReference->rowCount(); ++r) {
+        SavedRow line;
+        line.row = r;
+        line.lineKey = cellText(r, ColLineKey);
+        line.jobKey = cellText(r, ColJobKey);
+        for (int column = ColJobNumber; column <= ColFull && line.empty; ++column)
+            line.empty = cellText(r, column).isEmpty();
+        if (!line.empty) {
+            if (line.jobKey.isEmpty()) {
+                QMessageBox::critical(this, title, tr("Строка %1: не выбрана работа.").arg(r + 1), QMessageBox::Ok);
+                setCurrent(r, ColJobNumber);
+                return;
+            }
+            line.amounts.reserve(160);
+            for (int column = ColVolume; column <= ColFull; ++column) {
+                bool ok = false;
+                const QString text = cellText(r, column);
+                const QString value = SmetaAmounts::literal(text, &ok);
+                if (!ok) {
+                    QMessageBox::critical(this, title,
+                                          tr("Строка %1, графа «%2»: «%3» — не число.")
+                                              .arg(QString::number(r + 1), columnTitle(tblReference, column), text),
+                                          QMessageBox::Ok);
+                    setCurrent(r, column);
+                    return;
+                }
+                if (column > ColVolume)
+                    line.amounts += QLatin1String(", ");
+                line.amounts += value;
+            }
+        }
+        if (!line.empty || !line.lineKey.isEmpty())
+            rows << line;
+    }
+    if (!rows.isEmpty() && smetaKey.isEmpty()) {
+        QMessageBox::critical(this, title, cmbSmeta->property("necessary").toString(), QMessageBox::Ok);
+        return;
+    }
+    if (!rows.isEmpty() && !writeLines(rows))
+        return;
+    populateTable();
+}
+
+bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
+{
+    if (!MainTransaction::begin(this))
+        return false;
+    const QString columns = QStringLiteral(
+        "smeta_key, job_key, volume, unit_sum, direct_exp_sum, wage_sum, mechanic_exp_sum, material_exp_sum, "
+        "overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum");
+    const QString insertHead = QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, %1) VALUES (").arg(columns);
+    const QString updateHead = QStringLiteral("UPDATE zv_Smeta_Lines SET (%1) = (").arg(columns);
+    const QString estimateKey = sqlValue(smetaKey) + QLatin1String(", ");
+    QSqlQueryWithLog query(mainDatabase);
+    QString lastKey; // the key of the line inserted last in this saving
+    for (const SavedRow &line : rows) {
+        QString statement;
+        if (line.empty) {
+            statement = QStringLiteral("DELETE FROM %2zv_Smeta_Lines WHERE Smeta_line_key = %1")
+                            .arg(sqlValue(line.lineKey), tablePrefix);
+        } else {
+            QString key = line.lineKey;
+            if (key.isEmpty()) {
+                // The largest key plus one, read once: the lines that follow in this
+                // transaction take the next keys.
+                if (lastKey.isEmpty())
+                    beforeInsert();
+                else
+                    newLineKey = addNumbers(lastKey, QStringLiteral("1"));
+                key = lastKey = newLineKey;
+                if (key.isEmpty()) {
+                    // The key query failed and has been reported.
+                    MainTransaction::rollback(this);
+                    return false;
+                }
+            }
+            const QString values = estimateKey + sqlValue(line.jobKey) + QLatin1String(", ") + line.amounts;
+            statement = line.lineKey.isEmpty()
+                            ? insertHead + sqlValue(key) + QLatin1String(", ") + values + QLatin1Char(')')
+                            : updateHead + values + QLatin1String(") WHERE Smeta_line_key = ") + sqlValue(key);
+        }
+        const bool executed = query.exec(statement);
+        if (executed && (line.lineKey.isEmpty() || query.numRowsAffected() != 0))
+            continue;
+        // Nothing of this saving stays; the table keeps what the user typed.
+        MainTransaction::rollback(this);
+        if (!executed)
+            ::errorMessage(this, query);
+        else
+            QMessageBox::warning(this, tr("Состав сметы не сохранен"),
+                                 tr("Строка %1: её больше нет в базе, её удалил другой пользователь. "
+                                    "Обновите состав сметы.")
+                                     .arg(line.row + 1),
+                                 QMessageBox::Ok);
+        setCurrent(line.row, ColJobNumber);
+        return false;
+    }
+    return MainTransaction::commit(this);
+}

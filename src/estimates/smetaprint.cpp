@@ -1,0 +1,179 @@
+#include "smetaprint.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "programfolder.h"
+#include "reportfiles.h"
+#include "sqltextbuilders.h"
+#include "xmlreport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SmetaPrint", text);
+}
+
+// Model columns of the placeholders of a detail line, and whether each is an amount.
+struct Field
+{
+    const char *placeholder;
+    int column;
+    bool amount;
+};
+
+const Field detailFields[] = {
+    {"#n#", 0, false},
+    {"#df_job_number#", 1, false},
+    {"#df_job_name#", 2, false},
+    {"#df_measure#", 3, false},
+    {"#df_work_volume#", 4, true},
+    {"#df_unit_sum#", 5, true},
+    {"#df_direct_exp_sum#", 6, true},
+    {"#df_overhead_sum#", 7, true},
+    {"#df_profit_sum#", 8, true},
+    {"#df_full_sum#", 9, true},
+};
+
+const int modelColumns = 10;
+
+// The text of a model cell; amounts go into Number cells with the point the database
+// gives them (a text with a comma is no number to a spreadsheet).
+void replaceField(XmlReport &report, const Field &field, const QString &value)
+{
+    report.replaceInBlock(QLatin1String(field.placeholder), value,
+                          field.amount ? XmlReport::ReplaceNumber : XmlReport::ReplaceText);
+}
+
+QString modelText(const QStandardItemModel &model, int row, int column)
+{
+    return model.index(row, column).data(Qt::EditRole).toString();
+}
+
+// The report header, when the template has one; the head's date and number name the
+// file in any case.
+QString writeReportHeader(XmlReport &report, const QString &smetaKey)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT Smeta_number|| ' от '|| %3, cast(Smeta_date as text)|| '_'||Smeta_number, "
+                                   "house_name, S.comment FROM %2zv_Smeta S JOIN %2houses H ON H.house_code = "
+                                   "S.house_code WHERE S.Smeta_key = %1")
+                        .arg(sqlValue(smetaKey), tablePrefix, sqlDateText(QStringLiteral("Smeta_date"))))) {
+        errorMessage(nullptr, query);
+        return QString();
+    }
+    const bool found = query.next();
+    if (report.selectBlock(QStringLiteral("#BLOCK#REPORT_HEADER#"))) {
+        report.appendBlock();
+        const QStringList placeholders{QStringLiteral("#df_number#"), QStringLiteral("#HouseName#"),
+                                       QStringLiteral("#comment#")};
+        const int columns[] = {0, 2, 3};
+        for (int i = 0; i < placeholders.size(); ++i)
+            report.replaceInBlock(placeholders.at(i), found ? variantText(query.value(columns[i])) : QString(),
+                                  XmlReport::ReplaceText);
+    }
+    return found ? variantText(query.value(1)) : QString();
+}
+
+void writeLines(XmlReport &report, const QStandardItemModel &model, bool pageBreaks)
+{
+    if (!report.selectBlock(QStringLiteral("#BLOCK#DETAIL#")))
+        return;
+    for (int row = 0; row < model.rowCount() - 1; ++row) {
+        report.appendBlock();
+        for (const Field &field : detailFields)
+            replaceField(report, field, modelText(model, row, field.column));
+        if (pageBreaks && report.pageOverflow(true)) {
+            report.insertPageBreak();
+            if (report.selectBlock(QStringLiteral("#BLOCK#PAGE_HEADER_2#")))
+                report.appendBlock();
+            report.goToLastRow();
+        }
+        report.selectBlock(QStringLiteral("#BLOCK#DETAIL#"));
+    }
+}
+
+void writeTotals(XmlReport &report, const QStandardItemModel &model)
+{
+    if (!report.selectBlock(QStringLiteral("#BLOCK#SUM#")))
+        return;
+    report.appendBlock();
+    const int last = model.rowCount() - 1;
+    report.replaceInBlock(QStringLiteral("#n#"), QString(), XmlReport::ReplaceText);
+    for (const Field &field : detailFields) {
+        if (field.column >= 6)
+            replaceField(report, field, last >= 0 ? modelText(model, last, field.column) : QString());
+    }
+}
+
+} // namespace
+
+void smetaPrintData(QStandardItemModel *model, QString smetaKey)
+{
+    if (!model)
+        return;
+    model->clear();
+    model->setColumnCount(modelColumns);
+    const QString key = sqlValue(smetaKey);
+    QSqlQuery query(mainDatabase);
+    const bool ok = query.exec(
+        QStringLiteral("SELECT ZJ.job_number, ZJ.job_name_full, M.Measure_Name, ZSL.volume, ZSL.unit_sum, "
+                       "ZSL.direct_exp_sum, ZSL.overhead_sum, ZSL.profit_sum, ZSL.full_sum, 1 AS kind "
+                       "FROM %2zv_Smeta_Lines ZSL JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key "
+                       "LEFT JOIN %2zv_Measures M ON M.Measure_key = ZJ.measure_key WHERE ZSL.smeta_key = %1 "
+                       "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, sum(direct_exp_sum), sum(overhead_sum), "
+                       "sum(profit_sum), sum(full_sum), 2 FROM %2zv_Smeta_Lines WHERE smeta_key = %1 ORDER BY 10, 1")
+            .arg(key, tablePrefix));
+    if (!ok) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), query.lastError().text());
+        return;
+    }
+    while (query.next()) {
+        const int row = model->rowCount();
+        model->insertRow(row);
+        model->setData(model->index(row, 0), row + 1, Qt::EditRole);
+        for (int column = 1; column < modelColumns; ++column)
+            model->setData(model->index(row, column), variantText(query.value(column - 1)), Qt::EditRole);
+    }
+}
+
+QString printSmeta(QString smetaKey, bool pageBreaks)
+{
+    XmlReport report;
+    if (!report.load(templatePath(QStringLiteral("SM.xml"), templatesFolder()))) {
+        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), tr("Не найден файл шаблона"), QMessageBox::Ok);
+        return QString();
+    }
+    const QString fileTag = writeReportHeader(report, smetaKey);
+    if (report.selectBlock(QStringLiteral("#BLOCK#PAGE_HEADER#")))
+        report.appendBlock();
+
+    QStandardItemModel model;
+    smetaPrintData(&model, smetaKey);
+    writeLines(report, model, pageBreaks);
+    writeTotals(report, model);
+    if (report.selectBlock(QStringLiteral("#BLOCK#REPORT_FOOTER#")))
+        report.appendBlock();
+    report.setTableSize(report.rowCount(), report.columnCount(), false);
+
+    const QString folder = reportsFolder();
+    if (folder.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не удалось создать папку отчетов %1")
+                                                         .arg(QDir::toNativeSeparators(programPath(QStringLiteral("Reports")))));
+        return QString();
+    }
+    const QString fileName = QDir(folder).filePath(QStringLiteral("Smeta_%1.xml").arg(safeFileNamePart(fileTag)));
+    if (!report.save(fileName, false)) {
+        QMessageBox::critical(nullptr, tr("Ошибка"),
+                              tr("Не удалось записать отчет %1").arg(QDir::toNativeSeparators(fileName)));
+        return QString();
+    }
+    return fileName;
+}

@@ -1,0 +1,10 @@
+#include "dlgunloadjobfromxml.h"
+
+#include "panelunloadjobfromxml.h"
+
+DlgUnloadJobFromXml::DlgUnloadJobFromXml(QWidget *parent)
+    : XmlImportWindow(parent, tr("Загрузка параметров работ из файла"))
+{
+    panel = new PanelUnloadJobFromXml(centralWidget);
+    hostPanel(panel);
+}

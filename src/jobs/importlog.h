@@ -1,0 +1,63 @@
+#pragma once
+// The log of one run of a jobs import: the lines shown in the window's log and the
+// entries of the run's file "Reports/log_<time>.txt" (UTF-8 without byte-order mark;
+// every entry after the first begins with a line feed, so the file ends without one),
+// and the count of what failed.
+//
+// The file stays open for the run and is written out after every committed norm table; when "Reports"
+// cannot be made or the file cannot be written, its entries are dropped and the run goes
+// on (the window still shows its lines and the count still counts).
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+class QPlainTextEdit;
+
+class ImportLog
+{
+public:
+    // Width of the indentation of failure lines: 22 spaces in the norm import, 21 in the
+    // direct-expense import.
+    ImportLog(QPlainTextEdit *screen, int indentWidth);
+    ~ImportLog();
+
+    // Names and creates the file and writes "Начата загрузка <time>".
+    void start();
+    // "Закончена загрузка <time>. Произошло ошибок: <count>" in the file and, after an
+    // empty line, on screen; then the file is closed.
+    void finish();
+
+    // A line on screen and the same entry in the file.
+    void line(const QString &text);
+    // The same, indented.
+    void indentedLine(const QString &text);
+    // Only on screen.
+    void screenLine(const QString &text);
+    // Only in the file, indented.
+    void indentedEntry(const QString &text);
+
+    void countError() { ++errorCount; }
+    int errors() const { return errorCount; }
+    QString fileName() const { return file.fileName(); }
+
+    // Shows the lines gathered so far and writes the file's entries out: before a
+    // question or a message interrupts the run, and at its end. (The window is not
+    // repainted while a run lasts, so showing them earlier would only cost time.)
+    void flush();
+    // Writes the file's entries out, after a committed norm table.
+    void checkpoint();
+
+    // "yyyy-MM-dd-hh.mm.ss.zzz" of now.
+    static QString timeStamp();
+
+private:
+    void entry(const QString &text);
+    QString indented(const QString &text) const;
+
+    QPlainTextEdit *screen;
+    QString indent;
+    QFile file;
+    bool fileOpen = false;
+    QStringList pendingScreen;
+    int errorCount = 0;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// Texts of the word-processing XML documents that the jobs imports read (WordprocessingML
+// 2003 parsed without namespaces, so elements keep their "w:" names) and the number
+// texts taken from them.
+#include <QDomElement>
+#include <QDomNodeList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace ImportTexts {
+
+// The elements named `tag` below `parent`, at any depth, in document order.
+QVector<QDomElement> descendants(const QDomNode &parent, const QString &tag);
+// The cells of a table row: its "w:tc" elements, those of tables nested in its cells
+// left out (they belong to the nested rows), so that a nested table does not shift the
+// columns of the row.
+QVector<QDomElement> rowCells(const QDomElement &row);
+// The first element named `tag` below `parent` (document order), or a null element.
+QDomElement firstDescendant(const QDomNode &parent, const QString &tag);
+
+// The text of a series of "w:t" pieces: each piece preceded by a space unless the text
+// gathered so far ends with one, doubled spaces collapsed, the ends trimmed. Two runs
+// "12" and "3,45" give "12 3,45".
+QString joinedPieces(const QVector<QDomElement> &pieces);
+QString joinedPieces(const QDomNodeList &pieces);
+// The text of a table cell (its "w:t" pieces at any depth).
+QString cellText(const QDomElement &cell);
+// The text of a paragraph: for each "w:r" run a space unless the text ends with one, then
+// the run's text; so it begins with a space and is not trimmed.
+QString paragraphText(const QDomElement &paragraph);
+
+// The text without its spaces (U+0020; the no-break space stays).
+QString withoutSpaces(const QString &text);
+// The text with every run of spaces made one space; the ends are kept.
+QString collapsedSpaces(const QString &text);
+
+// A number of the document as the database takes it: spaces and no-break spaces
+// removed, "," read as "."; the empty text when what remains is no plain decimal number
+// (digits, optionally a point and more digits), so a dash or a word counts as no value.
+QString decimalOrEmpty(const QString &text);
+
+// The table number of a title cell "Таблица ГЭСНр 51 - 01 - 001": the text after its
+// first 14 characters, trimmed, without spaces ("51-01-001").
+QString titleTableNumber(const QString &cellText);
+// The unit of a paragraph "Измеритель: 100 м2 покрытия": the text after the word and the
+// one character that follows it, trimmed, spaces collapsed ("100 м2 покрытия").
+QString unitOfParagraph(const QString &paragraphText);
+
+// The composition of works of a norm table from its paragraph texts: each text preceded
+// by a space unless the composition so far ends with one. Paragraph texts begin with a
+// space, so " Состав работ:" and " 01. Разборка" give "  Состав работ:  01. Разборка".
+QString compositionOf(const QStringList &paragraphTexts);
+// The common beginning of the full job names below a paragraph: the table name, ". ",
+// and the paragraph text with a space after it when it has any. The full name of a job
+// is the beginning, a space and the rest of its name.
+QString namesBeginning(const QString &tableName, const QString &paragraphText);
+
+} // namespace ImportTexts

@@ -1,0 +1,288 @@
+#include "normdocumentwalk.h"
+
+#include "businesslookups.h"
+#include "decimaltext.h"
+#include "importlog.h"
+#include "importtexts.h"
+#include "normimportwriter.h"
+
+#include <QDomDocument>
+
+using namespace ImportTexts;
+
+namespace {
+
+const QString tableTag = QStringLiteral("w:tbl");
+const QString rowTag = QStringLiteral("w:tr");
+const QString cellTag = QStringLiteral("w:tc");
+const QString paragraphTag = QStringLiteral("w:p");
+const QString compositionWord = QStringLiteral("Состав");
+const QString unitWord = QStringLiteral("Измеритель");
+
+} // namespace
+
+NormDocumentWalk::NormDocumentWalk(NormImportWriter &writer, ImportLog &log, const QString &sectionKey,
+                                   CoefficientQuestion askCoefficient)
+    : writer(writer)
+    , log(log)
+    , sectionKey(sectionKey)
+    , askCoefficient(std::move(askCoefficient))
+{
+}
+
+void NormDocumentWalk::run(const QDomDocument &document)
+{
+    table = firstDescendant(document, tableTag);
+    Step step = Step::NormTable;
+    while (step != Step::End) {
+        switch (step) {
+        case Step::NormTable:
+            step = readNormTable();
+            break;
+        case Step::Beginning:
+            step = readBeginning();
+            break;
+        case Step::JobsTable:
+            step = findJobsTable();
+            break;
+        case Step::AfterJobsTable:
+            step = afterJobsTable();
+            break;
+        case Step::ResourceTable:
+            readResourceTable();
+            step = Step::NextResourceTable;
+            break;
+        case Step::NextResourceTable:
+            step = nextResourceTable();
+            break;
+        case Step::End:
+            break;
+        }
+    }
+    if (tableOpen)
+        writer.commitTable(tableNumber);
+}
+
+QString NormDocumentWalk::firstCellText(const QDomElement &table)
+{
+    return cellText(rowCells(firstDescendant(table, rowTag)).value(0));
+}
+
+bool NormDocumentWalk::isResourceTable(const QDomElement &table)
+{
+    return firstCellText(table).contains(QStringLiteral("Шифр ресурса"));
+}
+
+// ---- title, composition, unit ---------------------------------------------------------
+
+NormDocumentWalk::Step NormDocumentWalk::readNormTable()
+{
+    if (tableOpen)
+        writer.commitTable(tableNumber);
+    tableOpen = false;
+    if (table.isNull())
+        return Step::End;
+    writer.beginTable();
+    tableOpen = true;
+    skipping = false;
+
+    // A title has one row; another table keeps the number and name read before.
+    const QVector<QDomElement> rows = descendants(table, rowTag);
+    const bool isTitle = rows.size() == 1;
+    if (isTitle) {
+        tableNumber.clear();
+        for (const QDomElement &cell : rowCells(rows.first())) {
+            tableName = cellText(cell);
+            if (tableName.contains(QStringLiteral("ГЭСНр")))
+                tableNumber = titleTableNumber(tableName);
+        }
+    }
+    if (!readComposition()) {
+        // Named by its own number, not by one carried over from the table before.
+        log.countError();
+        log.indentedLine(QStringLiteral("Пропущена таблица %1")
+                             .arg(isTitle && !tableNumber.isEmpty() ? tableNumber : firstCellText(table)));
+        return Step::End;
+    }
+    writeTableRow();
+    return Step::Beginning;
+}
+
+bool NormDocumentWalk::readNextParagraph()
+{
+    if (paragraph.isNull())
+        return false;
+    working = paragraphText(paragraph);
+    previous = paragraph;
+    paragraph = paragraph.nextSiblingElement(paragraphTag);
+    return true;
+}
+
+bool NormDocumentWalk::readComposition()
+{
+    paragraph = table.nextSiblingElement(paragraphTag);
+    working.clear();
+    while (!working.contains(compositionWord) && !working.contains(unitWord)) {
+        if (!readNextParagraph())
+            return false;
+    }
+    QStringList paragraphs;
+    while (!working.contains(unitWord)) {
+        paragraphs.append(working);
+        if (!readNextParagraph())
+            return false;
+    }
+    composition = compositionOf(paragraphs);
+    return true;
+}
+
+void NormDocumentWalk::writeTableRow()
+{
+    measureKey = writer.measureCode(unitOfParagraph(working));
+    {
+        NormImportWriter::WriteStep step(writer);
+        const QString code = jobHierarchyCode(sectionKey, tableNumber, 2);
+        tableRowKey = writer.insertJob(tableNumber, tableName, tableName, sectionKey, measureKey, composition, code);
+    }
+    log.line(QStringLiteral("Добавляем вид работ: номер = %1, наименование = %2, код измерителя = %3")
+                 .arg(tableNumber, tableName, measureKey));
+    if (tableRowKey.isEmpty()) {
+        skipping = true;
+        log.indentedLine(QStringLiteral("Пропущена таблица %1").arg(tableNumber));
+    }
+}
+
+// ---- jobs ---------------------------------------------------------------------------------
+
+NormDocumentWalk::Step NormDocumentWalk::readBeginning()
+{
+    working.clear();
+    if (!paragraph.isNull()) {
+        working = paragraphText(paragraph);
+        commonBeginning = namesBeginning(tableName, working);
+        // After an empty paragraph the next table is looked for from the element before it.
+        if (working.isEmpty())
+            paragraph = previous;
+        if (!skipping)
+            log.screenLine(QStringLiteral("Общее начало наименований работ: %1").arg(commonBeginning));
+    }
+    return Step::JobsTable;
+}
+
+NormDocumentWalk::Step NormDocumentWalk::findJobsTable()
+{
+    const QDomElement next = paragraph.nextSiblingElement(tableTag);
+    if (next.isNull()) {
+        table = previous;
+        return Step::NextResourceTable;
+    }
+    table = next;
+    if (isResourceTable(table))
+        return Step::ResourceTable;
+    readJobsTable();
+    return Step::AfterJobsTable;
+}
+
+void NormDocumentWalk::readJobsTable()
+{
+    for (const QDomElement &row : descendants(table, rowTag)) {
+        const QVector<QDomElement> cells = rowCells(row);
+        if (cells.size() < 2)
+            continue;
+        const QString jobNumber = withoutSpaces(cellText(cells.at(0)));
+        // A row of another table's number ends the jobs of this one.
+        if (!jobNumber.contains(tableNumber))
+            return;
+        if (skipping)
+            continue;
+        const QString jobName = QLatin1Char(' ') + cellText(cells.at(1));
+        NormImportWriter::WriteStep step(writer);
+        const QString code = jobHierarchyCode(tableRowKey, jobNumber, 3);
+        writer.insertJob(jobNumber, commonBeginning + jobName, jobName, tableRowKey, measureKey, composition, code);
+    }
+}
+
+NormDocumentWalk::Step NormDocumentWalk::afterJobsTable()
+{
+    previous = table;
+    paragraph = table.nextSiblingElement(paragraphTag);
+    return paragraph.isNull() ? Step::NextResourceTable : Step::Beginning;
+}
+
+// ---- resource tables --------------------------------------------------------------------
+
+NormDocumentWalk::Step NormDocumentWalk::nextResourceTable()
+{
+    table = table.nextSiblingElement(tableTag);
+    if (table.isNull() || !isResourceTable(table))
+        return Step::NormTable;
+    return Step::ResourceTable;
+}
+
+void NormDocumentWalk::readResourceTable()
+{
+    const QVector<QDomElement> rows = descendants(table, rowTag);
+    for (QStringList &list : headers)
+        list.clear();
+    for (int r = 0; r < 4 && r < rows.size(); ++r) {
+        const QVector<QDomElement> cells = rowCells(rows.at(r));
+        for (int c = 3; c < cells.size(); ++c)
+            headers[r].append(cellText(cells.at(c)));
+    }
+    if (!skipping) {
+        for (int j = 0; j < headers[0].size(); ++j)
+            writer.updateJob(headers[0].at(j), headers[1].value(j), headers[3].value(j), headers[2].value(j));
+    }
+    for (int r = 4; r < rows.size(); ++r)
+        readResourceRow(rows.at(r));
+}
+
+void NormDocumentWalk::readResourceRow(const QDomElement &row)
+{
+    const QVector<QDomElement> cells = rowCells(row);
+    const QString code = cellText(cells.value(0));
+    if (code == QLatin1String("3") || code == QLatin1String("4")) {
+        sectionMarker = code;
+        return;
+    }
+    if (skipping)
+        return;
+    const QString type = sectionMarker == QLatin1String("3") ? QStringLiteral("1051") : QStringLiteral("1050");
+    const QString elementKey = writer.stuffCode(cellText(cells.value(1)), code, type);
+    // An element that could not be made has no lines (its failure is counted).
+    if (elementKey.isEmpty())
+        return;
+    QString unitKey;
+    QString unitName;
+    writer.elementUnit(elementKey, &unitKey, &unitName);
+
+    QString coefficient = QStringLiteral("1");
+    bool cancelled = false;
+    const QString documentUnit = cellText(cells.value(2));
+    if (!documentUnit.isEmpty() && unitName.isEmpty()) {
+        unitKey = writer.giveElementUnit(elementKey, documentUnit);
+    } else if (withoutSpaces(unitName) != withoutSpaces(documentUnit)) {
+        log.flush();
+        cancelled = !askCoefficient(documentUnit, unitName, &coefficient);
+    }
+    writeResourceLines(cells, elementKey, unitKey, coefficient, cancelled);
+}
+
+void NormDocumentWalk::writeResourceLines(const QVector<QDomElement> &cells, const QString &elementKey,
+                                          const QString &unitKey, const QString &coefficient, bool cancelled)
+{
+    const bool converted = !cancelled && !compareNumbers(coefficient, QStringLiteral("="), QStringLiteral("1"));
+    for (int c = 3; c < cells.size(); ++c) {
+        QString norm = cellText(cells.at(c));
+        const QString jobNumber = headers[0].value(c - 3);
+        if (cancelled) {
+            if (!NormImportWriter::lineNorm(norm).isEmpty())
+                writer.refuseJobLine(jobNumber, elementKey);
+            continue;
+        }
+        const QString number = decimalOrEmpty(norm);
+        if (converted && !number.isEmpty())
+            norm = roundNumber(multiplyNumbers(number, coefficient, 10), 4);
+        writer.insertJobLine(jobNumber, elementKey, norm, measureKey, unitKey);
+    }
+}

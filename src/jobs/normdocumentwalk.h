@@ -1,0 +1,83 @@
+#pragma once
+// The walk over a "ГЭСНр" norm document (WordprocessingML 2003 in a DOM without
+// namespaces) that writes its norm tables into the jobs directory below a chosen
+// section. The document is a series of sibling tables and paragraphs; a norm table is
+//   a title table of one row ("Таблица ГЭСНр <number>" ... name),
+//   paragraphs from the one containing "Состав" (the composition of works) up to the one
+//   containing "Измеритель" (the unit),
+//   a paragraph with the common beginning of the job names, a jobs table (number, rest
+//   of the name), possibly further beginnings and jobs tables,
+//   resource tables headed "Шифр ресурса": row 0 the job numbers, rows 1 to 3 the labour
+//   of workers, the grade and the labour of machine operators of each job, then one row
+//   per machine or material (code, name, unit, the norm for each job), with rows "3"
+//   (machines follow) and "4" (materials follow) between them.
+//
+// Each norm table is written in one transaction: its row as a section, its jobs below it,
+// their labour norms, elements with their units, and resource lines. A norm table whose
+// row cannot be written is skipped with its jobs and resource tables; a title whose
+// composition or unit paragraph never comes ends the walk, since no later table of the
+// same part of the document can find one either.
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class ImportLog;
+class NormImportWriter;
+class QDomDocument;
+
+class NormDocumentWalk
+{
+public:
+    // Asks the coefficient from the document's unit to the element's; false when cancelled.
+    using CoefficientQuestion = std::function<bool(const QString &documentUnit, const QString &elementUnit,
+                                                   QString *coefficient)>;
+
+    NormDocumentWalk(NormImportWriter &writer, ImportLog &log, const QString &sectionKey,
+                     CoefficientQuestion askCoefficient);
+
+    void run(const QDomDocument &document);
+
+private:
+    enum class Step { NormTable, Beginning, JobsTable, AfterJobsTable, ResourceTable, NextResourceTable, End };
+
+    Step readNormTable();
+    bool readComposition();
+    bool readNextParagraph();
+    void writeTableRow();
+    Step readBeginning();
+    Step findJobsTable();
+    void readJobsTable();
+    Step afterJobsTable();
+    Step nextResourceTable();
+    void readResourceTable();
+    void readResourceRow(const QDomElement &row);
+    void writeResourceLines(const QVector<QDomElement> &cells, const QString &elementKey, const QString &unitKey,
+                            const QString &coefficient, bool cancelled);
+
+    static QString firstCellText(const QDomElement &table);
+    static bool isResourceTable(const QDomElement &table);
+
+    NormImportWriter &writer;
+    ImportLog &log;
+    const QString sectionKey;
+    CoefficientQuestion askCoefficient;
+
+    QDomElement table;
+    QDomElement paragraph;
+    QDomElement previous;
+    bool tableOpen = false;
+    bool skipping = false;  // the norm table's row was not written
+
+    QString working;
+    QString tableNumber;
+    QString tableName;
+    QString composition;
+    QString measureKey;
+    QString tableRowKey;
+    QString commonBeginning;
+    QString sectionMarker;  // kept for the whole run
+    QStringList headers[4];
+};

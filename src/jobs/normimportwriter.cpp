@@ -1,0 +1,302 @@
+#include "normimportwriter.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "dbconnection.h"
+#include "importlog.h"
+#include "importstatement.h"
+#include "importtexts.h"
+
+#include <QSqlError>
+
+namespace {
+
+// "column = 'value'", or "column IS NULL" for an empty value, which the writes store
+// as NULL.
+QString equalsValue(const QString &column, const QString &value)
+{
+    if (value.isEmpty())
+        return column + QLatin1String(" IS NULL");
+    return column + QLatin1String(" = ") + sqlQuoted(value);
+}
+
+} // namespace
+
+NormImportWriter::NormImportWriter(ImportLog &log)
+    : log(log)
+{
+}
+
+// ---- transaction and savepoints ---------------------------------------------------
+
+void NormImportWriter::beginTable()
+{
+    inTable = mainDatabase.transaction();
+    if (!inTable)
+        statementFailed(QStringLiteral("BEGIN"), mainDatabase.lastError().text());
+}
+
+bool NormImportWriter::commitTable(const QString &tableNumber)
+{
+    if (!inTable)
+        return true;
+    inTable = false;
+    if (mainDatabase.commit()) {
+        log.checkpoint();
+        return true;
+    }
+    const QString error = mainDatabase.lastError().text();
+    mainDatabase.rollback();
+    statementFailed(QStringLiteral("COMMIT"), error);
+    log.indentedLine(QStringLiteral("Пропущена таблица %1").arg(tableNumber));
+    log.flush();
+    return false;
+}
+
+NormImportWriter::WriteStep::WriteStep(NormImportWriter &writer)
+    : writer(writer)
+{
+    if (writer.stepDepth++ > 0)
+        return;
+    outermost = true;
+    writer.stepFailed = false;
+    writer.stepGuarded = false;
+    // SQLite takes back a refused statement by itself and goes on with the transaction,
+    // and a step writes with one statement: only PostgreSQL, which spoils the whole
+    // transaction at a refused statement, needs the savepoint.
+    if (writer.inTable && !DbDialect::isSqlite()) {
+        QSqlQuery savepoint(mainDatabase);
+        writer.stepGuarded = savepoint.exec(QStringLiteral("SAVEPOINT norm_import_step"));
+    }
+}
+
+NormImportWriter::WriteStep::~WriteStep()
+{
+    --writer.stepDepth;
+    if (!outermost || !writer.stepGuarded)
+        return;
+    QSqlQuery savepoint(mainDatabase);
+    // A lookup refused by PostgreSQL spoils the transaction without failing a write of
+    // the step: the RELEASE then fails, and the step is taken back all the same.
+    if (writer.stepFailed || !savepoint.exec(QStringLiteral("RELEASE SAVEPOINT norm_import_step"))) {
+        savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT norm_import_step"));
+        savepoint.exec(QStringLiteral("RELEASE SAVEPOINT norm_import_step"));
+    }
+}
+
+// ---- statements -------------------------------------------------------------------------
+
+QString NormImportWriter::lookup(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    if (query.exec(statement))
+        return query.next() ? variantText(query.value(0)) : QString();
+    errorMessage(nullptr, query);
+    stepFailed = true;
+    log.countError();
+    log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(statement));
+    return QString();
+}
+
+bool NormImportWriter::write(const QString &statement)
+{
+    QString error;
+    if (runImportWrite(statement, &error))
+        return true;
+    statementFailed(statement, error);
+    return false;
+}
+
+QString NormImportWriter::newKey(const QString &maxStatement)
+{
+    const QString key = nextKeyValue(maxStatement);
+    if (key.isEmpty()) {
+        stepFailed = true;
+        log.countError();
+        log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(maxStatement));
+    }
+    return key;
+}
+
+void NormImportWriter::statementFailed(const QString &statement, const QString &errorText)
+{
+    stepFailed = true;
+    log.flush();
+    showImportError(errorText);
+    log.countError();
+    log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(statement));
+}
+
+// ---- jobs -------------------------------------------------------------------------------
+
+QString NormImportWriter::jobKeyByNumber(const QString &jobNumber)
+{
+    return lookup(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_number = %1")
+                      .arg(sqlQuoted(ImportTexts::withoutSpaces(jobNumber)), tablePrefix));
+}
+
+QString NormImportWriter::jobExist(const QString &jobNumber, const QString &jobNameFull, const QString &jobName,
+                                   const QString &measureKey)
+{
+    return lookup(QStringLiteral("SELECT job_key FROM %5zv_jobs WHERE %1 AND %2 AND %3 AND %4")
+                      .arg(equalsValue(QStringLiteral("job_number"), jobNumber),
+                           equalsValue(QStringLiteral("job_name_full"), jobNameFull),
+                           equalsValue(QStringLiteral("job_name"), jobName),
+                           equalsValue(QStringLiteral("measure_key"), measureKey), tablePrefix));
+}
+
+QString NormImportWriter::insertJob(const QString &jobNumber, const QString &jobNameFull, const QString &jobName,
+                                    const QString &hierarchyKey, const QString &measureKey,
+                                    const QString &structure, const QString &hierarchyCode)
+{
+    WriteStep step(*this);
+    const QString values = QStringList{sqlValue(jobNumber), sqlValue(jobNameFull), sqlValue(jobName),
+                                       sqlValue(hierarchyKey), sqlValue(measureKey), sqlValue(structure),
+                                       sqlValue(hierarchyCode)}
+                               .join(QLatin1String(", "));
+    const QString existing = jobExist(jobNumber, jobNameFull, jobName, measureKey);
+    if (!existing.isEmpty()) {
+        if (write(QStringLiteral("UPDATE zv_jobs SET (job_number, job_name_full, job_name, hierarchy_key, "
+                                 "measure_key, comment, hierarchy_code) = (%2) WHERE job_key = %1")
+                      .arg(existing, values)))
+            log.line(QStringLiteral("Обновили работу job_number = %1, job_name_full = %2, job_name = %3, measure_key = %4")
+                         .arg(jobNumber, jobNameFull, jobName, measureKey));
+        return existing;
+    }
+    const QString key = newKey(QStringLiteral("SELECT max(job_key) FROM %1zv_jobs").arg(tablePrefix));
+    if (key.isEmpty())
+        return QString();
+    if (!write(QStringLiteral("INSERT INTO zv_jobs (job_key, job_number, job_name_full, job_name, hierarchy_key, "
+                              "measure_key, comment, hierarchy_code) VALUES (%1, %2)")
+                   .arg(key, values)))
+        return QString();
+    log.line(QStringLiteral("Добавили работу job_number = %1, job_name_full = %2, job_name = %3, measure_key = %4")
+                 .arg(jobNumber, jobNameFull, jobName, measureKey));
+    return key;
+}
+
+void NormImportWriter::updateJob(const QString &jobNumber, const QString &laborNorm, const QString &mechanicNorm,
+                                 const QString &workerCategory)
+{
+    WriteStep step(*this);
+    const QString key = jobKeyByNumber(jobNumber);
+    if (key.isEmpty()) {
+        log.countError();
+        log.indentedLine(QStringLiteral("НЕ удалось обновить работу %1").arg(jobNumber));
+        return;
+    }
+    if (write(QStringLiteral("UPDATE zv_jobs SET (labor_norm, mechanic_norm, worker_category) = (%2, %3, %4) "
+                             "WHERE job_key = %1")
+                  .arg(key, sqlValue(ImportTexts::decimalOrEmpty(laborNorm)),
+                       sqlValue(ImportTexts::decimalOrEmpty(mechanicNorm)),
+                       sqlValue(ImportTexts::decimalOrEmpty(workerCategory)))))
+        log.line(QStringLiteral("Обновили работу job_number = %1, labor_norm = %2, mechanic_norm = %3, worker_category = %4")
+                     .arg(jobNumber, laborNorm, mechanicNorm, workerCategory));
+}
+
+// ---- units and elements -------------------------------------------------------------
+
+QString NormImportWriter::measureCode(const QString &measureName)
+{
+    WriteStep step(*this);
+    const QString found = lookup(QStringLiteral("SELECT measure_key FROM %2zv_measures WHERE measure_name = %1")
+                                     .arg(sqlQuoted(measureName), tablePrefix));
+    if (!found.isEmpty())
+        return found;
+    const QString key = newKey(QStringLiteral("SELECT max(measure_key) FROM %1zv_measures").arg(tablePrefix));
+    if (key.isEmpty()
+        || !write(QStringLiteral("INSERT INTO zv_measures (measure_key, measure_name) values (%1, %2)")
+                      .arg(key, sqlQuoted(measureName))))
+        return QString();
+    return key;
+}
+
+QString NormImportWriter::stuffCode(const QString &stuffName, const QString &stuffNumber, const QString &elementType)
+{
+    WriteStep step(*this);
+    const QString found =
+        lookup(QStringLiteral("SELECT element_key FROM %2zv_job_ticket_elements WHERE stuff_number = %1")
+                   .arg(sqlQuoted(stuffNumber), tablePrefix));
+    if (!found.isEmpty())
+        return found;
+    const QString key =
+        newKey(QStringLiteral("SELECT max(element_key) FROM %1zv_job_ticket_elements").arg(tablePrefix));
+    if (key.isEmpty()
+        || !write(QStringLiteral("INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, "
+                                 "stuff_number) values (%1, %2, %3, %4)")
+                      .arg(key, sqlQuoted(stuffName), elementType, sqlQuoted(stuffNumber))))
+        return QString();
+    return key;
+}
+
+void NormImportWriter::elementUnit(const QString &elementKey, QString *unitKey, QString *unitName)
+{
+    WriteStep step(*this);
+    *unitKey = lookup(QStringLiteral("SELECT measure_key FROM %2zv_job_ticket_elements WHERE element_key = %1")
+                          .arg(sqlValue(elementKey), tablePrefix));
+    *unitName = unitKey->isEmpty()
+                    ? QString()
+                    : lookup(QStringLiteral("SELECT internal_list_name FROM %2internal_lists WHERE internal_list_key = %1")
+                                 .arg(sqlValue(*unitKey), tablePrefix));
+}
+
+QString NormImportWriter::giveElementUnit(const QString &elementKey, const QString &measureName)
+{
+    WriteStep step(*this);
+    // The stored name with a space after each point, doubled spaces made single and
+    // ". -" made ".-", without spaces at its ends.
+    const QString storedName = DbDialect::trimSpaces(QStringLiteral(
+        "replace(replace(replace(internal_list_name, '.', '. ') , '  ', ' '), '. -', '.-')"));
+    const QString key = lookup(QStringLiteral("SELECT internal_list_key FROM %3internal_lists WHERE %1 = %2 "
+                                              "AND internal_list_type_key = 50")
+                                   .arg(storedName, sqlQuoted(measureName), tablePrefix));
+    write(QStringLiteral("UPDATE zv_job_ticket_elements SET measure_key = %2 WHERE element_key = %1")
+              .arg(elementKey, sqlValue(key)));
+    return key;
+}
+
+// ---- resource lines -------------------------------------------------------------------
+
+QString NormImportWriter::lineNorm(const QString &norm)
+{
+    QString compact = ImportTexts::withoutSpaces(norm);
+    compact.remove(QChar(0x00A0));
+    if (compact == QStringLiteral("П") || compact == QStringLiteral("(П)"))
+        return QStringLiteral("0");
+    return ImportTexts::decimalOrEmpty(norm);
+}
+
+void NormImportWriter::refuseJobLine(const QString &jobNumber, const QString &elementKey)
+{
+    log.countError();
+    log.indentedLine(QStringLiteral("НЕ удалось добавить строку в работу %1, element_key %2")
+                         .arg(jobNumber, sqlValue(elementKey)));
+}
+
+void NormImportWriter::insertJobLine(const QString &jobNumber, const QString &elementKey, const QString &norm,
+                                     const QString &normBy, const QString &measureKey)
+{
+    const QString value = lineNorm(norm);
+    if (value.isEmpty())
+        return;
+    WriteStep step(*this);
+    const QString jobKey = jobKeyByNumber(jobNumber);
+    if (jobKey.isEmpty()) {
+        refuseJobLine(jobNumber, elementKey);
+        return;
+    }
+    const QString existing = lookup(QStringLiteral("SELECT job_line_key FROM %3zv_job_lines WHERE job_key = %1 "
+                                                   "AND element_key = %2")
+                                        .arg(jobKey, sqlValue(elementKey), tablePrefix));
+    if (!existing.isEmpty())
+        return;
+    const QString key = newKey(QStringLiteral("SELECT max(job_line_key) FROM %1zv_job_lines").arg(tablePrefix));
+    if (key.isEmpty()
+        || !write(QStringLiteral("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, "
+                                 "measure_key) VALUES (%1, %2, %3, %4, %5, %6)")
+                      .arg(key, jobKey, sqlValue(elementKey), sqlValue(value), sqlValue(normBy),
+                           sqlValue(measureKey))))
+        return;
+    log.line(QStringLiteral("Добавили строку в работу element_key = %1, norm = %2, norm_by = %3, measure_key = %4")
+                 .arg(elementKey, norm, normBy, measureKey));
+}

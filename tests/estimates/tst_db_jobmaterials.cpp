@@ -1,0 +1,160 @@
+// The materials calculator of an estimate line: opened by a double click on the line's
+// materials cost, it lists the job's materials with their norms and prices at the
+// estimate date (a base price of 2000-01-01 under the house's index), recomputes the
+// costs as they are typed, and puts the cost per unit of work into the line.
+#include "smetadock.h"
+
+#include "dlgjobmaterials.h"
+#include "paneljobmaterials.h"
+#include "qdoubleedit.h"
+
+using SmetaTest::SmetaDock;
+
+namespace {
+
+DlgJobMaterials *openCalculator()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<DlgJobMaterials *>(widget); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// The user's double click on a cell of the lines.
+void doubleClickCell(QTableWidget *table, int row, int column)
+{
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+} // namespace
+
+class TestJobMaterials : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Shows estimate 1 with a new line of job OK-2 in row 1 and opens its calculator.
+    PanelJobMaterials *openForOk2(SmetaDock &dock)
+    {
+        if (!dock.ready || !dock.showEstimate(QStringLiteral("1")))
+            return nullptr;
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        dock.typeInCell(1, PanelSmetaLines::ColJobNumber, QStringLiteral("OK-2"));
+        doubleClickCell(dock.table(), 1, PanelSmetaLines::ColMaterials);
+        DlgJobMaterials *window = openCalculator();
+        if (!window)
+            return nullptr;
+        // The deferred clearing of the calculator has run.
+        if (!QTest::qWaitFor([window]() { return window->panel->actDelete != nullptr; }, 5000))
+            return nullptr;
+        return window->panel;
+    }
+
+    static void typeInCell(QTableWidget *table, int row, int column, const QString &text)
+    {
+        table->setCurrentCell(row, column);
+        const QModelIndex index = table->model()->index(row, column);
+        if (!table->indexWidget(index))
+            table->edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(index));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        typeText(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase() { SmetaTest::registerShell(); }
+    void init() { SMETA_OPEN(); }
+    void cleanup() { TestDb::closeMain(); }
+
+    void pricesTheJobsMaterials()
+    {
+        SmetaDock dock;
+        PanelJobMaterials *calculator = openForOk2(dock);
+        QVERIFY(calculator);
+        DlgJobMaterials *window = openCalculator();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Расчет стоимости материалов работы"));
+        QCOMPARE(window->windowModality(), Qt::WindowModal);
+        QCOMPARE(calculator->lblJobName->text(), QStringLiteral("Окраска стен"));
+        QCOMPARE(calculator->edVolume->dbText(), QStringLiteral("1.0000"));
+
+        // The materials of the job by name (the profession of its lines is no material).
+        QTableWidget *table = calculator->tblReference;
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(calculator->materialKeys.value(calculator->cellText(0, 0).toInt()), QStringLiteral("1"));
+        QCOMPARE(calculator->materialKeys.value(calculator->cellText(1, 0).toInt()), QStringLiteral("2"));
+        QCOMPARE_NUMBER(calculator->cellText(0, 1), QStringLiteral("0.022"));
+        QCOMPARE(calculator->cellText(0, 2), QStringLiteral("т"));
+        // The latest price on the estimate date; a base price of 2000-01-01 times the index 1.5.
+        QCOMPARE_NUMBER(calculator->cellText(0, 3), QStringLiteral("180000"));
+        QCOMPARE(calculator->cellText(1, 3), QStringLiteral("30000,00"));
+        QCOMPARE(calculator->cellText(0, 4), QStringLiteral("3960,00"));
+        QCOMPARE(calculator->cellText(1, 4), QStringLiteral("240,00"));
+        QCOMPARE(calculator->lblSum->text(),
+                 QStringLiteral("Cтоимость материалов: на единицу = 4200 руб., на объем = 4200,00 руб."));
+
+        // A quantity typed with a point is shown with a comma and counted as 1.5.
+        typeInCell(table, 0, 1, QStringLiteral("1.5"));
+        QCOMPARE(calculator->cellText(0, 1), QStringLiteral("1,5"));
+        QCOMPARE(calculator->cellText(0, 4), QStringLiteral("270000,00"));
+        // 0,099 × 0,05 = 0.00495: 0.0050 at four places, 0,01 at two.
+        QTest::mouseClick(calculator->pbAddRow, Qt::LeftButton);
+        typeInCell(table, 2, 1, QStringLiteral("0,099"));
+        typeInCell(table, 2, 3, QStringLiteral("0,05"));
+        QCOMPARE(calculator->cellText(2, 4), QStringLiteral("0,01"));
+        QCOMPARE(calculator->unitSum, QStringLiteral("270240,01"));
+
+        // The volume changes only the cost of the volume.
+        SmetaDock::retype(calculator->edVolume, QStringLiteral("2"));
+        QTest::keyClick(calculator->edVolume, Qt::Key_Return);
+        QCOMPARE(calculator->materialsSum, QStringLiteral("540480,02"));
+        QCOMPARE(calculator->cellText(0, 4), QStringLiteral("270000,00"));
+
+        // Deleting a row recomputes both sums.
+        calculator->tblReference->setCurrentCell(2, 1);
+        QTest::mouseClick(calculator->pbDelRow, Qt::LeftButton);
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(calculator->unitSum, QStringLiteral("270240"));
+        QCOMPARE(calculator->materialsSum, QStringLiteral("540480,00"));
+        QTest::mouseClick(calculator->pbAddRow, Qt::LeftButton);
+        typeInCell(table, 2, 1, QStringLiteral("0,099"));
+        typeInCell(table, 2, 3, QStringLiteral("0,05"));
+
+        // "Вставить в смету": the cost per unit of work goes into the line's materials,
+        // and the line's costs follow.
+        QTest::mouseClick(calculator->pbOk, Qt::LeftButton);
+        QTRY_VERIFY(!openCalculator());
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColMaterials), QStringLiteral("270240,01"));
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColDirect), QStringLiteral("270390,01"));
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColUnitSum), QStringLiteral("270574,89"));
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColFull), QStringLiteral("270574.89"));
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColVolume), QStringLiteral("1"));
+    }
+
+    void jobWithoutMaterials()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        doubleClickCell(dock.table(), 0, PanelSmetaLines::ColMaterials);
+        DlgJobMaterials *window = openCalculator();
+        QVERIFY(window);
+        PanelJobMaterials *calculator = window->panel;
+        QTRY_COMPARE(calculator->tblReference->rowCount(), 1);
+        QCOMPARE(calculator->cellText(0, 0), QString());
+        QVERIFY(!calculator->pbOk->isEnabled());
+        QCOMPARE(calculator->edVolume->dbText(), QStringLiteral("2.0000"));
+        window->close();
+        QTRY_VERIFY(!openCalculator());
+        QCOMPARE_NUMBER(dock.cell(0, PanelSmetaLines::ColMaterials), QStringLiteral("30"));
+    }
+};
+
+QTEST_MAIN(TestJobMaterials)
+#include "tst_db_jobmaterials.moc"

@@ -1,0 +1,235 @@
+// The head of an estimate on the tab "Шапка": saving a new estimate and a shown one, the
+// duplicate check of date and number, the period and house filters of the list, the
+// house search, the deletion of an estimate with its lines, and the print refused
+// while no estimate is shown.
+#include "smetadock.h"
+
+#include "calendardays.h"
+#include "dlgcontextsearch.h"
+#include "documentnumbers.h"
+#include "panelcontextsearch.h"
+#include "panelperiodedit.h"
+#include "programfolder.h"
+#include "qpoptableview.h"
+#include "qprndialog.h"
+#include "qpopnamelistcombobox.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+using SmetaTest::SmetaDock;
+
+class TestSmetaHead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SmetaTest::registerShell(); }
+    void init() { SMETA_OPEN(); }
+    void cleanup() { TestDb::closeMain(); }
+
+    void savesNewEstimate()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QCOMPARE(dock.panel->tabWidget->isTabEnabled(1), false);
+        const QString longNote = QString(600, QLatin1Char('ж'));
+        dock.typeHead(QStringLiteral("20.12.2026"), QStringLiteral("7"), QStringLiteral("2"), longNote);
+        DialogAnswerer answerer;
+        dock.saveHead();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT Smeta_key, Smeta_number, house_code, length(comment) FROM "
+                                                "zv_Smeta WHERE Smeta_key = 2")),
+                 QStringList{"2|7|2|500"});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta WHERE Smeta_date = '2026-12-20'")),
+                 QStringList{"1"});
+        // The new estimate is current and its (empty) lines are shown.
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(dock.panel->tabWidget->currentIndex(), 1);
+        QVERIFY(dock.panel->tabWidget->isTabEnabled(1));
+        QCOMPARE(dock.lines->smetaKey, QStringLiteral("2"));
+        QCOMPARE(dock.lines->cmbSmeta->currentCode(), QStringLiteral("2"));
+        QVERIFY(!dock.lines->cmbSmeta->isEnabled());
+        QCOMPARE(dock.table()->rowCount(), 0);
+    }
+
+    void duplicateCheck_data()
+    {
+        QTest::addColumn<bool>("editShown");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("estimates");
+        const QStringList refused{"Смета с таким номером и такой датой уже существует. Информация не сохранена! "};
+        QTest::newRow("same date and number") << false << "05.12.2026" << "1" << refused << 1;
+        QTest::newRow("the number with a blank before it") << false << "05.12.2026" << " 1" << QStringList() << 2;
+        QTest::newRow("same number, another date") << false << "06.12.2026" << "1" << QStringList() << 2;
+        QTest::newRow("same date, another number") << false << "05.12.2026" << "2" << QStringList() << 2;
+        QTest::newRow("a quote in the number") << false << "05.12.2026" << "5'А" << QStringList() << 2;
+        QTest::newRow("the shown estimate with its own date and number") << true << "05.12.2026" << "1"
+                                                                          << QStringList() << 1;
+    }
+
+    void duplicateCheck()
+    {
+        QFETCH(bool, editShown);
+        QFETCH(QString, date);
+        QFETCH(QString, number);
+        QFETCH(QStringList, messages);
+        QFETCH(int, estimates);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        if (editShown) {
+            dock.head->cmbList->select(QStringLiteral("1"));
+            QCOMPARE(dock.head->edSmetaNumber->text(), QStringLiteral("1"));
+            dock.head->edComment->setPlainText(QStringLiteral("Исправлено"));
+        } else {
+            dock.typeHead(date, number, QStringLiteral("1"));
+        }
+        DialogAnswerer answerer;
+        dock.saveHead();
+        QCOMPARE(answerer.texts, messages);
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta")), QStringList{QString::number(estimates)});
+        if (!messages.isEmpty())
+            return;
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta WHERE Smeta_number = %1")
+                                     .arg(sqlValue(number))),
+                 QStringList{editShown ? "1" : (number == QLatin1String("1") ? "2" : "1")});
+        if (editShown) {
+            QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT comment FROM zv_Smeta WHERE Smeta_key = 1")),
+                     QStringList{"Исправлено"});
+            // After saving a shown estimate the head keeps the focus.
+            QCOMPARE(dock.panel->tabWidget->currentIndex(), 0);
+        }
+    }
+
+    void periodAndHouseFilters()
+    {
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (2, '2026-11-20', '1', 2);\n"
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (3, '2026-12-07', '2', 2);\n"
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (4, '2025-12-01', '9', 1);\n"
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (5, '2026-12-07', '10', 3);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        // The current period, by date and then by number text.
+        QCOMPARE(dock.listedKeys(), (QStringList{"1", "5", "3"}));
+        QCOMPARE(dock.head->cmbList->itemText(0), QStringLiteral("05.12.2026, №1 / ул. Заречная д. 1"));
+        dock.head->cmbHouse->select(QStringLiteral("2"));
+        QCOMPARE(dock.listedKeys(), QStringList{"3"});
+        // A new estimate of the period is proposed: its date (today in the current month) and
+        // the next number of December.
+        QCOMPARE(dock.head->edSmetaNumber->text(), QStringLiteral("11"));
+        QCOMPARE(dock.head->edSmetaDate->edDate->text(),
+                 defaultDocumentDate(QStringLiteral("2026"), QStringLiteral("12")).toString(QStringLiteral("dd.MM.yyyy")));
+        dock.head->pnlPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("11"));
+        QCOMPARE(dock.listedKeys(), QStringList{"2"});
+        QCOMPARE(dock.head->edSmetaDate->edDate->text(), QStringLiteral("30.11.2026"));
+        // Choosing a house while an estimate is shown starts a new one and lists every house.
+        dock.head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(dock.head->smetaKey, QStringLiteral("2"));
+        dock.head->cmbHouse->select(QStringLiteral("1"));
+        QCOMPARE(dock.head->cmbList->currentCode(), QString());
+        QCOMPARE(dock.head->cmbHouse->currentCode(), QString());
+        QCOMPARE(dock.listedKeys(), QStringList{"2"});
+    }
+
+    void houseSearch()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QTest::mouseClick(dock.head->pbContextSearchAddress, Qt::LeftButton);
+        DlgContextSearch *search = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<DlgContextSearch *>(widget); found && found->isVisible())
+                search = found;
+        }
+        QVERIFY(search);
+        QCOMPARE(search->panel->searchTable, QStringLiteral("houses"));
+        emit search->panel->ContextSearchClose(QStringLiteral("2"));
+        QCOMPARE(dock.head->cmbHouse->currentCode(), QStringLiteral("2"));
+    }
+
+    void deletionTakesTheLines()
+    {
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (2, '2026-12-08', '2', 2);\n"
+            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume) VALUES (2, 2, 2, 1);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        dock.head->cmbList->select(QStringLiteral("1"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        QTest::keyClick(dock.head->edSmetaNumber, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{"Удалить смету?"});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT Smeta_key FROM zv_Smeta")), QStringList{"2"});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key FROM zv_Smeta_Lines")), QStringList{"2"});
+        QCOMPARE(dock.head->cmbList->currentCode(), QString());
+        QVERIFY(!dock.panel->tabWidget->isTabEnabled(1));
+    }
+
+    void doubleClickShowsTheLines()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QPopTableView *list = dock.head->tblReference;
+        const QRect row = list->visualRect(list->model()->index(0, 2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCOMPARE(dock.panel->tabWidget->currentIndex(), 1);
+        QCOMPARE(dock.lines->smetaKey, QStringLiteral("1"));
+        QCOMPARE(dock.table()->rowCount(), 1);
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColJobNumber), QStringLiteral("KR-1"));
+        // Back on "Шапка" the date has the focus; Esc there starts a new estimate.
+        dock.panel->tabWidget->setCurrentIndex(0);
+        QTest::keyClick(dock.head->edSmetaNumber, Qt::Key_Escape);
+        QCOMPARE(dock.head->cmbList->currentCode(), QString());
+        QCOMPARE(dock.head->edSmetaDate->edDate->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(dock.head->edSmetaNumber->text(),
+                 nextDocumentNumber(QStringLiteral("zv_Smeta"), QStringLiteral("Smeta_number"),
+                                    QStringLiteral("Smeta_date"), QStringLiteral("month"), QDate::currentDate()));
+        QVERIFY(!dock.panel->tabWidget->isTabEnabled(1));
+    }
+
+    // The print dialog of the head offers copies and options, no page range; cancelled,
+    // it prints nothing.
+    void printDialogCancelled()
+    {
+        QTemporaryDir folder;
+        setProgramFolder(folder.path());
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        dock.head->cmbList->select(QStringLiteral("1"));
+        QString title;
+        bool copiesShown = false;
+        bool pagesShown = true;
+        QTimer::singleShot(50, [&]() {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QPrnDialog *>(widget); dialog && dialog->isVisible()) {
+                    title = dialog->windowTitle();
+                    copiesShown = dialog->edCopies->isVisible();
+                    pagesShown = dialog->edStartPage->isVisible();
+                    dialog->pbCancel->click();
+                }
+            }
+        });
+        QTest::mouseClick(dock.head->pbPrint, Qt::LeftButton);
+        setProgramFolder(QString());
+        QCOMPARE(title, QStringLiteral("Смета"));
+        QVERIFY(copiesShown);
+        QVERIFY(!pagesShown);
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Reports"))));
+    }
+
+    void printRefusedWithoutEstimate()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        DialogAnswerer answerer;
+        QTest::mouseClick(dock.head->pbPrint, Qt::LeftButton);
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(answerer.texts, QStringList{"Не выбрана смета"});
+    }
+};
+
+QTEST_MAIN(TestSmetaHead)
+#include "tst_db_smetahead.moc"

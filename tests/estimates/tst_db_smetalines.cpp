@@ -1,0 +1,237 @@
+// The lines of an estimate on the tab "Состав": what a cell typed into the table's own
+// editor does to its line (one table of the steps), the blank row of an empty table,
+// and the row-delete button.
+#include "smetadock.h"
+
+using SmetaTest::SmetaDock;
+
+namespace {
+
+enum Prepare {
+    StoredLine = 0,    // act on row 0, the stored line of job KR-1, volume 2
+    NewRow = 1,        // "Добавить строку", act on the new row 1
+    NewLineOfOk2 = 2   // the same, with "OK-2" typed into the new row first
+};
+
+QMessageBox::StandardButton button(const QString &name)
+{
+    return name == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No;
+}
+
+} // namespace
+
+class TestSmetaLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SmetaTest::registerShell(); }
+    void init() { SMETA_OPEN(); }
+    void cleanup() { TestDb::closeMain(); }
+
+    void lineSteps_data()
+    {
+        QTest::addColumn<int>("prepare");
+        QTest::addColumn<QStringList>("typed");    // "column=text", or "job=<job key>" picked in the job combo
+        QTest::addColumn<QStringList>("answers");  // answers to the questions, in order
+        QTest::addColumn<QStringList>("expected"); // "column=text" exact, "column~number", "column@key" (list position)
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("storedKeys"); // lines of estimate 1 in the database afterwards
+        QTest::addColumn<int>("currentColumn");      // -1: not checked
+
+        const QStringList ok2Line{"0=2", "2=OK-2", "3@2", "4@2", "5=1", "6=484,88", "7=300,00", "8=127,50",
+                                  "9=22,50", "10=75,00", "11=0,95", "12=121,13", "13=0,5", "14=63,75",
+                                  "15=484.88", "16=2", "17=2", "total~989.88"};
+        QTest::newRow("a new line by its job number in another case, shares of 20051 and 20101")
+            << int(NewRow) << QStringList{"2=ok-2"} << QStringList() << ok2Line << QStringList()
+            << QStringList{"1"} << 5;
+        QTest::newRow("a job picked in the job column")
+            << int(NewRow) << QStringList{"job=2"} << QStringList() << ok2Line << QStringList()
+            << QStringList{"1"} << -1;
+        QTest::newRow("its own number in another case: refreshed under the index, volume kept")
+            << int(StoredLine) << QStringList{"2=kr-1"} << QStringList()
+            << QStringList{"2=KR-1", "3@1", "5~2", "7=150,00", "8=75,00", "12=67,50", "6=262,5", "15=525.00",
+                           "16=1", "total~525"}
+            << QStringList() << QStringList{"1"} << 5;
+        QTest::newRow("another job, Yes: the new job with volume 1")
+            << int(StoredLine) << QStringList{"2=OK-2"} << QStringList{"Yes"}
+            << QStringList{"2=OK-2", "3@2", "5=1", "6=484,88", "15=484.88", "16=2"}
+            << QStringList{"Изменить работу в смете?"} << QStringList{"1"} << 5;
+        QTest::newRow("another job, No: the old job refreshed with its volume")
+            << int(StoredLine) << QStringList{"2=OK-2"} << QStringList{"No"}
+            << QStringList{"2=KR-1", "3@1", "5~2", "7=150,00", "15=525.00", "16=1"}
+            << QStringList{"Изменить работу в смете?"} << QStringList{"1"} << 5;
+        QTest::newRow("clearing the number of a stored line, Yes: deleted at once, a blank row")
+            << int(StoredLine) << QStringList{"2="} << QStringList{"Yes"} << QStringList{"blank", "total="}
+            << QStringList{"Удалить работу в смете?"} << QStringList() << 2;
+        QTest::newRow("clearing the number of a stored line, No: the number comes back")
+            << int(StoredLine) << QStringList{"2="} << QStringList{"No"}
+            << QStringList{"2=KR-1", "16=1", "5~2"} << QStringList{"Удалить работу в смете?"}
+            << QStringList{"1"} << -1;
+        QTest::newRow("clearing the number of an unsaved line: blank without a question")
+            << int(NewLineOfOk2) << QStringList{"2="} << QStringList() << QStringList{"blank", "total~505"}
+            << QStringList() << QStringList{"1"} << 2;
+        QTest::newRow("clearing the number of a line without a job: nothing")
+            << int(NewRow) << QStringList{"2="} << QStringList() << QStringList{"0=2", "2=", "3=", "16="}
+            << QStringList() << QStringList{"1"} << 2;
+        QTest::newRow("wages 1 with the share 1.234951: overhead 1,24")
+            << int(StoredLine) << QStringList{"8=1", "11=1,234951"} << QStringList()
+            << QStringList{"7~61", "12=1,24", "14=0,60", "6=62,84", "15=125.68", "total~125.68"}
+            << QStringList() << QStringList{"1"} << -1;
+        QTest::newRow("the volume changes only the full cost and the total")
+            << int(StoredLine) << QStringList{"5=3"} << QStringList()
+            << QStringList{"5=3", "6~252.5", "7~140", "8~75", "12~67.5", "14~45", "15=757.50", "total~757.5"}
+            << QStringList() << QStringList{"1"} << -1;
+        QTest::newRow("an unknown number keeps the line's job")
+            << int(StoredLine) << QStringList{"2=ZZ-9"} << QStringList()
+            << QStringList{"2=KR-1", "16=1", "5~2", "7~140"} << QStringList{"Работа с таким номером не найдена"}
+            << QStringList{"1"} << -1;
+        QTest::newRow("a number of several jobs keeps the line's job")
+            << int(StoredLine) << QStringList{"2=dup-1"} << QStringList() << QStringList{"2=KR-1", "16=1", "7~140"}
+            << QStringList() << QStringList{"1"} << -1;
+        QTest::newRow("an unknown number leaves a new line without a job")
+            << int(NewRow) << QStringList{"2=ZZ-9"} << QStringList() << QStringList{"2=", "3=", "16=", "5="}
+            << QStringList{"Работа с таким номером не найдена"} << QStringList{"1"} << -1;
+    }
+
+    void lineSteps()
+    {
+        QFETCH(int, prepare);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, storedKeys);
+        QFETCH(int, currentColumn);
+
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        QCOMPARE(dock.table()->rowCount(), 1);
+        int row = 0;
+        if (prepare != StoredLine) {
+            QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+            row = 1;
+            QCOMPARE(dock.table()->rowCount(), 2);
+            if (prepare == NewLineOfOk2) {
+                dock.typeInCell(row, PanelSmetaLines::ColJobNumber, QStringLiteral("OK-2"));
+                QCOMPARE(dock.cell(row, PanelSmetaLines::ColJobKey), QStringLiteral("2"));
+            }
+        }
+
+        DialogAnswerer answerer;
+        for (const QString &answer : answers)
+            answerer.queue(button(answer));
+        for (const QString &step : typed) {
+            const int equals = step.indexOf(QLatin1Char('='));
+            const QString what = step.left(equals);
+            const QString text = step.mid(equals + 1);
+            if (what == QLatin1String("job"))
+                dock.chooseJob(row, dock.lines->jobKeys.indexOf(text));
+            else
+                dock.typeInCell(row, what.toInt(), text);
+        }
+        QCOMPARE(answerer.texts, messages);
+
+        for (const QString &check : expected) {
+            if (check == QLatin1String("blank")) {
+                for (int column = 0; column < PanelSmetaLines::ColumnCount; ++column)
+                    QVERIFY2(dock.cell(row, column).isEmpty(), qPrintable(QString::number(column)));
+                continue;
+            }
+            const int at = check.indexOf(QRegularExpression(QStringLiteral("[=~@]")));
+            const QString what = check.left(at);
+            const QChar kind = check.at(at);
+            const QString value = check.mid(at + 1);
+            if (what == QLatin1String("total")) {
+                const QString label = dock.lines->lblTotal->text();
+                if (kind == QLatin1Char('~')) {
+                    const QString prefix = QStringLiteral("Общая стоимость сметы: ");
+                    QVERIFY2(label.startsWith(prefix) && label.endsWith(QStringLiteral(" руб.")), qPrintable(label));
+                    QCOMPARE_NUMBER(label.mid(prefix.size()).chopped(5), value);
+                } else {
+                    QCOMPARE(label, QStringLiteral("Общая стоимость сметы: %1 руб.").arg(value));
+                }
+                continue;
+            }
+            const int column = what.toInt();
+            const QString actual = dock.cell(row, column);
+            if (kind == QLatin1Char('~')) {
+                QCOMPARE_NUMBER(actual, value);
+            } else if (kind == QLatin1Char('@')) {
+                const QStringList &keys = column == PanelSmetaLines::ColJob ? dock.lines->jobKeys
+                                                                             : dock.lines->measureKeys;
+                bool ok = false;
+                const int position = actual.toInt(&ok);
+                QVERIFY2(ok && position >= 0 && position < keys.size(), qPrintable(check + " / " + actual));
+                QCOMPARE(keys.at(position), value);
+            } else {
+                QVERIFY2(actual == value, qPrintable(QStringLiteral("column %1: %2, not %3").arg(what, actual, value)));
+            }
+        }
+        // Amounts other than the full cost show a comma, whatever wrote them.
+        for (int r = 0; r < dock.table()->rowCount(); ++r) {
+            for (int column = PanelSmetaLines::ColUnitSum; column < PanelSmetaLines::ColFull; ++column)
+                QVERIFY2(!dock.cell(r, column).contains(QLatin1Char('.')), qPrintable(dock.cell(r, column)));
+        }
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key FROM zv_Smeta_Lines WHERE smeta_key = 1 "
+                                                "ORDER BY 1")),
+                 storedKeys);
+        if (currentColumn >= 0) {
+            QCOMPARE(dock.table()->currentRow(), row);
+            QCOMPARE(dock.table()->currentColumn(), currentColumn);
+        }
+    }
+
+    // The blank row that the clearing adds to an empty table is no line of the first job
+    // of the list; the stored lines show their amounts with a comma.
+    void blankRowAndLoadedLines()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QCOMPARE(dock.table()->rowCount(), 1);
+        for (int column = 1; column < PanelSmetaLines::ColumnCount; ++column)
+            QVERIFY2(dock.cell(0, column).isEmpty(), qPrintable(QString::number(column)));
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColNumber), QStringLiteral("1"));
+        QCOMPARE(dock.table()->currentColumn(), int(PanelSmetaLines::ColJobNumber));
+
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        QCOMPARE(dock.row(0, {0, 1, 2, 16, 17}), (QStringList{"1", "1", "KR-1", "1", "1"}));
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColFull).left(3), QStringLiteral("505"));
+        QVERIFY(dock.cell(0, PanelSmetaLines::ColFull).mid(3).isEmpty()
+                || dock.cell(0, PanelSmetaLines::ColFull).at(3) == QLatin1Char(','));
+        QCOMPARE(dock.lines->lblTotal->text().left(26), QStringLiteral("Общая стоимость сметы: 505"));
+        // On the tab "Состав" the cursor stands on the volume of the first line.
+        QCOMPARE(dock.table()->currentColumn(), int(PanelSmetaLines::ColVolume));
+    }
+
+    // "Удалить строку" deletes a stored line at once; when the line is already gone
+    // (another user deleted it) the refusal is shown and the row stays.
+    void deleteRowButton_data()
+    {
+        QTest::addColumn<bool>("deletedMeanwhile");
+        QTest::newRow("stored line deleted") << false;
+        QTest::newRow("line already deleted: the row stays") << true;
+    }
+
+    void deleteRowButton()
+    {
+        QFETCH(bool, deletedMeanwhile);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        if (deletedMeanwhile)
+            TESTDB_EXEC(QStringLiteral("DELETE FROM zv_Smeta_Lines WHERE smeta_line_key = 1;\n"));
+        DialogAnswerer answerer;
+        dock.table()->setCurrentCell(0, PanelSmetaLines::ColVolume);
+        QTest::mouseClick(dock.lines->pbDelRow, Qt::LeftButton);
+        QCOMPARE(dock.table()->rowCount(), deletedMeanwhile ? 1 : 0);
+        QCOMPARE(answerer.texts.size(), deletedMeanwhile ? 1 : 0);
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines")), QStringList{"0"});
+        if (!deletedMeanwhile)
+            QCOMPARE(dock.lines->lblTotal->text(), QStringLiteral("Общая стоимость сметы:  руб."));
+    }
+};
+
+QTEST_MAIN(TestSmetaLines)
+#include "tst_db_smetalines.moc"

@@ -1,0 +1,224 @@
+// The print form of an estimate: "SM.xml" filled with the head, the lines in the order
+// of their job numbers and the totals, saved under "Reports" (made when missing) with
+// a safe file name, converted by LibreOffice and read back with openpyxl; page breaks
+// with the repeated header, none when breaks are off; a template without the optional
+// blocks; a missing template.
+#include "smetadock.h"
+
+#include "../report/reporttestutil.h"
+
+#include "officeprocess.h"
+#include "programfolder.h"
+#include "smetaprint.h"
+#include "xmlreport.h"
+
+#include <QDomDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+const char *const printedLines =
+    "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, direct_exp_sum, overhead_sum, "
+    "profit_sum, full_sum) VALUES (2, 1, 3, 3, 20.00, 10.00, 6.00, 4.00, 60.00);\n"
+    "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, direct_exp_sum, overhead_sum, "
+    "profit_sum, full_sum) VALUES (3, 1, 2, 1.5, 484.88, 300.00, 121.13, 63.75, 727.32);\n"
+    "UPDATE zv_Smeta SET comment = 'Кровля и водостоки' WHERE Smeta_key = 1;\n";
+
+// The texts of every row of the saved report's first table.
+QList<QStringList> savedRows(const QString &file)
+{
+    return ReportTest::tableTexts(ReportTest::firstTable(ReportTest::readXml(file)));
+}
+
+int rowBreakCount(const QString &file)
+{
+    return ReportTest::readXml(file).elementsByTagName(QStringLiteral("RowBreak")).size();
+}
+
+} // namespace
+
+class TestSmetaPrint : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+
+    QString reports() const { return folder.filePath(QStringLiteral("Reports")); }
+
+    // The template of the installation, or a fixture in "Templates/Local", which wins.
+    void installTemplate(const QString &localFixture = QString())
+    {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.filePath(QStringLiteral("Templates/Local")));
+        QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/templates/SM.xml"), folder.filePath(QStringLiteral("Templates/SM.xml")));
+        if (!localFixture.isEmpty())
+            QFile::copy(ReportTest::fixture(localFixture), folder.filePath(QStringLiteral("Templates/Local/SM.xml")));
+    }
+
+    void addLines(int count)
+    {
+        QString sql;
+        for (int i = 0; i < count; ++i)
+            sql += QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, "
+                                  "direct_exp_sum, overhead_sum, profit_sum, full_sum) VALUES (%1, 1, 2, 1, 10.5, "
+                                  "5, 3, 2.5, 10.5);\n").arg(10 + i);
+        TESTDB_EXEC(sql);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        setProgramFolder(folder.path());
+    }
+
+    void init() { SMETA_OPEN(); }
+    void cleanup() { TestDb::closeMain(); }
+    void cleanupTestCase() { setProgramFolder(QString()); }
+
+    void printsTheEstimate()
+    {
+        const QString soffice = OfficeProcess::findProgram();
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+        installTemplate();
+        TESTDB_EXEC(QString::fromUtf8(printedLines));
+        QVERIFY(!QFileInfo::exists(reports()));
+        const QString file = printSmeta(QStringLiteral("1"), true);
+        QCOMPARE(file, QDir(reports()).filePath(QStringLiteral("Smeta_2026-12-05_1.xml")));
+        QVERIFY(QFileInfo(file).isFile());
+
+        QTemporaryDir profile;
+        OfficeProcess office(soffice);
+        QVERIFY2(office.runHeadless({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                                     QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"),
+                                     profile.filePath(QStringLiteral("out")), file}),
+                 qPrintable(office.errorText()));
+        QString error;
+        const QJsonObject book = ReportTest::dumpXlsx(profile.filePath(QStringLiteral("out/Smeta_2026-12-05_1.xlsx")), &error);
+        QVERIFY2(!book.isEmpty(), qPrintable(error));
+        const QJsonObject cells = book.value(QStringLiteral("sheets")).toArray().at(0).toObject().value(QStringLiteral("cells")).toObject();
+        auto value = [&cells](const QString &cell) { return cells.value(cell).toObject().value(QStringLiteral("value")); };
+        auto type = [&cells](const QString &cell) { return cells.value(cell).toObject().value(QStringLiteral("type")).toString(); };
+
+        QCOMPARE(value(QStringLiteral("A1")).toString(), QStringLiteral("ЛОКАЛЬНАЯ СМЕТА № 1 от 05.12.2026"));
+        QCOMPARE(value(QStringLiteral("A2")).toString(), QStringLiteral("Объект: ул. Заречная д. 1"));
+        QCOMPARE(value(QStringLiteral("A3")).toString(), QStringLiteral("Примечание: Кровля и водостоки"));
+        QCOMPARE(value(QStringLiteral("B5")).toString(), QStringLiteral("Номер работы"));
+        // Lines in the order of their job numbers, numbered in that order; amounts are numbers.
+        const QStringList numbers{"DUP-1", "KR-1", "OK-2"};
+        const QStringList measures{"м2", "м2", "100 м2"};
+        const QList<QList<double>> amounts{{3, 20, 10, 6, 4, 60}, {2, 252.5, 140, 67.5, 45, 505},
+                                           {1.5, 484.88, 300, 121.13, 63.75, 727.32}};
+        for (int i = 0; i < 3; ++i) {
+            const QString row = QString::number(6 + i);
+            QCOMPARE(value(QStringLiteral("A") + row).toString(), QString::number(i + 1));
+            QCOMPARE(value(QStringLiteral("B") + row).toString(), numbers.at(i));
+            QCOMPARE(value(QStringLiteral("D") + row).toString(), measures.at(i));
+            for (int c = 0; c < 6; ++c) {
+                const QString cell = QString(QChar('E' + c)) + row;
+                QCOMPARE(type(cell), QStringLiteral("n"));
+                QCOMPARE(value(cell).toDouble(), amounts.at(i).at(c));
+            }
+        }
+        QCOMPARE(value(QStringLiteral("B9")).toString(), QStringLiteral("Итого по смете"));
+        const QList<double> totals{450, 194.63, 112.75, 1292.32};
+        for (int c = 0; c < 4; ++c) {
+            const QString cell = QString(QChar('G' + c)) + QStringLiteral("9");
+            QCOMPARE(type(cell), QStringLiteral("n"));
+            QCOMPARE(value(cell).toDouble(), totals.at(c));
+        }
+        QVERIFY(value(QStringLiteral("B11")).toString().startsWith(QStringLiteral("Составил")));
+
+        // A second print of the same estimate writes the same file again.
+        QCOMPARE(printSmeta(QStringLiteral("1"), true), file);
+    }
+
+    void pageBreaks_data()
+    {
+        QTest::addColumn<bool>("breaks");
+        QTest::newRow("page breaks between lines under the repeated header") << true;
+        QTest::newRow("without horizontal page breaks") << false;
+    }
+
+    void pageBreaks()
+    {
+        QFETCH(bool, breaks);
+        installTemplate(QStringLiteral("sm_short_page.xml"));
+        addLines(11);
+        const QString file = printSmeta(QStringLiteral("1"), breaks);
+        QVERIFY(!file.isEmpty());
+        const QList<QStringList> rows = savedRows(file);
+        int repeated = 0;
+        for (const QStringList &row : rows)
+            repeated += row.value(0) == QStringLiteral("Продолжение таблицы");
+        // Header, column header, 12 lines, the totals.
+        QCOMPARE(rows.size(), 15 + repeated);
+        QCOMPARE_NUMBER(rows.last().value(1), QStringLiteral("195"));
+        if (!breaks) {
+            QCOMPARE(repeated, 0);
+            QCOMPARE(rowBreakCount(file), 0);
+            return;
+        }
+        QVERIFY2(repeated >= 2, qPrintable(QString::number(repeated)));
+        QCOMPARE(rowBreakCount(file), repeated);
+        // Each break is followed by the repeated header and then a line.
+        const QDomNodeList breakRows = ReportTest::readXml(file).elementsByTagName(QStringLiteral("RowBreak"));
+        for (int i = 0; i < breakRows.size(); ++i) {
+            const int after = breakRows.at(i).toElement().text().toInt();
+            QCOMPARE(rows.value(after).value(0), QStringLiteral("Продолжение таблицы"));
+            QCOMPARE(rows.value(after + 1).value(1), QStringLiteral("OK-2"));
+        }
+    }
+
+    // Only lines: nothing else is written, and the file is named after the estimate all the
+    // same, its number made safe for a file name.
+    void templateWithoutOptionalBlocks()
+    {
+        installTemplate(QStringLiteral("sm_details_only.xml"));
+        TESTDB_EXEC(QStringLiteral("UPDATE zv_Smeta SET Smeta_number = '12/5 ..' WHERE Smeta_key = 1;\n"));
+        const QString file = printSmeta(QStringLiteral("1"), true);
+        QCOMPARE(file, QDir(reports()).filePath(QStringLiteral("Smeta_2026-12-05_12_5_._.xml")));
+        const QList<QStringList> rows = savedRows(file);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).value(0), QStringLiteral("Работы сметы"));
+        QCOMPARE(rows.at(1).mid(0, 4), (QStringList{"1", "KR-1", "Ремонт кровли", "м2"}));
+        QCOMPARE_NUMBER(rows.at(1).value(9), QStringLiteral("505"));
+        QVERIFY(!rows.at(1).join(QString()).contains(QLatin1Char('#')));
+    }
+
+    // An estimate without lines: the header is filled, the totals are empty.
+    void estimateWithoutLines()
+    {
+        installTemplate();
+        TESTDB_EXEC(QStringLiteral("DELETE FROM zv_Smeta_Lines;\n"));
+        QStandardItemModel model;
+        smetaPrintData(&model, QStringLiteral("1"));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.columnCount(), 10);
+        QCOMPARE(model.index(0, 9).data().toString(), QString());
+        const QString file = printSmeta(QStringLiteral("1"), true);
+        const QList<QStringList> rows = savedRows(file);
+        QCOMPARE(rows.at(0).value(0), QStringLiteral("ЛОКАЛЬНАЯ СМЕТА № 1 от 05.12.2026"));
+        QCOMPARE(rows.at(5).value(1), QStringLiteral("Итого по смете"));
+        QCOMPARE(rows.at(5).mid(2), (QStringList{"", "", "", ""}));
+    }
+
+    void missingTemplate()
+    {
+        QDir(folder.path()).removeRecursively();
+        DialogAnswerer answerer;
+        QCOMPARE(printSmeta(QStringLiteral("1"), true), QString());
+        QCOMPARE(answerer.titles, QStringList{"Ошибка открытия файла"});
+        QCOMPARE(answerer.texts, QStringList{"Не найден файл шаблона"});
+        QVERIFY(!QFileInfo::exists(reports()));
+    }
+};
+
+QTEST_MAIN(TestSmetaPrint)
+#include "tst_db_smetaprint.moc"

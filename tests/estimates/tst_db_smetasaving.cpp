@@ -1,0 +1,133 @@
+// Saving the lines of an estimate ("Ok" on the tab "Состав"): new lines get the largest
+// key of the whole table plus one, amounts are stored with a point, empty cells as NULL,
+// and a refused row or a failed statement writes nothing and leaves the table as the
+// user typed it.
+#include "smetadock.h"
+
+using SmetaTest::SmetaDock;
+
+class TestSmetaSaving : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SmetaTest::registerShell(); }
+    void init() { SMETA_OPEN(); }
+    void cleanup() { TestDb::closeMain(); }
+
+    void savesLines_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("lines of another estimate up to key 7: MAX+1 and MAX+2")
+            << QStringLiteral("INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES "
+                              "(2, '2026-11-02', '4', 2);\n"
+                              "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume) VALUES "
+                              "(7, 2, 2, 1);\n")
+            << QStringList{"1", "8", "9"};
+        QTest::newRow("no stored line at all: 1 and 2")
+            << QStringLiteral("DELETE FROM zv_Smeta_Lines;\n") << QStringList{"1", "2"};
+    }
+
+    void savesLines()
+    {
+        QFETCH(QString, before);
+        QFETCH(QStringList, keys);
+        TESTDB_EXEC(before);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        const bool storedLine = dock.table()->rowCount() == 1;
+        if (!storedLine)
+            QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        const int first = storedLine ? 1 : 0;
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        dock.typeInCell(first, PanelSmetaLines::ColJobNumber, QStringLiteral("OK-2"));
+        dock.typeInCell(first, PanelSmetaLines::ColMaterials, QString());
+        dock.typeInCell(first + 1, PanelSmetaLines::ColJobNumber, QStringLiteral("KR-1"));
+        dock.typeInCell(first + 1, PanelSmetaLines::ColVolume, QStringLiteral("12,5"));
+        QCOMPARE(dock.cell(first + 1, PanelSmetaLines::ColFull), QStringLiteral("3281.25"));
+
+        DialogAnswerer answerer;
+        dock.saveLines();
+        QCOMPARE(answerer.texts, QStringList());
+
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key FROM zv_Smeta_Lines WHERE smeta_key = 1 "
+                                                "ORDER BY 1")),
+                 keys);
+        const QString last = keys.last();
+        const QStringList stored = SmetaTest::rows(
+            QStringLiteral("SELECT job_key, volume, full_sum, unit_sum, overhead_koef FROM zv_Smeta_Lines "
+                           "WHERE smeta_line_key = %1").arg(last));
+        QCOMPARE(stored.size(), 1);
+        const QStringList values = stored.first().split(QLatin1Char('|'));
+        QCOMPARE(values.at(0), QStringLiteral("1"));
+        QCOMPARE_NUMBER(values.at(1), QStringLiteral("12.5"));
+        QCOMPARE_NUMBER(values.at(2), QStringLiteral("3281.25"));
+        QCOMPARE_NUMBER(values.at(3), QStringLiteral("262.5"));
+        QCOMPARE_NUMBER(values.at(4), QStringLiteral("0.9"));
+        // The emptied materials cell of the other new line is NULL.
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT job_key FROM zv_Smeta_Lines WHERE smeta_key = 1 AND "
+                                                "material_exp_sum IS NULL")),
+                 QStringList{"2"});
+
+        // The table is read back: the new lines carry their keys, in key order.
+        QCOMPARE(dock.table()->rowCount(), keys.size());
+        for (int row = 0; row < keys.size(); ++row)
+            QCOMPARE(dock.cell(row, PanelSmetaLines::ColLineKey), keys.at(row));
+        QCOMPARE(dock.cell(keys.size() - 1, PanelSmetaLines::ColVolume).left(4), QStringLiteral("12.5"));
+    }
+
+    void refusedSavingWritesNothing_data()
+    {
+        QTest::addColumn<QString>("typedNumber");
+        QTest::addColumn<QString>("typedVolume");
+        QTest::addColumn<bool>("lineDeletedMeanwhile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the stored line was deleted by another user")
+            << "OK-2" << QString() << true
+            << "Строка 2: её больше нет в базе, её удалил другой пользователь. Обновите состав сметы.";
+        QTest::newRow("a volume that is no number")
+            << "OK-2" << "12,5 м" << false << "Строка 3, графа «Объем работ»: «12,5 м» — не число.";
+        QTest::newRow("amounts without a job")
+            << QString() << "3" << false << "Строка 3: не выбрана работа.";
+    }
+
+    void refusedSavingWritesNothing()
+    {
+        QFETCH(QString, typedNumber);
+        QFETCH(QString, typedVolume);
+        QFETCH(bool, lineDeletedMeanwhile);
+        QFETCH(QString, message);
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume) VALUES "
+                                   "(2, 1, 2, 1);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        if (!typedNumber.isEmpty())
+            dock.typeInCell(2, PanelSmetaLines::ColJobNumber, typedNumber);
+        if (!typedVolume.isEmpty())
+            dock.typeInCell(2, PanelSmetaLines::ColVolume, typedVolume);
+        // Written first, and taken back with the rest.
+        dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("4"));
+        if (lineDeletedMeanwhile)
+            TESTDB_EXEC(QStringLiteral("DELETE FROM zv_Smeta_Lines WHERE smeta_line_key = 2;\n"));
+        const QStringList storedBefore = SmetaTest::rows(QStringLiteral("SELECT * FROM zv_Smeta_Lines ORDER BY 1"));
+        QList<QStringList> typed;
+        for (int row = 0; row < 3; ++row)
+            typed << dock.row(row, {1, 2, 5, 15, 16});
+
+        DialogAnswerer answerer;
+        dock.saveLines();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT * FROM zv_Smeta_Lines ORDER BY 1")), storedBefore);
+        QCOMPARE(dock.table()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(dock.row(row, {1, 2, 5, 15, 16}), typed.at(row));
+    }
+};
+
+QTEST_MAIN(TestSmetaSaving)
+#include "tst_db_smetasaving.moc"

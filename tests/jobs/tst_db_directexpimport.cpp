@@ -1,0 +1,138 @@
+// The import of direct expenses through its window: the sums each kind of row stores,
+// the exact log of a run, a refused update, and the messages of a run that cannot start.
+#include "importharness.h"
+
+#include "dlgunloaddirectexpfromxml.h"
+#include "panelunloaddirectexpfromxml.h"
+
+#include <QLabel>
+
+using namespace ImportTest;
+
+namespace {
+
+// Jobs of the fixtures; 58-04-001-01 and 62-01-001-02 have sums that must stay.
+const char *const jobRows =
+    "INSERT INTO zv_jobs (job_key, job_number, job_name) VALUES (1, '58-01-001-01', 'Разборка рулонных кровель');\n"
+    "INSERT INTO zv_jobs (job_key, job_number, job_name) VALUES (2, '58-01-001-02', 'Разборка кровель из стали');\n"
+    "INSERT INTO zv_jobs (job_key, job_number, job_name) VALUES (3, '1-2', 'Работа с номером через дефис');\n"
+    "INSERT INTO zv_jobs (job_key, job_number, job_name, direct_exp_sum, worker_exp_sum, mechanism_exp_sum, "
+    "mechanic_exp_sum, material_exp_sum) VALUES (4, '58-04-001-01', 'Смена обделок', 7, 6, 5, 4, 3);\n"
+    "INSERT INTO zv_jobs (job_key, job_number, job_name) VALUES (5, '62-01-001-01', 'Окраска стен');\n"
+    "INSERT INTO zv_jobs (job_key, job_number, job_name, direct_exp_sum) VALUES (6, '62-01-001-02', "
+    "'Окраска потолков', 9);\n";
+
+QString sumsOf(const QString &jobNumber)
+{
+    return queryRows(QStringLiteral("SELECT direct_exp_sum, worker_exp_sum, mechanism_exp_sum, mechanic_exp_sum, "
+                                    "material_exp_sum FROM zv_jobs WHERE job_number = %1")
+                         .arg(sqlValue(jobNumber)),
+                     0)
+        .value(0);
+}
+
+} // namespace
+
+class TestDirectExpImportDb : public QObject
+{
+    Q_OBJECT
+
+    using Window = ImportWindow<DlgUnloadDirectExpFromXml>;
+
+    static ImportRun importFixture(const ImportFolder &folder, const QString &fixture)
+    {
+        Window window(folder);
+        window.pickFile(fixturePath(fixture));
+        return window.run();
+    }
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(jobRows);
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    // One run over the document; each row of the table gives the sums stored for its job.
+    void storedSums_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("sums");
+        QTest::newRow("sum of two runs, dash") << "58-01-001-01" << "123.45|1721.35|263.25|98.4|";
+        QTest::newRow("no-break and plain spaces in thousands, word")
+            << "58-01-001-02" << "1234.56|2303.7|314.45|117.1|";
+        QTest::newRow("spaced number; sign and bare point") << "1-2" << "||10|20|30";
+        QTest::newRow("row of five cells keeps the sums") << "58-04-001-01" << "7|6|5|4|3";
+        QTest::newRow("nested table in the name cell, extra cells")
+            << "62-01-001-01" << "3920.4|2480.15|35.2|12.05|1405.05";
+        QTest::newRow("second table is not read") << "62-01-001-02" << "9||||";
+    }
+
+    void storedSums()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, sums);
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("direct-expenses.xml"));
+        QCOMPARE(run.titles, QStringList());
+        QCOMPARE(sumsOf(job), sums);
+        COMPARE_LOG(run.log, expectedLog(QStringLiteral("direct-expenses")));
+    }
+
+    // Three rows, one of a number no job has: the file holds the start, two updates, the
+    // failure and the end, with no line end after the last; the window shows the same.
+    void threeRowsOneUnknown()
+    {
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("direct-expenses-three-rows.xml"));
+        const QString expected = expectedLog(QStringLiteral("direct-expenses-three-rows"));
+        COMPARE_LOG(run.log, expected);
+        QVERIFY(!run.logHasBom);
+        QStringList screen = run.screen.split('\n');
+        QCOMPARE(screen.takeAt(screen.size() - 2), QString());
+        QCOMPARE(screen, expected.split('\n').mid(1));
+        QCOMPARE(sumsOf("58-01-001-02"), QStringLiteral("2618.15|2303.7|314.45|117.1|"));
+    }
+
+    // An update the database refuses: shown, logged as a failure, counted; the next rows
+    // are still updated.
+    void refusedUpdate()
+    {
+        TESTDB_EXEC("DROP TABLE zv_jobs;\n" + jobsTable("CHECK (direct_exp_sum < 2000)"));
+        TESTDB_EXEC(jobRows);
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("direct-expenses-three-rows.xml"));
+        QCOMPARE(run.titles, QStringList{"Ошибка"});
+        QCOMPARE(sumsOf("58-01-001-01"), QStringLiteral("1984.6|1721.35|263.25|98.4|"));
+        QCOMPARE(sumsOf("58-01-001-02"), QStringLiteral("||||"));
+        const QString indent(21, ' ');
+        QVERIFY2(run.log.endsWith("\n" + indent + "НЕ удалось обновить работу 58-01-001-02\n"
+                                  "Закончена загрузка <время>. Произошло ошибок: 2"),
+                 qPrintable(run.log));
+    }
+
+    void okWithoutFile()
+    {
+        ImportFolder folder;
+        Window window(folder);
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList{"Ошибка"});
+        QCOMPARE(run.texts, QStringList{"Не выбран файл"});
+        QCOMPARE(window.window->focusWidget(), window.panel()->pbFromFile);
+        QCOMPARE(folder.logFiles(), QStringList());
+    }
+
+    void malformedDocument()
+    {
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("norms-malformed.xml"));
+        QCOMPARE(run.titles, QStringList{"Ошибка открытия файла"});
+        QCOMPARE(run.texts, QStringList{"Не найден файл шаблона"});
+        QCOMPARE(folder.logFiles(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestDirectExpImportDb)
+#include "tst_db_directexpimport.moc"

@@ -1,0 +1,78 @@
+// The sample documents that scripts/run puts into the working folder import into the
+// demo database as a new user would do it: the norms below the demo section of roofs
+// (the nails, kept in kilograms, asked for in tonnes), then their direct expenses; the
+// new jobs show in the jobs directory.
+#include "importharness.h"
+#include "refbookharness.h"
+
+#include "dlgunloaddirectexpfromxml.h"
+#include "dlgunloadjobfromxml.h"
+#include "dlgzvjobs.h"
+#include "panelunloaddirectexpfromxml.h"
+#include "panelunloadjobfromxml.h"
+#include "qpopcombobox.h"
+
+#include <QLabel>
+
+using namespace ImportTest;
+
+namespace {
+
+QString samplePath(const QString &name)
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/resources/samples/") + name;
+}
+
+} // namespace
+
+class TestImportSamplesDb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TESTDB_OPEN_DEMO(); }
+    void cleanup() { TestDb::closeMain(); }
+
+    void samplesImportIntoTheDemoDirectory()
+    {
+        ImportFolder folder;
+        {
+            ImportWindow<DlgUnloadJobFromXml> window(folder);
+            QVERIFY(window.panel()->cmbSection->findText("Сборник 58. Крыши, кровли") >= 0);
+            window.panel()->cmbSection->select(QStringLiteral("2"));
+            window.pickFile(samplePath("norms-sample.xml"));
+            const ImportRun run = window.run({"1000"});
+            QCOMPARE(run.titles, QStringList{"Пересчет единиц измерения"});
+            QCOMPARE(run.texts, QStringList{"Введите коэффициент для перевода т в кг"});
+            QVERIFY2(run.log.endsWith("Произошло ошибок: 0"), qPrintable(run.log));
+        }
+        QCOMPARE(queryRows("SELECT J.job_number, P.job_number FROM zv_jobs J JOIN zv_jobs P ON P.job_key = J.hierarchy_key "
+                           "WHERE J.job_number LIKE '58-02%' ORDER BY J.job_number"),
+                 (QStringList{"58-02-001|58", "58-02-001-01|58-02-001", "58-02-001-02|58-02-001", "58-02-002|58",
+                              "58-02-002-01|58-02-002", "58-02-002-02|58-02-002"}));
+        QCOMPARE(queryRows("SELECT L.norm FROM zv_job_lines L JOIN zv_jobs J ON J.job_key = L.job_key "
+                           "WHERE J.job_number = '58-02-001-01' AND L.element_key = 6", 0),
+                 QStringList{"1.2"});
+        {
+            ImportWindow<DlgUnloadDirectExpFromXml> window(folder);
+            window.pickFile(samplePath("direct-expenses-sample.xml"));
+            const ImportRun run = window.run();
+            QCOMPARE(run.titles, QStringList());
+            QVERIFY2(run.log.endsWith("Произошло ошибок: 0"), qPrintable(run.log));
+        }
+        QCOMPARE(queryRows("SELECT job_number, direct_exp_sum, material_exp_sum FROM zv_jobs "
+                           "WHERE job_number LIKE '58-02-00_-0_' ORDER BY 1", 1),
+                 (QStringList{"58-02-001-01|12418.35|9603", "58-02-001-02|22861.9|18568.6",
+                              "58-02-002-01|189.45|131.15", "58-02-002-02|171.6|133.05"}));
+
+        RefBookTest::RefBook directory(RefBookTest::makeWindow<DlgZvJobs>);
+        const QStringList shown = directory.list();
+        QCOMPARE(shown.size(), 11 + 6);
+        QVERIFY2(shown.join('\n').contains("Смена покрытий кровель.  Смена покрытий кровель из рулонных материалов:  "
+                                            "в один слой"),
+                 qPrintable(shown.join('\n')));
+    }
+};
+
+QTEST_MAIN(TestImportSamplesDb)
+#include "tst_db_importsamples.moc"

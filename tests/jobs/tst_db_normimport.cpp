@@ -1,0 +1,412 @@
+// The import of estimate norms through its window: every fixture document imported below
+// a section with its questions answered, the rows and the exact log it leaves; a second
+// run, refused statements with and without "Reports", a run seen from another user while
+// it waits for a question, and the messages of a run that cannot start.
+#include "importharness.h"
+
+#include "dlgunloadjobfromxml.h"
+#include "importlog.h"
+#include "normimportwriter.h"
+#include "panelunloadjobfromxml.h"
+#include "qpopcombobox.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QSqlRecord>
+
+using namespace ImportTest;
+
+namespace {
+
+// A top row and the section under it that the imports write below.
+const char *const sectionRows =
+    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key, hierarchy_code) "
+    "VALUES (1, 'Ремонтно-строительные работы', 'ГЭСНр', 'Ремонтно-строительные работы', NULL, 'ГЭСНр');\n"
+    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key, hierarchy_code) "
+    "VALUES (2, 'Сборник 51. Кровли', '51', 'Кровли', 1, 'ГЭСНр51');\n";
+
+// The nails are kept in kilograms; the documents give them in tonnes.
+const char *const nailsInKilograms =
+    "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, measure_key, stuff_number) "
+    "VALUES (1, 'Гвозди строительные', 1050, 5005, '01.7.15.06-0111');\n";
+
+const QString question = QStringLiteral("Пересчет единиц измерения");
+const QString wrongDocument = QStringLiteral("Ошибка открытия файла");
+
+// Calls back when a question is shown, before anyone answers it.
+class QuestionWatcher : public QObject
+{
+public:
+    explicit QuestionWatcher(std::function<void()> shown)
+        : shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QInputDialog *>(watched))
+            shown();
+        return false;
+    }
+
+private:
+    std::function<void()> shown;
+};
+
+QString padded(const QString &segment)
+{
+    return segment.rightJustified(50, QLatin1Char('0'));
+}
+
+} // namespace
+
+class TestNormImportDb : public QObject
+{
+    Q_OBJECT
+
+    using Window = ImportWindow<DlgUnloadJobFromXml>;
+
+    // Opens the window, picks the section and the fixture and clicks "Ok".
+    static ImportRun importFixture(const ImportFolder &folder, const QString &fixture,
+                                   const QStringList &typed = QStringList())
+    {
+        Window window(folder);
+        window.panel()->cmbSection->select(QStringLiteral("2"));
+        window.pickFile(fixturePath(fixture));
+        return window.run(typed);
+    }
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(sectionRows);
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    void fixtures_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("titles");
+
+        QTest::newRow("worked example") << "norms-worked-example.xml" << "" << QStringList() << "norms-worked-example"
+                                        << QStringList();
+        QTest::newRow("split resource table, empty beginning, spaced number, name of two runs")
+            << "norms-split-table.xml" << "" << QStringList() << "norms-split-table" << QStringList();
+        QTest::newRow("element in another unit, coefficient 1000")
+            << "norms-other-unit.xml" << nailsInKilograms << QStringList{"1000"} << "norms-other-unit"
+            << QStringList{question};
+        QTest::newRow("coefficient asked again until positive")
+            << "norms-other-unit.xml" << nailsInKilograms << QStringList{"abc", "0", "-1", "1 000"}
+            << "norms-other-unit" << QStringList{question, question, question, question};
+        QTest::newRow("coefficient question cancelled")
+            << "norms-other-unit.xml" << nailsInKilograms << QStringList() << "norms-other-unit-cancelled"
+            << QStringList{question};
+        QTest::newRow("header job unknown, quotes in names")
+            << "norms-header-job-and-quote.xml" << "" << QStringList() << "norms-header-job-and-quote" << QStringList();
+        QTest::newRow("composition without unit") << "norms-fault-no-unit.xml" << "" << QStringList()
+                                                  << "norms-fault-no-unit" << QStringList();
+        QTest::newRow("job row of another table") << "norms-fault-foreign-job.xml" << "" << QStringList()
+                                                  << "norms-fault-foreign-job" << QStringList();
+        QTest::newRow("trailing table that is no norm table")
+            << "norms-fault-trailing-table.xml" << "" << QStringList() << "norms-fault-trailing-table" << QStringList();
+        QTest::newRow("word namespace under another prefix")
+            << "norms-other-prefix.xml" << "" << QStringList() << "norms-other-prefix" << QStringList();
+    }
+
+    void fixtures()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, seed);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, titles);
+        if (!seed.isEmpty())
+            TESTDB_EXEC(seed);
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, fixture, typed);
+        QCOMPARE(run.titles, titles);
+        for (const QString &text : run.texts)
+            QCOMPARE(text, QStringLiteral("Введите коэффициент для перевода т в кг"));
+        QCOMPARE(importedRows(), expectedRows(expected));
+        COMPARE_LOG(run.log, expectedLog(expected));
+        QVERIFY(!run.logHasBom);
+        QCOMPARE(folder.logFiles().size(), 1);
+        // The window's log ends with an empty line and the end line of the file.
+        const QStringList screenLines = run.screen.split('\n');
+        QCOMPARE(screenLines.mid(screenLines.size() - 2),
+                 (QStringList{QString(), run.log.mid(run.log.lastIndexOf('\n') + 1)}));
+    }
+
+    // The window shows the lines of the file and the beginnings of the job names; the
+    // rows get the sort codes of the tree below the section.
+    void workedExampleScreenAndCodes()
+    {
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("norms-worked-example.xml"));
+        QStringList fileLines = run.log.split('\n');
+        fileLines.removeFirst();
+        QStringList screenLines = run.screen.split('\n');
+        QCOMPARE(screenLines.takeAt(2), QStringLiteral("Общее начало наименований работ: Разборка покрытий кровель.  "
+                                                       "из рулонных материалов в: "));
+        QCOMPARE(screenLines.takeAt(4), QStringLiteral("Общее начало наименований работ: Разборка покрытий кровель. "));
+        QCOMPARE(screenLines.takeAt(screenLines.size() - 2), QString());
+        QCOMPARE(screenLines, fileLines);
+
+        const QString tableCode = QStringLiteral("ГЭСНр51") + padded("51") + padded("01");
+        QCOMPARE(queryRows("SELECT job_key, hierarchy_code FROM zv_jobs WHERE job_key > 2 ORDER BY 1"),
+                 (QStringList{"3|" + tableCode, "4|" + tableCode + padded("001-01"),
+                              "5|" + tableCode + padded("001-02")}));
+    }
+
+    // The same document again: the rows are found and updated, no line is added twice,
+    // and the section and the file stay chosen for it.
+    void secondRunAddsNothing()
+    {
+        ImportFolder folder;
+        Window window(folder);
+        window.panel()->cmbSection->select(QStringLiteral("2"));
+        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        window.run();
+        const QStringList first = importedRows();
+        TESTDB_EXEC("UPDATE zv_job_lines SET norm = 9 WHERE job_line_key = 1;\n");
+        QTest::qWait(2);  // the second log file gets a later name
+        const ImportRun second = window.run();
+        QCOMPARE(second.titles, QStringList());
+        QStringList expected = first;
+        expected.replace(expected.indexOf("1|4|1|0.61|1|5010"), "1|4|1|9|1|5010");
+        QCOMPARE(importedRows(), expected);
+        QVERIFY2(second.log.endsWith("Произошло ошибок: 0"), qPrintable(second.log));
+        QVERIFY(!second.log.contains("Добавили"));
+        QCOMPARE(second.log.count("Обновили работу"), 5);
+        QCOMPARE(folder.logFiles().size(), 2);
+        QCOMPARE(window.panel()->cmbSection->currentCode(), QStringLiteral("2"));
+    }
+
+    // A norm-table row the database refuses: its jobs and resource tables are skipped
+    // with a line, not written below no section.
+    void refusedTableRowSkipsItsTables()
+    {
+        TESTDB_EXEC("DROP TABLE zv_jobs;\n" + jobsTable("CHECK (job_number <> '51-01-001')") + sectionRows);
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("norms-worked-example.xml"));
+        QCOMPARE(run.titles, QStringList{"Ошибка"});
+        const QString indent(22, ' ');
+        QStringList lines = run.log.split('\n');
+        QVERIFY2(lines.value(1).startsWith(indent + "ОШИБКА в запросе : INSERT INTO zv_jobs"), qPrintable(run.log));
+        lines.removeAt(1);
+        QCOMPARE(lines, (QStringList{"Начата загрузка <время>",
+                                     "Добавляем вид работ: номер = 51-01-001, наименование = Разборка покрытий кровель, "
+                                     "код измерителя = 1",
+                                     indent + "Пропущена таблица 51-01-001",
+                                     "Закончена загрузка <время>. Произошло ошибок: 1"}));
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_jobs"), QStringList{"2"});
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_job_ticket_elements"), QStringList{"0"});
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_job_lines"), QStringList{"0"});
+    }
+
+    // Rows are found by all their values, an empty one too (a unit that could not be
+    // written), and the row found is the one updated, not another of the same number.
+    void secondRunUpdatesTheRowItFound()
+    {
+        TESTDB_EXEC("DROP TABLE zv_Measures;\n"
+                    "CREATE TABLE zv_Measures (Measure_key INTEGER PRIMARY KEY, Measure_Name VARCHAR(250) NOT NULL "
+                    "CHECK (Measure_Name <> '100 м2 покрытия'));\n"
+                    "INSERT INTO zv_jobs (job_key, job_number, job_name_full, job_name, hierarchy_key) "
+                    "VALUES (3, '51-01-001', 'Прежняя таблица', 'Прежняя таблица', 2);\n");
+        ImportFolder folder;
+        Window window(folder);
+        window.panel()->cmbSection->select(QStringLiteral("2"));
+        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        const ImportRun first = window.run();
+        QCOMPARE(first.titles, QStringList{"Ошибка"});
+        const ImportRun second = window.run();
+        QCOMPARE(second.titles, QStringList{"Ошибка"});
+        QVERIFY2(second.log.endsWith("Произошло ошибок: 1"), qPrintable(second.log));
+        QVERIFY(!second.log.contains("Добавили работу"));
+        QCOMPARE(queryRows("SELECT job_key, job_number, job_name, measure_key FROM zv_jobs WHERE job_key > 2 ORDER BY 1"),
+                 (QStringList{"3|51-01-001|Прежняя таблица|", "4|51-01-001|Разборка покрытий кровель|",
+                              "5|51-01-001-01| 1 слой|", "6|51-01-001-02| каждый следующий слой|"}));
+    }
+
+    // A resource line the database refuses: shown, logged with its statement and
+    // counted; the other rows are written. Without "Reports" it is made; where it cannot
+    // be made the run goes on without a file and still counts.
+    void refusedInsert_data()
+    {
+        QTest::addColumn<int>("reports");  // 0 present, 1 missing, 2 impossible
+        QTest::newRow("with Reports") << 0;
+        QTest::newRow("Reports missing") << 1;
+        QTest::newRow("Reports impossible") << 2;
+    }
+
+    void refusedInsert()
+    {
+        QFETCH(int, reports);
+        TESTDB_EXEC("DROP TABLE zv_job_lines;\n"
+                    "CREATE TABLE zv_job_lines (job_line_key INTEGER PRIMARY KEY, job_key INTEGER NOT NULL, "
+                    "element_key INTEGER NOT NULL, norm NUMERIC(15,7) CHECK (norm < 0.5), norm_by INTEGER, "
+                    "measure_key INTEGER, comment TEXT, reason_name TEXT, reason_key INTEGER);\n");
+        ImportFolder folder;
+        if (reports > 0)
+            folder.removeReports(reports == 2);
+        const ImportRun run = importFixture(folder, QStringLiteral("norms-worked-example.xml"));
+        QCOMPARE(run.titles, (QStringList{"Ошибка", "Ошибка"}));
+        QVERIFY2(run.screen.endsWith("Произошло ошибок: 2"), qPrintable(run.screen));
+        QCOMPARE(queryRows("SELECT job_line_key, job_key, element_key, norm FROM zv_job_lines ORDER BY 1", 3),
+                 (QStringList{"1|4|2|0", "2|4|3|0.0025", "3|5|3|0.003"}));
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_jobs"), QStringList{"5"});
+        if (reports == 2) {
+            QCOMPARE(run.log, QString());
+            return;
+        }
+        const QString indent(22, ' ');
+        QVERIFY2(run.log.contains("\n" + indent + "ОШИБКА в запросе : INSERT INTO zv_job_lines (job_line_key, job_key, "
+                                  "element_key, norm, norm_by, measure_key) VALUES (1, 4, '1', '0.61', '1', '5010')\n"),
+                 qPrintable(run.log));
+        QVERIFY(!run.log.contains("element_key = 1, norm = 0,61"));
+        QVERIFY(run.log.endsWith("Произошло ошибок: 2"));
+    }
+
+    // While the run waits for a question, another user sees nothing of the norm table
+    // being written: a table is kept whole or not at all.
+    void anotherUserSeesNoHalfTable()
+    {
+        TESTDB_EXEC(nailsInKilograms);
+        QString peerError;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("peer"), &peerError);
+        QVERIFY2(peer.isOpen(), qPrintable(peerError));
+        QString seenDuringQuestion;
+        QuestionWatcher watcher([&] {
+            QSqlQuery query(peer);
+            query.exec("SELECT count(*) FROM zv_jobs");
+            seenDuringQuestion = query.next() ? query.value(0).toString() : query.lastError().text();
+        });
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("norms-other-unit.xml"), {"1000"});
+        QCOMPARE(run.titles, QStringList{question});
+        QCOMPARE(seenDuringQuestion, QStringLiteral("2"));
+        QSqlQuery query(peer);
+        QVERIFY(query.exec("SELECT count(*) FROM zv_jobs") && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("5"));
+    }
+
+    // An element gets the unit of code list 50 whose name, with a space after each point,
+    // doubled spaces made single, ". -" made ".-" and no spaces at its ends, is the
+    // document's.
+    void elementUnitByNormalisedName_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("space after the point") << "кв.м" << "кв. м" << "5100";
+        QTest::newRow("as stored, without the space") << "кв.м" << "кв.м" << "";
+        QTest::newRow("point before a dash") << "ч.-ч" << "ч.-ч" << "5100";
+        QTest::newRow("spaces at the ends") << " 100 шт " << "100 шт" << "5100";
+        QTest::newRow("doubled space") << "10  м" << "10 м" << "5100";
+        QTest::newRow("another list") << "кв.м" << "кв. м" << "";
+    }
+
+    void elementUnitByNormalisedName()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, given);
+        QFETCH(QString, found);
+        const QString listType = QTest::currentDataTag() == QLatin1String("another list") ? "74" : "50";
+        TESTDB_EXEC(QStringLiteral("INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, "
+                                   "Internal_List_Type_Key) VALUES (5100, %1, %2);\n"
+                                   "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, "
+                                   "stuff_number) VALUES (1, 'Элемент', 1050, '1');\n")
+                        .arg(sqlValue(stored), listType));
+        ImportLog log(nullptr, 22);
+        NormImportWriter writer(log);
+        QCOMPARE(writer.giveElementUnit(QStringLiteral("1"), given), found);
+        QCOMPARE(queryRows("SELECT measure_key FROM zv_job_ticket_elements"), QStringList{found});
+        QCOMPARE(log.errors(), 0);
+    }
+
+    // "Ok" without a section or without a file: one message, the focus on what is
+    // missing, nothing read or written.
+    void okWithoutSectionOrFile_data()
+    {
+        QTest::addColumn<bool>("withSection");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no section") << false << "Не выбран раздел для загрузки работ";
+        QTest::newRow("no file") << true << "Не выбран файл";
+    }
+
+    void okWithoutSectionOrFile()
+    {
+        QFETCH(bool, withSection);
+        QFETCH(QString, message);
+        ImportFolder folder;
+        Window window(folder);
+        if (withSection)
+            window.panel()->cmbSection->select(QStringLiteral("2"));
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList{"Ошибка"});
+        QCOMPARE(run.texts, QStringList{message});
+        QWidget *expectedFocus = withSection ? static_cast<QWidget *>(window.panel()->pbFromFile)
+                                             : static_cast<QWidget *>(window.panel()->cmbSection);
+        QWidget *focus = window.window->focusWidget();
+        QVERIFY2(focus == expectedFocus || expectedFocus->isAncestorOf(focus), focus ? focus->metaObject()->className() : "none");
+        QCOMPARE(folder.logFiles(), QStringList());
+        QCOMPARE(window.panel()->cmbSection->currentCode(), withSection ? QStringLiteral("2") : QString());
+    }
+
+    // A document that is no XML, or a file that is not there: the message, no log file.
+    void unreadableDocument_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("malformed") << fixturePath("norms-malformed.xml");
+        QTest::newRow("missing") << fixturePath("no-such-file.xml");
+    }
+
+    void unreadableDocument()
+    {
+        QFETCH(QString, path);
+        ImportFolder folder;
+        Window window(folder);
+        window.panel()->cmbSection->select(QStringLiteral("2"));
+        window.panel()->lblFile->setText(path);
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList{wrongDocument});
+        QCOMPARE(run.texts, QStringList{"Не найден файл шаблона"});
+        QCOMPARE(folder.logFiles(), QStringList());
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_jobs"), QStringList{"2"});
+    }
+
+    // Esc empties the section, the file and the log; Alt+D deletes nothing; a cancelled
+    // file dialog forgets the file chosen before.
+    void keysAndCancelledDialog()
+    {
+        ImportFolder folder;
+        Window window(folder);
+        auto *panel = window.panel();
+        panel->cmbSection->select(QStringLiteral("2"));
+        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        window.run();
+        DialogAnswerer answerer;
+        QTest::keyClick(panel->edLog, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_jobs"), QStringList{"5"});
+        QVERIFY(!panel->edLog->toPlainText().isEmpty());
+        QTest::keyClick(panel->edLog, Qt::Key_Escape);
+        QCOMPARE(panel->cmbSection->currentCode(), QString());
+        QCOMPARE(panel->lblFile->text(), QString());
+        QCOMPARE(panel->edLog->toPlainText(), QString());
+        QCOMPARE(panel->cmbSection->count(), 1);
+        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        QVERIFY(!panel->lblFile->text().isEmpty());
+        window.pickFile(QString());
+        QCOMPARE(panel->lblFile->text(), QString());
+    }
+};
+
+QTEST_MAIN(TestNormImportDb)
+#include "tst_db_normimport.moc"
