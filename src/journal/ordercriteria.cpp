@@ -2,7 +2,6 @@
 
 #include "database.h"
 
-#include <QDate>
 #include <QRegularExpression>
 
 QString orderPeriodCondition(const QString &year, const QString &month, bool from)
@@ -41,7 +40,19 @@ bool isFullPeriod(const QString &period)
 
 QString storedDateText(const QVariant &value)
 {
+    // A stored "yyyy-MM-dd" text is turned round by its characters: a summary reads a
+    // date per line, and parsing it as a date costs more than the rest of the line.
     const QString text = variantText(value);
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : text;
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return text;
+    QString shown(10, QLatin1Char('.'));
+    const QChar *from = text.constData();
+    QChar *to = shown.data();
+    to[0] = from[8];
+    to[1] = from[9];
+    to[3] = from[5];
+    to[4] = from[6];
+    for (int i = 0; i < 4; ++i)
+        to[6 + i] = from[i];
+    return shown;
 }

@@ -13,6 +13,7 @@
 #include "qpopnamelistcombobox.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
+#include "visiblerowsfitter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,6 +22,9 @@
 
 OrderCriteriaPanel::OrderCriteriaPanel(QWidget *parent) : QSummarityPanel(parent, ProgressOnPanel)
 {
+    // The rows follow their contents as they come into view: a summary of a year has
+    // more rows than can be measured at each load.
+    rowsFitter = new VisibleRowsFitter(table);
 }
 
 QLabel *OrderCriteriaPanel::criteriaLabel(const QString &text)
@@ -165,8 +169,13 @@ void OrderCriteriaPanel::changeCriteria()
 bool OrderCriteriaPanel::populate(const QString &statement)
 {
     statementRan = false;
+    // The rows in view follow their contents once the table is filled; during the fill
+    // every layout of the growing table would measure them again.
+    delete rowsFitter;
+    rowsFitter = nullptr;
     table->populateFromQuery(statement, true);
-    table->resizeRowsToContents();
+    rowsFitter = new VisibleRowsFitter(table);
+    rowsFitter->fit();
     table->totalTable->resizeRowsToContents();
     return statementRan;
 }

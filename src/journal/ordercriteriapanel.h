@@ -12,6 +12,7 @@ class PanelPeriodEdit;
 class QLabel;
 class QPopComboBox;
 class QPushButton;
+class VisibleRowsFitter;
 
 class OrderCriteriaPanel : public QSummarityPanel
 {
@@ -31,6 +32,7 @@ public:
     PanelHierarchy *pnlJobs = nullptr;
     QPushButton *pbContextSearchJob = nullptr;
     QPushButton *pbContextSearchAddress = nullptr;
+    VisibleRowsFitter *rowsFitter = nullptr;
     // Running number of the last line row put into the table in the current load.
     int rowNumber = 0;
 
@@ -43,7 +45,7 @@ public:
     void resetPeriodsAndJob();
     // The table and its totals row without rows.
     void emptyTable();
-    // Fills the table from the statement and sizes its rows to their contents; false when
+    // Fills the table from the statement and sizes the rows in view to their contents; false when
     // the statement failed (the error has been shown).
     bool populate(const QString &statement);
     // A right-aligned, vertically centred caption of the filter grid.
