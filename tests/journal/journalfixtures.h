@@ -108,6 +108,58 @@ inline QString actsRows()
 
 inline const QString actsTotal = QStringLiteral("665.75");
 
+// A request of 2026 (number "R<key>") on a house, with its status lines: each line is
+// "status worker date_start time_start date_end time_end" with "-" for a NULL.
+inline QString request(int key, const char *date, int house, const QStringList &lines, const char *flat = nullptr,
+                       const char *reason = "4")
+{
+    QString rows = QStringLiteral("INSERT INTO ZV_Orders (order_key, order_date, order_time, order_number, house_code, "
+                                  "object_info, call_reason, client, execute_date_start, execute_time_start, "
+                                  "execute_date_end, execute_time_end) VALUES (%1, '%2', '08:05', 'R%1', %3, %4, %5, "
+                                  "'Жилец', '%2', '09:00', NULL, NULL);\n")
+                       .arg(QString::number(key), QLatin1String(date), QString::number(house),
+                            flat ? sqlValue(QString::fromUtf8(flat)) : QStringLiteral("NULL"), QLatin1String(reason));
+    int line = key * 10;
+    for (const QString &text : lines) {
+        const QStringList f = text.split(QLatin1Char(' '));
+        auto value = [&f](int i) { return f.value(i) == QLatin1String("-") ? QStringLiteral("NULL") : sqlValue(f.value(i)); };
+        rows += QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, worker_key, date_start, "
+                               "time_start, date_end, time_end) VALUES (%1, %2, %3, %4, %5, %6, %7, %8);\n")
+                    .arg(QString::number(key), QString::number(line++), f.value(0), value(1), value(2), value(3),
+                         value(4), value(5));
+    }
+    return rows;
+}
+
+// Requests of March to May 2026 on the houses of baseRows: the current statuses of one
+// and two executors, the durations of their closed periods, a flat with a quote and an
+// order with three lines of two jobs.
+inline QString journalRows()
+{
+    return request(201, "2026-03-02", 1, {"30022 - 2026-03-02 08:05 - -", "30024 11 2026-03-02 09:00 - -",
+                                          "30023 12 2026-03-02 09:00 - -"})
+           + request(202, "2026-03-03", 1, {"30022 11 2026-03-03 08:05 - -", "30024 12 2026-03-03 09:00 - -"})
+           + request(203, "2026-03-04", 1, {"30022 11 2026-03-04 08:05 - -", "30022 12 2026-03-04 09:00 - -"})
+           + request(204, "2026-03-05", 1, {"30022 - 2026-03-05 08:05 - -", "30025 13 2026-03-05 09:00 - -"})
+           + request(205, "2026-03-06", 2, {"30024 11 2026-03-06 10:00 2026-03-06 11:30"})
+           + request(206, "2026-03-01", 3,
+                     {"30024 11 2026-03-01 08:00 2026-04-15 09:00", "30025 11 2026-04-15 09:00 2026-04-15 11:05"})
+           + request(207, "2026-04-01", 2, {"30025 11 2026-01-01 00:00 2027-02-05 00:00"})
+           + request(208, "2026-04-02", 2, {"30025 11 2026-03-01 10:00 2026-04-01 10:00"})
+           + request(209, "2026-04-03", 2, {"30025 11 2026-03-01 10:00 2027-03-02 10:00"})
+           + request(210, "2026-04-04", 2, {"30024 11 2026-04-04 10:00 2026-04-04 11:00", "30026 11 2026-04-04 11:00 - -"})
+           + request(211, "2026-04-05", 2, {"30022 - 2026-04-05 08:05 - -"})
+           + request(212, "2026-05-10", 3, {"30024 11 2026-05-10 08:00 2026-05-30 20:30",
+                                            "30025 11 2026-05-30 20:30 2026-05-31 06:00"})
+           + request(213, "2026-05-11", 1, {"30022 - 2026-05-11 08:05 - -"}, "5'")
+           + request(214, "2026-05-12", 1, {"30022 - 2026-05-12 08:05 - -"}, "7")
+           + QStringLiteral(
+               "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan) VALUES (2141, 214, 2, 0);\n"
+               "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan) VALUES (2142, 214, 2, 1);\n"
+               "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan) VALUES (2143, 214, 3, 1);\n"
+               "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan) VALUES (2131, 213, 3, 1);\n");
+}
+
 // All rows of the texts of a statement's first column.
 inline QStringList columnTexts(const QString &statement)
 {

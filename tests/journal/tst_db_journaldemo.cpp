@@ -1,0 +1,75 @@
+// The demo database as a new user meets it: the acts summary and the act of its last two
+// months, with the demo's street order, items and signatories.
+#include "journalfixtures.h"
+#include "actsfiles.h"
+
+#include "actsreport.h"
+#include "desktopwidth.h"
+#include "panelactssummarity.h"
+#include "panelperiodedit.h"
+#include "russianwords.h"
+
+#include <QCheckBox>
+
+using namespace JournalFixture;
+
+class TestJournalDemo : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        setProgramFolder(folder.path());
+        initMonthNames();
+        setAvailableDesktopWidth(1400);
+        TESTDB_OPEN_DEMO();
+        QVERIFY(ActsFiles::installTemplates(folder.path()));
+        setAccountingPeriod(QStringLiteral("2026"), QStringLiteral("12"));
+    }
+
+    void cleanupTestCase()
+    {
+        setProgramFolder(QString());
+        setAvailableDesktopWidth(0);
+    }
+
+    // "Ok" on the opened summary lists the fact lines of December 2026 house by house.
+    void actsOfDecember()
+    {
+        PanelActsSummarity panel(nullptr);
+        panel.show();
+        DialogAnswerer answerer;
+        QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+        QCOMPARE(answerer.titles, QStringList());
+        const QStringList houses = tableColumn(panel.table, 4).filter(QStringLiteral("Итого по дому"));
+        QCOMPARE(houses, (QStringList{"Итого по дому ул. Ленина д. 12", "Итого по дому ул. Ленина д. 14",
+                                      "Итого по дому ул. Советская д. 3 корп. 1", "Итого по дому ул. Садовая д. 8а"}));
+        QCOMPARE(tableColumn(panel.table->totalTable, 4), QStringList{"ИТОГО"});
+        QVERIFY(sameAmount(tableColumn(panel.table->totalTable, 10).value(0), QStringLiteral("6290.48")));
+        QVERIFY(panel.pbPrint->isEnabled());
+        QVERIFY(panel.pbGoToExcel->isEnabled());
+    }
+
+    // The act of November and December of current repair, with the demo's signatories.
+    void actOfTwoMonths()
+    {
+        DialogAnswerer answerer;
+        const QString file = printActsReport(QStringLiteral("202611"), QStringLiteral("202612"), QString(), QString(),
+                                             QStringLiteral("2"), QString(), true, false, false, true);
+        QCOMPARE(answerer.titles, QStringList());
+        QVERIFY(file.endsWith(QStringLiteral("/Acts_rem_202611-202612.xml")));
+        const QString text = ReportTest::readXml(file).toString();
+        QVERIFY(text.contains(QStringLiteral("АКТ ВЫПОЛНЕННЫХ РАБОТ (текущий ремонт)")));
+        QVERIFY(text.contains(QStringLiteral("Генеральный директор ООО «УК Жилищный стандарт»")));
+        QVERIFY(text.contains(QStringLiteral("Белов С. Ю.")));
+        QVERIFY(text.contains(QStringLiteral("Итого по дому: пр. Мира д. 27")));
+    }
+};
+
+QTEST_MAIN(TestJournalDemo)
+#include "tst_db_journaldemo.moc"
