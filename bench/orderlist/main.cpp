@@ -46,30 +46,9 @@ QTextStream out(stdout);
 const char *const benchYear = "2019";
 const char *const benchMonth = "5";
 
-// The server of VELMORA_PG_HOST/PORT/USER/PASSWORD, as the tests reach it.
-ConnectionSettings postgresSettings(const QString &database)
-{
-    ConnectionSettings settings;
-    settings.driver = QStringLiteral("QPSQL");
-    settings.host = qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("localhost"));
-    settings.port = qEnvironmentVariableIntValue("VELMORA_PG_PORT");
-    settings.user = qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"));
-    settings.password = qEnvironmentVariable("VELMORA_PG_PASSWORD");
-    settings.database = database;
-    return settings;
-}
-
 bool openMain(const QString &backend, const QString &database)
 {
-    if (backend == QLatin1String("sqlite"))
-        return openBenchFile(database, out);
-    QString error;
-    if (!openConnection(QStringLiteral("ZV_BASE"), postgresSettings(database), &error)) {
-        out << "cannot open " << database << ": " << error << Qt::endl;
-        return false;
-    }
-    setDefaultConnection(QStringLiteral("ZV_BASE"));
-    return true;
+    return openBenchMain(backend, database, out);
 }
 
 bool exec(QSqlQuery &query, const QString &sql)
@@ -297,7 +276,7 @@ int main(int argc, char **argv)
     const QString database = QStringLiteral("velmora_bench_orders_%1").arg(QCoreApplication::applicationPid());
     {
         QString error;
-        if (!openConnection(QStringLiteral("admin"), postgresSettings(QStringLiteral("postgres")),
+        if (!openConnection(QStringLiteral("admin"), benchPostgresSettings(QStringLiteral("postgres")),
                             &error)) {
             out << "PostgreSQL: " << error << Qt::endl;
             return 1;

@@ -1,6 +1,7 @@
 #pragma once
-// What the benchmarks share: the main connection opened on an SQLite file with the
-// program's session settings, and the CPU time of the process.
+// What the benchmarks share: the main connection opened on an SQLite file or a database of
+// the PostgreSQL server of the tests with the program's session settings, and the CPU time
+// of the process.
 #include "database.h"
 #include "dbconnection.h"
 
@@ -18,6 +19,35 @@ inline bool openBenchFile(const QString &file, QTextStream &out)
     QString error;
     if (!openConnection(QStringLiteral("ZV_BASE"), settings, &error)) {
         out << "cannot open " << file << ": " << error << Qt::endl;
+        return false;
+    }
+    setDefaultConnection(QStringLiteral("ZV_BASE"));
+    return true;
+}
+
+// The database of the PostgreSQL server that VELMORA_PG_HOST, VELMORA_PG_PORT,
+// VELMORA_PG_USER and VELMORA_PG_PASSWORD name, as the tests reach it.
+inline ConnectionSettings benchPostgresSettings(const QString &database)
+{
+    ConnectionSettings settings;
+    settings.driver = QStringLiteral("QPSQL");
+    settings.host = qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("localhost"));
+    settings.port = qEnvironmentVariableIntValue("VELMORA_PG_PORT");
+    settings.user = qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"));
+    settings.password = qEnvironmentVariable("VELMORA_PG_PASSWORD");
+    settings.database = database;
+    return settings;
+}
+
+// Opens "ZV_BASE" as the main connection on the SQLite file (backend "sqlite") or on the
+// database of the server; tells `out` why not.
+inline bool openBenchMain(const QString &backend, const QString &database, QTextStream &out)
+{
+    if (backend == QLatin1String("sqlite"))
+        return openBenchFile(database, out);
+    QString error;
+    if (!openConnection(QStringLiteral("ZV_BASE"), benchPostgresSettings(database), &error)) {
+        out << "cannot open " << database << ": " << error << Qt::endl;
         return false;
     }
     setDefaultConnection(QStringLiteral("ZV_BASE"));

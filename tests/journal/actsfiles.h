@@ -5,7 +5,10 @@
 // workbook the spreadsheet road hands it.
 #include "../report/reporttestutil.h"
 
+#include "desktopwidth.h"
+#include "officeprocess.h"
 #include "programfolder.h"
+#include "russianwords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +21,35 @@
 #include <QtTest>
 
 namespace ActsFiles {
+
+inline bool installTemplates(const QString &folder);
+
+// The program folder of a test's run, with the delivered acts templates in "Templates";
+// the month names filled and a desktop of 1400 pixels for the panels' columns.
+class ProgramFolder
+{
+public:
+    bool start()
+    {
+        setProgramFolder(dir.path());
+        initMonthNames();
+        setAvailableDesktopWidth(1400);
+        return dir.isValid() && installTemplates(dir.path());
+    }
+    ~ProgramFolder()
+    {
+        setProgramFolder(QString());
+        setAvailableDesktopWidth(0);
+    }
+    QString filePath(const QString &relative) const { return dir.filePath(relative); }
+    QString path() const { return dir.path(); }
+    QString reports() const { return dir.filePath(QStringLiteral("Reports")); }
+    // An empty "Reports" for the next test.
+    void clearReports() const { QDir(reports()).removeRecursively(); }
+
+private:
+    QTemporaryDir dir;
+};
 
 inline bool installTemplates(const QString &folder)
 {
@@ -33,16 +65,14 @@ inline bool installTemplates(const QString &folder)
     return true;
 }
 
-// The report converted by LibreOffice into XLSX in outDir; empty when that fails.
+// The report converted into XLSX in outDir by the program's own LibreOffice road, with a
+// profile of its own; empty when that fails.
 inline QString convertedToXlsx(const QString &file, const QString &outDir, const QString &profile)
 {
-    QProcess office;
-    office.setProcessChannelMode(QProcess::MergedChannels);
-    office.start(ReportTest::sofficePath(),
-                 {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                  QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                  QStringLiteral("xlsx"), QStringLiteral("--outdir"), outDir, file});
-    if (!office.waitForFinished(300000) || office.exitCode() != 0)
+    OfficeProcess office(OfficeProcess::findProgram());
+    if (!office.runHeadless({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                             QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"), outDir,
+                             file}))
         return QString();
     const QString converted = outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".xlsx");
     return QFileInfo::exists(converted) ? converted : QString();

@@ -108,6 +108,16 @@ inline QString actsRows()
 
 inline const QString actsTotal = QStringLiteral("665.75");
 
+// Sixty fact lines of 10 roubles of house 1, reason 4 and item 2 on one date (orders 100
+// to 159): more than a page of an act.
+inline QString sixtyLines(const char *date)
+{
+    QString rows;
+    for (int key = 100; key < 160; ++key)
+        rows += orderWithLine(key, date, 1, "4", "2", 2, "1", "10", "0", "1");
+    return rows;
+}
+
 // A request of 2026 (number "R<key>") on a house, with its status lines: each line is
 // "status worker date_start time_start date_end time_end" with "-" for a NULL.
 inline QString request(int key, const char *date, int house, const QStringList &lines, const char *flat = nullptr,

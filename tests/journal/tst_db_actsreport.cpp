@@ -57,10 +57,10 @@ class TestActsReport : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir folder;
+    ActsFiles::ProgramFolder folder;
     QTemporaryDir profile;
 
-    QString reports() const { return folder.filePath(QStringLiteral("Reports")); }
+    QString reports() const { return folder.reports(); }
     QString converted() const { return folder.filePath(QStringLiteral("converted")); }
 
     // The saved report converted by LibreOffice and read back by openpyxl.
@@ -77,21 +77,12 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(folder.isValid());
-        setProgramFolder(folder.path());
-        initMonthNames();
-    }
-
-    void cleanupTestCase() { setProgramFolder(QString()); }
-
     void init()
     {
         TESTDB_OPEN();
         TESTDB_EXEC(baseRows() + actsRows());
-        QVERIFY(ActsFiles::installTemplates(folder.path()));
-        QDir(reports()).removeRecursively();
+        QVERIFY(folder.start());
+        folder.clearReports();
     }
 
     // The act of the repair lines of November 2012 to February 2013 as LibreOffice reads
@@ -286,10 +277,7 @@ private slots:
     void pageBreaks()
     {
         QFETCH(bool, pageBreaks);
-        QString rows;
-        for (int key = 100; key < 160; ++key)
-            rows += orderWithLine(key, "2013-05-15", 1, "4", "2", 2, "1", "10", "0", "1");
-        TESTDB_EXEC(rows);
+        TESTDB_EXEC(sixtyLines("2013-05-15"));
         const QString file = printActsReport(QStringLiteral("201305"), QStringLiteral("201305"), QString(), QString(),
                                              QString(), QString(), true, false, false, pageBreaks);
         const QDomDocument doc = ReportTest::readXml(file);

@@ -55,30 +55,16 @@ class TestActsSummary : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir folder;
+    ActsFiles::ProgramFolder folder;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(folder.isValid());
-        setProgramFolder(folder.path());
-        initMonthNames();
-        setAvailableDesktopWidth(1400);
-    }
-
-    void cleanupTestCase()
-    {
-        setProgramFolder(QString());
-        setAvailableDesktopWidth(0);
-    }
-
     void init()
     {
         TESTDB_OPEN();
         TESTDB_EXEC(baseRows() + actsRows());
-        QVERIFY(ActsFiles::installTemplates(folder.path()));
+        QVERIFY(folder.start());
+        folder.clearReports();
         setAccountingPeriod(QStringLiteral("2013"), QStringLiteral("2"));
-        QDir(folder.filePath(QStringLiteral("Reports"))).removeRecursively();
     }
 
     // The form: inputs in their grid cells, the buttons of the button row disabled until
@@ -321,10 +307,7 @@ private slots:
     void print()
     {
         QFETCH(bool, withoutBreaks);
-        QString rows;
-        for (int key = 100; key < 160; ++key)
-            rows += orderWithLine(key, "2013-02-15", 1, "4", "2", 2, "1", "10", "0", "1");
-        TESTDB_EXEC(rows);
+        TESTDB_EXEC(sixtyLines("2013-02-15"));
         Summary s;
         PanelActsSummarity &p = s.panel;
         s.load();
@@ -358,10 +341,7 @@ private slots:
     // program without a dialog.
     void workbook()
     {
-        QString rows;
-        for (int key = 100; key < 160; ++key)
-            rows += orderWithLine(key, "2013-02-15", 1, "4", "2", 2, "1", "10", "0", "1");
-        TESTDB_EXEC(rows);
+        TESTDB_EXEC(sixtyLines("2013-02-15"));
         Summary s;
         s.load();
         ActsFiles::StandInOffice office;

@@ -18,24 +18,14 @@ class TestJournalDemo : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir folder;
+    ActsFiles::ProgramFolder folder;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(folder.isValid());
-        setProgramFolder(folder.path());
-        initMonthNames();
-        setAvailableDesktopWidth(1400);
         TESTDB_OPEN_DEMO();
-        QVERIFY(ActsFiles::installTemplates(folder.path()));
+        QVERIFY(folder.start());
         setAccountingPeriod(QStringLiteral("2026"), QStringLiteral("12"));
-    }
-
-    void cleanupTestCase()
-    {
-        setProgramFolder(QString());
-        setAvailableDesktopWidth(0);
     }
 
     // "Ok" on the opened summary lists the fact lines of December 2026 house by house.
