@@ -5,7 +5,10 @@
 #include "database.h"
 #include "dbconnection.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 #include <time.h>
@@ -61,4 +64,20 @@ inline double cpuMilliseconds()
     timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// Runs this program once more with the arguments (a fresh process for one round) and
+// gives the words of what it printed; empty when it ended with an error.
+inline QStringList runBenchChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    const QString printed = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        QTextStream(stdout) << printed << Qt::endl;
+        return QStringList();
+    }
+    return printed.split(QLatin1Char(' '));
 }

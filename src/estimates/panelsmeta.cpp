@@ -17,8 +17,7 @@ PanelSmeta::PanelSmeta(QWidget *parent, QString SmetaKey)
 {
     setObjectName(QStringLiteral("PanelSmeta"));
     // The container has no button row of its own.
-    mainVLayout->removeItem(pbOkLayout);
-    pbOk->hide();
+    hideOkRow();
 
     gridLayout = insertFormGrid(this, {0, 1});
 

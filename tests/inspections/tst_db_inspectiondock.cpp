@@ -94,9 +94,9 @@ private slots:
         QCOMPARE(lines->SheetKey, head->cmbList->currentCode());
         panel->tabWidget->setCurrentIndex(0);
 
-        // No work-plan panel is built into the program yet: asking for it opens nothing.
+        // Asking for the sheet's work plan opens the work-plan dock beside this one.
         QTest::mouseClick(head->pbGoWorkPlan, Qt::LeftButton);
-        QCOMPARE(window.panelCodes, QStringList{"1"});
+        QCOMPARE(window.panelCodes, (QStringList{"1", "2"}));
     }
 
     void passportFromTheMenu()

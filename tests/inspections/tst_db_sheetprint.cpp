@@ -8,10 +8,9 @@
 
 #include "inspectionpanel.h"
 #include "inspectionsheetprint.h"
+#include "printdialogdriver.h"
 #include "printoptions.h"
 #include "programfolder.h"
-#include "qpoplistwidget.h"
-#include "qprndialog.h"
 
 #include <QDesktopServices>
 
@@ -231,24 +230,9 @@ private slots:
         InspectionTest::InspectionPanel panel;
         panel.showMonth("2019", "4");
         QVERIFY(panel.openSheet("5"));
-        QString title;
-        QTimer driver;
-        connect(&driver, &QTimer::timeout, this, [&] {
-            auto *dialog = qobject_cast<QPrnDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            driver.stop();
-            title = dialog->windowTitle();
-            for (int row = 0; row < dialog->lstOptions->count(); ++row) {
-                const int key = dialog->lstOptions->item(row)->data(Qt::UserRole).toInt();
-                if (key == OptionSavePdf || key == OptionNoPageBreaks)
-                    dialog->lstOptions->item(row)->setCheckState(Qt::Checked);
-            }
-            QTest::mouseClick(cancelled ? dialog->pbCancel : dialog->pbPrint, Qt::LeftButton);
-        });
-        driver.start(10);
+        PrintDialogDriver driver({OptionSavePdf, OptionNoPageBreaks}, cancelled);
         QTest::mouseClick(panel.head->pbPrint, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("Ведомость осмотра"));
+        QCOMPARE(driver.title, QStringLiteral("Ведомость осмотра"));
         const QString file = reports() + QStringLiteral("/Inspect_2019-04-09_5.xml");
         const QString pdf = reports() + QStringLiteral("/Inspect_2019-04-09_5.pdf");
         if (cancelled) {

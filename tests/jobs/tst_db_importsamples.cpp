@@ -35,6 +35,12 @@ private slots:
 
     void samplesImportIntoTheDemoDirectory()
     {
+        int demoJobs = 0;
+        {
+            RefBookTest::RefBook directory(RefBookTest::makeWindow<DlgZvJobs>);
+            demoJobs = directory.list().size();
+        }
+        QVERIFY(demoJobs > 0);
         ImportFolder folder;
         {
             ImportWindow<DlgUnloadJobFromXml> window(folder);
@@ -67,7 +73,7 @@ private slots:
 
         RefBookTest::RefBook directory(RefBookTest::makeWindow<DlgZvJobs>);
         const QStringList shown = directory.list();
-        QCOMPARE(shown.size(), 11 + 6);
+        QCOMPARE(shown.size(), demoJobs + 6);
         QVERIFY2(shown.join('\n').contains("Смена покрытий кровель.  Смена покрытий кровель из рулонных материалов:  "
                                             "в один слой"),
                  qPrintable(shown.join('\n')));

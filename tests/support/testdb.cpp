@@ -13,23 +13,63 @@
 namespace {
 
 const char *const mainName = "ZV_BASE";
+const char *const fiasName = "FIAS_BASE";
 const char *const adminName = "velmora_test_admin";
 QString currentPgDatabase;
 QString currentSqliteFile;
+QString currentFiasPgDatabase;
 QStringList peerNames;
 QTemporaryDir *sqliteDir = nullptr;
 int databaseCounter = 0;
 
-void dropPgDatabase()
+void dropPgDatabase(QString *name)
 {
-    if (currentPgDatabase.isEmpty())
+    if (name->isEmpty())
         return;
     QSqlDatabase admin = QSqlDatabase::database(QLatin1String(adminName), false);
     if (admin.isOpen()) {
         QSqlQuery query(admin);
-        query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(currentPgDatabase));
+        query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(*name));
     }
-    currentPgDatabase.clear();
+    name->clear();
+}
+
+void dropPgDatabase()
+{
+    dropPgDatabase(&currentPgDatabase);
+}
+
+// A new empty database on the test server, through the administrative connection.
+bool createPgDatabase(QString *name, QString *error)
+{
+    if (!QSqlDatabase::contains(QLatin1String(adminName))
+        || !QSqlDatabase::database(QLatin1String(adminName), false).isOpen()) {
+        if (!openConnection(QLatin1String(adminName), TestDb::postgresSettings(QStringLiteral("postgres")), error))
+            return false;
+    }
+    QSqlQuery admin(QSqlDatabase::database(QLatin1String(adminName), false));
+    *name = QStringLiteral("velmora_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++databaseCounter);
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(*name));
+    if (!admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(*name))) {
+        if (error)
+            *error = admin.lastError().text();
+        name->clear();
+        return false;
+    }
+    return true;
+}
+
+bool execOn(const QSqlDatabase &db, const QString &sql, QString *error)
+{
+    QSqlQuery query(db);
+    for (const QString &statement : SchemaInstaller::splitStatements(sql)) {
+        if (!query.exec(statement)) {
+            if (error)
+                *error = statement + QLatin1String(": ") + query.lastError().text();
+            return false;
+        }
+    }
+    return true;
 }
 
 void cleanupAll()
@@ -44,6 +84,35 @@ void cleanupAll()
 }
 
 bool cleanupRegistered = false;
+
+// Opens connection `name` on a new database with the schema of `dir` (and, when asked,
+// its demo rows): a temporary SQLite file named after `filePrefix` (its path into
+// *sqliteFile), or a new database on the test server (its name into *pgName).
+bool openNewDatabase(const QString &name, const QString &dir, const QString &filePrefix, bool withDemo,
+                     QString *pgName, QString *sqliteFile, QString *error)
+{
+    if (!cleanupRegistered) {
+        qAddPostRoutine(cleanupAll);
+        cleanupRegistered = true;
+    }
+    ConnectionSettings settings;
+    if (TestDb::isPostgres()) {
+        if (!createPgDatabase(pgName, error))
+            return false;
+        settings = TestDb::postgresSettings(*pgName);
+    } else {
+        if (!sqliteDir)
+            sqliteDir = new QTemporaryDir();
+        settings.driver = QStringLiteral("QSQLITE");
+        settings.database = sqliteDir->filePath(QStringLiteral("%1_%2.db").arg(filePrefix).arg(++databaseCounter));
+        *sqliteFile = settings.database;
+    }
+    if (!openConnection(name, settings, error))
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    const SchemaInstaller installer(dir);
+    return installer.installSchema(db, error) && (!withDemo || installer.installDemo(db, error));
+}
 
 } // namespace
 
@@ -100,6 +169,7 @@ void TestDb::closeMain()
         QSqlDatabase::removeDatabase(name);
     }
     peerNames.clear();
+    closeFias();
     mainDatabase = QSqlDatabase();
     if (QSqlDatabase::contains(QLatin1String(mainName))) {
         QSqlDatabase::database(QLatin1String(mainName), false).close();
@@ -110,42 +180,9 @@ void TestDb::closeMain()
 
 bool TestDb::openMain(QString *error, bool withDemo)
 {
-    if (!cleanupRegistered) {
-        qAddPostRoutine(cleanupAll);
-        cleanupRegistered = true;
-    }
     closeMain();
-    ConnectionSettings settings;
-    if (isPostgres()) {
-        if (!QSqlDatabase::contains(QLatin1String(adminName))
-            || !QSqlDatabase::database(QLatin1String(adminName), false).isOpen()) {
-            if (!openConnection(QLatin1String(adminName), postgresSettings(QStringLiteral("postgres")), error))
-                return false;
-        }
-        QSqlQuery admin(QSqlDatabase::database(QLatin1String(adminName), false));
-        const QString name = QStringLiteral("velmora_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++databaseCounter);
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-        if (!admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name))) {
-            if (error)
-                *error = admin.lastError().text();
-            return false;
-        }
-        currentPgDatabase = name;
-        settings = postgresSettings(name);
-    } else {
-        if (!sqliteDir)
-            sqliteDir = new QTemporaryDir();
-        settings.driver = QStringLiteral("QSQLITE");
-        settings.database = sqliteDir->filePath(QStringLiteral("test_%1.db").arg(++databaseCounter));
-        currentSqliteFile = settings.database;
-    }
-    if (!openConnection(QLatin1String(mainName), settings, error))
-        return false;
-    QSqlDatabase db = QSqlDatabase::database(QLatin1String(mainName), false);
-    const SchemaInstaller installer(schemaDir());
-    if (!installer.installSchema(db, error))
-        return false;
-    if (withDemo && !installer.installDemo(db, error))
+    if (!openNewDatabase(QLatin1String(mainName), schemaDir(), QStringLiteral("test"), withDemo, &currentPgDatabase,
+                         &currentSqliteFile, error))
         return false;
     setDefaultConnection(QLatin1String(mainName));
     return mainDatabase.isOpen();
@@ -153,15 +190,33 @@ bool TestDb::openMain(QString *error, bool withDemo)
 
 bool TestDb::exec(const QString &sql, QString *error)
 {
-    QSqlQuery query(mainDatabase);
-    for (const QString &statement : SchemaInstaller::splitStatements(sql)) {
-        if (!query.exec(statement)) {
-            if (error)
-                *error = statement + QLatin1String(": ") + query.lastError().text();
-            return false;
-        }
-    }
+    return execOn(mainDatabase, sql, error);
+}
+
+bool TestDb::openFias(QString *error, bool withDemo)
+{
+    closeFias();
+    QString file;
+    if (!openNewDatabase(QLatin1String(fiasName), schemaDir() + QLatin1String("/fias"), QStringLiteral("fias"),
+                         withDemo, &currentFiasPgDatabase, &file, error))
+        return false;
+    fiasDatabase = QSqlDatabase::database(QLatin1String(fiasName), false);
     return true;
+}
+
+void TestDb::closeFias()
+{
+    fiasDatabase = QSqlDatabase();
+    if (QSqlDatabase::contains(QLatin1String(fiasName))) {
+        QSqlDatabase::database(QLatin1String(fiasName), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(fiasName));
+    }
+    dropPgDatabase(&currentFiasPgDatabase);
+}
+
+bool TestDb::execFias(const QString &sql, QString *error)
+{
+    return execOn(fiasDatabase, sql, error);
 }
 
 QStringList TestDb::rows(const QString &sql)

@@ -28,6 +28,14 @@ public:
     static QStringList rows(const QString &sql);
 
     static QString schemaDir();
+
+    // Opens connection "FIAS_BASE" on a second new database with the address register's
+    // schema (db/fias) and, when asked, its demo rows, and makes it fiasDatabase. It is
+    // dropped with the main database or by closeFias.
+    static bool openFias(QString *error = nullptr, bool withDemo = true);
+    static void closeFias();
+    // Runs fixture statements on the address database.
+    static bool execFias(const QString &sql, QString *error = nullptr);
     // Settings of a PostgreSQL connection to the given database of the test server.
     static struct ConnectionSettings postgresSettings(const QString &database);
 

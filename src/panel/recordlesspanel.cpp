@@ -5,11 +5,13 @@ RecordlessPanel::RecordlessPanel(QWidget *parent, int flags)
 {
 }
 
-void RecordlessPanel::fillFields(QSqlQuery)
+void RecordlessPanel::hideOkRow()
 {
+    mainVLayout->removeItem(pbOkLayout);
+    pbOk->hide();
 }
 
-void RecordlessPanel::beforeInsert()
+void RecordlessPanel::fillFields(QSqlQuery)
 {
 }
 
@@ -36,4 +38,12 @@ QString RecordlessPanel::deleteQuery()
 QString RecordlessPanel::listQuery()
 {
     return QString();
+}
+
+void RecordlessPanel::beforeInsert()
+{
+}
+
+void RecordlessPanel::operateDeletion()
+{
 }

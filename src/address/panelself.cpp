@@ -1,0 +1,239 @@
+#include "panelself.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "qfiasaddresslineedit.h"
+#include "qpopcombobox.h"
+#include "qsellineedit.h"
+#include "sqlquerywithlog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The columns of Firms that the form writes, in the order of storedValues().
+const char *const firmColumns =
+    "Firm_Name, Firm_Name_Short, INN, KPP, Phone, OGRN, Bank_Name, Bank_Number, Korr_Number, BIK, First_Post, "
+    "First_Name, Second_Post, Second_Name, fourth_Post, fourth_Name, Okopf_Code, EMail, Site, Fax, Archive, OKTMO, "
+    "KBK, Firm_Comment, Fias_Region_Code, Fias_Area_Code, Fias_City_Code, Fias_Town_Code, Fias_Street_Code, "
+    "Fias_House_Code, House, Building, Structure, Flat, firm_type";
+
+const int commentLength = 1000;
+
+QString text(const QSqlQuery &query, int column)
+{
+    return variantText(query.value(column));
+}
+
+} // namespace
+
+PanelSelf::PanelSelf(QWidget *parent, QString code, bool notifySaved)
+    : QReferencePanel(parent, notifySaved ? 23 : 19, code)
+    , references({{QStringLiteral("ZV_Orders"), QStringLiteral("UK_code"),
+                   tr("наряд-заказы и заявки (управляющая организация)")},
+                  {QStringLiteral("ZV_Orders"), QStringLiteral("ServiseFirm_code"),
+                   tr("наряд-заказы и заявки (обслуживающая организация)")},
+                  {QStringLiteral("zv_work_plans"), QStringLiteral("firm_code"), tr("планы работ")},
+                  {QStringLiteral("house_firms"), QStringLiteral("firm_code"), tr("дома под её управлением")}})
+{
+    setObjectName(QStringLiteral("PanelSelf"));
+    setupForm();
+    setupTable();
+    createActions();
+}
+
+// ---- the list and one organisation ----------------------------------------------------------
+
+QString PanelSelf::listQuery()
+{
+    return QStringLiteral("SELECT Firm_Name || ' ' || COALESCE(INN, ''), Firm_Code, Firm_Name, INN, Phone FROM "
+                          "%1Firms ORDER BY Firm_Name")
+        .arg(tablePrefix);
+}
+
+QString PanelSelf::selectQuery()
+{
+    return QStringLiteral("SELECT %1 FROM %2Firms WHERE Firm_Code = %3")
+        .arg(QStringLiteral(
+                 "Firm_Name, INN, KPP, Phone, OGRN, Bank_Name, Bank_Number, Korr_Number, BIK, First_Post, First_Name, "
+                 "Second_Post, Second_Name, fourth_Post, fourth_Name, Firm_Name_Short, Okopf_Code, EMail, Site, Fax, "
+                 "Archive, OKTMO, KBK, Firm_Comment, Fias_Region_Code, Fias_Area_Code, Fias_City_Code, "
+                 "Fias_Town_Code, Fias_Street_Code, Fias_House_Code, House, Building, Structure, Flat, firm_type"),
+             tablePrefix, sqlValue(cmbList->currentCode()));
+}
+
+void PanelSelf::fillFields(QSqlQuery query)
+{
+    QReferencePanel::fillFields(query);
+    const QList<QSelLineEdit *> edits{edInn,  edKpp,   edPhone,  edOgrn,    edBank,  edAccount,  edCorrAccount, edBik,
+                                      edPost1, edPerson1, edPost2, edPerson2, edPost3, edPerson3, edShortName};
+    for (int i = 0; i < edits.size(); ++i)
+        edits.at(i)->setText(text(query, i + 1));
+    cmbOkopf->select(text(query, 16));
+    edEmail->setText(text(query, 17));
+    edSite->setText(text(query, 18));
+    edFax->setText(text(query, 19));
+    chkArchive->setChecked(query.value(20).toInt() != 0);
+    edOktmo->setText(text(query, 21));
+    edKbk->setText(text(query, 22));
+    teComment->setPlainText(text(query, 23));
+    adrAddress->setAddressCodes(text(query, 24), text(query, 25), text(query, 26), text(query, 27), text(query, 28),
+                                text(query, 29), text(query, 30), text(query, 31), text(query, 32), text(query, 33),
+                                QString());
+    cmbType->select(text(query, 34));
+    // Texts longer than their fields show their beginning.
+    for (QLineEdit *edit : findChildren<QLineEdit *>()) {
+        if (edit != edName && !edit->hasFocus())
+            edit->setCursorPosition(0);
+    }
+
+    const StoredMark mark = storedMark(cmbList->currentCode());
+    if (mark.type.isEmpty())
+        clearMark();
+    else if (mark.type == QLatin1String("0"))
+        rbCustomer->setChecked(true);
+    else
+        rbContractor->setChecked(true);
+}
+
+PanelSelf::StoredMark PanelSelf::storedMark(const QString &firmCode)
+{
+    StoredMark mark;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT contractor_type FROM %2zv_contractors WHERE firm_code = %1")
+                        .arg(sqlValue(firmCode), tablePrefix))) {
+        errorMessage(query, 2);
+        return mark;
+    }
+    mark.read = true;
+    if (query.next()) {
+        mark.exists = true;
+        mark.type = text(query, 0);
+    }
+    return mark;
+}
+
+void PanelSelf::clearMark()
+{
+    markGroup->setExclusive(false);
+    rbCustomer->setChecked(false);
+    rbContractor->setChecked(false);
+    markGroup->setExclusive(true);
+}
+
+void PanelSelf::operateClearing(bool changeFocus)
+{
+    QReferencePanel::operateClearing(changeFocus);
+    clearMark();
+}
+
+// The form of a new organisation (also when the chosen one is gone): no mark either.
+void PanelSelf::clearForNew()
+{
+    QReferencePanel::clearForNew();
+    clearMark();
+}
+
+// ---- saving ---------------------------------------------------------------------------------
+
+bool PanelSelf::fineFields()
+{
+    if (!QReferencePanel::fineFields())
+        return false;
+    const FiasAddressRecord &address = adrAddress->address;
+    if (address.hasCode() && !address.house.isEmpty())
+        return true;
+    adrAddress->setFocus(Qt::OtherFocusReason);
+    QMessageBox::critical(nullptr, tr("Ошибка ввода"),
+                          tr("Введите адрес (должны быть заполнены населенный пункт или улица и дом)"),
+                          QMessageBox::Ok);
+    return false;
+}
+
+QStringList PanelSelf::storedValues() const
+{
+    const FiasAddressRecord &address = adrAddress->address;
+    QStringList values{sqlQuoted(edName->text()), sqlQuoted(edShortName->text())};
+    for (const QSelLineEdit *edit : {edInn, edKpp, edPhone, edOgrn, edBank, edAccount, edCorrAccount, edBik, edPost1,
+                                     edPerson1, edPost2, edPerson2, edPost3, edPerson3})
+        values << sqlValue(edit->text());
+    values << sqlValue(cmbOkopf->currentCode()) << sqlValue(edEmail->text()) << sqlValue(edSite->text())
+           << sqlValue(edFax->text()) << QString::number(chkArchive->isChecked() ? 1 : 0) << sqlValue(edOktmo->text())
+           << sqlValue(edKbk->text()) << sqlValue(teComment->toPlainText().left(commentLength));
+    for (const QString &field : {address.regionCode, address.areaCode, address.cityCode, address.settlementCode,
+                                 address.streetCode, address.houseCode, address.house, address.building,
+                                 address.structure, address.flat})
+        values << sqlValue(field);
+    values << sqlValue(cmbType->currentCode());
+    return values;
+}
+
+QString PanelSelf::updateQuery()
+{
+    return QStringLiteral("UPDATE Firms SET (%1) = (%2) WHERE Firm_Code = %3")
+        .arg(QLatin1String(firmColumns), storedValues().join(QStringLiteral(", ")), recordCode);
+}
+
+QString PanelSelf::insertQuery()
+{
+    return QStringLiteral("INSERT INTO Firms (Firm_Code, %1) VALUES (%2, %3)")
+        .arg(QLatin1String(firmColumns), recordCode, storedValues().join(QStringLiteral(", ")));
+}
+
+void PanelSelf::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(Firm_Code) FROM %1Firms").arg(tablePrefix));
+}
+
+bool PanelSelf::postSave()
+{
+    if (!rbCustomer->isChecked() && !rbContractor->isChecked())
+        return true;
+    const StoredMark existing = storedMark(recordCode);
+    if (!existing.read)
+        return false;
+    const QString type = rbContractor->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    const QString statement =
+        existing.exists
+            ? QStringLiteral("UPDATE zv_contractors SET contractor_type = %1 WHERE firm_code = %2").arg(type, recordCode)
+            : QStringLiteral("INSERT INTO zv_contractors (contractor_type, firm_code) VALUES (%1, %2)").arg(type, recordCode);
+    QSqlQueryWithLog query(mainDatabase);
+    if (!query.exec(statement)) {
+        errorMessage(query, 1);
+        return false;
+    }
+    if (existing.exists && query.numRowsAffected() == 0) {
+        refusal = tr("Запись не сохранена: отметку заказчика или подрядчика удалил другой пользователь. "
+                     "Обновите список.");
+        return false;
+    }
+    return true;
+}
+
+// ---- deleting -------------------------------------------------------------------------------
+
+QString PanelSelf::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2Firms WHERE Firm_Code = %1").arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+bool PanelSelf::okToDelete()
+{
+    return references.allowDeletion(this, cmbList->currentCode());
+}
+
+bool PanelSelf::afterDelete()
+{
+    QSqlQueryWithLog query(mainDatabase);
+    if (query.exec(QStringLiteral("DELETE FROM %2zv_contractors WHERE firm_code = %1")
+                       .arg(sqlValue(cmbList->currentCode()), tablePrefix)))
+        return true;
+    errorMessage(query, 3);
+    return false;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The organisations book (table Firms): full and short name, type and legal form, tax
+// and bank requisites, three signatories, contacts, OKTMO and KBK, a comment, an
+// archive mark and the postal address from the FIAS register; beside the row, the mark
+// in zv_contractors whether the organisation is the customer (0) or the contractor (1)
+// that plans, orders and acts preset. The mark is written in the save's transaction
+// and removed with the organisation; an organisation still named by orders, work plans
+// or houses is not deleted.
+#include "qreferencepanel.h"
+#include "rowreferences.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QFIASAddressLineEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPopComboBox;
+class QRadioButton;
+class QSelLineEdit;
+
+class PanelSelf : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelSelf(QWidget *parent, QString code, bool notifySaved);
+
+    QPopComboBox *cmbType = nullptr;
+    QPopComboBox *cmbOkopf = nullptr;
+    QCheckBox *chkArchive = nullptr;
+    QFIASAddressLineEdit *adrAddress = nullptr;
+    QSelLineEdit *edShortName = nullptr;
+    QSelLineEdit *edInn = nullptr;
+    QSelLineEdit *edKpp = nullptr;
+    QSelLineEdit *edPhone = nullptr;
+    QSelLineEdit *edOgrn = nullptr;
+    QSelLineEdit *edBank = nullptr;
+    QSelLineEdit *edAccount = nullptr;
+    QSelLineEdit *edCorrAccount = nullptr;
+    QSelLineEdit *edBik = nullptr;
+    QSelLineEdit *edPost1 = nullptr;
+    QSelLineEdit *edPost2 = nullptr;
+    QSelLineEdit *edPost3 = nullptr;
+    QSelLineEdit *edPerson1 = nullptr;
+    QSelLineEdit *edPerson2 = nullptr;
+    QSelLineEdit *edPerson3 = nullptr;
+    QSelLineEdit *edEmail = nullptr;
+    QSelLineEdit *edSite = nullptr;
+    QSelLineEdit *edFax = nullptr;
+    QSelLineEdit *edOktmo = nullptr;
+    QSelLineEdit *edKbk = nullptr;
+    QPlainTextEdit *teComment = nullptr;
+    QRadioButton *rbCustomer = nullptr;
+    QRadioButton *rbContractor = nullptr;
+    QButtonGroup *markGroup = nullptr;
+
+    void clearForNew() override;
+    bool postSave() override;
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+    bool fineFields() override;
+    bool okToDelete() override;
+    bool afterDelete() override;
+
+public slots:
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override { operateClearing(true); }
+
+private:
+    void setupForm();
+    void setupTable();
+    // Both mark buttons cleared (an exclusive group keeps one checked otherwise).
+    void clearMark();
+    // The stored values of the form, in the order of the column list, as SQL literals.
+    QStringList storedValues() const;
+    // The organisation's row of zv_contractors.
+    struct StoredMark
+    {
+        bool read = false;    // false after a failed query (reported)
+        bool exists = false;
+        QString type;         // "" for a NULL type
+    };
+    StoredMark storedMark(const QString &firmCode);
+
+    RowReferences references;
+};

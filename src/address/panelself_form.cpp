@@ -1,0 +1,187 @@
+// The form of the organisations book: twelve rows of the base's grid over eleven
+// columns, the list of organisations below.
+#include "panelself.h"
+
+#include "appglobals.h"
+#include "qfiasaddresslineedit.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "refbookform.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// A label of the form; the captions of the narrow columns keep at least 50 pixels, and
+// every caption its whole text, however the columns beside it stretch.
+QLabel *formLabel(QWidget *parent, const QString &text, bool bold = false, bool wide = false)
+{
+    QLabel *label = RefBookForm::label(parent, QString(), text, bold);
+    label->setMinimumWidth(qMax(wide ? 50 : 0, label->sizeHint().width()));
+    return label;
+}
+
+QSelLineEdit *textField(QWidget *parent, const QString &name, int maxLength, bool digitsOnly = false,
+                        const QString &necessary = QString())
+{
+    QSelLineEdit *edit = RefBookForm::lineEdit(parent, name, necessary);
+    edit->setMaxLength(maxLength);
+    if (digitsOnly) {
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]\\d{0,19}")), edit));
+    }
+    return edit;
+}
+
+QPopComboBox *listCombo(QWidget *parent, const QString &name)
+{
+    auto *combo = new QPopComboBox(parent, true);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    return combo;
+}
+
+} // namespace
+
+void PanelSelf::setupForm()
+{
+    QGridLayout *grid = gridLayout;
+    grid->addWidget(edName, 0, 1, 1, 4);
+    grid->addWidget(formLabel(this, tr("Тип"), true, true), 0, 5);
+    cmbType = listCombo(this, QStringLiteral("cmbType"));
+    cmbType->setProperty("necessary", tr("Выберите тип организации"));
+    grid->addWidget(cmbType, 0, 6, 1, 3);
+    chkArchive = new QCheckBox(tr("Архив"), this);
+    chkArchive->setObjectName(QStringLiteral("chkArchive"));
+    chkArchive->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(chkArchive, 0, 10);
+
+    grid->addWidget(formLabel(this, tr("Адрес"), true, true), 1, 0);
+    adrAddress = new QFIASAddressLineEdit(this, QFIASAddressLineEdit::ButtonTakesFocus);
+    adrAddress->setProperty("necessary", tr("Введите адрес"));
+    adrAddress->setDefaultAddress(defaultAddressGuid);
+    grid->addWidget(adrAddress, 1, 1, 1, 7);
+
+    grid->addWidget(formLabel(this, tr("Сокр. название"), true), 2, 0);
+    edShortName = textField(this, QStringLiteral("edShortName"), 250, false, tr("Введите сокращенное название"));
+    grid->addWidget(edShortName, 2, 1);
+    grid->addWidget(formLabel(this, tr("ОКОПФ"), false, true), 2, 2);
+    cmbOkopf = listCombo(this, QStringLiteral("cmbOkopf"));
+    grid->addWidget(cmbOkopf, 2, 3, 1, 6);
+    rbCustomer = new QRadioButton(tr("Заказчик"), this);
+    rbCustomer->setObjectName(QStringLiteral("rbCustomer"));
+    grid->addWidget(rbCustomer, 2, 10);
+
+    grid->addWidget(formLabel(this, tr("ИНН"), true), 3, 0);
+    edInn = textField(this, QStringLiteral("edInn"), 12, true, tr("Введите ИНН"));
+    grid->addWidget(edInn, 3, 1);
+    grid->addWidget(formLabel(this, tr("Банк"), false, true), 3, 2);
+    edBank = textField(this, QStringLiteral("edBank"), 250);
+    grid->addWidget(edBank, 3, 3, 1, 6);
+    rbContractor = new QRadioButton(tr("Подрядчик"), this);
+    rbContractor->setObjectName(QStringLiteral("rbContractor"));
+    grid->addWidget(rbContractor, 3, 10);
+    markGroup = new QButtonGroup(this);
+    markGroup->addButton(rbCustomer);
+    markGroup->addButton(rbContractor);
+
+    grid->addWidget(formLabel(this, tr("КПП")), 4, 0);
+    edKpp = textField(this, QStringLiteral("edKpp"), 9, true);
+    grid->addWidget(edKpp, 4, 1);
+    grid->addWidget(formLabel(this, tr("Расчетный счет"), false, true), 4, 2);
+    edAccount = textField(this, QStringLiteral("edAccount"), 20, true);
+    grid->addWidget(edAccount, 4, 3, 1, 6);
+
+    grid->addWidget(formLabel(this, tr("Телефон")), 5, 0);
+    edPhone = textField(this, QStringLiteral("edPhone"), 50);
+    grid->addWidget(edPhone, 5, 1);
+    grid->addWidget(formLabel(this, tr("Корр. счет"), false, true), 5, 2);
+    edCorrAccount = textField(this, QStringLiteral("edCorrAccount"), 20, true);
+    grid->addWidget(edCorrAccount, 5, 3, 1, 6);
+
+    grid->addWidget(formLabel(this, tr("ОГРН")), 6, 0);
+    edOgrn = textField(this, QStringLiteral("edOgrn"), 50, true);
+    grid->addWidget(edOgrn, 6, 1);
+    grid->addWidget(formLabel(this, tr("БИК"), false, true), 6, 2);
+    edBik = textField(this, QStringLiteral("edBik"), 9, true);
+    grid->addWidget(edBik, 6, 3, 1, 2);
+
+    QSelLineEdit **posts[] = {&edPost1, &edPost2, &edPost3};
+    QSelLineEdit **persons[] = {&edPerson1, &edPerson2, &edPerson3};
+    const int columns[] = {0, 2, 5};
+    const int spans[] = {1, 2, 5};
+    for (int i = 0; i < 3; ++i) {
+        const QString number = QString::number(i + 1);
+        grid->addWidget(formLabel(this, tr("Должность %1").arg(number)), 7, columns[i]);
+        *posts[i] = textField(this, QStringLiteral("edPost") + number, 50);
+        grid->addWidget(*posts[i], 7, columns[i] + 1, 1, spans[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QString number = QString::number(i + 1);
+        grid->addWidget(formLabel(this, tr("ФИО %1").arg(number)), 8, columns[i]);
+        *persons[i] = textField(this, QStringLiteral("edPerson") + number, 50);
+        grid->addWidget(*persons[i], 8, columns[i] + 1, 1, spans[i]);
+    }
+
+    grid->addWidget(formLabel(this, tr("E-Mail")), 9, 0);
+    edEmail = textField(this, QStringLiteral("edEmail"), 50);
+    grid->addWidget(edEmail, 9, 1);
+    grid->addWidget(formLabel(this, tr("Сайт"), false, true), 9, 2);
+    edSite = textField(this, QStringLiteral("edSite"), 1000);
+    grid->addWidget(edSite, 9, 3, 1, 8);
+
+    grid->addWidget(formLabel(this, tr("Факс"), false, true), 10, 0);
+    edFax = textField(this, QStringLiteral("edFax"), 1000);
+    grid->addWidget(edFax, 10, 1);
+    grid->addWidget(formLabel(this, tr("ОКТМО")), 10, 2);
+    edOktmo = textField(this, QStringLiteral("edOktmo"), 50, true);
+    grid->addWidget(edOktmo, 10, 3, 1, 2);
+    grid->addWidget(formLabel(this, tr("КБК")), 10, 5);
+    edKbk = textField(this, QStringLiteral("edKbk"), 50, true);
+    grid->addWidget(edKbk, 10, 6, 1, 5);
+
+    QLabel *commentLabel = formLabel(this, tr("Комментарий"), false, true);
+    commentLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(commentLabel, 11, 0);
+    teComment = new QPlainTextEdit(this);
+    teComment->setObjectName(QStringLiteral("teComment"));
+    teComment->setMaximumHeight(50);
+    // Enter and Tab move on, as in every other field.
+    teComment->setTabChangesFocus(true);
+    grid->addWidget(teComment, 11, 1, 1, 10);
+
+    RefBookForm::setColumnStretches(grid, {2, 4, 2, 1, 3, 2, 1, 1, 1, 1, 1});
+
+    // The address field takes the focus through its button: the tab order names the button.
+    setTabOrder(edName, adrAddress->focusProxy() ? adrAddress->focusProxy() : adrAddress);
+    setTabOrder(edPost1, edPerson1);
+    setTabOrder(edPerson1, edPost2);
+    setTabOrder(edPost2, edPerson2);
+    setTabOrder(edPerson2, edPost3);
+    setTabOrder(edPost3, edPerson3);
+    setTabOrder(teComment, pbOk);
+
+    cmbType->populate(QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %2Internal_Lists WHERE "
+                                     "Internal_List_Type_Key = %1 ORDER BY 1")
+                          .arg(QStringLiteral("57"), tablePrefix));
+    cmbOkopf->populate(
+        QStringLiteral("SELECT Okopf_Char_Code || ' ' || Okopf_Name, Okopf_Code FROM %1Okopf ORDER BY 1").arg(tablePrefix));
+}
+
+void PanelSelf::setupTable()
+{
+    tblReference->columnTitles = QStringList{QString(), QString(), tr("Наименование"), tr("ИНН"), tr("Телефон")};
+    tblReference->columnWidths = QList<int>{5, 5, 200, 100, 100};
+    tblReference->hiddenColumns = QList<int>{0, 1};
+    tblReference->fillColumn = 2;
+    tblReference->setColumnAlignments({int(Qt::AlignLeft | Qt::AlignVCenter), int(Qt::AlignLeft | Qt::AlignVCenter),
+                                       int(Qt::AlignLeft | Qt::AlignVCenter), int(Qt::AlignLeft | Qt::AlignVCenter),
+                                       int(Qt::AlignLeft | Qt::AlignVCenter)});
+}

@@ -1,0 +1,139 @@
+// The form of the FIAS address dialog: six level lists, the house number edits, the
+// object search row and the codes text in one grid, the buttons below.
+#include "qfiasaddressdialog.h"
+
+#include "database.h"
+#include "qpopcombobox.h"
+#include "qsellineedit.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *caption(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QPopComboBox *levelCombo(QWidget *parent, const QString &name)
+{
+    auto *combo = new QPopComboBox(parent, true);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setDatabase(fiasDatabase);
+    return combo;
+}
+
+QSelLineEdit *numberEdit(QWidget *parent, const QString &name, int maxLength)
+{
+    auto *edit = new QSelLineEdit(parent, 0);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    QFont font = button->font();
+    font.setBold(true);
+    font.setWeight(75);
+    button->setFont(font);
+    return button;
+}
+
+} // namespace
+
+void QFIASAddressDialog::setupForm()
+{
+    setObjectName(QStringLiteral("QFIASAddressDialog"));
+    setWindowTitle(tr("Адрес по ФИАС"));
+    resize(500, 400);
+    setMinimumSize(380, 300);
+    setMaximumSize(500, 400);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setSpacing(3);
+    outer->setContentsMargins(2, 2, 2, 2);
+    auto *column = new QVBoxLayout();
+    column->setSpacing(2);
+    column->setContentsMargins(1, 1, 1, 1);
+    outer->addLayout(column);
+    auto *grid = new QGridLayout();
+    grid->setSpacing(2);
+    grid->setContentsMargins(1, 1, 1, 1);
+    column->addLayout(grid);
+
+    cmbRegion = levelCombo(this, QStringLiteral("cmbRegion"));
+    cmbArea = levelCombo(this, QStringLiteral("cmbArea"));
+    cmbCity = levelCombo(this, QStringLiteral("cmbCity"));
+    cmbTown = levelCombo(this, QStringLiteral("cmbTown"));
+    cmbStreet = levelCombo(this, QStringLiteral("cmbStreet"));
+    cmbHouse = levelCombo(this, QStringLiteral("cmbHouse"));
+    const QList<QPair<QString, QPopComboBox *>> levels{{tr("Регион"), cmbRegion},     {tr("Район"), cmbArea},
+                                                       {tr("Город"), cmbCity},        {tr("Нас. пункт"), cmbTown},
+                                                       {tr("Улица"), cmbStreet},      {tr("Дом"), cmbHouse}};
+    for (int row = 0; row < levels.size(); ++row) {
+        grid->addWidget(caption(this, levels.at(row).first), row, 0);
+        grid->addWidget(levels.at(row).second, row, 1, 1, 5);
+    }
+
+    edHouse = numberEdit(this, QStringLiteral("edHouse"), 50);
+    edBuilding = numberEdit(this, QStringLiteral("edBuilding"), 50);
+    edStructure = numberEdit(this, QStringLiteral("edStructure"), 50);
+    grid->addWidget(caption(this, tr("Дом")), 6, 0);
+    grid->addWidget(edHouse, 6, 1);
+    grid->addWidget(caption(this, tr("Корпус")), 6, 2);
+    grid->addWidget(edBuilding, 6, 3);
+    grid->addWidget(caption(this, tr("Строение")), 6, 4);
+    grid->addWidget(edStructure, 6, 5);
+
+    edFlat = numberEdit(this, QStringLiteral("edFlat"), 50);
+    edRoom = numberEdit(this, QStringLiteral("edRoom"), 50);
+    edPostalIndex = numberEdit(this, QStringLiteral("edPostalIndex"), 0);
+    grid->addWidget(caption(this, tr("Квартира")), 7, 0);
+    grid->addWidget(edFlat, 7, 1);
+    grid->addWidget(caption(this, tr("Комната")), 7, 2);
+    grid->addWidget(edRoom, 7, 3);
+    grid->addWidget(caption(this, tr("Индекс")), 7, 4);
+    grid->addWidget(edPostalIndex, 7, 5);
+
+    lblObject = caption(this, QString());
+    lblObject->setObjectName(QStringLiteral("lblObject"));
+    cmbObject = new QPopComboBox(this, true);
+    cmbObject->setObjectName(QStringLiteral("cmbObject"));
+    grid->addWidget(lblObject, 8, 0);
+    grid->addWidget(cmbObject, 8, 1, 1, 5);
+    lblObject->hide();
+    cmbObject->hide();
+
+    teCodes = new QPlainTextEdit(this);
+    teCodes->setObjectName(QStringLiteral("teCodes"));
+    teCodes->setReadOnly(true);
+    QPalette palette = teCodes->palette();
+    const QColor disabledBase = palette.color(QPalette::Disabled, QPalette::Base);
+    palette.setColor(QPalette::Active, QPalette::Base, disabledBase);
+    palette.setColor(QPalette::Inactive, QPalette::Base, disabledBase);
+    teCodes->setPalette(palette);
+    grid->addWidget(teCodes, 9, 1, 1, 5);
+
+    auto *buttons = new QHBoxLayout();
+    buttons->setSpacing(3);
+    buttons->setSizeConstraint(QLayout::SetMinimumSize);
+    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    pbOk = boldButton(this, QStringLiteral("pbOk"), tr("Ok"));
+    pbCancel = boldButton(this, QStringLiteral("pbCancel"), tr("Отмена"));
+    buttons->addWidget(pbOk);
+    buttons->addWidget(pbCancel);
+    column->addLayout(buttons);
+}

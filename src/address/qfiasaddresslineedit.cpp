@@ -1,0 +1,157 @@
+#include "qfiasaddresslineedit.h"
+
+#include "compositeinput.h"
+#include "keyfilter.h"
+#include "qfiasaddressdialog.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+QFIASAddressLineEdit::QFIASAddressLineEdit(QWidget *parent, int options)
+    : QWidget(parent)
+    , options(options)
+{
+    setupUi();
+    installFilterRecursive(this, this);
+}
+
+void QFIASAddressLineEdit::setupUi()
+{
+    CompositeInput::initWidget(this, QStringLiteral("QFIASAddressLineEdit"), QSizePolicy::Expanding,
+                               QSizePolicy::Fixed);
+    rowLayout = CompositeInput::rowLayout(this, 1, 0);
+
+    edAddress = new QLineEdit(this);
+    edAddress->setObjectName(QStringLiteral("edAddress"));
+    edAddress->setMaxLength(250);
+    if (options & TextTakesFocus)
+        setFocusProxy(edAddress);
+    else
+        edAddress->setFocusPolicy(Qt::NoFocus);
+    rowLayout->addWidget(edAddress, 1);
+
+    // The buttons are squares as high as the text field before any layout has run.
+    const int side = edAddress->height();
+    pbAddress = CompositeInput::smallButton(this, QStringLiteral("..."));
+    pbAddress->setObjectName(QStringLiteral("pbAddress"));
+    CompositeInput::makeSquare(pbAddress, side);
+    if (options & ButtonTakesFocus) {
+        pbAddress->setFocusPolicy(Qt::StrongFocus);
+        if (!(options & TextTakesFocus))
+            setFocusProxy(pbAddress);
+    }
+    pbAddress->setProperty("buttonNoClickByEnter", true);
+    rowLayout->addWidget(pbAddress, 0);
+
+    pbClear = CompositeInput::smallButton(this, QStringLiteral("X"));
+    pbClear->setObjectName(QStringLiteral("pbClear"));
+    CompositeInput::makeSquare(pbClear, side);
+    pbClear->setProperty("buttonNoClickByEnter", true);
+    rowLayout->addWidget(pbClear, 0);
+
+    connect(pbAddress, SIGNAL(clicked()), this, SLOT(pbAddress_clicked()));
+    connect(pbClear, SIGNAL(clicked()), this, SLOT(clearByButton()));
+}
+
+void QFIASAddressLineEdit::setDefaultAddress(const QString &fiasGuid)
+{
+    FiasAddressRecord found;
+    // No default object: nothing to look up.
+    if (!fiasGuid.isEmpty()) {
+        if (FiasAddressRecord::objectGuidExists(fiasGuid))
+            found.setFromObjectGuid(fiasGuid);
+        else
+            found.setFromHouseGuid(fiasGuid, QString(), QString());
+    }
+    setDefaultCodes(found.regionCode, found.areaCode, found.cityCode, found.settlementCode, found.streetCode,
+                    found.houseCode);
+}
+
+void QFIASAddressLineEdit::setDefaultCodes(const QString &region, const QString &area, const QString &city,
+                                           const QString &settlement, const QString &street, const QString &house)
+{
+    defaultRegionCode = region;
+    defaultAreaCode = area;
+    defaultCityCode = city;
+    defaultSettlementCode = settlement;
+    defaultStreetCode = street;
+    defaultHouseCode = house;
+}
+
+void QFIASAddressLineEdit::setAddressCodes(const QString &regionCode, const QString &areaCode,
+                                           const QString &cityCode, const QString &settlementCode,
+                                           const QString &streetCode, const QString &houseCode, const QString &house,
+                                           const QString &building, const QString &structure, const QString &flat,
+                                           const QString &room)
+{
+    address.setFromCodes(regionCode, areaCode, cityCode, settlementCode, streetCode, houseCode, house, building,
+                         structure, flat, room, false);
+    setAddress();
+}
+
+void QFIASAddressLineEdit::setFilters(QStringList *settlementFilter, QStringList *streetFilter)
+{
+    address.settlementFilter = settlementFilter;
+    address.streetFilter = streetFilter;
+}
+
+void QFIASAddressLineEdit::setAddress()
+{
+    edAddress->setText(FiasAddressRecord::composeAddressText(
+        address, (options & FullText) ? 0 : int(FiasAddressRecord::ShortForm)));
+}
+
+void QFIASAddressLineEdit::setText(QString str)
+{
+    edAddress->setText(str);
+}
+
+void QFIASAddressLineEdit::clear()
+{
+    edAddress->clear();
+    address.clear();
+    addressKey.clear();
+}
+
+void QFIASAddressLineEdit::clearByButton()
+{
+    clear();
+    emit addressChanged();
+}
+
+bool QFIASAddressLineEdit::hasDefaults() const
+{
+    return !defaultRegionCode.isEmpty() || !defaultAreaCode.isEmpty() || !defaultCityCode.isEmpty()
+           || !defaultSettlementCode.isEmpty() || !defaultStreetCode.isEmpty() || !defaultHouseCode.isEmpty();
+}
+
+void QFIASAddressLineEdit::pbAddress_clicked()
+{
+    if (hasDefaults() && !address.hasCode()) {
+        address.setFromCodes(defaultRegionCode, defaultAreaCode, defaultCityCode, defaultSettlementCode,
+                             defaultStreetCode, defaultHouseCode, QString(), QString(), QString(), QString(),
+                             QString(), false);
+    }
+    auto *dialog = new QFIASAddressDialog(&address, this);
+    connect(dialog, SIGNAL(addressIsSet()), this, SLOT(setAddress()));
+    connect(dialog, SIGNAL(addressIsSet()), this, SIGNAL(addressChanged()));
+    dialog->show();
+}
+
+bool QFIASAddressLineEdit::event(QEvent *e)
+{
+    if (e->type() == QEvent::User && e->isAccepted())
+        setAddress();
+    return QWidget::event(e);
+}
+
+bool QFIASAddressLineEdit::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == edAddress && e->type() == QEvent::MouseButtonDblClick) {
+        pbAddress_clicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The input of one postal address from the FIAS address register: the address as one
+// line of text, "..." (or a double click in the text) opens the dialog "Адрес по ФИАС"
+// on the field's record, "X" empties the field. A default address object presets the
+// dialog while the field holds no code. The field can store its address in one row of
+// the table Addresses and read it back. The panel framework recognises it by its object
+// name "QFIASAddressLineEdit" (clearing, required-field check).
+#include <QWidget>
+
+#include "fiasaddressrecord.h"
+
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+class QFIASAddressLineEdit : public QWidget
+{
+    Q_OBJECT
+public:
+    // Option bits.
+    enum Option {
+        TextTakesFocus = 1,    // the text is the focus proxy (else it takes no focus)
+        ButtonTakesFocus = 2,  // "..." can be tabbed to (the focus proxy without bit 1)
+        FullText = 4           // region and area in the text (else from the city on)
+    };
+
+    QFIASAddressLineEdit(QWidget *parent, int options);
+
+    // The default object: an AOGUID or a HouseGUID of the register.
+    void setDefaultAddress(const QString &fiasGuid);
+    void setDefaultCodes(const QString &region, const QString &area, const QString &city, const QString &settlement,
+                         const QString &street, const QString &house);
+    // Stored codes and house parts; the names, postal index and OKTMO are looked up.
+    void setAddressCodes(const QString &regionCode, const QString &areaCode, const QString &cityCode,
+                         const QString &settlementCode, const QString &streetCode, const QString &houseCode,
+                         const QString &house, const QString &building, const QString &structure,
+                         const QString &flat, const QString &room);
+    // Borrowed lists of AOGUIDs that narrow the settlement and street lists of the dialog.
+    void setFilters(QStringList *settlementFilter, QStringList *streetFilter);
+
+    // Writes the address into its Addresses row (a new row under a new key when it has
+    // none) inside the caller's transaction; true when nothing needed writing.
+    bool saveAddress();
+    // Reads the Addresses row of the key; an empty key (or one that is no number) only
+    // clears the field.
+    void loadAddress(const QString &key);
+
+    FiasAddressRecord address;
+    QString addressKey;
+    QString defaultRegionCode;
+    QString defaultAreaCode;
+    QString defaultCityCode;
+    QString defaultSettlementCode;
+    QString defaultStreetCode;
+    QString defaultHouseCode;
+    const int options;
+
+    QHBoxLayout *rowLayout = nullptr;
+    QLineEdit *edAddress = nullptr;
+    QPushButton *pbAddress = nullptr;
+    QPushButton *pbClear = nullptr;
+
+signals:
+    void addressChanged();
+
+public slots:
+    virtual void pbAddress_clicked();
+    void setAddress();
+    void setText(QString str);
+    void clear();
+    void clearByButton();
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void setupUi();
+    bool hasDefaults() const;
+};

@@ -1,0 +1,106 @@
+// The FIAS address field's row of the table Addresses (main database). The KLADR
+// column Street_Code of the same table is left alone.
+#include "qfiasaddresslineedit.h"
+
+#include "database.h"
+#include "maintransaction.h"
+#include "sqlquerywithlog.h"
+
+#include <QLineEdit>
+#include <QSqlError>
+#include <QStringList>
+
+namespace {
+
+const char *const storedColumns = "FIAS_Region_Code, FIAS_Area_Code, FIAS_City_Code, FIAS_Town_Code, "
+                                  "FIAS_Street_Code, FIAS_House_Code, House, Building, Structure, Flat, Room, "
+                                  "Postal_Index, Address";
+
+bool isKey(const QString &key)
+{
+    bool number = false;
+    key.toLongLong(&number);
+    return number;
+}
+
+} // namespace
+
+bool QFIASAddressLineEdit::saveAddress()
+{
+    if (address.streetCode.isEmpty() && edAddress->text().isEmpty())
+        return true;
+    QStringList values;
+    for (const QString &text :
+         {address.regionCode, address.areaCode, address.cityCode, address.settlementCode, address.streetCode,
+          address.houseCode, address.house, address.building, address.structure, address.flat, address.room,
+          address.postalIndex, edAddress->text()})
+        values << sqlValue(text);
+
+    QSqlQueryWithLog query(mainDatabase);
+    const bool update = isKey(addressKey);
+    QString statement;
+    QString newKey;
+    if (update) {
+        statement = QStringLiteral("UPDATE Addresses SET (%1) = (%2) WHERE Address_Key = %3")
+                        .arg(QLatin1String(storedColumns), values.join(QStringLiteral(", ")), addressKey);
+    } else {
+        newKey = nextKeyValue(QStringLiteral("SELECT MAX(Address_Key) FROM Addresses"));
+        if (!isKey(newKey))
+            return false;  // the failed key query has been reported
+        statement = QStringLiteral("INSERT INTO Addresses (Address_Key, %1) VALUES (%2, %3)")
+                        .arg(QLatin1String(storedColumns), newKey, values.join(QStringLiteral(", ")));
+    }
+    if (!query.exec(statement)) {
+        errorMessage(nullptr, query);
+        return false;
+    }
+    if (update && query.numRowsAffected() == 0) {
+        // Another user removed the row meanwhile: nothing was stored.
+        reportStatementFailure(nullptr, statement,
+                               QSqlError(QString(), tr("Адрес не сохранён: его строку удалил другой пользователь."),
+                                         QSqlError::StatementError));
+        return false;
+    }
+    if (!update)
+        addressKey = newKey;
+    return true;
+}
+
+void QFIASAddressLineEdit::loadAddress(const QString &key)
+{
+    clear();
+    if (!isKey(key))
+        return;
+    addressKey = key;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM Addresses WHERE Address_Key = %2")
+                        .arg(QLatin1String(storedColumns), key))) {
+        errorMessage(nullptr, query);
+        return;
+    }
+    if (!query.next())
+        return;
+    QStringList columns;
+    bool anyCode = false;
+    for (int i = 0; i < 13; ++i) {
+        columns << variantText(query.value(i));
+        if (i < 6 && !query.isNull(i))
+            anyCode = true;
+    }
+    if (anyCode) {
+        address.setFromCodes(columns.at(0), columns.at(1), columns.at(2), columns.at(3), columns.at(4),
+                             columns.at(5), columns.at(6), columns.at(7), columns.at(8), columns.at(9),
+                             columns.at(10), false);
+        address.postalIndex = columns.at(11);
+        setAddress();
+        return;
+    }
+    // A row without codes (typed text alone): its parts are kept for the next save.
+    address.house = columns.at(6);
+    address.building = columns.at(7);
+    address.structure = columns.at(8);
+    address.flat = columns.at(9);
+    address.room = columns.at(10);
+    address.postalIndex = columns.at(11);
+    edAddress->setText(columns.at(12));
+}

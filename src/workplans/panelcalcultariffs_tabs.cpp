@@ -1,0 +1,101 @@
+// The expense tabs of the tariff summary: built, handed the plan and the house's area,
+// refreshed, cleared and focused.
+#include "panelcalcultariffs.h"
+
+#include "panelworkplanconstexps.h"
+#include "panelzvworkplandefectexps.h"
+#include "panelzvworkplanmanageexps.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qsumtablewidget.h"
+
+#include <QTabWidget>
+
+namespace {
+
+enum ExpenseTab { ConstTab = 0, DefectTab = 1, ManageTab = 2 };
+
+} // namespace
+
+void PanelCalculTariffs::createExpenseTabs()
+{
+    pnlConstExps = new PanelWorkPlanConstExps(this, PlanKey, false);
+    tabExps->addTab(pnlConstExps, tr("Постоянные затраты"));
+    pnlDefectExps = new PanelZvWorkPlanDefectExps(this, PlanKey);
+    tabExps->addTab(pnlDefectExps, tr("Затраты по дефектам"));
+    pnlManageExps = new PanelZvWorkPlanManageExps(this, PlanKey, false);
+    tabExps->addTab(pnlManageExps, tr("Затраты на управление"));
+}
+
+void PanelCalculTariffs::handOnPlan()
+{
+    // Each tab fills itself again and sends its sums without asking for a write, so the
+    // kind's lines and the totals follow and the plan's row stays as it is.
+    pnlConstExps->PlanKey = PlanKey;
+    pnlConstExps->Area = houseArea;
+    pnlConstExps->populate();
+    pnlDefectExps->PlanKey = PlanKey;
+    pnlDefectExps->Area = houseArea;
+    pnlDefectExps->populate();
+    pnlManageExps->PlanKey = PlanKey;
+    pnlManageExps->Area = houseArea;
+    pnlManageExps->populate();
+}
+
+void PanelCalculTariffs::operateSelection()
+{
+    switch (tabExps->currentIndex()) {
+    case ConstTab:
+        pnlConstExps->operateSelection(0);
+        break;
+    case DefectTab:
+        pnlDefectExps->populate();
+        break;
+    case ManageTab:
+        pnlManageExps->operateSelection(0);
+        break;
+    default:
+        return;
+    }
+    focusCurrentTab();
+}
+
+void PanelCalculTariffs::operateTabChanged()
+{
+    focusCurrentTab();
+}
+
+void PanelCalculTariffs::focusCurrentTab()
+{
+    switch (tabExps->currentIndex()) {
+    case ConstTab:
+        pnlConstExps->cmbExpenditure->setFocus();
+        break;
+    case DefectTab:
+        pnlDefectExps->tblReference->setCurrentCell(0, PanelZvWorkPlanDefectExps::WorkColumn);
+        pnlDefectExps->tblReference->setFocus();
+        break;
+    case ManageTab:
+        pnlManageExps->cmbExpenditure->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void PanelCalculTariffs::operateClearing(bool)
+{
+    switch (tabExps->currentIndex()) {
+    case ConstTab:
+        pnlConstExps->operateClearing(true);
+        break;
+    case DefectTab:
+        pnlDefectExps->operateClearing(true);
+        break;
+    case ManageTab:
+        pnlManageExps->operateClearing(true);
+        break;
+    default:
+        return;
+    }
+    focusCurrentTab();
+}

@@ -1,0 +1,543 @@
+#include "panelworkplan.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "calendardays.h"
+#include "database.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "documentnumbers.h"
+#include "guifunctions.h"
+#include "keyfilter.h"
+#include "panelkeys.h"
+#include "panelperiodedit.h"
+#include "qabstractpopcombobox.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdivider.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopnamelistcombobox.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "refbookdates.h"
+#include "sqlquerywithlog.h"
+#include "sqltextbuilders.h"
+#include "workplanrows.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+
+namespace {
+
+const int commentLength = 500;
+
+} // namespace
+
+PanelWorkPlan::PanelWorkPlan(QWidget *parent, QString initialCode, bool notifySaved, QString SheetKey)
+    : QReferencePanel(parent, notifySaved ? (RowHeight | EmitSignals) : RowHeight, initialCode)
+    , SheetKey(SheetKey)
+{
+    setObjectName(QStringLiteral("PanelWorkPlan"));
+    createWidgets();
+    installFilterRecursive(this, this);
+    deleteQuestion = tr("Удалить план работ?");
+    createActions();
+}
+
+PanelWorkPlan::~PanelWorkPlan() = default;
+
+// ---- widgets ------------------------------------------------------------------------
+
+QLabel *PanelWorkPlan::newLabel(const QString &name, const QString &text, bool bold)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (bold) {
+        QFont boldFont = label->font();
+        boldFont.setWeight(75);
+        label->setFont(boldFont);
+    }
+    return label;
+}
+
+void PanelWorkPlan::createWidgets()
+{
+    // The list row and the name row of the reference panel move to the places of this
+    // form; the name is not used.
+    for (QWidget *widget : {static_cast<QWidget *>(lblList), static_cast<QWidget *>(cmbList),
+                            static_cast<QWidget *>(lblName), static_cast<QWidget *>(edName)})
+        gridLayout->removeWidget(widget);
+    lblName->hide();
+    edName->hide();
+    const QList<int> stretches{0, 1, 0, 1, 0, 1, 0, 0, 1};
+    for (int column = 0; column < stretches.size(); ++column)
+        gridLayout->setColumnStretch(column, stretches.at(column));
+
+    lblPeriod = newLabel(QStringLiteral("lblPeriod"), tr("Период"), false);
+    gridLayout->addWidget(lblPeriod, 0, 0);
+    periodEdit = new PanelPeriodEdit(this);
+    periodEdit->setObjectName(QStringLiteral("periodEdit"));
+    periodEdit->edYear->setMaximumWidth(50);
+    periodEdit->cmbMonth->setMaximumWidth(150);
+    periodEdit->setPeriod(currentYear, currentMonth);
+    gridLayout->addWidget(periodEdit, 0, 1, 1, 8, Qt::AlignLeft);
+
+    divider = new QDivider(this, QString());
+    gridLayout->addWidget(divider, 1, 0, 1, 9);
+
+    lblList->setText(tr("Список планов работ"));
+    gridLayout->addWidget(lblList, 2, 0);
+    gridLayout->addWidget(cmbList, 2, 1, 1, 8);
+
+    lblDate = newLabel(QStringLiteral("lblDate"), tr("Дата"), true);
+    gridLayout->addWidget(lblDate, 3, 0);
+    edDate = new QDateLineEditWithCalendar(this);
+    edDate->setMaximumWidth(150);
+    edDate->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.000000")) + 30);
+    edDate->setProperty("necessary", tr("Введите дату"));
+    gridLayout->addWidget(edDate, 3, 1);
+
+    lblNumber = newLabel(QStringLiteral("lblNumber"), tr("Номер"), true);
+    gridLayout->addWidget(lblNumber, 3, 2);
+    edNumber = new QSelLineEdit(this, 0);
+    edNumber->setObjectName(QStringLiteral("edNumber"));
+    edNumber->setMaxLength(50);
+    edNumber->setMaximumWidth(150);
+    edNumber->setProperty("necessary", tr("Введите  номер"));
+    gridLayout->addWidget(edNumber, 3, 3);
+
+    lblHouse = newLabel(QStringLiteral("lblHouse"), tr("Дом"), true);
+    gridLayout->addWidget(lblHouse, 3, 4);
+    cmbHouse = new QPopComboBox(this, true);
+    cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
+    cmbHouse->setMaxVisibleItems(30);
+    cmbHouse->setProperty("necessary", tr("Выберите дом"));
+    gridLayout->addWidget(cmbHouse, 3, 5, 1, 2);
+
+    pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
+    pbContextSearchAddress->setObjectName(QStringLiteral("pbContextSearchAddress"));
+    QFont boldFont = pbContextSearchAddress->font();
+    boldFont.setWeight(75);
+    pbContextSearchAddress->setFont(boldFont);
+    pbContextSearchAddress->setMaximumWidth(100);
+    pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
+    setFocusProxy(pbContextSearchAddress);
+    gridLayout->addWidget(pbContextSearchAddress, 3, 7);
+
+    lblFirm = newLabel(QStringLiteral("lblFirm"), tr("Управляющая компания"), true);
+    gridLayout->addWidget(lblFirm, 4, 0);
+    cmbFirm = new QPopComboBox(this, true);
+    cmbFirm->setObjectName(QStringLiteral("cmbFirm"));
+    cmbFirm->setMaxVisibleItems(30);
+    cmbFirm->populate(QStringLiteral("SELECT firm_name, firm_code FROM %1firms ORDER BY 1").arg(tablePrefix));
+    cmbFirm->setProperty("necessary", tr("Выберите управляющую компанию"));
+    gridLayout->addWidget(cmbFirm, 4, 1, 1, 3);
+
+    lblTariffSum = newLabel(QStringLiteral("lblTariffSum"), tr("Плановая сумма тарифа"), true);
+    gridLayout->addWidget(lblTariffSum, 4, 4);
+    edTariffSum = new QDoubleEdit(10, 4, this);
+    edTariffSum->setObjectName(QStringLiteral("edTariffSum"));
+    edTariffSum->setMaxLength(10);
+    edTariffSum->setMaximumWidth(150);
+    edTariffSum->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000,00000")));
+    edTariffSum->setProperty("necessary", tr("Введите плановую сумму тарифа"));
+    gridLayout->addWidget(edTariffSum, 4, 5);
+
+    lblSheet = newLabel(QStringLiteral("lblSheet"), tr("Ведомость осмотра"), false);
+    gridLayout->addWidget(lblSheet, 4, 6);
+    cmbSheet = new QPopComboBox(this, true);
+    cmbSheet->setObjectName(QStringLiteral("cmbSheet"));
+    cmbSheet->setMaxVisibleItems(30);
+    cmbSheet->populate(QStringLiteral("SELECT %2 || ', №'|| ZVIS.sheet_number ||' / '|| H.house_name, ZVIS.sheet_key "
+                                      "FROM %1zv_inspection_sheets ZVIS JOIN %1houses H ON H.house_code = ZVIS.house_code")
+                           .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.sheet_date"))));
+    gridLayout->addWidget(cmbSheet, 4, 7, 1, 2);
+
+    lblComment = newLabel(QStringLiteral("lblComment"), tr("Примечание"), false);
+    lblComment->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    gridLayout->addWidget(lblComment, 5, 0);
+    edComment = new QPlainTextEdit(this);
+    edComment->setObjectName(QStringLiteral("edComment"));
+    edComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 48px; }"));
+    gridLayout->addWidget(edComment, 5, 1, 1, 8);
+
+    setupListTable();
+
+    pbGoOrder = new QPushButton(tr("Сформировать наряд-заказ"), this);
+    pbGoOrder->setObjectName(QStringLiteral("pbGoOrder"));
+    pbGoOrder->setFont(boldFont);
+    pbGoOrder->setAutoDefault(false);
+    pbOkLayout->addWidget(pbGoOrder);
+    pbPrint = new QPushButton(tr("Печать"), this);
+    pbPrint->setObjectName(QStringLiteral("pbPrint"));
+    pbPrint->setFont(boldFont);
+    pbOkLayout->addWidget(pbPrint);
+
+    connect(pbGoOrder, SIGNAL(clicked()), this, SLOT(pbGoOrder_clicked()));
+    connect(pbPrint, SIGNAL(clicked()), this, SLOT(pbPrint_clicked()));
+    connectCriteria();
+    // The combo shows the list's rows from the start, so that a binding made while the
+    // panel is built can already select its plan.
+    shareListModel();
+    populate();
+    initFromInspectionSheet();
+    connect(tblReference, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(TabDblClicked()));
+    connect(pbContextSearchAddress, SIGNAL(clicked()), this, SLOT(pbContextSearchAddress_clicked()));
+    setTabOrder(edComment, pbOk);
+}
+
+void PanelWorkPlan::setupListTable()
+{
+    const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+    const int centre = int(Qt::AlignHCenter | Qt::AlignVCenter);
+    tblReference->columnTitles = QStringList{QStringLiteral("plan_name"), QStringLiteral("plan_key"), tr("Дата"),
+                                             tr("Номер"), tr("Дом"), tr("УК"), tr("Плановая\nсумма тарифа"),
+                                             tr("Примечание"), tr("Ведомость осмотра"), tr("ключ ведомости"),
+                                             QStringLiteral("house_code")};
+    tblReference->setColumnAlignments({left, centre, left, right, left, left, right, left, left, left, left});
+    const QList<int> hidden{0, 1, 9, 10};
+    // Each shown column is at least as wide as its title in the header's font, and the
+    // fixed date column holds a whole date in the table's font.
+    QList<int> widths{2, 2, 65, 70, 200, 220, 100, 450, 300, 2, 2};
+    const QFontMetrics header = tblReference->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < widths.size(); ++column) {
+        if (hidden.contains(column))
+            continue;
+        for (const QString &line : tblReference->columnTitles.at(column).split(QLatin1Char('\n')))
+            widths[column] = qMax(widths.at(column), header.horizontalAdvance(line) + 16);
+    }
+    widths[2] = qMax(widths.at(2), tblReference->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")));
+    tblReference->columnWidths = distributeColumnWidths(widths, {2, 3}, hidden, availableDesktopWidth(), 25);
+    tblReference->hiddenColumns = hidden;
+    // The tariff with its four decimals on either database.
+    tblReference->setColumnsDecimals({6}, 4, 4, false);
+    tblReference->widthMode = 2;
+    tblReference->setupColumns();
+    tblReference->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblReference->setupColumns();
+}
+
+// ---- connections that the loading and the binding take down for a moment ---------------
+
+void PanelWorkPlan::connectCriteria()
+{
+    connect(periodEdit, SIGNAL(periodChanges(QString,QString)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
+    connectHouseCriteria();
+}
+
+void PanelWorkPlan::disconnectCriteria()
+{
+    disconnect(periodEdit, SIGNAL(periodChanges(QString,QString)), this, SLOT(changeCriteria()));
+    disconnectHouseCriteria();
+}
+
+void PanelWorkPlan::connectHouseCriteria()
+{
+    connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
+}
+
+void PanelWorkPlan::disconnectHouseCriteria()
+{
+    disconnect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()));
+}
+
+// ---- SQL texts ----------------------------------------------------------------------------
+
+QString PanelWorkPlan::listQuery()
+{
+    QString filter;
+    if (!cmbHouse->currentCode().isEmpty())
+        filter += QStringLiteral("AND WP.house_code = %1 ").arg(sqlValue(cmbHouse->currentCode()));
+    const QString year = periodEdit->edYear->text();
+    if (!year.isEmpty())
+        filter += QStringLiteral("AND substr(cast(plan_date as text), 1, 4) = %1 ").arg(sqlQuoted(year));
+    const QString month = periodEdit->cmbMonth->currentCode();
+    if (!month.isEmpty())
+        filter += QStringLiteral("AND substr(cast(plan_date as text), 6, 2) = %1 ")
+                      .arg(sqlQuoted(month.rightJustified(2, QLatin1Char('0'))));
+    return QStringLiteral("SELECT %3 || ', №'|| plan_number ||' / '|| H.house_name, plan_key, plan_date, plan_number, "
+                          "house_name, firm_name, tariff_sum, WP.comment, case when WP.sheet_key IS NULL then '' "
+                          "else %4 || ', №'|| ZVIS.sheet_number ||' / '|| H.house_name end, WP.sheet_key, "
+                          "WP.house_code FROM %2zv_work_plans WP JOIN %2houses H ON H.house_code = WP.house_code "
+                          "JOIN %2firms F ON F.firm_code = WP.firm_code LEFT JOIN %2zv_inspection_sheets ZVIS ON "
+                          "ZVIS.sheet_key = WP.sheet_key WHERE 1=1 %1 ORDER BY 3, 4 ")
+        .arg(filter, tablePrefix, sqlDateText(QStringLiteral("plan_date")), sqlDateText(QStringLiteral("ZVIS.sheet_date")));
+}
+
+QString PanelWorkPlan::selectQuery()
+{
+    return QStringLiteral("SELECT plan_key, plan_date, plan_number, house_code, firm_code, tariff_sum, comment, "
+                          "sheet_key FROM %2zv_work_plans WHERE plan_key =%1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+QString PanelWorkPlan::updateQuery()
+{
+    return QStringLiteral("UPDATE zv_work_plans SET (plan_date, plan_number, house_code, firm_code, tariff_sum, "
+                          "comment, sheet_key) = (%2, %3, %4, %5, %6, %7, %8) WHERE plan_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
+             sqlValue(cmbHouse->currentCode()), sqlValue(cmbFirm->currentCode()), sqlValue(edTariffSum->dbText()),
+             sqlValue(edComment->toPlainText().left(commentLength)), sqlValue(cmbSheet->currentCode()));
+}
+
+QString PanelWorkPlan::insertQuery()
+{
+    // Without a key (its statement failed and was reported) nothing is inserted.
+    if (recordCode.isEmpty())
+        return QString();
+    return QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_date, plan_number, house_code, firm_code, "
+                          "tariff_sum, comment, sheet_key) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+        .arg(sqlValue(recordCode), sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
+             sqlValue(cmbHouse->currentCode()), sqlValue(cmbFirm->currentCode()), sqlValue(edTariffSum->dbText()),
+             sqlValue(edComment->toPlainText().left(commentLength)), sqlValue(cmbSheet->currentCode()));
+}
+
+QString PanelWorkPlan::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2zv_work_plans WHERE plan_key = %1").arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelWorkPlan::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(plan_key) FROM %1zv_work_plans").arg(tablePrefix));
+    PlanKey = recordCode;
+}
+
+// ---- loading, refilling, selection ----------------------------------------------------------
+
+void PanelWorkPlan::fillFields(QSqlQuery query)
+{
+    disconnectHouseCriteria();
+    edDate->setText(RefBookDates::shownText(query.value(1)));
+    edNumber->setText(variantText(query.value(2)));
+    cmbHouse->select(variantText(query.value(3)));
+    cmbFirm->select(variantText(query.value(4)));
+    edTariffSum->setText(variantText(query.value(5)));
+    edComment->setPlainText(variantText(query.value(6)));
+    cmbSheet->select(variantText(query.value(7)));
+    PlanKey = cmbList->currentCode();
+    emit PlanKeyChanged(PlanKey, false);
+    connectHouseCriteria();
+}
+
+void PanelWorkPlan::operateSelection(int index)
+{
+    if (!SheetKey.isEmpty()) {
+        initFromInspectionSheet();
+        return;
+    }
+    if (index < 0) {
+        tblReference->clearSelection();
+        clearForNew();
+        PlanKey.clear();
+        emit PlanKeyChanged(PlanKey, false);
+    } else {
+        loadRecord();
+    }
+    emit rowSelected(cmbList->currentCode());
+}
+
+void PanelWorkPlan::populate()
+{
+    populateList();
+    if (!SheetKey.isEmpty()) {
+        cmbList->select(PlanKey);
+        recordCode = cmbList->currentCode();
+        tblReference->selectRow(cmbList->currentIndex());
+    } else {
+        cmbList->setCurrentIndex(-1);
+        recordCode.clear();
+        tblReference->clearSelection();
+    }
+}
+
+void PanelWorkPlan::changeCriteria()
+{
+    if (!SheetKey.isEmpty())
+        return;
+    disconnectCriteria();
+    populateList();
+    tblReference->clearSelection();
+    SetPlanDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
+    connectCriteria();
+}
+
+void PanelWorkPlan::SetPlanDateAndNumber(QDate SetFromDate)
+{
+    edDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
+    edNumber->setText(nextDocumentNumber(QStringLiteral("zv_work_plans"), QStringLiteral("plan_number"),
+                                         QStringLiteral("plan_date"), QStringLiteral("month"), SetFromDate));
+}
+
+void PanelWorkPlan::SetPlanDateAndNumber()
+{
+    SetPlanDateAndNumber(QDate::currentDate());
+}
+
+void PanelWorkPlan::SetUK()
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT firm_code FROM %1zv_contractors WHERE contractor_type = 0").arg(tablePrefix)))
+        return;
+    if (querySize(query, mainDatabase) != 1 || !query.next())
+        return;
+    cmbFirm->select(variantText(query.value(0)));
+}
+
+void PanelWorkPlan::StartComboBox()
+{
+    cmbHouse->populate(houseNameQuery());
+}
+
+// ---- clearing -----------------------------------------------------------------------------------
+
+void PanelWorkPlan::operateClearing(bool changeFocus)
+{
+    if (firstClearing) {
+        StartComboBox();
+        firstClearing = false;
+    }
+    if (!SheetKey.isEmpty()) {
+        initFromInspectionSheet();
+        focusDateOrTariff();
+        return;
+    }
+    if (!changeFocus)
+        return;
+    clearWidgets(this, nullptr, nullptr);
+    tblReference->clearSelection();
+    cmbList->setCurrentIndex(-1);
+    PlanKey.clear();
+    periodEdit->setPeriod(currentYear, currentMonth);
+    SetPlanDateAndNumber();
+    SetUK();
+    edDate->setFocus();
+    emit PlanKeyChanged(PlanKey, false);
+}
+
+void PanelWorkPlan::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelWorkPlan::focusDateOrTariff()
+{
+    if (edDate->isEnabled()) {
+        edDate->setFocus();
+    } else {
+        edTariffSum->setFocus();
+        edTariffSum->selectAll();
+    }
+}
+
+// ---- saving -------------------------------------------------------------------------------------
+
+bool PanelWorkPlan::duplicateRefused()
+{
+    QSqlQuery query(mainDatabase);
+    query.prepare(QStringLiteral("SELECT plan_key FROM %1zv_work_plans WHERE plan_date = ? AND plan_number = ?")
+                      .arg(tablePrefix));
+    query.addBindValue(edDate->edDate->dbText(true));
+    query.addBindValue(edNumber->text());
+    if (!query.exec()) {
+        errorMessage(query, 1);
+        return true;
+    }
+    const QString current = cmbList->currentCode();
+    while (query.next()) {
+        if (variantText(query.value(0)) != current) {
+            QMessageBox::critical(nullptr, tr("Ошибка"),
+                                  tr("План работ с таким номером и такой датой уже существует. Информация не сохранена! "),
+                                  QMessageBox::Ok);
+            edDate->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+void PanelWorkPlan::operateSaving()
+{
+    if (!fineFields())
+        return;
+    const bool isNew = cmbList->currentCode().isEmpty();
+    if (duplicateRefused())
+        return;
+    if (!saveRecord())
+        return;
+    const QString saved = recordCode;
+    populate();
+    cmbList->select(saved);
+    // A plan prepared from a sheet is shown from now on as the sheet's plan, with its
+    // month and house, also when the list did not show that month before.
+    if (!SheetKey.isEmpty() && cmbList->currentCode() != saved)
+        initFromInspectionSheet();
+    emit PlanKeyChanged(PlanKey, isNew);
+}
+
+// ---- deletion -------------------------------------------------------------------------------------
+
+QString PanelWorkPlan::ordersRefusalText(const QList<QPair<QString, QString>> &orders)
+{
+    const bool one = orders.size() == 1;
+    QStringList listed;
+    for (const auto &order : orders)
+        listed << QStringLiteral("№%1 от %2").arg(order.first, order.second);
+    return QStringLiteral("Име%1тся ордер%2 работ, связанны%3 с удаляемым планом работ: ")
+               .arg(one ? QStringLiteral("е") : QStringLiteral("ю"), one ? QString() : QStringLiteral("а"),
+                    one ? QStringLiteral("й") : QStringLiteral("е"))
+           + listed.join(QStringLiteral(", "))
+           + QStringLiteral(". Удалите сначала указанны%1 документ%2.")
+                 .arg(one ? QStringLiteral("й") : QStringLiteral("е"), one ? QString() : QStringLiteral("ы"));
+}
+
+void PanelWorkPlan::operateDeletion()
+{
+    const QString code = cmbList->currentCode();
+    if (code.isEmpty())
+        return;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT order_number, order_date FROM %2zv_orders WHERE plan_key = %1")
+                        .arg(sqlValue(code), tablePrefix))) {
+        errorMessage(query, 3);
+        return;
+    }
+    QList<QPair<QString, QString>> orders;
+    while (query.next())
+        orders.append({variantText(query.value(0)), RefBookDates::shownText(query.value(1))});
+    if (orders.isEmpty()) {
+        QAbstractBasePanel::operateDeletion();
+        return;
+    }
+    QMessageBox::critical(nullptr, tr("Предупреждение"), ordersRefusalText(orders), QMessageBox::Ok);
+}
+
+bool PanelWorkPlan::deleteRecord()
+{
+    // The plan goes with everything that belongs to it: the resources of its jobs, the
+    // jobs of its expense lines and the expense lines themselves.
+    QSqlQueryWithLog query(mainDatabase);
+    for (const QString &statement : WorkPlanRows::childDeletions(cmbList->currentCode())) {
+        if (!query.exec(statement)) {
+            errorMessage(query, 3);
+            return false;
+        }
+    }
+    return QReferencePanel::deleteRecord();
+}
+
+// ---- keyboard ---------------------------------------------------------------------------------------
+
+bool PanelWorkPlan::eventFilter(QObject *watched, QEvent *event)
+{
+    return PanelKeys::handle(this, watched, event) || QReferencePanel::eventFilter(watched, event);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The head of a work plan (tab "Шапка" of the work-plan panel): the plans of a month,
+// and of a house when one is chosen, listed and edited one at a time; a new plan gets
+// the next number of its month and the default management company; a second plan of
+// the same date and number is refused, and so is the deletion of a plan that work
+// orders refer to. Bound to an inspection sheet, the head shows the plan made from the
+// sheet, or prepares one from it, with the fields taken from the sheet locked.
+#include "qreferencepanel.h"
+
+#include <QDate>
+#include <QString>
+
+class PanelPeriodEdit;
+class QDateLineEditWithCalendar;
+class QDivider;
+class QDoubleEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPopComboBox;
+class QPushButton;
+class QSelLineEdit;
+
+class PanelWorkPlan : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelWorkPlan(QWidget *parent, QString initialCode, bool notifySaved, QString SheetKey);
+    ~PanelWorkPlan() override;
+
+    QString PlanKey;
+    QString SheetKey;
+    bool firstClearing = true;
+
+    QLabel *lblPeriod = nullptr;
+    PanelPeriodEdit *periodEdit = nullptr;
+    QDivider *divider = nullptr;
+    QLabel *lblDate = nullptr;
+    QDateLineEditWithCalendar *edDate = nullptr;
+    QLabel *lblNumber = nullptr;
+    QSelLineEdit *edNumber = nullptr;
+    QLabel *lblHouse = nullptr;
+    QPopComboBox *cmbHouse = nullptr;
+    QPushButton *pbContextSearchAddress = nullptr;
+    QLabel *lblFirm = nullptr;
+    QPopComboBox *cmbFirm = nullptr;
+    QLabel *lblTariffSum = nullptr;
+    QDoubleEdit *edTariffSum = nullptr;
+    QLabel *lblSheet = nullptr;
+    QPopComboBox *cmbSheet = nullptr;
+    QLabel *lblComment = nullptr;
+    QPlainTextEdit *edComment = nullptr;
+    QPushButton *pbGoOrder = nullptr;
+    QPushButton *pbPrint = nullptr;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+    bool deleteRecord() override;
+
+    // The refusal of a deletion while work orders refer to the plan: the orders as
+    // pairs of number and date ("dd.MM.yyyy"), in the order given.
+    static QString ordersRefusalText(const QList<QPair<QString, QString>> &orders);
+
+signals:
+    void PlanKeyChanged(QString PlanKey, bool FocusNeedChange);
+    void GoToOrder(QString PlanKey, QString TypePlanLine, QString PlanLineKey, QString OrderKey);
+
+public slots:
+    void pbGoOrder_clicked();
+    void initFromInspectionSheet();
+    void TabDblClicked();
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    void operateSaving() override;
+    void SetEnabledFromSheet(int DisabledAll);
+    void operateSelection(int index) override;
+    void populate();
+    void operateDeletion() override;
+    void changeCriteria();
+    void StartComboBox();
+    void pbContextSearchAddress_clicked();
+    void ContextAddress(QString AddressKey);
+    void SetPlanDateAndNumber(QDate SetFromDate);
+    void SetPlanDateAndNumber();
+    void pbPrint_clicked();
+    void SetUK();
+
+private:
+    void createWidgets();
+    void setupListTable();
+    QLabel *newLabel(const QString &name, const QString &text, bool bold);
+    void connectCriteria();
+    void disconnectCriteria();
+    void connectHouseCriteria();
+    void disconnectHouseCriteria();
+    // Whether another plan has the date and number of the inputs; a check that cannot
+    // run is reported and counts as a duplicate, so that nothing is saved.
+    bool duplicateRefused();
+    void prepareFromSheet();
+    void focusDateOrTariff();
+};

@@ -1,0 +1,46 @@
+// The buttons of the work-plan head and the double click on its list: a work order for
+// the whole plan, the context search of houses and the printing of the plan.
+#include "panelworkplan.h"
+
+#include "housesearch.h"
+#include "printoptions.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "qprndialog.h"
+#include "reportdispatcher.h"
+#include "workplanprint.h"
+
+void PanelWorkPlan::pbGoOrder_clicked()
+{
+    emit GoToOrder(PlanKey, QString(), QString(), QString());
+}
+
+void PanelWorkPlan::TabDblClicked()
+{
+    const QModelIndex current = tblReference->currentIndex();
+    if (!current.isValid())
+        return;
+    const QString key = current.sibling(current.row(), 1).data(Qt::DisplayRole).toString();
+    if (!key.isEmpty())
+        emit PlanKeyChanged(PlanKey, true);
+}
+
+void PanelWorkPlan::pbContextSearchAddress_clicked()
+{
+    openHouseSearch(this, SLOT(ContextAddress(QString)));
+}
+
+void PanelWorkPlan::ContextAddress(QString AddressKey)
+{
+    cmbHouse->select(AddressKey);
+}
+
+void PanelWorkPlan::pbPrint_clicked()
+{
+    PrintOptions options;
+    if (getPrintOptions(this, tr("План работ"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0, &options) != 1)
+        return;
+    const QString file = printWorkPlan(PlanKey, !(options.options & OptionNoPageBreaks));
+    if (!file.isEmpty())
+        printReportFile(file, &options);
+}

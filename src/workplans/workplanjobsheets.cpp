@@ -1,0 +1,63 @@
+#include "workplanjobsheets.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "workplanreportfill.h"
+#include "workplanrows.h"
+
+#include <QStandardItemModel>
+
+using namespace WorkPlanReportFill;
+
+namespace {
+
+const int jobColumns = 12;
+const int firstTotalColumn = 8;
+
+QString placeholder(int column)
+{
+    return QStringLiteral("#df_%1#").arg(column);
+}
+
+} // namespace
+
+void workPlanJobsData(QStandardItemModel *model, const QString &planKey, const QString &kind)
+{
+    if (!model)
+        return;
+    // The jobs in the order they were entered, the total row last.
+    const QString rows = QStringLiteral("FROM %1ZV_Work_Plans_Lines PL JOIN %1zv_jobs ZVJ ON ZVJ.job_key = PL.job_key "
+                                        "WHERE PL.Plan_key = %2 AND PL.%3 IS NOT NULL")
+                             .arg(tablePrefix, sqlValue(planKey), WorkPlanRows::lineKeyColumn(kind));
+    const QString statement =
+        QStringLiteral("SELECT ZVJ.job_name_full, PL.number_of_works, PL.volume, PL.temp_by, PL.norm, PL.norm_by, "
+                       "PL.price, PL.insurance, PL.other, PL.sum_by_volume, PL.cost_materials, PL.sum_full, 1, PL.line_key %1 "
+                       "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, sum(PL.insurance), sum(PL.other), "
+                       "sum(PL.sum_by_volume), sum(PL.cost_materials), sum(PL.sum_full), 2, NULL %1 order by 13, 14")
+            .arg(rows);
+    fillNumbered(model, statement, jobColumns, jobColumns + 1);
+}
+
+void fillWorkPlanJobPages(XmlReport report, const QString &kind, const QString &planKey, bool pageBreaks)
+{
+    QStandardItemModel jobs;
+    workPlanJobsData(&jobs, planKey, kind);
+    report.setCurrentSheet(QStringLiteral("Job_%1").arg(kind.toLower()));
+    appendBlock(report, QStringLiteral("#BLOCK#PAGE_%1_HEADER#").arg(kind));
+    if (jobs.rowCount() > 1) {
+        appendBlock(report, QStringLiteral("#BLOCK#PAGE_%1_HEADER_1#").arg(kind));
+        appendDetails(report, &jobs, QStringLiteral("#BLOCK#PAGE_%1_DETAIL#").arg(kind),
+                      QStringLiteral("#BLOCK#PAGE_%1_HEADER_2#").arg(kind), pageBreaks, [&](XmlReport &r, int row) {
+                          r.replaceInBlock(QStringLiteral("#n#"), cell(&jobs, row, 0), XmlReport::ReplaceText);
+                          r.replaceInBlock(QStringLiteral("#df_1#"), cell(&jobs, row, 1), XmlReport::ReplaceText);
+                          for (int column = 2; column <= jobColumns; ++column)
+                              r.replaceInBlock(placeholder(column), cell(&jobs, row, column), XmlReport::ReplaceNumber);
+                      });
+        if (appendBlock(report, QStringLiteral("#BLOCK#PAGE_%1_SUM#").arg(kind))) {
+            const int total = jobs.rowCount() - 1;
+            for (int column = firstTotalColumn; column <= jobColumns; ++column)
+                report.replaceInBlock(placeholder(column), cell(&jobs, total, column), XmlReport::ReplaceNumber);
+        }
+    }
+    report.setTableSize(report.rowCount(), report.columnCount(), false);
+}

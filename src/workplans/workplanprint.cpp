@@ -1,0 +1,185 @@
+#include "workplanprint.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "programfolder.h"
+#include "reportfiles.h"
+#include "sqltextbuilders.h"
+#include "workplanjobsheets.h"
+#include "workplanreportfill.h"
+#include "workplanrows.h"
+
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+
+using namespace WorkPlanReportFill;
+
+namespace {
+
+QString headStatement(const QString &planKey)
+{
+    return QStringLiteral("SELECT ZvWP.plan_number || ' от ' || %2, cast(ZvWP.plan_date as text) || '_'|| "
+                          "ZvWP.plan_number, H.house_name, ZvWP.comment, F.firm_name, ZvWP.tariff_sum, "
+                          "ZvIS.sheet_number || ' от ' || %3 FROM %4zv_work_plans ZvWP JOIN %4houses H ON "
+                          "H.house_code = ZvWP.house_code LEFT JOIN %4firms F ON F.firm_code = ZvWP.firm_code "
+                          "LEFT JOIN %4zv_inspection_sheets ZvIS ON ZvIS.sheet_key = ZvWP.sheet_key "
+                          "WHERE ZvWP.plan_key = %1")
+        .arg(sqlValue(planKey), sqlDateText(QStringLiteral("ZvWP.plan_date")),
+             sqlDateText(QStringLiteral("ZvIS.sheet_date")), tablePrefix);
+}
+
+QString constStatement(const QString &key)
+{
+    return QStringLiteral("SELECT E.expenditure_name, CR.reason_name, WPCE.tariff_sum, WPCE.total_sum, "
+                          "WPCE.calc_monthes, 1 FROM %2zv_work_plan_const_exps WPCE LEFT JOIN %2zv_call_reasons CR "
+                          "ON CR.reason_key = WPCE.call_reason JOIN %2expenditures E ON E.expenditure_code = "
+                          "WPCE.expenditure_code WHERE WPCE.plan_key = %1 UNION ALL SELECT NULL, NULL, sum(tariff_sum), "
+                          "sum(total_sum), NULL, 2 FROM %2zv_work_plan_const_exps WHERE plan_key = %1 ORDER BY 6, 1")
+        .arg(key, tablePrefix);
+}
+
+QString defectStatement(const QString &key)
+{
+    // The defects of the plan's sheet follow the costed lines; an element, a material
+    // and a defect are joined by ", " and ": " when costed and by " - " when not.
+    const QString joins = QStringLiteral("JOIN %1zv_defects D ON D.defect_key = ISL.defect_key "
+                                         "JOIN %1zv_house_constructions ZC ON ZC.house_construction_key = "
+                                         "ISL.house_construction_key JOIN %1zv_materials M ON M.material_key = "
+                                         "ZC.material_key JOIN %1zv_constructions C ON C.construction_key = "
+                                         "ZC.construction_key")
+                              .arg(tablePrefix);
+    return QStringLiteral("SELECT trim(C.construction_name) || ', ' || lower(trim(M.material_name)) || ': ' || "
+                          "D.defect_name, WPDE.comment, WPDE.tariff_sum, WPDE.total_sum, WPDE.calc_monthes, 1 "
+                          "FROM %2zv_work_plan_defect_exps WPDE LEFT JOIN %2zv_inspection_sheet_lines ISL ON "
+                          "ISL.sheet_line_key = WPDE.sheet_line_key %3 WHERE WPDE.plan_key = %1 "
+                          "UNION ALL SELECT trim(C.construction_name) || ' - ' || trim(M.material_name) || ' - ' || "
+                          "D.defect_name, NULL, NULL, NULL, NULL, 1 FROM %2zv_inspection_sheet_lines ISL %3 "
+                          "WHERE ISL.sheet_key = (SELECT sheet_key FROM %2zv_work_plans WHERE plan_key = %1) "
+                          "AND ISL.sheet_line_key NOT IN (SELECT sheet_line_key FROM %2zv_work_plan_defect_exps "
+                          "WHERE plan_key = %1 AND sheet_line_key IS NOT NULL) "
+                          "UNION ALL SELECT NULL, NULL, sum(WPDE.tariff_sum), sum(WPDE.total_sum), NULL, 2 "
+                          "FROM %2zv_work_plan_defect_exps WPDE WHERE WPDE.plan_key = %1 ORDER BY 6, 1, 2")
+        .arg(key, tablePrefix, joins);
+}
+
+QString manageStatement(const QString &key)
+{
+    return QStringLiteral("SELECT E.expenditure_name, WPME.percent, WPME.tariff_sum, WPME.total_sum, "
+                          "WPME.calc_monthes, 1 FROM %2zv_work_plan_manage_exps WPME JOIN %2expenditures E ON "
+                          "E.expenditure_code = WPME.expenditure_code WHERE WPME.plan_key = %1 UNION ALL SELECT NULL, "
+                          "NULL, sum(tariff_sum), sum(total_sum), NULL, 2 FROM %2zv_work_plan_manage_exps "
+                          "WHERE plan_key = %1 ORDER BY 6, 1")
+        .arg(key, tablePrefix);
+}
+
+// The placeholders of a section's line that only its own kind has.
+void fillKindColumns(XmlReport &report, const QStandardItemModel *lines, int row, const QString &kind)
+{
+    if (kind == QLatin1String("CONST")) {
+        report.replaceInBlock(QStringLiteral("#call_reason#"), cell(lines, row, 2), XmlReport::ReplaceText);
+    } else if (kind == QLatin1String("DEFECT")) {
+        report.replaceInBlock(QStringLiteral("#defect#"), cell(lines, row, 1), XmlReport::ReplaceText);
+        report.replaceInBlock(QStringLiteral("#comment#"), cell(lines, row, 2), XmlReport::ReplaceText);
+    } else if (kind == QLatin1String("MANAGE")) {
+        report.replaceInBlock(QStringLiteral("#percent#"), cell(lines, row, 2), XmlReport::ReplaceNumber);
+    }
+}
+
+void fillExpenseSection(XmlReport &report, QStandardItemModel *lines, const QString &planKey, const QString &kind,
+                        bool pageBreaks)
+{
+    workPlanExpData(lines, planKey, kind);
+    if (lines->rowCount() <= 1)
+        return;
+    appendBlock(report, QStringLiteral("#BLOCK#%1_HEADER#").arg(kind));
+    appendDetails(report, lines, QStringLiteral("#BLOCK#DETAIL_%1#").arg(kind),
+                  QStringLiteral("#BLOCK#%1_HEADER_2#").arg(kind), pageBreaks, [&](XmlReport &r, int row) {
+                      r.replaceInBlock(QStringLiteral("#n#"), cell(lines, row, 0), XmlReport::ReplaceText);
+                      r.replaceInBlock(QStringLiteral("#Name#"), cell(lines, row, 1), XmlReport::ReplaceText);
+                      r.replaceInBlock(QStringLiteral("#tariff_sum#"), cell(lines, row, 3), XmlReport::ReplaceNumber);
+                      r.replaceInBlock(QStringLiteral("#total_sum#"), cell(lines, row, 4), XmlReport::ReplaceNumber);
+                      r.replaceInBlock(QStringLiteral("#calc_monthes#"), cell(lines, row, 5), XmlReport::ReplaceNumber);
+                      fillKindColumns(r, lines, row, kind);
+                  });
+    if (appendBlock(report, QStringLiteral("#BLOCK#SUM_%1#").arg(kind))) {
+        const int total = lines->rowCount() - 1;
+        report.replaceInBlock(QStringLiteral("#tariff_sum#"), cell(lines, total, 3), XmlReport::ReplaceNumber);
+        report.replaceInBlock(QStringLiteral("#total_sum#"), cell(lines, total, 4), XmlReport::ReplaceNumber);
+    }
+}
+
+} // namespace
+
+const QStringList &workPlanExpenseKinds()
+{
+    return WorkPlanRows::expenseKinds();
+}
+
+void workPlanExpData(QStandardItemModel *model, const QString &planKey, const QString &kind)
+{
+    if (!model)
+        return;
+    const QString key = sqlValue(planKey);
+    QString statement;
+    if (kind == QLatin1String("CONST"))
+        statement = constStatement(key);
+    else if (kind == QLatin1String("DEFECT"))
+        statement = defectStatement(key);
+    else if (kind == QLatin1String("MANAGE"))
+        statement = manageStatement(key);
+    fillNumbered(model, statement, 5, 7);
+}
+
+void fillWorkPlanHeader(XmlReport report, const QString &planKey, QString *fileNamePart, bool pageBreaks)
+{
+    QString sheetText;
+    if (appendBlock(report, QStringLiteral("#BLOCK#REPORT_HEADER_1#"))) {
+        QSqlQuery head(mainDatabase);
+        if (head.exec(headStatement(planKey))) {
+            const bool found = head.next();
+            const auto value = [&](int column) { return found ? variantText(head.value(column)) : QString(); };
+            sheetText = value(6);
+            *fileNamePart = value(1);
+            report.replaceInBlock(QStringLiteral("#df_number#"), value(0), XmlReport::ReplaceText);
+            report.replaceInBlock(QStringLiteral("#HouseName#"), value(2), XmlReport::ReplaceText);
+            report.replaceInBlock(QStringLiteral("#comment#"), value(3), XmlReport::ReplaceText);
+            report.replaceInBlock(QStringLiteral("#firm_name#"), value(4), XmlReport::ReplaceText);
+            report.replaceInBlock(QStringLiteral("#tariff_sum#"), value(5),
+                                  found ? XmlReport::ReplaceNumber : XmlReport::ReplaceText);
+        }
+    }
+    if (!sheetText.isEmpty() && appendBlock(report, QStringLiteral("#BLOCK#REPORT_HEADER_2#")))
+        report.replaceInBlock(QStringLiteral("#sheet_number#"), sheetText, XmlReport::ReplaceText);
+
+    QStandardItemModel lines;
+    for (const QString &kind : workPlanExpenseKinds())
+        fillExpenseSection(report, &lines, planKey, kind, pageBreaks);
+
+    appendBlock(report, QStringLiteral("#BLOCK#REPORT_FOOTER#"));
+    report.setTableSize(report.rowCount(), report.columnCount(), false);
+}
+
+QString printWorkPlan(const QString &planKey, bool pageBreaks)
+{
+    XmlReport report;
+    if (!report.load(templatePath(QStringLiteral("WP.xml"), templatesFolder()))) {
+        QMessageBox::critical(nullptr, QStringLiteral("Ошибка открытия файла"), QStringLiteral("Не найден файл шаблона"),
+                              QMessageBox::Ok);
+        return QString();
+    }
+    QString fileNamePart;
+    fillWorkPlanHeader(report, planKey, &fileNamePart, pageBreaks);
+    for (const QString &kind : workPlanExpenseKinds())
+        fillWorkPlanJobPages(report, kind, planKey, pageBreaks);
+    report.setCurrentSheet(QStringLiteral("WP"));
+
+    const QString folder = reportsFolder();
+    const QString path = QStringLiteral("%1/Plan_%2.xml").arg(folder, safeFileNamePart(fileNamePart));
+    if (folder.isEmpty() || !report.save(path, false)) {
+        QMessageBox::critical(nullptr, QStringLiteral("Ошибка сохранения файла"),
+                              QStringLiteral("Не удалось сохранить файл отчёта %1").arg(path), QMessageBox::Ok);
+        return QString();
+    }
+    return path;
+}

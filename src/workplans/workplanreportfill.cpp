@@ -1,0 +1,64 @@
+#include "workplanreportfill.h"
+
+#include "database.h"
+
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+
+namespace WorkPlanReportFill {
+
+void fillNumbered(QStandardItemModel *model, const QString &statement, int valueColumns, int modelColumns)
+{
+    model->clear();
+    model->setColumnCount(modelColumns);
+    QSqlQuery query(mainDatabase);
+    query.setForwardOnly(true);
+    if (query.exec(statement)) {
+        while (query.next()) {
+            const int row = model->rowCount();
+            model->insertRow(row);
+            model->setData(model->index(row, 0), QString::number(row + 1), Qt::EditRole);
+            for (int column = 0; column < valueColumns; ++column)
+                model->setData(model->index(row, column + 1), variantText(query.value(column)), Qt::EditRole);
+        }
+    }
+    if (query.lastError().isValid())
+        QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), query.lastError().text(), QMessageBox::Ok);
+}
+
+QString cell(const QStandardItemModel *model, int row, int column)
+{
+    return model->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+bool appendBlock(XmlReport &report, const QString &blockName)
+{
+    if (!report.selectBlock(blockName))
+        return false;
+    report.appendBlock();
+    return true;
+}
+
+void appendDetails(XmlReport &report, const QStandardItemModel *model, const QString &detailBlock,
+                   const QString &continuationBlock, bool pageBreaks,
+                   const std::function<void(XmlReport &, int)> &fillRow)
+{
+    if (!report.selectBlock(detailBlock))
+        return;
+    for (int row = 0; row < model->rowCount() - 1; ++row) {
+        report.appendBlock();
+        fillRow(report, row);
+        if (pageBreaks && report.pageOverflow(true)) {
+            // The break and the repeated header go in front of the copy that did not
+            // fit; writing goes on after it.
+            report.insertPageBreak();
+            appendBlock(report, continuationBlock);
+            report.goToLastRow();
+            report.selectBlock(detailBlock);
+        }
+    }
+}
+
+} // namespace WorkPlanReportFill

@@ -1,0 +1,335 @@
+// The window "Адрес по ФИАС" on a real address database (SQLite and PostgreSQL): how it
+// shows a record, the cascade of its lists, the house list and typed houses, the
+// keyboard, OK with the house search, the street filter and a closed database.
+#include "addresstesting.h"
+#include "dialoganswerer.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace AddressTest;
+
+namespace {
+
+const QString possession = QStringLiteral("d1000000-0000-4000-8000-000000000001");
+
+// A dialog opened on its own record, as the line edit opens it.
+class DialogOnRecord
+{
+public:
+    DialogOnRecord() = default;
+    ~DialogOnRecord()
+    {
+        if (dialog)
+            dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void open()
+    {
+        dialog = new QFIASAddressDialog(&record, nullptr);
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+    }
+
+    QStringList codes() const
+    {
+        return {dialog->cmbRegion->currentCode(), dialog->cmbArea->currentCode(), dialog->cmbCity->currentCode(),
+                dialog->cmbTown->currentCode(),   dialog->cmbStreet->currentCode(), dialog->cmbHouse->currentCode()};
+    }
+
+    QStringList numbers() const
+    {
+        return {dialog->edHouse->text(), dialog->edBuilding->text(), dialog->edStructure->text()};
+    }
+
+    bool numbersLocked() const
+    {
+        return !dialog->edHouse->isEnabled() && !dialog->edBuilding->isEnabled() && !dialog->edStructure->isEnabled();
+    }
+
+    void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, text);
+    }
+
+    FiasAddressRecord record;
+    QPointer<QFIASAddressDialog> dialog;
+};
+
+void setDemoCodes(FiasAddressRecord &record, const QString &street, const QString &house, const QString &number)
+{
+    record.setFromCodes(Demo::region, Demo::area, Demo::town, QString(), street, house, number, QString(), QString(),
+                        QString(), QString(), false);
+}
+
+} // namespace
+
+class TestFiasDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ADDRESS_TESTDB_OPEN(false);
+        FIAS_EXEC(houseRow(possession, Demo::lenina, QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("1"), 1));
+    }
+
+    void cleanup()
+    {
+        closeDialogs();
+        TestDb::closeMain();
+    }
+
+    void form()
+    {
+        DialogOnRecord on;
+        on.open();
+        QCOMPARE(on.dialog->windowTitle(), QStringLiteral("Адрес по ФИАС"));
+        QCOMPARE(on.dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(on.dialog->maximumSize(), QSize(500, 400));
+        QVERIFY(on.dialog->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(on.dialog->teCodes->isReadOnly());
+        QVERIFY(!on.dialog->cmbObject->isVisible());
+        QCOMPARE(on.dialog->edHouse->maxLength(), 50);
+    }
+
+    // The one region of the register is chosen; the lists below follow the choices,
+    // each directly under the lowest chosen level.
+    void singleRegionAndCascade()
+    {
+        DialogOnRecord on;
+        on.open();
+        QCOMPARE(on.codes(), (QStringList{Demo::region, "", "", "", "", ""}));
+        QCOMPARE(items(on.dialog->cmbArea), QStringList{"Березовский р-н"});
+        QCOMPARE(items(on.dialog->cmbCity), QStringList());
+        QTRY_COMPARE(QApplication::focusWidget(), on.dialog->cmbArea);
+
+        QVERIFY(pick(on.dialog->cmbArea, QStringLiteral("Березовский р-н")));
+        QCOMPARE(items(on.dialog->cmbCity), QStringList{"Березовск г"});
+        QCOMPARE(items(on.dialog->cmbTown), QStringList{"Сосновка д"});
+        QCOMPARE(items(on.dialog->cmbStreet), QStringList());
+        QVERIFY(pick(on.dialog->cmbTown, QStringLiteral("Сосновка д")));
+        QCOMPARE(items(on.dialog->cmbStreet), QStringList{"Лесная ул"});
+        QCOMPARE(on.codes(), (QStringList{Demo::region, Demo::area, "", Demo::village, "", ""}));
+
+        // A city takes the settlement list below itself and lists its own streets.
+        QVERIFY(pick(on.dialog->cmbCity, QStringLiteral("Березовск г")));
+        QCOMPARE(items(on.dialog->cmbTown), QStringList());
+        QCOMPARE(items(on.dialog->cmbStreet), (QStringList{"Ленина ул", "Мира пр-кт", "Садовая ул", "Советская ул"}));
+        QCOMPARE(on.dialog->edPostalIndex->text(), QStringLiteral("165300"));
+        QVERIFY(pick(on.dialog->cmbStreet, QStringLiteral("Ленина ул")));
+        // Numbers sort as numbers; the pulled-down house is gone; the estates are captioned.
+        QCOMPARE(items(on.dialog->cmbHouse),
+                 (QStringList{"12", "12 (Владение) корп.3 стр.1", "14", "20", "20 (Здание)"}));
+        QVERIFY(on.dialog->teCodes->toPlainText().contains(QStringLiteral("Улица: ") + Demo::lenina));
+        QCOMPARE(on.codes(), (QStringList{Demo::region, Demo::area, Demo::town, "", Demo::lenina, ""}));
+    }
+
+    // Names without codes choose each level by their beginning or a part, in any case.
+    void namesWithoutCodes()
+    {
+        DialogOnRecord on;
+        on.record.regionName = QStringLiteral("СЕВЕРНАЯ");
+        on.record.areaName = QStringLiteral("березовский");
+        on.record.cityName = QStringLiteral("ерезовск");
+        on.record.streetName = QStringLiteral("ленина");
+        on.record.house = QStringLiteral("12");
+        on.open();
+        QCOMPARE(on.codes(), (QStringList{Demo::region, Demo::area, Demo::town, "", Demo::lenina, ""}));
+        QCOMPARE(on.numbers(), (QStringList{"12", "", ""}));
+        QTRY_COMPARE(QApplication::focusWidget(), on.dialog->cmbHouse);
+    }
+
+    void storedHouse()
+    {
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, possession, QStringLiteral("12"));
+        on.record.flat = QStringLiteral("7");
+        on.open();
+        QCOMPARE(on.codes(), (QStringList{Demo::region, Demo::area, Demo::town, "", Demo::lenina, possession}));
+        QCOMPARE(on.numbers(), (QStringList{"12", "3", "1"}));
+        QVERIFY(on.numbersLocked());
+        QCOMPARE(on.dialog->edFlat->text(), QStringLiteral("7"));
+        QTRY_COMPARE(QApplication::focusWidget(), on.dialog->edFlat);
+    }
+
+    // A house code that is no longer current shows the record's numbers, unlocked.
+    void endedHouseUnlocked()
+    {
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, Demo::house(3), QStringLiteral("16"));
+        on.record.building = QStringLiteral("2");
+        on.open();
+        QCOMPARE(on.dialog->cmbHouse->currentIndex(), -1);
+        QCOMPARE(on.numbers(), (QStringList{"16", "2", ""}));
+        QVERIFY(on.dialog->edHouse->isEnabled() && on.dialog->edBuilding->isEnabled());
+    }
+
+    void chosenHouseSplitAndLocked()
+    {
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, QString(), QString());
+        on.open();
+        QVERIFY(pick(on.dialog->cmbHouse, QStringLiteral("12 (Владение) корп.3 стр.1")));
+        QCOMPARE(on.numbers(), (QStringList{"12", "3", "1"}));
+        QTest::keyClick(on.dialog->cmbHouse, Qt::Key_Tab);
+        QCOMPARE(on.numbers(), (QStringList{"12", "3", "1"}));
+        QVERIFY(on.numbersLocked());
+        QVERIFY(on.dialog->teCodes->toPlainText().endsWith(QStringLiteral("Дом: ") + possession));
+
+        // Another street unlocks and empties them.
+        QVERIFY(pick(on.dialog->cmbStreet, QStringLiteral("Мира пр-кт")));
+        QCOMPARE(on.numbers(), (QStringList{"", "", ""}));
+        QVERIFY(on.dialog->edHouse->isEnabled());
+    }
+
+    // A typed house that the list lacks becomes the house number.
+    void typedHouse()
+    {
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, QString(), QString());
+        on.open();
+        typeAndLeave(on.dialog->cmbHouse, QStringLiteral("15а"));
+        QCOMPARE(on.numbers(), (QStringList{"15а", "", ""}));
+        QCOMPARE(on.dialog->cmbHouse->currentIndex(), -1);
+        QCOMPARE(on.dialog->cmbHouse->currentText(), QString());
+        QVERIFY(!on.numbersLocked());
+        QTRY_COMPARE(QApplication::focusWidget(), on.dialog->edBuilding);
+    }
+
+    // Esc clears every input and the codes and stays open; Enter moves on.
+    void keyboard()
+    {
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, Demo::house(1), QStringLiteral("12"));
+        on.record.flat = QStringLiteral("7");
+        on.open();
+        QTRY_COMPARE(QApplication::focusWidget(), on.dialog->edFlat);
+        QTest::keyClick(on.dialog->edFlat, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), on.dialog->edRoom);
+        QTest::keyClick(on.dialog->edRoom, Qt::Key_Escape);
+        QVERIFY(on.dialog->isVisible());
+        QCOMPARE(on.codes(), emptyTexts(6));
+        QCOMPARE(on.numbers(), emptyTexts(3));
+        QCOMPARE(on.dialog->edFlat->text(), QString());
+        QCOMPARE(on.dialog->edPostalIndex->text(), QString());
+        QCOMPARE(on.dialog->teCodes->toPlainText(), QString());
+        QCOMPARE(items(on.dialog->cmbStreet), QStringList());
+        QCOMPARE(QApplication::focusWidget(), on.dialog->cmbRegion);
+        // The record changes only on OK.
+        QCOMPARE(on.record.houseCode, Demo::house(1));
+    }
+
+    // OK with a typed number and no list choice looks the house up.
+    void okFindsTypedHouse()
+    {
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, QString(), QString());
+        on.open();
+        QSignalSpy set(on.dialog.data(), SIGNAL(addressIsSet()));
+        on.type(on.dialog->edHouse, QStringLiteral("14"));
+        on.type(on.dialog->edFlat, QStringLiteral("3"));
+        QTest::mouseClick(on.dialog->pbOk, Qt::LeftButton);
+        QCOMPARE(set.count(), 1);
+        QCOMPARE(on.record.houseCode, Demo::house(2));
+        QCOMPARE(on.record.house, QStringLiteral("14"));
+        QCOMPARE(on.record.flat, QStringLiteral("3"));
+        QCOMPARE(on.record.streetName, QStringLiteral("Ленина ул"));
+        QCOMPARE(on.record.houseText, QStringLiteral("14"));
+        QCOMPARE(on.record.postalIndex, QStringLiteral("165300"));
+        QTRY_VERIFY(on.dialog.isNull());
+    }
+
+    void cancelKeepsRecord()
+    {
+        DialogOnRecord on;
+        on.open();
+        QVERIFY(pick(on.dialog->cmbArea, QStringLiteral("Березовский р-н")));
+        QTest::mouseClick(on.dialog->pbCancel, Qt::LeftButton);
+        QTRY_VERIFY(on.dialog.isNull());
+        QVERIFY(!on.record.hasCode());
+    }
+
+    // The stored postal index is shown at first; a level change shows the register's.
+    void storedAndLookedUpPostalIndex()
+    {
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, Demo::house(1), QStringLiteral("12"));
+        on.record.postalIndex = QStringLiteral("999999");
+        on.open();
+        QCOMPARE(on.dialog->edPostalIndex->text(), QStringLiteral("999999"));
+        QVERIFY(pick(on.dialog->cmbStreet, QStringLiteral("Советская ул")));
+        QCOMPARE(on.dialog->edPostalIndex->text(), QStringLiteral("165301"));
+        // What the user sees wins on OK.
+        on.type(on.dialog->edPostalIndex, QStringLiteral("165399"));
+        QTest::mouseClick(on.dialog->pbOk, Qt::LeftButton);
+        QCOMPARE(on.record.postalIndex, QStringLiteral("165399"));
+        QCOMPARE(on.record.oktmo, QStringLiteral("11610101"));
+    }
+
+    void streetAndSettlementFilters()
+    {
+        DialogOnRecord on;
+        QStringList streets{Demo::mira, Demo::lenina, QStringLiteral("x') OR ('1' = '1")};
+        QStringList settlements{QStringLiteral("none")};
+        on.record.streetFilter = &streets;
+        on.record.settlementFilter = &settlements;
+        on.record.setFromCodes(Demo::region, Demo::area, QString(), QString(), QString(), QString(), QString(),
+                               QString(), QString(), QString(), QString(), false);
+        on.open();
+        QCOMPARE(items(on.dialog->cmbTown), QStringList());
+        QVERIFY(pick(on.dialog->cmbCity, QStringLiteral("Березовск г")));
+        QCOMPARE(items(on.dialog->cmbStreet), (QStringList{"Ленина ул", "Мира пр-кт"}));
+        QCOMPARE(on.record.streetFilter, &streets);
+    }
+
+    // A closed address database gives empty lists; OK stores the typed parts alone.
+    void closedDatabase()
+    {
+        DialogAnswerer answerer;
+        fiasDatabase.close();
+        DialogOnRecord on;
+        on.open();
+        for (QComboBox *combo : {on.dialog->cmbRegion, on.dialog->cmbArea, on.dialog->cmbCity, on.dialog->cmbTown,
+                                 on.dialog->cmbStreet, on.dialog->cmbHouse})
+            QCOMPARE(combo->count(), 0);
+        on.type(on.dialog->edHouse, QStringLiteral("5"));
+        QTest::mouseClick(on.dialog->pbOk, Qt::LeftButton);
+        QVERIFY(!on.record.hasCode());
+        QCOMPARE(on.record.house, QStringLiteral("5"));
+        QCOMPARE(on.record.houseText, QStringLiteral("5"));
+    }
+
+    // The search of an object of the main database by the chosen address.
+    void objectSearch()
+    {
+        const QString row = QStringLiteral("INSERT INTO Addresses (Address_Key, FIAS_City_Code, FIAS_Street_Code, "
+                                           "House, Flat) VALUES (%1, %2, %3, '14', %4);\n");
+        TESTDB_EXEC(row.arg(QStringLiteral("7"), sqlQuoted(Demo::town), sqlQuoted(Demo::lenina), QStringLiteral("'3'"))
+                    + row.arg(QStringLiteral("8"), sqlQuoted(Demo::town), sqlQuoted(Demo::lenina), QStringLiteral("'4'")));
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, QString(), QString());
+        on.open();
+        QString object;
+        on.dialog->setObjectSearch(&object, QStringLiteral("Объект"),
+                                   QStringLiteral("SELECT A.Address, A.Address_Key FROM Addresses A WHERE %1 1 = 1"),
+                                   QStringLiteral("A"), 0);
+        QVERIFY(on.dialog->cmbObject->isVisible());
+        on.type(on.dialog->edHouse, QStringLiteral("14"));
+        on.type(on.dialog->edFlat, QStringLiteral("3"));
+        QTest::keyClick(on.dialog->edFlat, Qt::Key_Tab);
+        QCOMPARE(on.dialog->cmbObject->currentCode(), QStringLiteral("7"));
+        QTest::mouseClick(on.dialog->pbOk, Qt::LeftButton);
+        QCOMPARE(object, QStringLiteral("7"));
+    }
+};
+
+QTEST_MAIN(TestFiasDialog)
+#include "tst_db_fiasdialog.moc"

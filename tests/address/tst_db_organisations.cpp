@@ -1,0 +1,489 @@
+// The organisations book "Организации" on the demo database and the demo address
+// register (SQLite and PostgreSQL): the demo organisations, a new one with its address
+// chosen in "Адрес по ФИАС", the customer or contractor mark, the checks of the form,
+// the stored texts and NULLs, deletion and its refusal, a refused mark.
+#include "addresstesting.h"
+#include "refbookharness.h"
+
+#include "appglobals.h"
+#include "dlgself.h"
+#include "panelself.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace AddressTest;
+using namespace RefBookTest;
+
+namespace {
+
+class Book : public RefBook
+{
+public:
+    explicit Book(const QString &code = QString(), bool notifySaved = false)
+        : RefBook(makeWindow<DlgSelf>, code, notifySaved)
+        , self(qobject_cast<PanelSelf *>(panel))
+    {
+    }
+
+    // Chooses the address in the dialog of "...": a street of the default town and a house.
+    void chooseAddress(const QString &street, const QString &house)
+    {
+        QTest::mouseClick(self->adrAddress->pbAddress, Qt::LeftButton);
+        QFIASAddressDialog *dialog = openDialog(self->adrAddress);
+        QVERIFY(dialog);
+        QVERIFY(pick(dialog->cmbStreet, street));
+        QVERIFY(pick(dialog->cmbHouse, house));
+        QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // The required inputs of a new organisation.
+    void fillRequired(const QString &name)
+    {
+        type(QStringLiteral("edName"), name);
+        QVERIFY(pick(QStringLiteral("cmbType"), QStringLiteral("Подрядная организация")));
+        chooseAddress(QStringLiteral("Мира пр-кт"), QStringLiteral("27"));
+        type(QStringLiteral("edShortName"), QStringLiteral("Новая"));
+        type(QStringLiteral("edInn"), QStringLiteral("3501099999"));
+    }
+
+    void click(QRadioButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, button->height() / 2));
+    }
+
+    // "" none, "0" customer, "1" contractor.
+    QString shownMark() const
+    {
+        if (self->rbCustomer->isChecked())
+            return QStringLiteral("0");
+        return self->rbContractor->isChecked() ? QStringLiteral("1") : QString();
+    }
+
+    PanelSelf *self = nullptr;
+};
+
+QString mark(const QString &firm)
+{
+    return RefBook::rows(QStringLiteral("SELECT contractor_type FROM zv_contractors WHERE firm_code = %1").arg(firm))
+        .join(QLatin1Char(','));
+}
+
+// An organisation with a mark that no order, plan or house names.
+QString temporaryFirm()
+{
+    return QStringLiteral("INSERT INTO firms (firm_code, firm_name, INN, firm_type) VALUES (9, 'ООО «Временная»', "
+                          "'3501000009', 5702);\n"
+                          "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (9, 1);\n");
+}
+
+QString firmCount()
+{
+    return RefBook::value(QStringLiteral("SELECT COUNT(*) FROM firms"));
+}
+
+} // namespace
+
+class TestOrganisations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ADDRESS_TESTDB_OPEN(true);
+        defaultAddressGuid = adjustmentValue(QStringLiteral("44"));
+    }
+
+    void cleanup()
+    {
+        closeDialogs();
+        TestDb::closeMain();
+    }
+
+    void window()
+    {
+        Book book;
+        QCOMPARE(book.window->windowTitle(), QStringLiteral("Организации"));
+        QCOMPARE(book.window->windowModality(), Qt::WindowModal);
+        QVERIFY(book.window->testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(book.self->adrAddress->objectName(), QStringLiteral("QFIASAddressLineEdit"));
+        QCOMPARE(book.self->adrAddress->focusProxy(), book.self->adrAddress->pbAddress);
+        QCOMPARE(book.items(QStringLiteral("cmbType")),
+                 (QStringList{"Подрядная организация", "Товарищество собственников жилья", "Управляющая организация"}));
+        QVERIFY(book.items(QStringLiteral("cmbOkopf")).contains(QStringLiteral("12300 Общества с ограниченной "
+                                                                              "ответственностью")));
+        QVERIFY(!book.self->lblList->isVisible() && !book.self->cmbList->isVisible());
+
+        // Tab goes from the name to "...", and through each signatory's post and name;
+        // Enter moves on like Tab, also on "...".
+        book.self->edName->setFocus();
+        QTest::keyClick(book.self->edName, Qt::Key_Tab);
+        QCOMPARE(book.window->focusWidget(), book.self->adrAddress->pbAddress);
+        QTest::keyClick(book.self->adrAddress->pbAddress, Qt::Key_Return);
+        QVERIFY(!openDialog(book.self->adrAddress));
+        QVERIFY(book.window->focusWidget() != book.self->adrAddress->pbAddress);
+        book.self->edPost1->setFocus();
+        for (QWidget *next : {static_cast<QWidget *>(book.self->edPerson1), static_cast<QWidget *>(book.self->edPost2),
+                              static_cast<QWidget *>(book.self->edPerson2), static_cast<QWidget *>(book.self->edPost3),
+                              static_cast<QWidget *>(book.self->edPerson3)}) {
+            QTest::keyClick(book.window->focusWidget(), Qt::Key_Return);
+            QCOMPARE(book.window->focusWidget(), next);
+        }
+    }
+
+    // The demo organisations, ordered by name, with their addresses from the register.
+    void demoOrganisations()
+    {
+        Book book;
+        QCOMPARE(book.list(), (QStringList{"ООО «УК Жилищный стандарт» 3501012345|1|ООО «УК Жилищный стандарт»|"
+                                           "3501012345|(81752) 2-10-10",
+                                           "ООО «Управдом-Сервис» 3501023456|2|ООО «Управдом-Сервис»|3501023456|"
+                                           "(81752) 2-20-20",
+                                           "ТСЖ «Садовое» 3501034567|3|ТСЖ «Садовое»|3501034567|(81752) 2-30-30"}));
+        QVERIFY(book.clickKey(QStringLiteral("1")));
+        QCOMPARE(book.self->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Ленина ул, д. 12"));
+        QCOMPARE(book.text(QStringLiteral("cmbType")), QStringLiteral("Управляющая организация"));
+        QCOMPARE(book.text(QStringLiteral("cmbOkopf")), QStringLiteral("12300 Общества с ограниченной ответственностью"));
+        QCOMPARE(book.text(QStringLiteral("edPost1")), QStringLiteral("Генеральный директор"));
+        QCOMPARE(book.text(QStringLiteral("edBik")), QStringLiteral("041909644"));
+        QCOMPARE(book.shownMark(), QStringLiteral("0"));
+        QVERIFY(book.clickKey(QStringLiteral("2")));
+        QCOMPARE(book.self->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Мира пр-кт, д. 27, кв. 3"));
+        QCOMPARE(book.shownMark(), QStringLiteral("1"));
+        QVERIFY(book.clickKey(QStringLiteral("3")));
+        QCOMPARE(book.self->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Садовая ул, д. 8а"));
+        QCOMPARE(book.shownMark(), QString());
+
+        // Esc clears the form, the mark included.
+        book.press(Qt::Key_Escape);
+        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.self->adrAddress->edAddress->text(), QString());
+        QVERIFY(!book.self->adrAddress->address.hasCode());
+        QCOMPARE(book.shownMark(), QString());
+    }
+
+    void newOrganisation_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("storedMark");
+        QTest::newRow("no mark") << "" << "";
+        QTest::newRow("customer") << "rbCustomer" << "0";
+        QTest::newRow("contractor") << "rbContractor" << "1";
+    }
+
+    // "..." opens at the town of setting 44; the chosen house and the mark are stored
+    // under the new key.
+    void newOrganisation()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, storedMark);
+        Book book;
+        DialogAnswerer answerer;
+        book.fillRequired(QStringLiteral("ООО «Новый подрядчик»"));
+        QCOMPARE(book.self->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Мира пр-кт, д. 27"));
+        if (!button.isEmpty())
+            book.click(book.field<QRadioButton>(button));
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows(QStringLiteral(
+                     "SELECT Firm_Name, firm_type, Fias_Region_Code, Fias_Area_Code, Fias_City_Code, Fias_Town_Code, "
+                     "Fias_Street_Code, Fias_House_Code, House, Building, Structure, Flat, Archive FROM firms WHERE "
+                     "firm_code = 4")),
+                 QStringList{QStringLiteral("ООО «Новый подрядчик»|5702|%1|%2|%3||%4|%5|27||||0")
+                                 .arg(Demo::region, Demo::area, Demo::town, Demo::mira, Demo::house(7))});
+        QCOMPARE(mark(QStringLiteral("4")), storedMark);
+        // The form is clear for the next one, its mark too.
+        QCOMPARE(book.text(QStringLiteral("edName")), QString());
+        QCOMPARE(book.shownMark(), QString());
+    }
+
+    void changedMark_data()
+    {
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("button");  // clicked before saving; "" saves unchanged
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("customer to contractor") << "1" << "" << "0" << "rbContractor" << "1";
+        QTest::newRow("type 2 shows contractor, saved as 1")
+            << "2" << "UPDATE zv_contractors SET contractor_type = 2 WHERE firm_code = 2;" << "1" << "" << "1";
+        QTest::newRow("NULL type shows none, row kept")
+            << "2" << "UPDATE zv_contractors SET contractor_type = NULL WHERE firm_code = 2;" << "" << "rbCustomer"
+            << "0";
+        QTest::newRow("no mark stays none") << "3" << "" << "" << "" << "";
+        QTest::newRow("no mark, customer chosen") << "3" << "" << "" << "rbCustomer" << "0";
+    }
+
+    void changedMark()
+    {
+        QFETCH(QString, firm);
+        QFETCH(QString, fixture);
+        QFETCH(QString, shown);
+        QFETCH(QString, button);
+        QFETCH(QString, stored);
+        if (!fixture.isEmpty())
+            TESTDB_EXEC(fixture + QLatin1Char('\n'));
+        Book book;
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey(firm));
+        QCOMPARE(book.shownMark(), shown);
+        if (!button.isEmpty())
+            book.click(book.field<QRadioButton>(button));
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(mark(firm), stored);
+        QCOMPARE(firmCount(), QStringLiteral("3"));
+    }
+
+    // An organisation removed by another user meanwhile loads as an empty form, mark too.
+    void vanishedOrganisation()
+    {
+        TESTDB_EXEC(temporaryFirm());
+        Book book;
+        QVERIFY(book.clickKey(QStringLiteral("1")));
+        QCOMPARE(book.shownMark(), QStringLiteral("0"));
+        TESTDB_EXEC("DELETE FROM zv_contractors WHERE firm_code = 9;\nDELETE FROM firms WHERE firm_code = 9;\n");
+        book.clickKey(QStringLiteral("9"));
+        QCOMPARE(book.text(QStringLiteral("edName")), QString());
+        QCOMPARE(book.shownMark(), QString());
+        QVERIFY(!book.self->adrAddress->address.hasCode());
+    }
+
+    // A copy is a new organisation with the shown mark.
+    void copyTakesMark()
+    {
+        Book book;
+        QVERIFY(book.clickKey(QStringLiteral("2")));
+        book.copy();
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT Firm_Name FROM firms WHERE firm_code = 4")),
+                 QStringLiteral("ООО «Управдом-Сервис» (копия)"));
+        QCOMPARE(mark(QStringLiteral("4")), QStringLiteral("1"));
+        QCOMPARE(mark(QStringLiteral("2")), QStringLiteral("1"));
+    }
+
+    // An organisation that nothing names goes with its mark.
+    void deleteTakesMark()
+    {
+        TESTDB_EXEC(temporaryFirm());
+        Book book;
+        DialogAnswerer answerer({QMessageBox::Yes});
+        QVERIFY(book.clickKey(QStringLiteral("9")));
+        book.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалять запись из справочника?")});
+        QCOMPARE(firmCount(), QStringLiteral("3"));
+        QCOMPARE(mark(QStringLiteral("9")), QString());
+        QCOMPARE(mark(QStringLiteral("2")), QStringLiteral("1"));
+        QVERIFY(!book.listColumn(1).contains(QStringLiteral("9")));
+    }
+
+    void deletionRefused_data()
+    {
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("demo firm of orders") << "2" << "" << "наряд-заказы и заявки (обслуживающая организация)";
+        QTest::newRow("order's company") << "9" << "INSERT INTO ZV_Orders (order_key, UK_code) VALUES (901, 9);"
+                                         << "на неё ссылаются наряд-заказы и заявки (управляющая организация).";
+        QTest::newRow("order's service firm")
+            << "9" << "INSERT INTO ZV_Orders (order_key, ServiseFirm_code) VALUES (901, 9);"
+            << "на неё ссылаются наряд-заказы и заявки (обслуживающая организация).";
+        QTest::newRow("work plan") << "9" << "INSERT INTO zv_work_plans (plan_key, firm_code) VALUES (901, 9);"
+                                   << "на неё ссылаются планы работ.";
+        QTest::newRow("managed house") << "9" << "INSERT INTO house_firms (house_code, firm_code) VALUES (2, 9);"
+                                       << "на неё ссылаются дома под её управлением.";
+    }
+
+    void deletionRefused()
+    {
+        QFETCH(QString, firm);
+        QFETCH(QString, fixture);
+        QFETCH(QString, reason);
+        TESTDB_EXEC(temporaryFirm() + fixture + QLatin1Char('\n'));
+        const QString before = mark(firm);
+        Book book;
+        DialogAnswerer answerer({QMessageBox::Ok});
+        QVERIFY(book.clickKey(firm));
+        book.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Удаление невозможно")});
+        QVERIFY2(answerer.texts.value(0).contains(reason), qPrintable(answerer.texts.value(0)));
+        QCOMPARE(firmCount(), QStringLiteral("4"));
+        QCOMPARE(mark(firm), before);
+        QCOMPARE(book.currentKey(), firm);
+    }
+
+    void addressCheck_data()
+    {
+        QTest::addColumn<QStringList>("codes");  // region, area, city, settlement, street
+        QTest::addColumn<QString>("house");
+        QTest::addColumn<QString>("title");      // "" when the save goes through
+        QTest::addColumn<QString>("message");
+        QTest::newRow("street without house")
+            << QStringList{Demo::region, Demo::area, Demo::town, "", Demo::lenina} << "" << "Ошибка ввода"
+            << "Введите адрес (должны быть заполнены населенный пункт или улица и дом)";
+        QTest::newRow("house without code") << emptyTexts(5) << "5" << "Ошибка ввода"
+                                            << "Введите адрес (должны быть заполнены населенный пункт или улица и дом)";
+        QTest::newRow("region and a typed house") << QStringList{Demo::region, "", "", "", ""} << "5" << "" << "";
+        QTest::newRow("no address") << emptyTexts(5) << "" << "Не введено обязательное поле" << "Введите адрес";
+    }
+
+    void addressCheck()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, house);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        Book book;
+        book.fillRequired(QStringLiteral("ООО «Проверка адреса»"));
+        book.self->adrAddress->setAddressCodes(codes.at(0), codes.at(1), codes.at(2), codes.at(3), codes.at(4),
+                                               QString(), house, QString(), QString(), QString(), QString());
+        DialogAnswerer answerer;
+        book.save();
+        if (title.isEmpty()) {
+            QCOMPARE(answerer.titles, QStringList());
+            QCOMPARE(firmCount(), QStringLiteral("4"));
+            return;
+        }
+        QCOMPARE(answerer.titles, QStringList{title});
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(firmCount(), QStringLiteral("3"));
+        QCOMPARE(book.window->focusWidget(), book.self->adrAddress->pbAddress);
+        QCOMPARE(book.text(QStringLiteral("edName")), QStringLiteral("ООО «Проверка адреса»"));
+    }
+
+    // "..." in a new record opens at the default town; Cancel leaves the text empty, so
+    // the required check still refuses the save.
+    void cancelledAddressStaysRequired()
+    {
+        Book book;
+        QTest::mouseClick(book.self->adrAddress->pbAddress, Qt::LeftButton);
+        QFIASAddressDialog *dialog = openDialog(book.self->adrAddress);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->cmbCity->currentCode(), Demo::town);
+        QCOMPARE(dialog->cmbRegion->currentCode(), Demo::region);
+        QTest::mouseClick(dialog->pbCancel, Qt::LeftButton);
+        book.type(QStringLiteral("edName"), QStringLiteral("ООО «Без адреса»"));
+        QVERIFY(pick(book.comboOf(QStringLiteral("cmbType")), QStringLiteral("Подрядная организация")));
+        DialogAnswerer answerer;
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Введите адрес")});
+        QCOMPARE(firmCount(), QStringLiteral("3"));
+    }
+
+    // Texts are stored exactly as typed, quotes and "%1" included; empty ones as NULL;
+    // the comment is cut to 1000 characters; the archive mark is 1 or 0.
+    void storedTexts()
+    {
+        const QString typed = QStringLiteral("ООО «Дом'Сервис» %1 50%");
+        const QStringList textFields{"edName",  "edShortName", "edPhone",   "edBank",   "edPost1",  "edPerson1",
+                                     "edPost2", "edPerson2",   "edPost3",   "edPerson3", "edEmail", "edSite", "edFax"};
+        Book book;
+        DialogAnswerer answerer;
+        book.fillRequired(typed);
+        QStringList expected;
+        for (const QString &field : textFields) {
+            book.type(field, typed);
+            expected << typed;
+        }
+        book.self->teComment->setPlainText(typed + QString(1200, QLatin1Char('ж')));
+        book.tick(QStringLiteral("chkArchive"));
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        const QStringList stored = RefBook::rows(QStringLiteral(
+            "SELECT Firm_Name, Firm_Name_Short, Phone, Bank_Name, First_Post, First_Name, Second_Post, Second_Name, "
+            "fourth_Post, fourth_Name, EMail, Site, Fax FROM firms WHERE firm_code = 4"));
+        QCOMPARE(stored, QStringList{expected.join(QLatin1Char('|'))});
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT Firm_Comment FROM firms WHERE firm_code = 4")),
+                 (typed + QString(1200, QLatin1Char('ж'))).left(1000));
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT Archive FROM firms WHERE firm_code = 4")), QStringLiteral("1"));
+
+        // Loaded back and emptied: NULLs; the archive mark 0.
+        QVERIFY(book.clickKey(QStringLiteral("4")));
+        QCOMPARE(book.text(QStringLiteral("edFax")), typed);
+        QVERIFY(book.field<QCheckBox>(QStringLiteral("chkArchive"))->isChecked());
+        for (const QString &field : textFields.mid(2))
+            book.type(field, QString());
+        book.self->teComment->clear();
+        book.tick(QStringLiteral("chkArchive"));
+        book.self->cmbOkopf->setCurrentIndex(-1);
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows(QStringLiteral(
+                     "SELECT COALESCE(Phone, 'NULL'), COALESCE(First_Post, 'NULL'), COALESCE(fourth_Name, 'NULL'), "
+                     "COALESCE(EMail, 'NULL'), COALESCE(Firm_Comment, 'NULL'), COALESCE(Okopf_Code, -1), Archive, "
+                     "Firm_Name FROM firms WHERE firm_code = 4")),
+                 QStringList{"NULL|NULL|NULL|NULL|NULL|-1|0|" + typed});
+
+        // A stored NULL archive mark loads as not ticked.
+        TESTDB_EXEC("UPDATE firms SET Archive = NULL WHERE firm_code = 3;\n");
+        QVERIFY(book.clickKey(QStringLiteral("3")));
+        QVERIFY(!book.field<QCheckBox>(QStringLiteral("chkArchive"))->isChecked());
+    }
+
+    void digitsOnly_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("INN") << "edInn" << "12ab34-5678901234" << "123456789012";
+        QTest::newRow("KPP") << "edKpp" << "1234567890" << "123456789";
+        QTest::newRow("BIK") << "edBik" << "04 19 09 644 1" << "041909644";
+        QTest::newRow("account") << "edAccount" << "4070281031200000123456" << "40702810312000001234";
+        QTest::newRow("correspondent account") << "edCorrAccount" << "301018109000000006449" << "30101810900000000644";
+        QTest::newRow("OGRN") << "edOgrn" << "1-123-501" << "1123501";
+        QTest::newRow("OKTMO") << "edOktmo" << "11 610 101" << "11610101";
+        QTest::newRow("KBK") << "edKbk" << "182x1" << "1821";
+        QTest::newRow("phone takes any text") << "edPhone" << "(81752) 2-10-10" << "(81752) 2-10-10";
+    }
+
+    void digitsOnly()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        Book book;
+        book.type(field, typed);
+        QCOMPARE(book.text(field), shown);
+    }
+
+    // A mark refused by the database is shown as an error; nothing of the save stays.
+    void refusedMark()
+    {
+        if (TestDb::isPostgres()) {
+            TESTDB_EXEC("CREATE FUNCTION refuse_mark() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'mark refused'; "
+                        "END; $$ LANGUAGE plpgsql;\n"
+                        "CREATE TRIGGER refuse_mark BEFORE INSERT OR UPDATE ON zv_contractors FOR EACH ROW EXECUTE "
+                        "FUNCTION refuse_mark();\n");
+        } else {
+            TESTDB_EXEC("CREATE TRIGGER refuse_mark BEFORE INSERT ON zv_contractors BEGIN SELECT RAISE(ABORT, "
+                        "'mark refused'); END;\n"
+                        "CREATE TRIGGER refuse_mark_update BEFORE UPDATE ON zv_contractors BEGIN SELECT "
+                        "RAISE(ABORT, 'mark refused'); END;\n");
+        }
+        Book book;
+        DialogAnswerer answerer;
+        book.fillRequired(QStringLiteral("ООО «Отказ»"));
+        book.click(book.self->rbContractor);
+        book.save();
+        QTRY_COMPARE(answerer.titles, QStringList{QStringLiteral("database error")});
+        QVERIFY2(answerer.texts.value(0).contains(QStringLiteral("mark refused")), qPrintable(answerer.texts.value(0)));
+        QCOMPARE(firmCount(), QStringLiteral("3"));
+        QCOMPARE(book.text(QStringLiteral("edName")), QStringLiteral("ООО «Отказ»"));
+        QCOMPARE(book.shownMark(), QStringLiteral("1"));
+
+        // An edited organisation keeps its row and mark as they were.
+        QVERIFY(book.clickKey(QStringLiteral("1")));
+        book.type(QStringLiteral("edName"), QStringLiteral("Переименована"));
+        book.click(book.self->rbContractor);
+        book.save();
+        QTRY_COMPARE(answerer.titles.size(), 2);
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT firm_name FROM firms WHERE firm_code = 1")),
+                 QStringLiteral("ООО «УК Жилищный стандарт»"));
+        QCOMPARE(mark(QStringLiteral("1")), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(TestOrganisations)
+#include "tst_db_organisations.moc"

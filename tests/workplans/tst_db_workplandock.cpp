@@ -1,0 +1,264 @@
+// Dock "2" of the real main window over a real database: opened from the menu and from
+// the inspection panel of dock "1", following the sheet chosen there, moving to "Состав"
+// on a double click and after a new plan's save, and refreshing the head's list when the
+// summary writes a tariff.
+#include "dialoganswerer.h"
+#include "planfixtures.h"
+#include "russianlocale.h"
+#include "workplandock.h"
+#include "workplanfixtures.h"
+
+#include "decimaltext.h"
+#include "mainwindow.h"
+#include "mainwindowform.h"
+#include "panelcalcultariffs.h"
+#include "panelis.h"
+#include "panelworkplan.h"
+#include "panelworkplanconstexps.h"
+#include "panelzvworkplandefectexps.h"
+#include "panelzvworkplanmanageexps.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qsellineedit.h"
+#include "panelwp.h"
+#include "panelzvinspectionsheets.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "startup.h"
+#include "workpanelregistry.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace WorkPlanFixtures;
+
+class TestWorkPlanDock : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> window;
+
+    PanelWP *dockPanel() const { return WorkPlanDock::panelOf(window.get()); }
+    PanelWP *openedPanel() const { return WorkPlanDock::openedPanel(window.get()); }
+
+    // The amount of a summary line ("Тариф 0,125 руб., ...", "- на управление:  0,025 руб.").
+    static QString amountOf(const QLabel *label)
+    {
+        const QString text = label->text();
+        const int end = text.indexOf(QStringLiteral(" руб."));
+        const int start = text.lastIndexOf(QLatin1Char(' '), end - 1);
+        return text.mid(start + 1, end - start - 1);
+    }
+
+    static bool compositionEnabled(PanelWP *panel) { return panel->tabWidget->isTabEnabled(1); }
+
+    // Double-clicks the list row of the plan, after the click that chooses it.
+    static void doubleClickPlan(PanelWorkPlan *head, const QString &planKey)
+    {
+        int row = -1;
+        for (int r = 0; r < head->cmbList->count(); ++r) {
+            if (head->cmbList->codeAt(r) == planKey)
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        QWidget *viewport = head->tblReference->viewport();
+        const QRect cell = head->tblReference->visualRect(head->tblReference->model()->index(row, 2));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerShellResources();
+        registerBuiltInWindows();
+    }
+
+    void init()
+    {
+        WORKPLANS_OPEN();
+        window = WorkPlanDock::shownMainWindow();
+        QVERIFY(window);
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        TestDb::closeMain();
+    }
+
+    void fromTheMenu()
+    {
+        QVERIFY(window->ui->actWorkPlan->isEnabled());
+        window->ui->actWorkPlan->trigger();
+        PanelWP *panel = openedPanel();
+        QVERIFY(panel);
+        QCOMPARE(window->dockWidgets.at(window->panelCodes.indexOf(QStringLiteral("2")))->windowTitle(),
+                 QStringLiteral("Планы работ"));
+        QCOMPARE(panel->tabWidget->currentIndex(), 0);
+        QVERIFY(!compositionEnabled(panel));
+        QVERIFY(panel->pnlWorkPlan->PlanKey.isEmpty());
+        QCOMPARE(panel->pnlWorkPlan->edDate->edDate->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(panel->pnlWorkPlan->cmbFirm->currentCode(), QStringLiteral("1"));
+
+        // A double click on a plan of the list moves to its composition.
+        doubleClickPlan(panel->pnlWorkPlan, QStringLiteral("2"));
+        QCOMPARE(panel->tabWidget->currentIndex(), 1);
+        QVERIFY(compositionEnabled(panel));
+        QCOMPARE(panel->pnlCalculTariffs->PlanKey, QStringLiteral("2"));
+        QCOMPARE(panel->pnlCalculTariffs->lblPlan->text(), QStringLiteral("План работ №2 от 05.12.2026"));
+    }
+
+    void fromASheetAndFollowingIt()
+    {
+        // The inspection panel of dock "1" asks for the work plan of its sheet (the houses
+        // have passports, so that choosing a sheet warns of nothing).
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_house_constructions (house_construction_key, house_code) VALUES (1, 1);\n"
+            "INSERT INTO zv_house_constructions (house_construction_key, house_code) VALUES (2, 2);\n"));
+        window->ui->actInspection->trigger();
+        const int inspections = window->panelCodes.indexOf(QStringLiteral("1"));
+        QVERIFY(inspections >= 0);
+        auto *sheets = qobject_cast<PanelIS *>(window->dockWidgets.at(inspections)->widget());
+        QVERIFY(sheets);
+        PanelZvInspectionSheets *sheetHead = sheets->pnlInspectionSheets;
+        QVERIFY(QTest::qWaitFor([sheetHead] { return !sheetHead->firstClearing; }, 5000));
+        sheetHead->cmbList->select(QStringLiteral("13"));
+        QTest::mouseClick(sheetHead->pbGoWorkPlan, Qt::LeftButton);
+        PanelWP *panel = openedPanel();
+        QVERIFY(panel);
+        QCOMPARE(panel->pnlWorkPlan->PlanKey, QStringLiteral("1"));
+        QVERIFY(!panel->pnlWorkPlan->cmbHouse->isEnabled());
+        QVERIFY(!panel->pnlWorkPlan->edDate->isEnabled());
+        QVERIFY(compositionEnabled(panel));
+        QCOMPARE(panel->pnlCalculTariffs->lblSheet->text(), QStringLiteral("Ведомость осмотра №7 от 10.12.2026"));
+
+        // Another sheet chosen in the inspection panel: a new plan is prepared from it.
+        sheetHead->cmbList->select(QStringLiteral("11"));
+        QCOMPARE(dockPanel(), panel);
+        QVERIFY(panel->pnlWorkPlan->PlanKey.isEmpty());
+        QCOMPARE(panel->pnlWorkPlan->cmbSheet->currentCode(), QStringLiteral("11"));
+        QCOMPARE(panel->pnlWorkPlan->edDate->edDate->text(), QStringLiteral("03.12.2026"));
+        QVERIFY(!compositionEnabled(panel));
+        QCOMPARE(panel->pnlCalculTariffs->lblPlan->text(), QStringLiteral("План работ:"));
+
+        // Saved, the new plan is the sheet's plan and the panel moves to its composition.
+        panel->pnlWorkPlan->cmbFirm->select(QStringLiteral("3"));
+        panel->pnlWorkPlan->edTariffSum->setText(QStringLiteral("2"));
+        MessageBoxAnswerer answerer;
+        panel->pnlWorkPlan->pbOk->click();
+        QCOMPARE(answerer.texts.join("|"), QString());
+        QCOMPARE(single(QStringLiteral("SELECT plan_key FROM zv_work_plans WHERE sheet_key = 11")), QStringLiteral("4"));
+        QCOMPARE(panel->tabWidget->currentIndex(), 1);
+        QVERIFY(compositionEnabled(panel));
+        QCOMPARE(panel->pnlCalculTariffs->PlanKey, QStringLiteral("4"));
+        QVERIFY(!panel->pnlWorkPlan->edDate->isEnabled());
+
+        // Opened again from the menu, the dock is raised and unbound: an empty head.
+        window->ui->actWorkPlan->trigger();
+        QCOMPARE(dockPanel(), panel);
+        QVERIFY(panel->pnlWorkPlan->SheetKey.isEmpty());
+        QVERIFY(panel->pnlWorkPlan->PlanKey.isEmpty());
+        QVERIFY(panel->pnlWorkPlan->cmbHouse->currentCode().isEmpty());
+        QVERIFY(panel->pnlWorkPlan->edNumber->text().isEmpty());
+        QVERIFY(panel->pnlWorkPlan->cmbHouse->isEnabled());
+        QVERIFY(!compositionEnabled(panel));
+    }
+
+    void okOfAConstantLineRunsThroughTheRelay()
+    {
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO house_additions (addition_code, house_code, current_year, area) VALUES (1, 1, 2026, 1000.00);\n"
+            "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка лестничных клеток');\n"
+            "INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key, expenditure_code, percent, "
+            "tariff_sum, total_sum, calc_monthes) VALUES (1, 1, 1, 10, 0.0250, 300.00, 12);\n"));
+        window->openPanel(QStringLiteral("2"), QStringLiteral("13"));
+        PanelWP *panel = openedPanel();
+        QVERIFY(panel);
+        panel->GoToLines();
+        PanelCalculTariffs *summary = panel->pnlCalculTariffs;
+        // The summary hands the plan and the house's area to each tab.
+        for (PlanExpensePanel *tab : {static_cast<PlanExpensePanel *>(summary->pnlConstExps),
+                                      static_cast<PlanExpensePanel *>(summary->pnlManageExps)}) {
+            QCOMPARE(tab->PlanKey, QStringLiteral("1"));
+            QVERIFY(compareNumbers(tab->Area, QStringLiteral("="), QStringLiteral("1000")));
+        }
+        QCOMPARE(summary->pnlDefectExps->PlanKey, QStringLiteral("1"));
+        QVERIFY(summary->lblManageTariff->text().startsWith(QStringLiteral("- на управление: ")));
+        QVERIFY(compareNumbers(amountOf(summary->lblManageTariff), QStringLiteral("="), QStringLiteral("0.025")));
+
+        PanelWorkPlanConstExps *constant = summary->pnlConstExps;
+        MessageBoxAnswerer answerer;
+        PlanFixture::enter(constant->edMonths, QStringLiteral("12"));
+        PlanFixture::enter(constant->edTotalSum, QStringLiteral("1200"));
+        constant->cmbExpenditure->cmbComboBox->select(QStringLiteral("1"));
+        constant->pbOk->click();
+        QCOMPARE(answerer.texts.join("|"), QString());
+
+        // Saved, summed, the plan's tariff written and the head refreshed with it.
+        QCOMPARE(single(QStringLiteral("SELECT count(*) FROM zv_work_plan_const_exps WHERE plan_key = 1")),
+                 QStringLiteral("1"));
+        QVERIFY(compareNumbers(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1")),
+                               QStringLiteral("="), QStringLiteral("0.125")));
+        QVERIFY(compareNumbers(amountOf(summary->lblTariffs), QStringLiteral("="), QStringLiteral("0.125")));
+        QCOMPARE(panel->pnlWorkPlan->edTariffSum->dbText(), QStringLiteral("0.1250"));
+        QCOMPARE(panel->pnlWorkPlan->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel->tabWidget->currentIndex(), 1);
+
+        // Esc in a tab is the summary's: the constant tab is cleared for a new line.
+        constant->cmbList->setCurrentIndex(0);
+        QTest::keyClick(constant->edMonths, Qt::Key_Escape);
+        QCOMPARE(constant->cmbList->currentIndex(), -1);
+        QVERIFY(constant->edMonths->text().isEmpty());
+        QCOMPARE(panel->tabWidget->currentIndex(), 1);
+    }
+
+    void workOrdersAreAskedForThroughTheMainWindow()
+    {
+        window->openPanel(QStringLiteral("2"), QStringLiteral("13"));
+        PanelWP *panel = openedPanel();
+        QVERIFY(panel);
+        QSignalSpy relayed(window.get(), SIGNAL(ChangeOrder(QString)));
+        MessageBoxAnswerer answerer;
+        QTest::mouseClick(panel->pnlWorkPlan->pbGoOrder, Qt::LeftButton);
+        QVERIFY(window->panelCodes.contains(QStringLiteral("3")));
+        // Asked again from a constant line, the open order dock gets the line's key.
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка');\n"
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, "
+            "total_sum, calc_monthes) VALUES (5, 1, 1, 0.1, 1200, 12);\n"));
+        panel->GoToLines();
+        PanelWorkPlanConstExps *constant = panel->pnlCalculTariffs->pnlConstExps;
+        constant->cmbList->select(QStringLiteral("5"));
+        QTest::mouseClick(constant->pbGoOrder, Qt::LeftButton);
+        QVERIFY(!relayed.isEmpty());
+        QCOMPARE(relayed.last().first().toString(), QStringLiteral("1;const;5;"));
+    }
+
+    void writtenTariffRefreshesTheHead()
+    {
+        window->openPanel(QStringLiteral("2"), QStringLiteral("13"));
+        PanelWP *panel = openedPanel();
+        QVERIFY(panel);
+        MessageBoxAnswerer answerer;
+        panel->pnlCalculTariffs->EditInfo(QStringLiteral("const"), QStringLiteral("1000"), QStringLiteral("0,75"), true);
+        QCOMPARE(answerer.texts, QStringList());
+        PanelWorkPlan *head = panel->pnlWorkPlan;
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->edTariffSum->dbText(), QStringLiteral("0.7500"));
+        const QModelIndex current = head->tblReference->currentIndex();
+        QVERIFY(compareNumbers(current.sibling(current.row(), 6).data().toString(), QStringLiteral("="),
+                               QStringLiteral("0.75")));
+    }
+};
+
+RUSSIAN_LOCALE_TEST_MAIN(TestWorkPlanDock)
+#include "tst_db_workplandock.moc"

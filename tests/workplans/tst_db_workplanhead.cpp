@@ -1,0 +1,319 @@
+// The work-plan head on a real database: numbers within the month, new and changed
+// plans saved, duplicates refused, deletions refused while orders refer to the plan,
+// the default management company, and Esc.
+#include "dialoganswerer.h"
+#include "workplanfixtures.h"
+
+#include "decimaltext.h"
+#include "panelperiodedit.h"
+#include "panelworkplan.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopnamelistcombobox.h"
+#include "qsellineedit.h"
+
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace WorkPlanFixtures;
+
+class TestWorkPlanHead : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PanelWorkPlan> head;
+
+    // An unbound head as the work-plan panel makes it, after its first clearing.
+    void openHead()
+    {
+        head.reset(new PanelWorkPlan(nullptr, QString(), true, QString()));
+        head->show();
+        head->operateClearing(true);
+    }
+
+    // Fills the inputs of a new plan; the date's number is proposed by the head. The
+    // house goes first: choosing it refilters the list and proposes the period's date.
+    void enterPlan(const QDate &date, const QString &house, const QString &tariff)
+    {
+        head->cmbHouse->select(house);
+        head->SetPlanDateAndNumber(date);
+        head->edTariffSum->setText(tariff);
+    }
+
+    int planCount() { return single(QStringLiteral("SELECT count(*) FROM zv_work_plans")).toInt(); }
+
+private slots:
+    void init()
+    {
+        WORKPLANS_OPEN();
+    }
+
+    void cleanup()
+    {
+        head.reset();
+        TestDb::closeMain();
+    }
+
+    void numbersRunWithinTheMonth_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("December: after 1 and 2") << QDate(2026, 12, 20) << "3";
+        QTest::newRow("November: after its own 1") << QDate(2026, 11, 2) << "2";
+        QTest::newRow("a month without plans") << QDate(2027, 1, 1) << "1";
+    }
+
+    void numbersRunWithinTheMonth()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, number);
+        openHead();
+        head->SetPlanDateAndNumber(date);
+        QCOMPARE(head->edDate->edDate->text(), date.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(head->edNumber->text(), number);
+    }
+
+    void newPlanIsSavedAndStaysShown()
+    {
+        openHead();
+        QSignalSpy keys(head.get(), SIGNAL(PlanKeyChanged(QString,bool)));
+        enterPlan(QDate(2026, 12, 20), QStringLiteral("3"), QStringLiteral("1.5"));
+        // A typed placeholder and quotes stay as typed; the comment is cut to 500.
+        const QString typed = QStringLiteral("«%2» o'clock ") + QString(600, QLatin1Char('x'));
+        head->edComment->setPlainText(typed);
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+
+        QCOMPARE(answerer.texts.join("|"), QString());
+        QCOMPARE(column(QStringLiteral("SELECT plan_key || ';' || plan_number || ';' || house_code || ';' || firm_code "
+                                       "|| ';' || cast(plan_date as text) FROM zv_work_plans WHERE plan_key = 4")),
+                 QStringList{"4;3;3;1;2026-12-20"});
+        QCOMPARE(single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 4")), typed.left(500));
+        QVERIFY(single(QStringLiteral("SELECT sheet_key FROM zv_work_plans WHERE plan_key = 4")).isEmpty());
+        QVERIFY(compareNumbers(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 4")),
+                               QStringLiteral("="), QStringLiteral("1.5")));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("4"));
+        QCOMPARE(head->PlanKey, QStringLiteral("4"));
+        QVERIFY(!keys.isEmpty());
+        QCOMPARE(keys.last(), (QList<QVariant>{QStringLiteral("4"), true}));
+
+        // A change of the shown plan is an update, announced without moving on.
+        head->edComment->setPlainText(QStringLiteral("Изменено"));
+        head->pbOk->click();
+        QCOMPARE(planCount(), 4);
+        QCOMPARE(single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 4")), QStringLiteral("Изменено"));
+        QCOMPARE(keys.last(), (QList<QVariant>{QStringLiteral("4"), false}));
+    }
+
+    void firstPlanOfAnEmptyTableGetsKeyOne()
+    {
+        TESTDB_EXEC(QStringLiteral("DELETE FROM zv_work_plans;"));
+        openHead();
+        enterPlan(QDate(2026, 12, 20), QStringLiteral("1"), QStringLiteral("1"));
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        QCOMPARE(column(QStringLiteral("SELECT plan_key FROM zv_work_plans")), QStringList{"1"});
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+    }
+
+    void sameDateAndNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the number of plan 1") << "1" << true;
+        QTest::newRow("a blank makes another number") << " 1" << false;
+        QTest::newRow("another number") << "9" << false;
+    }
+
+    void sameDateAndNumberIsRefused()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, refused);
+        openHead();
+        enterPlan(QDate(2026, 12, 1), QStringLiteral("3"), QStringLiteral("1"));
+        head->edNumber->setText(number);
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        QCOMPARE(planCount(), refused ? 3 : 4);
+        if (refused) {
+            QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+            QCOMPARE(answerer.texts,
+                     QStringList{"План работ с таким номером и такой датой уже существует. Информация не сохранена! "});
+        } else {
+            QCOMPARE(answerer.texts, QStringList());
+        }
+    }
+
+    void savingAPlanUnchangedPassesItsOwnCheck()
+    {
+        openHead();
+        head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(head->edNumber->text(), QStringLiteral("1"));
+        QCOMPARE(head->edDate->edDate->text(), QStringLiteral("01.12.2026"));
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(planCount(), 3);
+        QCOMPARE(single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 1")),
+                 QStringLiteral("Весенний осмотр"));
+    }
+
+    void planDeletedMeanwhileIsNotReportedSaved()
+    {
+        openHead();
+        head->cmbList->select(QStringLiteral("2"));
+        TESTDB_EXEC(QStringLiteral("DELETE FROM zv_work_plans WHERE plan_key = 2;"));
+        QSignalSpy keys(head.get(), SIGNAL(PlanKeyChanged(QString,bool)));
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        QCOMPARE(planCount(), 2);
+        QVERIFY(keys.isEmpty());
+    }
+
+    void deletionIsRefusedWhileOrdersReferToThePlan_data()
+    {
+        QTest::addColumn<QString>("orders");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one order")
+            << "INSERT INTO zv_orders (order_key, order_number, order_date, plan_key) VALUES (1, '7', '2019-03-01', 2);"
+            << "Имеется ордер работ, связанный с удаляемым планом работ: №7 от 01.03.2019. Удалите сначала указанный "
+               "документ.";
+        QTest::newRow("two orders")
+            << "INSERT INTO zv_orders (order_key, order_number, order_date, plan_key) VALUES (1, '7', '2019-03-01', 2);\n"
+               "INSERT INTO zv_orders (order_key, order_number, order_date, plan_key) VALUES (2, '8', '2019-03-05', 2);"
+            << "Имеются ордера работ, связанные с удаляемым планом работ: №7 от 01.03.2019, №8 от 05.03.2019. Удалите "
+               "сначала указанные документы.";
+    }
+
+    void deletionIsRefusedWhileOrdersReferToThePlan()
+    {
+        QFETCH(QString, orders);
+        QFETCH(QString, message);
+        TESTDB_EXEC(orders);
+        openHead();
+        head->cmbList->select(QStringLiteral("2"));
+        MessageBoxAnswerer answerer;
+        QTest::keyClick(head->edNumber, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList{"Предупреждение"});
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(planCount(), 3);
+    }
+
+    void deletionTakesTheExpenseLinesJobsAndResources_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("answered Yes") << true;
+        QTest::newRow("answered No") << false;
+    }
+
+    void deletionTakesTheExpenseLinesJobsAndResources()
+    {
+        QFETCH(bool, confirmed);
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key) VALUES (10, 2);\n"
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key) VALUES (11, 1);\n"
+            "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key) VALUES (20, 2);\n"
+            "INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key) VALUES (30, 2);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key) VALUES (100, 2, 10);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_defect_line_key) VALUES (101, 2, 20);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_manage_line_key) VALUES (102, 2, 30);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key) VALUES (103, 1, 11);\n"
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (1000, 100);\n"
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (1001, 101);\n"
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (1002, 103);\n"));
+        openHead();
+        head->cmbList->select(QStringLiteral("2"));
+        MessageBoxAnswerer answerer({confirmed ? QMessageBox::Yes : QMessageBox::No});
+        head->operateDeletion();
+        QCOMPARE(answerer.texts, QStringList{"Удалить план работ?"});
+        const auto keys = [](const QString &statement) { return column(statement).join(QLatin1Char(',')); };
+        QCOMPARE(keys("SELECT plan_key FROM zv_work_plans ORDER BY 1"), QString(confirmed ? "1,3" : "1,2,3"));
+        QCOMPARE(keys("SELECT plan_const_line_key FROM zv_work_plan_const_exps ORDER BY 1"),
+                 QString(confirmed ? "11" : "10,11"));
+        QCOMPARE(keys("SELECT plan_defect_line_key FROM zv_work_plan_defect_exps"), QString(confirmed ? "" : "20"));
+        QCOMPARE(keys("SELECT plan_manage_line_key FROM zv_work_plan_manage_exps"), QString(confirmed ? "" : "30"));
+        QCOMPARE(keys("SELECT line_key FROM ZV_Work_Plans_Lines ORDER BY 1"), QString(confirmed ? "103" : "100,101,102,103"));
+        QCOMPARE(keys("SELECT Work_Plans_job_line_key FROM ZV_Work_Plans_Job_Lines ORDER BY 1"),
+                 QString(confirmed ? "1002" : "1000,1001,1002"));
+        if (confirmed) {
+            QVERIFY(head->PlanKey.isEmpty());
+            QCOMPARE(head->cmbList->currentIndex(), -1);
+        }
+    }
+
+    void defaultManagementCompany_data()
+    {
+        QTest::addColumn<QString>("customers");
+        QTest::addColumn<QString>("firm");
+        QTest::newRow("none") << "DELETE FROM zv_contractors;" << "";
+        QTest::newRow("one") << "" << "1";
+        QTest::newRow("two") << "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (3, 0);" << "";
+    }
+
+    void defaultManagementCompany()
+    {
+        QFETCH(QString, customers);
+        QFETCH(QString, firm);
+        if (!customers.isEmpty())
+            TESTDB_EXEC(customers);
+        openHead();
+        QCOMPARE(head->cmbFirm->currentCode(), firm);
+    }
+
+    void escPreparesANewPlanInTheAccountingPeriod()
+    {
+        openHead();
+        head->periodEdit->setPeriod(QStringLiteral("2026"), QStringLiteral("11"));
+        head->cmbList->select(QStringLiteral("3"));
+        QCOMPARE(head->PlanKey, QStringLiteral("3"));
+        QSignalSpy keys(head.get(), SIGNAL(PlanKeyChanged(QString,bool)));
+        QTest::keyClick(head->edNumber, Qt::Key_Escape);
+        QVERIFY(head->PlanKey.isEmpty());
+        QCOMPARE(head->cmbList->currentIndex(), -1);
+        QCOMPARE(head->edDate->edDate->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        QVERIFY(!head->edNumber->text().isEmpty());
+        QCOMPARE(head->cmbFirm->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->periodEdit->cmbMonth->currentCode(), QStringLiteral("12"));
+        QCOMPARE(keys.last(), (QList<QVariant>{QString(), false}));
+    }
+
+    void listFollowsPeriodAndHouse_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("house");
+        QTest::addColumn<QStringList>("plans");
+        QTest::newRow("December") << "2026" << "12" << "" << QStringList{"1", "2"};
+        QTest::newRow("December, house 2") << "2026" << "12" << "2" << QStringList{"2"};
+        QTest::newRow("November") << "2026" << "11" << "" << QStringList{"3"};
+        QTest::newRow("every month of the year, house 1") << "2026" << "" << "1" << QStringList{"3", "1"};
+        QTest::newRow("every year") << "" << "" << "" << QStringList{"3", "1", "2"};
+    }
+
+    void listFollowsPeriodAndHouse()
+    {
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QFETCH(QString, house);
+        QFETCH(QStringList, plans);
+        openHead();
+        head->periodEdit->edYear->setText(year);
+        head->periodEdit->cmbMonth->select(month);
+        head->cmbHouse->select(house);
+        head->changeCriteria();
+        QStringList listed;
+        for (int row = 0; row < head->cmbList->count(); ++row)
+            listed << head->cmbList->codeAt(row);
+        QCOMPARE(listed, plans);
+    }
+};
+
+QTEST_MAIN(TestWorkPlanHead)
+#include "tst_db_workplanhead.moc"

@@ -1,0 +1,345 @@
+// The work-plan print form on a real database, read back through LibreOffice and
+// openpyxl: the head with the inspection sheet, the expense sections (none for a kind
+// without lines), the costed and uncosted defects, totals over all lines, the job sheets,
+// page breaks per sheet, and the failures (no template, a number that is no file name).
+#include "dialoganswerer.h"
+#include "printdialogdriver.h"
+#include "printedreport.h"
+#include "workplanfixtures.h"
+
+#include "panelworkplan.h"
+#include "printoptions.h"
+#include "programfolder.h"
+#include "qpopcombobox.h"
+#include "workplanprint.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace WorkPlanFixtures;
+
+namespace {
+
+// Plan 1 (from sheet 13, house 1): two listed constant lines and one whose item does not
+// exist, one costed defect and two uncosted ones of the sheet, no management lines; jobs
+// on a constant line and on the defect line.
+QString printRows()
+{
+    return QStringLiteral(
+        "INSERT INTO zv_constructions (construction_key, construction_name, construction_type) VALUES (1, 'Кровля ', 7301);\n"
+        "INSERT INTO zv_constructions (construction_key, construction_name, construction_type) VALUES (2, 'Фасад', 7301);\n"
+        "INSERT INTO zv_materials (material_key, material_name, construction_key) VALUES (1, ' Рулонная Наплавляемая', 1);\n"
+        "INSERT INTO zv_materials (material_key, material_name, construction_key) VALUES (2, 'Кирпич', 2);\n"
+        "INSERT INTO zv_defects (defect_key, defect_name) VALUES (1, 'Протечки');\n"
+        "INSERT INTO zv_defects (defect_key, defect_name) VALUES (2, 'Трещины');\n"
+        "INSERT INTO zv_defects (defect_key, defect_name) VALUES (3, 'Выбоины');\n"
+        "INSERT INTO zv_house_constructions (house_construction_key, house_code, construction_key, material_key) VALUES (1, 1, 1, 1);\n"
+        "INSERT INTO zv_house_constructions (house_construction_key, house_code, construction_key, material_key) VALUES (2, 1, 2, 2);\n"
+        "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, defect_key) VALUES (1, 13, 1, 1);\n"
+        "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, defect_key) VALUES (2, 13, 2, 2);\n"
+        "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, defect_key) VALUES (3, 13, 2, 3);\n"
+        "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка лестничных клеток');\n"
+        "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (2, 'Вывоз мусора');\n"
+        "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group) VALUES (1, 'Плановые работы', 0);\n"
+        "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, total_sum, "
+        "call_reason, calc_monthes) VALUES (1, 1, 1, 0.7506, 12000.50, 1, 12);\n"
+        "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, total_sum, "
+        "call_reason, calc_monthes) VALUES (2, 1, 2, 0.1000, 3000.00, NULL, 6);\n"
+        "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, total_sum, "
+        "call_reason, calc_monthes) VALUES (3, 1, 99, 0.0100, 100.00, NULL, 1);\n"
+        "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key, tariff_sum, total_sum, "
+        "calc_monthes, comment) VALUES (1, 1, 1, 0.5000, 9000.00, 6, 'Над 2-м подъездом');\n"
+        "INSERT INTO zv_jobs (job_key, job_name_full) VALUES (1, 'Ремонт рулонной кровли');\n"
+        "INSERT INTO zv_jobs (job_key, job_name_full) VALUES (2, 'Влажная уборка');\n"
+        "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, number_of_works, volume, "
+        "temp_by, norm, norm_by, price, insurance, other, sum_by_volume, cost_materials, sum_full) "
+        "VALUES (1, 1, 1, 2, 4, 3, 2, 0.5, 1.5, 100, 30, 10, 5, 20, 1420.00);\n"
+        "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, number_of_works, volume, "
+        "temp_by, norm, norm_by, price, insurance, other, sum_by_volume, cost_materials, sum_full) "
+        "VALUES (2, 1, 2, 2, 1, 1, 1, 1, 1, 50, 1.25, 2, 3, 4, 100.25);\n"
+        "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_defect_line_key, job_key, number_of_works, volume, "
+        "sum_full) VALUES (3, 1, 1, 1, 1, 120, 5000.00);\n");
+}
+
+// Plan 2 with `count` constant lines, each with one job: enough to fill several pages.
+QString manyLines(int count)
+{
+    QString sql = QStringLiteral("INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка');\n"
+                                 "INSERT INTO zv_jobs (job_key, job_name_full) VALUES (1, 'Влажная уборка');\n");
+    for (int i = 1; i <= count; ++i) {
+        sql += QStringLiteral("INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, "
+                              "tariff_sum, total_sum, calc_monthes) VALUES (%1, 2, 1, 0.0100, 10.00, 1);\n"
+                              "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, "
+                              "number_of_works, sum_full) VALUES (%1, 2, %1, 1, 1, 10.00);\n")
+                   .arg(i);
+    }
+    return sql;
+}
+
+const QString constTitles = QStringLiteral("№|Наименование затраты|Причина вызова|Тариф, руб./кв.м|Сумма затрат, руб.|Месяцев");
+const QString jobTitles = QStringLiteral("№|Работа|Кол-во работ|Объем|Время, ч|Норма, чел.-ч|Трудо-\nзатраты, чел.-ч|"
+                                         "Оплата, руб./ч|Страховые взносы|Прочие|Машины на объем, руб.|Материалы, руб.|"
+                                         "Сумма, руб.");
+
+} // namespace
+
+class TestWorkPlanPrint : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl &url) { openedUrls << url; }
+
+private:
+    QTemporaryDir program;
+    QList<QUrl> openedUrls;
+
+    // The template in "Templates" of the program folder, as scripts/run links it.
+    void installTemplate()
+    {
+        QDir(program.path()).mkpath(QStringLiteral("Templates"));
+        QFile::remove(program.filePath(QStringLiteral("Templates/WP.xml")));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/templates/WP.xml"),
+                            program.filePath(QStringLiteral("Templates/WP.xml"))));
+    }
+
+    // The rows after which each page break of the sheet of the saved XML stands.
+    static QList<int> xmlBreaks(const QString &file, const QString &sheetName)
+    {
+        QDomDocument document;
+        QFile input(file);
+        if (!input.open(QIODevice::ReadOnly) || !document.setContent(&input))
+            return {-1};
+        QList<int> rows;
+        const QDomNodeList sheets = document.elementsByTagName(QStringLiteral("Worksheet"));
+        for (int i = 0; i < sheets.size(); ++i) {
+            const QDomElement sheet = sheets.at(i).toElement();
+            if (sheet.attribute(QStringLiteral("ss:Name")) != sheetName)
+                continue;
+            const QDomNodeList breaks = sheet.elementsByTagName(QStringLiteral("RowBreak"));
+            for (int b = 0; b < breaks.size(); ++b)
+                rows << breaks.at(b).firstChildElement(QStringLiteral("Row")).text().toInt();
+        }
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(program.isValid());
+        setProgramFolder(program.path());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+        if (PrintedReport::soffice().isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        setProgramFolder(QString());
+    }
+
+    void init()
+    {
+        WORKPLANS_OPEN();
+        installTemplate();
+    }
+
+    void cleanup()
+    {
+        TestDb::closeMain();
+    }
+
+    void planWithSheetExpensesAndJobs()
+    {
+        TESTDB_EXEC(printRows());
+        MessageBoxAnswerer answerer;
+        const QString file = printWorkPlan(QStringLiteral("1"), true);
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(file, program.filePath(QStringLiteral("Reports/Plan_2026-12-01_1.xml")));
+        PrintedReport report;
+        QVERIFY2(report.read(file), qPrintable(report.error));
+        QCOMPARE(report.sheetNames(), (QStringList{"WP", "Job_const", "Job_defect", "Job_manage"}));
+
+        QCOMPARE(report.rows(QStringLiteral("WP")),
+                 (QStringList{"План работ",
+                              "№|1 от 01.12.2026",
+                              "Дом:|ул. Ленина д. 12",
+                              "Управляющая компания:|ООО «УК Жилищный стандарт»",
+                              "Плановая сумма тарифа, руб./кв.м в месяц:|2.5",
+                              "Примечание:|Весенний осмотр",
+                              "Составлен по ведомости осмотра:|№7 от 10.12.2026",
+                              "",
+                              "Постоянные затраты",
+                              constTitles,
+                              // The line of a missing item is not listed but is counted.
+                              "1|Вывоз мусора|0.1|3000|6",
+                              "2|Уборка лестничных клеток|Плановые работы|0.7506|12000.5|12",
+                              "Итого:|0.8606|15100.5",
+                              "",
+                              "Затраты по дефектам",
+                              "№|Конструктивный элемент, материал, дефект|Примечание|Тариф, руб./кв.м|Сумма затрат, руб.|Месяцев",
+                              "1|Кровля, рулонная наплавляемая: Протечки|Над 2-м подъездом|0.5|9000|6",
+                              "2|Фасад - Кирпич - Выбоины",
+                              "3|Фасад - Кирпич - Трещины",
+                              "Итого:|0.5|9000",
+                              "",
+                              "Составил: ______________________"}));
+        QCOMPARE(report.types(QStringLiteral("WP"), QStringLiteral("2")), QStringLiteral("sssnnn"));
+        QCOMPARE(report.types(QStringLiteral("WP"), QStringLiteral("Итого:")), QStringLiteral("snn"));
+        QCOMPARE(report.types(QStringLiteral("WP"), QStringLiteral("Плановая сумма тарифа, руб./кв.м в месяц:")),
+                 QStringLiteral("sn"));
+
+        // The jobs of every line of a kind together; sum_full as stored.
+        QCOMPARE(report.rows(QStringLiteral("Job_const")),
+                 (QStringList{"Работы по постоянным затратам", "План работ: расчет стоимости работ", jobTitles,
+                              "1|Влажная уборка|4|3|2|0.5|1.5|100|30|10|5|20|1420",
+                              "2|Влажная уборка|1|1|1|1|1|50|1.25|2|3|4|100.25", "Итого:|31.25|12|8|24|1520.25"}));
+        QCOMPARE(report.types(QStringLiteral("Job_const"), QStringLiteral("1")), QStringLiteral("ssnnnnnnnnnnn"));
+        QCOMPARE(report.rows(QStringLiteral("Job_defect")),
+                 (QStringList{"Работы по затратам по дефектам", "План работ: расчет стоимости работ", jobTitles,
+                              "1|Ремонт рулонной кровли|1|120|5000", "Итого:|5000"}));
+        // A kind without jobs: the sheet with its page header only.
+        QCOMPARE(report.rows(QStringLiteral("Job_manage")),
+                 (QStringList{"Работы по затратам на управление", "План работ: расчет стоимости работ"}));
+
+        // Printed again: the same file, written anew.
+        QCOMPARE(printWorkPlan(QStringLiteral("1"), true), file);
+    }
+
+    void planWithoutSheetOrLines()
+    {
+        MessageBoxAnswerer answerer;
+        const QString file = printWorkPlan(QStringLiteral("2"), true);
+        QCOMPARE(answerer.texts, QStringList());
+        PrintedReport report;
+        QVERIFY2(report.read(file), qPrintable(report.error));
+        QCOMPARE(report.rows(QStringLiteral("WP")),
+                 (QStringList{"План работ", "№|2 от 05.12.2026", "Дом:|ул. Ленина д. 14",
+                              "Управляющая компания:|ООО «УК Жилищный стандарт»",
+                              "Плановая сумма тарифа, руб./кв.м в месяц:|1.25", "Примечание:", "",
+                              "Составил: ______________________"}));
+    }
+
+    void unknownPlanGivesAnEmptyHead()
+    {
+        MessageBoxAnswerer answerer;
+        const QString file = printWorkPlan(QStringLiteral("77"), true);
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(file, program.filePath(QStringLiteral("Reports/Plan_.xml")));
+        PrintedReport report;
+        QVERIFY2(report.read(file), qPrintable(report.error));
+        QCOMPARE(report.rows(QStringLiteral("WP")),
+                 (QStringList{"План работ", "№", "Дом:", "Управляющая компания:",
+                              "Плановая сумма тарифа, руб./кв.м в месяц:", "Примечание:", "",
+                              "Составил: ______________________"}));
+    }
+
+    void pageBreaksPerSheet_data()
+    {
+        QTest::addColumn<bool>("pageBreaks");
+        QTest::newRow("with page breaks") << true;
+        QTest::newRow("without") << false;
+    }
+
+    void pageBreaksPerSheet()
+    {
+        QFETCH(bool, pageBreaks);
+        TESTDB_EXEC(manyLines(150));
+        MessageBoxAnswerer answerer;
+        const QString file = printWorkPlan(QStringLiteral("2"), pageBreaks);
+        QCOMPARE(answerer.texts, QStringList());
+        const QList<int> planBreaks = xmlBreaks(file, QStringLiteral("WP"));
+        const QList<int> jobBreaks = xmlBreaks(file, QStringLiteral("Job_const"));
+        QCOMPARE(xmlBreaks(file, QStringLiteral("Job_defect")), QList<int>());
+        if (!pageBreaks) {
+            QCOMPARE(planBreaks, QList<int>());
+            QCOMPARE(jobBreaks, QList<int>());
+            return;
+        }
+        QVERIFY(planBreaks.size() >= 2);
+        QVERIFY(jobBreaks.size() >= 2);
+        PrintedReport report;
+        QVERIFY2(report.read(file), qPrintable(report.error));
+        // Each page after a break begins with the repeated column header, and the lines
+        // go on with the next number.
+        const QStringList planRows = report.rows(QStringLiteral("WP"));
+        for (int row : planBreaks) {
+            QCOMPARE(planRows.value(row), constTitles);
+            QCOMPARE(planRows.value(row + 1).section(QLatin1Char('|'), 0, 0).toInt(),
+                     planRows.value(row - 1).section(QLatin1Char('|'), 0, 0).toInt() + 1);
+        }
+        const QStringList jobRows = report.rows(QStringLiteral("Job_const"));
+        for (int row : jobBreaks)
+            QCOMPARE(jobRows.value(row), jobTitles);
+        QCOMPARE(planRows.count(constTitles), planBreaks.size() + 1);
+        QCOMPARE(jobRows.filter(QStringLiteral("|Влажная уборка|")).size(), 150);
+        QCOMPARE(jobRows.last(), QStringLiteral("Итого:|1500"));
+    }
+
+    // "Печать" of the head: the dialog's choices reach the form and the dispatcher (here a
+    // PDF without page breaks); a cancelled dialog prints nothing.
+    void printButton_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("PDF without page breaks") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    void printButton()
+    {
+        QFETCH(bool, cancelled);
+        TESTDB_EXEC(manyLines(150));
+        openedUrls.clear();
+        const QString file = program.filePath(QStringLiteral("Reports/Plan_2026-12-05_2.xml"));
+        QFile::remove(file);
+        PanelWorkPlan head(nullptr, QString(), true, QString());
+        head.show();
+        head.operateClearing(true);
+        head.cmbList->select(QStringLiteral("2"));
+        PrintDialogDriver driver({OptionSavePdf, OptionNoPageBreaks}, cancelled);
+        QTest::mouseClick(head.pbPrint, Qt::LeftButton);
+        QCOMPARE(driver.title, QStringLiteral("План работ"));
+        if (cancelled) {
+            QVERIFY(!QFileInfo::exists(file));
+            QVERIFY(openedUrls.isEmpty());
+            return;
+        }
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(xmlBreaks(file, QStringLiteral("WP")), QList<int>());
+        const QString pdf = program.filePath(QStringLiteral("Reports/Plan_2026-12-05_2.pdf"));
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("2 от 05.12.2026")));
+    }
+
+    void missingTemplate()
+    {
+        QFile::remove(program.filePath(QStringLiteral("Templates/WP.xml")));
+        MessageBoxAnswerer answerer;
+        QCOMPARE(printWorkPlan(QStringLiteral("1"), true), QString());
+        QCOMPARE(answerer.titles, QStringList{"Ошибка открытия файла"});
+        QCOMPARE(answerer.texts, QStringList{"Не найден файл шаблона"});
+    }
+
+    void numberThatIsNoFileNameStaysInReports()
+    {
+        QDir(program.filePath(QStringLiteral("Reports"))).removeRecursively();
+        TESTDB_EXEC(QStringLiteral("UPDATE zv_work_plans SET plan_number = '1/../x' WHERE plan_key = 1;"));
+        MessageBoxAnswerer answerer;
+        const QString file = printWorkPlan(QStringLiteral("1"), true);
+        QCOMPARE(answerer.texts, QStringList());
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(program.filePath(QStringLiteral("Reports"))).absoluteFilePath());
+        QVERIFY(QFileInfo(file).fileName().startsWith(QStringLiteral("Plan_2026-12-01_1_")));
+    }
+};
+
+QTEST_MAIN(TestWorkPlanPrint)
+#include "tst_db_workplanprint.moc"
