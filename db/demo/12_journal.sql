@@ -1,14 +1,15 @@
--- Demo rows of the order journal and the acts: street codes of the houses, the signatories
--- of the customer and the contractor, and requests and work orders of November and December
--- 2026 (keys from 1000, beside the work-order demo) with their status logs (one and two
--- executors, an open period, a suspension of more than a month) and plan and fact lines of
--- several call reasons, houses and expenditure items.
+-- Demo rows of the order journal and the acts: street codes of the houses, the third
+-- signatory of the customer (the others come with the organisations), and requests and
+-- work orders of November and December 2026 (keys from 1000, beside the work-order demo)
+-- with their status logs (one and two executors, an open period, a suspension of more
+-- than a month) and plan and fact lines of several call reasons, houses and expenditure
+-- items.
 UPDATE houses SET street_code = 101 WHERE house_code IN (1, 2);
 UPDATE houses SET street_code = 102 WHERE house_code = 3;
 UPDATE houses SET street_code = 103 WHERE house_code = 4;
 UPDATE houses SET street_code = 104 WHERE house_code = 5;
-UPDATE firms SET First_Post = 'Генеральный директор', First_Name = 'Кравцов А. М.', Second_Post = 'Главный бухгалтер', Second_Name = 'Лебедева И. С.', fourth_Post = 'Главный инженер', fourth_Name = 'Зайцев О. В.' WHERE firm_code = 1;
-UPDATE firms SET First_Post = 'Директор', First_Name = 'Белов С. Ю.', Second_Post = 'Главный бухгалтер', Second_Name = 'Соколова Е. Н.', fourth_Post = 'Мастер участка', fourth_Name = 'Григорьев П. А.' WHERE firm_code = 2;
+-- The third signatory of the customer, who signs the acts beside its first one.
+UPDATE firms SET fourth_Post = 'Начальник технического отдела', fourth_Name = 'Зайцев О. В.' WHERE firm_code = 1;
 INSERT INTO ZV_Orders (order_key, order_date, order_number, UK_code, ServiseFirm_code, house_code, object_info, entrance, level_num, enter_code, client, telefon, call_reason, priority, execute_date_start, execute_date_end, execute_time_start, execute_time_end, accepter_name, comment, plan_key, sum_fact, sum_plan, service_code, expenditure_code, order_time, email) VALUES (1000, '2026-11-05', '13', 1, 2, 1, '21', NULL, NULL, NULL, 'Орлова Нина Петровна', '+7 912 345-67-11', 5, 0, '2026-11-05', '2026-11-05', '10:00', '12:30', 'Смирнова О. В.', 'Течь с потолка в ванной после протечки сверху', NULL, 1650.40, 1600.00, 5, 1, '09:10', NULL);
 INSERT INTO ZV_Orders (order_key, order_date, order_number, UK_code, ServiseFirm_code, house_code, object_info, entrance, level_num, enter_code, client, telefon, call_reason, priority, execute_date_start, execute_date_end, execute_time_start, execute_time_end, accepter_name, comment, plan_key, sum_fact, sum_plan, service_code, expenditure_code, order_time, email) VALUES (1001, '2026-11-12', '14', 1, 2, 3, '42', NULL, NULL, NULL, 'Кузнецов Игорь Павлович', '+7 912 345-67-02', 9, 1, '2026-11-12', '2026-11-13', '09:00', '16:00', 'Смирнова О. В.', 'Холодные радиаторы в двух комнатах', NULL, 980.00, 980.00, 5, 1, '08:20', NULL);
 INSERT INTO ZV_Orders (order_key, order_date, order_number, UK_code, ServiseFirm_code, house_code, object_info, entrance, level_num, enter_code, client, telefon, call_reason, priority, execute_date_start, execute_date_end, execute_time_start, execute_time_end, accepter_name, comment, plan_key, sum_fact, sum_plan, service_code, expenditure_code, order_time, email) VALUES (1002, '2026-11-20', '15', 1, 2, 4, NULL, NULL, NULL, NULL, 'Совет дома, Иванова Т. Н.', '+7 912 345-67-03', 15, 0, '2026-11-21', NULL, '08:00', NULL, 'Смирнова О. В.', 'Протечка кровли над 5-м этажом второго подъезда', NULL, 8698.65, 8500.00, 5, 2, '14:00', NULL);

@@ -56,7 +56,8 @@ private slots:
         const QString text = ReportTest::readXml(file).toString();
         QVERIFY(text.contains(QStringLiteral("АКТ ВЫПОЛНЕННЫХ РАБОТ (текущий ремонт)")));
         QVERIFY(text.contains(QStringLiteral("Генеральный директор ООО «УК Жилищный стандарт»")));
-        QVERIFY(text.contains(QStringLiteral("Белов С. Ю.")));
+        QVERIFY(text.contains(QStringLiteral("Сидоров Павел Николаевич")));
+        QVERIFY(text.contains(QStringLiteral("Начальник технического отдела ООО «УК Жилищный стандарт»")));
         QVERIFY(text.contains(QStringLiteral("Итого по дому: пр. Мира д. 27")));
     }
 };
