@@ -120,6 +120,12 @@ void OrderCriteriaPanel::resetPeriodsAndJob()
     pnlJobs->setKey(QString());
 }
 
+void OrderCriteriaPanel::operateLoading()
+{
+    if (fineFields())
+        loadSummary();
+}
+
 void OrderCriteriaPanel::SetFocusFromMain()
 {
     static_cast<QWidget *>(pnlStartPeriod->edYear)->setFocus(Qt::OtherFocusReason);

@@ -54,6 +54,8 @@ public:
     virtual QList<QPushButton *> outputButtons() const;
 
 public slots:
+    // Loads when the required inputs are filled; "Ok" stays enabled meanwhile.
+    void operateLoading() override;
     void SetFocusFromMain();
     void pbContextSearchAddress_clicked();
     void ContextAddress(QString AddressKey);

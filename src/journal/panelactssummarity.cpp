@@ -6,7 +6,6 @@
 #include "database.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
-#include "guifunctions.h"
 #include "keyfilter.h"
 #include "ordercriteria.h"
 #include "panelhierarchy.h"
@@ -154,26 +153,9 @@ QList<QPushButton *> PanelActsSummarity::outputButtons() const
     return {pbPrint, pbGoToExcel};
 }
 
-void PanelActsSummarity::clearFields()
-{
-    QSummarityPanel::clearFields();
-}
-
-bool PanelActsSummarity::fineFields()
-{
-    return checkNecessaryFields(this);
-}
-
-void PanelActsSummarity::operateLoading()
-{
-    if (fineFields())
-        loadSummary();
-}
-
 void PanelActsSummarity::operateClearing(bool changeFocus)
 {
     clearFields();
-    emptyTable();
     resetPeriodsAndJob();
     chbCollapseReasons->setChecked(true);
     if (changeFocus)

@@ -23,8 +23,6 @@ public:
     QPushButton *pbGoToExcel = nullptr;
 
     void createWidgets() override;
-    void clearFields() override;
-    bool fineFields() override;
     void loadSummary() override;
     QList<QPushButton *> outputButtons() const override;
 
@@ -36,7 +34,6 @@ public:
     QString summaryQuery() const;
 
 public slots:
-    void operateLoading() override;
     void operateClearing(bool changeFocus = true) override;
     void getData(QSqlQuery qry) override;
     void insertCurrentRow() override;
