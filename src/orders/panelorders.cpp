@@ -1,9 +1,13 @@
 #include "panelorders.h"
 
 #include "orderinfokey.h"
+#include "panelhierarchy.h"
 #include "panelorderhead.h"
+#include "panelorderlines.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
 #include "worktabs.h"
 
 #include <QGridLayout>
@@ -36,12 +40,11 @@ PanelOrders::PanelOrders(QWidget *parent, QString infoKey)
     headPage->setWidgetResizable(true);
     headPage->setWidget(head);
     tabs->addTab(headPage, tr("Шапка"));
-    // The jobs of the order take this page.
-    lines = new QWidget(this);
-    lines->setObjectName(QStringLiteral("lines"));
+    lines = new PanelOrderLines(this, QString(), false, head->orderKey, head->orderDateText());
     tabs->addTab(lines, tr("Состав"));
 
     connect(head, SIGNAL(OrderKeyChanged(QString,bool)), this, SLOT(ChangePlanOrderKey(QString,bool)));
+    connect(lines, SIGNAL(updateSum(QString,QString)), this, SLOT(FromUpdateSum(QString,QString)));
     connect(tabs, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
 }
 
@@ -71,11 +74,18 @@ void PanelOrders::ChangeOrderKeyFromMain(QString InfoKey)
     head->planKey = planKey;
     head->orderKey = orderKey;
     head->initFromPlan();
+    lines->orderKey = head->cmbList->currentCode();
+    lines->orderDate = head->orderDateText();
+    lines->populate();
     enableLinesForChosenOrder();
 }
 
 void PanelOrders::ChangePlanOrderKey(QString OrderKey, bool NeedFocusChange)
 {
+    lines->orderKey = OrderKey;
+    lines->orderDate = head->orderDateText();
+    if (!OrderKey.isEmpty())
+        lines->populate();
     tabs->setTabEnabled(linesTab, !OrderKey.isEmpty());
     if (NeedFocusChange)
         GoToLines();
@@ -92,6 +102,8 @@ void PanelOrders::operateSelection()
 {
     if (tabs->currentIndex() == headTab)
         head->populate();
+    else
+        lines->populate();
 }
 
 void PanelOrders::operateClearing()
@@ -103,6 +115,8 @@ void PanelOrders::operateClearing(bool)
 {
     if (tabs->currentIndex() == headTab)
         head->operateClearing(false);
+    else
+        lines->operateClearing(false);
     enableLinesForChosenOrder();
 }
 
@@ -111,12 +125,16 @@ void PanelOrders::operateTabChanged()
     if (tabs->currentIndex() == headTab)
         head->edOrderDate->edDate->QWidget::setFocus(Qt::OtherFocusReason);
     else
-        lines->setFocus(Qt::OtherFocusReason);
+        lines->jobHierarchy->cmbName[0]->setFocus();
 }
 
-void PanelOrders::FromUpdateSum(QString, QString)
+void PanelOrders::FromUpdateSum(QString SumFact, QString SumPlan)
 {
     const QString code = head->cmbList->currentCode();
+    // The head's sum fields filter the list: they take the order's new sums first, or the
+    // order whose sums just changed would drop out of the list.
+    head->edSumFact->setText(SumFact);
+    head->edSumPlan->setText(SumPlan);
     head->populate1();
     head->cmbList->select(code);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 class PanelOrderHead;
+class PanelOrderLines;
 class QGridLayout;
 class QTabWidget;
 
@@ -23,7 +24,7 @@ public:
     QGridLayout *gridLayout = nullptr;
     QTabWidget *tabs = nullptr;
     PanelOrderHead *head = nullptr;
-    QWidget *lines = nullptr;      // "Состав": the jobs of the order
+    PanelOrderLines *lines = nullptr;  // "Состав": the jobs of the order
 
     QString updateQuery() override;
     QString insertQuery() override;

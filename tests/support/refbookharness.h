@@ -207,10 +207,12 @@ public:
     }
 
     // Rows of the list table, each the texts of its columns joined by "|".
-    QStringList list() const
+    QStringList list() const { return modelRows(panel->tblReference->model()); }
+
+    // Rows of any model, each the texts of its columns joined by "|".
+    static QStringList modelRows(const QAbstractItemModel *model)
     {
         QStringList result;
-        QAbstractItemModel *model = panel->tblReference->model();
         for (int row = 0; model && row < model->rowCount(); ++row) {
             QStringList cells;
             for (int column = 0; column < model->columnCount(); ++column)

@@ -1,0 +1,70 @@
+#include "decimalfields.h"
+
+#include "database.h"
+#include "decimaltext.h"
+#include "displaylayout.h"
+#include "qdoubleedit.h"
+
+#include <QVariant>
+
+namespace DecimalFields {
+
+namespace {
+
+// Room for a sign and a decimal separator beside the digits.
+int fittingLength(const QDoubleEdit *edit)
+{
+    return edit->digits() + 2;
+}
+
+// More decimals than any stored number of these tables carries.
+const int maxStoredDecimals = 30;
+
+} // namespace
+
+QDoubleEdit *makeField(QWidget *parent, const QString &name, int digits, int decimals)
+{
+    auto *edit = new QDoubleEdit(digits, decimals, parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(fittingLength(edit));
+    return edit;
+}
+
+void setPrecision(QDoubleEdit *edit, int digits, int decimals)
+{
+    edit->setPrecision(digits, decimals);
+    if (edit->maxLength() < fittingLength(edit))
+        edit->setMaxLength(fittingLength(edit));
+}
+
+void putValue(QDoubleEdit *edit, const QString &value)
+{
+    if (!value.isEmpty()) {
+        const int needed = roundNumber(value, edit->decimals()).size();
+        if (edit->maxLength() < needed)
+            edit->setMaxLength(needed);
+    }
+    edit->setText(value);
+}
+
+void putWithOwnDecimals(QDoubleEdit *edit, const QString &value)
+{
+    setPrecision(edit, 15, decimalPlaces(value));
+    putValue(edit, value);
+}
+
+QString storedNumber(const QVariant &value)
+{
+    const QString text = variantText(value);
+    if (text.isEmpty())
+        return text;
+    return formatDecimals(text, 0, maxStoredDecimals, false);
+}
+
+QString withComma(const QString &number)
+{
+    QString text = number;
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace DecimalFields

@@ -1,0 +1,389 @@
+// The form of the order lines: the job picker with its search, the payment source, the
+// captions and the plan and fact rows of values with their coefficient combos, the
+// embedded job lines, the list's columns, the keyboard and the reference books.
+#include "panelorderlines.h"
+
+#include "appglobals.h"
+#include "decimalfields.h"
+#include "decimaltext.h"
+#include "desktopwidth.h"
+#include "dlgcontextsearch.h"
+#include "dlgkoeff.h"
+#include "dlgpaymentsources.h"
+#include "displaylayout.h"
+#include "keyfilter.h"
+#include "panelcontextsearch.h"
+#include "panelhierarchy.h"
+#include "panelkoeff.h"
+#include "panelpaymentsources.h"
+#include "panelzvorderjoblines.h"
+#include "qdivider.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const int gridColumns = 14;
+
+// A desktop at most this wide gets the short captions.
+const int narrowDesktopWidth = 1199;
+
+bool narrowDesktop()
+{
+    return availableDesktopWidth() <= narrowDesktopWidth;
+}
+
+QString byDesktop(const QString &narrow, const QString &wide)
+{
+    return narrowDesktop() ? narrow : wide;
+}
+
+} // namespace
+
+PanelOrderLines::PanelOrderLines(QWidget *parent, QString infoKey, bool mode, QString orderKey, QString orderDate)
+    : QReferencePanel(parent, mode ? RowHeight | EmitSignals : RowHeight, infoKey)
+    , orderKey(orderKey)
+    , orderDate(orderDate)
+{
+    setObjectName(QStringLiteral("PanelOrderLines"));
+    createWidgets();
+    operateColumnsInfo();
+
+    connect(pbContextSearchJob, SIGNAL(clicked()), this, SLOT(pbContextSearchJob_clicked()));
+    connect(jobHierarchy, SIGNAL(HierarchyChanges(bool,QString)), this, SLOT(JobKeyChanged()));
+    connect(cmbSource, SIGNAL(selectFromList(QPopComboBoxWithRefDialog*,QString)), this,
+            SLOT(comboBox_select(QPopComboBoxWithRefDialog*,QString)));
+    const QList<QPair<QPopComboBoxWithRefDialog *, const char *>> koefSlots = {
+        {cmbKoefNormPlan, SLOT(koefNormPlanChanged())},
+        {cmbKoefNormFact, SLOT(koefNormFactChanged())},
+        {cmbKoefInsurancePlan, SLOT(koefInsurancePlanChanged())},
+        {cmbKoefInsuranceFact, SLOT(koefInsuranceFactChanged())},
+        {cmbKoefOtherPlan, SLOT(koefOtherPlanChanged())},
+        {cmbKoefOtherFact, SLOT(koefOtherFactChanged())}};
+    for (const auto &koef : koefSlots) {
+        connect(koef.first, SIGNAL(selectFromList(QPopComboBoxWithRefDialog*,QString)), this,
+                SLOT(comboBox_select(QPopComboBoxWithRefDialog*,QString)));
+        connect(koef.first->cmbComboBox, SIGNAL(currentIndexChanged(int)), this, koef.second);
+    }
+    connect(jobLines, SIGNAL(SumMaterialsChanged(QString,QString)), this, SLOT(RecalcFromMaterials(QString,QString)));
+    connectAll();
+
+    installFilterRecursive(this, this);
+    createActions();
+}
+
+PanelOrderLines::RowFields PanelOrderLines::rowFields(int plan) const
+{
+    if (plan == 0)
+        return {edVolumePlan,     edNormPlan,          edNormByPlan,     edTimePlan,           edPricePlan,
+                edInsurancePlan,  edOtherPlan,         edSumByVolumePlan, edCostMaterialsPlan, edSumFullPlan,
+                cmbKoefNormPlan,  cmbKoefInsurancePlan, cmbKoefOtherPlan};
+    return {edVolumeFact,     edNormFact,          edNormByFact,      edTimeFact,           edPriceFact,
+            edInsuranceFact,  edOtherFact,         edSumByVolumeFact, edCostMaterialsFact,  edSumFullFact,
+            cmbKoefNormFact,  cmbKoefInsuranceFact, cmbKoefOtherFact};
+}
+
+// ---- the form ------------------------------------------------------------------------------
+
+QLabel *PanelOrderLines::caption(const QString &text, bool bold)
+{
+    auto *label = new QLabel(text, this);
+    label->setAlignment(Qt::AlignCenter);
+    if (bold) {
+        QFont font = label->font();
+        font.setWeight(75);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QDoubleEdit *PanelOrderLines::decimalField(const QString &name, int digits, int decimals)
+{
+    return DecimalFields::makeField(this, name, digits, decimals);
+}
+
+QPopComboBoxWithRefDialog *PanelOrderLines::refCombo(const QString &name)
+{
+    // The composite keeps its class name as object name: the input functions know it by
+    // it. Its inner combo takes the name of the input.
+    auto *combo = new QPopComboBoxWithRefDialog(this);
+    combo->cmbComboBox->setObjectName(name);
+    combo->cmbComboBox->setMaxVisibleItems(10);
+    return combo;
+}
+
+QPopComboBoxWithRefDialog *PanelOrderLines::koefCombo(const QString &name)
+{
+    QPopComboBoxWithRefDialog *combo = refCombo(name);
+    // A coefficient reads alike on both databases ("1.2 (норма)", where PostgreSQL writes
+    // the scale of the column out: "1.200000 (норма)"), also after its book re-read it.
+    QPopStandardItemModel *items = combo->cmbComboBox->itemModel();
+    connect(items, &QPopStandardItemModel::rowPopulated, this, [this, items](int row, QSqlQuery) {
+        QStandardItem *item = items->item(row, 0);
+        if (!item)
+            return;
+        const QString text = item->text();
+        const QString value = getKoefValue(text);
+        item->setText(formatDecimals(value, 0, 6, false) + text.mid(value.size()));
+    });
+    combo->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: 55px; max-width: 55px; }"));
+    return combo;
+}
+
+void PanelOrderLines::createWidgets()
+{
+    const bool narrow = narrowDesktop();
+    gridLayout->removeWidget(lblName);
+    gridLayout->removeWidget(edName);
+    lblName->hide();
+    edName->hide();
+    for (int column = 0; column < gridColumns; ++column) {
+        const bool stretches = QList<int>{3, 4, 5, 6, 8, 10, 11, 12, 13}.contains(column);
+        gridLayout->setColumnStretch(column, stretches ? 1 : 0);
+    }
+
+    // Row 0: the list of the order's jobs.
+    lblList->setText(byDesktop(tr("Список\nработ\nнаряда"), tr("Список работ\nнаряд-заказа")));
+    lblList->setStyleSheet(QStringLiteral("QLabel {  min-width: 50px; max-width:150px; }"));
+    lblList->setMinimumWidth(145);
+    gridLayout->removeWidget(cmbList);
+    gridLayout->addWidget(cmbList, 0, 1, 1, gridColumns - 1);
+
+    // Row 1: the job.
+    lblJob = caption(tr("Работа"), true);
+    lblJob->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gridLayout->addWidget(lblJob, 1, 0);
+    jobHierarchy = new PanelHierarchy(this, 4, QStringLiteral("zv_jobs"), QStringLiteral("job_name"),
+                                      QStringLiteral("job_key"), QStringLiteral("hierarchy_key"));
+    jobHierarchy->setObjectName(QStringLiteral("jobHierarchy"));
+    gridLayout->addWidget(jobHierarchy, 1, 1, 1, gridColumns - 2);
+    pbContextSearchJob = new QPushButton(tr("Поиск"), this);
+    pbContextSearchJob->setObjectName(QStringLiteral("pbContextSearchJob"));
+    QFont bold = pbContextSearchJob->font();
+    bold.setWeight(75);
+    pbContextSearchJob->setFont(bold);
+    pbContextSearchJob->setStyleSheet(QStringLiteral("QPushButton {min-width: 70px; max-width: 70px; }"));
+    pbContextSearchJob->setAutoDefault(false);
+    pbContextSearchJob->setDefault(false);
+    pbContextSearchJob->setProperty("buttonNoClickByEnter", true);
+    gridLayout->addWidget(pbContextSearchJob, 1, gridColumns - 1, Qt::AlignRight);
+    setFocusProxy(pbContextSearchJob);
+
+    // Row 2: the payment source.
+    lblSource = caption(byDesktop(tr("Источник\nсредств\nоплаты"), tr("Источник средств\nоплаты")));
+    lblSource->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gridLayout->addWidget(lblSource, 2, 0);
+    cmbSource = refCombo(QStringLiteral("cmbSource"));
+    cmbSource->cmbComboBox->populate(
+        QStringLiteral("SELECT source_Name, source_key FROM %1zv_payment_sources ORDER BY source_Name")
+            .arg(tablePrefix));
+    gridLayout->addWidget(cmbSource, 2, 1, 1, gridColumns - 1);
+
+    // Rows 3 and 4: the column captions, with a rule under those of two columns.
+    gridLayout->addWidget(caption(tr("Объем")), 3, 1, 2, 1);
+    gridLayout->addWidget(caption(tr("Норма на единицу измерения,")), 3, 2, 1, 2);
+    gridLayout->addWidget(caption(tr("Расход\nна объем,")), 3, 4);
+    gridLayout->addWidget(caption(tr("Время,")), 3, 5);
+    gridLayout->addWidget(caption(tr("Стоимость\nединицы")), 3, 6);
+    gridLayout->addWidget(caption(tr("Страховые взносы,")), 3, 7, 1, 2);
+    gridLayout->addWidget(caption(tr("Прочие,")), 3, 9, 1, 2);
+    gridLayout->addWidget(caption(tr("Сумма\nна объем,")), 3, 11);
+    gridLayout->addWidget(caption(tr("Затраты на\nматериалы,")), 3, 12);
+    gridLayout->addWidget(caption(byDesktop(tr("Сумма\nработы,"), tr("Сумма работы,"))), 3, 13);
+    for (int column : {2, 7, 9})
+        gridLayout->addWidget(new QDivider(this), 4, column, 1, 2);
+
+    // Row 5: the units.
+    gridLayout->addWidget(caption(tr("Ед. измер.")), 5, 0);
+    lblMeasure = caption(QString());
+    lblMeasure->setObjectName(QStringLiteral("lblMeasure"));
+    if (narrow)
+        lblMeasure->setStyleSheet(QStringLiteral("QLabel {  min-width: 60px; max-width: 60px;}"));
+    gridLayout->addWidget(lblMeasure, 5, 1);
+    const QStringList units = {tr("коэф."), tr("чел.-час"), tr("чел.-час"), tr("час"), tr("руб/час"), tr("коэф."),
+                               tr("руб"),   tr("коэф."),    tr("руб"),      tr("руб"), tr("руб"),     tr("руб")};
+    for (int i = 0; i < units.size(); ++i)
+        gridLayout->addWidget(caption(units.at(i)), 5, i + 2);
+
+    // Rows 6 and 7: the plan and the fact row.
+    for (int plan : {0, 1}) {
+        const QString suffix = plan == 0 ? QStringLiteral("Plan") : QStringLiteral("Fact");
+        QDoubleEdit *volume = decimalField(QStringLiteral("edVolume") + suffix, 10, 4);
+        if (narrow)
+            volume->setStyleSheet(QStringLiteral("QDoubleEdit {  min-width: 60px; max-width: 60px;}"));
+        QPopComboBoxWithRefDialog *koefNorm = koefCombo(QStringLiteral("cmbKoefNorm") + suffix);
+        QDoubleEdit *norm = decimalField(QStringLiteral("edNorm") + suffix, 15, 7);
+        QDoubleEdit *normBy = decimalField(QStringLiteral("edNormBy") + suffix, 15, 7);
+        QDoubleEdit *time = decimalField(QStringLiteral("edTime") + suffix, 12, 6);
+        QDoubleEdit *price = decimalField(QStringLiteral("edPrice") + suffix, 15, 2);
+        QPopComboBoxWithRefDialog *koefInsurance = koefCombo(QStringLiteral("cmbKoefInsurance") + suffix);
+        QDoubleEdit *insurance = decimalField(QStringLiteral("edInsurance") + suffix, 17, 4);
+        QPopComboBoxWithRefDialog *koefOther = koefCombo(QStringLiteral("cmbKoefOther") + suffix);
+        QDoubleEdit *other = decimalField(QStringLiteral("edOther") + suffix, 17, 4);
+        QDoubleEdit *sumByVolume = decimalField(QStringLiteral("edSumByVolume") + suffix, 17, 4);
+        QDoubleEdit *costMaterials = decimalField(QStringLiteral("edCostMaterials") + suffix, 17, 4);
+        QDoubleEdit *sumFull = decimalField(QStringLiteral("edSumFull") + suffix, 17, 2);
+        for (QDoubleEdit *computed : {norm, normBy, insurance, other, sumFull})
+            computed->setEnabled(false);
+        const RowFields fields = {volume, norm,          normBy,  time,     price,         insurance, other,
+                                  sumByVolume, costMaterials, sumFull, koefNorm, koefInsurance, koefOther};
+        if (plan == 0) {
+            edVolumePlan = volume;
+            cmbKoefNormPlan = koefNorm;
+            edNormPlan = norm;
+            edNormByPlan = normBy;
+            edTimePlan = time;
+            edPricePlan = price;
+            cmbKoefInsurancePlan = koefInsurance;
+            edInsurancePlan = insurance;
+            cmbKoefOtherPlan = koefOther;
+            edOtherPlan = other;
+            edSumByVolumePlan = sumByVolume;
+            edCostMaterialsPlan = costMaterials;
+            edSumFullPlan = sumFull;
+        } else {
+            edVolumeFact = volume;
+            cmbKoefNormFact = koefNorm;
+            edNormFact = norm;
+            edNormByFact = normBy;
+            edTimeFact = time;
+            edPriceFact = price;
+            cmbKoefInsuranceFact = koefInsurance;
+            edInsuranceFact = insurance;
+            cmbKoefOtherFact = koefOther;
+            edOtherFact = other;
+            edSumByVolumeFact = sumByVolume;
+            edCostMaterialsFact = costMaterials;
+            edSumFullFact = sumFull;
+        }
+        arrangeRow(6 + plan, plan == 0 ? tr("План") : tr("Факт"), fields);
+    }
+
+    // Rows 8 and 9: the materials, machines and personnel of the job.
+    dvdJobLines = new QDivider(this, tr("Материалы; машины и механизмы; персонал"));
+    dvdJobLines->setObjectName(QStringLiteral("dvdJobLines"));
+    gridLayout->addWidget(dvdJobLines, 8, 0, 1, gridColumns);
+    jobLines = new PanelZvOrderJobLines(this, QString(), false);
+    jobLines->setEnabled(false);
+    gridLayout->addWidget(jobLines, 9, 0, 1, gridColumns);
+    gridLayout->setRowStretch(9, 1);
+    setTabOrder(jobLines, pbOk);
+}
+
+void PanelOrderLines::arrangeRow(int gridRow, const QString &title, const RowFields &fields)
+{
+    gridLayout->addWidget(caption(title), gridRow, 0);
+    const QList<QWidget *> inputs = {fields.volume,        fields.koefNorm,  fields.norm,         fields.normBy,
+                                     fields.time,          fields.price,     fields.koefInsurance, fields.insurance,
+                                     fields.koefOther,     fields.other,     fields.sumByVolume,  fields.costMaterials,
+                                     fields.sumFull};
+    for (int i = 0; i < inputs.size(); ++i)
+        gridLayout->addWidget(inputs.at(i), gridRow, i + 1);
+}
+
+void PanelOrderLines::operateColumnsInfo()
+{
+    tblReference->columnTitles = QStringList{tr("Наименование"),
+                                             tr(" Ключ работы"),
+                                             QStringLiteral("line_key (план)"),
+                                             QStringLiteral("line_key (факт)"),
+                                             tr(" Объем (план)"),
+                                             tr(" Сумма работы, руб (план)"),
+                                             tr(" Объем (факт)"),
+                                             tr(" Сумма работы, руб  (факт)"),
+                                             tr("Источник")};
+    tblReference->hiddenColumns = QList<int>{JobKeyColumn, PlanLineKeyColumn, FactLineKeyColumn};
+    tblReference->columnWidths = distributeColumnWidths({200, 20, 20, 20, 100, 100, 100, 100, 200}, {},
+                                                        {JobKeyColumn, PlanLineKeyColumn, FactLineKeyColumn},
+                                                        availableDesktopWidth(), 25);
+    tblReference->fillColumn = -1;
+    // Stored numbers are shown alike on both databases.
+    tblReference->setColumnsDecimals({VolumePlanColumn, VolumeFactColumn}, 0, 4, false);
+    tblReference->setColumnsDecimals({SumPlanColumn, SumFactColumn}, 2, 4, false);
+}
+
+// ---- keyboard, reference books, search ---------------------------------------------------
+
+bool PanelOrderLines::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (enterKeyFilter(watched, event)) {
+    case KeyNotHandled:
+        return QReferencePanel::eventFilter(watched, event);
+    case KeyClear:
+        operateClearing(true);
+        return true;
+    case KeyDelete:
+        operateDeletion();
+        return true;
+    default:
+        // Enter has already moved on; Alt+R and F11 do nothing here.
+        return true;
+    }
+}
+
+void PanelOrderLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
+{
+    QWidget *parent = QApplication::activeWindow();
+    QReferencePanel *bookPanel = nullptr;
+    QWidget *window = nullptr;
+    if (comboBox == cmbSource) {
+        auto *book = new DlgPaymentSources(parent, code, true);
+        bookPanel = book->panel;
+        window = book;
+    } else {
+        auto *book = new DlgKoeff(parent, code, true);
+        bookPanel = book->panel;
+        window = book;
+    }
+    connect(bookPanel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
+    window->show();
+}
+
+void PanelOrderLines::pbContextSearchJob_clicked()
+{
+    auto *search = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("zv_jobs"),
+                                        QStringLiteral("job_name"), QStringLiteral("job_key"), QString());
+    connect(search->panel, SIGNAL(ContextSearchClose(QString)), this, SLOT(ContextJob(QString)));
+    search->show();
+}
+
+void PanelOrderLines::ContextJob(QString JobKey)
+{
+    jobHierarchy->setKey(JobKey);
+    jobKey = jobHierarchy->currentKey();
+    JobKeyChanged();
+}
+
+// ---- the record protocol of the framework: the panel writes its rows itself -------------
+
+QString PanelOrderLines::updateQuery()
+{
+    return QString();
+}
+
+QString PanelOrderLines::insertQuery()
+{
+    return QString();
+}
+
+QString PanelOrderLines::selectQuery()
+{
+    return QString();
+}
+
+QString PanelOrderLines::deleteQuery()
+{
+    return QString();
+}
+
+void PanelOrderLines::fillFields(QSqlQuery)
+{
+}

@@ -1,0 +1,205 @@
+#pragma once
+// The jobs of one work order (tab "Состав" of the order dock). Every job is a pair of
+// rows of ZV_Order_Lines with the same order and job: the plan row (plan 0) and the fact
+// row (plan 1). The panel lists the order's jobs and edits one of them: the job picker,
+// the payment source, a line of values for each row, and under it the job's materials,
+// machines and personnel (PanelZvOrderJobLines). The values of each row follow one
+// another as the user types or picks a coefficient (labour norm, labour and time for the
+// volume, insurance and other costs of the hour price, sum for the volume, sum of the
+// job). Saving or deleting a job rewrites the order's plan and fact sums (updateSum).
+//
+// The form: panelorderlines.cpp; loading, saving, deleting and clearing:
+// panelorderlines_record.cpp; the recalculation: panelorderlines_recalc.cpp.
+#include "qreferencepanel.h"
+
+class PanelHierarchy;
+class PanelZvOrderJobLines;
+class QDivider;
+class QDoubleEdit;
+class QLabel;
+class QPopComboBoxWithRefDialog;
+class QPushButton;
+
+class PanelOrderLines : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelOrderLines(QWidget *parent, QString infoKey, bool mode, QString orderKey, QString orderDate);
+
+    // The order, as the dock hands it: its key and its date as the head shows it.
+    QString orderKey;
+    QString orderDate;       // "dd.MM.yyyy"
+    QString planLineKey;     // line_key of the job's plan and fact rows; empty for a new job
+    QString factLineKey;
+    QString planSourceKey;   // payment sources of the two loaded rows
+    QString factSourceKey;
+    QString jobKey;          // the job of the editor
+    QString laborNorm;       // its labour norm per unit, the base of both norm fields
+    int currentPlan = 0;     // the row a two-pass step works on: 0 plan, 1 fact
+    bool loading = false;    // a job is being loaded: the recalculation starts no cascade
+
+    // Columns of the list of jobs.
+    enum Column {
+        NameColumn,
+        JobKeyColumn,
+        PlanLineKeyColumn,
+        FactLineKeyColumn,
+        VolumePlanColumn,
+        SumPlanColumn,
+        VolumeFactColumn,
+        SumFactColumn,
+        SourceColumn
+    };
+
+    // The fields of one row of the editor (0 plan, 1 fact).
+    struct RowFields
+    {
+        QDoubleEdit *volume;
+        QDoubleEdit *norm;
+        QDoubleEdit *normBy;
+        QDoubleEdit *time;
+        QDoubleEdit *price;
+        QDoubleEdit *insurance;
+        QDoubleEdit *other;
+        QDoubleEdit *sumByVolume;
+        QDoubleEdit *costMaterials;
+        QDoubleEdit *sumFull;
+        QPopComboBoxWithRefDialog *koefNorm;
+        QPopComboBoxWithRefDialog *koefInsurance;
+        QPopComboBoxWithRefDialog *koefOther;
+    };
+    RowFields rowFields(int plan) const;
+
+    QLabel *lblJob = nullptr;
+    PanelHierarchy *jobHierarchy = nullptr;
+    QPushButton *pbContextSearchJob = nullptr;
+    QLabel *lblSource = nullptr;
+    QPopComboBoxWithRefDialog *cmbSource = nullptr;
+    QLabel *lblMeasure = nullptr;
+    QDoubleEdit *edVolumePlan = nullptr;
+    QDoubleEdit *edVolumeFact = nullptr;
+    QPopComboBoxWithRefDialog *cmbKoefNormPlan = nullptr;
+    QPopComboBoxWithRefDialog *cmbKoefNormFact = nullptr;
+    QDoubleEdit *edNormPlan = nullptr;
+    QDoubleEdit *edNormFact = nullptr;
+    QDoubleEdit *edNormByPlan = nullptr;
+    QDoubleEdit *edNormByFact = nullptr;
+    QDoubleEdit *edTimePlan = nullptr;
+    QDoubleEdit *edTimeFact = nullptr;
+    QDoubleEdit *edPricePlan = nullptr;
+    QDoubleEdit *edPriceFact = nullptr;
+    QPopComboBoxWithRefDialog *cmbKoefInsurancePlan = nullptr;
+    QPopComboBoxWithRefDialog *cmbKoefInsuranceFact = nullptr;
+    QDoubleEdit *edInsurancePlan = nullptr;
+    QDoubleEdit *edInsuranceFact = nullptr;
+    QPopComboBoxWithRefDialog *cmbKoefOtherPlan = nullptr;
+    QPopComboBoxWithRefDialog *cmbKoefOtherFact = nullptr;
+    QDoubleEdit *edOtherPlan = nullptr;
+    QDoubleEdit *edOtherFact = nullptr;
+    QDoubleEdit *edSumByVolumePlan = nullptr;
+    QDoubleEdit *edSumByVolumeFact = nullptr;
+    QDoubleEdit *edCostMaterialsPlan = nullptr;
+    QDoubleEdit *edCostMaterialsFact = nullptr;
+    QDoubleEdit *edSumFullPlan = nullptr;
+    QDoubleEdit *edSumFullFact = nullptr;
+    QDivider *dvdJobLines = nullptr;
+    PanelZvOrderJobLines *jobLines = nullptr;
+
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void fillFields(QSqlQuery query) override;
+    void beforeInsert() override;
+
+signals:
+    void updateSum(QString SumFact, QString SumPlan);
+
+public slots:
+    // Loading, saving, deleting, clearing.
+    void populate();
+    void operateSelection(int index) override;
+    void GetLine(bool Plan, QSqlQuery qry);
+    void JobKeyChanged();
+    void pbContextSearchJob_clicked();
+    void ContextJob(QString JobKey);
+    void populateComboBox() override;
+    void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
+    void operateSaving() override;
+    QString InsertLine(bool Plan);
+    QString UpdateLine(bool Plan, QString LineKey);
+    void operateDeletion() override;
+    void updateOrderSum();
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    void clearPlanFields(int plan);
+    void operateColumnsInfo();
+
+    // Recalculation.
+    void VolumePlanChanged();
+    void VolumeFactChanged();
+    void PricePlanChanged();
+    void PriceFactChanged();
+    void SumRecalcPlan();
+    void SumRecalcFact();
+    void SumFullRecalcPlan();
+    void SumFullRecalcFact();
+    void koefChanged(int KoefCode);
+    void koefNormPlanChanged();
+    void koefNormFactChanged();
+    void koefInsurancePlanChanged();
+    void koefInsuranceFactChanged();
+    void koefOtherPlanChanged();
+    void koefOtherFactChanged();
+    QString getKoefValue(QString KoefValueName);
+    void RecalcFromMaterials(QString sumPlan, QString sumFact);
+    void connectAll();
+    void disconnectAll();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The form.
+    void createWidgets();
+    QLabel *caption(const QString &text, bool bold = false);
+    QDoubleEdit *decimalField(const QString &name, int digits, int decimals);
+    QPopComboBoxWithRefDialog *refCombo(const QString &name);
+    QPopComboBoxWithRefDialog *koefCombo(const QString &name);
+    void arrangeRow(int gridRow, const QString &title, const RowFields &fields);
+
+    // Loading and saving.
+    void readRow(int plan, const QString &lineKey);
+    void handOverToJobLines(const QString &lineKey);
+    // The values a row's INSERT and UPDATE write after its key, order and job.
+    QStringList rowValues(bool plan) const;
+    // Writes both rows of the job and the order's sums in one transaction.
+    bool saveJobRows();
+    bool deleteJobRows();
+    // The order's totals of its plan and fact rows, written into the order (NULL for an
+    // order without jobs) inside the caller's transaction, and announced afterwards.
+    bool writeOrderSums(QString *sumPlan, QString *sumFact, QString *failure);
+    // Ends the transaction of a job's writes: with the writes done the order's sums are
+    // written and all committed (the sums kept in writtenSumPlan and writtenSumFact, for
+    // updateSum once the panel is done), else (or when the sums fail) all is rolled back
+    // and the failure told.
+    bool closeJobWrites(bool done, QString failure);
+    // Empties the editor (not the list); with `focus` the job picker gets the focus.
+    void clearEditorFields(bool focus);
+
+    // The recalculation of one row.
+    void volumeChanged(int plan);
+    void priceChanged(int plan);
+    void sumRecalc(int plan);
+    void sumFullRecalc(int plan);
+    // A value computed from the hour price of a row and the coefficient of a combo (or
+    // cleared without one), given the value's own decimals.
+    void showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPopComboBoxWithRefDialog *koef, int decimals);
+    void showNorm(QDoubleEdit *field, QPopComboBoxWithRefDialog *koef);
+
+    QString listedOrderKey;  // the order of the last list
+    QString lineKeysJob;     // the job whose rows planLineKey and factLineKey are
+    QString writtenSumPlan;  // the order's sums as the last job's writes left them
+    QString writtenSumFact;
+};

@@ -1,0 +1,234 @@
+// The recalculation that keeps each row of a job consistent: the labour norm under its
+// coefficient, the labour and time for the volume, insurance and other costs of the hour
+// price, the sum for the volume and the sum of the job. Every product is rounded twice,
+// first to 8 places and then to the value's own number of places. While a job is being
+// loaded (`loading`) each step computes its own fields and starts nothing further.
+#include "panelorderlines.h"
+
+#include "decimalfields.h"
+#include "decimaltext.h"
+#include "panelzvorderjoblines.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+
+#include <QLineEdit>
+
+using namespace DecimalFields;
+
+namespace {
+
+// The exact product to 8 places, then rounded to `decimals`.
+QString product(const QString &a, const QString &b, int decimals)
+{
+    return roundNumber(multiplyNumbers(a, b, 8), decimals);
+}
+
+bool hasKoef(const QPopComboBoxWithRefDialog *combo)
+{
+    return !combo->cmbComboBox->currentText().isEmpty();
+}
+
+} // namespace
+
+QString PanelOrderLines::getKoefValue(QString KoefValueName)
+{
+    const int nameStart = KoefValueName.indexOf(QLatin1String(" ("));
+    return nameStart < 0 ? KoefValueName : KoefValueName.left(nameStart);
+}
+
+void PanelOrderLines::showNorm(QDoubleEdit *field, QPopComboBoxWithRefDialog *koef)
+{
+    // Without a coefficient the job's labour norm is taken as it stands.
+    const QString value = hasKoef(koef) ? product(laborNorm, getKoefValue(koef->cmbComboBox->currentText()), 6)
+                                        : laborNorm;
+    putWithOwnDecimals(field, value);
+    koef->cmbComboBox->lineEdit()->setCursorPosition(0);
+}
+
+void PanelOrderLines::showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPopComboBoxWithRefDialog *koef,
+                                     int decimals)
+{
+    if (hasKoef(koef))
+        putWithOwnDecimals(field, product(price->dbText(), getKoefValue(koef->cmbComboBox->currentText()), decimals));
+    else
+        field->clear();
+    koef->cmbComboBox->lineEdit()->setCursorPosition(0);
+}
+
+void PanelOrderLines::koefChanged(int KoefCode)
+{
+    const auto chosen = [KoefCode](int code) { return KoefCode == code || KoefCode == 7; };
+    if (chosen(1))
+        showNorm(edNormPlan, cmbKoefNormPlan);
+    if (chosen(2))
+        showNorm(edNormFact, cmbKoefNormFact);
+    if (chosen(3))
+        showPriceShare(edInsurancePlan, edPricePlan, cmbKoefInsurancePlan, 4);
+    if (chosen(4))
+        showPriceShare(edInsuranceFact, edPriceFact, cmbKoefInsuranceFact, 6);
+    if (chosen(5))
+        showPriceShare(edOtherPlan, edPricePlan, cmbKoefOtherPlan, 6);
+    if (chosen(6))
+        showPriceShare(edOtherFact, edPriceFact, cmbKoefOtherFact, 6);
+    if (!loading) {
+        VolumeFactChanged();
+        VolumePlanChanged();
+    }
+}
+
+void PanelOrderLines::koefNormPlanChanged()
+{
+    koefChanged(1);
+}
+
+void PanelOrderLines::koefNormFactChanged()
+{
+    koefChanged(2);
+}
+
+void PanelOrderLines::koefInsurancePlanChanged()
+{
+    koefChanged(3);
+}
+
+void PanelOrderLines::koefInsuranceFactChanged()
+{
+    koefChanged(4);
+}
+
+void PanelOrderLines::koefOtherPlanChanged()
+{
+    koefChanged(5);
+}
+
+void PanelOrderLines::koefOtherFactChanged()
+{
+    koefChanged(6);
+}
+
+void PanelOrderLines::volumeChanged(int plan)
+{
+    const RowFields row = rowFields(plan);
+    if (!row.norm->text().isEmpty()) {
+        const QString labour = product(row.norm->dbText(), row.volume->dbText(), 6);
+        putWithOwnDecimals(row.normBy, labour);
+        if (!loading)
+            putValue(row.time, labour);
+    } else {
+        row.normBy->clear();
+        if (!loading)
+            row.time->clear();
+    }
+    // The job lines recommend consumptions for the volume as it now stands.
+    (plan == 0 ? jobLines->VolumePlan : jobLines->VolumeFact) = row.volume->dbText();
+    if (!row.price->text().isEmpty() && !loading)
+        priceChanged(plan);
+}
+
+void PanelOrderLines::priceChanged(int plan)
+{
+    const RowFields row = rowFields(plan);
+    showPriceShare(row.other, row.price, row.koefOther, 4);
+    showPriceShare(row.insurance, row.price, row.koefInsurance, 4);
+    if (!loading)
+        sumRecalc(plan);
+}
+
+void PanelOrderLines::sumRecalc(int plan)
+{
+    const RowFields row = rowFields(plan);
+    const QString hourCost = addNumbers(addNumbers(row.insurance->dbText(), row.other->dbText()), row.price->dbText());
+    putValue(row.sumByVolume, product(hourCost, row.time->dbText(), 4));
+    if (!loading)
+        sumFullRecalc(plan);
+}
+
+void PanelOrderLines::sumFullRecalc(int plan)
+{
+    const RowFields row = rowFields(plan);
+    putValue(row.sumFull, addNumbers(row.sumByVolume->dbText(), row.costMaterials->dbText()));
+}
+
+void PanelOrderLines::VolumePlanChanged()
+{
+    volumeChanged(0);
+}
+
+void PanelOrderLines::VolumeFactChanged()
+{
+    volumeChanged(1);
+}
+
+void PanelOrderLines::PricePlanChanged()
+{
+    priceChanged(0);
+}
+
+void PanelOrderLines::PriceFactChanged()
+{
+    priceChanged(1);
+}
+
+void PanelOrderLines::SumRecalcPlan()
+{
+    sumRecalc(0);
+}
+
+void PanelOrderLines::SumRecalcFact()
+{
+    sumRecalc(1);
+}
+
+void PanelOrderLines::SumFullRecalcPlan()
+{
+    sumFullRecalc(0);
+}
+
+void PanelOrderLines::SumFullRecalcFact()
+{
+    sumFullRecalc(1);
+}
+
+void PanelOrderLines::RecalcFromMaterials(QString sumPlan, QString sumFact)
+{
+    putValue(edCostMaterialsFact, sumFact);
+    putValue(edCostMaterialsPlan, sumPlan);
+    SumFullRecalcFact();
+    SumFullRecalcPlan();
+}
+
+namespace {
+
+// The field connections of the recalculation, by `editingFinished()`.
+struct FieldSlot
+{
+    QDoubleEdit *field;
+    const char *slot;
+};
+
+} // namespace
+
+void PanelOrderLines::connectAll()
+{
+    const QList<FieldSlot> connections = {
+        {edVolumePlan, SLOT(VolumePlanChanged())},   {edVolumeFact, SLOT(VolumeFactChanged())},
+        {edPricePlan, SLOT(PricePlanChanged())},     {edPriceFact, SLOT(PriceFactChanged())},
+        {edTimePlan, SLOT(SumRecalcPlan())},         {edInsurancePlan, SLOT(SumRecalcPlan())},
+        {edOtherPlan, SLOT(SumRecalcPlan())},        {edTimeFact, SLOT(SumRecalcFact())},
+        {edInsuranceFact, SLOT(SumRecalcFact())},    {edOtherFact, SLOT(SumRecalcFact())},
+        {edSumByVolumePlan, SLOT(SumFullRecalcPlan())}, {edCostMaterialsPlan, SLOT(SumFullRecalcPlan())},
+        {edSumByVolumeFact, SLOT(SumFullRecalcFact())}, {edCostMaterialsFact, SLOT(SumFullRecalcFact())}};
+    for (const FieldSlot &connection : connections)
+        connect(connection.field, SIGNAL(editingFinished()), this, connection.slot, Qt::UniqueConnection);
+}
+
+void PanelOrderLines::disconnectAll()
+{
+    for (int plan : {0, 1}) {
+        const RowFields row = rowFields(plan);
+        for (QDoubleEdit *field : {row.volume, row.price, row.time, row.insurance, row.other, row.sumByVolume,
+                                   row.costMaterials})
+            disconnect(field, SIGNAL(editingFinished()), this, nullptr);
+    }
+}

@@ -1,0 +1,537 @@
+// The order lines' records: the list of the order's jobs, loading a job's plan and fact
+// rows, choosing a job, the coefficient lists, saving and deleting a job with the order's
+// sums, and clearing the editor.
+#include "panelorderlines.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "dbconnection.h"
+#include "decimalfields.h"
+#include "maintransaction.h"
+#include "ordersqltexts.h"
+#include "panelhierarchy.h"
+#include "panelzvorderjoblines.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "sqlquerywithlog.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace DecimalFields;
+
+namespace {
+
+const char *const orderLinesTable = "ZV_Order_Lines";
+
+// Columns of a row after its key, order and job, in the order of rowValues().
+const QStringList valueColumns = {QStringLiteral("volume"),        QStringLiteral("norm"),
+                                  QStringLiteral("norm_by"),       QStringLiteral("price"),
+                                  QStringLiteral("insurance"),     QStringLiteral("other"),
+                                  QStringLiteral("sum_by_volume"), QStringLiteral("cost_materials"),
+                                  QStringLiteral("sum_full"),      QStringLiteral("source_key"),
+                                  QStringLiteral("temp_by")};
+
+QString planLiteral(bool plan)
+{
+    return sqlValue(plan ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+QString kindNumber(int plan)
+{
+    return QString::number(plan);
+}
+
+void showError(const QString &text)
+{
+    if (!text.isEmpty())
+        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text, QMessageBox::Ok);
+}
+
+} // namespace
+
+// ---- list -----------------------------------------------------------------------------------
+
+QString PanelOrderLines::listQuery()
+{
+    const QString side = QStringLiteral(
+        "SELECT job_name_full, line_key, OL.job_key, volume, sum_full, source_key, order_key FROM %2ZV_Order_Lines OL "
+        "JOIN %2zv_jobs ZVJ ON ZVJ.job_key = OL.job_key WHERE plan = %3 AND OL.order_key = %1");
+    return QStringLiteral("SELECT case when PlanTab.job_name_full IS NULL then FactTab.job_name_full else "
+                          "PlanTab.job_name_full end, case when PlanTab.job_key IS NULL then FactTab.job_key else "
+                          "PlanTab.job_key end, PlanTab.line_key, FactTab.line_key, PlanTab.volume, PlanTab.sum_full, "
+                          "FactTab.volume, FactTab.sum_full, PS.source_name FROM (%1) AS PlanTab JOIN (%2) AS FactTab "
+                          "ON PlanTab.order_key = FactTab.order_key AND PlanTab.job_key = FactTab.job_key LEFT JOIN "
+                          "%3zv_payment_sources PS ON PS.source_key = PlanTab.source_key ORDER BY 1")
+        .arg(side.arg(sqlValue(orderKey), tablePrefix, kindNumber(0)),
+             side.arg(sqlValue(orderKey), tablePrefix, kindNumber(1)), tablePrefix);
+}
+
+void PanelOrderLines::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Order_Lines").arg(tablePrefix));
+}
+
+void PanelOrderLines::populate()
+{
+    const bool otherOrder = orderKey != listedOrderKey;
+    listedOrderKey = orderKey;
+    populateList();
+    tblReference->clearSelection();
+    // A job shown for another order does not belong to this one.
+    if (otherOrder)
+        clearEditorFields(false);
+    else
+        populateComboBox();
+}
+
+// ---- loading a job --------------------------------------------------------------------------
+
+void PanelOrderLines::operateSelection(int index)
+{
+    disconnectAll();
+    loading = true;
+    if (index < 0) {
+        operateClearing(false);
+    } else {
+        tblReference->selectRow(index);
+        const QAbstractItemModel *model = tblReference->model();
+        jobKey = model->index(index, JobKeyColumn).data().toString();
+        jobHierarchy->setKey(jobKey);
+        planLineKey = model->index(index, PlanLineKeyColumn).data().toString();
+        factLineKey = model->index(index, FactLineKeyColumn).data().toString();
+        lineKeysJob = jobKey;
+        for (currentPlan = 0; currentPlan <= 1; ++currentPlan)
+            readRow(currentPlan, currentPlan == 0 ? planLineKey : factLineKey);
+        currentPlan = 1;
+
+        // One source for both rows: rows of different sources show none.
+        QString source = planSourceKey.isEmpty() ? factSourceKey : planSourceKey;
+        if (!planSourceKey.isEmpty() && !factSourceKey.isEmpty() && planSourceKey != factSourceKey)
+            source.clear();
+        cmbSource->cmbComboBox->select(source);
+
+        jobLines->setEnabled(!jobKey.isEmpty());
+        if (!jobKey.isEmpty()) {
+            handOverToJobLines(factLineKey);
+            jobLines->populate();
+        }
+    }
+    connectAll();
+    loading = false;
+}
+
+void PanelOrderLines::readRow(int plan, const QString &lineKey)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT volume, norm, norm_by, price, insurance, other, sum_by_volume, "
+                                   "cost_materials, sum_full, source_key, temp_by FROM %5ZV_Order_Lines WHERE "
+                                   "line_key = %1 AND order_key = %2 AND job_key = %3 AND plan = %4")
+                        .arg(sqlValue(lineKey), sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
+        // The fields keep what they held.
+        ::errorMessage(this, query);
+        return;
+    }
+    if (query.next())
+        GetLine(plan == 0, query);
+    else
+        clearPlanFields(plan);
+}
+
+void PanelOrderLines::GetLine(bool Plan, QSqlQuery qry)
+{
+    const RowFields row = rowFields(Plan ? 0 : 1);
+    putValue(row.volume, variantText(qry.value(0)));
+    putWithOwnDecimals(row.norm, storedNumber(qry.value(1)));
+    putWithOwnDecimals(row.normBy, storedNumber(qry.value(2)));
+    putValue(row.price, variantText(qry.value(3)));
+    putWithOwnDecimals(row.insurance, storedNumber(qry.value(4)));
+    putWithOwnDecimals(row.other, storedNumber(qry.value(5)));
+    putValue(row.sumByVolume, variantText(qry.value(6)));
+    putValue(row.costMaterials, variantText(qry.value(7)));
+    putValue(row.sumFull, variantText(qry.value(8)));
+    (Plan ? planSourceKey : factSourceKey) = variantText(qry.value(9));
+    putValue(row.time, variantText(qry.value(10)));
+    loading = true;
+    JobKeyChanged();
+}
+
+void PanelOrderLines::handOverToJobLines(const QString &lineKey)
+{
+    jobLines->JobKey = jobKey;
+    jobLines->LineKey = lineKey;
+    jobLines->OrderKey = orderKey;
+    jobLines->VolumePlan = edVolumePlan->dbText();
+    jobLines->VolumeFact = edVolumeFact->dbText();
+}
+
+// ---- choosing a job -------------------------------------------------------------------------
+
+void PanelOrderLines::JobKeyChanged()
+{
+    jobKey = jobHierarchy->currentKey();
+    // The rows of another job are not this job's: its own are found again when it is saved.
+    if (!loading && jobKey != lineKeysJob) {
+        planLineKey.clear();
+        factLineKey.clear();
+        lineKeysJob = jobKey;
+    }
+    populateComboBox();
+    handOverToJobLines(factLineKey);
+    jobLines->setEnabled(!jobKey.isEmpty());
+    jobLines->populate();
+    if (jobKey.isEmpty()) {
+        laborNorm.clear();
+        lblMeasure->clear();
+        lblMeasure->setToolTip(QString());
+        return;
+    }
+    const QString measure = selectText(QStringLiteral("SELECT measure_name FROM %2zv_jobs ZJ LEFT JOIN "
+                                                      "%2zv_measures ZM ON ZM.measure_key = ZJ.measure_key WHERE "
+                                                      "ZJ.job_key = %1")
+                                           .arg(sqlValue(jobKey), tablePrefix));
+    lblMeasure->setText(measure);
+    lblMeasure->setToolTip(measure);
+    laborNorm = storedNumber(
+        selectValue(QStringLiteral("SELECT labor_norm FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(jobKey), tablePrefix)));
+    if (!laborNorm.isEmpty()) {
+        koefChanged(2);
+        koefChanged(1);
+    } else {
+        edNormFact->clear();
+        edNormPlan->clear();
+    }
+}
+
+void PanelOrderLines::populateComboBox()
+{
+    // The coefficients valid at the order date (the date in the database's own form), or
+    // those without an end when the order has no date.
+    const QDate date = QDate::fromString(orderDate, QStringLiteral("dd.MM.yyyy"));
+    const QString items = QStringLiteral("SELECT koef_value || ' (' || koef_name_short || ')', koef_key FROM %1zv_koeff ")
+                              .arg(tablePrefix);
+    QString base = items + QStringLiteral("WHERE (zv_koeff.end_date IS NULL)");
+    if (date.isValid()) {
+        const QString day = DbDialect::dateLiteral(date);
+        base = items + QStringLiteral("WHERE (zv_koeff.start_date <= %1) AND (zv_koeff.end_date IS NULL OR "
+                                      "zv_koeff.end_date > %1)")
+                           .arg(day);
+    }
+    const QString order = QStringLiteral(" ORDER BY 1");
+
+    // The job's own fact coefficient is offered also outside its validity.
+    const QString jobKoef = selectText(QStringLiteral("SELECT koeff_vyp FROM %2zv_jobs WHERE job_key = %1")
+                                           .arg(sqlValue(jobHierarchy->currentKey()), tablePrefix));
+    QString normList = base;
+    if (!jobKoef.isEmpty())
+        normList += QStringLiteral(" AND NOT(koef_key = %1) UNION ALL %2WHERE koef_key = %1").arg(sqlValue(jobKoef), items);
+    for (QPopComboBoxWithRefDialog *combo : {cmbKoefNormPlan, cmbKoefNormFact}) {
+        combo->cmbComboBox->populate(normList + order);
+        combo->cmbComboBox->select(jobKoef);
+        combo->cmbComboBox->lineEdit()->setCursorPosition(0);
+    }
+
+    const QString other = QStringLiteral(" AND lower(koef_name_short) LIKE '%проч%'");
+    const QString otherFact = QStringLiteral(" AND lower(koef_name_short) LIKE '%проч%вып%'");
+    const QString insurance = QStringLiteral(" AND lower(koef_name_short) LIKE '%страх%'");
+    const QString insuranceFact = QStringLiteral(" AND lower(koef_name_short) LIKE '%страх%вып%'");
+    const QList<QPair<QPopComboBoxWithRefDialog *, QString>> lists = {
+        {cmbKoefOtherPlan, other + QStringLiteral(" AND NOT (lower(koef_name_short) LIKE '%проч%вып%')")},
+        {cmbKoefOtherFact, otherFact},
+        {cmbKoefInsurancePlan, insurance + QStringLiteral(" AND NOT (lower(koef_name_short) LIKE '%страх%вып%')")},
+        {cmbKoefInsuranceFact, insuranceFact}};
+    for (const auto &list : lists) {
+        list.first->cmbComboBox->populate(base + list.second + order);
+        list.first->cmbComboBox->selectSingle();
+        list.first->cmbComboBox->lineEdit()->setCursorPosition(0);
+    }
+    koefChanged(7);
+}
+
+// ---- saving ---------------------------------------------------------------------------------
+
+QStringList PanelOrderLines::rowValues(bool plan) const
+{
+    const RowFields row = rowFields(plan ? 0 : 1);
+    return OrderSqlTexts::literals({row.volume->dbText(), row.norm->dbText(), row.normBy->dbText(),
+                                    row.price->dbText(), row.insurance->dbText(), row.other->dbText(),
+                                    row.sumByVolume->dbText(), row.costMaterials->dbText(), row.sumFull->dbText(),
+                                    cmbSource->cmbComboBox->currentCode(), row.time->dbText()});
+}
+
+QString PanelOrderLines::InsertLine(bool Plan)
+{
+    beforeInsert();
+    (Plan ? planLineKey : factLineKey) = recordCode;
+    return OrderSqlTexts::insertStatement(
+        QLatin1String(orderLinesTable),
+        QStringList{QStringLiteral("plan"), QStringLiteral("line_key"), QStringLiteral("order_key"),
+                    QStringLiteral("job_key")}
+            + valueColumns,
+        QStringList{planLiteral(Plan), sqlValue(recordCode), sqlValue(orderKey), sqlValue(jobKey)} + rowValues(Plan));
+}
+
+QString PanelOrderLines::UpdateLine(bool Plan, QString LineKey)
+{
+    return OrderSqlTexts::updateStatement(
+        QLatin1String(orderLinesTable), QStringList{QStringLiteral("plan")} + valueColumns,
+        QStringList{planLiteral(Plan)} + rowValues(Plan),
+        QStringLiteral("line_key = %1 AND order_key = %2 AND job_key = %3")
+            .arg(sqlValue(LineKey), sqlValue(orderKey), sqlValue(jobKey)));
+}
+
+void PanelOrderLines::operateSaving()
+{
+    pbOk->setEnabled(false);
+    const bool checked = fineFields();
+    if (checked && jobHierarchy->cmbName[0]->currentCode().isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбрана работа!"), QMessageBox::Ok);
+        jobHierarchy->cmbName[0]->setFocus();
+    } else if (checked && orderKey.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран наряд-заказ!"), QMessageBox::Ok);
+    } else if (checked) {
+        jobKey = jobHierarchy->currentKey();
+        if (saveJobRows()) {
+            lineKeysJob = jobKey;
+            const QString savedJob = jobKey;
+            // A materials line typed before the job was saved goes under its fact row.
+            handOverToJobLines(factLineKey);
+            if (!jobLines->AllFieldsInLineIsEmpty())
+                jobLines->operateSaving();
+            emit updateSum(writtenSumFact, writtenSumPlan);
+            populate();
+            cmbList->select(savedJob);
+            if (flags & EmitSignals)
+                emit saved();
+        }
+    }
+    pbOk->setEnabled(true);
+}
+
+bool PanelOrderLines::saveJobRows()
+{
+    const QString formerPlanKey = planLineKey;
+    const QString formerFactKey = factLineKey;
+    if (!MainTransaction::begin(this))
+        return false;
+    QString failure;
+    bool done = true;
+    for (int plan = 0; done && plan <= 1; ++plan) {
+        currentPlan = plan;
+        QSqlQuery lookup(mainDatabase);
+        if (!lookup.exec(QStringLiteral("SELECT line_key FROM %4ZV_Order_Lines WHERE order_key = %1 AND job_key = %2 "
+                                        "AND plan = %3")
+                             .arg(sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
+            failure = lookup.lastError().text();
+            done = false;
+            break;
+        }
+        QSqlQueryWithLog write(mainDatabase);
+        if (lookup.next()) {
+            const QString key = variantText(lookup.value(0));
+            (plan == 0 ? planLineKey : factLineKey) = key;
+            if (!write.exec(UpdateLine(plan == 0, key))) {
+                failure = write.lastError().text();
+                done = false;
+            } else if (write.numRowsAffected() == 0) {
+                failure = tr("Работа не сохранена: её строку удалил другой пользователь. Обновите список.");
+                done = false;
+            }
+        } else {
+            const QString statement = InsertLine(plan == 0);
+            // A key that could not be made has been reported already.
+            if (recordCode.isEmpty()) {
+                done = false;
+            } else if (!write.exec(statement)) {
+                failure = write.lastError().text();
+                done = false;
+            }
+        }
+    }
+    if (closeJobWrites(done, failure))
+        return true;
+    planLineKey = formerPlanKey;
+    factLineKey = formerFactKey;
+    return false;
+}
+
+bool PanelOrderLines::closeJobWrites(bool done, QString failure)
+{
+    QString sumPlan;
+    QString sumFact;
+    if (done)
+        done = writeOrderSums(&sumPlan, &sumFact, &failure);
+    if (!done) {
+        MainTransaction::rollback(this);
+        showError(failure);
+        return false;
+    }
+    if (!MainTransaction::commit(this))
+        return false;
+    writtenSumPlan = sumPlan;
+    writtenSumFact = sumFact;
+    return true;
+}
+
+bool PanelOrderLines::writeOrderSums(QString *sumPlan, QString *sumFact, QString *failure)
+{
+    QSqlQuery totals(mainDatabase);
+    if (!totals.exec(QStringLiteral("SELECT sum(case when zv_order_lines.plan = 0 then zv_order_lines.sum_full else 0 "
+                                    "end), sum(case when zv_order_lines.plan = 1 then zv_order_lines.sum_full else 0 "
+                                    "end) FROM %2zv_order_lines WHERE zv_order_lines.order_key = %1")
+                         .arg(sqlValue(orderKey), tablePrefix))) {
+        *failure = totals.lastError().text();
+        return false;
+    }
+    // An order without jobs has no sums, as a new order.
+    const bool summed = totals.next();
+    *sumPlan = summed ? variantText(totals.value(0)) : QString();
+    *sumFact = summed ? variantText(totals.value(1)) : QString();
+    QSqlQueryWithLog update(mainDatabase);
+    if (!update.exec(OrderSqlTexts::updateStatement(QStringLiteral("ZV_Orders"),
+                                                    {QStringLiteral("sum_plan"), QStringLiteral("sum_fact")},
+                                                    OrderSqlTexts::literals({*sumPlan, *sumFact}),
+                                                    QStringLiteral("order_key = ") + sqlValue(orderKey)))) {
+        *failure = update.lastError().text();
+        return false;
+    }
+    if (update.numRowsAffected() == 0) {
+        *failure = tr("Суммы наряд-заказа не записаны: его удалил другой пользователь. Обновите список.");
+        return false;
+    }
+    return true;
+}
+
+void PanelOrderLines::updateOrderSum()
+{
+    writtenSumPlan.clear();
+    writtenSumFact.clear();
+    // The sums are announced also when they could not be written.
+    if (MainTransaction::begin(this))
+        closeJobWrites(true, QString());
+    emit updateSum(writtenSumFact, writtenSumPlan);
+}
+
+// ---- deleting -------------------------------------------------------------------------------
+
+void PanelOrderLines::operateDeletion()
+{
+    // The job of the list's current row; with none there is nothing to delete.
+    const int row = cmbList->currentIndex();
+    const bool listedJob = row >= 0;
+    if (listedJob) {
+        const QAbstractItemModel *model = tblReference->model();
+        planLineKey = model->index(row, PlanLineKeyColumn).data().toString();
+        factLineKey = model->index(row, FactLineKeyColumn).data().toString();
+        jobKey = model->index(row, JobKeyColumn).data().toString();
+        lineKeysJob = jobKey;
+    }
+    if (QMessageBox::question(this, tr("Удаление работы из наряд-заказа"), tr("Удалить работу из наряд-заказа?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        != QMessageBox::Yes) {
+        updateOrderSum();
+        return;
+    }
+    // A failed deletion keeps the editor as it was.
+    if (listedJob && !deleteJobRows())
+        return;
+    clearEditorFields(true);
+    populate();
+    if (listedJob)
+        emit updateSum(writtenSumFact, writtenSumPlan);
+    else
+        updateOrderSum();
+    if (listedJob && (flags & EmitSignals))
+        emit deleted();
+}
+
+bool PanelOrderLines::deleteJobRows()
+{
+    if (!MainTransaction::begin(this))
+        return false;
+    QString failure;
+    bool done = true;
+    QSqlQueryWithLog statement(mainDatabase);
+    // The materials of the job hang on its fact row.
+    if (!statement.exec(QStringLiteral("DELETE FROM %2ZV_Order_Job_Lines WHERE line_key = %1")
+                            .arg(sqlValue(factLineKey), tablePrefix))) {
+        failure = statement.lastError().text();
+        done = false;
+    }
+    for (int plan = 0; done && plan <= 1; ++plan) {
+        currentPlan = plan;
+        if (!statement.exec(QStringLiteral("DELETE FROM %5ZV_Order_Lines WHERE line_key = %1 AND order_key = %2 AND "
+                                           "job_key = %3 AND plan = %4")
+                                .arg(sqlValue(plan == 0 ? planLineKey : factLineKey), sqlValue(orderKey),
+                                     sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
+            failure = statement.lastError().text();
+            done = false;
+        } else if (statement.numRowsAffected() == 0) {
+            failure = tr("Работа не удалена: её уже удалил другой пользователь. Обновите список.");
+            done = false;
+        }
+    }
+    return closeJobWrites(done, failure);
+}
+
+// ---- clearing -------------------------------------------------------------------------------
+
+void PanelOrderLines::operateClearing(bool)
+{
+    // A first Esc leaves the materials line only.
+    if (!jobLines->cmbElementKey->currentCode().isEmpty()) {
+        jobLines->operateClearing(false);
+        return;
+    }
+    clearEditorFields(true);
+}
+
+void PanelOrderLines::operateClearing()
+{
+    operateClearing(false);
+}
+
+void PanelOrderLines::clearEditorFields(bool focus)
+{
+    tblReference->clearSelection();
+    {
+        // No row: nothing to load.
+        const QSignalBlocker blocker(cmbList);
+        cmbList->setCurrentIndex(-1);
+    }
+    clearPlanFields(0);
+    clearPlanFields(1);
+    jobHierarchy->setKey(QString());
+    jobKey.clear();
+    lblMeasure->clear();
+    lblMeasure->setToolTip(QString());
+    laborNorm.clear();
+    loading = false;
+    if (!orderKey.isEmpty())
+        populateComboBox();
+    factLineKey.clear();
+    planLineKey.clear();
+    lineKeysJob.clear();
+    jobLines->operateClearing(true);
+    jobLines->setEnabled(false);
+    if (focus)
+        jobHierarchy->cmbName[0]->setFocus();
+}
+
+void PanelOrderLines::clearPlanFields(int plan)
+{
+    cmbSource->cmbComboBox->setCurrentIndex(-1);
+    const RowFields row = rowFields(plan);
+    for (QDoubleEdit *field : {row.volume, row.time, row.norm, row.normBy, row.price, row.insurance, row.other,
+                               row.sumByVolume, row.costMaterials, row.sumFull})
+        field->clear();
+    (plan == 0 ? planSourceKey : factSourceKey).clear();
+}

@@ -1,0 +1,474 @@
+#include "panelzvorderjoblines.h"
+
+#include "appglobals.h"
+#include "businesslookups.h"
+#include "database.h"
+#include "decimalfields.h"
+#include "decimaltext.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "ordersqltexts.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSqlQuery>
+
+using namespace DecimalFields;
+
+namespace {
+
+const int personnelType = 1053;
+const int professionType = 1052;
+const int elementTypesList = 74;
+const int unitsList = 50;
+const int editorColumns = 11;
+
+// Columns of the table after the key, in the order of the insert and update texts.
+const QStringList lineColumns = {QStringLiteral("line_key"),     QStringLiteral("element_key"),
+                                 QStringLiteral("norm"),         QStringLiteral("norm_by_plan"),
+                                 QStringLiteral("norm_by_fact"), QStringLiteral("measure_key"),
+                                 QStringLiteral("sum_plan"),     QStringLiteral("sum_fact"),
+                                 QStringLiteral("price_plan"),   QStringLiteral("price_fact"),
+                                 QStringLiteral("substantiation")};
+
+QPopComboBox *pickerOf(QWidget *parent, const QString &name, bool clearInvalidText)
+{
+    auto *combo = new QPopComboBox(parent, clearInvalidText);
+    combo->setObjectName(name);
+    combo->setMaxVisibleItems(10);
+    return combo;
+}
+
+// Recommended consumption: the norm times a volume, to 10 places and then to 7.
+QString consumption(const QString &norm, const QString &volume)
+{
+    return roundNumber(multiplyNumbers(norm, volume, 10), 7);
+}
+
+// A line's sum: quantity times price, to 10 places and then to 4; an empty operand
+// counts as 0.
+QString lineSum(const QString &quantity, const QString &price)
+{
+    return roundNumber(multiplyNumbers(quantity, price, 10), 4);
+}
+
+} // namespace
+
+PanelZvOrderJobLines::PanelZvOrderJobLines(QWidget *parent, QString code, bool notify)
+    : QReferencePanel(parent, notify ? RowHeight | EmitSignals : RowHeight, code)
+{
+    setObjectName(QStringLiteral("PanelZvOrderJobLines"));
+    deleteQuestion = tr("Удалить строку из описания работы?");
+    createWidgets();
+    createActions();
+}
+
+QLabel *PanelZvOrderJobLines::valueLabel(const QString &name)
+{
+    auto *label = new QLabel(this);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+void PanelZvOrderJobLines::createWidgets()
+{
+    // The list row and the name of the framework are not used: the panel is saved only
+    // through its owner.
+    for (QWidget *unused : {static_cast<QWidget *>(lblList), static_cast<QWidget *>(cmbList),
+                            static_cast<QWidget *>(lblName), static_cast<QWidget *>(edName)}) {
+        gridLayout->removeWidget(unused);
+        unused->hide();
+    }
+    mainVLayout->removeItem(pbOkLayout);
+    pbOk->hide();
+    for (int column = 0; column < editorColumns; ++column)
+        gridLayout->setColumnStretch(column, column == 1 ? 2 : 1);
+
+    QFont bold = font();
+    bold.setWeight(75);
+    lblTotal = new QLabel(tr("Общая стоимость материалов:"), this);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setFont(bold);
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gridLayout->addWidget(lblTotal, 1, 0, 1, 8);
+    lblSumPlanTotal = valueLabel(QStringLiteral("lblSumPlanTotal"));
+    gridLayout->addWidget(lblSumPlanTotal, 1, 8);
+    lblSumFactTotal = valueLabel(QStringLiteral("lblSumFactTotal"));
+    gridLayout->addWidget(lblSumFactTotal, 1, 9);
+
+    lblRecommended = new QLabel(tr("Рекомендованные значения:"), this);
+    lblRecommended->setObjectName(QStringLiteral("lblRecommended"));
+    lblRecommended->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gridLayout->addWidget(lblRecommended, 2, 0, 1, 4);
+    lblConsumptionPlanHint = valueLabel(QStringLiteral("lblConsumptionPlanHint"));
+    lblConsumptionFactHint = valueLabel(QStringLiteral("lblConsumptionFactHint"));
+    lblPricePlanHint = valueLabel(QStringLiteral("lblPricePlanHint"));
+    lblPriceFactHint = valueLabel(QStringLiteral("lblPriceFactHint"));
+    int hintColumn = 4;
+    for (QLabel *hint : {lblConsumptionPlanHint, lblConsumptionFactHint, lblPricePlanHint, lblPriceFactHint})
+        gridLayout->addWidget(hint, 2, hintColumn++);
+
+    cmbElementType = pickerOf(this, QStringLiteral("cmbElementType"), true);
+    cmbElementType->setProperty("necessary", tr("Выберите тип"));
+    cmbElementType->populate(QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %3Internal_Lists "
+                                            "WHERE Internal_List_Type_Key = %1 AND NOT(Internal_List_Key = %2) "
+                                            "ORDER BY 1")
+                                 .arg(QString::number(elementTypesList), QString::number(professionType),
+                                      tablePrefix));
+    cmbElementKey = pickerOf(this, QStringLiteral("cmbElementKey"), true);
+    cmbElementKey->setProperty("necessary", tr("Выберите элемент"));
+    edNorm = makeField(this, QStringLiteral("edNorm"), 15, 7);
+    edNorm->setEnabled(false);
+    cmbMeasure = pickerOf(this, QStringLiteral("cmbMeasure"), true);
+    cmbMeasure->populate(QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %2Internal_Lists "
+                                        "WHERE Internal_List_Type_Key = %1 ORDER BY 1")
+                             .arg(QString::number(unitsList), tablePrefix));
+    edConsumptionPlan = makeField(this, QStringLiteral("edConsumptionPlan"), 15, 7);
+    edConsumptionFact = makeField(this, QStringLiteral("edConsumptionFact"), 15, 7);
+    edElementPricePlan = makeField(this, QStringLiteral("edElementPricePlan"), 17, 4);
+    edElementPriceFact = makeField(this, QStringLiteral("edElementPriceFact"), 17, 4);
+    edSumPlan = makeField(this, QStringLiteral("edSumPlan"), 17, 4);
+    edSumFact = makeField(this, QStringLiteral("edSumFact"), 17, 4);
+    cmbSubstantiation = pickerOf(this, QStringLiteral("cmbSubstantiation"), false);
+    int column = 0;
+    for (QWidget *input : {static_cast<QWidget *>(cmbElementType), static_cast<QWidget *>(cmbElementKey),
+                           static_cast<QWidget *>(edNorm), static_cast<QWidget *>(cmbMeasure),
+                           static_cast<QWidget *>(edConsumptionPlan), static_cast<QWidget *>(edConsumptionFact),
+                           static_cast<QWidget *>(edElementPricePlan), static_cast<QWidget *>(edElementPriceFact),
+                           static_cast<QWidget *>(edSumPlan), static_cast<QWidget *>(edSumFact),
+                           static_cast<QWidget *>(cmbSubstantiation)})
+        gridLayout->addWidget(input, 3, column++);
+
+    tblReference->fillColumn = -1;
+    tblReference->hiddenColumns = QList<int>{KeyColumn, ElementKeyColumn};
+    // Stored numbers are shown alike on both databases: without the trailing zeros of
+    // their scale.
+    tblReference->setColumnsDecimals({NormColumn, NormByPlanColumn, NormByFactColumn, PricePlanColumn,
+                                      PriceFactColumn, SumPlanColumn, SumFactColumn},
+                                     0, 7, false);
+    QList<int> alignments;
+    for (int i = 0; i < ColumnCount; ++i) {
+        const bool number = i == NormColumn || (i >= NormByPlanColumn && i <= SumFactColumn);
+        alignments << int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    tblReference->setColumnAlignments(alignments);
+
+    connect(cmbElementKey, SIGNAL(currentIndexChanged(int)), this, SLOT(cmbElementKey_changed()));
+    connect(cmbElementType, SIGNAL(currentIndexChanged(int)), this, SLOT(populateComboBox()));
+    connect(tblReference, SIGNAL(columnsInfo()), this, SLOT(operateColumnsInfo()));
+    connect(edConsumptionPlan, SIGNAL(editingFinished()), this, SLOT(sum_recalc()));
+    connect(edConsumptionFact, SIGNAL(editingFinished()), this, SLOT(sum_recalc()));
+    connect(edElementPricePlan, SIGNAL(textEditingFinished()), this, SLOT(sum_recalc()));
+    connect(edElementPriceFact, SIGNAL(textEditingFinished()), this, SLOT(sum_recalc()));
+    operateColumnsInfo();
+}
+
+// ---- statements ---------------------------------------------------------------------------
+
+QString PanelZvOrderJobLines::listQuery()
+{
+    return QStringLiteral("SELECT IL2.Internal_List_Name, order_job_line_key, OJL.element_key, element_name, norm, "
+                          "IL.Internal_List_Name, norm_by_plan, norm_by_fact, price_plan, price_fact, sum_plan, "
+                          "sum_fact, substantiation FROM %2ZV_Order_Job_Lines OJL JOIN %2zv_job_ticket_elements JTE "
+                          "ON JTE.element_key = OJL.element_key LEFT JOIN %2internal_lists IL ON "
+                          "IL.internal_list_key = OJL.measure_key LEFT JOIN %2internal_lists IL2 ON "
+                          "IL2.internal_list_key = JTE.element_type WHERE OJL.line_key = %1 ORDER BY 1, 4")
+        .arg(sqlValue(LineKey), tablePrefix);
+}
+
+QString PanelZvOrderJobLines::selectQuery()
+{
+    return QStringLiteral("SELECT JL.element_key, norm, norm_by_plan, JL.measure_key, sum_plan, sum_fact, "
+                          "JTE.element_type, price_plan, price_fact, substantiation, norm_by_fact FROM "
+                          "%3ZV_Order_Job_Lines JL JOIN %3zv_job_ticket_elements JTE ON JTE.element_key = "
+                          "JL.element_key WHERE order_job_line_key = %1 AND JL.line_key = %2")
+        .arg(sqlValue(cmbList->currentCode()), sqlValue(LineKey), tablePrefix);
+}
+
+QString PanelZvOrderJobLines::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2ZV_Order_Job_Lines WHERE order_job_line_key = %1")
+        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelZvOrderJobLines::beforeInsert()
+{
+    recordCode = nextKeyValue(
+        QStringLiteral("SELECT MAX(order_job_line_key) FROM %1ZV_Order_Job_Lines").arg(tablePrefix));
+}
+
+namespace {
+
+// The editor row as the statements write it, after the line key.
+QStringList editorValues(const PanelZvOrderJobLines *panel)
+{
+    return OrderSqlTexts::literals(
+        {panel->LineKey, panel->cmbElementKey->currentCode(), panel->edNorm->dbText(),
+         panel->edConsumptionPlan->dbText(), panel->edConsumptionFact->dbText(), panel->cmbMeasure->currentCode(),
+         panel->edSumPlan->dbText(), panel->edSumFact->dbText(), panel->edElementPricePlan->dbText(),
+         panel->edElementPriceFact->dbText(), panel->cmbSubstantiation->currentText()});
+}
+
+} // namespace
+
+QString PanelZvOrderJobLines::updateQuery()
+{
+    return OrderSqlTexts::updateStatement(QStringLiteral("ZV_Order_Job_Lines"), lineColumns, editorValues(this),
+                                          QStringLiteral("order_job_line_key = ")
+                                              + sqlValue(cmbList->currentCode()));
+}
+
+QString PanelZvOrderJobLines::insertQuery()
+{
+    return OrderSqlTexts::insertStatement(QStringLiteral("ZV_Order_Job_Lines"),
+                                          QStringList{QStringLiteral("order_job_line_key")} + lineColumns,
+                                          QStringList{sqlValue(recordCode)} + editorValues(this));
+}
+
+// ---- element and substantiation lists ------------------------------------------------------
+
+void PanelZvOrderJobLines::populateComboBox()
+{
+    const QString type = cmbElementType->currentCode();
+    if (type.toInt() == personnelType) {
+        // The persons whose profession is one the job's resource lines name.
+        cmbElementKey->populate(
+            QStringLiteral("SELECT JTE1.element_name, JTE1.element_key FROM %3zv_job_ticket_elements JTE1 JOIN "
+                           "%3zv_job_ticket_elements JTE2 ON JTE2.element_key = JTE1.profession_key AND "
+                           "JTE2.element_key in (SELECT JTE.element_key FROM %3zv_job_lines JL JOIN "
+                           "%3zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key WHERE element_type = %1 "
+                           "AND job_key = %2) ORDER BY 1")
+                .arg(QString::number(professionType), sqlValue(JobKey), tablePrefix));
+    } else if (!type.isEmpty()) {
+        // The job's own elements of the type first, then every element of the type.
+        cmbElementKey->populate(
+            QStringLiteral("SELECT JTE.element_name, JTE.element_key, 0 FROM %3zv_job_lines JL JOIN "
+                           "%3zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key WHERE element_type = %1 "
+                           "AND job_key = %2 UNION ALL SELECT distinct JTE.element_name, JTE.element_key, 1 FROM "
+                           "%3zv_job_ticket_elements JTE WHERE element_type = %1 ORDER BY 3, 1")
+                .arg(sqlValue(type), sqlValue(JobKey), tablePrefix));
+    } else {
+        cmbElementKey->populate(QString());
+    }
+    cmbSubstantiation->populate(
+        QStringLiteral("SELECT distinct substantiation, 0, 2 FROM %1ZV_Order_Job_Lines WHERE substantiation IS NOT "
+                       "NULL UNION ALL SELECT job_number || ' // ' || job_name_full, job_key, 1 FROM %1zv_jobs "
+                       "ORDER BY 3, 2, 1")
+            .arg(tablePrefix));
+}
+
+// ---- element chosen ------------------------------------------------------------------------
+
+void PanelZvOrderJobLines::cmbElementKey_changed()
+{
+    const QString element = cmbElementKey->currentCode();
+    if (element.isEmpty())
+        return;
+    QSqlQuery norms(mainDatabase);
+    if (!norms.exec(QStringLiteral("SELECT norm, measure_key FROM %1zv_job_lines WHERE job_key = %2 AND "
+                                   "element_key = %3")
+                        .arg(tablePrefix, sqlValue(JobKey), sqlValue(element)))
+        || !norms.next())
+        return;
+    const QString norm = storedNumber(norms.value(0));
+    putWithOwnDecimals(edNorm, norm);
+    cmbMeasure->select(variantText(norms.value(1)));
+
+    lblConsumptionPlanHint->setText(withComma(consumption(norm, VolumePlan)));
+    lblConsumptionFactHint->setText(withComma(consumption(norm, VolumeFact)));
+    const QString orderDate = selectText(
+        QStringLiteral("SELECT order_date FROM %1zv_orders WHERE order_key = %2").arg(tablePrefix, sqlValue(OrderKey)));
+    const QString price = OrderKey.isEmpty() ? QString()
+                                             : elementPriceAtDate(element, orderDate, QStringLiteral("order"), OrderKey);
+    lblPricePlanHint->setText(withComma(price));
+    lblPriceFactHint->setText(withComma(price));
+    sum_recalc();
+}
+
+void PanelZvOrderJobLines::sum_recalc()
+{
+    putValue(edSumPlan, lineSum(edConsumptionPlan->dbText(), edElementPricePlan->dbText()));
+    putValue(edSumFact, lineSum(edConsumptionFact->dbText(), edElementPriceFact->dbText()));
+    get_sum_full(true);
+}
+
+// ---- totals --------------------------------------------------------------------------------
+
+QString PanelZvOrderJobLines::listTotal(int column) const
+{
+    QString total;
+    const QAbstractItemModel *model = tblReference->model();
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        total = addNumbers(total, model->index(row, column).data().toString());
+    return total;
+}
+
+QString PanelZvOrderJobLines::totalWithEditedLine(const QString &total, QDoubleEdit *sum, int column) const
+{
+    const QString edited = sum->dbText();
+    if (edited.isEmpty())
+        return total;
+    QString result = addNumbers(total, edited);
+    const int row = cmbList->currentIndex();
+    if (row >= 0 && !cmbList->currentCode().isEmpty())
+        result = subtractNumbers(result, tblReference->model()->index(row, column).data().toString());
+    return result;
+}
+
+void PanelZvOrderJobLines::showTotal(QLabel *label, const QString &total, const QString &withLine) const
+{
+    const QString arrow = withLine.isEmpty() ? QString() : tr("-> %1 руб. ").arg(withComma(withLine));
+    label->setText(tr("%1 руб. %2").arg(withComma(total), arrow));
+}
+
+void PanelZvOrderJobLines::get_sum_full(bool changeSum)
+{
+    const QString planTotal = listTotal(SumPlanColumn);
+    const QString factTotal = listTotal(SumFactColumn);
+    QString newPlan;
+    QString newFact;
+    if (changeSum) {
+        newPlan = totalWithEditedLine(planTotal, edSumPlan, SumPlanColumn);
+        newFact = totalWithEditedLine(factTotal, edSumFact, SumFactColumn);
+        emit SumMaterialsChanged(newPlan, newFact);
+    }
+    showTotal(lblSumPlanTotal, planTotal, changeSum && !edSumPlan->text().isEmpty() ? newPlan : QString());
+    showTotal(lblSumFactTotal, factTotal, changeSum && !edSumFact->text().isEmpty() ? newFact : QString());
+}
+
+// ---- loading a stored line -----------------------------------------------------------------
+
+void PanelZvOrderJobLines::fillFields(QSqlQuery query)
+{
+    putWithOwnDecimals(edNorm, storedNumber(query.value(1)));
+    putValue(edConsumptionPlan, variantText(query.value(2)));
+    putValue(edConsumptionFact, variantText(query.value(10)));
+    cmbMeasure->select(variantText(query.value(3)));
+    putValue(edSumPlan, variantText(query.value(4)));
+    putValue(edSumFact, variantText(query.value(5)));
+    putValue(edElementPricePlan, variantText(query.value(7)));
+    putValue(edElementPriceFact, variantText(query.value(8)));
+    const QString substantiation = variantText(query.value(9));
+    const QString element = variantText(query.value(0));
+
+    cmbElementType->select(variantText(query.value(6)));
+    populateComboBox();
+    // The element's norm, unit, hints and sums follow from the job's resource line.
+    cmbElementKey->select(element);
+    // The stored text itself: an entry that merely begins with it is another text.
+    const int exact = cmbSubstantiation->findText(substantiation, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (exact >= 0)
+        cmbSubstantiation->setCurrentIndex(exact);
+    else
+        cmbSubstantiation->setEditText(substantiation);
+    get_sum_full(false);
+}
+
+// ---- list, clearing, deletion --------------------------------------------------------------
+
+void PanelZvOrderJobLines::populate()
+{
+    // A line typed for another stored order line does not belong to this one; one typed
+    // for a job not saved yet does belong to it once it is saved.
+    const bool otherLine = !listedLineKey.isEmpty() && LineKey != listedLineKey;
+    listedLineKey = LineKey;
+    populateList();
+    tblReference->clearSelection();
+    if (otherLine)
+        clearForNew();
+    get_sum_full(false);
+}
+
+void PanelZvOrderJobLines::clearHints()
+{
+    for (QLabel *hint : {lblConsumptionPlanHint, lblConsumptionFactHint, lblPricePlanHint, lblPriceFactHint})
+        hint->clear();
+}
+
+void PanelZvOrderJobLines::clearForNew()
+{
+    QReferencePanel::clearForNew();
+    clearHints();
+    setPrecision(edNorm, 15, 7);
+}
+
+void PanelZvOrderJobLines::operateClearing(bool changeFocus)
+{
+    clearForNew();
+    if (changeFocus) {
+        tblReference->clear();
+        LineKey.clear();
+        listedLineKey.clear();
+        lblSumPlanTotal->clear();
+        lblSumFactTotal->clear();
+    } else {
+        populate();
+        cmbElementType->setFocus();
+    }
+    get_sum_full(true);
+}
+
+void PanelZvOrderJobLines::operateClearing()
+{
+    operateClearing(false);
+}
+
+void PanelZvOrderJobLines::operateDeletion()
+{
+    if (cmbList->currentCode().isEmpty() || !okToDelete() || !confirmed(deleteQuestion) || !removeRecord())
+        return;
+    // The order line stays listed: the remaining lines and their totals.
+    clearForNew();
+    populate();
+    get_sum_full(true);
+    if (flags & EmitSignals)
+        emit deleted();
+}
+
+bool PanelZvOrderJobLines::AllFieldsInLineIsEmpty()
+{
+    // Computed sums of zero (a price typed without a quantity) hold nothing to save.
+    return cmbElementType->currentCode().isEmpty() && cmbElementKey->currentCode().isEmpty()
+        && edNorm->text().isEmpty() && edConsumptionPlan->text().isEmpty() && edConsumptionFact->text().isEmpty()
+        && cmbMeasure->currentCode().isEmpty() && !isNonZero(edSumPlan->dbText())
+        && !isNonZero(edSumFact->dbText());
+}
+
+// ---- columns -------------------------------------------------------------------------------
+
+void PanelZvOrderJobLines::operateColumnsInfo()
+{
+    tblReference->columnTitles = QStringList{tr("Тип"),
+                                             QStringLiteral("job_line_key"),
+                                             tr("Ключ элемента"),
+                                             tr("Элемент"),
+                                             tr("Норма расхода"),
+                                             tr("Ед. измер. объема"),
+                                             tr("Расход на объем\nпо плану"),
+                                             tr("Расход на объем\nпо факту"),
+                                             tr("Цена по плану"),
+                                             tr("Цена по факту"),
+                                             tr("Сумма по плану"),
+                                             tr("Сумма по факту"),
+                                             tr("Обоснование")};
+    QList<int> widths;
+    if (edSumFact->x() > 0) {
+        // Each column as wide as the editor field under it, so that the list lines up.
+        const auto x = [](QWidget *widget) { return widget->x(); };
+        widths << x(cmbElementKey) + 10 << 5 << 5 << x(edNorm) - x(cmbElementKey) << x(cmbMeasure) - x(edNorm)
+               << x(edConsumptionPlan) - x(cmbMeasure) << x(edConsumptionFact) - x(edConsumptionPlan)
+               << x(edElementPricePlan) - x(edConsumptionFact) << x(edElementPriceFact) - x(edElementPricePlan)
+               << x(edSumPlan) - x(edElementPriceFact) << x(edSumFact) - x(edSumPlan)
+               << x(cmbSubstantiation) - x(edSumFact) << cmbSubstantiation->width() - 6;
+    } else {
+        widths = distributeColumnWidths({145, 5, 5, 285, 145, 145, 145, 145, 145, 145, 145, 145, 145},
+                                        {NormByPlanColumn}, {KeyColumn, ElementKeyColumn}, availableDesktopWidth(),
+                                        25);
+    }
+    tblReference->columnWidths = widths;
+}

@@ -1,0 +1,345 @@
+// Saving and deleting the jobs of an order in tab "Состав": both rows of a job written in
+// one transaction with the order's sums, an existing pair updated, a pair completed, a
+// refused statement leaving nothing behind, deletion with the job's materials.
+#include "orderlinesharness.h"
+
+#include <QSignalSpy>
+
+using namespace OrderLinesTest;
+
+namespace {
+
+// A row of another order: new keys are the largest of the whole table plus one.
+const char *const otherOrderSql =
+    "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_full) VALUES (0, 7, 2, 2, 1, 10);\n"
+    "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_full) VALUES (1, 8, 2, 2, 1, 10);\n";
+
+// Materials of the stored job's fact row (line 2) and of another order's fact row.
+const char *const jobLinesSql =
+    "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key, norm_by_plan, price_plan, sum_plan) VALUES (1, 2, 1, 2, 10, 20);\n"
+    "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key, norm_by_plan, price_plan, sum_plan) VALUES (2, 2, 2, 1, 5, 5);\n"
+    "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key, norm_by_plan, price_plan, sum_plan) VALUES (3, 8, 2, 1, 5, 5);\n";
+
+// Refuses the statement `event` ("INSERT", "UPDATE", "DELETE") on the fact rows.
+QString refuseFactRowsSql(const QString &event)
+{
+    const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
+    if (TestDb::isPostgres())
+        return QStringLiteral("CREATE FUNCTION refuse_fact() RETURNS trigger AS $$ BEGIN IF %2.plan = 1 THEN "
+                              "RAISE EXCEPTION 'refused'; END IF; RETURN %2; END; $$ LANGUAGE plpgsql;\n"
+                              "CREATE TRIGGER refuse_fact BEFORE %1 ON ZV_Order_Lines FOR EACH ROW "
+                              "EXECUTE FUNCTION refuse_fact();\n")
+            .arg(event, row);
+    return QStringLiteral("CREATE TRIGGER refuse_fact BEFORE %1 ON ZV_Order_Lines WHEN %2.plan = 1 BEGIN "
+                          "SELECT RAISE(ABORT, 'refused'); END;\n")
+        .arg(event, row);
+}
+
+// The numbers of updateSum as texts without the trailing zeros of their scale.
+QStringList announced(const QSignalSpy &spy, int index)
+{
+    QStringList sums;
+    for (const QVariant &sum : spy.at(index))
+        sums << formatDecimals(sum.toString(), 0, 30, false);
+    return sums;
+}
+
+const QString planRowOfJob2 = QStringLiteral("0|9|2|2|3|6|100|130.2|115|2071.2||2071.2|2|6");
+const QString factRowOfJob2 = QStringLiteral("1|10|2|3|3|9|100|130.2|115|3106.8||3106.8|2|9");
+
+} // namespace
+
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+class TestOrderLineSave : public QObject
+{
+    Q_OBJECT
+
+    // Job 2 typed into both rows: volumes 2 and 3, hour price 100, source 2.
+    void typeJob2(LinesPanel &panel)
+    {
+        QVERIFY(panel.pickJob({QStringLiteral("Кровли"), QStringLiteral("Смена покрытия")}));
+        panel.typeNumber("edVolumePlan", "2");
+        panel.typeNumber("edPricePlan", "100");
+        panel.typeNumber("edVolumeFact", "3");
+        panel.typeNumber("edPriceFact", "100");
+        QVERIFY(panel.pickCode("cmbSource", "2"));
+    }
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(fixtureSql());
+    }
+
+    // A new job: its plan and fact rows under the next keys, the order's sums, the job
+    // listed and loaded again.
+    void newPair()
+    {
+        TESTDB_EXEC(otherOrderSql);
+        LinesPanel panel;
+        QSignalSpy sums(panel.lines, SIGNAL(updateSum(QString,QString)));
+        typeJob2(panel);
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(orderLines(), (QStringList{planRowOfJob2, factRowOfJob2}));
+        QCOMPARE(orderSums(), QStringLiteral("2071.2|3106.8"));
+        QCOMPARE(sums.count(), 1);
+        QCOMPARE(announced(sums, 0), (QStringList{"3106.8", "2071.2"}));
+        QCOMPARE(panel.list(), QStringList{"Смена рулонного покрытия|2|9|10|2|2071.20|3|3106.80|Капитальный ремонт"});
+        QCOMPARE(panel.currentKey(), QStringLiteral("2"));
+        QCOMPARE(panel.lines->planLineKey, QStringLiteral("9"));
+        QCOMPARE(panel.lines->factLineKey, QStringLiteral("10"));
+        QCOMPARE(panel.shown("edSumFullFact"), QStringLiteral("3106.80"));
+        QCOMPARE(panel.lines->jobLines->LineKey, QStringLiteral("10"));
+    }
+
+    // A job the order holds is updated under its keys, whether it was opened from the
+    // list or chosen anew in the picker; no second pair is made.
+    void existingPairUpdated_data()
+    {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opened from the list") << true;
+        QTest::newRow("chosen anew") << false;
+    }
+
+    void existingPairUpdated()
+    {
+        QFETCH(bool, opened);
+        TESTDB_EXEC(storedJobSql());
+        LinesPanel panel;
+        if (opened) {
+            QVERIFY(panel.openJob("3"));
+        } else {
+            panel.chooseJob("3");
+            panel.typeNumber("edVolumeFact", "3");
+            panel.typeNumber("edPriceFact", "100");
+            panel.typeNumber("edPricePlan", "100");
+            QVERIFY(panel.pickCode("cmbSource", "1"));
+        }
+        panel.typeNumber("edVolumePlan", "4");
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(orderLines(), (QStringList{"0|1|3|4|3|12|100|130.2|115|4142.4||4142.4|1|12",
+                                            "1|2|3|3|3|9|100|130.2|115|3106.8||3106.8|1|9"}));
+        QCOMPARE(orderSums(), QStringLiteral("4142.4|3106.8"));
+        QCOMPARE(panel.listColumn(PanelOrderLines::VolumePlanColumn), QStringList{"4"});
+    }
+
+    // A job with only one of its rows is not listed; saving it writes the missing row and
+    // updates the other.
+    void oneRowJobCompleted_data()
+    {
+        QTest::addColumn<int>("storedKind");
+        QTest::newRow("plan row only") << 0;
+        QTest::newRow("fact row only") << 1;
+    }
+
+    void oneRowJobCompleted()
+    {
+        QFETCH(int, storedKind);
+        TESTDB_EXEC(QStringLiteral("INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_full) "
+                                   "VALUES (%1, 5, 1, 2, 1, 50);\n")
+                        .arg(storedKind));
+        LinesPanel panel;
+        QCOMPARE(panel.list(), QStringList());
+        typeJob2(panel);
+        panel.save();
+        QStringList expected = {planRowOfJob2, factRowOfJob2};
+        // The stored row keeps its key; the missing one takes the next.
+        expected[storedKind] = expected.at(storedKind).section('|', 0, 0) + "|5|" + expected.at(storedKind).section('|', 2);
+        expected[1 - storedKind] = expected.at(1 - storedKind).section('|', 0, 0) + "|6|"
+                                   + expected.at(1 - storedKind).section('|', 2);
+        if (storedKind == 1)
+            std::swap(expected[0], expected[1]);
+        QCOMPARE(orderLines(), expected);
+        QCOMPARE(panel.listColumn(PanelOrderLines::JobKeyColumn), QStringList{"2"});
+    }
+
+    // A statement refused by the database (or an order deleted meanwhile) rolls back both
+    // rows and the sums; the editor keeps what was typed.
+    void refusedSaveWritesNothing_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fact row refused") << refuseFactRowsSql("INSERT") << false << "refused";
+        QTest::newRow("fact row update refused") << refuseFactRowsSql("UPDATE") << true << "refused";
+        QTest::newRow("order deleted meanwhile") << "DELETE FROM ZV_Orders WHERE order_key = 1;\n" << false
+                                                 << "Суммы наряд-заказа не записаны";
+    }
+
+    void refusedSaveWritesNothing()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, stored);
+        QFETCH(QString, message);
+        if (stored)
+            TESTDB_EXEC(storedJobSql());
+        const QStringList before = orderLines();
+        LinesPanel panel;
+        if (stored) {
+            QVERIFY(panel.openJob("3"));
+            panel.typeNumber("edVolumePlan", "4");
+        } else {
+            typeJob2(panel);
+        }
+        TESTDB_EXEC(setup);
+        const QString sumsBefore = orderSums();
+        QSignalSpy sums(panel.lines, SIGNAL(updateSum(QString,QString)));
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QVERIFY2(answerer.texts.value(0).contains(message), qPrintable(answerer.texts.value(0)));
+        QCOMPARE(orderLines(), before);
+        QCOMPARE(orderSums(), sumsBefore);
+        QCOMPARE(sums.count(), 0);
+        QCOMPARE(panel.shown("edVolumePlan"), stored ? QStringLiteral("4.0000") : QStringLiteral("2.0000"));
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), stored ? QStringLiteral("3") : QStringLiteral("2"));
+        QCOMPARE(panel.lines->planLineKey, stored ? QStringLiteral("1") : QString());
+        QCOMPARE(panel.lines->factLineKey, stored ? QStringLiteral("2") : QString());
+        // Once the cause is gone, the same editor saves.
+        if (setup.contains("refuse_fact")) {
+            TESTDB_EXEC("DROP TRIGGER refuse_fact" + QString(TestDb::isPostgres() ? " ON ZV_Order_Lines" : "") + ";\n");
+            panel.save();
+            QCOMPARE(orderLines().size(), 2);
+        }
+    }
+
+    void saveWithoutJob()
+    {
+        LinesPanel panel;
+        panel.typeNumber("edVolumePlan", "2");
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(answerer.texts, QStringList{"Не выбрана работа!"});
+        QCOMPARE(orderLines(), QStringList());
+        QCOMPARE(panel.window->focusWidget(), panel.lines->jobHierarchy->cmbName[0]);
+    }
+
+    // Money of the rows is exact to the kopeck: 123.455 and 2.675 become 123.46 and 2.68.
+    void sumsToTheKopeck()
+    {
+        LinesPanel panel;
+        panel.chooseJob("3");
+        panel.typeNumber("edSumByVolumePlan", "123.455");
+        panel.typeNumber("edCostMaterialsFact", "2.675");
+        QCOMPARE(panel.shown("edSumFullPlan"), QStringLiteral("123.46"));
+        QCOMPARE(panel.shown("edSumFullFact"), QStringLiteral("2.68"));
+        panel.save();
+        QCOMPARE(orderSums(), QStringLiteral("123.46|2.68"));
+        QCOMPARE(rows("SELECT sum_by_volume, sum_full FROM ZV_Order_Lines ORDER BY plan"),
+                 (QStringList{"123.455|123.46", "|2.68"}));
+    }
+
+    // Alt+D asks; Yes deletes both rows and the materials of the fact row, and the order's
+    // sums follow (none once its last job is gone); No deletes nothing but still writes
+    // the sums.
+    void deletion_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("otherJob");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<QString>("sums");
+        QTest::newRow("last job") << QMessageBox::Yes << false << QStringList() << "|";
+        QTest::newRow("another job stays")
+            << QMessageBox::Yes << true << QStringList{"0|5|2|1||||||||50||", "1|6|2|1||||||||70||"} << "50|70";
+        QTest::newRow("no") << QMessageBox::No << false
+                            << QStringList{"0|1|3|2|3|6|100|130.2|115|2071.2||2071.2|1|6",
+                                           "1|2|3|3|3|9|100|130.2|115|3106.8||3106.8|1|9"}
+                            << "2071.2|3106.8";
+    }
+
+    void deletion()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, otherJob);
+        QFETCH(QStringList, remaining);
+        QFETCH(QString, sums);
+        TESTDB_EXEC(storedJobSql());
+        TESTDB_EXEC(otherOrderSql);
+        TESTDB_EXEC(jobLinesSql);
+        if (otherJob)
+            TESTDB_EXEC("INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_full) VALUES (0, 5, 1, 2, 1, 50);\n"
+                        "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_full) VALUES (1, 6, 1, 2, 1, 70);\n");
+        LinesPanel panel;
+        QVERIFY(panel.openJob("3"));
+        QCOMPARE(panel.jobLineRows().size(), 2);
+        QSignalSpy announcedSums(panel.lines, SIGNAL(updateSum(QString,QString)));
+        DialogAnswerer answerer({answer});
+        panel.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList{"Удаление работы из наряд-заказа"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить работу из наряд-заказа?"});
+        QCOMPARE(orderLines(), remaining);
+        QCOMPARE(orderSums(), sums);
+        QCOMPARE(announcedSums.count(), 1);
+        const bool deleted = answer == QMessageBox::Yes;
+        const QStringList keptLines = deleted ? QStringList{"3"} : QStringList{"1", "2", "3"};
+        QCOMPARE(rows("SELECT order_job_line_key FROM ZV_Order_Job_Lines ORDER BY 1"), keptLines);
+        QCOMPARE(orderLines("2").size(), 2);
+        if (deleted) {
+            QCOMPARE(panel.lines->jobHierarchy->currentKey(), QString());
+            QCOMPARE(panel.shown("edVolumePlan"), QString());
+            QCOMPARE(panel.lines->planLineKey, QString());
+            QCOMPARE(panel.listColumn(PanelOrderLines::JobKeyColumn), otherJob ? QStringList{"2"} : QStringList());
+            QCOMPARE(panel.jobLineRows(), QStringList());
+            QVERIFY(!panel.lines->jobLines->isEnabled());
+        }
+    }
+
+    // A refused deletion removes nothing (the materials neither) and keeps the editor.
+    void refusedDeletion()
+    {
+        TESTDB_EXEC(storedJobSql());
+        TESTDB_EXEC(jobLinesSql);
+        TESTDB_EXEC(refuseFactRowsSql("DELETE"));
+        LinesPanel panel;
+        QVERIFY(panel.openJob("3"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        panel.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.titles, (QStringList{"Удаление работы из наряд-заказа", "Ошибка"}));
+        QCOMPARE(orderLines().size(), 2);
+        QCOMPARE(rows("SELECT COUNT(*) FROM ZV_Order_Job_Lines"), QStringList{"3"});
+        QCOMPARE(orderSums(), QStringLiteral("2071.2|3106.8"));
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("3"));
+        QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("2.0000"));
+    }
+
+    // With no job of the list chosen, Yes deletes nothing and clears the editor.
+    void deletionWithoutListedJob()
+    {
+        TESTDB_EXEC(storedJobSql());
+        LinesPanel panel;
+        panel.chooseJob("2");
+        panel.typeNumber("edVolumePlan", "2");
+        DialogAnswerer answerer({QMessageBox::Yes});
+        panel.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList{"Удаление работы из наряд-заказа"});
+        QCOMPARE(orderLines().size(), 2);
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QString());
+        QCOMPARE(panel.shown("edVolumePlan"), QString());
+    }
+
+    // Another order handed over empties the editor: its job belonged to the first.
+    void otherOrderClearsEditor()
+    {
+        TESTDB_EXEC(storedJobSql());
+        LinesPanel panel;
+        QVERIFY(panel.openJob("3"));
+        panel.lines->orderKey = QStringLiteral("2");
+        panel.lines->orderDate = QStringLiteral("02.12.2026");
+        panel.lines->populate();
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QString());
+        QCOMPARE(panel.lines->planLineKey, QString());
+        QCOMPARE(panel.shown("edVolumePlan"), QString());
+        QCOMPARE(panel.list(), QStringList());
+        QCOMPARE(panel.jobLineRows(), QStringList());
+    }
+};
+
+RUSSIAN_LOCALE_TEST_MAIN(TestOrderLineSave)
+#include "tst_db_orderlinesave.moc"

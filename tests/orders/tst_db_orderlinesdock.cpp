@@ -1,0 +1,163 @@
+// Tab "Состав" in the order dock of the main window: the order chosen in the head keys the
+// lines, a double click brings them to the front with the job picker focused, and the
+// sums of a saved or deleted job follow in the head's list with the order still chosen.
+#include "orderharness.h"
+#include "orderlinesharness.h"
+
+#include "qdoubleedit.h"
+#include "qsumtablewidget.h"
+
+#include <QTabWidget>
+
+class TestOrderLinesDock : public QObject
+{
+    Q_OBJECT
+
+    QDate today = QDate::currentDate();
+
+    // The head's list cell of order 1 as a plain decimal text.
+    static QString listedSum(OrderTest::OrderDock &dock, int column)
+    {
+        QString text = dock.listCell(QStringLiteral("1"), column);
+        text.remove(QChar(0x00a0)).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
+        return text.isEmpty() ? text : formatDecimals(text, 0, 4, false);
+    }
+
+    static void typeNumber(QLineEdit *edit, QString text)
+    {
+        text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+        QApplication::setActiveWindow(edit->window());
+        OrderTest::OrderDock::type(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(OrderTest::fixtureSql());
+        TESTDB_EXEC(OrderLinesTest::catalogueSql());
+        TESTDB_EXEC(OrderTest::insertOrderSql(1, today, QStringLiteral("1"), 1));
+        TESTDB_EXEC(OrderTest::insertOrderSql(2, today, QStringLiteral("2"), 2));
+        TESTDB_EXEC(OrderLinesTest::storedJobSql());
+        userOkCode.clear();
+        OrderTest::setCurrentPeriod();
+        setAvailableDesktopWidth(1920);
+    }
+
+    void cleanup()
+    {
+        setAvailableDesktopWidth(0);
+        TestDb::closeMain();
+    }
+
+    // Choosing an order in the head hands its key and shown date to the lines, which list
+    // its jobs; "Состав" is enabled only while an order is chosen.
+    void chosenOrderKeysTheLines()
+    {
+        OrderTest::OrderDock dock;
+        PanelOrderLines *lines = dock.dock->lines;
+        QCOMPARE(dock.dock->tabs->widget(1), static_cast<QWidget *>(lines));
+        QVERIFY(!dock.dock->tabs->isTabEnabled(1));
+        dock.head->cmbList->select(QStringLiteral("1"));
+        QApplication::processEvents();
+        QVERIFY(dock.dock->tabs->isTabEnabled(1));
+        QCOMPARE(dock.dock->tabs->currentIndex(), 0);
+        QCOMPARE(lines->orderKey, QStringLiteral("1"));
+        QCOMPARE(lines->orderDate, today.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(lines->tblReference->model()->rowCount(), 1);
+
+        dock.head->cmbList->select(QStringLiteral("2"));
+        QApplication::processEvents();
+        QCOMPARE(lines->orderKey, QStringLiteral("2"));
+        QCOMPARE(lines->tblReference->model()->rowCount(), 0);
+
+        // A cleared head names no order: the lines are not read again.
+        dock.head->operateClearing(true);
+        QApplication::processEvents();
+        QVERIFY(!dock.dock->tabs->isTabEnabled(1));
+        QCOMPARE(lines->orderKey, QString());
+    }
+
+    // A job saved and then deleted on "Состав": the head's list shows the order's new sums
+    // with the order still chosen.
+    void sumsFollowInTheHead()
+    {
+        OrderTest::OrderDock dock;
+        PanelOrderLines *lines = dock.dock->lines;
+        dock.head->cmbList->select(QStringLiteral("1"));
+        QApplication::processEvents();
+        dock.dock->GoToLines();
+        QApplication::processEvents();
+        QCOMPARE(dock.dock->tabs->currentIndex(), 1);
+        QCOMPARE(dock.window->focusWidget(), lines->jobHierarchy->cmbName[0]);
+        QCOMPARE(listedSum(dock, OrderListSumPlan), QStringLiteral("2071.2"));
+
+        lines->ContextJob(QStringLiteral("2"));
+        typeNumber(lines->edVolumePlan, QStringLiteral("1"));
+        typeNumber(lines->edPricePlan, QStringLiteral("100"));
+        typeNumber(lines->edVolumeFact, QStringLiteral("1"));
+        typeNumber(lines->edPriceFact, QStringLiteral("100"));
+        DialogAnswerer answerer;
+        lines->pbOk->click();
+        QApplication::processEvents();
+        QCOMPARE(answerer.titles, QStringList());
+        // 3 x 345.2 for each row of job 2 (norm 2.5 x 1.2) besides 2071.2 and 3106.8 of job 3;
+        // the order stays listed although its sums (which the head filters by) changed.
+        QCOMPARE(OrderLinesTest::orderSums(), QStringLiteral("3106.8|4142.4"));
+        QCOMPARE(listedSum(dock, OrderListSumPlan), QStringLiteral("3106.8"));
+        QCOMPARE(listedSum(dock, OrderListSumFact), QStringLiteral("4142.4"));
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(lines->tblReference->model()->rowCount(), 2);
+        QCOMPARE(lines->cmbList->currentCode(), QStringLiteral("2"));
+
+        // Both jobs deleted: the order has no sums.
+        for (const QString &job : {QStringLiteral("2"), QStringLiteral("3")}) {
+            lines->cmbList->select(job);
+            QApplication::processEvents();
+            answerer.queue(QMessageBox::Yes);
+            lines->operateDeletion();
+            QApplication::processEvents();
+        }
+        QCOMPARE(OrderLinesTest::orderSums(), QStringLiteral("|"));
+        QCOMPARE(listedSum(dock, OrderListSumPlan), QString());
+        QCOMPARE(listedSum(dock, OrderListSumFact), QString());
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
+    }
+
+    // A demo order's "Состав" in the dock: its jobs listed, one opened, recalculated as
+    // the user types and saved, the head's sums following.
+    void demoOrder()
+    {
+        TestDb::closeMain();
+        TESTDB_OPEN_DEMO();
+        OrderTest::setCurrentPeriod(QDate(2026, 12, 1));
+        OrderTest::OrderDock dock;
+        PanelOrderLines *lines = dock.dock->lines;
+        dock.head->cmbList->select(QStringLiteral("5"));
+        QApplication::processEvents();
+        QCOMPARE(lines->orderDate, QStringLiteral("04.12.2026"));
+        dock.dock->GoToLines();
+        QApplication::processEvents();
+        QCOMPARE(RefBookTest::RefBook::modelRows(lines->tblReference->model()).size(), 2);
+        lines->cmbList->select(QStringLiteral("7"));
+        QApplication::processEvents();
+        QCOMPARE(lines->edSumFullPlan->dbText(), QStringLiteral("33354.82"));
+        QCOMPARE(RefBookTest::RefBook::modelRows(lines->jobLines->tblReference->model()).size(), 1);
+        // 1.5 x 100 m2: labour 33.6 h at 1208.2 an hour, and the machine's 878.4.
+        typeNumber(lines->edVolumePlan, QStringLiteral("1.5"));
+        QCOMPARE(lines->edSumByVolumePlan->dbText(), QStringLiteral("40595.5200"));
+        QCOMPARE(lines->edSumFullPlan->dbText(), QStringLiteral("41473.92"));
+        DialogAnswerer answerer;
+        lines->pbOk->click();
+        QApplication::processEvents();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(OrderLinesTest::orderSums(QStringLiteral("5")), QStringLiteral("66500.32|59771"));
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("5"));
+        QCOMPARE(dock.head->edSumPlan->dbText(), QStringLiteral("66500.3200"));
+    }
+};
+
+RUSSIAN_LOCALE_TEST_MAIN(TestOrderLinesDock)
+#include "tst_db_orderlinesdock.moc"
