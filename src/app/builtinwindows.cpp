@@ -81,6 +81,13 @@
 #include "dlgself.h"
 #define VELMORA_HAS_DLGSELF
 #endif
+#if __has_include("dlgpersons.h")
+#include "dbconnection.h"
+#include "dlgpersons.h"
+#include "kladrtables.h"
+#include "settingsfile.h"
+#define VELMORA_HAS_DLGPERSONS
+#endif
 #if __has_include("panelis.h")
 #include "panelis.h"
 #define VELMORA_HAS_PANELIS
@@ -201,6 +208,14 @@ void registerBuiltInWindows()
 #endif
 #ifdef VELMORA_HAS_DLGSELF
     registerReferenceWindow<DlgSelf>("actSelf");
+#endif
+#ifdef VELMORA_HAS_DLGPERSONS
+    // The whole book of the main schema; the classifier comes from the folder KladrPath.
+    ReferenceWindows::registerWindow(QLatin1String("actPersons"), [](QWidget *parent) -> QWidget * {
+        kladrPath = settingsFile.value(QStringLiteral("KladrPath"));
+        return new DlgPersons(parent, QString(), QString(), false,
+                              DbDialect::isSqlite() ? QStringLiteral("main") : QStringLiteral("public"));
+    });
 #endif
 
 #ifdef VELMORA_HAS_PANELIS

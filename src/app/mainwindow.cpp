@@ -70,8 +70,8 @@ void MainWindow::setTitle()
                    + QStringLiteral(" [Версия от %1]").arg(versionDate().toString(QStringLiteral("dd.MM.yyyy"))));
     const bool requestDesk = isRequestDeskUser();
     for (QAction *action : {ui->actConstrElements, ui->actDefects, ui->actHouseConstruction, ui->actInspection,
-                            ui->actWorkPlan, ui->actSmeta, ui->actRegularWork, ui->actSelf, ui->actActsSummarity,
-                            ui->actMaterials})
+                            ui->actWorkPlan, ui->actSmeta, ui->actRegularWork, ui->actSelf, ui->actPersons,
+                            ui->actActsSummarity, ui->actMaterials})
         action->setVisible(!requestDesk);
     ui->menu_6->setEnabled(!requestDesk);
     ui->actOrders->setText(requestDesk ? QStringLiteral("Заявки") : QStringLiteral("Наряд-заказы"));
@@ -119,6 +119,7 @@ void MainWindow::on_actMaterialPrice_triggered() { openReferenceWindow("actMater
 void MainWindow::on_actMaterialRest_triggered() { openReferenceWindow("actMaterialRest"); }
 void MainWindow::on_actSmetaIndex_triggered() { openReferenceWindow("actSmetaIndex"); }
 void MainWindow::on_actSelf_triggered() { openReferenceWindow("actSelf"); }
+void MainWindow::on_actPersons_triggered() { openReferenceWindow("actPersons"); }
 void MainWindow::on_actBrigades_triggered() { openReferenceWindow("actBrigades"); }
 void MainWindow::on_act_Unload_job_from_xml_triggered() { openReferenceWindow("act_Unload_job_from_xml"); }
 void MainWindow::on_act_Unload_Direct_Exp_From_xml_triggered() { openReferenceWindow("act_Unload_Direct_Exp_From_xml"); }

@@ -85,6 +85,7 @@ public slots:
     void on_actMaterialRest_triggered();
     void on_actSmetaIndex_triggered();
     void on_actSelf_triggered();
+    void on_actPersons_triggered();
     void on_actBrigades_triggered();
     void on_actActsSummarity_triggered();
     void on_act_Unload_job_from_xml_triggered();

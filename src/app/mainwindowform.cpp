@@ -62,6 +62,7 @@ void MainWindowForm::setupUi(QMainWindow *window)
     actMaterialRest = newAction(window, "actMaterialRest");
     actSmetaIndex = newAction(window, "actSmetaIndex");
     actSelf = newAction(window, "actSelf");
+    actPersons = newAction(window, "actPersons");
     actBrigades = newAction(window, "actBrigades");
     actActsSummarity = newAction(window, "actActsSummarity");
     act_Unload_job_from_xml = newAction(window, "act_Unload_job_from_xml");
@@ -106,6 +107,7 @@ void MainWindowForm::setupUi(QMainWindow *window)
     menu->addAction(actSmetaIndex);
     menu->addSeparator();
     menu->addAction(actSelf);
+    menu->addAction(actPersons);
 
     menu_6->addAction(actConstrElements);
     menu_6->addAction(actMaterials);
@@ -176,6 +178,7 @@ void MainWindowForm::retranslateUi(QMainWindow *window)
     actMaterialRest->setText(tr("Oстатки материалов"));
     actSmetaIndex->setText(tr("Индексы изменения сметных цен"));
     actSelf->setText(tr("Организации"));
+    actPersons->setText(tr("Физические лица"));
     actBrigades->setText(tr("Бригады"));
     actActsSummarity->setText(tr("Акты выполненных работ"));
     act_Unload_job_from_xml->setText(tr("Загрузка работ из xml"));
@@ -196,6 +199,6 @@ QList<QAction *> MainWindowForm::actions() const
             actMaterials, actDefects, actConstrElements, actHouseConstruction, actCallReasons,
             actExpenditures, actJobs, actJobMaterials, actJobMechanism, actJobPersonal, actJobProff,
             actPaymentSources, actServices, actMaterialPrice, actMaterialRest, actSmetaIndex, actSelf,
-            actBrigades, actActsSummarity, act_Unload_job_from_xml, act_Unload_Direct_Exp_From_xml,
+            actPersons, actBrigades, actActsSummarity, act_Unload_job_from_xml, act_Unload_Direct_Exp_From_xml,
             actAbout, actHelp};
 }

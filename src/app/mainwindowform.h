@@ -37,6 +37,7 @@ public:
     QAction *actMaterialRest = nullptr;
     QAction *actSmetaIndex = nullptr;
     QAction *actSelf = nullptr;
+    QAction *actPersons = nullptr;
     QAction *actBrigades = nullptr;
     QAction *actActsSummarity = nullptr;
     QAction *act_Unload_job_from_xml = nullptr;

@@ -224,6 +224,31 @@ QString DbDialect::containsCondition(const QString &column, const QString &quote
     return QStringLiteral("lower(%1) LIKE lower(%2)").arg(column, quotedPattern);
 }
 
+QString DbDialect::minutesBetween(const QString &startDate, const QString &startTime, const QString &endDate,
+                                  const QString &endTime)
+{
+    if (isSqlite()) {
+        return QStringLiteral("((strftime('%s',%3 || ' ' || %4) - strftime('%s',%1 || ' ' || %2))/60)")
+            .arg(startDate, startTime, endDate, endTime);
+    }
+    // Both moments are whole seconds, so their difference is an exact integer before the
+    // whole-number division. A time that is no "hh:mm" gives no moment, as under SQLite,
+    // instead of failing the whole statement.
+    const auto moment = [](const QString &date, const QString &time) {
+        return QStringLiteral("extract(epoch from (%1 + cast(case when %2 ~ '^([01][0-9]|2[0-3]):[0-5][0-9](:[0-5]"
+                              "[0-9])?$' then %2 end as time)))")
+            .arg(date, time);
+    };
+    return QStringLiteral("(cast(%2 - %1 as bigint)/60)").arg(moment(startDate, startTime), moment(endDate, endTime));
+}
+
+QString DbDialect::truncatedInt(const QString &expression)
+{
+    if (isSqlite())
+        return QStringLiteral("cast(%1 as integer)").arg(expression);
+    return QStringLiteral("cast(trunc(%1) as integer)").arg(expression);
+}
+
 QString DbDialect::trimSpaces(const QString &expression)
 {
     if (isSqlite())

@@ -41,6 +41,14 @@ public:
     static QString dateLiteral(const QDate &date);
     // Case-insensitive "contains" condition for a column and an already quoted pattern.
     static QString containsCondition(const QString &column, const QString &quotedPattern);
+    // Whole minutes from one stored date and "hh:mm" time to another (truncated toward
+    // zero; negative when the end comes first); NULL when a part of either is NULL. The
+    // arguments are SQL expressions (column names).
+    static QString minutesBetween(const QString &startDate, const QString &startTime, const QString &endDate,
+                                  const QString &endTime);
+    // An SQL number expression cut to its whole part toward zero, as an integer
+    // (PostgreSQL's cast to integer rounds instead).
+    static QString truncatedInt(const QString &expression);
     // The expression with the spaces at both of its ends removed (PostgreSQL's
     // "trim(both ' ' from ...)", which SQLite does not know).
     static QString trimSpaces(const QString &expression);

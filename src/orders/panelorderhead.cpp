@@ -201,9 +201,6 @@ void PanelOrderHead::createInputs()
     pbPrint = boldButton(this, "pbPrint", tr("Печать"));
     pbStatus = boldButton(this, "pbStatus", tr("Изменить статус"));
     pbStatus->hide();
-    // The status window and the print form come with the order's status log.
-    pbPrint->setEnabled(false);
-    pbStatus->setEnabled(false);
 
     tblSumAdd = new QSumTableWidget(this);
     tblSumAdd->setObjectName(QStringLiteral("tblSumAdd"));

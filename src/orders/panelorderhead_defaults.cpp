@@ -9,6 +9,7 @@
 #include "dlgcallreasons.h"
 #include "dlgcontextsearch.h"
 #include "dlgexpenditures.h"
+#include "dlgorderstatus.h"
 #include "dlgzvservices.h"
 #include "durations.h"
 #include "guifunctions.h"
@@ -16,14 +17,18 @@
 #include "panelcallreasons.h"
 #include "panelcontextsearch.h"
 #include "panelexpenditures.h"
+#include "panelorderstatus.h"
 #include "panelperiodedit.h"
 #include "panelzvservices.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "qprndialog.h"
 #include "qsumtablewidget.h"
 #include "refbookdates.h"
+#include "reportdispatcher.h"
 #include "sqltextbuilders.h"
+#include "workorderprint.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -233,12 +238,24 @@ bool PanelOrderHead::refuseWithoutOrder(const QString &text)
 
 void PanelOrderHead::pbStatus_clicked()
 {
-    // The status window of a request comes with the order's status log.
-    refuseWithoutOrder(tr("Не выбрана заявка для изменения статуса"));
+    if (refuseWithoutOrder(tr("Не выбрана заявка для изменения статуса")))
+        return;
+    const QString flat = edFlat->text().isEmpty() ? QString() : tr(", кв. %1").arg(edFlat->text());
+    const QString info = tr("%1 %2. Заявитель: %3").arg(cmbHouse->currentText(), flat, edClient->text());
+    auto *window = new DlgOrderStatus(QApplication::activeWindow(), cmbList->currentCode(), info, false);
+    connect(window->panel, SIGNAL(Status_changed()), this, SLOT(populate2()));
+    window->show();
 }
 
 void PanelOrderHead::pbPrint_clicked()
 {
-    // The work-order print form comes with the order's status log.
-    refuseWithoutOrder(tr("Не выбран наряд-заказ"));
+    if (refuseWithoutOrder(tr("Не выбран наряд-заказ")))
+        return;
+    PrintOptions options;
+    if (getPrintOptions(this, tr("Наряд-заказ"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0, &options)
+        != 1)
+        return;
+    const QString file = printWorkOrder(cmbList->currentCode(), !(options.options & OptionNoPageBreaks));
+    if (!file.isEmpty())
+        printReportFile(file, &options);
 }

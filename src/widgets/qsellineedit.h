@@ -25,6 +25,8 @@ public:
 
     QString savedText() const { return m_savedText; }
     int textFlags() const { return m_textFlags; }
+    // The tidying of the text at focus-out (TextFlag bits) from now on.
+    void setTextFlags(int textFlags) { m_textFlags = textFlags; }
 
 public slots:
     void setFocus();

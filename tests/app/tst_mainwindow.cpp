@@ -70,7 +70,7 @@ private:
                                  "actMaterials", "actHouseConstruction", "actJobMaterials", "actJobMechanism",
                                  "actJobProff", "actJobPersonal", "actBrigades", "actPaymentSources",
                                  "actMaterialPrice", "actMaterialRest", "actJobs", "actKoeff", "actSmetaIndex",
-                                 "actSelf", "act_Unload_job_from_xml", "act_Unload_Direct_Exp_From_xml"})
+                                 "actSelf", "actPersons", "act_Unload_job_from_xml", "act_Unload_Direct_Exp_From_xml"})
             ReferenceWindows::registerWindow(QLatin1String(name),
                                              [](QWidget *parent) { return new FixtureReferenceWindow(parent); });
     }
@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(bar, QStringList({"Справочники", "Операции", "Отчеты", "Сервис"}));
         QCOMPARE(shownEntries(ui->menu),
                  QStringList({"Дефекты", "Причины вызова", "Статьи затрат", "Типы услуг", "-", "Дома", "-", "Работы",
-                              "-", "Коэффициенты", "Индексы изменения сметных цен", "-", "Организации"}));
+                              "-", "Коэффициенты", "Индексы изменения сметных цен", "-", "Организации",
+                              "Физические лица"}));
         QCOMPARE(shownEntries(ui->menu_6),
                  QStringList({"Конструктивные элементы и инженерное оборудование", "Материалы конструктивных элементов",
                               "-", "Дома: конструктивные элементы и инженерное оборудование"}));

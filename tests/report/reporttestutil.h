@@ -5,14 +5,18 @@
 // real files, reading saved files back as XML and XLSX files through openpyxl.
 
 #include <QDir>
+#include <QDomNodeList>
+#include <QFileInfo>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QTextStream>
+#include <QUrl>
 
 namespace ReportTest {
 
@@ -120,6 +124,72 @@ inline QString sofficePath()
     if (path.isEmpty())
         path = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     return path;
+}
+
+// Cell texts of a saved report's first table, row by row.
+inline QList<QStringList> savedRows(const QString &file)
+{
+    return tableTexts(firstTable(readXml(file)));
+}
+
+// The 1-based rows after which a saved report breaks its pages.
+inline QList<int> pageBreakRows(const QString &file)
+{
+    QList<int> rows;
+    const QDomNodeList breaks = readXml(file).elementsByTagName(QStringLiteral("RowBreak"));
+    for (int i = 0; i < breaks.count(); ++i)
+        rows << breaks.at(i).firstChildElement(QStringLiteral("Row")).text().toInt();
+    return rows;
+}
+
+// What is wrong with the page breaks of a saved table ("" when nothing): each break must
+// follow a row whose first cell is a running number n, and the heading row (first cell
+// `heading`) and the row numbered n + 1 must come right after it.
+inline QString pageBreakFault(const QList<QStringList> &table, const QList<int> &breaks, const QString &heading)
+{
+    for (int row : breaks) {
+        const int number = table.value(row - 1).value(0).toInt();
+        if (number <= 0)
+            return QStringLiteral("the break after row %1 follows no numbered row").arg(row);
+        if (table.value(row).value(0) != heading)
+            return QStringLiteral("no heading after the break after row %1").arg(row);
+        if (table.value(row + 1).value(0) != QString::number(number + 1))
+            return QStringLiteral("row %1 does not go on after the break after row %2").arg(number + 1).arg(row);
+    }
+    return QString();
+}
+
+// The file converted by LibreOffice (its profile kept in `profileDir`) into the format
+// ("xlsx", "pdf") in `outDir`; empty when that fails.
+inline QString convertedByLibreOffice(const QString &file, const QString &format, const QString &outDir,
+                                      const QString &profileDir)
+{
+    QProcess office;
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(sofficePath(),
+                 {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileDir).toString(),
+                  QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format,
+                  QStringLiteral("--outdir"), outDir, file});
+    if (!office.waitForFinished(300000) || office.exitCode() != 0)
+        return QString();
+    const QString converted = outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QLatin1Char('.') + format;
+    return QFileInfo::exists(converted) ? converted : QString();
+}
+
+// The cells of the first sheet of a report converted by LibreOffice into XLSX and read by
+// openpyxl (see dumpXlsx); an empty object, with what failed in `error`, when either fails.
+inline QJsonObject cellsReadBack(const QString &file, const QString &outDir, const QString &profileDir,
+                                 QString *error)
+{
+    const QString xlsx = convertedByLibreOffice(file, QStringLiteral("xlsx"), outDir, profileDir);
+    if (xlsx.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("LibreOffice did not convert the report");
+        return QJsonObject();
+    }
+    const QJsonObject book = dumpXlsx(xlsx, error);
+    const QJsonArray sheets = book.value(QStringLiteral("sheets")).toArray();
+    return sheets.isEmpty() ? QJsonObject() : sheets.at(0).toObject().value(QStringLiteral("cells")).toObject();
 }
 
 } // namespace ReportTest

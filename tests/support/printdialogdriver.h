@@ -1,8 +1,10 @@
 #pragma once
 // Answers the next print dialog that a test's click opens, as a user would: ticks the
-// given options and presses "Печать", or cancels; keeps the dialog's title.
+// given options and presses "Печать", or cancels; keeps the dialog's title and which of
+// its rows were shown.
 #include "qpoplistwidget.h"
 #include "qprndialog.h"
+#include "qsellineedit.h"
 
 #include <QApplication>
 #include <QList>
@@ -22,6 +24,8 @@ public:
                 return;
             timer.stop();
             title = dialog->windowTitle();
+            copiesShown = dialog->edCopies->isVisible();
+            pagesShown = dialog->edStartPage->isVisible();
             for (int row = 0; row < dialog->lstOptions->count(); ++row) {
                 if (options.contains(dialog->lstOptions->item(row)->data(Qt::UserRole).toInt()))
                     dialog->lstOptions->item(row)->setCheckState(Qt::Checked);
@@ -32,6 +36,8 @@ public:
     }
 
     QString title;
+    bool copiesShown = false;
+    bool pagesShown = false;
 
 private:
     QTimer timer;

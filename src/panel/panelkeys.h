@@ -1,5 +1,5 @@
 #pragma once
-// The keyboard of the inspection panels: Esc clears the panel for a new record (moving the
+// The keyboard of a work panel: Esc clears the panel for a new record (moving the
 // focus), Alt+D deletes, and every other command of enterKeyFilter is taken without an
 // action of its own (Enter has already moved on).
 class QAbstractBasePanel;

@@ -1,0 +1,61 @@
+#pragma once
+// The persons book (table Persons of the schema given by its creator): surname, first
+// name, middle name, birth date, sex, the postal address chosen from the KLADR
+// classifier (a row of Addresses) and the identity document (a row of Identity_Cards),
+// the person row naming both by their keys. The list may be narrowed to the persons
+// that another table of the schema names. Before a new person is saved, a person with
+// the same names is looked for and the user asked whether to add another.
+#include "qreferencepanel.h"
+
+class QAddressLineEdit;
+class QDateLineEdit;
+class QIdentityCardEdit;
+class QLabel;
+class QPopComboBox;
+class QSelLineEdit;
+
+class PanelPersons : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelPersons(QWidget *parent, QString filterTable, QString code, bool notifySaved, QString schemaName);
+
+    bool beforeSave() override;
+    void fillFields(QSqlQuery query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+    bool fineFields() override;
+    // A save that is rolled back leaves the address and document keys as they were.
+    bool saveRecord() override;
+    // A copy gets address and document rows of its own.
+    void afterCopy() override;
+
+    // The match of the typed person among the stored ones: 0 none; 1 the surname and
+    // first name alone; 2 to 8 those and every typed detail (middle name +4, birth date
+    // +2, document +1). `personKey` gets the matching person's key.
+    int findDuplicate(QString *personKey);
+
+    QString schemaName;
+    QString filterTable;
+    QLabel *lblFirstName = nullptr;
+    QSelLineEdit *edFirstName = nullptr;
+    QLabel *lblMiddleName = nullptr;
+    QSelLineEdit *edMiddleName = nullptr;
+    QLabel *lblBirthDate = nullptr;
+    QDateLineEdit *edBirthDate = nullptr;
+    QLabel *lblSex = nullptr;
+    QPopComboBox *cmbSex = nullptr;
+    QLabel *lblAddress = nullptr;
+    QAddressLineEdit *adrAddress = nullptr;
+    QIdentityCardEdit *edIdentityCard = nullptr;
+
+private:
+    void setupForm();
+    // The values of the stored columns after the key, as SQL literals, and the table.
+    QStringList storedValues() const;
+    QString table() const;
+};

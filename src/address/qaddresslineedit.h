@@ -1,0 +1,65 @@
+#pragma once
+// The input of one postal address in the terms of the KLADR classifier: the address as
+// one line of text, "..." opens the dialog "Адрес" on the field's record, "X" empties
+// the field. The field stores its address in one row of the table Addresses (the KLADR
+// code in Street_Code) and reads it back by the row's key. The panel framework
+// recognises it by its object name "QAddressLineEdit" (clearing, required-field check).
+#include <QWidget>
+
+#include "addressrecord.h"
+
+class KladrTables;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+class QAddressLineEdit : public QWidget
+{
+    Q_OBJECT
+public:
+    // Option bits.
+    enum Option {
+        TextTakesFocus = 1,    // the text is the focus proxy (else it takes no focus)
+        ButtonTakesFocus = 2,  // "..." can be tabbed to (the focus proxy without bit 1)
+        FullText = 4           // region and area in the text (else from the city on)
+    };
+
+    QAddressLineEdit(KladrTables *tables, QWidget *parent, int options);
+
+    // Stored code and house parts; the names and the postal index are looked up.
+    void setAddressCodes(const QString &code, const QString &house, const QString &building, const QString &flat,
+                         const QString &room);
+    // Borrowed lists of codes that narrow the settlement and street lists of the dialog.
+    void setFilters(QStringList *settlementFilter, QStringList *streetFilter);
+
+    // Writes the address into its Addresses row (a new row under a new key when it has
+    // none) inside the caller's transaction; true also when there was nothing to write.
+    bool saveAddress();
+    // Reads the Addresses row of the key; an empty key only clears the field.
+    void loadAddress(const QString &key);
+
+    AddressRecord address;
+    QString addressKey;
+    const int options;
+
+    QHBoxLayout *rowLayout = nullptr;
+    QLineEdit *edAddress = nullptr;
+    QPushButton *pbAddress = nullptr;
+    QPushButton *pbClear = nullptr;
+
+signals:
+    void addressChanged();
+
+public slots:
+    virtual void pbAddress_clicked();
+    void setAddress();
+    void setText(QString str);
+    void clear();
+    void clearByButton();
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void setupUi();
+};

@@ -1,0 +1,528 @@
+#include "panelorderstatus.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "displaylayout.h"
+#include "dlgzvbrigades.h"
+#include "dlgzvjobticketelements.h"
+#include "durations.h"
+#include "keyfilter.h"
+#include "orderstatuses.h"
+#include "orderstatussql.h"
+#include "paneldocuments.h"
+#include "panelkeys.h"
+#include "panelzvbrigades.h"
+#include "panelzvjobticketelements.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdivider.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "refbookdates.h"
+#include "refbookform.h"
+#include "sqlquerywithlog.h"
+#include "sqltextbuilders.h"
+
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+namespace {
+
+const QString BrigadeKind = QStringLiteral("0");
+const QString EmployeeKind = QStringLiteral("1");
+const int PersonnelElementType = 1053;
+
+QString dateValue(const QDateLineEditWithCalendar *edit)
+{
+    return sqlValue(edit->edDate->dbText(true));
+}
+
+void setCaptionWeight(QLabel *label, int weight)
+{
+    QFont font = label->font();
+    font.setWeight(weight);
+    label->setFont(font);
+}
+
+QSelLineEdit *timeEdit(QWidget *parent, const QString &name)
+{
+    auto *edit = new QSelLineEdit(parent, 0);
+    edit->setObjectName(name);
+    edit->setMaxLength(5);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Narrow, yet wide enough for a whole time in the field's own font.
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 12);
+    return edit;
+}
+
+QDateLineEditWithCalendar *dateEdit(QWidget *parent, const QString &name)
+{
+    auto *edit = new QDateLineEditWithCalendar(parent);
+    edit->edDate->setObjectName(name);
+    edit->edDate->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Narrow, yet wide enough for a whole date in the field's own font.
+    edit->edDate->setMinimumWidth(edit->edDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 8);
+    edit->setMaximumWidth(edit->sizeHint().width());
+    return edit;
+}
+
+QPopComboBox *statusCombo(QWidget *parent, const QString &name)
+{
+    auto *combo = new QPopComboBox(parent, true);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setMaxVisibleItems(30);
+    return combo;
+}
+
+} // namespace
+
+PanelOrderStatus::PanelOrderStatus(QWidget *parent, QString orderKey, QString orderInfo, bool mode)
+    : QReferencePanel(parent, mode ? RowHeight | EmitSignals : RowHeight)
+    , orderKey(orderKey)
+    , orderInfo(orderInfo)
+{
+    setObjectName(QStringLiteral("PanelOrderStatus"));
+    createWidgets();
+    connectWidgets();
+    installFilterRecursive(this, this);
+    createActions();
+    // A status period is no record to copy: a copy would rewrite no line and say that
+    // another user had deleted it.
+    delete actCopy;
+    actCopy = nullptr;
+    operateClearing(true);
+}
+
+void PanelOrderStatus::createWidgets()
+{
+    for (QWidget *hidden : {static_cast<QWidget *>(lblList), static_cast<QWidget *>(cmbList),
+                            static_cast<QWidget *>(lblName), static_cast<QWidget *>(edName)}) {
+        gridLayout->removeWidget(hidden);
+        hidden->hide();
+    }
+
+    lblOrderInfo = new QLabel(orderInfo, this);
+    lblOrderInfo->setObjectName(QStringLiteral("lblOrderInfo"));
+    lblOrderInfo->setAlignment(Qt::AlignCenter);
+    setCaptionWeight(lblOrderInfo, 75);
+    lblOrderInfo->setStyleSheet(QStringLiteral("QLabel { color : maroon; }"));
+
+    lblCurrentStatus = RefBookForm::label(this, QStringLiteral("lblCurrentStatus"), tr("Текущий статус"), true);
+    cmbCurrentStatus = statusCombo(this, QStringLiteral("cmbCurrentStatus"));
+    cmbCurrentStatus->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: 200px;  max-width: 200px;}"));
+    cmbCurrentStatus->populate(QStringLiteral("SELECT internal_list_name, internal_list_key FROM %1internal_lists "
+                                              "WHERE internal_list_type_key = %2")
+                                   .arg(tablePrefix, QStringLiteral("3005")));
+    cmbCurrentStatus->setEnabled(false);
+    cmbCurrentStatus->setProperty("necessary", tr("Выберите текущий статус заявки"));
+    lblCurrentDate = RefBookForm::label(this, QStringLiteral("lblCurrentDate"), tr("дата"), true);
+    edCurrentDate = dateEdit(this, QStringLiteral("edCurrentDate"));
+    edCurrentDate->setProperty("necessary", tr("Введите дату начала выполнения"));
+    lblCurrentTime = RefBookForm::label(this, QStringLiteral("lblCurrentTime"), tr("время"), true);
+    edCurrentTime = timeEdit(this, QStringLiteral("edCurrentTime"));
+    edCurrentTime->setProperty("necessary", tr("Введите время начала выполнения"));
+
+    lblNewStatus = RefBookForm::label(this, QStringLiteral("lblNewStatus"), tr("Новый статус"), false);
+    cmbNewStatus = statusCombo(this, QStringLiteral("cmbNewStatus"));
+    lblNewDate = RefBookForm::label(this, QStringLiteral("lblNewDate"), tr("дата"), false);
+    edNewDate = dateEdit(this, QStringLiteral("edNewDate"));
+    lblNewTime = RefBookForm::label(this, QStringLiteral("lblNewTime"), tr("время"), false);
+    edNewTime = timeEdit(this, QStringLiteral("edNewTime"));
+
+    lblWorker = RefBookForm::label(this, QStringLiteral("lblWorker"), tr("Исполнитель"), true);
+    cmbWorkerType = statusCombo(this, QStringLiteral("cmbWorkerType"));
+    cmbWorkerType->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: 200px;  max-width: 200px;}"));
+    cmbWorkerType->populate(QStringList{tr("бригада"), BrigadeKind, tr("сотрудник"), EmployeeKind}, 2);
+    cmbWorker = new QPopComboBoxWithRefDialog(this);
+    cmbWorker->cmbComboBox->setMaxVisibleItems(30);
+    cmbWorker->cmbComboBox->setEditable(true);
+
+    lblStatusComment = RefBookForm::label(this, QStringLiteral("lblStatusComment"), tr("Примечание"), false);
+    lblStatusComment->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    edStatusComment = new QPlainTextEdit(this);
+    edStatusComment->setObjectName(QStringLiteral("edStatusComment"));
+    edStatusComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 48px; }"));
+    edStatusComment->setTabChangesFocus(true);
+
+    dividerDocuments = new QDivider(this, tr("Сканированные документы"));
+    pnlDocuments = new PanelDocuments(this);
+
+    gridLayout->addWidget(lblOrderInfo, 0, 0, 1, 7);
+    gridLayout->addWidget(lblCurrentStatus, 1, 0);
+    gridLayout->addWidget(cmbCurrentStatus, 1, 1);
+    gridLayout->addWidget(lblCurrentDate, 1, 2);
+    gridLayout->addWidget(edCurrentDate, 1, 3);
+    gridLayout->addWidget(lblCurrentTime, 1, 4);
+    gridLayout->addWidget(edCurrentTime, 1, 5);
+    gridLayout->addWidget(lblNewStatus, 2, 0);
+    gridLayout->addWidget(cmbNewStatus, 2, 1);
+    gridLayout->addWidget(lblNewDate, 2, 2);
+    gridLayout->addWidget(edNewDate, 2, 3);
+    gridLayout->addWidget(lblNewTime, 2, 4);
+    gridLayout->addWidget(edNewTime, 2, 5);
+    gridLayout->addWidget(lblWorker, 3, 0);
+    gridLayout->addWidget(cmbWorkerType, 3, 1, Qt::AlignRight);
+    gridLayout->addWidget(cmbWorker, 3, 2, 1, 5);
+    gridLayout->addWidget(lblStatusComment, 4, 0, Qt::AlignTop);
+    gridLayout->addWidget(edStatusComment, 4, 1, 1, 6);
+    gridLayout->addWidget(dividerDocuments, 5, 0, 1, 6);
+    gridLayout->addWidget(pnlDocuments, 6, 0, 3, 7);
+    RefBookForm::setColumnStretches(gridLayout, {0, 1, 0, 1, 0, 1, 2});
+
+    const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    RefBookForm::setupTable(tblReference,
+                            {tr("Статус"), QStringLiteral("line_key"), tr("Начало"), tr("Окончание"),
+                             tr("Длительность\n(г мес д ч:м)"), tr("Исполнитель")},
+                            distributeColumnWidths({100, 7, 50, 50, 50, 100}, {1}, {1}, 750, 10), {1});
+    tblReference->fillColumn = 0;
+    tblReference->setColumnAlignments({left, left, left, left, left, left});
+}
+
+void PanelOrderStatus::connectWidgets()
+{
+    connect(cmbWorker, SIGNAL(selectFromList(QPopComboBoxWithRefDialog *, QString)), this,
+            SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));
+    connect(cmbWorkerType, SIGNAL(currentIndexChanged(int)), this, SLOT(WorkerTypeChanged()));
+    connect(edNewTime, SIGNAL(textEdited(QString)), this, SLOT(TimeChanged1()));
+    connect(edCurrentTime, SIGNAL(textEdited(QString)), this, SLOT(TimeChanged2()));
+    connect(cmbCurrentStatus, SIGNAL(currentIndexChanged(int)), this, SLOT(CurrentStatus_changed()));
+    connect(cmbNewStatus, SIGNAL(currentIndexChanged(int)), this, SLOT(NewStatus_changed()));
+    connect(pnlDocuments, SIGNAL(op_Clear()), this, SLOT(FocusChange()));
+}
+
+// ---- keyboard ------------------------------------------------------------------------------
+
+bool PanelOrderStatus::eventFilter(QObject *watched, QEvent *event)
+{
+    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
+}
+
+// ---- the inputs ----------------------------------------------------------------------------
+
+void PanelOrderStatus::TimeChanged1()
+{
+    edNewTime->setText(checkTimeOfDay(edNewTime->text()));
+}
+
+void PanelOrderStatus::TimeChanged2()
+{
+    edCurrentTime->setText(checkTimeOfDay(edCurrentTime->text()));
+}
+
+void PanelOrderStatus::CurrentStatus_changed()
+{
+    const QString current = cmbCurrentStatus->currentCode();
+    if (current == OrderStatus::Assigned)
+        cmbWorker->setEnabled(false);
+    cmbNewStatus->populate(statusTransitions(current), 2);
+    // The executor inputs follow the new current status also when the new-status combo
+    // had no row before the refill (no index change, so no NewStatus_changed of its own).
+    NewStatus_changed();
+    cmbNewStatus->setFocus();
+}
+
+void PanelOrderStatus::NewStatus_changed()
+{
+    const QString current = cmbCurrentStatus->currentCode();
+    const QString next = cmbNewStatus->currentCode();
+    const bool assigning = current == OrderStatus::Assigned || next == OrderStatus::Assigned;
+    lblWorker->setEnabled(assigning);
+    cmbWorker->setEnabled(assigning);
+    cmbWorkerType->setEnabled(assigning);
+    if (next.isEmpty()) {
+        setCaptionWeight(lblNewDate, 65);
+        setCaptionWeight(lblNewTime, 65);
+        edNewDate->setProperty("necessary", QString());
+        edNewTime->setProperty("necessary", QString());
+        cmbWorker->setProperty("necessary", QString());
+        return;
+    }
+    setCaptionWeight(lblNewDate, 75);
+    setCaptionWeight(lblNewTime, 75);
+    edNewDate->setProperty("necessary", tr("Введите дату нового статуса"));
+    edNewTime->setProperty("necessary", tr("Введите время нового статуса"));
+    if (next == OrderStatus::Assigned) {
+        cmbWorker->setProperty("necessary", tr("Выберите исполнителя работы"));
+        cmbWorker->setEnabled(true);
+        cmbWorkerType->setEnabled(true);
+    } else {
+        // The executor shown (the loaded line's, or the one chosen last) goes into the
+        // new line unchanged.
+        cmbWorker->setEnabled(false);
+        cmbWorkerType->setEnabled(false);
+    }
+}
+
+void PanelOrderStatus::WorkerTypeChanged()
+{
+    const QString kind = cmbWorkerType->currentCode();
+    QString statement;
+    if (kind == BrigadeKind) {
+        statement = QStringLiteral("SELECT brigade_name, brigade_key FROM %1ZV_Brigades ORDER BY 1").arg(tablePrefix);
+    } else if (kind == EmployeeKind) {
+        statement = QStringLiteral("SELECT JTE2.element_name || ': ' || JTE.element_name, JTE.element_key FROM "
+                                   "%1zv_job_ticket_elements JTE JOIN %1zv_job_ticket_elements JTE2 ON "
+                                   "JTE.profession_key = JTE2.element_key WHERE JTE.element_type = %2 ORDER BY 1")
+                        .arg(tablePrefix, QString::number(PersonnelElementType));
+    }
+    cmbWorker->cmbComboBox->populate(statement);
+}
+
+void PanelOrderStatus::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
+{
+    const QString kind = cmbWorkerType->currentCode();
+    QModMainWindow *window = nullptr;
+    QReferencePanel *book = nullptr;
+    if (kind == BrigadeKind) {
+        auto *brigades = new DlgZvBrigades(QApplication::activeWindow(), code, true);
+        window = brigades;
+        book = brigades->panel;
+    } else if (kind == EmployeeKind) {
+        auto *personnel = new DlgZvJobTicketElements(QApplication::activeWindow(), PersonnelElementType, code, true);
+        window = personnel;
+        book = personnel->panel;
+    } else {
+        return;
+    }
+    connect(book, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
+    window->show();
+}
+
+void PanelOrderStatus::FocusChange()
+{
+    cmbNewStatus->setFocus();
+}
+
+// ---- loading and clearing ------------------------------------------------------------------
+
+QString PanelOrderStatus::selectQuery()
+{
+    return QStringLiteral("SELECT status_key, date_start, date_end, time_start, time_end, comment, case when "
+                          "brigade_key IS NOT NULL then 0 else 1 end, case when brigade_key IS NOT NULL then "
+                          "brigade_key else worker_key end  FROM %2ZV_Orders_log WHERE order_key =%1 AND line_key = %3")
+        .arg(sqlValue(orderKey), tablePrefix, sqlValue(cmbList->currentCode()));
+}
+
+void PanelOrderStatus::fillFields(QSqlQuery query)
+{
+    // Loading the status offers what may follow it, also when the line before had the same.
+    const int shownStatus = cmbCurrentStatus->currentIndex();
+    cmbCurrentStatus->select(variantText(query.value(0)));
+    if (cmbCurrentStatus->currentIndex() == shownStatus)
+        CurrentStatus_changed();
+    edCurrentDate->setText(RefBookDates::shownText(query.value(1)));
+    edNewDate->setText(RefBookDates::shownText(query.value(2)));
+    edCurrentTime->setText(variantText(query.value(3)).left(5));
+    edNewTime->setText(variantText(query.value(4)).left(5));
+    edStatusComment->setPlainText(variantText(query.value(5)));
+    cmbWorkerType->select(variantText(query.value(6)));
+    cmbWorker->cmbComboBox->select(variantText(query.value(7)));
+}
+
+void PanelOrderStatus::operateSelection(int index)
+{
+    QReferencePanel::operateSelection(index);
+    pnlDocuments->operateSelection(-1);
+    pnlDocuments->setEnabled(index >= 0);
+    cmbNewStatus->setFocus();
+}
+
+QString PanelOrderStatus::latestLineKey() const
+{
+    return selectText(QStringLiteral("SELECT OL.line_key FROM %2ZV_Orders_log OL JOIN %2internal_lists IL ON "
+                                     "IL.internal_list_key = OL.status_key WHERE OL.order_key = %1 ORDER BY case "
+                                     "when OL.date_start IS NULL then 1 else 0 end, OL.date_start desc, case when "
+                                     "OL.time_start IS NULL then 1 else 0 end, OL.time_start desc, OL.line_key desc")
+                          .arg(sqlValue(orderKey), tablePrefix));
+}
+
+void PanelOrderStatus::operateClearing(bool changeFocus)
+{
+    QReferencePanel::operateClearing(changeFocus);
+    pnlDocuments->orderKey = orderKey;
+    pnlDocuments->operateClearing(changeFocus);
+    // The latest line is the current status; loading it offers what may follow it.
+    const QString latest = latestLineKey();
+    if (!latest.isEmpty())
+        cmbList->select(latest);
+}
+
+void PanelOrderStatus::operateClearing()
+{
+    operateClearing(false);
+}
+
+QString PanelOrderStatus::listQuery()
+{
+    const QString executor = QStringLiteral("case when OL.brigade_key IS NOT NULL then brigade_name else "
+                                            "JTE2.element_name || ': ' || JTE.element_name end");
+    const QString minutes = orderLineMinutesSql(QStringLiteral("OL"));
+    return QStringLiteral("SELECT internal_list_name, line_key, %3 ||' '|| %4, %5 ||' '|| %6, %7, %8 FROM "
+                          "%2ZV_Orders_log OL JOIN %2internal_lists IL ON IL.internal_list_key = OL.status_key "
+                          "LEFT JOIN %2zv_job_ticket_elements JTE ON OL.worker_key  =  JTE.element_key "
+                          "LEFT JOIN %2zv_job_ticket_elements JTE2 ON JTE.profession_key = JTE2.element_key "
+                          "LEFT JOIN %2ZV_Brigades ZB ON ZB.brigade_key = OL.brigade_key WHERE order_key = %1 "
+                          // Lines without an executor come first on both databases; within an
+                          // executor the latest start comes first.
+                          "ORDER BY case when %8 IS NULL then 0 else 1 end, 6, case when OL.date_start IS NULL "
+                          "then 1 else 0 end, OL.date_start desc, case when OL.time_start IS NULL then 1 else 0 "
+                          "end, OL.time_start desc, 2 desc")
+        .arg(sqlValue(orderKey), tablePrefix, sqlDateText(QStringLiteral("OL.date_start")),
+             sqlTimeText(QStringLiteral("OL.time_start")), sqlDateText(QStringLiteral("OL.date_end")),
+             sqlTimeText(QStringLiteral("OL.time_end")), orderDurationSql(minutes), executor);
+}
+
+// ---- saving --------------------------------------------------------------------------------
+
+void PanelOrderStatus::operateSaving()
+{
+    pbOk->setEnabled(false);
+    if (fineFields() && saveRecord()) {
+        // The link being edited is saved only after the status has been committed, and
+        // only when it has a type.
+        if (!pnlDocuments->cmbDocumentType->currentText().isEmpty()) {
+            pnlDocuments->orderKey = orderKey;
+            pnlDocuments->operateSaving();
+        }
+        operateClearing(false);
+    }
+    pbOk->setEnabled(true);
+}
+
+bool PanelOrderStatus::checkInputExtra()
+{
+    if (cmbCurrentStatus->currentCode().isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("У заявки нет статуса, который можно изменить"),
+                              QMessageBox::Ok);
+        return false;
+    }
+    // A time is stored whole or not at all: a part of one reads as no moment.
+    static const QRegularExpression wholeTime(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
+    for (QSelLineEdit *edit : {edCurrentTime, edNewTime}) {
+        if (!edit->text().isEmpty() && !wholeTime.match(edit->text()).hasMatch()) {
+            edit->setFocus();
+            QMessageBox::critical(nullptr, tr("Ошибка"), tr("Введите время в виде ЧЧ:ММ"), QMessageBox::Ok);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PanelOrderStatus::needUpdate()
+{
+    return !cmbCurrentStatus->currentCode().isEmpty() && cmbNewStatus->currentCode().isEmpty();
+}
+
+QString PanelOrderStatus::workerValue() const
+{
+    return cmbWorkerType->currentCode() == BrigadeKind ? QStringLiteral("NULL")
+                                                       : sqlValue(cmbWorker->cmbComboBox->currentCode());
+}
+
+QString PanelOrderStatus::brigadeValue() const
+{
+    return cmbWorkerType->currentCode() == BrigadeKind ? sqlValue(cmbWorker->cmbComboBox->currentCode())
+                                                       : QStringLiteral("NULL");
+}
+
+QString PanelOrderStatus::lineUpdate() const
+{
+    const QStringList values = {sqlValue(cmbCurrentStatus->currentCode()),
+                                dateValue(edCurrentDate),
+                                dateValue(edNewDate),
+                                sqlValue(edCurrentTime->text()),
+                                sqlValue(edNewTime->text()),
+                                workerValue(),
+                                brigadeValue(),
+                                sqlValue(edStatusComment->toPlainText())};
+    return QStringLiteral("UPDATE ZV_Orders_log SET (status_key, date_start, date_end, time_start, time_end, "
+                          "worker_key, brigade_key, comment) = (%3) WHERE order_key = %1 AND line_key = %2")
+        .arg(sqlValue(orderKey), sqlValue(cmbList->currentCode()), values.join(QStringLiteral(", ")));
+}
+
+QString PanelOrderStatus::updateQuery()
+{
+    return lineUpdate();
+}
+
+QString PanelOrderStatus::insertQuery()
+{
+    if (cmbNewStatus->currentCode().isEmpty())
+        return QString();
+    return QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start, "
+                          "date_end, time_end, worker_key, brigade_key) VALUES (%1, %2, %3, %4, %5, NULL, NULL, %6, "
+                          "%7)")
+        .arg(sqlValue(orderKey), sqlValue(recordCode), sqlValue(cmbNewStatus->currentCode()), dateValue(edNewDate),
+             sqlValue(edNewTime->text()), workerValue(), brigadeValue());
+}
+
+void PanelOrderStatus::beforeInsert()
+{
+    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Orders_log").arg(tablePrefix));
+}
+
+bool PanelOrderStatus::execTouchingRow(const QString &statement)
+{
+    QSqlQueryWithLog query(mainDatabase);
+    bool result = query.exec(statement);
+    if (result && query.numRowsAffected() == 0) {
+        refusal = tr("Статус не сохранен: заявку или ее строку удалил другой пользователь. Обновите список.");
+        result = false;
+    }
+    errorMessage(query, 1);
+    return result;
+}
+
+bool PanelOrderStatus::beforeSave()
+{
+    const QString current = cmbCurrentStatus->currentCode();
+    const bool newChosen = !cmbNewStatus->currentCode().isEmpty();
+    if (current == OrderStatus::Accepted && !newChosen) {
+        // The accepted line is the request's own receipt: the request moves with it.
+        return execTouchingRow(QStringLiteral("UPDATE ZV_Orders SET (order_date, order_time) = (%2, %3) "
+                                              "WHERE order_key = %1")
+                                   .arg(sqlValue(orderKey), dateValue(edCurrentDate), sqlValue(edCurrentTime->text())));
+    }
+    if (current == OrderStatus::InWork && newChosen) {
+        // The work ends where the next status begins.
+        return execTouchingRow(lineUpdate());
+    }
+    return true;
+}
+
+bool PanelOrderStatus::postSave()
+{
+    emit Status_changed();
+    return true;
+}
+
+// ---- deleting ------------------------------------------------------------------------------
+
+QString PanelOrderStatus::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2ZV_Orders_log WHERE line_key = %1").arg(sqlValue(cmbList->currentCode()), tablePrefix);
+}
+
+bool PanelOrderStatus::okToDelete()
+{
+    if (cmbCurrentStatus->currentCode() == OrderStatus::Accepted) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Статус 'принята' удалить нельзя!"), QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+bool PanelOrderStatus::afterDelete()
+{
+    emit Status_changed();
+    return true;
+}

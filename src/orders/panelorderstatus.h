@@ -1,0 +1,100 @@
+#pragma once
+// The status log of one request (ZV_Orders_log): the list of its status periods with
+// their starts, ends, durations and executors, the current status loaded from the latest
+// of them, and the statuses that may follow it. Saving either corrects the loaded line
+// or appends a new status line (closing a loaded "в работе" line at the new status's
+// start); the accepted line moves the request's own date and time with it and cannot be
+// deleted. Below the status inputs lie the request's scanned-document links, saved after
+// the status.
+#include "qreferencepanel.h"
+
+class PanelDocuments;
+class QDateLineEditWithCalendar;
+class QDivider;
+class QLabel;
+class QPlainTextEdit;
+class QPopComboBox;
+class QPopComboBoxWithRefDialog;
+class QSelLineEdit;
+
+class PanelOrderStatus : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelOrderStatus(QWidget *parent, QString orderKey, QString orderInfo, bool mode);
+
+    QString orderKey;
+    QString orderInfo;
+
+    QLabel *lblOrderInfo = nullptr;
+    QLabel *lblCurrentStatus = nullptr;
+    QPopComboBox *cmbCurrentStatus = nullptr;
+    QLabel *lblCurrentDate = nullptr;
+    QDateLineEditWithCalendar *edCurrentDate = nullptr;
+    QLabel *lblCurrentTime = nullptr;
+    QSelLineEdit *edCurrentTime = nullptr;
+    QLabel *lblNewStatus = nullptr;
+    QPopComboBox *cmbNewStatus = nullptr;
+    QLabel *lblNewDate = nullptr;
+    QDateLineEditWithCalendar *edNewDate = nullptr;
+    QLabel *lblNewTime = nullptr;
+    QSelLineEdit *edNewTime = nullptr;
+    QLabel *lblWorker = nullptr;
+    QPopComboBox *cmbWorkerType = nullptr;
+    QPopComboBoxWithRefDialog *cmbWorker = nullptr;
+    QLabel *lblStatusComment = nullptr;
+    QPlainTextEdit *edStatusComment = nullptr;
+    QDivider *dividerDocuments = nullptr;
+    PanelDocuments *pnlDocuments = nullptr;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool needUpdate() override;
+    bool beforeSave() override;
+    bool postSave() override;
+    void fillFields(QSqlQuery query) override;
+    bool checkInputExtra() override;
+    bool okToDelete() override;
+    bool afterDelete() override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void beforeInsert() override;
+
+    // The line loaded as the current status: the order's latest listed line by its
+    // start date, start time and key; "" when the order has none.
+    QString latestLineKey() const;
+
+signals:
+    // A status line was written or deleted: emitted inside the transaction, before the
+    // commit, so that listeners reading through the same connection see the change.
+    void Status_changed();
+
+public slots:
+    void TimeChanged1();
+    void TimeChanged2();
+    void CurrentStatus_changed();
+    void NewStatus_changed();
+    void WorkerTypeChanged();
+    void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
+    void FocusChange();
+    void operateSaving() override;
+    void operateClearing(bool changeFocus) override;
+    void operateClearing() override;
+    void operateSelection(int index) override;
+
+public:
+    using QReferencePanel::operateSelection;
+
+private:
+    void createWidgets();
+    void connectWidgets();
+    // The executor columns (worker, brigade) of the executor inputs, as SQL values.
+    QString workerValue() const;
+    QString brigadeValue() const;
+    // The loaded line rewritten from all inputs (its end from the new status's inputs).
+    QString lineUpdate() const;
+    // Runs a statement of the save transaction that must touch one row.
+    bool execTouchingRow(const QString &statement);
+};

@@ -1,0 +1,368 @@
+// The persons book: its list, the duplicate question, new and edited persons with their
+// address and document rows, the filter table, a save that the database refuses and
+// texts stored exactly.
+#include "kladrtesting.h"
+#include "refbookharness.h"
+
+#include "dlgpersons.h"
+#include "panelpersons.h"
+#include "qaddresslineedit.h"
+#include "qdatelineedit.h"
+#include "qidentitycardedit.h"
+
+#include <QSignalSpy>
+
+using namespace RefBookTest;
+using namespace KladrTest;
+
+namespace {
+
+QString schema()
+{
+    return TestDb::isPostgres() ? QStringLiteral("public") : QStringLiteral("main");
+}
+
+WindowFactory persons(const QString &filterTable = QString())
+{
+    return [filterTable](QWidget *parent, const QString &code, bool notifySaved) -> QModMainWindow * {
+        return new DlgPersons(parent, filterTable, code, notifySaved, schema());
+    };
+}
+
+PanelPersons *panelOf(const RefBook &book)
+{
+    return qobject_cast<PanelPersons *>(book.panel);
+}
+
+// Иванов Иван Иванович, born 05.03.1980, with passport 7; Сидорова Анна without a
+// middle name.
+const char *const fixture =
+    "INSERT INTO Identity_Card_Types (Paper_Key, Paper_Code, Paper_Name) VALUES (1, '21', 'Паспорт');\n"
+    "INSERT INTO Identity_Cards (Card_Key, Paper_Key, Paper_Number, Paper_Place, Paper_Date, Department_Code) "
+    "VALUES (7, 1, '1900 000007', 'ОВД', '2000-01-01', '350-001');\n"
+    "INSERT INTO Persons (Person_Key, Second_Name, First_Name, Middle_Name, Birth_Date, Sex_Key, Address_Key, "
+    "Card_Key) VALUES (1, 'Иванов', 'Иван', 'Иванович', '1980-03-05', 1, NULL, 7);\n"
+    "INSERT INTO Persons (Person_Key, Second_Name, First_Name, Middle_Name, Birth_Date, Sex_Key, Address_Key, "
+    "Card_Key) VALUES (3, 'Сидорова', 'Анна', NULL, NULL, 0, NULL, NULL);\n";
+
+int count(const QString &table)
+{
+    return RefBook::value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+}
+
+void typeNames(RefBook &book, const QString &surname, const QString &firstName, const QString &middleName)
+{
+    book.type("edName", surname);
+    book.type("edFirstName", firstName);
+    if (!middleName.isEmpty())
+        book.type("edMiddleName", middleName);
+}
+
+} // namespace
+
+class TestPersons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Files files;
+        QVERIFY(files.valid);
+        QVERIFY(kladrTables.load(files.path()));
+    }
+
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(fixture);
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    void formAndList()
+    {
+        RefBook book(persons());
+        QCOMPARE(book.window->windowTitle(), QStringLiteral("Физические лица"));
+        QCOMPARE(book.window->windowModality(), Qt::WindowModal);
+        QCOMPARE(book.list(), QStringList({"Иванов Иван Иванович|1", "Сидорова Анна|3"}));
+        QCOMPARE(book.items("cmbSex"), QStringList({"женский", "мужской"}));
+        PanelPersons *panel = panelOf(book);
+        QCOMPARE(panel->lblList->text(), QStringLiteral("ФИО"));
+        QCOMPARE(panel->lblName->text(), QStringLiteral("Фамилия"));
+        QCOMPARE(panel->adrAddress->options, int(QAddressLineEdit::ButtonTakesFocus));
+        QCOMPARE(panel->edName->maxLength(), 50);
+        QCOMPARE(panel->edName->textFlags(), 3);
+    }
+
+    void requiredNames_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("surname") << "" << "Пётр" << "Введите фамилию";
+        QTest::newRow("first name") << "Петров" << "" << "Введите имя";
+    }
+
+    void requiredNames()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, firstName);
+        QFETCH(QString, message);
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        typeNames(book, surname, firstName, QString());
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(count("Persons"), 2);
+    }
+
+    void duplicateQuestion_data()
+    {
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("middleName");
+        QTest::addColumn<QString>("birthDate");
+        QTest::addColumn<bool>("document");
+        QTest::addColumn<QString>("words");  // empty: no question
+        QTest::newRow("names alone") << "Иван" << "" << "" << false << "фамилией, именем";
+        QTest::newRow("names and birth date") << "Иван" << "" << "05.03.1980" << false
+                                              << "фамилией, именем, датой рождения";
+        QTest::newRow("another middle name") << "Иван" << "Петрович" << "" << false << "";
+        QTest::newRow("another first name") << "Илья" << "" << "" << false << "";
+        QTest::newRow("middle name and birth date") << "Иван" << "Иванович" << "05.03.1980" << false
+                                                    << "фамилией, именем, отчеством, датой рождения";
+        QTest::newRow("and the document") << "Иван" << "Иванович" << "05.03.1980" << true
+                                          << "фамилией, именем, отчеством, датой рождения, паспортными данными";
+        QTest::newRow("another birth date") << "Иван" << "Иванович" << "06.03.1980" << false << "";
+    }
+
+    // A new person with the names of a stored one is asked about, by what else matches;
+    // Yes adds the new person.
+    void duplicateQuestion()
+    {
+        QFETCH(QString, firstName);
+        QFETCH(QString, middleName);
+        QFETCH(QString, birthDate);
+        QFETCH(bool, document);
+        QFETCH(QString, words);
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        answerer.queue(QMessageBox::Yes);
+        typeNames(book, QStringLiteral("Иванов"), firstName, middleName);
+        if (!birthDate.isEmpty())
+            book.type("edBirthDate", birthDate);
+        if (document)
+            panelOf(book)->edIdentityCard->loadCard(QStringLiteral("7"));
+        book.save();
+        if (words.isEmpty()) {
+            QCOMPARE(answerer.titles, QStringList());
+        } else {
+            QCOMPARE(answerer.titles, QStringList{"Проверка дублей"});
+            QCOMPARE(answerer.texts, QStringList{"В базе физических лиц уже имеется человек с такими " + words
+                                                 + ". Добавить нового человека в базу физических лиц?"});
+        }
+        QCOMPARE(count("Persons"), 3);
+        QCOMPARE(RefBook::value("SELECT MAX(Person_Key) FROM Persons"), QStringLiteral("4"));
+        QVERIFY(book.isOpen());
+    }
+
+    // No: the stored person is the one meant; nothing is written and the window closes
+    // with its key, whatever the notification mode.
+    void answerNoTakesTheStoredPerson()
+    {
+        RefBook book(persons());
+        QSignalSpy saved(book.panel, SIGNAL(rowSaved(QString)));
+        DialogAnswerer answerer;
+        answerer.queue(QMessageBox::No);
+        typeNames(book, QStringLiteral("Иванов"), QStringLiteral("Иван"), QStringLiteral("Иванович"));
+        panelOf(book)->adrAddress->setAddressCodes(Demo::lenina, QStringLiteral("1"), QString(), QString(), QString());
+        book.save();
+        QCOMPARE(answerer.titles, QStringList{"Проверка дублей"});
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.first().first().toString(), QStringLiteral("1"));
+        QCOMPARE(count("Persons"), 2);
+        QCOMPARE(count("Addresses"), 0);
+        QTRY_VERIFY(!book.isOpen());
+    }
+
+    // A listed person is updated under its key without any question.
+    void editingNeverAsks()
+    {
+        RefBook book(persons(), QString(), true);
+        QSignalSpy saved(book.panel, SIGNAL(rowSaved(QString)));
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        QCOMPARE(book.text("edBirthDate"), QStringLiteral("05.03.1980"));
+        QCOMPARE(book.text("cmbSex"), QStringLiteral("мужской"));
+        QCOMPARE(panelOf(book)->edIdentityCard->edNumber->text(), QStringLiteral("1900 000007"));
+        book.type("edMiddleName", QStringLiteral("Ильич"));
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(count("Persons"), 2);
+        QCOMPARE(RefBook::rows("SELECT Middle_Name, Card_Key, Sex_Key FROM Persons WHERE Person_Key = 1"),
+                 QStringList{"Ильич|7|1"});
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.first().first().toString(), QStringLiteral("1"));
+    }
+
+    // The list of a filter table holds the persons that the table names.
+    void filterTable()
+    {
+        TESTDB_EXEC("CREATE TABLE person_refs (Person_Key INTEGER);\n"
+                    "INSERT INTO person_refs (Person_Key) VALUES (3);\n"
+                    "INSERT INTO person_refs (Person_Key) VALUES (3);\n");
+        RefBook book(persons(QStringLiteral("person_refs")));
+        QCOMPARE(book.list(), QStringList({"Сидорова Анна|3"}));
+        RefBook refused(persons(QStringLiteral("person_refs; DROP TABLE Persons")));
+        QCOMPARE(refused.list().size(), 2);  // no such name: the whole book
+    }
+
+    // Without an address or a document the person's keys are NULL and no row is written
+    // for them; the birth date goes in as a date and comes back as shown.
+    void newPersonWithoutAddressOrDocument()
+    {
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        typeNames(book, QStringLiteral("петров"), QStringLiteral("пётр"), QString());
+        book.type("edBirthDate", QStringLiteral("7.11.1972"));
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT Person_Key, Second_Name, First_Name, Middle_Name, Sex_Key, Address_Key, "
+                               "Card_Key FROM Persons WHERE Person_Key = 4"),
+                 QStringList{"4|Петров|Пётр||||"});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM Persons WHERE Birth_Date = '1972-11-07'"), QStringLiteral("1"));
+        QCOMPARE(count("Addresses"), 0);
+        QCOMPARE(count("Identity_Cards"), 1);
+        QVERIFY(book.clickKey("4"));
+        QCOMPARE(book.text("edBirthDate"), QStringLiteral("07.11.1972"));
+        QCOMPARE(book.list().at(1), QStringLiteral("Петров Пётр|4"));
+    }
+
+    // A person with an address and a passport: both rows written first, the person names
+    // them, and all of it loads back.
+    void newPersonWithAddressAndDocument()
+    {
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        typeNames(book, QStringLiteral("Орлова"), QStringLiteral("Вера"), QStringLiteral("Павловна"));
+        QVERIFY(book.pick("cmbSex", QStringLiteral("женский")));
+        PanelPersons *panel = panelOf(book);
+        panel->adrAddress->setAddressCodes(Demo::mira, QStringLiteral("27"), QString(), QStringLiteral("3"),
+                                           QString());
+        panel->edIdentityCard->cmbType->select(QStringLiteral("1"));
+        RefBook::type(panel->edIdentityCard->edNumber, QStringLiteral("1901 222333"));
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT Sex_Key, Address_Key, Card_Key FROM Persons WHERE Person_Key = 4"),
+                 QStringList{"0|1|8"});
+        QCOMPARE(RefBook::rows("SELECT Street_Code, House, Flat, Address FROM Addresses"),
+                 QStringList{Demo::mira + "|27|3|Березовск г, Мира пр-кт, д. 27, кв. 3"});
+        QCOMPARE(panel->adrAddress->addressKey, QString());  // the form is clear for the next one
+
+        QVERIFY(book.clickKey("4"));
+        QCOMPARE(panel->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Мира пр-кт, д. 27, кв. 3"));
+        QCOMPARE(panel->adrAddress->addressKey, QStringLiteral("1"));
+        QCOMPARE(panel->edIdentityCard->edNumber->text(), QStringLiteral("1901 222333"));
+        QCOMPARE(book.text("cmbSex"), QStringLiteral("женский"));
+    }
+
+    // A save that the database refuses leaves nothing written and the keys as they were,
+    // so that the next save writes fresh rows instead of updating rows that are gone.
+    void refusedSaveThenRetried()
+    {
+        if (TestDb::isPostgres()) {
+            TESTDB_EXEC("CREATE FUNCTION refuse_person() RETURNS trigger AS $$\n"
+                        "BEGIN RAISE EXCEPTION 'person refused'; END;\n"
+                        "$$ LANGUAGE plpgsql;\n"
+                        "CREATE TRIGGER refuse_person BEFORE INSERT ON Persons FOR EACH ROW "
+                        "EXECUTE FUNCTION refuse_person();\n");
+        } else {
+            TESTDB_EXEC("CREATE TRIGGER refuse_person BEFORE INSERT ON Persons "
+                        "BEGIN SELECT RAISE(ABORT, 'person refused'); END;\n");
+        }
+        RefBook book(persons());
+        PanelPersons *panel = panelOf(book);
+        {
+            DialogAnswerer answerer;
+            typeNames(book, QStringLiteral("Орлова"), QStringLiteral("Вера"), QString());
+            panel->adrAddress->setAddressCodes(Demo::lenina, QStringLiteral("12"), QString(), QString(), QString());
+            panel->edIdentityCard->cmbType->select(QStringLiteral("1"));
+            RefBook::type(panel->edIdentityCard->edNumber, QStringLiteral("1901 222333"));
+            book.save();
+            QTRY_VERIFY(answerer.titles.contains(QStringLiteral("database error")));
+        }
+        QCOMPARE(count("Persons"), 2);
+        QCOMPARE(count("Addresses"), 0);
+        QCOMPARE(count("Identity_Cards"), 1);
+        QCOMPARE(panel->adrAddress->addressKey, QString());
+        QCOMPARE(panel->edIdentityCard->cardKey, QString());
+        QCOMPARE(book.text("edName"), QStringLiteral("Орлова"));  // the form keeps what was typed
+
+        TESTDB_EXEC(TestDb::isPostgres() ? "DROP TRIGGER refuse_person ON Persons;" : "DROP TRIGGER refuse_person;");
+        DialogAnswerer answerer;
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT Address_Key, Card_Key FROM Persons WHERE Person_Key = 4"),
+                 QStringList{"1|8"});
+        QCOMPARE(RefBook::rows("SELECT Address_Key, House FROM Addresses"), QStringList{"1|12"});
+        QCOMPARE(RefBook::rows("SELECT Paper_Number FROM Identity_Cards WHERE Card_Key = 8"),
+                 QStringList{"1901 222333"});
+    }
+
+    // Names reach the database exactly as typed: quotes and "%N" markers included.
+    void textsStoredExactly()
+    {
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        typeNames(book, QStringLiteral("Кор'Тест %1"), QStringLiteral("Ан%2на"), QStringLiteral("О'Ли %9"));
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT Second_Name, First_Name, Middle_Name FROM Persons WHERE Person_Key = 4"),
+                 QStringList{"Кор'Тест %1|Ан%2на|О'Ли %9"});
+        // The duplicate check finds the same texts again.
+        answerer.queue(QMessageBox::No);
+        typeNames(book, QStringLiteral("Кор'Тест %1"), QStringLiteral("Ан%2на"), QString());
+        book.save();
+        QCOMPARE(answerer.titles, QStringList{"Проверка дублей"});
+    }
+
+    // A copy is a person with address and document rows of its own.
+    void copyGetsItsOwnRows()
+    {
+        TESTDB_EXEC("INSERT INTO Addresses (Address_Key, Street_Code, House) VALUES (5, '35001001000000100', '12');\n"
+                    "UPDATE Persons SET Address_Key = 5 WHERE Person_Key = 1;\n");
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        book.copy();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT Second_Name, Address_Key, Card_Key FROM Persons WHERE Person_Key = 4"),
+                 QStringList{"Иванов (копия)|6|8"});
+        QCOMPARE(RefBook::rows("SELECT Address_Key, Street_Code, House FROM Addresses ORDER BY 1"),
+                 QStringList({"5|35001001000000100|12", "6|35001001000000100|12"}));
+        QCOMPARE(RefBook::rows("SELECT Paper_Number FROM Identity_Cards ORDER BY Card_Key"),
+                 QStringList({"1900 000007", "1900 000007"}));
+        QCOMPARE(RefBook::rows("SELECT Address_Key, Card_Key FROM Persons WHERE Person_Key = 1"),
+                 QStringList{"5|7"});
+    }
+
+    // Deleting a person leaves its address and document rows.
+    void deletionKeepsAddressAndDocument()
+    {
+        TESTDB_EXEC("INSERT INTO Addresses (Address_Key, Street_Code, House) VALUES (5, '35001001000000100', '12');\n"
+                    "UPDATE Persons SET Address_Key = 5 WHERE Person_Key = 1;\n");
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        answerer.queue(QMessageBox::Yes);
+        QVERIFY(book.clickKey("1"));
+        QCOMPARE(panelOf(book)->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Ленина ул, д. 12"));
+        book.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        QCOMPARE(count("Persons"), 1);
+        QCOMPARE(count("Addresses"), 1);
+        QCOMPARE(count("Identity_Cards"), 1);
+    }
+};
+
+QTEST_MAIN(TestPersons)
+#include "tst_db_persons.moc"

@@ -1,0 +1,167 @@
+// The head's "Изменить статус" and "Печать" on a request of the order dock: the status
+// window opened over the main window with the request's description, its saves shown in
+// the head's list at once; the print dialog's choices reaching the work-order form and
+// the report dispatcher; both refused without an order.
+#include "../report/reporttestutil.h"
+#include "orderharness.h"
+#include "statusfixtures.h"
+
+#include "printdialogdriver.h"
+#include "printoptions.h"
+#include "programfolder.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace OrderTest;
+
+namespace {
+
+const QDate march(2019, 3, 1);
+
+const char *const requestRows =
+    "INSERT INTO ZV_Brigades (Brigade_key, Brigade_name) VALUES (1, 'Сантехническая бригада');\n"
+    "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start) "
+    "VALUES (1, 1, 30022, '2019-03-12', '08:00');\n";
+
+DlgOrderStatus *openStatusWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<DlgOrderStatus *>(widget)) {
+            if (window->isVisible())
+                return window;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestOrderHeadButtons : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QList<QUrl> openedUrls;
+
+public slots:
+    void openUrl(const QUrl &url) { openedUrls << url; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        setProgramFolder(folder.path());
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Templates"))));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/templates/WO.xml"),
+                            folder.filePath(QStringLiteral("Templates/WO.xml"))));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        setProgramFolder(QString());
+    }
+
+    void init()
+    {
+        openedUrls.clear();
+        TESTDB_OPEN();
+        TESTDB_EXEC(fixtureSql());
+        TESTDB_EXEC(insertOrderSql(1, QDate(2019, 3, 12), QStringLiteral("7"), 1, QStringLiteral("Петров И. И."),
+                                   QStringLiteral(", object_info, order_time"), QStringLiteral(", '5', '08:00'"))
+                    + QLatin1String(requestRows));
+        // New orders are requests here, so the head lists the requests.
+        TESTDB_EXEC("UPDATE Adjustment SET Adjustment_Value = '2' WHERE Adjustment_Key = 500;\n");
+        userOkCode.clear();
+        setCurrentPeriod(march);
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    // The status window opens over the main window with the request's description; a new
+    // status saved there shows in the head's list with the request still chosen.
+    void statusWindowFromTheHead()
+    {
+        OrderDock dock;
+        QVERIFY(dock.isOpen());
+        PanelOrderHead *head = dock.head;
+        head->cmbList->select(QStringLiteral("1"));
+        QVERIFY(head->pbStatus->isVisible());
+        QVERIFY(head->pbStatus->isEnabled());
+        QTest::mouseClick(head->pbStatus, Qt::LeftButton);
+        DlgOrderStatus *window = openStatusWindow();
+        QVERIFY(window);
+        QCOMPARE(window->parentWidget(), static_cast<QWidget *>(dock.window.get()));
+        QCOMPARE(window->windowModality(), Qt::WindowModal);
+        QCOMPARE(window->panel->lblOrderInfo->text(), QStringLiteral("ул. Ленина д. 12 , кв. 5. Заявитель: Петров И. И."));
+
+        StatusFixture::StatusWindow status(
+            [window](QWidget *, const QString &, bool) -> QModMainWindow * { return window; });
+        QVERIFY(status.pick("cmbNewStatus", "назначен исполнитель"));
+        QVERIFY(status.pick("cmbWorkerType", "бригада"));
+        window->panel->cmbWorker->cmbComboBox->select(QStringLiteral("1"));
+        status.type("edNewDate", "12.03.2019");
+        status.type("edNewTime", "0930");
+        DialogAnswerer answerer;
+        status.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(dock.listCell("1", OrderListStatusOrPlan), QStringLiteral("назначен исполнитель"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+    }
+
+    // "Печать": the dialog titled "Наряд-заказ" with copies and options; its choices reach
+    // the form (here a PDF without page breaks); a cancelled dialog prints nothing.
+    void printFromTheHead_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("PDF without page breaks") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    void printFromTheHead()
+    {
+        QFETCH(bool, cancelled);
+        const QString reports = folder.filePath(QStringLiteral("Reports"));
+        QDir(reports).removeRecursively();
+        OrderDock dock;
+        dock.head->cmbList->select(QStringLiteral("1"));
+        PrintDialogDriver driver({OptionSavePdf, OptionNoPageBreaks}, cancelled);
+        QTest::mouseClick(dock.head->pbPrint, Qt::LeftButton);
+        QCOMPARE(driver.title, QStringLiteral("Наряд-заказ"));
+        QVERIFY(driver.copiesShown);
+        QVERIFY(!driver.pagesShown);
+        const QString file = reports + QStringLiteral("/Order_2019-03-12_7.xml");
+        const QString pdf = reports + QStringLiteral("/Order_2019-03-12_7.pdf");
+        if (cancelled) {
+            QVERIFY(!QFileInfo::exists(file));
+            QVERIFY(openedUrls.isEmpty());
+            return;
+        }
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(ReportTest::pageBreakRows(file).isEmpty());
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Наряд-заказ № 7 от 12.03.2019")));
+    }
+
+    // Without a chosen order both buttons are refused and nothing opens.
+    void refusedWithoutOrder()
+    {
+        OrderDock dock;
+        QCOMPARE(dock.head->cmbList->currentIndex(), -1);
+        DialogAnswerer answerer;
+        dock.head->pbStatus_clicked();
+        dock.head->pbPrint_clicked();
+        QCOMPARE(answerer.texts, (QStringList{"Не выбрана заявка для изменения статуса", "Не выбран наряд-заказ"}));
+        QVERIFY(!openStatusWindow());
+    }
+};
+
+QTEST_MAIN(TestOrderHeadButtons)
+#include "tst_db_orderheadbuttons.moc"

@@ -1,0 +1,305 @@
+// The work-order print form: the filled template "WO.xml" written into "Reports" and read
+// back by LibreOffice and openpyxl, the optional head blocks, the pages of a long order,
+// the file name made of the order's date and number, and the failures it reports.
+#include "../report/reporttestutil.h"
+#include "printfixtures.h"
+
+#include "programfolder.h"
+#include "workorderprint.h"
+
+#include <QJsonArray>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+using RefBookTest::RefBook;
+
+namespace {
+
+using ReportTest::pageBreakRows;
+using ReportTest::savedRows;
+
+// The first texts of the saved rows.
+QStringList firstCells(const QString &file)
+{
+    QStringList cells;
+    for (const QStringList &row : savedRows(file))
+        cells << row.value(0);
+    return cells;
+}
+
+const QString JobsHeading = QStringLiteral("№ п/п");
+
+} // namespace
+
+class TestOrderPrint : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QTemporaryDir profile;
+
+    QString reports() const { return folder.filePath(QStringLiteral("Reports")); }
+
+    // The real template, or one made from it with top and bottom margins that leave a
+    // short page, or a fixture, as "Templates/WO.xml".
+    void installTemplate(const QString &variant = QString())
+    {
+        const QString target = folder.filePath(QStringLiteral("Templates"));
+        QVERIFY(QDir().mkpath(target));
+        QString text;
+        if (variant == QLatin1String("without optional")) {
+            text = QString::fromUtf8(ReportTest::readBytes(ReportTest::fixture(QStringLiteral("WO_without_optional.xml"))));
+        } else {
+            text = QString::fromUtf8(ReportTest::readBytes(QStringLiteral(VELMORA_SOURCE_DIR "/templates/WO.xml")));
+            if (variant == QLatin1String("short page")) {
+                QVERIFY(text.contains(QStringLiteral("x:Bottom=\"0.6\"")));
+                text.replace(QStringLiteral("x:Bottom=\"0.6\""), QStringLiteral("x:Bottom=\"2.5\""));
+                text.replace(QStringLiteral("x:Top=\"0.5\""), QStringLiteral("x:Top=\"2.5\""));
+            }
+        }
+        QVERIFY(!text.isEmpty());
+        QVERIFY(ReportTest::writeFile(target + QStringLiteral("/WO.xml"), text));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        setProgramFolder(folder.path());
+    }
+
+    void cleanupTestCase() { setProgramFolder(QString()); }
+
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(PrintFixture::rows());
+        QDir(folder.filePath(QStringLiteral("Templates"))).removeRecursively();
+        QDir(reports()).removeRecursively();
+        QFile::remove(reports());
+    }
+
+    // The head with the work's start and end from its two periods in work, the jobs that
+    // have a plan row in the order of their names with the totals of every fact row, the
+    // job lines grouped by job; numbers stay numbers through LibreOffice.
+    void printedOrderReadBack()
+    {
+        if (ReportTest::sofficePath().isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+        installTemplate();
+        DialogAnswerer answerer;
+        const QString file = printWorkOrder(QStringLiteral("5"), true);
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(file, reports() + QStringLiteral("/Order_2019-03-12_7.xml"));
+
+        QString error;
+        const QJsonObject cells = ReportTest::cellsReadBack(file, folder.filePath(QStringLiteral("converted")),
+                                                           profile.path(), &error);
+        QVERIFY2(!cells.isEmpty(), qPrintable(error));
+        auto value = [&](const QString &cell) { return cells.value(cell).toObject().value("value").toVariant(); };
+        auto type = [&](const QString &cell) { return cells.value(cell).toObject().value("type").toString(); };
+        auto number = [&](const QString &cell) {
+            return type(cell) == QLatin1String("n") ? value(cell).toDouble() : -1.0;
+        };
+
+        QCOMPARE(value("A1").toString(), QStringLiteral("Наряд-заказ № 7 от 12.03.2019"));
+        QCOMPARE(value("C3").toString(), QStringLiteral("ул. Ленина д. 12, кв. 5"));
+        QCOMPARE(value("C4").toString(), QStringLiteral("УК Жилсервис"));
+        QCOMPARE(value("C5").toString(), QStringLiteral("Замена смесителя и прочистка стояка"));
+        QCOMPARE(value("C6").toString(), QStringLiteral("12.03.2019 09:40"));
+        QCOMPARE(value("C7").toString(), QStringLiteral("14.03.2019 17:20"));
+        // No plan, call reason or expenditure item: the jobs follow at once.
+        QCOMPARE(value("A8").toString(), QStringLiteral("Работы"));
+        QCOMPARE(value("A9").toString(), JobsHeading);
+
+        QCOMPARE(value("A10").toString(), QStringLiteral("1"));
+        QCOMPARE(value("B10").toString(), QStringLiteral("Прочистка канализации"));
+        QCOMPARE(value("A11").toString(), QStringLiteral("2"));
+        QCOMPARE(value("B11").toString(), QStringLiteral("Смена смесителя"));
+        const QList<double> job = {2, 1.5, 0.75, 1.5, 850.5, 255.15, 85.05, 1701, 1200, 3241.2};
+        const QStringList columns = {"C", "D", "E", "F", "G", "H", "I", "J", "K", "L"};
+        for (int i = 0; i < columns.size(); ++i)
+            QCOMPARE(number(columns.at(i) + "11"), job.at(i));
+        // The totals count the job without a plan row too.
+        QCOMPARE(value("A12").toString(), QStringLiteral("Итого:"));
+        const QList<double> totals = {585.15, 195.05, 2801, 1250, 4831.2};
+        for (int i = 0; i < totals.size(); ++i)
+            QCOMPARE(number(columns.at(i + 5) + "12"), totals.at(i));
+
+        QCOMPARE(value("A13").toString(), QStringLiteral("Материалы, механизмы, персонал"));
+        const QStringList materials = {"Материал: смеситель", "Персонал: иванов п. с.",
+                                       "Механизм: машина илососная"};
+        for (int i = 0; i < materials.size(); ++i) {
+            QCOMPARE(value(QStringLiteral("A%1").arg(15 + i)).toString(), QString::number(i + 1));
+            QCOMPARE(value(QStringLiteral("B%1").arg(15 + i)).toString(), materials.at(i));
+        }
+        QCOMPARE(value("C15").toString(), QStringLiteral("шт"));
+        QCOMPARE(number("E15"), 1.0);
+        QCOMPARE(number("F15"), 2.0);
+        QCOMPARE(number("G15"), 2.0);
+        QCOMPARE(number("H15"), 600.0);
+        QCOMPARE(number("J15"), 1200.0);
+        // An element type without a name leaves the name empty.
+        QCOMPARE(value("A18").toString(), QStringLiteral("4"));
+        QVERIFY(value("B18").isNull());
+        QCOMPARE(number("J18"), 150.0);
+        QCOMPARE(number("J19"), 4450.0);
+        QVERIFY(value("A21").toString().startsWith(QStringLiteral("Наряд выдал")));
+    }
+
+    // The plan, call reason and expenditure item each print in their block when the order
+    // has them and the template carries the block.
+    void optionalBlocks_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QStringList>("rows");
+        const QString title = QStringLiteral("Наряд-заказ № 8 от 15.03.2019");
+        QTest::newRow("all three") << QString() << "6"
+                                   << QStringList{title, QString(), "Объект:", "Управляющая компания:",
+                                                  "Содержание работ:", "Начало работ:", "Окончание работ:",
+                                                  "План работ:", "Причина обращения:", "Статья расходов:",
+                                                  QString(), "Наряд выдал:", "Наряд принял:", "Работы принял:"};
+        QTest::newRow("template without them") << "without optional" << "6"
+                                               << QStringList{"Наряд № 8 от 15.03.2019"};
+        QTest::newRow("order without them, no footer")
+            << "without optional" << "5"
+            << QStringList{"Наряд № 7 от 12.03.2019", "Работы", "1", "2", "Итого работы", "1", "2", "3", "4",
+                           "Итого материалы"};
+    }
+
+    void optionalBlocks()
+    {
+        QFETCH(QString, variant);
+        QFETCH(QString, order);
+        QFETCH(QStringList, rows);
+        installTemplate(variant);
+        DialogAnswerer answerer;
+        const QString file = printWorkOrder(order, true);
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(firstCells(file), rows);
+        const QList<QStringList> table = savedRows(file);
+        if (variant.isEmpty()) {
+            QCOMPARE(table.at(7).value(1), QStringLiteral("№ 14 от 10.01.2019"));
+            QCOMPARE(table.at(8).value(1), QStringLiteral("Течь"));
+            QCOMPARE(table.at(9).value(1), QStringLiteral("Текущий ремонт"));
+            // No period in work: no start and no end.
+            QCOMPARE(table.at(5).value(1), QString());
+            QCOMPARE(table.at(6).value(1), QString());
+        } else if (order == QLatin1String("5")) {
+            QCOMPARE(table.at(0), (QStringList{"Наряд № 7 от 12.03.2019", "ул. Ленина д. 12, кв. 5",
+                                               "12.03.2019 09:40", "14.03.2019 17:20"}));
+            QCOMPARE(table.at(4).value(1).toDouble(), 4831.2);
+        }
+    }
+
+    // A long order goes over several pages: each break follows a job and the jobs' heading
+    // is repeated after it; with the option "without page breaks" none is written.
+    void pages_data()
+    {
+        QTest::addColumn<bool>("pageBreaks");
+        QTest::newRow("paginated") << true;
+        QTest::newRow("without breaks") << false;
+    }
+
+    void pages()
+    {
+        QFETCH(bool, pageBreaks);
+        installTemplate(QStringLiteral("short page"));
+        QString lines;
+        for (int job = 10; job < 40; ++job) {
+            lines += QStringLiteral("INSERT INTO zv_jobs (job_key, job_name_full) VALUES (%1, 'Работа %1');\n").arg(job);
+            lines += PrintFixture::orderLine(job * 2, 6, job, 0, "1, 1, 1, 1, 10, 3, 1, 10, 0, 14");
+            lines += PrintFixture::orderLine(job * 2 + 1, 6, job, 1, "1, 1, 1, 1, 10, 3, 1, 10, 0, 14");
+        }
+        TESTDB_EXEC(lines);
+        const QString file = printWorkOrder(QStringLiteral("6"), pageBreaks);
+        QVERIFY(!file.isEmpty());
+        const QList<QStringList> table = savedRows(file);
+        const QList<int> breaks = pageBreakRows(file);
+
+        int expected = 1;
+        int headings = 0;
+        for (const QStringList &row : table) {
+            if (row.value(0) == JobsHeading)
+                ++headings;
+            else if (row.value(1) == QStringLiteral("Работа %1").arg(expected + 9))
+                ++expected;
+        }
+        QCOMPARE(expected - 1, 30);
+        QCOMPARE(headings, breaks.size() + 1);
+        if (!pageBreaks) {
+            QVERIFY(breaks.isEmpty());
+            return;
+        }
+        QVERIFY(breaks.size() >= 2);
+        QCOMPARE(ReportTest::pageBreakFault(table, breaks, JobsHeading), QString());
+    }
+
+    // The order's number becomes part of the file name without leaving "Reports", which
+    // is made when missing.
+    void numberStaysInsideReports()
+    {
+        installTemplate();
+        TESTDB_EXEC("UPDATE ZV_Orders SET order_number = '12/3' WHERE order_key = 5;\n");
+        QVERIFY(!QFileInfo::exists(reports()));
+        const QString file = printWorkOrder(QStringLiteral("5"), true);
+        QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(reports()).absoluteFilePath());
+        QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("Order_2019-03-12_12_3.xml"));
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(savedRows(file).value(0).value(0), QStringLiteral("Наряд-заказ № 12/3 от 12.03.2019"));
+    }
+
+    // An order without jobs prints its head and the footer; an unknown order an empty head.
+    void withoutJobs_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no jobs") << "1" << "Order_2019-03-01_1.xml" << "Наряд-заказ № 1 от 01.03.2019";
+        QTest::newRow("no such order") << "42" << "Order_.xml" << "Наряд-заказ № ";
+    }
+
+    void withoutJobs()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, fileName);
+        QFETCH(QString, title);
+        installTemplate();
+        QStandardItemModel rows;
+        workOrderPrintData(&rows, order, WorkOrderJobs);
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.columnCount(), 12);
+        const QString file = printWorkOrder(order, true);
+        QCOMPARE(QFileInfo(file).fileName(), fileName);
+        const QStringList cells = firstCells(file);
+        QCOMPARE(cells.value(0), title);
+        QVERIFY(!cells.contains(QStringLiteral("Работы")));
+        QVERIFY(!cells.contains(QStringLiteral("Материалы, механизмы, персонал")));
+        QCOMPARE(cells.last(), QStringLiteral("Работы принял:"));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<bool>("templateThere");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("missing template") << false << "Ошибка открытия файла";
+        QTest::newRow("Reports not writable") << true << "Ошибка записи файла";
+    }
+
+    void failures()
+    {
+        QFETCH(bool, templateThere);
+        QFETCH(QString, title);
+        if (templateThere) {
+            installTemplate();
+            QVERIFY(ReportTest::writeFile(reports(), QStringLiteral("not a folder")));
+        }
+        DialogAnswerer answerer;
+        QCOMPARE(printWorkOrder(QStringLiteral("5"), true), QString());
+        QCOMPARE(answerer.titles, QStringList{title});
+    }
+};
+
+QTEST_MAIN(TestOrderPrint)
+#include "tst_db_orderprint.moc"

@@ -1,0 +1,409 @@
+// The status window of a request: the statuses offered after each current status with
+// the executor inputs they open, what a save writes in each case, the refusal to delete
+// the accepted line, the durations of the list on both databases and the line loaded as
+// the current status.
+#include "statusfixtures.h"
+
+#include "orderstatussql.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpopcomboboxwithrefdialog.h"
+
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+
+using StatusFixture::StatusWindow;
+using StatusFixture::logLine;
+using StatusFixture::storedLines;
+using RefBookTest::RefBook;
+
+class TestOrderStatus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(StatusFixture::baseRows());
+    }
+
+    // Each current status offers its successors in order; the executor can be chosen only
+    // while the current or the new status is "назначен исполнитель", and is then required.
+    void transitions_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("codes");
+
+        QTest::newRow("принята") << "30022"
+                                 << QStringList{"назначен исполнитель", "отказ в исполнении", "отказ заявителя"}
+                                 << QStringList{"30023", "30027", "30028"};
+        QTest::newRow("назначен исполнитель") << "30023"
+                                              << QStringList{"в работе", "отказ в исполнении", "отказ заявителя"}
+                                              << QStringList{"30024", "30027", "30028"};
+        QTest::newRow("в работе") << "30024" << QStringList{"выполнение приостановлено", "завершена"}
+                                  << QStringList{"30025", "30026"};
+        QTest::newRow("приостановлено") << "30025"
+                                        << QStringList{"назначен исполнитель", "в работе", "завершена"}
+                                        << QStringList{"30023", "30024", "30026"};
+        QTest::newRow("завершена") << "30026" << QStringList() << QStringList();
+        QTest::newRow("отказ в исполнении") << "30027" << QStringList() << QStringList();
+        QTest::newRow("отказ заявителя") << "30028" << QStringList() << QStringList();
+    }
+
+    void transitions()
+    {
+        QFETCH(QString, current);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, codes);
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00"));
+        if (current != QLatin1String("30022"))
+            TESTDB_EXEC(logLine(1, 2, current, "2019-03-02", "10:00", QString(), QString(), "11"));
+
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QCOMPARE(window.window->windowTitle(), QStringLiteral("Статус заявки"));
+        QCOMPARE(panel->lblOrderInfo->text(), StatusFixture::OrderInfo);
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), current);
+        QVERIFY(!panel->cmbCurrentStatus->isEnabled());
+        QCOMPARE(window.items("cmbNewStatus"), names);
+        QCOMPARE(window.newStatusCodes(), codes);
+        QCOMPARE(panel->cmbNewStatus->currentIndex(), -1);
+        const bool assigned = current == QLatin1String("30023");
+        QCOMPARE(panel->cmbWorker->isEnabled(), assigned);
+        QCOMPARE(panel->cmbWorkerType->isEnabled(), assigned);
+        QCOMPARE(panel->cmbWorker->property("necessary").toString(), QString());
+        QVERIFY(panel->pnlDocuments->isEnabled());
+        // Its context menu deletes and refreshes; a status period is not copied.
+        QVERIFY(panel->actDelete && panel->actRefresh && !panel->actCopy);
+
+        // Choosing each successor: the executor opens exactly for "назначен исполнитель",
+        // where it is required.
+        for (int row = 0; row < names.size(); ++row) {
+            QVERIFY(window.pick("cmbNewStatus", names.at(row)));
+            const bool assigning = codes.at(row) == QLatin1String("30023");
+            QCOMPARE(panel->cmbWorker->isEnabled(), assigning);
+            if (assigning)
+                QCOMPARE(panel->cmbWorker->property("necessary").toString(), QStringLiteral("Выберите исполнителя работы"));
+            QCOMPARE(panel->edNewDate->property("necessary").toString(), QStringLiteral("Введите дату нового статуса"));
+        }
+    }
+
+    // The executor of a new "назначен исполнитель" line is required, and lists the brigades
+    // or the employees with their professions (one without a profession is not offered).
+    void assigningNeedsExecutor()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00"));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QVERIFY(window.pick("cmbNewStatus", "назначен исполнитель"));
+        window.type("edNewDate", "01.03.2019");
+        window.type("edNewTime", "0930");
+        QCOMPARE(window.text("edNewTime"), QStringLiteral("09:30"));
+        {
+            DialogAnswerer answerer;
+            window.save();
+            QCOMPARE(answerer.texts, QStringList{"Выберите исполнителя работы"});
+        }
+        QCOMPARE(storedLines().size(), 1);
+
+        QVERIFY(window.pick("cmbWorkerType", "сотрудник"));
+        QStringList employees;
+        for (int row = 0; row < panel->cmbWorker->cmbComboBox->count(); ++row)
+            employees << panel->cmbWorker->cmbComboBox->itemText(row);
+        QCOMPARE(employees, (QStringList{"Слесарь: Иванов П. С.", "Слесарь: Смирнов А. В."}));
+        QVERIFY(window.pick("cmbWorkerType", "бригада"));
+        panel->cmbWorker->cmbComboBox->select(QStringLiteral("2"));
+        QCOMPARE(panel->cmbWorker->cmbComboBox->currentText(), QStringLiteral("Аварийная бригада"));
+        QSignalSpy changed(panel, SIGNAL(Status_changed()));
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(storedLines(), (QStringList{"30022|2019-03-01|09:00|||||", "30023|2019-03-01|09:30||||2|"}));
+        // The new line is the current status now.
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30023"));
+        QCOMPARE(window.list().value(1).section('|', 5), QStringLiteral("Аварийная бригада"));
+    }
+
+    // What one save writes: the loaded line corrected, the request moved with its accepted
+    // line, a line in work closed where the next one starts, or only the new line.
+    void saves_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("startDate");
+        QTest::addColumn<QString>("startTime");
+        QTest::addColumn<QString>("newStatus");
+        QTest::addColumn<QString>("newDate");
+        QTest::addColumn<QString>("newTime");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("request");
+
+        const QString accepted = logLine(1, 1, "30022", "2019-03-01", "09:00");
+        QTest::newRow("line corrected")
+            << accepted + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), QString(), "1")
+            << "01.03.2019" << "1045" << QString() << QString() << QString() << "Позвонить за час"
+            << QStringList{"30022|2019-03-01|09:00|||||", "30023|2019-03-01|10:45||||1|Позвонить за час"}
+            << "2019-03-01|09:00";
+        QTest::newRow("accepted line moves the request")
+            << accepted << "02.03.2019" << "0915" << QString() << QString() << QString() << QString()
+            << QStringList{"30022|2019-03-02|09:15|||||"} << "2019-03-02|09:15";
+        QTest::newRow("in work closed at the next status")
+            << accepted + logLine(1, 2, "30024", "2019-03-01", "10:00", QString(), QString(), QString(), "1")
+            << QString() << QString() << "завершена" << "03.03.2019" << "1230" << "Работы выполнены"
+            << QStringList{"30022|2019-03-01|09:00|||||",
+                           "30024|2019-03-01|10:00|2019-03-03|12:30||1|Работы выполнены",
+                           "30026|2019-03-03|12:30||||1|"}
+            << "2019-03-01|09:00";
+        QTest::newRow("any other: the new line only")
+            << accepted + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11", QString(), "Ключ у соседей")
+            << "05.03.2019" << "1100" << "в работе" << "02.03.2019" << "0800" << "Изменение не сохраняется"
+            << QStringList{"30022|2019-03-01|09:00|||||", "30023|2019-03-01|10:00|||11||Ключ у соседей",
+                           "30024|2019-03-02|08:00|||11||"}
+            << "2019-03-01|09:00";
+    }
+
+    void saves()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, startDate);
+        QFETCH(QString, startTime);
+        QFETCH(QString, newStatus);
+        QFETCH(QString, newDate);
+        QFETCH(QString, newTime);
+        QFETCH(QString, comment);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, request);
+        TESTDB_EXEC(lines);
+
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        if (!startDate.isEmpty())
+            window.type("edCurrentDate", startDate);
+        if (!startTime.isEmpty())
+            window.type("edCurrentTime", startTime);
+        if (!comment.isEmpty())
+            panel->edStatusComment->setPlainText(comment);
+        if (!newStatus.isEmpty()) {
+            QVERIFY(window.pick("cmbNewStatus", newStatus));
+            window.type("edNewDate", newDate);
+            window.type("edNewTime", newTime);
+        }
+        QSignalSpy changed(panel, SIGNAL(Status_changed()));
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(storedLines(), stored);
+        QCOMPARE(RefBook::value("SELECT order_date, order_time FROM ZV_Orders WHERE order_key = 1"), request);
+        // The panel is cleared and the latest line loaded again.
+        QCOMPARE(panel->cmbNewStatus->currentIndex(), -1);
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), stored.last().section('|', 0, 0));
+    }
+
+    // A request's accepted line is never deleted; any other line is, and the latest line
+    // left becomes the current status.
+    void deletion()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11"));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QVERIFY(window.clickKey("1"));
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30022"));
+        {
+            DialogAnswerer answerer;
+            window.press(Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+            QCOMPARE(answerer.texts, QStringList{"Статус 'принята' удалить нельзя!"});
+        }
+        QCOMPARE(storedLines().size(), 2);
+
+        QVERIFY(window.clickKey("2"));
+        QSignalSpy changed(panel, SIGNAL(Status_changed()));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        window.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{"Удалять запись из справочника?"});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(storedLines(), QStringList{"30022|2019-03-01|09:00|||||"});
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30022"));
+    }
+
+    // Bad input changes nothing: a time typed in part, a missing start.
+    void refusedInput_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("part of a time") << "edCurrentTime" << "12" << "Введите время в виде ЧЧ:ММ";
+        QTest::newRow("no start time") << "edCurrentTime" << QString() << "Введите время начала выполнения";
+        QTest::newRow("no start date") << "edCurrentDate" << QString() << "Введите дату начала выполнения";
+    }
+
+    void refusedInput()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00"));
+        const QStringList before = storedLines();
+        StatusWindow window;
+        window.type(field, text);
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(storedLines(), before);
+        QCOMPARE(RefBook::value("SELECT order_date, order_time FROM ZV_Orders WHERE order_key = 1"),
+                 QStringLiteral("2019-03-01|09:00"));
+    }
+
+    // The duration column of the list, read on both databases.
+    void durations_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("duration");
+        QTest::newRow("no end") << "2019-03-01 10:00" << QString() << QString();
+        QTest::newRow("0 minutes") << "2019-03-01 10:00" << "2019-03-01 10:00" << "00:00";
+        QTest::newRow("2 days 2:30") << "2019-03-01 10:00" << "2019-03-03 12:30" << "2 д 02:30";
+        QTest::newRow("45 days 5 minutes") << "2019-01-01 08:00" << "2019-02-15 08:05" << "1 мес 14 д 00:05";
+        QTest::newRow("400 days") << "2018-01-01 00:00" << "2019-02-05 00:00" << "1 г 1 мес 4 д 00:00";
+        QTest::newRow("20 days") << "2019-03-01 10:00" << "2019-03-21 10:00" << "20 д 00:00";
+        QTest::newRow("19 hours 59 minutes") << "2019-03-01 04:01" << "2019-03-02 00:00" << "19:59";
+        // An end before the start: no day part, the negative remainders after a "0".
+        QTest::newRow("end before start") << "2019-03-01 10:00" << "2019-03-01 08:30" << "0-1:0-30";
+        // A time written in part elsewhere reads as no moment on both databases.
+        QTest::newRow("end time in part") << "2019-03-01 10:00" << "2019-03-01 12:" << QString();
+    }
+
+    void durations()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, duration);
+        TESTDB_EXEC(logLine(1, 1, "30024", start.left(10), start.mid(11), end.left(10), end.mid(11)));
+        StatusWindow window;
+        QCOMPARE(window.listColumn(4), QStringList{duration});
+        const auto shown = [](const QString &moment) {
+            return QDateTime::fromString(moment, "yyyy-MM-dd HH:mm").toString("dd.MM.yyyy HH:mm");
+        };
+        QCOMPARE(window.listColumn(2), QStringList{shown(start)});
+        if (!duration.isEmpty())
+            QCOMPARE(window.listColumn(3), QStringList{shown(end)});
+        // The same rule serves a sum of minutes, as the order journal uses it.
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT %1 FROM (SELECT sum(%2) AS Tempo FROM ZV_Orders_log) T")
+                                    .arg(orderDurationSql(QStringLiteral("Tempo")), orderLineMinutesSql())),
+                 duration);
+    }
+
+    // Lines without an executor come first on both databases, then each executor's lines
+    // latest first; the latest line of all is the current status, also after an earlier
+    // line has been corrected.
+    void latestLineStaysCurrent()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), QString(), "1")
+                    + logLine(1, 3, "30024", "2019-03-02", "08:00", QString(), QString(), QString(), "1")
+                    + logLine(1, 4, "30025", "2019-03-10", "16:00", QString(), QString(), "11")
+                    + logLine(1, 5, "30024", "2019-03-11", "07:30", QString(), QString(), "11"));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QCOMPARE(window.listColumn(1), (QStringList{"1", "3", "2", "5", "4"}));
+        QCOMPARE(window.currentKey(), QStringLiteral("5"));
+
+        QVERIFY(window.clickKey("2"));
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30023"));
+        QCOMPARE(window.text("edCurrentTime"), QStringLiteral("10:00"));
+        window.type("edCurrentTime", "1015");
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::value("SELECT time_start FROM ZV_Orders_log WHERE line_key = 2"), QStringLiteral("10:15"));
+        QCOMPARE(window.currentKey(), QStringLiteral("5"));
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30024"));
+        QCOMPARE(window.items("cmbNewStatus"), (QStringList{"выполнение приостановлено", "завершена"}));
+    }
+
+    // An order without status lines loads nothing and offers nothing; saving is refused.
+    void emptyLog()
+    {
+        StatusWindow window(QStringLiteral("2"));
+        PanelOrderStatus *panel = window.status();
+        QCOMPARE(window.list(), QStringList());
+        QCOMPARE(panel->cmbCurrentStatus->currentIndex(), -1);
+        QCOMPARE(panel->cmbNewStatus->count(), 0);
+        QVERIFY(!panel->pnlDocuments->isEnabled());
+        window.type("edCurrentDate", "02.03.2019");
+        window.type("edCurrentTime", "1100");
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(storedLines(2), QStringList());
+    }
+
+    // The executor's "..." opens the brigades or the personnel book at the chosen executor;
+    // saved there, the executor comes back chosen under its new name.
+    void executorButton_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("brigade") << "бригада" << "1" << "edBrigadeName" << "Сантехническая бригада №1"
+                                 << "Сантехническая бригада №1";
+        QTest::newRow("employee") << "сотрудник" << "11" << "edElementName" << "Иванов Пётр Сергеевич"
+                                  << "Слесарь: Иванов Пётр Сергеевич";
+    }
+
+    void executorButton()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, code);
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        const bool brigade = kind == QStringLiteral("бригада");
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), brigade ? QString() : code,
+                              brigade ? code : QString()));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QCOMPARE(panel->cmbWorkerType->currentText(), kind);
+        QCOMPARE(panel->cmbWorker->cmbComboBox->currentCode(), code);
+        DialogAnswerer answerer;
+        QTest::mouseClick(panel->cmbWorker->pbSelect, Qt::LeftButton);
+        QApplication::processEvents();
+        QWidget *opened = QApplication::activeWindow();
+        QVERIFY(opened && opened != window.window);
+        QCOMPARE(QString::fromLatin1(opened->metaObject()->className()),
+                 QString::fromLatin1(brigade ? "DlgZvBrigades" : "DlgZvJobTicketElements"));
+        RefBook book([opened](QWidget *, const QString &, bool) { return qobject_cast<QModMainWindow *>(opened); });
+        QCOMPARE(book.currentKey(), code);
+        book.type(field, name);
+        book.save();
+        QTRY_VERIFY(book.window.isNull());
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(panel->cmbWorker->cmbComboBox->currentText(), shown);
+        QCOMPARE(panel->cmbWorker->cmbComboBox->currentCode(), code);
+    }
+
+    // Esc in the window clears it and loads the current status again.
+    void escapeReloads()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11"));
+        StatusWindow window;
+        QVERIFY(window.clickKey("1"));
+        window.type("edCurrentTime", "1111");
+        window.press(Qt::Key_Escape);
+        QCOMPARE(window.currentKey(), QStringLiteral("2"));
+        QCOMPARE(window.text("edCurrentTime"), QStringLiteral("10:00"));
+        QCOMPARE(storedLines().first(), QStringLiteral("30022|2019-03-01|09:00|||||"));
+    }
+};
+
+QTEST_MAIN(TestOrderStatus)
+#include "tst_db_orderstatus.moc"
