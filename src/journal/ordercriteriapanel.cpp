@@ -98,7 +98,13 @@ QList<QPushButton *> OrderCriteriaPanel::outputButtons() const
 
 bool OrderCriteriaPanel::periodsInOrder()
 {
-    if (compareNumbers(pnlStartPeriod->periodText(), QStringLiteral("<="), pnlEndPeriod->periodText()))
+    // A period without a year sets no bound, and an end year without a month reaches to
+    // its December, as the conditions of the statement read them.
+    const QString endYear = pnlEndPeriod->edYear->text();
+    const QString endMonth = pnlEndPeriod->cmbMonth->currentCode();
+    const QString end = endMonth.isEmpty() ? endYear + QStringLiteral("12") : pnlEndPeriod->periodText();
+    if (pnlStartPeriod->edYear->text().isEmpty() || endYear.isEmpty()
+        || compareNumbers(pnlStartPeriod->periodText(), QStringLiteral("<="), end))
         return true;
     for (QPushButton *button : outputButtons())
         button->setEnabled(false);

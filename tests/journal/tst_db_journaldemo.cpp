@@ -40,7 +40,11 @@ private slots:
         QCOMPARE(houses, (QStringList{"Итого по дому ул. Ленина д. 12", "Итого по дому ул. Ленина д. 14",
                                       "Итого по дому ул. Советская д. 3 корп. 1", "Итого по дому ул. Садовая д. 8а"}));
         QCOMPARE(tableColumn(panel.table->totalTable, 4), QStringList{"ИТОГО"});
-        QVERIFY(sameAmount(tableColumn(panel.table->totalTable, 10).value(0), QStringLiteral("6290.48")));
+        // The fact lines of December of every subsystem's demo orders.
+        const QString total = columnTexts(QStringLiteral(
+            "SELECT sum(L.sum_full) FROM ZV_Order_Lines L JOIN ZV_Orders O ON O.order_key = L.order_key "
+            "WHERE L.plan = 1 AND substr(cast(O.order_date AS text), 1, 7) = '2026-12'")).value(0);
+        QVERIFY(sameAmount(tableColumn(panel.table->totalTable, 10).value(0), total));
         QVERIFY(panel.pbPrint->isEnabled());
         QVERIFY(panel.pbGoToExcel->isEnabled());
     }
