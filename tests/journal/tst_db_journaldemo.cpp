@@ -1,11 +1,13 @@
-// The demo database as a new user meets it: the acts summary and the act of its last two
-// months, with the demo's street order, items and signatories.
+// The demo database as a new user meets it: the order journal of its last month, the acts
+// summary and the act of its last two months, with the demo's street order, items and
+// signatories.
 #include "journalfixtures.h"
 #include "actsfiles.h"
 
 #include "actsreport.h"
 #include "desktopwidth.h"
 #include "panelactssummarity.h"
+#include "panelorderlog.h"
 #include "panelperiodedit.h"
 #include "russianwords.h"
 
@@ -26,6 +28,27 @@ private slots:
         TESTDB_OPEN_DEMO();
         QVERIFY(folder.start());
         setAccountingPeriod(QStringLiteral("2026"), QStringLiteral("12"));
+    }
+
+    // "Ok" on the opened journal lists the requests of December 2026 with their status.
+    void journalOfDecember()
+    {
+        PanelOrderLog panel(nullptr);
+        panel.resize(1400, 700);
+        panel.show();
+        DialogAnswerer answerer;
+        QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+        QCOMPARE(answerer.titles, QStringList());
+        const QStringList received = tableColumn(panel.table, 3);
+        QVERIFY(!received.isEmpty());
+        for (const QString &moment : received)
+            QVERIFY2(moment.mid(3, 7) == QLatin1String("12.2026"), qPrintable(moment));
+        const int row = tableColumn(panel.table, 1).indexOf(QStringLiteral("20"));
+        QVERIFY(row >= 0);
+        QVERIFY(!tableColumn(panel.table, 6).at(row).isEmpty());
+        QVERIFY(!tableColumn(panel.table, 7).at(row).isEmpty());
+        QCOMPARE(tableColumn(panel.table->totalTable, 6), QStringList{"ИТОГО"});
+        QVERIFY(panel.pbPrint->isEnabled());
     }
 
     // "Ok" on the opened summary lists the fact lines of December 2026 house by house.

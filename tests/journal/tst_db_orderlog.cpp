@@ -306,8 +306,10 @@ private slots:
         p.table->setCurrentCell(row, ObjectColumn);
         QCOMPARE(j.cell(QStringLiteral("R211"), StatusColumn), QStringLiteral("принята"));
         p.table->scrollToItem(p.table->item(row, ObjectColumn));
-        QTest::mouseDClick(p.table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           p.table->visualItemRect(p.table->item(row, ObjectColumn)).center());
+        // A double click as the user makes it: the first click, then the second.
+        const QPoint centre = p.table->visualItemRect(p.table->item(row, ObjectColumn)).center();
+        QTest::mouseClick(p.table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseDClick(p.table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         DlgOrderStatus *window = statusWindow();
         QVERIFY(window);
         QCOMPARE(window->panel->orderKey, QStringLiteral("211"));
