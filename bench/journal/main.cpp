@@ -32,10 +32,8 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -131,27 +129,6 @@ bool fill(const QString &backend, int orders)
         && exec(q, QStringLiteral("ANALYZE"));
 }
 
-// Reads every value of every row.
-int step(const QString &sql, QString *checksum)
-{
-    QSqlQuery query(mainDatabase);
-    query.setForwardOnly(true);
-    if (!query.exec(sql)) {
-        out << "failed: " << query.lastError().text() << Qt::endl;
-        return -1;
-    }
-    const int columns = query.record().count();
-    int rows = 0;
-    qint64 length = 0;
-    while (query.next()) {
-        for (int c = 0; c < columns; ++c)
-            length += variantText(query.value(c)).size();
-        ++rows;
-    }
-    *checksum = QString::number(length);
-    return rows;
-}
-
 // The panel with the months of 2026, as the user chooses them.
 template <class Panel> void choosePeriods(Panel *panel)
 {
@@ -213,7 +190,7 @@ int run(const QString &mode, const QString &backend, const QString &database, co
         checksum = panel->table->totalTable->item(0, 10)->text();
         delete panel;
     } else {
-        rows = step(statement, &checksum);
+        rows = stepBenchQuery(statement, &checksum, out);
     }
     closeMain();
     const qint64 ms = timer.elapsed();
@@ -231,11 +208,7 @@ struct Figures
 
 Figures runChild(const QStringList &arguments)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--run")} + arguments);
-    child.waitForFinished(-1);
-    const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    const QStringList parts = runBenchChild(QStringList{QStringLiteral("--run")} + arguments);
     Figures f;
     if (parts.size() >= 4) {
         f.ms = parts.at(0).toLongLong();

@@ -34,6 +34,14 @@ QLabel *OrderCriteriaPanel::criteriaLabel(const QString &text)
     return label;
 }
 
+QPopComboBox *OrderCriteriaPanel::criteriaCombo(const QString &objectName)
+{
+    auto *combo = new QPopComboBox(this, true);
+    combo->setObjectName(objectName);
+    combo->setMaxVisibleItems(30);
+    return combo;
+}
+
 QPushButton *OrderCriteriaPanel::searchButton(const QString &objectName)
 {
     auto *button = new QPushButton(tr("Поиск"), this);
@@ -60,13 +68,9 @@ void OrderCriteriaPanel::createCriteriaWidgets()
         period->cmbMonth->setMaximumWidth(80);
     }
     lblHouse = criteriaLabel(tr("Дом"));
-    cmbHouse = new QPopComboBox(this, true);
-    cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
-    cmbHouse->setMaxVisibleItems(30);
+    cmbHouse = criteriaCombo(QStringLiteral("cmbHouse"));
     lblCallReason = criteriaLabel(tr("Причина вызова"));
-    cmbCallReason = new QPopComboBox(this, true);
-    cmbCallReason->setObjectName(QStringLiteral("cmbCallReason"));
-    cmbCallReason->setMaxVisibleItems(30);
+    cmbCallReason = criteriaCombo(QStringLiteral("cmbCallReason"));
     lblJobs = criteriaLabel(tr("Наименование работ"));
     pnlJobs = new PanelHierarchy(this, 4, QStringLiteral("zv_jobs"), QStringLiteral("job_name"),
                                  QStringLiteral("job_key"), QStringLiteral("hierarchy_key"));

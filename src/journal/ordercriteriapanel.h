@@ -77,6 +77,8 @@ protected:
     // Builds the shared inputs (not yet placed) and connects their change signals to
     // changeCriteria (the house combo's is left to the derived panel).
     void createCriteriaWidgets();
+    // A list combo of the filter grid with an empty choice, named, showing 30 items.
+    QPopComboBox *criteriaCombo(const QString &objectName);
     // A bold "Поиск" button that Enter moves past.
     QPushButton *searchButton(const QString &objectName);
     // Fills the lists of houses and of single call reasons.

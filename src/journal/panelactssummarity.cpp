@@ -52,9 +52,7 @@ void PanelActsSummarity::createWidgets()
 {
     createCriteriaWidgets();
     lblExpenditure = criteriaLabel(tr("Статья затрат"));
-    cmbExpenditure = new QPopComboBox(this, true);
-    cmbExpenditure->setObjectName(QStringLiteral("cmbExpenditure"));
-    cmbExpenditure->setMaxVisibleItems(30);
+    cmbExpenditure = criteriaCombo(QStringLiteral("cmbExpenditure"));
     chbColour = new QCheckBox(tr("Цветной отчет на печать"), this);
     chbColour->setObjectName(QStringLiteral("chbColour"));
     chbColour->setFocusPolicy(Qt::NoFocus);

@@ -46,9 +46,7 @@ void PanelOrderLog::createWidgets()
 {
     createCriteriaWidgets();
     lblStatus = criteriaLabel(tr("Статус"));
-    cmbStatus = new QPopComboBox(this, true);
-    cmbStatus->setObjectName(QStringLiteral("cmbStatus"));
-    cmbStatus->setMaxVisibleItems(30);
+    cmbStatus = criteriaCombo(QStringLiteral("cmbStatus"));
     lblFlat = criteriaLabel(tr("Квартира"));
     cmbFlat = new QPopComboBox(this, true);
     cmbFlat->setObjectName(QStringLiteral("cmbFlat"));
