@@ -205,6 +205,8 @@ private slots:
                                    << QStringList{"R207", "R208", "R209", "R210", "R211"};
         QTest::newRow("from a month on") << QStringList{"2026", "5", "2026", ""}
                                          << QStringList{"R212", "R213", "R214"};
+        QTest::newRow("no end year: no upper bound") << QStringList{"2026", "5", "", ""}
+                                                     << QStringList{"R212", "R213", "R214"};
         QTest::newRow("whole years") << QStringList{"2026", "", "2026", ""}
                                      << QStringList{"R201", "R202", "R204", "R205", "R206", "R207", "R208", "R209",
                                                     "R210", "R211", "R212", "R213", "R214"};
