@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -133,4 +134,27 @@ inline QStringList runBenchChild(const QStringList &arguments)
         return QStringList();
     }
     return printed.split(QLatin1Char(' '));
+}
+
+// Executes the statement on the main connection and reads every value of every row, as a
+// list model does; gives the number of rows (-1 and the error on `out` when it failed)
+// and in `checksum` the length of all value texts.
+inline int stepBenchQuery(const QString &sql, QString *checksum, QTextStream &out)
+{
+    QSqlQuery query(mainDatabase);
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) {
+        out << "failed: " << query.lastError().text() << Qt::endl;
+        return -1;
+    }
+    const int columns = query.record().count();
+    int rows = 0;
+    qint64 length = 0;
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            length += variantText(query.value(c)).size();
+        ++rows;
+    }
+    *checksum = QString::number(length);
+    return rows;
 }

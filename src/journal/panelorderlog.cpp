@@ -1,0 +1,278 @@
+#include "panelorderlog.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "desktopwidth.h"
+#include "displaylayout.h"
+#include "dlgorderstatus.h"
+#include "durations.h"
+#include "keyfilter.h"
+#include "orderstatussql.h"
+#include "panelhierarchy.h"
+#include "panelorderstatus.h"
+#include "panelperiodedit.h"
+#include "printoptions.h"
+#include "qpopcombobox.h"
+#include "qprndialog.h"
+#include "qsumtablewidget.h"
+#include "sqltextbuilders.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+const int Right = Qt::AlignRight | Qt::AlignVCenter;
+const int Left = Qt::AlignLeft | Qt::AlignVCenter;
+
+enum Column { DurationColumn = 7, OrderKeyColumn = 9, ObjectColumn = 2, StatusColumn = 6, ColumnCount = 12 };
+
+// The columns that wrap in the printed journal when the print options ask for it.
+const QList<int> wrappedColumns = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+} // namespace
+
+PanelOrderLog::PanelOrderLog(QWidget *parent) : OrderCriteriaPanel(parent)
+{
+    setObjectName(QStringLiteral("PanelOrderLog"));
+    createWidgets();
+    installFilterRecursive(this, this);
+}
+
+void PanelOrderLog::createWidgets()
+{
+    createCriteriaWidgets();
+    lblStatus = criteriaLabel(tr("Статус"));
+    cmbStatus = criteriaCombo(QStringLiteral("cmbStatus"));
+    lblFlat = criteriaLabel(tr("Квартира"));
+    cmbFlat = new QPopComboBox(this, true);
+    cmbFlat->setObjectName(QStringLiteral("cmbFlat"));
+    cmbFlat->setMaximumWidth(50);
+
+    fillCriteriaLists();
+    cmbStatus->populate(QStringLiteral("SELECT internal_list_name, internal_list_key FROM %1internal_lists "
+                                       "WHERE internal_list_type_key = %2")
+                            .arg(tablePrefix, QStringLiteral("3005")));
+
+    QGridLayout *grid = filterLayout;
+    grid->addWidget(lblStartPeriod, 0, 0);
+    grid->addWidget(pnlStartPeriod, 0, 1, Qt::AlignLeft);
+    grid->addWidget(lblEndPeriod, 0, 2);
+    grid->addWidget(pnlEndPeriod, 0, 3, Qt::AlignLeft);
+    grid->addWidget(lblCallReason, 0, 4);
+    grid->addWidget(cmbCallReason, 0, 5);
+    grid->addWidget(lblStatus, 0, 6);
+    grid->addWidget(cmbStatus, 0, 7);
+    grid->addWidget(lblHouse, 0, 8);
+    grid->addWidget(cmbHouse, 0, 9);
+    grid->addWidget(pbContextSearchAddress, 0, 10);
+    grid->addWidget(lblFlat, 0, 11);
+    grid->addWidget(cmbFlat, 0, 12);
+    grid->addWidget(lblJobs, 1, 0);
+    grid->addWidget(pnlJobs, 1, 1, 1, 11);
+    grid->addWidget(pbContextSearchJob, 1, 12);
+    const int stretches[] = {0, 3, 0, 3, 0, 3, 0, 3, 0, 3, 1, 0, 1};
+    for (int column = 0; column < 13; ++column)
+        grid->setColumnStretch(column, stretches[column]);
+    pbPrint->setEnabled(false);
+
+    setTabOrder(cmbCallReason, cmbStatus);
+    setTabOrder(cmbStatus, cmbHouse);
+    setTabOrder(cmbHouse, pbContextSearchAddress);
+    setTabOrder(pbContextSearchAddress, pnlJobs);
+    setTabOrder(pnlJobs, pbContextSearchJob);
+    setTabOrder(pbContextSearchJob, pbOk);
+    setTabOrder(pbOk, pbPrint);
+
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->levelColumn = -1;
+    table->totalFlags = QSumTableWidget::OutputWriteRow;
+    table->reportWrapColumns = wrappedColumns;
+    table->setWordWrap(true);
+    table->totalTable->setWordWrap(true);
+    setUpColumns();
+    table->setTotalRowVisible(true);
+
+    connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeHouse()));
+    connect(cmbFlat, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()));
+    connect(cmbStatus, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()));
+    connect(table, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(TabDblClicked()));
+}
+
+void PanelOrderLog::setUpColumns()
+{
+    const QList<int> widths = {50, 70, 300, 115, 115, 115, 100, 120, 100, 10, 10, 10};
+    table->setColumnCount(ColumnCount);
+    table->columnsWidth =
+        distributeColumnWidths(widths, {0, 1, 3, 4, 5, 7}, {9, 10, 11}, availableDesktopWidth(), 10);
+    table->hiddenColumns = {9, 10, 11};
+    table->totalModel.initLevels(2, ColumnCount, 1);
+    const QList<int> alignments = {Right, Right, Left, Left, Left, Left, Left, Right, Left, Right, Right, Right};
+    table->setColumnsAlignment(alignments);
+    table->totalTable->setColumnsAlignment(alignments);
+    table->columnsTitle = QStringList{tr("№\nп/п"),
+                                      tr("Номер"),
+                                      tr("Наименование объекта"),
+                                      tr("Поступила"),
+                                      tr("Начать"),
+                                      tr("Закончить"),
+                                      tr("Статус"),
+                                      tr("Длительность\n(г мес д ч:м)"),
+                                      tr("Причина вызова"),
+                                      QStringLiteral("order_key"),
+                                      QStringLiteral("1"),
+                                      QStringLiteral("house_code")};
+    table->applyColumnsInfo();
+}
+
+void PanelOrderLog::operateClearing(bool changeFocus)
+{
+    if (!changeFocus)
+        return;
+    clearFields();
+    resetPeriodsAndJob();
+    SetFocusFromMain();
+}
+
+void PanelOrderLog::changeHouse()
+{
+    {
+        const QSignalBlocker blocker(cmbFlat);
+        cmbFlat->populate(QStringLiteral("SELECT distinct object_info, object_info FROM %1zv_orders "
+                                         "WHERE house_code = %2 ORDER BY 1")
+                              .arg(tablePrefix, sqlValue(cmbHouse->currentCode())));
+    }
+    changeCriteria();
+}
+
+QString PanelOrderLog::filterCondition() const
+{
+    QString condition = periodCondition();
+    if (!cmbHouse->currentCode().isEmpty())
+        condition += QStringLiteral(" AND ZVO.house_code = %1 ").arg(sqlValue(cmbHouse->currentCode()));
+    if (!cmbFlat->currentCode().isEmpty())
+        condition += QStringLiteral(" AND ZVO.object_info = %1 ").arg(sqlValue(cmbFlat->currentCode()));
+    if (!cmbCallReason->currentCode().isEmpty())
+        condition += QStringLiteral(" AND ZVO.Call_Reason = %1 ").arg(sqlValue(cmbCallReason->currentCode()));
+    // The current status is computed, without the integer affinity of a column on
+    // SQLite: the quoted code is turned into a number before the comparison.
+    if (!cmbStatus->currentCode().isEmpty())
+        condition += QStringLiteral(" AND ST.status_key = CAST(%1 AS INTEGER) ").arg(sqlValue(cmbStatus->currentCode()));
+    if (!pnlJobs->currentKey().isEmpty())
+        condition += QStringLiteral(" AND ZOL.job_key = %1 ").arg(sqlValue(pnlJobs->currentKey()));
+    return condition;
+}
+
+QString PanelOrderLog::journalQuery() const
+{
+    // The pieces are put together in one pass: no text of a filter is read again.
+    const QString moment = QStringLiteral(" || ' ' || ");
+    QString statement = QStringLiteral("SELECT distinct ZVO.order_number, H.house_name || case when ZVO.object_info "
+                                       "IS NULL then '' else ', кв.' || ZVO.object_info end, ");
+    statement += sqlDateText(QStringLiteral("ZVO.order_date")) + moment + sqlTimeText(QStringLiteral("ZVO.order_time"));
+    statement += QStringLiteral(", ") + sqlDateText(QStringLiteral("ZVO.execute_date_start")) + moment
+                 + sqlTimeText(QStringLiteral("ZVO.execute_time_start"));
+    statement += QStringLiteral(", ") + sqlDateText(QStringLiteral("ZVO.execute_date_end")) + moment
+                 + sqlTimeText(QStringLiteral("ZVO.execute_time_end"));
+    statement += QStringLiteral(", IL.internal_list_name, ") + orderDurationSql(QStringLiteral("TT.Tempo"));
+    statement += QStringLiteral(", CR.reason_name, ZVO.order_key, 1, ") + houseSortKeySql()
+                 + QStringLiteral(" AS HouseCode FROM ");
+    statement += tablePrefix + QStringLiteral("ZV_Orders ZVO JOIN ") + tablePrefix
+                 + QStringLiteral("houses H ON H.house_code = ZVO.house_code LEFT JOIN ") + tablePrefix
+                 + QStringLiteral("zv_call_reasons CR ON CR.reason_key = ZVO.call_reason JOIN ")
+                 + currentStatusSubquery();
+    statement += QStringLiteral(" LEFT JOIN ") + tablePrefix
+                 + QStringLiteral("internal_lists IL ON IL.internal_list_key = ST.status_key LEFT JOIN ") + tablePrefix
+                 + QStringLiteral("zv_order_lines ZOL ON ZVO.order_key = ZOL.order_key LEFT JOIN ") + tablePrefix
+                 + QStringLiteral("zv_jobs ZVJ ON ZVJ.job_key = ZOL.job_key");
+    // The minutes of every closed status period of an order, summed.
+    statement += QStringLiteral(" LEFT JOIN (SELECT sum(tempAge) as Tempo, order_key FROM (SELECT ")
+                 + orderLineMinutesSql() + QStringLiteral(" as tempAge, order_key FROM ") + tablePrefix
+                 + QStringLiteral("zv_orders_log) T group by 2)TT ON TT.order_key = ZVO.order_key JOIN ")
+                 + houseSortJoinSql();
+    statement += QStringLiteral(" WHERE (1=1 ") + filterCondition() + QStringLiteral(") ORDER BY 1");
+    return statement;
+}
+
+void PanelOrderLog::loadSummary()
+{
+    if (!periodsInOrder())
+        return;
+    setUpColumns();
+    rowNumber = 0;
+    const bool loaded = populate(journalQuery());
+    // The time of all orders: the sum of their durations; a sum that cannot be read
+    // stays empty.
+    QString total;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *cell = table->item(row, DurationColumn);
+        total = durationText(total, cell ? cell->text() : QString());
+    }
+    if (total == QLatin1String("--"))
+        total.clear();
+    if (QTableWidgetItem *cell = table->totalTable->item(0, DurationColumn))
+        cell->setData(Qt::EditRole, total);
+    table->totalTable->resizeRowsToContents();
+    pbPrint->setEnabled(loaded);
+}
+
+void PanelOrderLog::needCheckTotalData(QSqlQuery query)
+{
+    table->totalModel.setLevelKey(1, variantText(query.value(9)));
+}
+
+void PanelOrderLog::startTotal(int level, QSqlQuery)
+{
+    if (level == 1)
+        table->totalModel.setCell(1, StatusColumn, tr("ИТОГО"));
+}
+
+void PanelOrderLog::getData(QSqlQuery query)
+{
+    QTotalModel &levels = table->totalModel;
+    levels.setCell(0, 0, QString::number(++rowNumber));
+    for (int column = 0; column < table->columnCount() - 1; ++column)
+        levels.setCell(0, column + 1, variantText(query.value(column)));
+}
+
+void PanelOrderLog::insertCurrentRow()
+{
+    table->outputTotal(0, QSumTableWidget::OutputWriteRow);
+}
+
+void PanelOrderLog::populate2()
+{
+    const int row = table->currentIndex().row();
+    loadSummary();
+    if (row >= 0 && row < table->rowCount())
+        table->selectRow(row);
+}
+
+void PanelOrderLog::TabDblClicked()
+{
+    const int row = table->currentIndex().row();
+    const QTableWidgetItem *key = row >= 0 ? table->item(row, OrderKeyColumn) : nullptr;
+    if (!key || key->text().isEmpty())
+        return;
+    const QTableWidgetItem *object = table->item(row, ObjectColumn);
+    auto *window = new DlgOrderStatus(QApplication::activeWindow(), key->text(), object ? object->text() : QString(),
+                                      false);
+    connect(window->panel, SIGNAL(Status_changed()), this, SLOT(populate2()));
+    window->show();
+}
+
+void PanelOrderLog::pbPrint_clicked()
+{
+    PrintOptions options;
+    if (getPrintOptions(this, tr("Печать журнала заявок"), ShowOptions, QStringList(), QStringList(), OptionWrapText,
+                        &options)
+        != 1)
+        return;
+    table->setTitle(0, tr("Журнал заявок"));
+    table->wrapCells = options.options & OptionWrapText;
+    QString name;
+    table->printSummary(QStringLiteral("Reports"), 13, &options, &name);
+}

@@ -1,0 +1,187 @@
+// The reads behind the acts: which fact lines the criteria pick (periods across a year,
+// whole years, house, reason, groups of reasons, item, job; plan lines never), their
+// total, the order and kinds of the detail rows with their subtotals, and the signers.
+#include "journalfixtures.h"
+
+#include "actsdata.h"
+
+#include <QStandardItemModel>
+
+using namespace JournalFixture;
+
+namespace {
+
+// The detail of the criteria.
+struct Detail
+{
+    explicit Detail(const QStringList &criteria, bool collapse = false)
+    {
+        actsDetailQuery(&model, criteria.value(0), criteria.value(1), criteria.value(2), criteria.value(3),
+                        criteria.value(4), criteria.value(5), collapse);
+    }
+    QStringList column(int c) const
+    {
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts << model.item(row, c)->text();
+        return texts;
+    }
+    // Order numbers of the line rows.
+    QStringList orders() const
+    {
+        QStringList numbers;
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.item(row, ActsKindColumn)->text() == QLatin1String("1"))
+                numbers << model.item(row, 1)->text();
+        return numbers;
+    }
+    QStandardItemModel model;
+};
+
+QString total(const QStringList &c)
+{
+    return sumOrdersForCriteria(c.value(0), c.value(1), c.value(2), c.value(3), c.value(4), c.value(5));
+}
+
+} // namespace
+
+class TestActsData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(baseRows() + actsRows());
+    }
+
+    void criteria_data()
+    {
+        QTest::addColumn<QStringList>("criteria");
+        QTest::addColumn<QStringList>("orders");
+        QTest::addColumn<QString>("total");
+        // The order numbers are 100 + the order key; order 8's job is missing from the
+        // directory: it counts in the total but has no detail row.
+        QTest::newRow("November 2012 to February 2013 across the year")
+            << QStringList{"201211", "201302"} << QStringList{"104", "101", "102", "107", "103"} << actsTotal;
+        QTest::newRow("one month") << QStringList{"201212", "201212"} << QStringList{"102", "107"}
+                                   << QStringLiteral("210");
+        QTest::newRow("whole year without months") << QStringList{"201300", "201300"}
+                                                   << QStringList{"104", "105", "103"}
+                                                   << QStringLiteral("1355.25");
+        QTest::newRow("no period") << QStringList{"", ""}
+                                   << QStringList{"104", "101", "102", "107", "105", "106", "103"}
+                                   << QStringLiteral("1672.75");
+        QTest::newRow("house") << QStringList{"201211", "201302", "1"} << QStringList{"101", "102", "107"}
+                               << QStringLiteral("310.50");
+        QTest::newRow("single reason") << QStringList{"201211", "201302", "", "4"} << QStringList{"101", "107"}
+                                       << QStringLiteral("110.50");
+        QTest::newRow("group stands for its reasons") << QStringList{"201211", "201302", "", "1"}
+                                                      << QStringList{"101", "102", "107"} << QStringLiteral("310.50");
+        QTest::newRow("group without members matches nothing") << QStringList{"201211", "201302", "", "3"}
+                                                               << QStringList() << QString();
+        QTest::newRow("expenditure item") << QStringList{"201211", "201302", "", "", "1"}
+                                          << QStringList{"104", "103"} << QStringLiteral("355.25");
+        QTest::newRow("job") << QStringList{"201211", "201302", "", "", "", "3"} << QStringList{"104", "102"}
+                             << QStringLiteral("250");
+    }
+
+    // Which lines the criteria pick, in the detail and in the total; the plan line of
+    // order 1 (999) never counts.
+    void criteria()
+    {
+        QFETCH(QStringList, criteria);
+        QFETCH(QStringList, orders);
+        QFETCH(QString, total);
+        DialogAnswerer answerer;
+        Detail detail(criteria);
+        QCOMPARE(detail.orders(), orders);
+        const QString sum = ::total(criteria);
+        if (total.isEmpty())
+            QCOMPARE(sum, QString());
+        else
+            QVERIFY2(sameAmount(sum, total), qPrintable(sum));
+        QCOMPARE(answerer.titles, QStringList());
+    }
+
+    // Houses by street code and house number (2 before 10); within a house its lines by
+    // date, then its reason subtotals, then its total; line numbers count the lines only.
+    void detailRows()
+    {
+        Detail detail({"201211", "201302"});
+        QCOMPARE(detail.column(ActsKindColumn), (QStringList{"1", "2", "3", "1", "1", "1", "2", "2", "3", "1", "2", "3"}));
+        QCOMPARE(detail.column(0), (QStringList{"1", "", "", "2", "3", "4", "", "", "", "5", "", ""}));
+        QCOMPARE(detail.column(4), (QStringList{"пр. Мира д. 5", "", "Итого по дому: пр. Мира д. 5",
+                                                "ул. Ленина д. 2, кв.15", "ул. Ленина д. 2", "ул. Ленина д. 2", "", "",
+                                                "Итого по дому: ул. Ленина д. 2", "ул. Ленина д. 10", "",
+                                                "Итого по дому: ул. Ленина д. 10"}));
+        QCOMPARE(detail.column(5), (QStringList{"", "", "", "Течь в квартире", "Засор канализации", "Течь в квартире",
+                                                "Итого по Засор канализации", "Итого по Течь в квартире", "",
+                                                "Холодные радиаторы", "Итого по Холодные радиаторы", ""}));
+        QCOMPARE(detail.column(2).mid(3, 3), (QStringList{"20.11.2012", "05.12.2012", "20.12.2012"}));
+        QCOMPARE(detail.column(3).at(0), QStringLiteral("28.02.2013"));
+        QCOMPARE(detail.column(2).at(1), QString());
+        QCOMPARE(detail.column(6).at(3), QStringLiteral("1.1"));
+        QCOMPARE(detail.column(7).at(3), QStringLiteral("Замена прокладки смесителя"));
+        QCOMPARE(detail.column(8).at(3), QStringLiteral("шт"));
+        const QStringList sums = detail.column(10);
+        const QStringList expected = {"50", "50", "50", "100.5", "200", "10", "200", "110.5", "310.5", "300.25",
+                                      "300.25", "300.25"};
+        for (int row = 0; row < expected.size(); ++row)
+            QVERIFY2(sameAmount(sums.at(row), expected.at(row)), qPrintable(QStringLiteral("row %1: %2").arg(row).arg(sums.at(row))));
+        QVERIFY(sameAmount(detail.column(11).at(8), QStringLiteral("21")));
+        QVERIFY(sameAmount(detail.column(12).at(8), QStringLiteral("3.75")));
+
+        // Numbering starts again at 1 on every call.
+        Detail again({"201212", "201212"});
+        QCOMPARE(again.column(0).first(), QStringLiteral("1"));
+    }
+
+    void collapsedReasons()
+    {
+        Detail detail({"201211", "201302"}, true);
+        QCOMPARE(detail.column(ActsKindColumn), (QStringList{"1", "3", "1", "1", "1", "3", "1", "3"}));
+        QVERIFY(!detail.column(5).join(QString()).contains(QStringLiteral("Итого по")));
+    }
+
+    void signers_data()
+    {
+        QTest::addColumn<QString>("extraRows");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("signer");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("customer's name") << QString() << 0 << 0 << 0 << QStringLiteral("ООО «УК Дом»");
+        QTest::newRow("contractor's name") << QString() << 0 << 1 << 1 << QStringLiteral("ООО «Сервис»");
+        QTest::newRow("first post and name") << QString() << 1 << 0 << 1 << QStringLiteral("Директор ООО «УК Дом»");
+        QTest::newRow("first signer") << QString() << 2 << 1 << 1 << QStringLiteral("Сидоров С. С.");
+        QTest::newRow("third signer is the fourth column") << QString() << 2 << 0 << 3
+                                                           << QStringLiteral("Петров П. П.");
+        QTest::newRow("empty post: a blank and the name") << QString() << 1 << 1 << 2
+                                                          << QStringLiteral(" ООО «Сервис»");
+        QTest::newRow("empty signer name") << QString() << 2 << 1 << 3 << QString();
+        const QString secondCustomer = QStringLiteral(
+            "INSERT INTO firms (firm_code, firm_name, first_post) VALUES (3, 'ТСЖ «Садовое»', 'Председатель');\n"
+            "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (3, 0);\n");
+        QTest::newRow("two customers: no customer text") << secondCustomer << 1 << 0 << 1 << QString();
+        QTest::newRow("two customers: the contractor as usual")
+            << secondCustomer << 1 << 1 << 1 << QStringLiteral("Генеральный директор ООО «Сервис»");
+        QTest::newRow("no organisation of the type") << QString() << 0 << 7 << 1 << QString();
+    }
+
+    void signers()
+    {
+        QFETCH(QString, extraRows);
+        QFETCH(int, kind);
+        QFETCH(int, type);
+        QFETCH(int, signer);
+        QFETCH(QString, text);
+        if (!extraRows.isEmpty())
+            TESTDB_EXEC(extraRows);
+        QCOMPARE(contractorSigner(kind, type, signer), text);
+    }
+};
+
+QTEST_MAIN(TestActsData)
+#include "tst_db_actsdata.moc"

@@ -1,0 +1,384 @@
+// The act and the acts-and-estimates workbook on real files: filled from the fixture,
+// saved into "Reports", converted by LibreOffice headless and read back by openpyxl (the
+// texts of the page, the signers, numbers as numbers, the group sheets with their names
+// cut, cleaned and kept apart, the check sheet), and the XML itself for the page breaks
+// and blocks; file names, titles, the refusals (periods, template, save).
+#include "journalfixtures.h"
+#include "actsfiles.h"
+
+#include "actsreport.h"
+#include "russianwords.h"
+#include "xmlreport.h"
+
+#include <QDomDocument>
+
+using namespace JournalFixture;
+using ActsFiles::Sheet;
+
+namespace {
+
+// Groups whose first fifteen letters agree, one whose name holds "/", each with a member
+// reason and a line in December 2012.
+const QString moreGroups = QStringLiteral(
+    "INSERT INTO zv_call_reasons (reason_key, reason_name, is_group, group_key) "
+    "VALUES (11, 'Электроснабжение подъездов', 1, NULL);\n"
+    "INSERT INTO zv_call_reasons (reason_key, reason_name, is_group, group_key) "
+    "VALUES (12, 'Электроснабжение квартир', 1, NULL);\n"
+    "INSERT INTO zv_call_reasons (reason_key, reason_name, is_group, group_key) VALUES (13, 'Кровля/чердак', 1, NULL);\n"
+    "INSERT INTO zv_call_reasons (reason_key, reason_name, is_group, group_key) VALUES (21, 'Не горит свет', 0, 11);\n"
+    "INSERT INTO zv_call_reasons (reason_key, reason_name, is_group, group_key) VALUES (22, 'Нет напряжения', 0, 12);\n"
+    "INSERT INTO zv_call_reasons (reason_key, reason_name, is_group, group_key) VALUES (23, 'Протечка кровли', 0, 13);\n");
+
+// The texts of every Data element of the saved workbook's sheet.
+QStringList sheetTexts(const QString &file, const QString &sheetName)
+{
+    QStringList texts;
+    const QDomNodeList sheets = ReportTest::readXml(file).elementsByTagName(QStringLiteral("Worksheet"));
+    for (int i = 0; i < sheets.count(); ++i) {
+        const QDomElement sheet = sheets.at(i).toElement();
+        if (sheet.attribute(QStringLiteral("ss:Name")) != sheetName)
+            continue;
+        const QDomNodeList data = sheet.elementsByTagName(QStringLiteral("Data"));
+        for (int d = 0; d < data.count(); ++d)
+            texts << data.at(d).toElement().text();
+    }
+    return texts;
+}
+
+int countOf(const QDomDocument &doc, const QString &tag)
+{
+    return doc.elementsByTagName(tag).count();
+}
+
+} // namespace
+
+class TestActsReport : public QObject
+{
+    Q_OBJECT
+
+private:
+    ActsFiles::ProgramFolder folder;
+    QTemporaryDir profile;
+
+    QString reports() const { return folder.reports(); }
+    QString converted() const { return folder.filePath(QStringLiteral("converted")); }
+
+    // The saved report converted by LibreOffice and read back by openpyxl.
+    QList<Sheet> readBack(const QString &file)
+    {
+        const QString xlsx = ActsFiles::convertedToXlsx(file, converted(), profile.path());
+        if (xlsx.isEmpty())
+            return {};
+        QString error;
+        const QList<Sheet> sheets = ActsFiles::readBook(xlsx, &error);
+        if (sheets.isEmpty())
+            qWarning("openpyxl: %s", qPrintable(error));
+        return sheets;
+    }
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(baseRows() + actsRows());
+        QVERIFY(folder.start());
+        folder.clearReports();
+    }
+
+    // The act of the repair lines of November 2012 to February 2013 as LibreOffice reads
+    // it: head, period, signers, the house's lines numbered with their amounts as numbers,
+    // the reason subtotals and the house total, the footer.
+    void actReadBack()
+    {
+        if (ReportTest::sofficePath().isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+        DialogAnswerer answerer;
+        const QString file = printActsReport(QStringLiteral("201211"), QStringLiteral("201302"), QString(), QString(),
+                                             QStringLiteral("2"), QString(), false, false, false, true);
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(file, reports() + QStringLiteral("/Acts_rem_201211-201302.xml"));
+        const QList<Sheet> book = readBack(file);
+        QCOMPARE(ActsFiles::sheetNames(book), QStringList{"Acts"});
+        const Sheet &act = book.first();
+        const QStringList rows = act.rows();
+        QCOMPARE(rows.mid(0, 8),
+                 (QStringList{"Заказчик: ООО «УК Дом»|Подрядчик: ООО «Сервис»", "УТВЕРЖДАЮ|СОГЛАСОВАНО",
+                              "Директор ООО «УК Дом»|Генеральный директор ООО «Сервис»",
+                              "____________________ Иванов И. И.|____________________ Сидоров С. С.",
+                              "«____» ________________ 2013 г.|«____» ________________ 2013 г.",
+                              "АКТ ВЫПОЛНЕННЫХ РАБОТ (текущий ремонт)", "за Ноябрь 2012 г. - Февраль 2013 г.",
+                              "Всего выполнено работ на сумму, руб.:|310.5"}));
+        QCOMPARE(act.find(QStringLiteral("310.5")).value(QStringLiteral("type")).toString(), QStringLiteral("n"));
+        QVERIFY(rows.contains(QStringLiteral("1|101|20.11.2012|20.11.2012|ул. Ленина д. 2, кв.15|Течь в квартире|1.1|"
+                                             "Замена прокладки смесителя|шт|1|100.5|20|1.5")));
+        QVERIFY(rows.contains(QStringLiteral("3|107|20.12.2012|20.12.2012|ул. Ленина д. 2|Течь в квартире|1.1|"
+                                             "Замена прокладки смесителя|шт|1|10|1|0.25")));
+        QVERIFY(rows.contains(QStringLiteral("Итого по Засор канализации|2|200|0|2")));
+        QVERIFY(rows.contains(QStringLiteral("Итого по Течь в квартире|2|110.5|21|1.75")));
+        QVERIFY(rows.contains(QStringLiteral("Итого по дому: ул. Ленина д. 2|4|310.5|21|3.75")));
+        QCOMPARE(act.find(QStringLiteral("100.5")).value(QStringLiteral("type")).toString(), QStringLiteral("n"));
+        QCOMPARE(act.find(QStringLiteral("1.5")).value(QStringLiteral("type")).toString(), QStringLiteral("n"));
+        QVERIFY(rows.contains(QStringLiteral("Генеральный директор ООО «Сервис»|Директор ООО «УК Дом»")));
+        QVERIFY(rows.contains(QStringLiteral("Главный инженер ООО «УК Дом»")));
+        QVERIFY(rows.contains(QStringLiteral("____________________ Петров П. П.")));
+        QVERIFY(!rows.join(QLatin1Char('\n')).contains(QLatin1Char('#')));
+    }
+
+    // The workbook: the act and the estimate of all lines, an act and an estimate sheet
+    // per group of reasons (names cut to fifteen letters, cleaned, kept apart; a group
+    // without members or without lines gets none), numbered from 1 on each page, the
+    // group's full name on its act, and the check sheet of a report of all houses.
+    void workbookReadBack()
+    {
+        if (ReportTest::sofficePath().isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+        TESTDB_EXEC(moreGroups + orderWithLine(31, "2012-12-10", 2, "21", "1", 2, "1", "11", "0", "1")
+                    + orderWithLine(32, "2012-12-11", 2, "22", "1", 2, "1", "12", "0", "1")
+                    + orderWithLine(33, "2012-12-12", 3, "23", "1", 3, "2", "13.5", "0", "1"));
+        DialogAnswerer answerer;
+        const QString file = printActsReport(QStringLiteral("201211"), QStringLiteral("201302"), QString(), QString(),
+                                             QString(), QString(), true, false, true, true);
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(file, reports() + QStringLiteral("/Acts_Full_201211-201302.xml"));
+        const QList<Sheet> book = readBack(file);
+        QCOMPARE(ActsFiles::sheetNames(book),
+                 (QStringList{"общ", "смет", "проверка", "Водоснабжение и (акт)", "Водоснабжение и (смет)",
+                              "Отопление (акт)", "Отопление (смет)", "Электроснабжени (акт)", "Электроснабжени (смет)",
+                              "Электроснабжени 2 (акт)", "Электроснабжени 2 (смет)", "Кровля_чердак (акт)",
+                              "Кровля_чердак (смет)"}));
+
+        const QStringList whole = book.at(0).rows();
+        QVERIFY(whole.contains(QStringLiteral("АКТ ВЫПОЛНЕННЫХ РАБОТ")));
+        QVERIFY(whole.contains(QStringLiteral("Всего выполнено работ на сумму, руб.:|702.25")));
+        const QStringList estimate = book.at(1).rows();
+        QVERIFY(estimate.contains(QStringLiteral("СМЕТА ЗАТРАТ РАБОЧИХ-СТРОИТЕЛЕЙ ПО ОБЪЕКТАМ")));
+        QVERIFY(estimate.contains(QStringLiteral("Сметная стоимость, руб.:|702.25")));
+        QCOMPARE(book.at(1).find(QStringLiteral("702.25")).value(QStringLiteral("type")).toString(),
+                 QStringLiteral("n"));
+        QVERIFY(estimate.contains(QStringLiteral("2|пр. Мира д. 5|1.2|Прочистка канализации|м2|3|50|0|0.5")));
+        QVERIFY(estimate.contains(QStringLiteral("Итого по дому: ул. Ленина д. 10|3|323.25|50|5")));
+
+        const QStringList check = book.at(2).rows();
+        QVERIFY(check.contains(QStringLiteral("Отчет по всем домам")));
+        QVERIFY(!check.contains(QStringLiteral("Отчет по одному дому")));
+
+        const QStringList water = book.at(3).rows();
+        QVERIFY(water.contains(QStringLiteral("Причина вызова: Водоснабжение и канализация")));
+        QVERIFY(water.contains(QStringLiteral("Всего выполнено работ на сумму, руб.:|310.5")));
+        QVERIFY(water.contains(QStringLiteral("1|101|20.11.2012|20.11.2012|ул. Ленина д. 2, кв.15|Течь в квартире|1.1|"
+                                              "Замена прокладки смесителя|шт|1|100.5|20|1.5")));
+        QCOMPARE(book.at(3).find(QStringLiteral("100.5")).value(QStringLiteral("type")).toString(),
+                 QStringLiteral("n"));
+        const QStringList light = book.at(9).rows();
+        QVERIFY(light.contains(QStringLiteral("Причина вызова: Электроснабжение квартир")));
+        QVERIFY(light.contains(QStringLiteral("1|132|11.12.2012|11.12.2012|ул. Ленина д. 10|Нет напряжения|1.1|"
+                                              "Замена прокладки смесителя|шт|1|12|0|1")));
+        QVERIFY(book.at(10).rows().contains(QStringLiteral("Сметная стоимость, руб.:|12")));
+    }
+
+    // The check sheet and the house header of a report of one house.
+    void oneHouse()
+    {
+        const QString file = printActsReport(QStringLiteral("201211"), QStringLiteral("201302"), QStringLiteral("1"),
+                                             QString(), QString(), QString(), true, false, true, true);
+        QVERIFY(!file.isEmpty());
+        const QStringList check = sheetTexts(file, QStringLiteral("проверка"));
+        QVERIFY(check.contains(QStringLiteral("Отчет по одному дому")));
+        QVERIFY(!check.contains(QStringLiteral("Отчет по всем домам")));
+        QVERIFY(sheetTexts(file, QStringLiteral("общ")).contains(QStringLiteral("Объект: ул. Ленина д. 2")));
+        QVERIFY(sheetTexts(file, QStringLiteral("смет")).contains(QStringLiteral("Объект: ул. Ленина д. 2")));
+    }
+
+    // A reason chosen on the screen names itself on the act; its lines only.
+    void reasonHeader()
+    {
+        const QString file = printActsReport(QStringLiteral("201211"), QStringLiteral("201302"), QString(),
+                                             QStringLiteral("4"), QString(), QString(), false, true, false, true);
+        const QStringList texts = sheetTexts(file, QStringLiteral("Acts"));
+        QVERIFY(texts.contains(QStringLiteral("Причина вызова: Течь в квартире")));
+        QCOMPARE(texts.filter(QStringLiteral("Итого по дому")), QStringList{"Итого по дому: ул. Ленина д. 2"});
+        QVERIFY(!texts.contains(QStringLiteral("Засор канализации")));
+    }
+
+    void namesAndTitles_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("estimates");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("period");
+        QTest::newRow("no item, one month") << QString() << false << "201212" << "201212" << "Acts_201212.xml"
+                                            << "АКТ ВЫПОЛНЕННЫХ РАБОТ" << "за Декабрь 2012 г.";
+        QTest::newRow("current repair") << "2" << false << "201212" << "201301" << "Acts_rem_201212-201301.xml"
+                                        << "АКТ ВЫПОЛНЕННЫХ РАБОТ (текущий ремонт)"
+                                        << "за Декабрь 2012 г. - Январь 2013 г.";
+        QTest::newRow("repair with a capital letter") << "4" << false << "201212" << "201212"
+                                                      << "Acts_rem_201212.xml"
+                                                      << "АКТ ВЫПОЛНЕННЫХ РАБОТ (текущий ремонт)"
+                                                      << "за Декабрь 2012 г.";
+        QTest::newRow("repair in capitals is upkeep") << "3" << false << "201212" << "201212"
+                                                      << "Acts_tech_201212.xml" << "АКТ ВЫПОЛНЕННЫХ РАБОТ (содержание)"
+                                                      << "за Декабрь 2012 г.";
+        QTest::newRow("upkeep, workbook") << "1" << true << "201212" << "201212" << "Acts_tech_Full_201212.xml"
+                                          << "АКТ ВЫПОЛНЕННЫХ РАБОТ (содержание)" << "за Декабрь 2012 г.";
+    }
+
+    // File names and the titles of the items (the same criteria give the same name).
+    void namesAndTitles()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, estimates);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QString, period);
+        TESTDB_EXEC(orderWithLine(40, "2012-12-10", 1, "4", "1", 2, "1", "1", "0", "1")
+                    + orderWithLine(41, "2012-12-11", 1, "4", "3", 2, "1", "1", "0", "1")
+                    + orderWithLine(42, "2012-12-12", 1, "4", "4", 2, "1", "1", "0", "1"));
+        QCOMPARE(actsReportFileName(from, to, item, estimates), reports() + QLatin1Char('/') + name);
+        const QString file = printActsReport(from, to, QString(), QString(), item, QString(), false, false, estimates,
+                                             true);
+        QCOMPARE(file, reports() + QLatin1Char('/') + name);
+        const QStringList texts = sheetTexts(file, estimates ? QStringLiteral("общ") : QStringLiteral("Acts"));
+        QVERIFY2(texts.contains(title), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(period));
+        QVERIFY(texts.contains(QStringLiteral("«____» ________________ %1 г.").arg(to.left(4))));
+    }
+
+    // Without a matching line the act stays empty, no group sheet is made, the check
+    // sheet is filled and the file is saved all the same.
+    void nothingMatches()
+    {
+        const QString file = printActsReport(QStringLiteral("202001"), QStringLiteral("202001"), QString(), QString(),
+                                             QString(), QString(), false, false, true, true);
+        QCOMPARE(file, reports() + QStringLiteral("/Acts_Full_202001.xml"));
+        const QDomDocument doc = ReportTest::readXml(file);
+        QStringList names;
+        const QDomNodeList sheets = doc.elementsByTagName(QStringLiteral("Worksheet"));
+        for (int i = 0; i < sheets.count(); ++i)
+            names << sheets.at(i).toElement().attribute(QStringLiteral("ss:Name"));
+        QCOMPARE(names, (QStringList{"общ", "смет", "проверка"}));
+        QCOMPARE(sheetTexts(file, QStringLiteral("общ")), QStringList());
+        QVERIFY(sheetTexts(file, QStringLiteral("проверка")).contains(QStringLiteral("Отчет по всем домам")));
+    }
+
+    void pageBreaks_data()
+    {
+        QTest::addColumn<bool>("pageBreaks");
+        QTest::newRow("broken into pages") << true;
+        QTest::newRow("one long page") << false;
+    }
+
+    // Sixty lines of one house: with page breaks the detail goes onto pages, each later
+    // page under the column headings again; without, no break and one heading.
+    void pageBreaks()
+    {
+        QFETCH(bool, pageBreaks);
+        TESTDB_EXEC(sixtyLines("2013-05-15"));
+        const QString file = printActsReport(QStringLiteral("201305"), QStringLiteral("201305"), QString(), QString(),
+                                             QString(), QString(), true, false, false, pageBreaks);
+        const QDomDocument doc = ReportTest::readXml(file);
+        const int breaks = countOf(doc, QStringLiteral("RowBreak"));
+        const int headings = sheetTexts(file, QStringLiteral("Acts")).count(QStringLiteral("Наименование работы"));
+        if (pageBreaks) {
+            QVERIFY(breaks >= 1);
+            QCOMPARE(headings, breaks + 1);
+        } else {
+            QCOMPARE(breaks, 0);
+            QCOMPARE(headings, 1);
+        }
+        QCOMPARE(sheetTexts(file, QStringLiteral("Acts")).count(QStringLiteral("Замена прокладки смесителя")), 60);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString periods = QStringLiteral("Укажите год и месяц начального и конечного периодов. Отчет не сформирован.");
+        QTest::newRow("no month") << "201200" << "201212" << "Предупреждение" << periods;
+        QTest::newRow("no year") << "12" << "201212" << "Предупреждение" << periods;
+        QTest::newRow("two-digit year") << "1212" << "201212" << "Предупреждение" << periods;
+        QTest::newRow("month 13") << "201211" << "201213" << "Предупреждение" << periods;
+        QTest::newRow("no template") << "201211" << "201212" << "Ошибка открытия файла" << "Не найден файл шаблона";
+    }
+
+    // Refused periods and a missing template give their message, an empty name and no file.
+    void refusals()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        if (title == QStringLiteral("Ошибка открытия файла"))
+            QVERIFY(QFile::remove(folder.filePath(QStringLiteral("Templates/ActsReport.xml"))));
+        DialogAnswerer answerer;
+        QCOMPARE(printActsReport(from, to, QString(), QString(), QString(), QString(), false, false, false, true),
+                 QString());
+        QCOMPARE(answerer.titles, QStringList{title});
+        QCOMPARE(answerer.texts, QStringList{text});
+        QVERIFY(QDir(reports()).entryList(QDir::Files).isEmpty());
+    }
+
+    // A local template takes the place of the delivered one.
+    void localTemplate()
+    {
+        const QString local = folder.filePath(QStringLiteral("Templates/Local"));
+        QVERIFY(QDir().mkpath(local));
+        QString text = QString::fromUtf8(
+            ReportTest::readBytes(folder.filePath(QStringLiteral("Templates/ActsReport_color.xml"))));
+        text.replace(QStringLiteral("Заказчик: "), QStringLiteral("Заказчик (местный): "));
+        QVERIFY(ReportTest::writeFile(local + QStringLiteral("/ActsReport_color.xml"), text));
+        const QString file = printActsReport(QStringLiteral("201211"), QStringLiteral("201302"), QString(), QString(),
+                                             QString(), QString(), false, true, false, true);
+        QDir(local).removeRecursively();
+        QVERIFY(sheetTexts(file, QStringLiteral("Acts")).contains(QStringLiteral("Заказчик (местный): ООО «УК Дом»")));
+    }
+
+    // "Reports" is made when missing; a file that cannot be written is reported and
+    // gives an empty name.
+    void savingTheFile()
+    {
+        QVERIFY(!QFileInfo::exists(reports()));
+        const QString file = printActsReport(QStringLiteral("201211"), QStringLiteral("201302"), QString(), QString(),
+                                             QString(), QString(), false, false, false, true);
+        QVERIFY(QFileInfo(file).isFile());
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));  // a folder in the way of the file
+        DialogAnswerer answerer;
+        QCOMPARE(printActsReport(QStringLiteral("201211"), QStringLiteral("201302"), QString(), QString(), QString(),
+                                 QString(), false, false, false, true),
+                 QString());
+        QCOMPARE(answerer.titles, QStringList{"Ошибка записи файла"});
+    }
+
+    void groupSheetParts_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("cut to fifteen and kept apart")
+            << QStringList{"Электроснабжение подъездов", "Электроснабжение квартир", "Электроснабжение домов"}
+            << QStringList{"Электроснабжени", "Электроснабжени 2", "Электроснабжени 3"};
+        QTest::newRow("characters a sheet name cannot hold")
+            << QStringList{"a:b\\c/d?e*f[g]h"} << QStringList{"a_b_c_d_e_f_g_h"};
+        QTest::newRow("an empty name takes the key") << QStringList{"  "} << QStringList{"7"};
+    }
+
+    void groupSheetParts()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, parts);
+        QStringList taken;
+        QStringList made;
+        for (const QString &name : names)
+            made << actsGroupSheetPart(name, QStringLiteral("7"), &taken);
+        QCOMPARE(made, parts);
+    }
+};
+
+QTEST_MAIN(TestActsReport)
+#include "tst_db_actsreport.moc"

@@ -1,0 +1,382 @@
+// The acts summary panel offscreen on the fixture: its form, the clearing when shown,
+// the loaded table with its reason runs, house totals and "ИТОГО" (collapsed or not,
+// "--" for lines without a reason, decimal commas), the criteria that empty it and the
+// one that does not, the refused period and the failed load, and the two roads out:
+// the printed act and the workbook handed to the spreadsheet program.
+#include "journalfixtures.h"
+#include "actsfiles.h"
+
+#include "desktopwidth.h"
+#include "panelactssummarity.h"
+#include "panelhierarchy.h"
+#include "panelperiodedit.h"
+#include "qpopcombobox.h"
+#include "qpopnamelistcombobox.h"
+#include "qsellineedit.h"
+#include "russianwords.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+
+using namespace JournalFixture;
+
+namespace {
+
+// The panel as its dock shows it.
+struct Summary
+{
+    Summary()
+    {
+        panel.resize(1400, 700);
+        panel.show();
+    }
+    void setPeriods(const QString &fromYear, const QString &fromMonth, const QString &toYear, const QString &toMonth)
+    {
+        panel.pnlStartPeriod->setPeriod(fromYear, fromMonth);
+        panel.pnlEndPeriod->setPeriod(toYear, toMonth);
+    }
+    void load() { QTest::mouseClick(panel.pbOk, Qt::LeftButton); }
+    QStringList column(int c) const { return tableColumn(panel.table, c); }
+    QStringList totals(int c) const { return tableColumn(panel.table->totalTable, c); }
+    PanelActsSummarity panel{nullptr};
+};
+
+QWidget *gridWidget(QGridLayout *grid, int row, int column)
+{
+    QLayoutItem *item = grid->itemAtPosition(row, column);
+    return item ? item->widget() : nullptr;
+}
+
+} // namespace
+
+class TestActsSummary : public QObject
+{
+    Q_OBJECT
+
+private:
+    ActsFiles::ProgramFolder folder;
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(baseRows() + actsRows());
+        QVERIFY(folder.start());
+        folder.clearReports();
+        setAccountingPeriod(QStringLiteral("2013"), QStringLiteral("2"));
+    }
+
+    // The form: inputs in their grid cells, the buttons of the button row disabled until
+    // a load, the bold buttons, the lists of single reasons, items and houses.
+    void form()
+    {
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        QGridLayout *grid = p.filterLayout;
+        const QList<QWidget *> row0 = {p.lblStartPeriod, p.pnlStartPeriod, p.lblEndPeriod, p.pnlEndPeriod,
+                                       p.lblCallReason, p.cmbCallReason, p.lblExpenditure, p.cmbExpenditure,
+                                       p.lblHouse,      p.cmbHouse,      p.pbContextSearchAddress};
+        for (int column = 0; column < row0.size(); ++column)
+            QCOMPARE(gridWidget(grid, 0, column), row0.at(column));
+        QCOMPARE(gridWidget(grid, 0, 12), p.chbColour);
+        QCOMPARE(gridWidget(grid, 1, 0), p.lblJobs);
+        QCOMPARE(gridWidget(grid, 1, 1), p.pnlJobs);
+        QCOMPARE(gridWidget(grid, 1, 10), p.pbContextSearchJob);
+        QCOMPARE(gridWidget(grid, 1, 12), p.chbCollapseReasons);
+        QCOMPARE(p.lblStartPeriod->text(), QStringLiteral("Период с "));
+        QCOMPARE(p.lblExpenditure->text(), QStringLiteral("Статья затрат"));
+        QCOMPARE(p.chbCollapseReasons->text(), QStringLiteral("Cвернуть причины вызова"));
+        QCOMPARE(p.chbCollapseReasons->text().at(0), QLatin1Char('C'));
+        QCOMPARE(p.chbColour->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(p.pbGoToExcel->text(), QStringLiteral("Акты и сметы в Excel"));
+        for (QPushButton *button : {p.pbGoToExcel, p.pbPrint, p.pbContextSearchJob, p.pbContextSearchAddress})
+            QCOMPARE(button->font().weight(), 75);
+        QVERIFY(p.pbContextSearchJob->property("buttonNoClickByEnter").toBool());
+        QCOMPARE(p.pbOkLayout->indexOf(p.pbGoToExcel), p.pbOkLayout->indexOf(p.pbOk) + 1);
+        QCOMPARE(p.pbOkLayout->indexOf(p.pbPrint), p.pbOkLayout->indexOf(p.pbGoToExcel) + 1);
+        QVERIFY(!p.pbGoToExcel->isEnabled());
+        QVERIFY(!p.pbPrint->isEnabled());
+        QCOMPARE(p.focusProxy(), p.pbContextSearchJob);
+        QCOMPARE(p.cmbCallReason->count(), 3);
+        QCOMPARE(p.cmbExpenditure->count(), 4);
+        QCOMPARE(p.cmbHouse->count(), 3);
+        QCOMPARE(p.cmbHouse->itemText(0), QStringLiteral("пр. Мира д. 5"));
+        QCOMPARE(p.table->horizontalHeaderItem(12)->text(), QStringLiteral("Отработанное\nвремя"));
+        for (int c : {13, 14, 15})
+            QVERIFY(p.table->isColumnHidden(c));
+    }
+
+    // Shown (and by Esc): the current period, nothing chosen, reasons collapsed, no rows,
+    // the focus in the start year.
+    void clearing()
+    {
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        QCOMPARE(p.pnlStartPeriod->periodText(), QStringLiteral("201302"));
+        QCOMPARE(p.pnlEndPeriod->periodText(), QStringLiteral("201302"));
+        QVERIFY(p.chbCollapseReasons->isChecked());
+        s.setPeriods(QStringLiteral("2012"), QStringLiteral("11"), QStringLiteral("2013"), QStringLiteral("2"));
+        p.cmbHouse->select(QStringLiteral("1"));
+        p.chbColour->setChecked(true);
+        s.load();
+        QVERIFY(p.table->rowCount() > 0);
+        QTest::keyClick(p.cmbCallReason, Qt::Key_Escape);
+        QCOMPARE(p.table->rowCount(), 0);
+        QCOMPARE(p.table->totalTable->rowCount(), 0);
+        QCOMPARE(p.cmbHouse->currentCode(), QString());
+        QVERIFY(!p.chbColour->isChecked());
+        QVERIFY(p.chbCollapseReasons->isChecked());
+        QCOMPARE(p.pnlStartPeriod->periodText(), QStringLiteral("201302"));
+        QCOMPARE(QApplication::focusWidget(), p.pnlStartPeriod->edYear);
+    }
+
+    // November 2012 to February 2013, reasons shown: each house under its total, each run
+    // of one reason under its subtotal (the same reason twice when another lies between,
+    // "--" without a reason), "ИТОГО" with the sums in the totals row.
+    void reasonRuns()
+    {
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        s.setPeriods(QStringLiteral("2012"), QStringLiteral("11"), QStringLiteral("2013"), QStringLiteral("2"));
+        p.chbCollapseReasons->click();
+        QVERIFY(!p.chbCollapseReasons->isChecked());
+        s.load();
+        QCOMPARE(s.column(4), (QStringList{"Итого по дому пр. Мира д. 5", "", "пр. Мира д. 5",
+                                           "Итого по дому ул. Ленина д. 2", "", "ул. Ленина д. 2, кв.15", "",
+                                           "ул. Ленина д. 2", "", "ул. Ленина д. 2", "Итого по дому ул. Ленина д. 10",
+                                           "", "ул. Ленина д. 10"}));
+        QCOMPARE(s.column(5), (QStringList{"", "--", "", "", "Течь в квартире", "Течь в квартире", "Засор канализации",
+                                           "Засор канализации", "Течь в квартире", "Течь в квартире", "",
+                                           "Холодные радиаторы", "Холодные радиаторы"}));
+        QCOMPARE(s.column(0), (QStringList{"", "", "1", "", "", "2", "", "3", "", "4", "", "", "5"}));
+        QCOMPARE(s.column(1).at(5), QStringLiteral("101"));
+        QCOMPARE(s.column(2).at(5), QStringLiteral("20.11.2012"));
+        QCOMPARE(s.column(3).at(5), QStringLiteral("20.11.2012"));
+        QCOMPARE(s.column(6).at(5), QStringLiteral("1.1"));
+        QCOMPARE(s.column(8).at(5), QStringLiteral("шт"));
+        QVERIFY(sameAmount(s.column(10).at(3), QStringLiteral("310.5")));
+        QVERIFY(sameAmount(s.column(10).at(8), QStringLiteral("10")));
+        QCOMPARE(s.totals(4), QStringList{"ИТОГО"});
+        QVERIFY(sameAmount(s.totals(10).value(0), QStringLiteral("660.75")));
+        QVERIFY(p.pbPrint->isEnabled());
+        QVERIFY(p.pbGoToExcel->isEnabled());
+    }
+
+    // Collapsed: only the house totals and "ИТОГО".
+    void collapsed()
+    {
+        Summary s;
+        s.setPeriods(QStringLiteral("2012"), QStringLiteral("11"), QStringLiteral("2013"), QStringLiteral("2"));
+        s.load();
+        QCOMPARE(s.column(4), (QStringList{"Итого по дому пр. Мира д. 5", "пр. Мира д. 5",
+                                           "Итого по дому ул. Ленина д. 2", "ул. Ленина д. 2, кв.15",
+                                           "ул. Ленина д. 2", "ул. Ленина д. 2", "Итого по дому ул. Ленина д. 10",
+                                           "ул. Ленина д. 10"}));
+        QCOMPARE(s.column(5).filter(QStringLiteral("--")), QStringList());
+        QCOMPARE(s.totals(4), QStringList{"ИТОГО"});
+    }
+
+    // Volume, sum and materials of the lines show a decimal comma, the working time the
+    // database's point; the totals row shows commas throughout.
+    void decimalCommas()
+    {
+        Summary s;
+        s.setPeriods(QStringLiteral("2012"), QStringLiteral("11"), QStringLiteral("2013"), QStringLiteral("2"));
+        s.load();
+        const int line = s.column(1).indexOf(QStringLiteral("101"));
+        QVERIFY(s.column(10).at(line).startsWith(QStringLiteral("100,5")));
+        QVERIFY(s.column(12).at(line).startsWith(QStringLiteral("1.5")));
+        const int other = s.column(1).indexOf(QStringLiteral("103"));
+        QVERIFY(s.column(10).at(other).startsWith(QStringLiteral("300,25")));
+        QVERIFY(s.totals(10).value(0).startsWith(QStringLiteral("660,75")));
+        QVERIFY(s.totals(12).value(0).startsWith(QStringLiteral("7,25")));
+        QVERIFY(!s.totals(10).value(0).contains(QLatin1Char('.')));
+    }
+
+    void criteria_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QStringList>("orders");
+        QTest::newRow("house") << "house" << QStringList{"101", "102", "107"};
+        QTest::newRow("reason") << "reason" << QStringList{"101", "107"};
+        QTest::newRow("item") << "item" << QStringList{"104", "103"};
+        QTest::newRow("section of the directory: its own key only") << "section" << QStringList();
+        QTest::newRow("job") << "job" << QStringList{"104", "102"};
+    }
+
+    // Each criterion empties a loaded table and disables the buttons; the next load
+    // lists its lines only.
+    void criteria()
+    {
+        QFETCH(QString, input);
+        QFETCH(QStringList, orders);
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        s.setPeriods(QStringLiteral("2012"), QStringLiteral("11"), QStringLiteral("2013"), QStringLiteral("2"));
+        s.load();
+        QVERIFY(p.table->rowCount() > 0);
+        if (input == QLatin1String("house"))
+            p.ContextAddress(QStringLiteral("1"));
+        else if (input == QLatin1String("reason"))
+            p.cmbCallReason->select(QStringLiteral("4"));
+        else if (input == QLatin1String("item"))
+            p.cmbExpenditure->select(QStringLiteral("1"));
+        else if (input == QLatin1String("section"))
+            p.ContextJob(QStringLiteral("1"));
+        else
+            p.ContextJob(QStringLiteral("3"));
+        QCOMPARE(p.table->rowCount(), 0);
+        QCOMPARE(p.table->totalTable->rowCount(), 0);
+        QVERIFY(!p.pbPrint->isEnabled());
+        QVERIFY(!p.pbGoToExcel->isEnabled());
+        s.load();
+        QStringList listed;
+        for (int row = 0; row < p.table->rowCount(); ++row)
+            if (!s.column(0).at(row).isEmpty())
+                listed << s.column(1).at(row);
+        QCOMPARE(listed, orders);
+        QVERIFY(p.pbPrint->isEnabled());
+        // A chosen reason keeps the workbook disabled: its groups are the reasons'.
+        QCOMPARE(p.pbGoToExcel->isEnabled(), input != QLatin1String("reason"));
+    }
+
+    // The colour of the print is no criterion of the table; the collapse is.
+    void checkBoxes()
+    {
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        s.load();
+        const int rows = p.table->rowCount();
+        p.chbColour->click();
+        QCOMPARE(p.table->rowCount(), rows);
+        QVERIFY(p.pbPrint->isEnabled());
+        s.setPeriods(QStringLiteral("2012"), QStringLiteral("11"), QStringLiteral("2013"), QStringLiteral("2"));
+        s.load();
+        QVERIFY(p.table->rowCount() > 0);
+        p.chbCollapseReasons->click();
+        QCOMPARE(p.table->rowCount(), 0);
+        QVERIFY(!p.pbPrint->isEnabled());
+    }
+
+    // A start after the end: the warning, no load, the buttons disabled.
+    void periodOrder()
+    {
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        s.setPeriods(QStringLiteral("2013"), QStringLiteral("5"), QStringLiteral("2013"), QStringLiteral("3"));
+        DialogAnswerer answerer;
+        s.load();
+        QCOMPARE(answerer.titles, QStringList{"Предупреждение"});
+        QCOMPARE(answerer.texts, QStringList{"Начальный период должен быть раньше конечного! Отчет не сформирован."});
+        QCOMPARE(p.table->rowCount(), 0);
+        QVERIFY(!p.pbPrint->isEnabled());
+        QVERIFY(!p.pbGoToExcel->isEnabled());
+        // Whole years without months.
+        p.pnlStartPeriod->setPeriod(QStringLiteral("2013"), QString());
+        p.pnlEndPeriod->setPeriod(QStringLiteral("2013"), QString());
+        s.load();
+        QCOMPARE(answerer.titles.size(), 1);
+        QCOMPARE(s.column(1).filter(QRegularExpression(QStringLiteral("^10[0-9]$"))),
+                 (QStringList{"104", "105", "103"}));
+    }
+
+    // A statement that fails is reported; nothing can be printed after it.
+    void failedLoad()
+    {
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        TESTDB_EXEC("DROP TABLE zv_measures");
+        DialogAnswerer answerer;
+        s.load();
+        QTRY_COMPARE(answerer.titles, QStringList{"database error"});
+        QCOMPARE(p.table->rowCount(), 0);
+        QVERIFY(!p.pbPrint->isEnabled());
+        QVERIFY(!p.pbGoToExcel->isEnabled());
+    }
+
+    void print_data()
+    {
+        QTest::addColumn<bool>("withoutBreaks");
+        QTest::newRow("pages") << false;
+        QTest::newRow("without page breaks") << true;
+    }
+
+    // "Печать": the dialog with copies and options, none marked; the act of the criteria
+    // goes to the chosen output, broken into pages unless the option says otherwise.
+    void print()
+    {
+        QFETCH(bool, withoutBreaks);
+        TESTDB_EXEC(sixtyLines("2013-02-15"));
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        s.load();
+        ActsFiles::StandInOffice office;
+        PrintDialogDriver driver(ActionExcelShow, withoutBreaks ? OptionNoPageBreaks : 0);
+        QTest::mouseClick(p.pbPrint, Qt::LeftButton);
+        QCOMPARE(driver.title, QStringLiteral("Акты выполненных работ"));
+        QCOMPARE(driver.markedAtStart, 0);
+        QVERIFY(driver.copiesShown);
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Reports/Acts_201302.xml"))));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(office.received()), 10000);
+        const QStringList setups = ActsFiles::pageSetups(office.received());
+        QCOMPARE(setups.size(), 1);
+        const QStringList parts = setups.first().split(QLatin1Char('|'));
+        QCOMPARE(parts.value(0), QStringLiteral("Acts"));
+        QCOMPARE(parts.value(1), QStringLiteral("9"));
+        QCOMPARE(parts.value(2).isEmpty(), withoutBreaks);
+    }
+
+    // A cancelled dialog prints nothing.
+    void printCancelled()
+    {
+        Summary s;
+        s.load();
+        PrintDialogDriver driver(ActionNone);
+        QTest::mouseClick(s.panel.pbPrint, Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Reports/Acts_201302.xml"))));
+    }
+
+    // "Акты и сметы в Excel": the workbook, every sheet on A4, handed to the spreadsheet
+    // program without a dialog.
+    void workbook()
+    {
+        TESTDB_EXEC(sixtyLines("2013-02-15"));
+        Summary s;
+        s.load();
+        ActsFiles::StandInOffice office;
+        QTest::mouseClick(s.panel.pbGoToExcel, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Reports/Acts_Full_201302.xml"))));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(office.received()), 10000);
+        QStringList names;
+        for (const QString &setup : ActsFiles::pageSetups(office.received())) {
+            const QStringList parts = setup.split(QLatin1Char('|'));
+            names << parts.value(0);
+            QCOMPARE(parts.value(1), QStringLiteral("9"));
+            // The sixty lines of February break the whole act and its reason's act.
+            if (parts.value(0) == QStringLiteral("общ") || parts.value(0) == QStringLiteral("Водоснабжение и (акт)"))
+                QVERIFY2(!parts.value(2).isEmpty(), qPrintable(setup));
+        }
+        // Heating has no line in February: no sheets of its own.
+        QCOMPARE(names, (QStringList{"общ", "смет", "проверка", "Водоснабжение и (акт)", "Водоснабжение и (смет)"}));
+    }
+
+    // The searches: a chosen house and job become the criteria; a cancelled house search
+    // clears the house.
+    void searches()
+    {
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        p.ContextAddress(QStringLiteral("2"));
+        QCOMPARE(p.cmbHouse->currentText(), QStringLiteral("ул. Ленина д. 10"));
+        p.ContextAddress(QString());
+        QCOMPARE(p.cmbHouse->currentCode(), QString());
+        p.ContextJob(QStringLiteral("2"));
+        QCOMPARE(p.pnlJobs->currentKey(), QStringLiteral("2"));
+        p.ContextJob(QString());
+        QCOMPARE(p.pnlJobs->currentKey(), QString());
+    }
+};
+
+QTEST_MAIN(TestActsSummary)
+#include "tst_db_actssummary.moc"
