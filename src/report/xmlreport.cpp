@@ -371,7 +371,10 @@ void XmlReport::replaceInCell(QDomElement &cell, QDomElement &data, const QStrin
         textNode.setNodeValue(text);
     // A "Number" cell whose text is no number would keep spreadsheet programs from opening the file.
     const bool number = (flags & ReplaceNumber) && ReportFormat::isNumberText(text);
-    data.setAttribute(TypeAttr, number ? NumberType : StringType);
+    // Setting an attribute makes a new text node under it even for the same value.
+    const QString &type = number ? NumberType : StringType;
+    if (data.attribute(TypeAttr) != type)
+        data.setAttribute(TypeAttr, type);
     if (flags & ReplaceFitHeight)
         fitRowHeight(cell, text);
 }
