@@ -1,10 +1,9 @@
 #include "qaddresslineedit.h"
 
-#include "compositeinput.h"
+#include "addresslinerow.h"
 #include "qaddressdialog.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -18,36 +17,11 @@ QAddressLineEdit::QAddressLineEdit(KladrTables *tables, QWidget *parent, int opt
 
 void QAddressLineEdit::setupUi()
 {
-    CompositeInput::initWidget(this, QStringLiteral("QAddressLineEdit"), QSizePolicy::Expanding, QSizePolicy::Fixed);
-    rowLayout = CompositeInput::rowLayout(this, 1, 0);
-
-    edAddress = new QLineEdit(this);
-    edAddress->setObjectName(QStringLiteral("edAddress"));
-    edAddress->setMaxLength(250);
-    if (options & TextTakesFocus)
-        setFocusProxy(edAddress);
-    else
-        edAddress->setFocusPolicy(Qt::NoFocus);
-    rowLayout->addWidget(edAddress, 1);
-
-    // The buttons are squares as high as the text field before any layout has run.
-    const int side = edAddress->height();
-    pbAddress = CompositeInput::smallButton(this, QStringLiteral("..."));
-    pbAddress->setObjectName(QStringLiteral("pbAddress"));
-    CompositeInput::makeSquare(pbAddress, side);
-    if (options & ButtonTakesFocus) {
-        pbAddress->setFocusPolicy(Qt::StrongFocus);
-        if (!(options & TextTakesFocus))
-            setFocusProxy(pbAddress);
-    }
-    pbAddress->setProperty("buttonNoClickByEnter", true);
-    rowLayout->addWidget(pbAddress, 0);
-
-    pbClear = CompositeInput::smallButton(this, QStringLiteral("X"));
-    pbClear->setObjectName(QStringLiteral("pbClear"));
-    CompositeInput::makeSquare(pbClear, side);
-    pbClear->setProperty("buttonNoClickByEnter", true);
-    rowLayout->addWidget(pbClear, 0);
+    const AddressLineRow row(this, QStringLiteral("QAddressLineEdit"), options);
+    rowLayout = row.layout;
+    edAddress = row.text;
+    pbAddress = row.chooseButton;
+    pbClear = row.clearButton;
 
     connect(pbAddress, SIGNAL(clicked()), this, SLOT(pbAddress_clicked()));
     connect(pbClear, SIGNAL(clicked()), this, SLOT(clearByButton()));

@@ -6,6 +6,7 @@
 // recognises it by its object name "QAddressLineEdit" (clearing, required-field check).
 #include <QWidget>
 
+#include "addresslinerow.h"
 #include "addressrecord.h"
 
 class KladrTables;
@@ -17,11 +18,11 @@ class QAddressLineEdit : public QWidget
 {
     Q_OBJECT
 public:
-    // Option bits.
+    // Option bits (those of the shared row).
     enum Option {
-        TextTakesFocus = 1,    // the text is the focus proxy (else it takes no focus)
-        ButtonTakesFocus = 2,  // "..." can be tabbed to (the focus proxy without bit 1)
-        FullText = 4           // region and area in the text (else from the city on)
+        TextTakesFocus = AddressLineRow::TextTakesFocus,
+        ButtonTakesFocus = AddressLineRow::ButtonTakesFocus,
+        FullText = AddressLineRow::FullText
     };
 
     QAddressLineEdit(KladrTables *tables, QWidget *parent, int options);

@@ -7,6 +7,7 @@
 // name "QFIASAddressLineEdit" (clearing, required-field check).
 #include <QWidget>
 
+#include "addresslinerow.h"
 #include "fiasaddressrecord.h"
 
 class QHBoxLayout;
@@ -17,11 +18,11 @@ class QFIASAddressLineEdit : public QWidget
 {
     Q_OBJECT
 public:
-    // Option bits.
+    // Option bits (those of the shared row).
     enum Option {
-        TextTakesFocus = 1,    // the text is the focus proxy (else it takes no focus)
-        ButtonTakesFocus = 2,  // "..." can be tabbed to (the focus proxy without bit 1)
-        FullText = 4           // region and area in the text (else from the city on)
+        TextTakesFocus = AddressLineRow::TextTakesFocus,
+        ButtonTakesFocus = AddressLineRow::ButtonTakesFocus,
+        FullText = AddressLineRow::FullText
     };
 
     QFIASAddressLineEdit(QWidget *parent, int options);
