@@ -38,4 +38,7 @@ AddressLineRow::AddressLineRow(QWidget *field, const QString &objectName, int op
     CompositeInput::makeSquare(clearButton, side);
     clearButton->setProperty("buttonNoClickByEnter", true);
     layout->addWidget(clearButton, 0);
+
+    QObject::connect(chooseButton, SIGNAL(clicked()), field, SLOT(pbAddress_clicked()));
+    QObject::connect(clearButton, SIGNAL(clicked()), field, SLOT(clearByButton()));
 }

@@ -18,7 +18,8 @@ struct AddressLineRow {
     };
 
     // Builds the row into `field` (named `objectName`, which the panel framework
-    // recognises) by the option bits.
+    // recognises) by the option bits; "..." calls the field's slot pbAddress_clicked(),
+    // "X" its slot clearByButton().
     AddressLineRow(QWidget *field, const QString &objectName, int options);
 
     QHBoxLayout *layout = nullptr;

@@ -22,9 +22,6 @@ void QAddressLineEdit::setupUi()
     edAddress = row.text;
     pbAddress = row.chooseButton;
     pbClear = row.clearButton;
-
-    connect(pbAddress, SIGNAL(clicked()), this, SLOT(pbAddress_clicked()));
-    connect(pbClear, SIGNAL(clicked()), this, SLOT(clearByButton()));
 }
 
 void QAddressLineEdit::setAddressCodes(const QString &code, const QString &house, const QString &building,

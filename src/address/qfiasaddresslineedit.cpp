@@ -23,9 +23,6 @@ void QFIASAddressLineEdit::setupUi()
     edAddress = row.text;
     pbAddress = row.chooseButton;
     pbClear = row.clearButton;
-
-    connect(pbAddress, SIGNAL(clicked()), this, SLOT(pbAddress_clicked()));
-    connect(pbClear, SIGNAL(clicked()), this, SLOT(clearByButton()));
 }
 
 void QFIASAddressLineEdit::setDefaultAddress(const QString &fiasGuid)
