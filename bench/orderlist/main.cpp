@@ -222,11 +222,8 @@ int main(int argc, char **argv)
     preferOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.value(1) == QLatin1String("--run")) {
-        if (!openBenchMain(args.value(3), args.value(4), out))
-            return 1;
-        return run(args.value(2));
-    }
+    if (args.value(1) == QLatin1String("--run"))
+        return runBenchRound(args, out, [&args] { return run(args.value(2)); });
     if (args.value(1) == QLatin1String("--make")) {
         // A database to look at or to profile a single run on ("--run panel sqlite FILE").
         const int count = args.size() > 3 ? args.at(3).toInt() : 20000;

@@ -281,11 +281,8 @@ int main(int argc, char **argv)
     preferOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.value(1) == QLatin1String("--run")) {
-        if (!openBenchMain(args.value(3), args.value(4), out))
-            return 1;
-        return run(args.value(2), args.value(5).toInt());
-    }
+    if (args.value(1) == QLatin1String("--run"))
+        return runBenchRound(args, out, [&args] { return run(args.value(2), args.value(5).toInt()); });
     const int orders = args.size() > 1 ? args.at(1).toInt() : 100000;
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 5;
 

@@ -181,9 +181,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--run")) {
-        if (!openBenchFile(args.value(3), out))
-            return 1;
-        return args.value(2) == QLatin1String("sum") ? runSum() : runFloor(args.value(4).toInt());
+        return runBenchRoundOnFile(args, out, [&args] {
+            return args.value(2) == QLatin1String("sum") ? runSum() : runFloor(args.value(4).toInt());
+        });
     }
     const int rows = args.size() > 1 ? args.at(1).toInt() : 100000;
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 3;

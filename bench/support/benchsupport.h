@@ -185,3 +185,16 @@ inline QString benchRatios(const BenchBest &a, const BenchBest &b)
 {
     return benchRatio(a.ms, b.ms) + QStringLiteral(" wall, ") + benchRatio(a.cpu, b.cpu) + QStringLiteral(" CPU");
 }
+
+// A round in a process of its own ("--run MODE BACKEND DATABASE ..."): the database
+// opened as the main connection, then `round` gives the exit code; 1 when it cannot open.
+inline int runBenchRound(const QStringList &args, QTextStream &out, const std::function<int()> &round)
+{
+    return openBenchMain(args.value(3), args.value(4), out) ? round() : 1;
+}
+
+// A round on an SQLite file ("--run MODE FILE ..."), as runBenchRound.
+inline int runBenchRoundOnFile(const QStringList &args, QTextStream &out, const std::function<int()> &round)
+{
+    return openBenchFile(args.value(3), out) ? round() : 1;
+}

@@ -271,9 +271,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--run")) {
-        if (!openBenchFile(args.value(3), out))
-            return 1;
-        return args.value(2) == QLatin1String("relay") ? runRelay(args.value(4)) : runFloor(args.value(4));
+        return runBenchRoundOnFile(args, out, [&args] {
+            return args.value(2) == QLatin1String("relay") ? runRelay(args.value(4)) : runFloor(args.value(4));
+        });
     }
     const int rounds = args.size() > 1 ? args.at(1).toInt() : 5;
     QTemporaryDir dir;
