@@ -1,6 +1,5 @@
 #include "qaddresslineedit.h"
 
-#include "addresslinerow.h"
 #include "qaddressdialog.h"
 
 #include <QEvent>
@@ -8,20 +7,9 @@
 #include <QPushButton>
 
 QAddressLineEdit::QAddressLineEdit(KladrTables *tables, QWidget *parent, int options)
-    : QWidget(parent)
+    : AddressLineField(parent, QStringLiteral("QAddressLineEdit"), options)
     , address(tables)
-    , options(options)
 {
-    setupUi();
-}
-
-void QAddressLineEdit::setupUi()
-{
-    const AddressLineRow row(this, QStringLiteral("QAddressLineEdit"), options);
-    rowLayout = row.layout;
-    edAddress = row.text;
-    pbAddress = row.chooseButton;
-    pbClear = row.clearButton;
 }
 
 void QAddressLineEdit::setAddressCodes(const QString &code, const QString &house, const QString &building,
@@ -41,22 +29,9 @@ void QAddressLineEdit::setAddress()
     edAddress->setText(address.addressText((options & FullText) ? 0 : AddressRecord::shortForm));
 }
 
-void QAddressLineEdit::setText(QString str)
+void QAddressLineEdit::clearRecord()
 {
-    edAddress->setText(str);
-}
-
-void QAddressLineEdit::clear()
-{
-    edAddress->clear();
     address.clear();
-    addressKey.clear();
-}
-
-void QAddressLineEdit::clearByButton()
-{
-    clear();
-    emit addressChanged();
 }
 
 void QAddressLineEdit::pbAddress_clicked()

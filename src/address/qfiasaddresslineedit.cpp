@@ -1,6 +1,5 @@
 #include "qfiasaddresslineedit.h"
 
-#include "addresslinerow.h"
 #include "keyfilter.h"
 #include "qfiasaddressdialog.h"
 
@@ -9,20 +8,9 @@
 #include <QPushButton>
 
 QFIASAddressLineEdit::QFIASAddressLineEdit(QWidget *parent, int options)
-    : QWidget(parent)
-    , options(options)
+    : AddressLineField(parent, QStringLiteral("QFIASAddressLineEdit"), options)
 {
-    setupUi();
     installFilterRecursive(this, this);
-}
-
-void QFIASAddressLineEdit::setupUi()
-{
-    const AddressLineRow row(this, QStringLiteral("QFIASAddressLineEdit"), options);
-    rowLayout = row.layout;
-    edAddress = row.text;
-    pbAddress = row.chooseButton;
-    pbClear = row.clearButton;
 }
 
 void QFIASAddressLineEdit::setDefaultAddress(const QString &fiasGuid)
@@ -73,22 +61,9 @@ void QFIASAddressLineEdit::setAddress()
         address, (options & FullText) ? 0 : int(FiasAddressRecord::ShortForm)));
 }
 
-void QFIASAddressLineEdit::setText(QString str)
+void QFIASAddressLineEdit::clearRecord()
 {
-    edAddress->setText(str);
-}
-
-void QFIASAddressLineEdit::clear()
-{
-    edAddress->clear();
     address.clear();
-    addressKey.clear();
-}
-
-void QFIASAddressLineEdit::clearByButton()
-{
-    clear();
-    emit addressChanged();
 }
 
 bool QFIASAddressLineEdit::hasDefaults() const

@@ -5,26 +5,13 @@
 // dialog while the field holds no code. The field can store its address in one row of
 // the table Addresses and read it back. The panel framework recognises it by its object
 // name "QFIASAddressLineEdit" (clearing, required-field check).
-#include <QWidget>
-
-#include "addresslinerow.h"
+#include "addresslinefield.h"
 #include "fiasaddressrecord.h"
 
-class QHBoxLayout;
-class QLineEdit;
-class QPushButton;
-
-class QFIASAddressLineEdit : public QWidget
+class QFIASAddressLineEdit : public AddressLineField
 {
     Q_OBJECT
 public:
-    // Option bits (those of the shared row).
-    enum Option {
-        TextTakesFocus = AddressLineRow::TextTakesFocus,
-        ButtonTakesFocus = AddressLineRow::ButtonTakesFocus,
-        FullText = AddressLineRow::FullText
-    };
-
     QFIASAddressLineEdit(QWidget *parent, int options);
 
     // The default object: an AOGUID or a HouseGUID of the register.
@@ -47,35 +34,22 @@ public:
     void loadAddress(const QString &key);
 
     FiasAddressRecord address;
-    QString addressKey;
     QString defaultRegionCode;
     QString defaultAreaCode;
     QString defaultCityCode;
     QString defaultSettlementCode;
     QString defaultStreetCode;
     QString defaultHouseCode;
-    const int options;
-
-    QHBoxLayout *rowLayout = nullptr;
-    QLineEdit *edAddress = nullptr;
-    QPushButton *pbAddress = nullptr;
-    QPushButton *pbClear = nullptr;
-
-signals:
-    void addressChanged();
 
 public slots:
-    virtual void pbAddress_clicked();
-    void setAddress();
-    void setText(QString str);
-    void clear();
-    void clearByButton();
+    void pbAddress_clicked() override;
+    void setAddress() override;
 
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void clearRecord() override;
 
 private:
-    void setupUi();
     bool hasDefaults() const;
 };
