@@ -84,27 +84,6 @@ bool fill(const QString &backend, int orders)
         && (sqlite || benchExec(q, QStringLiteral("ANALYZE")));
 }
 
-// Reads every value of every row, as a list model does.
-int step(const QString &sql, QString *checksum)
-{
-    QSqlQuery query(mainDatabase);
-    query.setForwardOnly(true);
-    if (!query.exec(sql)) {
-        out << "failed: " << query.lastError().text() << Qt::endl;
-        return -1;
-    }
-    const int columns = query.record().count();
-    int rows = 0;
-    qint64 length = 0;
-    while (query.next()) {
-        for (int c = 0; c < columns; ++c)
-            length += variantText(query.value(c)).size();
-        ++rows;
-    }
-    *checksum = QString::number(length);
-    return rows;
-}
-
 OrderListCriteria benchCriteria()
 {
     OrderListCriteria criteria;
@@ -156,7 +135,7 @@ int run(const QString &mode)
         checksum = head->tblSumAdd->item(0, 1)->text() + QLatin1Char('/') + head->tblSumAdd->item(0, 2)->text();
         delete head;
     } else {
-        rows = step(mode == QLatin1String("raw") ? orderListQuery(benchCriteria()) : plainJoin(), &checksum);
+        rows = stepBenchQuery(mode == QLatin1String("raw") ? orderListQuery(benchCriteria()) : plainJoin(), &checksum, out);
     }
     const qint64 ms = timer.elapsed();
     out << ms << ' ' << qRound(cpuMilliseconds() - cpu) << ' ' << rows << ' ' << checksum << Qt::endl;

@@ -119,19 +119,6 @@ RegularWorkListCriteria seriesCriteria()
     return c;
 }
 
-// Reads every value of every row, as a list model does.
-int step(QSqlQuery &query)
-{
-    const int columns = query.record().count();
-    int rows = 0;
-    qint64 length = 0;
-    while (query.next()) {
-        for (int c = 0; c < columns; ++c)
-            length += variantText(query.value(c)).size();
-        ++rows;
-    }
-    return length >= 0 ? rows : -1;
-}
 
 QString firstValue(QSqlQuery &query, const QString &sql)
 {
@@ -202,7 +189,8 @@ int raw()
     }
     if (!benchExec(q, regularWorkListQuery(seriesCriteria())))
         return -1;
-    return step(q);
+    qint64 length = 0;
+    return stepBenchRows(q, &length);
 }
 
 // "Ok" of the panel with its inputs chosen; the list's row count.

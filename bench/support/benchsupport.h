@@ -132,6 +132,20 @@ inline QStringList runBenchChild(const QStringList &arguments)
     return printed.split(QLatin1Char(' '));
 }
 
+// Reads every value of every row of an executed query, as a list model does; gives the
+// number of rows and adds the length of all value texts to `length`.
+inline int stepBenchRows(QSqlQuery &query, qint64 *length)
+{
+    const int columns = query.record().count();
+    int rows = 0;
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            *length += variantText(query.value(c)).size();
+        ++rows;
+    }
+    return rows;
+}
+
 // Executes the statement on the main connection and reads every value of every row, as a
 // list model does; gives the number of rows (-1 and the error on `out` when it failed)
 // and in `checksum` the length of all value texts.
@@ -143,14 +157,8 @@ inline int stepBenchQuery(const QString &sql, QString *checksum, QTextStream &ou
         out << "failed: " << query.lastError().text() << Qt::endl;
         return -1;
     }
-    const int columns = query.record().count();
-    int rows = 0;
     qint64 length = 0;
-    while (query.next()) {
-        for (int c = 0; c < columns; ++c)
-            length += variantText(query.value(c)).size();
-        ++rows;
-    }
+    const int rows = stepBenchRows(query, &length);
     *checksum = QString::number(length);
     return rows;
 }
