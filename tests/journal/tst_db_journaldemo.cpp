@@ -126,6 +126,25 @@ private slots:
         QVERIFY2(panel->inherits(qPrintable(panelClass)), panel->metaObject()->className());
         QCOMPARE(openEntry(menu, entry, code), panel);
         QCOMPARE(window->dockWidgets.size(), 1);
+        // Every year of the periods shows its four digits whole: the edit does not scroll
+        // between the first digit and the end of the text.
+        const QList<PanelPeriodEdit *> periods = panel->findChildren<PanelPeriodEdit *>();
+        QCOMPARE(periods.size(), 2);
+        for (PanelPeriodEdit *period : periods) {
+            QLineEdit *year = period->edYear;
+            const QString shown = year->text();
+            year->setText(QStringLiteral("2026"));
+            // The edit scrolls its text as it paints: the cursor at each end, painted.
+            const auto cursorAt = [year](bool end) {
+                end ? year->end(false) : year->home(false);
+                year->repaint();
+                return year->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            };
+            const int first = cursorAt(false);
+            // Whole pixels of a text measured in fractions.
+            QVERIFY(cursorAt(true) - first >= year->fontMetrics().horizontalAdvance(QStringLiteral("2026")) - 1);
+            year->setText(shown);
+        }
         if (auto *report = qobject_cast<OrderCriteriaPanel *>(panel)) {
             QCOMPARE(report->pnlStartPeriod->periodText(), startPeriod);
             QTest::mouseClick(report->pbOk, Qt::LeftButton);
