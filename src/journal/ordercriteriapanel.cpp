@@ -9,6 +9,7 @@
 #include "panelcontextsearch.h"
 #include "panelhierarchy.h"
 #include "panelperiodedit.h"
+#include "periodeditwidths.h"
 #include "qpopcombobox.h"
 #include "qpopnamelistcombobox.h"
 #include "qsellineedit.h"
@@ -63,10 +64,8 @@ void OrderCriteriaPanel::createCriteriaWidgets()
     lblEndPeriod = criteriaLabel(tr(" по "));
     pnlEndPeriod = new PanelPeriodEdit(this);
     pnlEndPeriod->setObjectName(QStringLiteral("pnlEndPeriod"));
-    for (PanelPeriodEdit *period : {pnlStartPeriod, pnlEndPeriod}) {
-        period->edYear->setMaximumWidth(40);
-        period->cmbMonth->setMaximumWidth(80);
-    }
+    for (PanelPeriodEdit *period : {pnlStartPeriod, pnlEndPeriod})
+        limitPeriodEditWidths(period);
     lblHouse = criteriaLabel(tr("Дом"));
     cmbHouse = criteriaCombo(QStringLiteral("cmbHouse"));
     lblCallReason = criteriaLabel(tr("Причина вызова"));

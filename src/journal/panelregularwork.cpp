@@ -10,6 +10,7 @@
 #include "panelhierarchy.h"
 #include "panelkeys.h"
 #include "panelperiodedit.h"
+#include "periodeditwidths.h"
 #include "qdoubleedit.h"
 #include "qpopnamelistcombobox.h"
 #include "qsellineedit.h"
@@ -93,8 +94,7 @@ void PanelRegularWork::createInputs()
     const auto period = [this](const char *name) {
         auto *picker = new PanelPeriodEdit(this);
         picker->setObjectName(QLatin1String(name));
-        picker->edYear->setMaximumWidth(40);
-        picker->cmbMonth->setMaximumWidth(80);
+        limitPeriodEditWidths(picker);
         return picker;
     };
 

@@ -192,6 +192,27 @@ inline QStringList tableColumn(const QTableWidget *table, int column)
     return texts;
 }
 
+// A report panel of the journal (the order journal or the acts summary) as its dock
+// shows it: the periods typed in, "Ok" pressed, the table and its totals row read.
+template <class Panel>
+struct ShownReport
+{
+    ShownReport()
+    {
+        panel.resize(1400, 700);
+        panel.show();
+    }
+    void setPeriods(const QString &fromYear, const QString &fromMonth, const QString &toYear, const QString &toMonth)
+    {
+        panel.pnlStartPeriod->setPeriod(fromYear, fromMonth);
+        panel.pnlEndPeriod->setPeriod(toYear, toMonth);
+    }
+    void load() { QTest::mouseClick(panel.pbOk, Qt::LeftButton); }
+    QStringList column(int c) const { return tableColumn(panel.table, c); }
+    QStringList totals(int c) const { return tableColumn(panel.table->totalTable, c); }
+    Panel panel{nullptr};
+};
+
 // The same amount, whatever number of trailing zeros its database writes.
 inline bool sameAmount(const QString &a, const QString &b)
 {

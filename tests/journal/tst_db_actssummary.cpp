@@ -23,24 +23,7 @@ using namespace JournalFixture;
 
 namespace {
 
-// The panel as its dock shows it.
-struct Summary
-{
-    Summary()
-    {
-        panel.resize(1400, 700);
-        panel.show();
-    }
-    void setPeriods(const QString &fromYear, const QString &fromMonth, const QString &toYear, const QString &toMonth)
-    {
-        panel.pnlStartPeriod->setPeriod(fromYear, fromMonth);
-        panel.pnlEndPeriod->setPeriod(toYear, toMonth);
-    }
-    void load() { QTest::mouseClick(panel.pbOk, Qt::LeftButton); }
-    QStringList column(int c) const { return tableColumn(panel.table, c); }
-    QStringList totals(int c) const { return tableColumn(panel.table->totalTable, c); }
-    PanelActsSummarity panel{nullptr};
-};
+using Summary = ShownReport<PanelActsSummarity>;
 
 QWidget *gridWidget(QGridLayout *grid, int row, int column)
 {

@@ -26,30 +26,16 @@ namespace {
 
 enum { NumberColumn = 1, ObjectColumn = 2, ReceivedColumn = 3, StatusColumn = 6, DurationColumn = 7 };
 
-struct Journal
+struct Journal : ShownReport<PanelOrderLog>
 {
-    Journal()
-    {
-        panel.resize(1400, 700);
-        panel.show();
-    }
-    void setPeriods(const QString &fromYear, const QString &fromMonth, const QString &toYear, const QString &toMonth)
-    {
-        panel.pnlStartPeriod->setPeriod(fromYear, fromMonth);
-        panel.pnlEndPeriod->setPeriod(toYear, toMonth);
-    }
     // March to May 2026, the months of the fixture's requests.
     void spring() { setPeriods(QStringLiteral("2026"), QStringLiteral("3"), QStringLiteral("2026"), QStringLiteral("5")); }
-    void load() { QTest::mouseClick(panel.pbOk, Qt::LeftButton); }
-    QStringList column(int c) const { return tableColumn(panel.table, c); }
-    QStringList totals(int c) const { return tableColumn(panel.table->totalTable, c); }
     // The cell of the row of an order number; a null text when the order is not listed.
     QString cell(const QString &number, int c) const
     {
         const int row = column(NumberColumn).indexOf(number);
         return row < 0 ? QString() : column(c).at(row);
     }
-    PanelOrderLog panel{nullptr};
 };
 
 DlgOrderStatus *statusWindow()

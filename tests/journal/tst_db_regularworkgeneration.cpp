@@ -2,8 +2,10 @@
 // shared out, the plan and fact lines of the job costed at each order date, and the
 // refusals that leave the database as it was.
 #include "regularworkharness.h"
+#include "journalfixtures.h"
 
-#include "orderstatussql.h"
+#include "panelactssummarity.h"
+#include "panelorderlog.h"
 
 using namespace RegularWorkTest;
 
@@ -257,36 +259,48 @@ private slots:
         QCOMPARE(answerer.titles, QStringList());
     }
 
-    // The series is work orders, not requests: it has no status line, so the journal's
-    // current status (which lists only orders that have one) leaves it out, while its fact
-    // lines are what the acts of completed work read: fact lines with their house, reason
-    // and job, and their total.
+    // The series is work orders, not requests: it has no status line, so the order
+    // journal (which lists only orders with a current status) leaves it out, while the
+    // acts summary lists its fact lines under the house with their sums. Another house's
+    // request of March, given a status, shows that the journal lists the same months.
     void seriesIsInTheActsNotInTheJournal()
     {
+        TESTDB_EXEC("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start) "
+                    "VALUES (50, 1, 30024, '" + dbDate(QDate(2013, 3, 4)) + "', '09:00');\n"
+                    "UPDATE zv_jobs SET job_name_full = job_name;\n");
         form.reset(new RegularWorkForm);
         form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
         form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("300"));
         DialogAnswerer answerer;
         form->ok();
         QCOMPARE(orderCount(), 3);
-        QCOMPARE(TestDb::rows("SELECT count(*) FROM ZV_Orders_log"), QStringList{"0"});
-        QCOMPARE(TestDb::rows("SELECT ZVO.order_key FROM ZV_Orders ZVO JOIN " + currentStatusSubquery()),
-                 QStringList());
-        QCOMPARE(amounts(TestDb::rows(
-                     "SELECT ZVO.order_number, cast(ZVO.order_date AS Text), H.house_name, CR.reason_name, "
-                     "ZVJ.job_name, OL.volume, OL.sum_full, OL.temp_by FROM ZV_Orders ZVO "
-                     "JOIN houses H ON H.house_code = ZVO.house_code "
-                     "LEFT JOIN zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
-                     "JOIN ZV_Order_Lines OL ON ZVO.order_key = OL.order_key "
-                     "JOIN zv_jobs ZVJ ON ZVJ.job_key = OL.job_key WHERE OL.plan = 1 AND ZVO.order_key <> 50 "
-                     "ORDER BY 2")),
+
+        JournalFixture::ShownReport<PanelOrderLog> journal;
+        journal.setPeriods(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
+        journal.load();
+        QCOMPARE(journal.column(1), QStringList{"50"});
+        QCOMPARE(journal.column(2), QStringList{"ул. Ленина д. 14"});
+
+        JournalFixture::ShownReport<PanelActsSummarity> acts;
+        acts.setPeriods(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
+        acts.load();
+        // Number, date, house, reason, job, volume, sum and working time of each row.
+        QStringList rows;
+        for (int row = 0; row < acts.panel.table->rowCount(); ++row) {
+            QStringList cells;
+            for (int c : {1, 2, 4, 5, 7, 9, 10, 12})
+                cells << QString(acts.column(c).at(row)).replace(QLatin1Char(','), QLatin1Char('.'));
+            rows << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(amounts(rows),
                  amounts(QStringList{
-                     "51|2013-03-01|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5",
-                     "1|2013-04-01|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5",
-                     "1|2013-05-01|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5"}));
-        QCOMPARE(amounts(TestDb::rows("SELECT sum(OL.sum_full) FROM ZV_Orders ZVO JOIN ZV_Order_Lines OL "
-                                      "ON ZVO.order_key = OL.order_key WHERE OL.plan = 1")),
-                 QStringList{"300.0000"});
+                     "||Итого по дому ул. Ленина д. 12|||30|300|15",
+                     "51|01.03.2013|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5",
+                     "1|01.04.2013|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5",
+                     "1|01.05.2013|ул. Ленина д. 12|Плановые работы|Уборка лестничных клеток|10|100|5"}));
+        QCOMPARE(acts.totals(4), QStringList{"ИТОГО"});
+        QVERIFY(JournalFixture::sameAmount(acts.totals(10).value(0).replace(QLatin1Char(','), QLatin1Char('.')),
+                                           QStringLiteral("300")));
         QCOMPARE(answerer.titles, QStringList());
     }
 
