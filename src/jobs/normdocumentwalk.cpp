@@ -19,6 +19,24 @@ const QString paragraphTag = QStringLiteral("w:p");
 const QString compositionWord = QStringLiteral("Состав");
 const QString unitWord = QStringLiteral("Измеритель");
 
+// Word keeps each section of a document (its part between section breaks) and the run of
+// paragraphs under a heading in wrapper elements of their own. The walk goes from a table
+// to the paragraphs and tables after it by siblings, so the wrappers are taken away first:
+// every table and paragraph of the body becomes a sibling of the others, in their order.
+// Without that a norm table after a section break was never reached and the run ended
+// as if the document had no more tables.
+void unwrapSections(const QDomDocument &document)
+{
+    for (const QString &tag : {QStringLiteral("wx:sect"), QStringLiteral("wx:sub-section")}) {
+        for (QDomElement wrapper : descendants(document, tag)) {
+            QDomNode parent = wrapper.parentNode();
+            while (wrapper.hasChildNodes())
+                parent.insertBefore(wrapper.firstChild(), wrapper);
+            parent.removeChild(wrapper);
+        }
+    }
+}
+
 } // namespace
 
 NormDocumentWalk::NormDocumentWalk(NormImportWriter &writer, ImportLog &log, const QString &sectionKey,
@@ -32,6 +50,7 @@ NormDocumentWalk::NormDocumentWalk(NormImportWriter &writer, ImportLog &log, con
 
 void NormDocumentWalk::run(const QDomDocument &document)
 {
+    unwrapSections(document);
     table = firstDescendant(document, tableTag);
     Step step = Step::NormTable;
     while (step != Step::End) {

@@ -12,7 +12,9 @@
 
 #include <QInputDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 using namespace ImportTest;
 
@@ -186,6 +188,34 @@ private slots:
         QCOMPARE(second.log.count("Обновили работу"), 5);
         QCOMPARE(folder.logFiles().size(), 2);
         QCOMPARE(window.panel()->cmbSection->currentCode(), QStringLiteral("2"));
+    }
+
+    // A document that Word split by section breaks and headings (its tables and paragraphs
+    // in "wx:sect" and "wx:sub-section" elements) imports as the same document unsplit.
+    void sectionBreaksAndHeadings()
+    {
+        QStringList lines = readUtf8(fixturePath(QStringLiteral("norms-worked-example.xml"))).split('\n');
+        const int jobsTable = lines.indexOf(QRegularExpression(QStringLiteral("^\\s*<w:tbl>$")), 24);
+        const int resourceTable = lines.indexOf(QRegularExpression(QStringLiteral("^\\s*<w:tbl>$")), jobsTable + 1);
+        const int sectionEnd = lines.indexOf(QRegularExpression(QStringLiteral("^\\s*</wx:sect>$")));
+        QVERIFY(jobsTable > 0 && resourceTable > jobsTable && sectionEnd > resourceTable);
+        lines.insert(sectionEnd, QStringLiteral("</wx:sub-section>"));
+        lines.insert(resourceTable, QStringLiteral("<wx:sub-section>"));
+        lines.insert(jobsTable, QStringLiteral("</wx:sect><wx:sect>"));
+        QTemporaryDir dir;
+        const QString split = dir.filePath(QStringLiteral("norms-split-by-sections.xml"));
+        QFile file(split);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lines.join('\n').toUtf8());
+        file.close();
+
+        ImportFolder folder;
+        Window window(folder);
+        window.panel()->cmbSection->select(QStringLiteral("2"));
+        window.pickFile(split);
+        const ImportRun run = window.run();
+        QCOMPARE(importedRows(), expectedRows(QStringLiteral("norms-worked-example")));
+        COMPARE_LOG(run.log, expectedLog(QStringLiteral("norms-worked-example")));
     }
 
     // A norm-table row the database refuses: its jobs and resource tables are skipped
