@@ -19,7 +19,6 @@
 #include "panelsmetalines.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
-#include "schemainstaller.h"
 #include "sqlquerywithlog.h"
 
 #include <QApplication>
@@ -52,14 +51,8 @@ bool run(const QString &sql)
 // the empty estimate 2.
 bool makeFile(const QString &file)
 {
-    if (!openBenchFile(file, out))
+    if (!openBenchFile(file, out) || !installBenchSchema(QStringLiteral(VELMORA_SOURCE_DIR "/db"), out, ""))
         return false;
-    QString error;
-    SchemaInstaller installer(QStringLiteral(VELMORA_SOURCE_DIR "/db"));
-    if (!installer.installSchema(mainDatabase, &error)) {
-        out << error << Qt::endl;
-        return false;
-    }
     return run(QStringLiteral("INSERT INTO houses (house_code, house_name, house, house_type) VALUES "
                               "(1, 'ул. Заречная д. 1', '1', 310)"))
            && run(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, walls_material) VALUES (1, 1, 271)"))
@@ -189,8 +182,7 @@ qint64 runChild(const QString &mode, const QString &file, const QTemporaryDir &d
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     operationLogEnabled = false;
@@ -228,7 +220,7 @@ int main(int argc, char **argv)
         }
     }
     auto ratio = [&best](const char *a, const char *b) {
-        return QString::number(double(best.value(QLatin1String(a))) / qMax<qint64>(1, best.value(QLatin1String(b))), 'f', 2);
+        return benchRatio(best.value(QLatin1String(a)), best.value(QLatin1String(b)));
     };
     out << "jobs " << jobCount << ", lines " << lineCount << ", best of " << rounds << " rounds" << Qt::endl;
     auto ms = [&best](const char *mode) { return QString::number(best.value(QLatin1String(mode)) / 1000.0, 'f', 1); };

@@ -86,20 +86,15 @@ int runOne(const QString &kind, const QString &folder)
     return 0;
 }
 
-struct Best
+struct Best : BenchBest
 {
-    qint64 wall = -1;
-    qint64 cpu = -1;
     QString check;
 
-    void take(const QStringList &words)
+    void takeWords(const QStringList &words)
     {
         if (words.size() < 3)
             return;
-        const qint64 w = words.at(0).toLongLong();
-        const qint64 c = words.at(1).toLongLong();
-        wall = wall < 0 ? w : qMin(wall, w);
-        cpu = cpu < 0 ? c : qMin(cpu, c);
+        take(words.at(0).toLongLong(), words.at(1).toLongLong());
         check = words.at(2);
     }
 };
@@ -113,11 +108,6 @@ QStringList runPython(const QStringList &arguments)
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return QStringList();
     return QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-}
-
-QString ratio(qint64 a, qint64 b)
-{
-    return QString::number(double(a) / qMax<qint64>(1, b), 'f', 2);
 }
 
 } // namespace
@@ -142,18 +132,16 @@ int main(int argc, char **argv)
     }
     Best load, floor, dbfread;
     for (int round = 0; round < rounds; ++round) {
-        load.take(runBenchChild({QStringLiteral("--run"), QStringLiteral("load"), dir.path()}));
-        floor.take(runBenchChild({QStringLiteral("--run"), QStringLiteral("floor"), dir.path()}));
-        dbfread.take(runPython({QStringLiteral("-c"), QLatin1String(dbfreadScript), dir.path()}));
+        load.takeWords(runBenchChild({QStringLiteral("--run"), QStringLiteral("load"), dir.path()}));
+        floor.takeWords(runBenchChild({QStringLiteral("--run"), QStringLiteral("floor"), dir.path()}));
+        dbfread.takeWords(runPython({QStringLiteral("-c"), QLatin1String(dbfreadScript), dir.path()}));
     }
     out << "records (load / floor / dbfread): " << load.check << " / " << floor.check << " / " << dbfread.check
         << Qt::endl;
-    out << "KladrTables::load:   " << load.wall << " ms wall, " << load.cpu << " ms CPU" << Qt::endl;
-    out << "record blocks (floor): " << floor.wall << " ms wall, " << floor.cpu << " ms CPU" << Qt::endl;
-    out << "dbfread:             " << dbfread.wall << " ms wall, " << dbfread.cpu << " ms CPU" << Qt::endl;
-    out << "load / floor:        " << ratio(load.wall, floor.wall) << " wall, " << ratio(load.cpu, floor.cpu)
-        << " CPU" << Qt::endl;
-    out << "dbfread / load:      " << ratio(dbfread.wall, load.wall) << " wall, " << ratio(dbfread.cpu, load.cpu)
-        << " CPU" << Qt::endl;
+    out << "KladrTables::load:   " << load.ms << " ms wall, " << load.cpu << " ms CPU" << Qt::endl;
+    out << "record blocks (floor): " << floor.ms << " ms wall, " << floor.cpu << " ms CPU" << Qt::endl;
+    out << "dbfread:             " << dbfread.ms << " ms wall, " << dbfread.cpu << " ms CPU" << Qt::endl;
+    out << "load / floor:        " << benchRatios(load, floor) << Qt::endl;
+    out << "dbfread / load:      " << benchRatios(dbfread, load) << Qt::endl;
     return 0;
 }

@@ -26,7 +26,6 @@
 #include "panelperiodedit.h"
 #include "qsumtablewidget.h"
 #include "russianwords.h"
-#include "schemainstaller.h"
 #include "sqltextbuilders.h"
 
 #include <QApplication>
@@ -49,12 +48,9 @@ const char *const benchMonth = "5";
 bool fill(const QString &backend, int orders)
 {
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("ZV_BASE"));
-    QString error;
     const bool sqlite = backend == QLatin1String("sqlite");
-    if (!SchemaInstaller(QStringLiteral(VELMORA_SOURCE_DIR "/db")).installSchema(db, &error)) {
-        out << "schema: " << error << Qt::endl;
+    if (!installBenchSchema(QStringLiteral(VELMORA_SOURCE_DIR "/db"), out, "schema: "))
         return false;
-    }
     const QString day = sqlite ? QStringLiteral("substr('0' || (i % 28 + 1), -2, 2)")
                                : QStringLiteral("lpad(CAST(i % 28 + 1 AS text), 2, '0')");
     const QString date = sqlite ? QStringLiteral("'2019-05-' || %1").arg(day)
@@ -167,10 +163,8 @@ int run(const QString &mode)
     return rows < 0 ? 1 : 0;
 }
 
-struct Figures
+struct Figures : BenchBest
 {
-    qint64 ms = -1;
-    qint64 cpu = -1;
     QString rows;
     QString checksum;
 };
@@ -192,11 +186,6 @@ Figures runChild(const QString &mode, const QString &backend, const QString &dat
     return f;
 }
 
-QString ratio(qint64 a, qint64 b)
-{
-    return QString::number(double(a) / qMax<qint64>(1, b), 'f', 2);
-}
-
 bool measure(const QString &backend, const QString &database, int orders, int rounds)
 {
     const QStringList modes{QStringLiteral("panel"), QStringLiteral("raw"), QStringLiteral("plain")};
@@ -209,8 +198,7 @@ bool measure(const QString &backend, const QString &database, int orders, int ro
                 return false;
             }
             Figures &b = best[m];
-            b.ms = b.ms < 0 ? f.ms : qMin(b.ms, f.ms);
-            b.cpu = b.cpu < 0 ? f.cpu : qMin(b.cpu, f.cpu);
+            b.take(f.ms, f.cpu);
             b.rows = f.rows;
             b.checksum = f.checksum;
         }
@@ -222,10 +210,8 @@ bool measure(const QString &backend, const QString &database, int orders, int ro
         << " ms CPU, " << best[1].rows << " rows" << Qt::endl;
     out << "plain join of orders and houses:               " << best[2].ms << " ms wall, " << best[2].cpu
         << " ms CPU, " << best[2].rows << " rows" << Qt::endl;
-    out << "populate1 / raw list query: " << ratio(best[0].ms, best[1].ms) << " wall, "
-        << ratio(best[0].cpu, best[1].cpu) << " CPU" << Qt::endl;
-    out << "list query / plain join:    " << ratio(best[1].ms, best[2].ms) << " wall, "
-        << ratio(best[1].cpu, best[2].cpu) << " CPU" << Qt::endl;
+    out << "populate1 / raw list query: " << benchRatios(best[0], best[1]) << Qt::endl;
+    out << "list query / plain join:    " << benchRatios(best[1], best[2]) << Qt::endl;
     return true;
 }
 
@@ -233,15 +219,11 @@ bool measure(const QString &backend, const QString &database, int orders, int ro
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.value(1) == QLatin1String("--run")) {
-        if (!openBenchMain(args.value(3), args.value(4), out))
-            return 1;
-        return run(args.value(2));
-    }
+    if (args.value(1) == QLatin1String("--run"))
+        return runBenchRound(args, out, [&args] { return run(args.value(2)); });
     if (args.value(1) == QLatin1String("--make")) {
         // A database to look at or to profile a single run on ("--run panel sqlite FILE").
         const int count = args.size() > 3 ? args.at(3).toInt() : 20000;

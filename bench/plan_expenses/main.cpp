@@ -23,7 +23,6 @@
 #include "panelzvworkplandefectexps.h"
 #include "planexpenses.h"
 #include "qsumtablewidget.h"
-#include "schemainstaller.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,14 +48,10 @@ const QString area = QStringLiteral("2870,00");
 // line for every defect line.
 bool makeFile(const QString &file, int lines)
 {
-    if (!openBenchFile(file, out))
+    if (!openBenchFile(file, out)
+        || !installBenchSchema(QStringLiteral(VELMORA_SOURCE_DIR "/db"), out, "cannot install the schema: "))
         return false;
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("ZV_BASE"));
-    QString error;
-    if (!SchemaInstaller(QStringLiteral(VELMORA_SOURCE_DIR "/db")).installSchema(db, &error)) {
-        out << "cannot install the schema: " << error << Qt::endl;
-        return false;
-    }
     const QString range = QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) ");
     const QStringList statements{
         QStringLiteral("INSERT INTO houses (house_code, house_name) VALUES (1, 'ул. Ленина д. 14')"),
@@ -220,10 +215,8 @@ int runSaveFloor()
 }
 
 // Microseconds of wall-clock and CPU time.
-struct Figures
+struct Figures : BenchBest
 {
-    qint64 ms = -1;
-    qint64 cpu = -1;
     QString check;
 };
 
@@ -246,21 +239,6 @@ Figures runChild(const QString &mode, const QString &pristine, const QString &fo
     return figures;
 }
 
-void keepBest(Figures &best, const Figures &run)
-{
-    if (best.ms < 0) {
-        best = run;
-        return;
-    }
-    best.ms = qMin(best.ms, run.ms);
-    best.cpu = qMin(best.cpu, run.cpu);
-}
-
-QString ratio(qint64 a, qint64 b)
-{
-    return QString::number(double(a) / qMax<qint64>(1, b), 'f', 2);
-}
-
 QString milliseconds(qint64 microseconds)
 {
     return QString::number(microseconds / 1000.0, 'f', 1);
@@ -270,16 +248,15 @@ void report(const QString &name, const Figures &panel, const Figures &floor)
 {
     out << name << ": panel " << milliseconds(panel.ms) << " ms wall, " << milliseconds(panel.cpu) << " ms CPU ("
         << panel.check << "); floor " << milliseconds(floor.ms) << " ms wall, " << milliseconds(floor.cpu)
-        << " ms CPU (" << floor.check << "); ratio " << ratio(panel.ms, floor.ms) << " wall, "
-        << ratio(panel.cpu, floor.cpu) << " CPU" << Qt::endl;
+        << " ms CPU (" << floor.check << "); ratio " << benchRatio(panel.ms, floor.ms) << " wall, "
+        << benchRatio(panel.cpu, floor.cpu) << " CPU" << Qt::endl;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     // --make FILE [lines]: only the file, for profiling a run (--run MODE FILE) on its own.
@@ -320,7 +297,7 @@ int main(int argc, char **argv)
                 out << "the run " << mode << " failed" << Qt::endl;
                 return 1;
             }
-            keepBest(*best, run);
+            keepBestRound(*best, run);
         }
     }
     out << "defect lines: " << lines << ", best of " << rounds << " rounds" << Qt::endl;

@@ -28,7 +28,6 @@
 #include "qdoubleedit.h"
 #include "regularworklist.h"
 #include "russianwords.h"
-#include "schemainstaller.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,12 +53,9 @@ QString numbered(int count, const QString &insert)
 bool fill(const QString &backend, int orders)
 {
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("ZV_BASE"));
-    QString error;
     const bool sqlite = backend == QLatin1String("sqlite");
-    if (!SchemaInstaller(QStringLiteral(VELMORA_SOURCE_DIR "/db")).installSchema(db, &error)) {
-        out << "schema: " << error << Qt::endl;
+    if (!installBenchSchema(QStringLiteral(VELMORA_SOURCE_DIR "/db"), out, "schema: "))
         return false;
-    }
     // Order i falls on day i % 28 + 1 of month i % 240 counted from January 2010.
     const QString date = sqlite
         ? QStringLiteral("printf('%04d-%02d-%02d', 2010 + (i % 240) / 12, (i % 240) % 12 + 1, i % 28 + 1)")
@@ -247,17 +243,10 @@ int run(const QString &mode, int orders)
     return rows == 12 && removed ? 0 : 1;
 }
 
-struct Figures
+struct Figures : BenchBest
 {
-    qint64 ms = -1;
-    qint64 cpu = -1;
     QString rows;
 };
-
-QString ratio(qint64 a, qint64 b)
-{
-    return QString::number(double(a) / qMax<qint64>(1, b), 'f', 2);
-}
 
 bool measure(const QString &backend, const QString &database, int orders, int rounds)
 {
@@ -272,8 +261,7 @@ bool measure(const QString &backend, const QString &database, int orders, int ro
                 return false;
             }
             Figures &b = best[m];
-            b.ms = b.ms < 0 ? printed.at(0).toLongLong() : qMin(b.ms, printed.at(0).toLongLong());
-            b.cpu = b.cpu < 0 ? printed.at(1).toLongLong() : qMin(b.cpu, printed.at(1).toLongLong());
+            b.take(printed.at(0).toLongLong(), printed.at(1).toLongLong());
             b.rows = printed.at(2);
         }
     }
@@ -282,8 +270,7 @@ bool measure(const QString &backend, const QString &database, int orders, int ro
         << best[0].rows << " listed" << Qt::endl;
     out << "same statements raw:                    " << best[1].ms << " ms wall, " << best[1].cpu << " ms CPU, "
         << best[1].rows << " listed" << Qt::endl;
-    out << "panel / raw: " << ratio(best[0].ms, best[1].ms) << " wall, " << ratio(best[0].cpu, best[1].cpu) << " CPU"
-        << Qt::endl;
+    out << "panel / raw: " << benchRatios(best[0], best[1]) << Qt::endl;
     return true;
 }
 
@@ -291,15 +278,11 @@ bool measure(const QString &backend, const QString &database, int orders, int ro
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.value(1) == QLatin1String("--run")) {
-        if (!openBenchMain(args.value(3), args.value(4), out))
-            return 1;
-        return run(args.value(2), args.value(5).toInt());
-    }
+    if (args.value(1) == QLatin1String("--run"))
+        return runBenchRound(args, out, [&args] { return run(args.value(2), args.value(5).toInt()); });
     const int orders = args.size() > 1 ? args.at(1).toInt() : 100000;
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 5;
 

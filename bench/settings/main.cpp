@@ -61,10 +61,8 @@ int runOne(const QString &kind, const QString &path, int lines)
     return 0;
 }
 
-struct Best
+struct Best : BenchBest
 {
-    qint64 wall = -1;
-    qint64 cpu = -1;
     QString check;
 };
 
@@ -77,10 +75,7 @@ void runChild(const QString &kind, const QString &path, int lines, Best *best)
     const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
     if (parts.size() < 3)
         return;
-    const qint64 wall = parts.at(0).toLongLong();
-    const qint64 cpu = parts.at(1).toLongLong();
-    best->wall = best->wall < 0 ? wall : qMin(best->wall, wall);
-    best->cpu = best->cpu < 0 ? cpu : qMin(best->cpu, cpu);
+    best->take(parts.at(0).toLongLong(), parts.at(1).toLongLong());
     best->check = parts.mid(2).join(QLatin1Char(' '));
 }
 
@@ -107,10 +102,8 @@ int main(int argc, char **argv)
     }
     out << "lines:                   " << lines << " (last value read: " << settings.check << " / " << floor.check
         << ")" << Qt::endl;
-    out << "SettingsFile::load:      " << settings.wall << " ms wall, " << settings.cpu << " ms CPU" << Qt::endl;
-    out << "lines into texts (floor): " << floor.wall << " ms wall, " << floor.cpu << " ms CPU" << Qt::endl;
-    out << "ratio settings / floor:  " << QString::number(double(settings.wall) / qMax<qint64>(1, floor.wall), 'f', 2)
-        << " wall, " << QString::number(double(settings.cpu) / qMax<qint64>(1, floor.cpu), 'f', 2) << " CPU"
-        << Qt::endl;
+    out << "SettingsFile::load:      " << settings.ms << " ms wall, " << settings.cpu << " ms CPU" << Qt::endl;
+    out << "lines into texts (floor): " << floor.ms << " ms wall, " << floor.cpu << " ms CPU" << Qt::endl;
+    out << "ratio settings / floor:  " << benchRatios(settings, floor) << Qt::endl;
     return 0;
 }

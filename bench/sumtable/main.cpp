@@ -149,10 +149,8 @@ int runFloor(int totalRows)
     return 0;
 }
 
-struct Figures
+struct Figures : BenchBest
 {
-    qint64 ms = -1;
-    qint64 cpu = -1;
     long kb = 0;
     QString rows;
     QString total;
@@ -179,14 +177,13 @@ Figures runChild(const QString &mode, const QString &file, const QString &extra)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--run")) {
-        if (!openBenchFile(args.value(3), out))
-            return 1;
-        return args.value(2) == QLatin1String("sum") ? runSum() : runFloor(args.value(4).toInt());
+        return runBenchRoundOnFile(args, out, [&args] {
+            return args.value(2) == QLatin1String("sum") ? runSum() : runFloor(args.value(4).toInt());
+        });
     }
     const int rows = args.size() > 1 ? args.at(1).toInt() : 100000;
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 3;
@@ -206,16 +203,8 @@ int main(int argc, char **argv)
         }
         const int totalRows = s.rows.toInt() - rows;
         const Figures f = runChild(QStringLiteral("floor"), file, QString::number(totalRows));
-        for (auto pair : {std::make_pair(&sum, s), std::make_pair(&floor, f)}) {
-            Figures &best = *pair.first;
-            const Figures &run = pair.second;
-            if (best.ms < 0) {
-                best = run;
-                continue;
-            }
-            best.ms = qMin(best.ms, run.ms);
-            best.cpu = qMin(best.cpu, run.cpu);
-        }
+        keepBestRound(sum, s);
+        keepBestRound(floor, f);
     }
     out << "rows in the query:          " << rows << Qt::endl;
     out << "rows in the table:          " << sum.rows << " (+1 in the totals table, " << sum.total << ")" << Qt::endl;
@@ -223,9 +212,7 @@ int main(int argc, char **argv)
         << sum.kb / 1024 << " MiB" << Qt::endl;
     out << "plain QTableWidget (floor): " << floor.ms << " ms wall, " << floor.cpu << " ms CPU, peak "
         << floor.kb / 1024 << " MiB" << Qt::endl;
-    out << "ratio sum / floor:          " << QString::number(double(sum.ms) / qMax<qint64>(1, floor.ms), 'f', 2)
-        << " wall, " << QString::number(double(sum.cpu) / qMax<qint64>(1, floor.cpu), 'f', 2) << " CPU"
-        << Qt::endl;
+    out << "ratio sum / floor:          " << benchRatios(sum, floor) << Qt::endl;
     return 0;
 }
 

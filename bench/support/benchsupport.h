@@ -1,9 +1,12 @@
 #pragma once
 // What the benchmarks share: the main connection opened on an SQLite file or a database
 // of the PostgreSQL server named by the environment, with the program's session settings,
-// and the CPU time of the process.
+// the schema installed, the CPU time of the process, the best times of the rounds and
+// their ratios.
+#include "../../tests/support/postgresenvironment.h"
 #include "database.h"
 #include "dbconnection.h"
+#include "schemainstaller.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -37,14 +40,7 @@ inline bool openBenchFile(const QString &file, QTextStream &out)
 // A database of the server of VELMORA_PG_HOST/PORT/USER/PASSWORD, as the tests reach it.
 inline ConnectionSettings benchPostgresSettings(const QString &database)
 {
-    ConnectionSettings settings;
-    settings.driver = QStringLiteral("QPSQL");
-    settings.host = qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("localhost"));
-    settings.port = qEnvironmentVariableIntValue("VELMORA_PG_PORT");
-    settings.user = qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"));
-    settings.password = qEnvironmentVariable("VELMORA_PG_PASSWORD");
-    settings.database = database;
-    return settings;
+    return postgresSettingsFromEnvironment(database);
 }
 
 // Opens "ZV_BASE" on the SQLite file (`backend` "sqlite") or the server's database and
@@ -157,4 +153,72 @@ inline int stepBenchQuery(const QString &sql, QString *checksum, QTextStream &ou
     }
     *checksum = QString::number(length);
     return rows;
+}
+
+// Installs the schema of `schemaDir` on the main connection; tells `out` why not after
+// `failurePrefix`.
+inline bool installBenchSchema(const QString &schemaDir, QTextStream &out, const char *failurePrefix)
+{
+    QString error;
+    if (SchemaInstaller(schemaDir).installSchema(mainDatabase, &error))
+        return true;
+    out << failurePrefix << error << Qt::endl;
+    return false;
+}
+
+// The benchmarks draw no window on the screen: the offscreen platform unless the
+// environment names one. Called before the application object is made.
+inline void preferOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// a / b with two decimals (b taken as at least 1).
+inline QString benchRatio(qint64 a, qint64 b)
+{
+    return QString::number(double(a) / qMax<qint64>(1, b), 'f', 2);
+}
+
+// The least wall-clock and CPU time of one side over the rounds (-1 before the first).
+struct BenchBest
+{
+    qint64 ms = -1;
+    qint64 cpu = -1;
+
+    void take(qint64 roundMs, qint64 roundCpu)
+    {
+        ms = ms < 0 ? roundMs : qMin(ms, roundMs);
+        cpu = cpu < 0 ? roundCpu : qMin(cpu, roundCpu);
+    }
+};
+
+// Keeps in `best` the least times of the rounds; the other figures stay those of the
+// first round.
+template <typename Figures>
+void keepBestRound(Figures &best, const Figures &round)
+{
+    if (best.ms < 0)
+        best = round;
+    else
+        best.take(round.ms, round.cpu);
+}
+
+// "<wall ratio> wall, <CPU ratio> CPU" of side a against side b.
+inline QString benchRatios(const BenchBest &a, const BenchBest &b)
+{
+    return benchRatio(a.ms, b.ms) + QStringLiteral(" wall, ") + benchRatio(a.cpu, b.cpu) + QStringLiteral(" CPU");
+}
+
+// A round in a process of its own ("--run MODE BACKEND DATABASE ..."): the database
+// opened as the main connection, then `round` gives the exit code; 1 when it cannot open.
+inline int runBenchRound(const QStringList &args, QTextStream &out, const std::function<int()> &round)
+{
+    return openBenchMain(args.value(3), args.value(4), out) ? round() : 1;
+}
+
+// A round on an SQLite file ("--run MODE FILE ..."), as runBenchRound.
+inline int runBenchRoundOnFile(const QStringList &args, QTextStream &out, const std::function<int()> &round)
+{
+    return openBenchFile(args.value(3), out) ? round() : 1;
 }

@@ -26,7 +26,6 @@
 #include "qpopcombobox.h"
 #include "qreferencepanel.h"
 #include "russianwords.h"
-#include "schemainstaller.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,13 +59,9 @@ QString numbered(int count, const QString &insert)
 
 bool makeFile(const QString &file)
 {
-    if (!openBenchFile(file, out))
+    if (!openBenchFile(file, out)
+        || !installBenchSchema(QStringLiteral(VELMORA_SOURCE_DIR "/db"), out, "cannot install the schema: "))
         return false;
-    QString error;
-    if (!SchemaInstaller(QStringLiteral(VELMORA_SOURCE_DIR "/db")).installSchema(mainDatabase, &error)) {
-        out << "cannot install the schema: " << error << Qt::endl;
-        return false;
-    }
     const QStringList rows{
         QStringLiteral("INSERT INTO Period (Current_Year, Current_Month) VALUES (2026, 12)"),
         numbered(plans, QStringLiteral("INSERT INTO houses (house_code, house_name, house) "
@@ -249,10 +244,8 @@ int runFloor(const QString &statementsFile)
     return 0;
 }
 
-struct Figures
+struct Figures : BenchBest
 {
-    qint64 ms = -1;
-    qint64 cpu = -1;
     QString statements;
     QString note;
 };
@@ -270,28 +263,17 @@ Figures runChild(const QString &mode, const QString &file, const QString &statem
     return figures;
 }
 
-void keepBest(Figures *best, const Figures &run)
-{
-    if (best->ms < 0) {
-        *best = run;
-        return;
-    }
-    best->ms = qMin(best->ms, run.ms);
-    best->cpu = qMin(best->cpu, run.cpu);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--run")) {
-        if (!openBenchFile(args.value(3), out))
-            return 1;
-        return args.value(2) == QLatin1String("relay") ? runRelay(args.value(4)) : runFloor(args.value(4));
+        return runBenchRoundOnFile(args, out, [&args] {
+            return args.value(2) == QLatin1String("relay") ? runRelay(args.value(4)) : runFloor(args.value(4));
+        });
     }
     const int rounds = args.size() > 1 ? args.at(1).toInt() : 5;
     QTemporaryDir dir;
@@ -314,8 +296,8 @@ int main(int argc, char **argv)
             out << "the floor run failed" << Qt::endl;
             return 1;
         }
-        keepBest(&relay, r);
-        keepBest(&floor, f);
+        keepBestRound(relay, r);
+        keepBestRound(floor, f);
     }
     out << "plans in the month: " << plans << ", lines of the plan: " << defectLines << " defect, " << constLines
         << " constant, " << manageLines << " management" << Qt::endl;
@@ -323,7 +305,6 @@ int main(int argc, char **argv)
     out << "relay (one Ok):              " << relay.ms << " ms wall, " << relay.cpu << " ms CPU" << Qt::endl;
     out << "plain QTableWidgets (floor): " << floor.ms << " ms wall, " << floor.cpu << " ms CPU, " << floor.note
         << " cells" << Qt::endl;
-    out << "ratio relay / floor:         " << QString::number(double(relay.ms) / qMax<qint64>(1, floor.ms), 'f', 2)
-        << " wall, " << QString::number(double(relay.cpu) / qMax<qint64>(1, floor.cpu), 'f', 2) << " CPU" << Qt::endl;
+    out << "ratio relay / floor:         " << benchRatios(relay, floor) << Qt::endl;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "qaddressdialog.h"
 
+#include "addressdialogform.h"
 #include "addressrecord.h"
 #include "database.h"
 #include "guifunctions.h"
@@ -26,33 +27,9 @@ constexpr int narrowWidth = 380;
 constexpr int wideWidth = 760;
 constexpr int dialogHeight = 200;
 
-QLabel *caption(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QSelLineEdit *partEdit(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *edit = new QSelLineEdit(parent, 0);
-    edit->setObjectName(name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    QFont font = button->font();
-    font.setWeight(75);
-    button->setFont(font);
-    return button;
-}
-
 } // namespace
+
+using namespace AddressDialogForm;
 
 QAddressDialog::QAddressDialog(AddressRecord *address, QWidget *parent, const QString &title, int mode)
     : QDialog(parent)
@@ -87,17 +64,8 @@ void QAddressDialog::setupForm()
         setFixedSize(wideWidth, dialogHeight);
     }
 
-    auto *outer = new QHBoxLayout(this);
-    outer->setSpacing(3);
-    outer->setContentsMargins(2, 2, 2, 2);
-    auto *column = new QVBoxLayout();
-    column->setSpacing(2);
-    column->setContentsMargins(1, 1, 1, 1);
-    outer->addLayout(column);
-    auto *grid = new QGridLayout();
-    grid->setSpacing(2);
-    grid->setContentsMargins(1, 1, 1, 1);
-    column->addLayout(grid);
+    const Frame form = frame(this);
+    QGridLayout *grid = form.grid;
 
     const QStringList levelCaptions{tr("Регион"), tr("Район"), tr("Город"), tr("Нас. пункт"), tr("Улица")};
     const QStringList levelNames{QStringLiteral("cmbRegion"), QStringLiteral("cmbArea"), QStringLiteral("cmbCity"),
@@ -127,14 +95,7 @@ void QAddressDialog::setupForm()
     grid->addWidget(caption(this, tr("Индекс")), 6, 4);
     grid->addWidget(edPostalIndex, 6, 5);
 
-    lblObject = caption(this, QString());
-    lblObject->setObjectName(QStringLiteral("lblObject"));
-    cmbObject = new QPopComboBox(this, true);
-    cmbObject->setObjectName(QStringLiteral("cmbObject"));
-    grid->addWidget(lblObject, 7, 0);
-    grid->addWidget(cmbObject, 7, 1, 1, 5);
-    lblObject->hide();
-    cmbObject->hide();
+    addObjectRow(this, grid, 7, &lblObject, &cmbObject);
 
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(3);
@@ -142,11 +103,7 @@ void QAddressDialog::setupForm()
     edCode = new QLineEdit(this);
     edCode->setObjectName(QStringLiteral("edCode"));
     edCode->setReadOnly(true);
-    QPalette palette = edCode->palette();
-    const QColor disabledBase = palette.color(QPalette::Disabled, QPalette::Base);
-    palette.setColor(QPalette::Active, QPalette::Base, disabledBase);
-    palette.setColor(QPalette::Inactive, QPalette::Base, disabledBase);
-    edCode->setPalette(palette);
+    shadeAsReadOnly(edCode);
     pbOk = boldButton(this, QStringLiteral("pbOk"), tr("Ok"));
     pbCancel = boldButton(this, QStringLiteral("pbCancel"), tr("Отмена"));
     pbSelection = boldButton(this, QStringLiteral("pbSelection"), tr("Подбор"));
@@ -155,7 +112,7 @@ void QAddressDialog::setupForm()
     buttons->addWidget(pbOk);
     buttons->addWidget(pbCancel);
     buttons->addWidget(pbSelection);
-    column->addLayout(buttons);
+    form.column->addLayout(buttons);
 
     setTabOrder(cmbObject, pbOk);
     setTabOrder(pbCancel, edCode);

@@ -4,26 +4,15 @@
 // the field. The field stores its address in one row of the table Addresses (the KLADR
 // code in Street_Code) and reads it back by the row's key. The panel framework
 // recognises it by its object name "QAddressLineEdit" (clearing, required-field check).
-#include <QWidget>
-
+#include "addresslinefield.h"
 #include "addressrecord.h"
 
 class KladrTables;
-class QHBoxLayout;
-class QLineEdit;
-class QPushButton;
 
-class QAddressLineEdit : public QWidget
+class QAddressLineEdit : public AddressLineField
 {
     Q_OBJECT
 public:
-    // Option bits.
-    enum Option {
-        TextTakesFocus = 1,    // the text is the focus proxy (else it takes no focus)
-        ButtonTakesFocus = 2,  // "..." can be tabbed to (the focus proxy without bit 1)
-        FullText = 4           // region and area in the text (else from the city on)
-    };
-
     QAddressLineEdit(KladrTables *tables, QWidget *parent, int options);
 
     // Stored code and house parts; the names and the postal index are looked up.
@@ -40,27 +29,12 @@ public:
     void loadAddress(const QString &key);
 
     AddressRecord address;
-    QString addressKey;
-    const int options;
-
-    QHBoxLayout *rowLayout = nullptr;
-    QLineEdit *edAddress = nullptr;
-    QPushButton *pbAddress = nullptr;
-    QPushButton *pbClear = nullptr;
-
-signals:
-    void addressChanged();
 
 public slots:
-    virtual void pbAddress_clicked();
-    void setAddress();
-    void setText(QString str);
-    void clear();
-    void clearByButton();
+    void pbAddress_clicked() override;
+    void setAddress() override;
 
 protected:
     bool event(QEvent *e) override;
-
-private:
-    void setupUi();
+    void clearRecord() override;
 };

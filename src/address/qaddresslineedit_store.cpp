@@ -2,13 +2,12 @@
 // columns of the same table are left alone.
 #include "qaddresslineedit.h"
 
+#include "addressrows.h"
 #include "database.h"
-#include "maintransaction.h"
-#include "sqlquerywithlog.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace {
@@ -37,32 +36,11 @@ bool QAddressLineEdit::saveAddress()
         values << sqlValue(text);
 
     const bool update = !addressKey.isEmpty();
-    QString key = addressKey;
-    QString statement;
-    if (update) {
-        if (!isKey(key))
-            return false;
-        statement = QStringLiteral("UPDATE Addresses SET (%1) = (%2) WHERE Address_Key = %3")
-                        .arg(QLatin1String(storedColumns), values.join(QStringLiteral(", ")), key);
-    } else {
-        key = nextKeyValue(QStringLiteral("SELECT MAX(Address_Key) FROM Addresses"));
-        if (!isKey(key))
-            return false;  // the failed key query has been reported
-        statement = QStringLiteral("INSERT INTO Addresses (Address_Key, %1) VALUES (%2, %3)")
-                        .arg(QLatin1String(storedColumns), key, values.join(QStringLiteral(", ")));
-    }
-    QSqlQueryWithLog query(mainDatabase);
-    if (!query.exec(statement)) {
-        errorMessage(nullptr, query);
+    const QString key = update ? addressKey : AddressRows::nextKey();
+    if (!isKey(key))
+        return false;  // a key that is no number, or a failed (reported) key query
+    if (!AddressRows::write(storedColumns, values, update, key))
         return false;
-    }
-    if (update && query.numRowsAffected() == 0) {
-        // Another user removed the row meanwhile: nothing was stored.
-        reportStatementFailure(nullptr, statement,
-                               QSqlError(QString(), tr("Адрес не сохранён: его строку удалил другой пользователь."),
-                                         QSqlError::StatementError));
-        return false;
-    }
     // The key is the field's only once its row exists.
     addressKey = key;
     return true;
@@ -75,12 +53,7 @@ void QAddressLineEdit::loadAddress(const QString &key)
         return;
     addressKey = key;
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM Addresses WHERE Address_Key = %2")
-                        .arg(QLatin1String(storedColumns), key))) {
-        errorMessage(nullptr, query);
-        return;
-    }
-    if (!query.next())
+    if (!AddressRows::read(query, storedColumns, key))
         return;
     const QString house = variantText(query.value(1));
     const QString building = variantText(query.value(2));

@@ -2,6 +2,7 @@
 // object search row and the codes text in one grid, the buttons below.
 #include "qfiasaddressdialog.h"
 
+#include "addressdialogform.h"
 #include "database.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
@@ -16,13 +17,6 @@
 
 namespace {
 
-QLabel *caption(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 QPopComboBox *levelCombo(QWidget *parent, const QString &name)
 {
     auto *combo = new QPopComboBox(parent, true);
@@ -32,27 +26,9 @@ QPopComboBox *levelCombo(QWidget *parent, const QString &name)
     return combo;
 }
 
-QSelLineEdit *numberEdit(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *edit = new QSelLineEdit(parent, 0);
-    edit->setObjectName(name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setWeight(75);
-    button->setFont(font);
-    return button;
-}
-
 } // namespace
+
+using namespace AddressDialogForm;
 
 void QFIASAddressDialog::setupForm()
 {
@@ -62,17 +38,8 @@ void QFIASAddressDialog::setupForm()
     setMinimumSize(380, 300);
     setMaximumSize(500, 400);
 
-    auto *outer = new QHBoxLayout(this);
-    outer->setSpacing(3);
-    outer->setContentsMargins(2, 2, 2, 2);
-    auto *column = new QVBoxLayout();
-    column->setSpacing(2);
-    column->setContentsMargins(1, 1, 1, 1);
-    outer->addLayout(column);
-    auto *grid = new QGridLayout();
-    grid->setSpacing(2);
-    grid->setContentsMargins(1, 1, 1, 1);
-    column->addLayout(grid);
+    const Frame form = frame(this);
+    QGridLayout *grid = form.grid;
 
     cmbRegion = levelCombo(this, QStringLiteral("cmbRegion"));
     cmbArea = levelCombo(this, QStringLiteral("cmbArea"));
@@ -88,9 +55,9 @@ void QFIASAddressDialog::setupForm()
         grid->addWidget(levels.at(row).second, row, 1, 1, 5);
     }
 
-    edHouse = numberEdit(this, QStringLiteral("edHouse"), 50);
-    edBuilding = numberEdit(this, QStringLiteral("edBuilding"), 50);
-    edStructure = numberEdit(this, QStringLiteral("edStructure"), 50);
+    edHouse = partEdit(this, QStringLiteral("edHouse"), 50);
+    edBuilding = partEdit(this, QStringLiteral("edBuilding"), 50);
+    edStructure = partEdit(this, QStringLiteral("edStructure"), 50);
     grid->addWidget(caption(this, tr("Дом")), 6, 0);
     grid->addWidget(edHouse, 6, 1);
     grid->addWidget(caption(this, tr("Корпус")), 6, 2);
@@ -98,9 +65,9 @@ void QFIASAddressDialog::setupForm()
     grid->addWidget(caption(this, tr("Строение")), 6, 4);
     grid->addWidget(edStructure, 6, 5);
 
-    edFlat = numberEdit(this, QStringLiteral("edFlat"), 50);
-    edRoom = numberEdit(this, QStringLiteral("edRoom"), 50);
-    edPostalIndex = numberEdit(this, QStringLiteral("edPostalIndex"), 0);
+    edFlat = partEdit(this, QStringLiteral("edFlat"), 50);
+    edRoom = partEdit(this, QStringLiteral("edRoom"), 50);
+    edPostalIndex = partEdit(this, QStringLiteral("edPostalIndex"), 0);
     grid->addWidget(caption(this, tr("Квартира")), 7, 0);
     grid->addWidget(edFlat, 7, 1);
     grid->addWidget(caption(this, tr("Комната")), 7, 2);
@@ -120,11 +87,7 @@ void QFIASAddressDialog::setupForm()
     teCodes = new QPlainTextEdit(this);
     teCodes->setObjectName(QStringLiteral("teCodes"));
     teCodes->setReadOnly(true);
-    QPalette palette = teCodes->palette();
-    const QColor disabledBase = palette.color(QPalette::Disabled, QPalette::Base);
-    palette.setColor(QPalette::Active, QPalette::Base, disabledBase);
-    palette.setColor(QPalette::Inactive, QPalette::Base, disabledBase);
-    teCodes->setPalette(palette);
+    shadeAsReadOnly(teCodes);
     grid->addWidget(teCodes, 9, 1, 1, 5);
 
     auto *buttons = new QHBoxLayout();
@@ -135,5 +98,5 @@ void QFIASAddressDialog::setupForm()
     pbCancel = boldButton(this, QStringLiteral("pbCancel"), tr("Отмена"));
     buttons->addWidget(pbOk);
     buttons->addWidget(pbCancel);
-    column->addLayout(buttons);
+    form.column->addLayout(buttons);
 }

@@ -1,58 +1,16 @@
 #include "qfiasaddresslineedit.h"
 
-#include "compositeinput.h"
 #include "keyfilter.h"
 #include "qfiasaddressdialog.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
 QFIASAddressLineEdit::QFIASAddressLineEdit(QWidget *parent, int options)
-    : QWidget(parent)
-    , options(options)
+    : AddressLineField(parent, QStringLiteral("QFIASAddressLineEdit"), options)
 {
-    setupUi();
     installFilterRecursive(this, this);
-}
-
-void QFIASAddressLineEdit::setupUi()
-{
-    CompositeInput::initWidget(this, QStringLiteral("QFIASAddressLineEdit"), QSizePolicy::Expanding,
-                               QSizePolicy::Fixed);
-    rowLayout = CompositeInput::rowLayout(this, 1, 0);
-
-    edAddress = new QLineEdit(this);
-    edAddress->setObjectName(QStringLiteral("edAddress"));
-    edAddress->setMaxLength(250);
-    if (options & TextTakesFocus)
-        setFocusProxy(edAddress);
-    else
-        edAddress->setFocusPolicy(Qt::NoFocus);
-    rowLayout->addWidget(edAddress, 1);
-
-    // The buttons are squares as high as the text field before any layout has run.
-    const int side = edAddress->height();
-    pbAddress = CompositeInput::smallButton(this, QStringLiteral("..."));
-    pbAddress->setObjectName(QStringLiteral("pbAddress"));
-    CompositeInput::makeSquare(pbAddress, side);
-    if (options & ButtonTakesFocus) {
-        pbAddress->setFocusPolicy(Qt::StrongFocus);
-        if (!(options & TextTakesFocus))
-            setFocusProxy(pbAddress);
-    }
-    pbAddress->setProperty("buttonNoClickByEnter", true);
-    rowLayout->addWidget(pbAddress, 0);
-
-    pbClear = CompositeInput::smallButton(this, QStringLiteral("X"));
-    pbClear->setObjectName(QStringLiteral("pbClear"));
-    CompositeInput::makeSquare(pbClear, side);
-    pbClear->setProperty("buttonNoClickByEnter", true);
-    rowLayout->addWidget(pbClear, 0);
-
-    connect(pbAddress, SIGNAL(clicked()), this, SLOT(pbAddress_clicked()));
-    connect(pbClear, SIGNAL(clicked()), this, SLOT(clearByButton()));
 }
 
 void QFIASAddressLineEdit::setDefaultAddress(const QString &fiasGuid)
@@ -103,22 +61,9 @@ void QFIASAddressLineEdit::setAddress()
         address, (options & FullText) ? 0 : int(FiasAddressRecord::ShortForm)));
 }
 
-void QFIASAddressLineEdit::setText(QString str)
+void QFIASAddressLineEdit::clearRecord()
 {
-    edAddress->setText(str);
-}
-
-void QFIASAddressLineEdit::clear()
-{
-    edAddress->clear();
     address.clear();
-    addressKey.clear();
-}
-
-void QFIASAddressLineEdit::clearByButton()
-{
-    clear();
-    emit addressChanged();
 }
 
 bool QFIASAddressLineEdit::hasDefaults() const

@@ -5,25 +5,13 @@
 // dialog while the field holds no code. The field can store its address in one row of
 // the table Addresses and read it back. The panel framework recognises it by its object
 // name "QFIASAddressLineEdit" (clearing, required-field check).
-#include <QWidget>
-
+#include "addresslinefield.h"
 #include "fiasaddressrecord.h"
 
-class QHBoxLayout;
-class QLineEdit;
-class QPushButton;
-
-class QFIASAddressLineEdit : public QWidget
+class QFIASAddressLineEdit : public AddressLineField
 {
     Q_OBJECT
 public:
-    // Option bits.
-    enum Option {
-        TextTakesFocus = 1,    // the text is the focus proxy (else it takes no focus)
-        ButtonTakesFocus = 2,  // "..." can be tabbed to (the focus proxy without bit 1)
-        FullText = 4           // region and area in the text (else from the city on)
-    };
-
     QFIASAddressLineEdit(QWidget *parent, int options);
 
     // The default object: an AOGUID or a HouseGUID of the register.
@@ -46,35 +34,22 @@ public:
     void loadAddress(const QString &key);
 
     FiasAddressRecord address;
-    QString addressKey;
     QString defaultRegionCode;
     QString defaultAreaCode;
     QString defaultCityCode;
     QString defaultSettlementCode;
     QString defaultStreetCode;
     QString defaultHouseCode;
-    const int options;
-
-    QHBoxLayout *rowLayout = nullptr;
-    QLineEdit *edAddress = nullptr;
-    QPushButton *pbAddress = nullptr;
-    QPushButton *pbClear = nullptr;
-
-signals:
-    void addressChanged();
 
 public slots:
-    virtual void pbAddress_clicked();
-    void setAddress();
-    void setText(QString str);
-    void clear();
-    void clearByButton();
+    void pbAddress_clicked() override;
+    void setAddress() override;
 
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void clearRecord() override;
 
 private:
-    void setupUi();
     bool hasDefaults() const;
 };

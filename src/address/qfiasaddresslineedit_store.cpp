@@ -2,12 +2,11 @@
 // column Street_Code of the same table is left alone.
 #include "qfiasaddresslineedit.h"
 
+#include "addressrows.h"
 #include "database.h"
-#include "maintransaction.h"
-#include "sqlquerywithlog.h"
 
 #include <QLineEdit>
-#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace {
@@ -36,33 +35,13 @@ bool QFIASAddressLineEdit::saveAddress()
           address.postalIndex, edAddress->text()})
         values << sqlValue(text);
 
-    QSqlQueryWithLog query(mainDatabase);
     const bool update = isKey(addressKey);
-    QString statement;
-    QString newKey;
-    if (update) {
-        statement = QStringLiteral("UPDATE Addresses SET (%1) = (%2) WHERE Address_Key = %3")
-                        .arg(QLatin1String(storedColumns), values.join(QStringLiteral(", ")), addressKey);
-    } else {
-        newKey = nextKeyValue(QStringLiteral("SELECT MAX(Address_Key) FROM Addresses"));
-        if (!isKey(newKey))
-            return false;  // the failed key query has been reported
-        statement = QStringLiteral("INSERT INTO Addresses (Address_Key, %1) VALUES (%2, %3)")
-                        .arg(QLatin1String(storedColumns), newKey, values.join(QStringLiteral(", ")));
-    }
-    if (!query.exec(statement)) {
-        errorMessage(nullptr, query);
+    const QString key = update ? addressKey : AddressRows::nextKey();
+    if (!isKey(key))
+        return false;  // the failed key query has been reported
+    if (!AddressRows::write(storedColumns, values, update, key))
         return false;
-    }
-    if (update && query.numRowsAffected() == 0) {
-        // Another user removed the row meanwhile: nothing was stored.
-        reportStatementFailure(nullptr, statement,
-                               QSqlError(QString(), tr("Адрес не сохранён: его строку удалил другой пользователь."),
-                                         QSqlError::StatementError));
-        return false;
-    }
-    if (!update)
-        addressKey = newKey;
+    addressKey = key;
     return true;
 }
 
@@ -73,12 +52,7 @@ void QFIASAddressLineEdit::loadAddress(const QString &key)
         return;
     addressKey = key;
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM Addresses WHERE Address_Key = %2")
-                        .arg(QLatin1String(storedColumns), key))) {
-        errorMessage(nullptr, query);
-        return;
-    }
-    if (!query.next())
+    if (!AddressRows::read(query, storedColumns, key))
         return;
     QStringList columns;
     bool anyCode = false;

@@ -10,6 +10,7 @@
 #include "housesearch.h"
 #include "keyfilter.h"
 #include "panelform.h"
+#include "panelkeys.h"
 #include "panelperiodedit.h"
 #include "printoptions.h"
 #include "qdatelineedit.h"
@@ -182,18 +183,7 @@ void PanelSmetaHead::operateColumnInfo()
 
 bool PanelSmetaHead::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (enterKeyFilter(watched, event)) {
-    case KeyNotHandled:
-        return QReferencePanel::eventFilter(watched, event);
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete:
-        operateDeletion();
-        return true;
-    default:
-        return true;
-    }
+    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }
 
 // ---- SQL texts ------------------------------------------------------------------------

@@ -2,13 +2,11 @@
 
 #include "appglobals.h"
 #include "database.h"
-#include "programfolder.h"
-#include "reportfiles.h"
+#include "printformfile.h"
 #include "sqltextbuilders.h"
 #include "xmlreport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -128,10 +126,8 @@ void inspectionSheetPrintData(QStandardItemModel *model, const QString &sheetKey
 QString printInspectionSheet(const QString &sheetKey, bool pageBreaks)
 {
     XmlReport report;
-    if (!report.load(templatePath(QStringLiteral("WS.xml"), templatesFolder()))) {
-        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), tr("Не найден файл шаблона"), QMessageBox::Ok);
+    if (!loadPrintTemplate(report, QStringLiteral("WS.xml")))
         return QString();
-    }
 
     const QString namePart = writeHead(report, sheetKey);
     if (report.selectBlock(pageHeader))
@@ -143,13 +139,5 @@ QString printInspectionSheet(const QString &sheetKey, bool pageBreaks)
         report.appendBlock();
     report.setTableSize(report.rowCount(), report.columnCount(), false);
 
-    const QString folder = reportsFolder();
-    const QString file = folder + QStringLiteral("/Inspect_%1.xml").arg(safeFileNamePart(namePart));
-    if (folder.isEmpty() || !report.save(file, false)) {
-        QMessageBox::critical(nullptr, tr("Ошибка записи файла"),
-                              tr("Не удалось записать файл отчета %1").arg(QDir::toNativeSeparators(file)),
-                              QMessageBox::Ok);
-        return QString();
-    }
-    return file;
+    return savePrintReport(report, QStringLiteral("Inspect_"), namePart);
 }

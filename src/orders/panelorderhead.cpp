@@ -6,6 +6,7 @@
 #include "desktopwidth.h"
 #include "keyfilter.h"
 #include "orderlistlayout.h"
+#include "panelkeys.h"
 #include "panelperiodedit.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -373,18 +374,5 @@ void PanelOrderHead::connectPeriod(bool on)
 
 bool PanelOrderHead::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (enterKeyFilter(watched, event)) {
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete:
-        operateDeletion();
-        return true;
-    case KeyHandled:
-    case KeyRefresh:
-    case KeyHelp:
-        return true;
-    default:
-        return QReferencePanel::eventFilter(watched, event);
-    }
+    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }

@@ -14,6 +14,7 @@
 #include "keyfilter.h"
 #include "panelcontextsearch.h"
 #include "panelhierarchy.h"
+#include "panelkeys.h"
 #include "panelkoeff.h"
 #include "panelpaymentsources.h"
 #include "panelzvorderjoblines.h"
@@ -314,19 +315,7 @@ void PanelOrderLines::operateColumnsInfo()
 
 bool PanelOrderLines::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (enterKeyFilter(watched, event)) {
-    case KeyNotHandled:
-        return QReferencePanel::eventFilter(watched, event);
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete:
-        operateDeletion();
-        return true;
-    default:
-        // Enter has already moved on; Alt+R and F11 do nothing here.
-        return true;
-    }
+    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }
 
 void PanelOrderLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

@@ -101,8 +101,36 @@ quint32 colorAttribute(const QDomElement &element, const QString &attribute, qui
     return color;
 }
 
+namespace {
+// Plain decimal digits with an optional minus and fraction ("-12", "1234.50"), which is
+// what most number cells hold: such a text is a finite number without converting it.
+// Longer texts could leave the range of a double and take the full conversion.
+bool isPlainDecimal(const QString &text)
+{
+    const int length = text.size();
+    if (length == 0 || length > 300)
+        return false;
+    const QChar *c = text.constData();
+    int i = (c[0] == QLatin1Char('-')) ? 1 : 0;
+    const int firstDigit = i;
+    while (i < length && c[i].unicode() >= '0' && c[i].unicode() <= '9')
+        ++i;
+    if (i == firstDigit)
+        return false;
+    if (i == length)
+        return true;
+    if (c[i] != QLatin1Char('.') || ++i == length)
+        return false;
+    while (i < length && c[i].unicode() >= '0' && c[i].unicode() <= '9')
+        ++i;
+    return i == length;
+}
+} // namespace
+
 bool isNumberText(const QString &text)
 {
+    if (isPlainDecimal(text))
+        return true;
     if (text.isEmpty() || text.trimmed().size() != text.size())
         return false;
     bool ok = false;

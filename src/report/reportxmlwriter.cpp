@@ -29,10 +29,12 @@ public:
         return ok;
     }
 
-    void node(const QDomNode &n, int depth)
+    // Writes n; afterText and beforeText say whether its previous and next siblings are
+    // texts (the caller walks the siblings anyway, so they are not looked up again).
+    void node(const QDomNode &n, int depth, bool afterText, bool beforeText)
     {
         switch (n.nodeType()) {
-        case QDomNode::ElementNode: element(n.toElement(), depth); break;
+        case QDomNode::ElementNode: element(n.toElement(), depth, afterText, beforeText); break;
         case QDomNode::TextNode:
             text(n.nodeValue(), !n.parentNode().isElement(), false, true);
             break;
@@ -45,7 +47,7 @@ public:
             break;
         }
         case QDomNode::CommentNode: {
-            if (!previousIsText(n))
+            if (!afterText)
                 spaces(depth);
             const QString value = n.nodeValue();
             raw(QLatin1String("<!--"));
@@ -53,7 +55,7 @@ public:
             if (value.endsWith(QLatin1Char('-')))
                 raw(QLatin1String(" "));
             raw(QLatin1String("-->"));
-            if (!nextIsText(n))
+            if (!beforeText)
                 newLine();
             break;
         }
@@ -79,6 +81,21 @@ public:
             flush();
     }
 
+    // Writes first and the siblings after it; returns whether the last one is a text.
+    bool children(const QDomNode &first, int depth)
+    {
+        bool previousText = false;
+        QDomNode child = first;
+        while (!child.isNull()) {
+            const QDomNode next = child.nextSibling();
+            const bool text = child.isText();
+            node(child, depth, previousText, next.isText());
+            previousText = text;
+            child = next;
+        }
+        return previousText;
+    }
+
 private:
     static const int ChunkSize = 256 * 1024;
 
@@ -100,8 +117,19 @@ private:
         return true;
     }
 
-    static bool previousIsText(const QDomNode &n) { return n.previousSibling().isText(); }
-    static bool nextIsText(const QDomNode &n) { return n.nextSibling().isText(); }
+    // Whether every character of s goes out as it is: no markup character, no control
+    // character and nothing outside the basic plane (which the loop below checks one by one).
+    static bool needsNoEscape(const QString &s, bool quotes)
+    {
+        for (const QChar c : s) {
+            const ushort u = c.unicode();
+            if (u < 0x20 || u == '<' || u == '&' || u == '>' || (quotes && u == '"')
+                || (u >= 0xD800 && u < 0xE000) || u >= 0xFFFE)
+                return false;
+        }
+        return true;
+    }
+
 
     void raw(const QString &s) { buffer += s; }
     void raw(QLatin1String s) { buffer += s; }
@@ -121,9 +149,9 @@ private:
             buffer += QLatin1Char('\n');
     }
 
-    void element(const QDomElement &e, int depth)
+    void element(const QDomElement &e, int depth, bool afterText, bool beforeText)
     {
-        if (!previousIsText(e))
+        if (!afterText)
             spaces(depth);
         const QString name = e.tagName();
         buffer += QLatin1Char('<');
@@ -144,15 +172,14 @@ private:
             buffer += QLatin1Char('>');
             if (!first.isText())
                 newLine();
-            for (QDomNode child = first; !child.isNull(); child = child.nextSibling())
-                node(child, depth + 1);
-            if (!e.lastChild().isText())
+            const bool lastIsText = children(first, depth + 1);
+            if (!lastIsText)
                 spaces(depth);
             buffer += QLatin1String("</");
             buffer += name;
             buffer += QLatin1Char('>');
         }
-        if (!nextIsText(e))
+        if (!beforeText)
             newLine();
     }
 
@@ -160,6 +187,10 @@ private:
     void text(const QString &s, bool quotes, bool attributeValue, bool carriageReturns)
     {
         const bool encodable = unicode || codec->canEncode(s);
+        if (encodable && needsNoEscape(s, quotes)) {
+            buffer += s;
+            return;
+        }
         const int length = s.size();
         for (int i = 0; i < length; ++i) {
             const QChar c = s.at(i);
@@ -262,8 +293,7 @@ bool ReportXmlWriter::write(const QDomDocument &document, QIODevice *device, int
     if (!codec)
         codec = QTextCodec::codecForName("UTF-8");
     Writer writer(device, codec, indent);
-    for (QDomNode n = document.firstChild(); !n.isNull(); n = n.nextSibling())
-        writer.node(n, 0);
+    writer.children(document.firstChild(), 0);
     return writer.finish();
 }
 

@@ -9,6 +9,8 @@
 #include <QDebug>
 #include <QFile>
 
+#include <cstring>
+
 using ReportDom::RowTag;
 using ReportDom::CellTag;
 
@@ -18,6 +20,24 @@ const QString BlockMarker = QStringLiteral("#BLOCK#");
 const QString TypeAttr = QStringLiteral("ss:Type");
 const QString NumberType = QStringLiteral("Number");
 const QString StringType = QStringLiteral("String");
+
+// Whether text holds needle (not empty), as QString::contains does; most cell texts are
+// short, where looking for the first character and comparing from there is quicker.
+bool containsText(const QString &text, const QString &needle)
+{
+    const int length = text.size();
+    const int size = needle.size();
+    if (size > length)
+        return false;
+    const QChar *chars = text.constData();
+    const QChar first = needle.at(0);
+    const size_t bytes = size_t(size) * sizeof(QChar);
+    for (int i = 0; i + size <= length; ++i) {
+        if (chars[i] == first && std::memcmp(chars + i, needle.constData(), bytes) == 0)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 XmlReport::XmlReport()
@@ -270,7 +290,7 @@ bool XmlReport::replaceInKnownRow(const CopyRow &row, const QString &placeholder
     if (placeholder.isEmpty())
         return false;
     for (const CopyCell &c : row.cells) {
-        if (!c.text.nodeValue().contains(placeholder))
+        if (!containsText(c.text.nodeValue(), placeholder))
             continue;
         QDomElement cell = c.cell;
         QDomElement data = c.data;
@@ -339,7 +359,11 @@ void XmlReport::replaceInCell(QDomElement &cell, QDomElement &data, const QStrin
                               int flags)
 {
     QString text = elementText(data);
-    text.replace(placeholder, value);
+    // A cell that holds just the placeholder (the usual case) takes the value as it is.
+    if (text == placeholder)
+        text = value;
+    else
+        text.replace(placeholder, value);
     QDomNode textNode = data.firstChild();
     if (textNode.isNull())
         data.appendChild(document.createTextNode(text));
@@ -347,7 +371,10 @@ void XmlReport::replaceInCell(QDomElement &cell, QDomElement &data, const QStrin
         textNode.setNodeValue(text);
     // A "Number" cell whose text is no number would keep spreadsheet programs from opening the file.
     const bool number = (flags & ReplaceNumber) && ReportFormat::isNumberText(text);
-    data.setAttribute(TypeAttr, number ? NumberType : StringType);
+    // Setting an attribute makes a new text node under it even for the same value.
+    const QString &type = number ? NumberType : StringType;
+    if (data.attribute(TypeAttr) != type)
+        data.setAttribute(TypeAttr, type);
     if (flags & ReplaceFitHeight)
         fitRowHeight(cell, text);
 }

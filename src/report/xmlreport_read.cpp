@@ -25,7 +25,7 @@ TableExtent measureTable(const QDomElement &table)
             extent.rows = qMax(extent.rows, first + cell.attribute(MergeDownAttr).toInt());
             QDomElement data = cell.firstChildElement(QStringLiteral("Data"));
             if (!data.isNull() && data.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number")
-                && !ReportFormat::isNumberText(data.text()))
+                && !ReportFormat::isNumberText(XmlReport::elementText(data)))
                 data.setAttribute(QStringLiteral("ss:Type"), QStringLiteral("String"));
         });
         extent.rows = qMax(extent.rows, last);

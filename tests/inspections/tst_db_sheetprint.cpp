@@ -3,20 +3,17 @@
 // template, the file name made of the sheet's date and number, and a file that cannot be
 // written.
 #include "refbookharness.h"
-#include "../report/reporttestutil.h"
 #include "inspectionfixtures.h"
 
 #include "inspectionpanel.h"
 #include "inspectionsheetprint.h"
 #include "printdialogdriver.h"
+#include "printformtesting.h"
 #include "printoptions.h"
-#include "programfolder.h"
 
 #include <QDesktopServices>
 
-#include <QJsonArray>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QUrl>
 
 using RefBookTest::RefBook;
@@ -25,21 +22,8 @@ namespace {
 
 const QString Headings = QStringLiteral("№ п/п");
 
-// Cell texts of the saved report's table, row by row.
-QList<QStringList> savedRows(const QString &file)
-{
-    return ReportTest::tableTexts(ReportTest::firstTable(ReportTest::readXml(file)));
-}
-
-// The 1-based rows after which the saved report breaks its pages.
-QList<int> pageBreakRows(const QString &file)
-{
-    QList<int> rows;
-    const QDomNodeList breaks = ReportTest::readXml(file).elementsByTagName(QStringLiteral("RowBreak"));
-    for (int i = 0; i < breaks.count(); ++i)
-        rows << breaks.at(i).firstChildElement(QStringLiteral("Row")).text().toInt();
-    return rows;
-}
+using ReportTest::pageBreakRows;
+using ReportTest::savedRows;
 
 } // namespace
 
@@ -53,50 +37,30 @@ public slots:
 private:
     QList<QUrl> openedUrls;
 
-    QTemporaryDir folder;
-    QTemporaryDir profile;
+    PrintFormFolder program;
 
-    QString reports() const { return folder.filePath(QStringLiteral("Reports")); }
+    QString reports() const { return program.reports(); }
 
     void installTemplate(const QString &subfolder = QString(), const QString &title = QString())
     {
-        const QString target = folder.filePath(QStringLiteral("Templates/") + subfolder);
-        QVERIFY(QDir().mkpath(target));
         QString text = QString::fromUtf8(ReportTest::readBytes(QStringLiteral(VELMORA_SOURCE_DIR "/templates/WS.xml")));
         QVERIFY(!text.isEmpty());
         if (!title.isEmpty())
             text.replace(QStringLiteral("Ведомость осмотра №"), title);
-        QVERIFY(ReportTest::writeFile(target + QStringLiteral("/WS.xml"), text));
-    }
-
-    // The report converted by LibreOffice into XLSX; empty when that fails.
-    QString convertedToXlsx(const QString &file)
-    {
-        const QString outDir = folder.filePath(QStringLiteral("converted"));
-        QProcess office;
-        office.setProcessChannelMode(QProcess::MergedChannels);
-        office.start(ReportTest::sofficePath(),
-                     {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                      QStringLiteral("xlsx"), QStringLiteral("--outdir"), outDir, file});
-        if (!office.waitForFinished(300000) || office.exitCode() != 0)
-            return QString();
-        const QString converted = outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".xlsx");
-        return QFileInfo::exists(converted) ? converted : QString();
+        QVERIFY(program.writeTemplate(subfolder, QStringLiteral("WS.xml"), text));
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(folder.isValid());
-        setProgramFolder(folder.path());
+        QVERIFY(program.attach());
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
     }
 
     void cleanupTestCase()
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        setProgramFolder(QString());
+        program.detach();
     }
 
     void init()
@@ -106,9 +70,7 @@ private slots:
         TESTDB_EXEC("INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code, comment, house_state) VALUES (5, '5', '2019-04-09', 1, 'Осмотр после зимы', 'Требуется ремонт кровли');\n"
                     "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear, work_volume, measure_key, work_sum, comment, defect_key) VALUES (5, 5, 2, 40, 120, 5003, 186000.50, 'Над 2-м подъездом', 2);\n"
                     "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear, work_volume, measure_key, work_sum, comment, defect_key) VALUES (6, 5, 3, 12.5, NULL, 999, NULL, NULL, 77);\n");
-        QDir(folder.filePath(QStringLiteral("Templates"))).removeRecursively();
-        QDir(reports()).removeRecursively();
-        QFile::remove(reports());
+        program.reset();
     }
 
     // Every element of the house, numbered in the order of element and material, with the
@@ -124,12 +86,9 @@ private slots:
         QCOMPARE(file, reports() + QStringLiteral("/Inspect_2019-04-09_5.xml"));
         QVERIFY(QFileInfo::exists(file));
 
-        const QString xlsx = convertedToXlsx(file);
-        QVERIFY2(!xlsx.isEmpty(), "LibreOffice did not convert the report");
         QString error;
-        const QJsonObject book = ReportTest::dumpXlsx(xlsx, &error);
-        QVERIFY2(!book.isEmpty(), qPrintable(error));
-        const QJsonObject cells = book.value("sheets").toArray().at(0).toObject().value("cells").toObject();
+        const QJsonObject cells = program.cellsReadBack(file, &error);
+        QVERIFY2(!cells.isEmpty(), qPrintable(error));
         auto value = [&](const QString &cell) { return cells.value(cell).toObject().value("value").toVariant(); };
         auto type = [&](const QString &cell) { return cells.value(cell).toObject().value("type").toString(); };
 
@@ -165,12 +124,7 @@ private slots:
 
     // Lines that do not fit on a page go to the next one under the headings again; without
     // page breaks the table runs on.
-    void pages_data()
-    {
-        QTest::addColumn<bool>("pageBreaks");
-        QTest::newRow("paginated") << true;
-        QTest::newRow("without breaks") << false;
-    }
+    void pages_data() { addPageBreaksColumn(); }
 
     void pages()
     {
@@ -189,27 +143,13 @@ private slots:
 
         // Every line once, numbered 1, 2, 3 ...
         int expected = 1;
-        int headings = 0;
         for (const QStringList &row : table) {
-            if (row.value(0) == Headings)
-                ++headings;
-            else if (row.size() == 9 && row.value(0) == QString::number(expected))
+            if (row.size() == 9 && row.value(0) == QString::number(expected))
                 ++expected;
         }
         QCOMPARE(expected - 1, 93);
-        QCOMPARE(headings, breaks.size() + 1);
-        if (!pageBreaks) {
-            QVERIFY(breaks.isEmpty());
-            return;
-        }
-        QVERIFY(breaks.size() >= 2);
         // A break follows a line; the headings and the next line come after it.
-        for (int row : breaks) {
-            const int line = table.value(row - 1).value(0).toInt();
-            QVERIFY2(line > 0, qPrintable(QString::number(row)));
-            QCOMPARE(table.value(row).value(0), Headings);
-            QCOMPARE(table.value(row + 1).value(0), QString::number(line + 1));
-        }
+        QCOMPARE(pagesFault(table, breaks, Headings, pageBreaks), QString());
     }
 
     // "Печать" on the head: the print dialog's choices reach the form and the dispatcher

@@ -1,15 +1,12 @@
 // The work-order print form: the filled template "WO.xml" written into "Reports" and read
 // back by LibreOffice and openpyxl, the optional head blocks, the pages of a long order,
 // the file name made of the order's date and number, and the failures it reports.
-#include "../report/reporttestutil.h"
 #include "printfixtures.h"
+#include "printformtesting.h"
 
-#include "programfolder.h"
 #include "workorderprint.h"
 
-#include <QJsonArray>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 
 using RefBookTest::RefBook;
 
@@ -35,17 +32,14 @@ class TestOrderPrint : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QTemporaryDir profile;
+    PrintFormFolder program;
 
-    QString reports() const { return folder.filePath(QStringLiteral("Reports")); }
+    QString reports() const { return program.reports(); }
 
     // The real template, or one made from it with top and bottom margins that leave a
     // short page, or a fixture, as "Templates/WO.xml".
     void installTemplate(const QString &variant = QString())
     {
-        const QString target = folder.filePath(QStringLiteral("Templates"));
-        QVERIFY(QDir().mkpath(target));
         QString text;
         if (variant == QLatin1String("without optional")) {
             text = QString::fromUtf8(ReportTest::readBytes(ReportTest::fixture(QStringLiteral("WO_without_optional.xml"))));
@@ -58,25 +52,22 @@ class TestOrderPrint : public QObject
             }
         }
         QVERIFY(!text.isEmpty());
-        QVERIFY(ReportTest::writeFile(target + QStringLiteral("/WO.xml"), text));
+        QVERIFY(program.writeTemplate(QString(), QStringLiteral("WO.xml"), text));
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(folder.isValid());
-        setProgramFolder(folder.path());
+        QVERIFY(program.attach());
     }
 
-    void cleanupTestCase() { setProgramFolder(QString()); }
+    void cleanupTestCase() { program.detach(); }
 
     void init()
     {
         TESTDB_OPEN();
         TESTDB_EXEC(PrintFixture::rows());
-        QDir(folder.filePath(QStringLiteral("Templates"))).removeRecursively();
-        QDir(reports()).removeRecursively();
-        QFile::remove(reports());
+        program.reset();
     }
 
     // The head with the work's start and end from its two periods in work, the jobs that
@@ -93,8 +84,7 @@ private slots:
         QCOMPARE(file, reports() + QStringLiteral("/Order_2019-03-12_7.xml"));
 
         QString error;
-        const QJsonObject cells = ReportTest::cellsReadBack(file, folder.filePath(QStringLiteral("converted")),
-                                                           profile.path(), &error);
+        const QJsonObject cells = program.cellsReadBack(file, &error);
         QVERIFY2(!cells.isEmpty(), qPrintable(error));
         auto value = [&](const QString &cell) { return cells.value(cell).toObject().value("value").toVariant(); };
         auto type = [&](const QString &cell) { return cells.value(cell).toObject().value("type").toString(); };
@@ -195,12 +185,7 @@ private slots:
 
     // A long order goes over several pages: each break follows a job and the jobs' heading
     // is repeated after it; with the option "without page breaks" none is written.
-    void pages_data()
-    {
-        QTest::addColumn<bool>("pageBreaks");
-        QTest::newRow("paginated") << true;
-        QTest::newRow("without breaks") << false;
-    }
+    void pages_data() { addPageBreaksColumn(); }
 
     void pages()
     {
@@ -219,21 +204,12 @@ private slots:
         const QList<int> breaks = pageBreakRows(file);
 
         int expected = 1;
-        int headings = 0;
         for (const QStringList &row : table) {
-            if (row.value(0) == JobsHeading)
-                ++headings;
-            else if (row.value(1) == QStringLiteral("Работа %1").arg(expected + 9))
+            if (row.value(1) == QStringLiteral("Работа %1").arg(expected + 9))
                 ++expected;
         }
         QCOMPARE(expected - 1, 30);
-        QCOMPARE(headings, breaks.size() + 1);
-        if (!pageBreaks) {
-            QVERIFY(breaks.isEmpty());
-            return;
-        }
-        QVERIFY(breaks.size() >= 2);
-        QCOMPARE(ReportTest::pageBreakFault(table, breaks, JobsHeading), QString());
+        QCOMPARE(pagesFault(table, breaks, JobsHeading, pageBreaks), QString());
     }
 
     // The order's number becomes part of the file name without leaving "Reports", which

@@ -62,6 +62,8 @@ private slots:
     void readBorderAndInterior();
     void colorAttribute_data();
     void colorAttribute();
+    void numberTexts_data();
+    void numberTexts();
     void cellPlacement();
     void fitRowHeight();
     void fontSubstitution();
@@ -220,6 +222,38 @@ void TestXmlReportFormats::colorAttribute()
     e.setAttribute(QStringLiteral("ss:Color"), text);
     QCOMPARE(XmlReport::colorAttribute(e, QStringLiteral("ss:Color"), 0x12345678u), color);
     QCOMPARE(XmlReport::colorAttribute(QDomElement(), QStringLiteral("ss:Color"), 7u), 7u);
+}
+
+void TestXmlReportFormats::numberTexts_data()
+{
+    // What a spreadsheet reads as a number: plain decimals are taken without converting
+    // them, everything else as QString::toDouble reads it (finite, no blanks around).
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("integer") << "1234" << true;
+    QTest::newRow("negative fraction") << "-12.75" << true;
+    QTest::newRow("zero padded") << "007" << true;
+    QTest::newRow("long") << "-1234567890123456789012345.123456789" << true;
+    QTest::newRow("300 digits") << QString(300, QLatin1Char('9')) << true;
+    QTest::newRow("309 digits, beyond a double") << QString(309, QLatin1Char('9')) << false;
+    QTest::newRow("trailing point") << "1." << true;
+    QTest::newRow("leading point") << "-.5" << true;
+    QTest::newRow("plus sign") << "+5" << true;
+    QTest::newRow("exponent") << "1e3" << true;
+    QTest::newRow("minus alone") << "-" << false;
+    QTest::newRow("two points") << "1..2" << false;
+    QTest::newRow("decimal comma") << "1,5" << false;
+    QTest::newRow("blank around") << " 1" << false;
+    QTest::newRow("unit") << "12 шт" << false;
+    QTest::newRow("infinity") << "inf" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestXmlReportFormats::numberTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(isNumberText(text), number);
 }
 
 void TestXmlReportFormats::cellPlacement()

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dbconnection.h"
+#include "postgresenvironment.h"
 #include "schemainstaller.h"
 
 #include <QCoreApplication>
@@ -134,14 +135,7 @@ QString TestDb::schemaDir()
 
 ConnectionSettings TestDb::postgresSettings(const QString &database)
 {
-    ConnectionSettings settings;
-    settings.driver = QStringLiteral("QPSQL");
-    settings.host = qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("localhost"));
-    settings.port = qEnvironmentVariableIntValue("VELMORA_PG_PORT");
-    settings.user = qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"));
-    settings.password = qEnvironmentVariable("VELMORA_PG_PASSWORD");
-    settings.database = database;
-    return settings;
+    return postgresSettingsFromEnvironment(database);
 }
 
 ConnectionSettings TestDb::currentSettings()

@@ -1,0 +1,34 @@
+#pragma once
+// The pieces the address dialogs (KLADR and FIAS) build their forms from: the layout of
+// one grid over a row of buttons, right-aligned captions, the part edits, bold buttons,
+// the object search row and read-only fields shaded like disabled ones.
+#include <QString>
+
+class QDialog;
+class QGridLayout;
+class QLabel;
+class QPopComboBox;
+class QPushButton;
+class QSelLineEdit;
+class QVBoxLayout;
+class QWidget;
+
+namespace AddressDialogForm {
+
+// The dialog's column (the grid above, the buttons to be added below) and its grid.
+struct Frame {
+    QVBoxLayout *column = nullptr;
+    QGridLayout *grid = nullptr;
+};
+Frame frame(QDialog *dialog);
+
+QLabel *caption(QWidget *parent, const QString &text);
+// An edit of one address part; a `maxLength` of 0 leaves the length free.
+QSelLineEdit *partEdit(QWidget *parent, const QString &name, int maxLength);
+QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text);
+// The hidden row `row` of the object search: caption "lblObject" and list "cmbObject".
+void addObjectRow(QWidget *parent, QGridLayout *grid, int row, QLabel **label, QPopComboBox **combo);
+// A read-only field with the background of a disabled one.
+void shadeAsReadOnly(QWidget *field);
+
+} // namespace AddressDialogForm
