@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDebug>
 #include <QHeaderView>
+#include <QMetaMethod>
+#include <QSignalBlocker>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -183,6 +185,9 @@ QString QTreeTableWidget::formatCellText(int column, QString text) const
         return text;
     if (hideZeros && isZeroNumberText(text))
         return QString();
+    // Most tables format no column: no key is built for a lookup that finds nothing.
+    if (columnsFormat.rows.isEmpty())
+        return text;
     VariantKeyMap &formats = const_cast<VariantKeyMap &>(columnsFormat);
     const VariantKeyMap::iterator format = formats.find(QList<QVariant>() << column);
     if (format != formats.rows.end()) {
@@ -476,17 +481,27 @@ void QTreeTableWidget::insertRow(int row, int level,
                                  const std::function<void(int, QTableWidgetItem *)> &fill)
 {
     QTableWidget::insertRow(row);
-    for (int column = 0; column < columnCount(); ++column) {
-        QUserSortedTableWidgetItem *cell = new QUserSortedTableWidgetItem;
-        if (!columnsAlignment.isEmpty() && column < columnsAlignment.size())
-            cell->setTextAlignment(columnsAlignment.at(column));
-        if (column == levelColumn) {
-            cell->setData(TreeLevelRole, level);
-            cell->setData(TreeExpandedRole, true);
+    // The insertion already has the view lay out and repaint the new row, so the cells
+    // written before placing need not announce themselves one by one (a fill places a
+    // few million) unless someone listens for changed cells of this table.
+    static const QMetaMethod cellChangedSignal = QMetaMethod::fromSignal(&QTableWidget::cellChanged);
+    static const QMetaMethod itemChangedSignal = QMetaMethod::fromSignal(&QTableWidget::itemChanged);
+    const bool quiet = fill && !isSortingEnabled() && !isSignalConnected(cellChangedSignal)
+                       && !isSignalConnected(itemChangedSignal);
+    {
+        const QSignalBlocker blocker(quiet ? model() : nullptr);
+        for (int column = 0; column < columnCount(); ++column) {
+            QUserSortedTableWidgetItem *cell = new QUserSortedTableWidgetItem;
+            if (!columnsAlignment.isEmpty() && column < columnsAlignment.size())
+                cell->setTextAlignment(columnsAlignment.at(column));
+            if (column == levelColumn) {
+                cell->setData(TreeLevelRole, level);
+                cell->setData(TreeExpandedRole, true);
+            }
+            if (fill)
+                fill(column, cell);
+            setItem(row, column, cell);
         }
-        if (fill)
-            fill(column, cell);
-        setItem(row, column, cell);
     }
     setRowHeight(row, defaultRowHeight);
 }
