@@ -107,22 +107,7 @@ void PanelRegularWork::operateClearing()
 
 void PanelRegularWork::operateColumnsInfo()
 {
-    const RegularWorkListLayout layout = regularWorkListLayout(availableDesktopWidth());
-    tblReference->columnTitles = layout.titles;
-    tblReference->columnWidths = layout.widths;
-    tblReference->hiddenColumns = layout.hidden;
-    tblReference->fillColumn = -1;
-    tblReference->widthMode = 0;
-    tblReference->clearColumnsDecimals();
-    tblReference->setColumnsDecimals({RegularWorkListSumPlan, RegularWorkListSumFact}, 2, 2, false);
-    const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    const int right = Qt::AlignRight | Qt::AlignVCenter;
-    const int centre = Qt::AlignCenter;
-    tblReference->setColumnAlignments({left, centre, left, right, left, left, left, left, left, left, left, left, left,
-                                       right, right, right, left, right, right, centre});
-    for (int column = 0; column < RegularWorkListColumnCount; ++column)
-        tblReference->setColumnHidden(column, false);
-    tblReference->setupColumns();
+    applyOrderListColumns(tblReference, regularWorkListLayout(availableDesktopWidth()));
 }
 
 void PanelRegularWork::ChangeOrder(int colNum)

@@ -1,13 +1,10 @@
 #include "regularworklist.h"
 
 #include "appglobals.h"
-#include "displaylayout.h"
 #include "orderinfokey.h"
 #include "sqltextbuilders.h"
 
 namespace {
-
-const QList<int> fixedColumns = {2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16};
 
 QString yearOf(const QString &column)
 {
@@ -95,7 +92,7 @@ QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
 
 RegularWorkListLayout regularWorkListLayout(int desktopWidth)
 {
-    const bool narrow = desktopWidth < regularWorkWideDesktop;
+    const bool narrow = desktopWidth < orderWideDesktop;
     RegularWorkListLayout layout;
     layout.titles = QStringList{QStringLiteral("order_date ||order_number"),
                                 QStringLiteral("order_key"),
@@ -120,8 +117,8 @@ RegularWorkListLayout regularWorkListLayout(int desktopWidth)
     const QList<int> base = narrow
         ? QList<int>{1, 1, 50, 50, 120, 30, 55, 30, 75, 100, 60, 70, 70, 50, 50, 1, 100, 5, 5, 5}
         : QList<int>{1, 1, 65, 70, 250, 60, 55, 30, 80, 200, 70, 95, 95, 85, 85, 1, 200, 5, 5, 5};
-    layout.hidden = narrow ? QList<int>{0, 1, 6, 7, 8, 10, 15, 17, 18, 19} : QList<int>{0, 1, 15, 17, 18, 19};
-    layout.widths = distributeColumnWidths(base, fixedColumns, layout.hidden, desktopWidth, 25);
+    layout.hidden = orderListHiddenColumns(narrow);
+    layout.widths = orderListWidths(base, layout.hidden, desktopWidth);
     return layout;
 }
 

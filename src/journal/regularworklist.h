@@ -3,6 +3,8 @@
 // reason, service and expenditure item whose dates fall into the period, with 20 columns
 // (shown texts and hidden sort keys) ordered by date, number and house, and the columns'
 // titles, widths and hidden columns for a desktop width.
+#include "orderlistlayout.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,15 +38,8 @@ enum RegularWorkListColumn {
 
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria);
 
-// Desktops at least this wide get the wide list.
-const int regularWorkWideDesktop = 1200;
-
-struct RegularWorkListLayout
-{
-    QStringList titles;
-    QList<int> widths;
-    QList<int> hidden;
-};
+// The list has the columns of the order list, with titles and narrow widths of its own.
+using RegularWorkListLayout = OrderListLayout;
 
 RegularWorkListLayout regularWorkListLayout(int desktopWidth);
 

@@ -1,6 +1,8 @@
 #include "orderlistlayout.h"
 
 #include "displaylayout.h"
+#include "orderlistquery.h"
+#include "qpoptableview.h"
 
 namespace {
 
@@ -43,9 +45,38 @@ OrderListLayout orderListLayout(int desktopWidth, const QString &orderType)
     const QList<int> base = narrow
         ? QList<int>{1, 1, 65, 60, 80, 30, 55, 30, 75, 80, 60, 70, 70, 100, 100, 1, statusWidth, 5, 5, 5}
         : QList<int>{1, 1, 65, 70, 250, 60, 55, 30, 80, 200, 70, 95, 95, 85, 85, 1, statusWidth, 5, 5, 5};
-    layout.hidden = narrow ? QList<int>{0, 1, 6, 7, 8, 10, 15, 17, 18, 19} : QList<int>{0, 1, 15, 17, 18, 19};
-    layout.widths = distributeColumnWidths(base, fixedColumns, layout.hidden, desktopWidth, 25);
+    layout.hidden = orderListHiddenColumns(narrow);
+    layout.widths = orderListWidths(base, layout.hidden, desktopWidth);
     return layout;
+}
+
+QList<int> orderListHiddenColumns(bool narrow)
+{
+    return narrow ? QList<int>{0, 1, 6, 7, 8, 10, 15, 17, 18, 19} : QList<int>{0, 1, 15, 17, 18, 19};
+}
+
+QList<int> orderListWidths(const QList<int> &base, const QList<int> &hidden, int desktopWidth)
+{
+    return distributeColumnWidths(base, fixedColumns, hidden, desktopWidth, 25);
+}
+
+void applyOrderListColumns(QPopTableView *table, const OrderListLayout &layout)
+{
+    table->columnTitles = layout.titles;
+    table->columnWidths = layout.widths;
+    table->hiddenColumns = layout.hidden;
+    table->fillColumn = -1;
+    table->widthMode = 0;
+    table->clearColumnsDecimals();
+    table->setColumnsDecimals({OrderListSumPlan, OrderListSumFact}, 2, 2, false);
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    const int centre = Qt::AlignCenter;
+    table->setColumnAlignments({left, centre, left, right, left, left, left, left, left, left, left, left, left, right,
+                                right, right, left, right, right, centre});
+    for (int column = 0; column < OrderListColumnCount; ++column)
+        table->setColumnHidden(column, false);
+    table->setupColumns();
 }
 
 QList<int> orderTotalsWidths(int desktopWidth)

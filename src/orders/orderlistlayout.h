@@ -17,9 +17,19 @@ struct OrderListLayout
     QList<int> hidden;
 };
 
+class QPopTableView;
+
 // The list's columns for the desktop width and the order type of the head ("1", "2" or
 // none, which titles and sizes the status-or-plan column).
 OrderListLayout orderListLayout(int desktopWidth, const QString &orderType);
+// The hidden columns of a list of orders (the keys, the sort columns and, on a narrow
+// desktop, the minor address columns) and the widths of its columns from the base widths:
+// the house and call-reason columns share what the others leave.
+QList<int> orderListHiddenColumns(bool narrow);
+QList<int> orderListWidths(const QList<int> &base, const QList<int> &hidden, int desktopWidth);
+// Sets a table of orders up with the layout: titles, widths, the two sums with two
+// decimals, the alignments of the twenty columns, all columns shown but the hidden.
+void applyOrderListColumns(QPopTableView *table, const OrderListLayout &layout);
 // Widths of the four columns of the totals row; the first takes what the others leave.
 QList<int> orderTotalsWidths(int desktopWidth);
 

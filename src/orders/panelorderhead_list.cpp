@@ -80,24 +80,10 @@ void PanelOrderHead::changeCriteria()
 void PanelOrderHead::operateColumnsInfo()
 {
     const int desktopWidth = availableDesktopWidth();
-    const OrderListLayout layout = orderListLayout(desktopWidth, orderType());
-    tblReference->columnTitles = layout.titles;
-    tblReference->columnWidths = layout.widths;
-    tblReference->hiddenColumns = layout.hidden;
-    tblReference->fillColumn = -1;
-    tblReference->widthMode = 0;
-    tblReference->clearColumnsDecimals();
-    tblReference->setColumnsDecimals({OrderListSumPlan, OrderListSumFact}, 2, 2, false);
-    const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    const int right = Qt::AlignRight | Qt::AlignVCenter;
-    const int centre = Qt::AlignCenter;
-    tblReference->setColumnAlignments({left, centre, left, right, left, left, left, left, left, left, left, left, left,
-                                       right, right, right, left, right, right, centre});
     tblReference->setWordWrap(true);
     tblReference->setTextElideMode(Qt::ElideNone);
-    for (int column = 0; column < OrderListColumnCount; ++column)
-        tblReference->setColumnHidden(column, false);
-    tblReference->setupColumns();
+    applyOrderListColumns(tblReference, orderListLayout(desktopWidth, orderType()));
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
     rowsFitter->fit();
 
     tblSumAdd->columnsWidth = orderTotalsWidths(desktopWidth);
