@@ -1,6 +1,6 @@
 #pragma once
-// Window of the structural passports of the houses: "Дома: конструктивные элементы и
-// инженерное оборудование".
+// The window of the houses' passports: the structural elements and engineering equipment
+// of each house.
 #include "refbookwindow.h"
 
 class PanelZvHouseConstructions;

@@ -164,7 +164,7 @@ bool PanelZvInspectionSheetLines::eventFilter(QObject *watched, QEvent *event)
     return takePanelKey(this, watched, event) || QAbstractBasePanel::eventFilter(watched, event);
 }
 
-// ---- the record protocol is not used for the lines ------------------------------------
+// ---- the lines are saved by the table, not by the panel's record methods ------------------
 
 void PanelZvInspectionSheetLines::fillFields(QSqlQuery)
 {
