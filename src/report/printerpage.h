@@ -14,6 +14,10 @@ struct PrinterPage {
     static const int FallbackResolution = 600;
     static constexpr double FallbackScreenDpi = 96.0;
 
+    // Printer dots per centimetre and per screen pixel.
+    float dotsPerCm() const { return float(resolution / 2.54); }
+    float dotsPerPixel() const { return float(resolution / screenDpi); }
+
     static PrinterPage defaultPrinter();
     static PrinterPage fallback();
     static bool hasDefaultPrinter();

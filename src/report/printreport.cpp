@@ -1,8 +1,10 @@
 #include "printreport.h"
 
+#include "printerpage.h"
 #include "qrcodeimage.h"
-#include "reportdom.h"
 #include "reportfilename.h"
+#include "sheetgeometry.h"
+#include "xmlreport.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -31,19 +33,6 @@ QColor opaque(quint32 color)
 {
     return QColor(qRed(color), qGreen(color), qBlue(color));
 }
-
-// The number of a page-break element: its first "Row" child as an integer; false when
-// the element or its number is missing.
-bool breakNumber(const QDomElement &rowBreak, int *number)
-{
-    const QString text = rowBreak.firstChildElement(QStringLiteral("Row")).text();
-    if (rowBreak.isNull() || text.isEmpty())
-        return false;
-    *number = text.toInt();
-    return true;
-}
-
-const QString StyleIdAttr = QStringLiteral("ss:StyleID");
 
 // The most laid-out texts kept during one print run.
 constexpr int MaxKeptLayouts = 4096;
@@ -125,10 +114,8 @@ QString PrintReport::pdfFileName(const QString &reportFileName)
 void PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                             int fromPage, int toPage, bool pdf, bool noOpen)
 {
-    if (!report.load(fileName))
+    if (!load(fileName))
         return;
-    // Loading selected the first worksheet already.
-    sheetSelectedByLoad = report.sheetName;
     setPaperSize();
 
     // Copies and the page range belong to the printer road only.
@@ -205,15 +192,10 @@ void PrintReport::print(QPrinter *printer, QString sheet)
     const int pageCopies = collate ? copies : 1;
 
     QStringList names;
-    const QDomElement workbook = report.document.documentElement();
-    for (QDomElement ws = workbook.firstChildElement(QStringLiteral("Worksheet")); !ws.isNull();
-         ws = ws.nextSiblingElement(QStringLiteral("Worksheet"))) {
-        const QString name = ws.attribute(QStringLiteral("ss:Name"));
-        if (sheet.isEmpty() || name == sheet)
-            names << name;
+    for (const PrintSheet &s : book.sheets()) {
+        if (s.topLevel && (sheet.isEmpty() || s.name == sheet))
+            names << s.name;
     }
-    if (workbook.tagName() != QLatin1String("Workbook"))
-        names.clear();
 
     // All drawn sheets go into one print job (one PDF), each sheet starting on a page of
     // its own with its own orientation. The painter opens with the first page drawn, so
@@ -224,7 +206,8 @@ void PrintReport::print(QPrinter *printer, QString sheet)
     for (int s = 0; s < names.size() && !failed; ++s) {
         prepareSheet(names.at(s));
         // Takes effect for the sheet's first page (the next page begun).
-        printer->setPageOrientation(report.isLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const bool landscape = this->sheet && this->sheet->landscape;
+        printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 
         const int count = qMax(1, pages.size());
         int first = 1;
@@ -266,134 +249,107 @@ void PrintReport::print(QPrinter *printer, QString sheet)
     }
 }
 
+bool PrintReport::load(const QString &fileName)
+{
+    sheet = nullptr;
+    pages.clear();
+    if (!book.load(fileName))
+        return false;
+    // Margins are measured on the default printer's page, as the report was cut into
+    // pages when it was made.
+    const PrinterPage page = PrinterPage::defaultPrinter();
+    printerDotsPerCm = page.dotsPerCm();
+    printerDotsPerPixel = page.dotsPerPixel();
+    return true;
+}
+
 void PrintReport::prepareSheet(const QString &name)
 {
-    // Selecting a sheet cuts its blocks and reads its columns; the sheet that loading
-    // has just selected needs no second pass over its rows.
-    if (sheetSelectedByLoad.isNull() || name != sheetSelectedByLoad)
-        report.setCurrentSheet(name);
-    sheetSelectedByLoad = QString();
+    sheet = book.sheet(name);
     readMargins();
+    readColumnEdges();
     paginate();
 }
 
 void PrintReport::readMargins()
 {
-    int right = 0;
-    int bottom = 0;
-    report.pageMarginsPixels(&leftMargin, &right, &topMargin, &bottom);
+    const float none[4] = {0, 0, 0, 0};
+    const float *margins = sheet ? sheet->margins : none;
+    leftMargin = SheetGeometry::marginPixels(margins[0], printerDotsPerCm, printerDotsPerPixel);
+    topMargin = SheetGeometry::marginPixels(margins[2], printerDotsPerCm, printerDotsPerPixel);
 }
 
 void PrintReport::paginate()
 {
+    // A page ends after each stored break's row, while the breaks go down the table;
+    // a break that does not (0, a lower number) ends the series.
     pages.clear();
-    QDomElement rowBreak = report.firstRowBreak();
-    int breakRow = 0;
-    breakNumber(rowBreak, &breakRow);
-
-    report.resetCursor();
     ReportPage pending;
-    int count = 1;
-    while (report.nextRow()) {
-        if (!rowBreak.isNull() && count == breakRow) {
-            rowBreak = rowBreak.nextSiblingElement(QStringLiteral("RowBreak"));
-            breakNumber(rowBreak, &breakRow);
-            report.markPageStart();
-            pending.endRow = report.currentRow.nextSiblingElement(QStringLiteral("Row"));
+    const int rows = sheet ? sheet->rows.size() : 0;
+    int nextBreak = 0;
+    for (int row = 1; row <= rows; ++row) {
+        if (nextBreak < sheet->rowBreaks.size() && row == sheet->rowBreaks.at(nextBreak)) {
+            ++nextBreak;
+            pending.endRow = row;
             pages << pending;
             ReportPage next;
             next.number = pending.number + 1;
-            next.afterRow = report.currentRow;
+            next.firstRow = row;
             pending = next;
         }
-        ++count;
     }
+    pending.endRow = rows;
     pages << pending;
 }
 
 void PrintReport::readColumnEdges()
 {
-    const int count = qMin(int(XmlReport::MaxColumns), report.columnWidths.size());
+    const int count = sheet ? qMin(int(XmlReport::MaxColumns), sheet->columnWidths.size()) : 0;
     columnEdges.resize(count + 1);
     columnEdges[0] = 0;
     for (int c = 0; c < count; ++c)
-        columnEdges[c + 1] = columnEdges[c] + report.columnWidths.at(c);
+        columnEdges[c + 1] = columnEdges[c] + sheet->columnWidths.at(c);
 }
 
 void PrintReport::drawPage(QPainter *painter, int pageNumber)
 {
-    const int defaultHeight = report.tableDefaultRowHeight(true);
-    int y = topMargin;
-    if (pageNumber < 1 || pageNumber > pages.size())
+    if (!sheet || pageNumber < 1 || pageNumber > pages.size())
         return;
-    drawStyles.read(report);
-    readColumnEdges();
+    const int defaultHeight = sheet->defaultRowHeight;
+    int y = topMargin;
     // The painter may have been used by others since the last page.
     forgetPainterState();
-    const QString tableStyle = report.tableElement.attribute(StyleIdAttr);
     const ReportPage &page = pages.at(pageNumber - 1);
-    report.setCurrentRow(page.afterRow);
-    while (report.nextRow() && report.currentRow != page.endRow) {
-        const QDomElement row = report.currentRow;
-        const int rowHeight = report.rowHeight(row, true);
-        QString rowStyle = row.attribute(StyleIdAttr);
-        if (rowStyle.isEmpty())
-            rowStyle = tableStyle;
-        // Columns are counted as XmlReport::cellColumn counts them, in one pass.
-        int lastColumn = 0;
-        for (QDomElement cell = row.firstChildElement(ReportDom::CellTag); !cell.isNull();
-             cell = cell.nextSiblingElement(ReportDom::CellTag)) {
-            const QString index = cell.attribute(ReportDom::IndexAttr);
-            const int column = index.isNull() ? lastColumn + 1 : index.toInt();
-            lastColumn = column + cell.attribute(ReportDom::MergeAcrossAttr).toInt();
-            const QString id = cell.attribute(StyleIdAttr);
-            drawPlacedCell(painter, cell, drawStyles.style(id.isEmpty() ? rowStyle : id), column, leftMargin, y,
-                           rowHeight, defaultHeight);
-        }
-        y += rowHeight != 0 ? rowHeight : defaultHeight;
+    for (int r = page.firstRow; r < page.endRow; ++r) {
+        const PrintRow &row = sheet->rows.at(r);
+        for (int c = row.firstCell; c < row.firstCell + row.cellCount; ++c)
+            drawPlacedCell(painter, sheet->cells.at(c), r, leftMargin, y, row.height, defaultHeight);
+        y += row.height != 0 ? row.height : defaultHeight;
     }
 }
 
-void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left, int top,
-                           int defaultRowHeight)
+void PrintReport::drawPlacedCell(QPainter *painter, const PrintCell &cell, int row, int left, int top,
+                                 int rowHeight, int defaultRowHeight)
 {
-    if (cell.isNull())
-        return;
-    drawStyles.read(report);
-    readColumnEdges();
-    forgetPainterState();
-    const QDomElement row = cell.parentNode().toElement();
-    QString id = cell.attribute(StyleIdAttr);
-    if (id.isEmpty())
-        id = row.attribute(StyleIdAttr);
-    if (id.isEmpty())
-        id = report.tableElement.attribute(StyleIdAttr);
-    const DrawStyle &style = report.cellStyle(cell).isNull() ? drawStyles.style(QString()) : drawStyles.style(id);
-    drawPlacedCell(painter, cell, style, report.cellColumn(cell, true), left, top, report.rowHeight(row, true),
-                   defaultRowHeight);
-}
-
-void PrintReport::drawPlacedCell(QPainter *painter, const QDomElement &cell, const DrawStyle &style, int column,
-                                 int left, int top, int rowHeight, int defaultRowHeight)
-{
+    const DrawStyle &style = book.styles().at(cell.style);
     // Left edge and width as XmlReport::columnLeft and spanWidth give them.
+    const int column = cell.column;
     const int edges = columnEdges.size() - 1;
     int cellLeft = 0;
     int cellWidth = 0;
     if (column >= 1) {
         cellLeft = columnEdges.at(qMin(column - 1, edges));
-        if (column <= XmlReport::MaxColumns) {
-            const int last = column + cell.attribute(ReportDom::MergeAcrossAttr).toInt();
-            if (last >= column)
-                cellWidth = columnEdges.at(qMin(last, edges)) - columnEdges.at(qMin(column - 1, edges));
-        }
+        if (column <= XmlReport::MaxColumns && cell.lastColumn >= column)
+            cellWidth = columnEdges.at(qMin(cell.lastColumn, edges)) - columnEdges.at(qMin(column - 1, edges));
     }
-    int height;
-    if (cell.hasAttribute(ReportDom::MergeDownAttr)) {
-        height = report.cellHeight(cell, true, defaultRowHeight);
-    } else {
-        const int fallback = defaultRowHeight < 1 ? int(12.75 / double(report.rowPointsPerPixel)) : defaultRowHeight;
-        height = rowHeight != 0 ? rowHeight : fallback;
+    // A row without a height of its own, and every row a cell merges down over, counts
+    // with the table's default (XmlReport::cellHeight).
+    const int fallback = SheetGeometry::usableDefaultRowHeight(defaultRowHeight, PrintBook::RowPointsPerPixel);
+    int height = rowHeight != 0 ? rowHeight : fallback;
+    const int lastRow = qMin(row + cell.mergeDown, sheet->rows.size() - 1);
+    for (int r = row + 1; r <= lastRow; ++r) {
+        const int h = sheet->rows.at(r).height;
+        height += h != 0 ? h : fallback;
     }
 
     const int x1 = int((cellLeft + left) * scale);
@@ -404,7 +360,7 @@ void PrintReport::drawPlacedCell(QPainter *painter, const QDomElement &cell, con
     if (style.hasFill)
         fillCell(painter, x1, y1, x2, y2, style.fill);
 
-    const QString text = XmlReport::cellData(cell);
+    const QString &text = cell.text;
     if (!text.isEmpty()) {
         const QString qrMarker = QStringLiteral("#QR#");
         const QString imageMarker = QStringLiteral("#Image#");
@@ -597,6 +553,8 @@ void PrintReport::drawImageInto(QPainter *painter, int x1, int y1, int x2, int y
 
 void PrintReport::setPaperSize()
 {
-    printer->setPageSize(QPageSize(report.paperSizeIndex() == PaperDlEnvelope ? QPageSize::DLE
-                                                                               : QPageSize::A4));
+    // The paper of the first sheet serves the whole job.
+    const PrintSheet *first = book.sheet(QString());
+    const int paper = first ? first->paperSizeIndex : 9;
+    printer->setPageSize(QPageSize(paper == PaperDlEnvelope ? QPageSize::DLE : QPageSize::A4));
 }

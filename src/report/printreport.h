@@ -6,10 +6,9 @@
 // starting with "#QR#" show a QR code of the rest of their text, cells starting with
 // "#Image#" the image file they name. Geometry is worked out in screen pixels and
 // multiplied by one scale factor per output (device pixels per screen pixel).
+#include "printbook.h"
 #include "reportdrawstyles.h"
-#include "xmlreport.h"
 
-#include <QDomElement>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -26,12 +25,12 @@ class QTextLayout;
 class QPrinter;
 class QWidget;
 
-// One page of a sheet: it begins after afterRow (null: with the table's first row) and
-// ends before endRow (null: at the end of the table).
+// One page of a sheet: the rows firstRow up to endRow (not included) of the sheet's
+// expanded rows, counted from 0.
 struct ReportPage {
     int number = 1;
-    QDomElement afterRow;
-    QDomElement endRow;
+    int firstRow = 0;
+    int endRow = 0;
 };
 
 class PrintReport : public QObject
@@ -58,10 +57,13 @@ public:
     bool lastRunDrew() const { return drewPages; }
 
     // Steps of drawing; public so that the drawing can be driven on any printer.
+    // Reads the report (false, drawing nothing, for a file XmlReport::load refuses).
+    bool load(const QString &fileName);
+    // Selects the first sheet of that name (empty: the first sheet), reads its margins
+    // and column edges and cuts it into pages.
     void prepareSheet(const QString &name);
     void paginate();
     void drawPage(QPainter *painter, int pageNumber);
-    void drawCell(QPainter *painter, const QDomElement &cell, int left, int top, int defaultRowHeight);
     void fillCell(QPainter *painter, int x1, int y1, int x2, int y2, quint32 color);
     void drawCellText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
                       const CellFont &font, const CellAlignment &alignment);
@@ -74,7 +76,8 @@ public:
     QPrinter *printer = nullptr;
     QWidget *parentWidget = nullptr;
     QList<ReportPage> pages;
-    XmlReport report;
+    PrintBook book;
+    const PrintSheet *sheet = nullptr;  // the sheet prepared for drawing
     int leftMargin = 0;
     int topMargin = 0;
     double scale = 1.0;
@@ -105,8 +108,8 @@ private:
     // What was last given to the painter, so that a cell sets only what changes.
     enum class PenUse { Unknown, Text, Border };
 
-    void drawPlacedCell(QPainter *painter, const QDomElement &cell, const DrawStyle &style, int column,
-                        int left, int top, int rowHeight, int defaultRowHeight);
+    void drawPlacedCell(QPainter *painter, const PrintCell &cell, int row, int left, int top, int rowHeight,
+                        int defaultRowHeight);
     void drawStyledText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
                         const DrawStyle &style);
     LaidOutText laidOutText(QPainter *painter, const QString &text, const DrawStyle &style, qreal width);
@@ -119,8 +122,8 @@ private:
     void showPreview(const QString &title);
 
     bool drewPages = false;
-    QString sheetSelectedByLoad;  // null once any sheet was selected after loading
-    ReportDrawStyles drawStyles;
+    float printerDotsPerCm = 0;     // of the page the margins are measured on
+    float printerDotsPerPixel = 0;
     // Left edge of every column in screen pixels; the last entry is the right edge of
     // the last column.
     QVector<int> columnEdges;

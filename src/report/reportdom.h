@@ -1,6 +1,8 @@
 #ifndef REPORTDOM_H
 #define REPORTDOM_H
 
+#include "sheetgeometry.h"
+
 #include <QDomElement>
 #include <QList>
 #include <QString>
@@ -26,14 +28,11 @@ inline const QString MergeDownAttr = QStringLiteral("ss:MergeDown");
 template <typename Visit>
 void forEachPlaced(const QDomElement &parent, const QString &tag, const QString &spanAttribute, Visit visit)
 {
-    // Positions are added in 64 bits and kept to the int range: an element placed near
-    // the end of that range cannot wrap round to a negative position.
-    const auto bounded = [](qint64 value) { return int(qBound<qint64>(0, value, INT_MAX)); };
     qint64 last = 0;
     for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
-        const qint64 first = e.hasAttribute(IndexAttr) ? e.attribute(IndexAttr).toInt() : last + 1;
-        last = first + e.attribute(spanAttribute).toInt();
-        visit(e, bounded(first), bounded(last));
+        const SheetGeometry::Placement placed =
+            SheetGeometry::placeNext(&last, e.hasAttribute(IndexAttr), e.attribute(IndexAttr), e.attribute(spanAttribute));
+        visit(e, placed.first, placed.last);
     }
 }
 

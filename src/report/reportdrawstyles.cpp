@@ -67,7 +67,5 @@ void ReportDrawStyles::read(const XmlReport &report)
 
 const DrawStyle &ReportDrawStyles::style(const QString &id) const
 {
-    if (id.isEmpty())
-        return styles.first();
-    return styles.at(indexes.value(id, 0));
+    return styles.at(indexOf(id));
 }

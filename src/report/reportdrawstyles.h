@@ -33,6 +33,10 @@ public:
     // The style of that id; the style of no style for an empty or unknown id (as a
     // cell whose style is not found is drawn).
     const DrawStyle &style(const QString &id) const;
+    // The position of that id's style in the table (0 for an empty or unknown id), and
+    // the style at a position.
+    int indexOf(const QString &id) const { return id.isEmpty() ? 0 : indexes.value(id, 0); }
+    const DrawStyle &at(int index) const { return styles.at(index); }
     // The number of different screen fonts among the styles.
     int fontCount() const { return fonts.size(); }
 

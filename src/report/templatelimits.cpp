@@ -87,12 +87,10 @@ namespace {
 
 using namespace ReportDom;
 
-// An attribute's value as a whole number within [low, high]; a missing or empty
-// attribute is fallback. False for a value that is no whole number or lies outside.
-bool readBounded(const QDomElement &element, const QString &attribute, qint64 low, qint64 high,
-                 qint64 fallback, qint64 *value)
+// An attribute's text as a whole number within [low, high]; an empty text is fallback.
+// False for a text that is no whole number or lies outside.
+bool readBounded(const QString &text, qint64 low, qint64 high, qint64 fallback, qint64 *value)
 {
-    const QString text = element.attribute(attribute);
     if (text.isEmpty()) {
         *value = fallback;
         return true;
@@ -102,47 +100,69 @@ bool readBounded(const QDomElement &element, const QString &attribute, qint64 lo
     return ok && *value >= low && *value <= high;
 }
 
-// The elements named tag under parent placed one after another (an index jumps, a span
-// or merge widens), each within 1..limit; visit gets every element with its first
-// position and may refuse it.
+} // namespace
+
+bool PlacementCheck::place(const QString &index, const QString &span, qint64 *first)
+{
+    qint64 width = 0;
+    if (!readBounded(index, 1, limit, last + 1, first) || *first > limit)
+        return false;
+    if (!readBounded(span, 0, limit - *first, 0, &width))
+        return false;
+    last = *first + width;
+    return true;
+}
+
+bool mergeDownFits(const QString &mergeDown, qint64 row, int sheetRows)
+{
+    qint64 down = 0;
+    return readBounded(mergeDown, 0, sheetRows - row, 0, &down);
+}
+
+void ExpansionCount::countPending(bool nextHasIndex)
+{
+    if (!pending)
+        return;
+    pending = false;
+    ++rows;
+    ++position;
+    qint64 index = 0;
+    if (readBounded(pendingIndex, 1, LLONG_MAX, 0, &index) && index > position)
+        position = index;
+    qint64 span = 0;
+    if (!nextHasIndex && readBounded(pendingSpan, 0, LLONG_MAX, 0, &span))
+        position += span;
+}
+
+void ExpansionCount::addRow(bool hasIndex, const QString &index, const QString &span)
+{
+    countPending(hasIndex);
+    pending = true;
+    pendingIndex = index;
+    pendingSpan = span;
+}
+
+bool ExpansionCount::within()
+{
+    countPending(false);
+    return position - rows <= MaxExpandedRows;
+}
+
+namespace {
+
+// The elements named tag under parent placed one after another, each within 1..limit;
+// visit gets every element with its first position and may refuse it.
 template <typename Visit>
 bool placedWithin(const QDomElement &parent, const QString &tag, const QString &spanAttribute, qint64 limit,
                   Visit visit)
 {
-    qint64 last = 0;
+    PlacementCheck check(limit);
     for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
         qint64 first = 0;
-        qint64 span = 0;
-        if (!readBounded(e, IndexAttr, 1, limit, last + 1, &first) || first > limit)
-            return false;
-        if (!readBounded(e, spanAttribute, 0, limit - first, 0, &span))
-            return false;
-        last = first + span;
-        if (!visit(e, first))
+        if (!check.place(e.attribute(IndexAttr), e.attribute(spanAttribute), &first) || !visit(e, first))
             return false;
     }
     return true;
-}
-
-// The rows the expansion of row indexes and spans adds to the table: an index beyond
-// the rows before it is filled up to, and a span that no indexed row follows stands
-// for its further rows.
-qint64 expandedRowsAdded(const QDomElement &table)
-{
-    qint64 position = 0;
-    qint64 rows = 0;
-    for (QDomElement row = table.firstChildElement(RowTag); !row.isNull(); row = row.nextSiblingElement(RowTag)) {
-        ++rows;
-        ++position;
-        qint64 index = 0;
-        if (readBounded(row, IndexAttr, 1, LLONG_MAX, 0, &index) && index > position)
-            position = index;
-        const QDomElement next = row.nextSiblingElement(RowTag);
-        qint64 span = 0;
-        if ((next.isNull() || !next.hasAttribute(IndexAttr)) && readBounded(row, SpanAttr, 0, LLONG_MAX, 0, &span))
-            position += span;
-    }
-    return position - rows;
 }
 
 bool tableFits(const QDomElement &table, int sheetRows)
@@ -153,11 +173,15 @@ bool tableFits(const QDomElement &table, int sheetRows)
         return false;
     const bool rowsFit = placedWithin(table, RowTag, SpanAttr, sheetRows, [&](const QDomElement &row, qint64 r) {
         return placedWithin(row, CellTag, MergeAcrossAttr, SheetColumns, [&](const QDomElement &cell, qint64) {
-            qint64 down = 0;
-            return readBounded(cell, MergeDownAttr, 0, sheetRows - r, 0, &down);
+            return mergeDownFits(cell.attribute(MergeDownAttr), r, sheetRows);
         });
     });
-    return rowsFit && expandedRowsAdded(table) <= MaxExpandedRows;
+    if (!rowsFit)
+        return false;
+    ExpansionCount expansion;
+    for (QDomElement row = table.firstChildElement(RowTag); !row.isNull(); row = row.nextSiblingElement(RowTag))
+        expansion.addRow(row.hasAttribute(IndexAttr), row.attribute(IndexAttr), row.attribute(SpanAttr));
+    return expansion.within();
 }
 
 } // namespace

@@ -4,14 +4,13 @@
 
 #include "printerpage.h"
 #include "reportdom.h"
+#include "sheetgeometry.h"
 
 using ReportFormat::numberText;
 
 using ReportDom::RowTag;
 
 namespace {
-const double DefaultColumnPoints = 48;
-const double DefaultRowPoints = 12.75;
 const double CmPerInch = 2.54;
 } // namespace
 
@@ -19,7 +18,7 @@ void XmlReport::setScreenScale(bool standard)
 {
     rowPointsPerPixel = 0.75f;
     columnPointsPerPixel = standard ? 0.75f : 0.87f;
-    setAllColumnWidths(int(DefaultColumnPoints / columnPointsPerPixel));
+    setAllColumnWidths(int(SheetGeometry::DefaultColumnPoints / columnPointsPerPixel));
 }
 
 void XmlReport::setRowFitSpacing(bool wide)
@@ -36,9 +35,8 @@ int XmlReport::defaultColumnWidth() const
 {
     if (tableElement.isNull())
         return 0;
-    const QString text = tableElement.attribute(QStringLiteral("ss:DefaultColumnWidth"),
-                                                QStringLiteral("48"));
-    return int(text.toDouble() / columnPointsPerPixel);
+    return SheetGeometry::columnPixels(
+        tableElement.attribute(QStringLiteral("ss:DefaultColumnWidth"), QStringLiteral("48")), columnPointsPerPixel);
 }
 
 void XmlReport::readColumnWidths()
@@ -50,7 +48,8 @@ void XmlReport::readColumnWidths()
     ReportDom::forEachPlaced(tableElement, ReportDom::ColumnTag, ReportDom::SpanAttr,
                              [&](const QDomElement &column, int first, int last) {
         const int width = column.hasAttribute(QStringLiteral("ss:Width"))
-                              ? int(column.attribute(QStringLiteral("ss:Width")).toDouble() / columnPointsPerPixel)
+                              ? SheetGeometry::columnPixels(column.attribute(QStringLiteral("ss:Width")),
+                                                            columnPointsPerPixel)
                               : d;
         for (int c = qMax(first, 1); c <= qMin(last, int(MaxColumns)); ++c)
             columnWidths[c - 1] = width;
@@ -62,44 +61,37 @@ void XmlReport::expandRows()
     const QString &indexAttr = ReportDom::IndexAttr;
     const QString &spanAttr = ReportDom::SpanAttr;
     resetCursor();
-    int n = 0;
-    while (nextRow()) {
-        ++n;
-        const QDomElement row = currentRow;
-        if (row.hasAttribute(indexAttr)) {
-            // A sheet has no rows beyond MaxRows: a larger index in a damaged template must
-            // not make the table grow without end.
-            const int index = qMin(row.attribute(indexAttr).toInt(), MaxRows);
-            if (index > n) {
-                QDomElement previous = row.previousSiblingElement(RowTag);
-                if (!previous.isNull() && previous.hasAttribute(spanAttr)) {
-                    previous.removeAttribute(spanAttr);
-                    QDomNode after = previous;
-                    for (int i = 0; i < index - n; ++i)
-                        after = tableElement.insertAfter(previous.cloneNode(true), after);
-                } else {
-                    for (int i = 0; i < index - n; ++i)
-                        tableElement.insertBefore(document.createElement(RowTag), row);
-                }
-                n = index;
-            }
-            currentRow.removeAttribute(indexAttr);
+    if (tableElement.isNull())
+        return;
+    SheetGeometry::RowExpander expander(MaxRows);
+    QDomElement row = tableElement.firstChildElement(RowTag);
+    while (!row.isNull()) {
+        const QDomElement next = row.nextSiblingElement(RowTag);
+        QDomElement previous = row.previousSiblingElement(RowTag);
+        const SheetGeometry::RowExpansion expansion =
+            expander.place(row.hasAttribute(indexAttr), row.attribute(indexAttr), row.hasAttribute(spanAttr),
+                           row.attribute(spanAttr), !previous.isNull() && previous.hasAttribute(spanAttr),
+                           !next.isNull() && next.hasAttribute(indexAttr));
+        if (expansion.previousCopiesBefore > 0) {
+            previous.removeAttribute(spanAttr);
+            QDomNode after = previous;
+            for (int i = 0; i < expansion.previousCopiesBefore; ++i)
+                after = tableElement.insertAfter(previous.cloneNode(true), after);
         }
+        for (int i = 0; i < expansion.emptyBefore; ++i)
+            tableElement.insertBefore(document.createElement(RowTag), row);
+        row.removeAttribute(indexAttr);
         // A spanned row that no indexed row follows stands for itself and its span
-        // further rows: the next row (if any) follows the last of them. Kept as one
-        // row, it would be drawn once while a spreadsheet program shows all of them,
-        // and every page break below it would be numbered wrongly for that program.
-        if (row.hasAttribute(spanAttr)) {
-            const QDomElement next = row.nextSiblingElement(RowTag);
-            if (next.isNull() || !next.hasAttribute(indexAttr)) {
-                const int span = qBound(0, row.attribute(spanAttr).toInt(), MaxRows - n);
-                QDomElement spanned = currentRow;
-                spanned.removeAttribute(spanAttr);
-                QDomNode after = spanned;
-                for (int i = 0; i < span; ++i)
-                    after = tableElement.insertAfter(spanned.cloneNode(true), after);
-            }
+        // further rows. Kept as one row, it would be drawn once while a spreadsheet
+        // program shows all of them, and every page break below it would be numbered
+        // wrongly for that program.
+        if (row.hasAttribute(spanAttr) && (next.isNull() || !next.hasAttribute(indexAttr))) {
+            row.removeAttribute(spanAttr);
+            QDomNode after = row;
+            for (int i = 0; i < expansion.copiesAfter; ++i)
+                after = tableElement.insertAfter(row.cloneNode(true), after);
         }
+        row = next;
     }
     resetCursor();
 }
@@ -147,7 +139,14 @@ float XmlReport::rowHeightPoints(const QDomElement &row, bool explicitOnly) cons
 
 int XmlReport::rowHeight(const QDomElement &row, bool explicitOnly) const
 {
-    return int(rowHeightPoints(row, explicitOnly) / rowPointsPerPixel);
+    if (row.isNull())
+        return 0;
+    if (row.hasAttribute(QStringLiteral("ss:Height")))
+        return SheetGeometry::rowPixels(row.attribute(QStringLiteral("ss:Height")), rowPointsPerPixel);
+    if (explicitOnly)
+        return 0;
+    return SheetGeometry::rowPixels(
+        tableElement.attribute(QStringLiteral("ss:DefaultRowHeight"), QStringLiteral("12.75")), rowPointsPerPixel);
 }
 
 bool XmlReport::isLandscape() const
@@ -178,7 +177,7 @@ void XmlReport::pageMargins(float *left, float *right, float *top, float *bottom
     if (!margins.isNull()) {
         const char *names[4] = {"x:Left", "x:Right", "x:Top", "x:Bottom"};
         for (int i = 0; i < 4; ++i)
-            values[i] = float(margins.attribute(QLatin1String(names[i]), QStringLiteral("0")).toDouble() * CmPerInch);
+            values[i] = SheetGeometry::marginCentimetres(margins.attribute(QLatin1String(names[i])));
     }
     if (left)
         *left = values[0];
@@ -217,8 +216,8 @@ bool XmlReport::printableSize(int *width, int *height)
         std::swap(w, h);
     float left, right, top, bottom;
     pageMargins(&left, &right, &top, &bottom);
-    printerDotsPerCm = float(page.resolution / CmPerInch);
-    printerDotsPerPixel = float(page.resolution / page.screenDpi);
+    printerDotsPerCm = page.dotsPerCm();
+    printerDotsPerPixel = page.dotsPerPixel();
     if (width)
         *width = int((w - double(printerDotsPerCm) * (double(left) + right)) / double(printerDotsPerPixel));
     if (height)

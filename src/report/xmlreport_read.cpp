@@ -2,6 +2,7 @@
 #include "xmlreport.h"
 
 #include "reportdom.h"
+#include "sheetgeometry.h"
 
 namespace {
 
@@ -84,10 +85,9 @@ int XmlReport::tableDefaultRowHeight(bool forPrint) const
 {
     if (tableElement.isNull())
         return 0;
-    const double points = tableElement.attribute(QStringLiteral("ss:DefaultRowHeight"),
-                                                 QStringLiteral("12.75")).toDouble();
-    const double perPixel = double(rowPointsPerPixel) + (forPrint ? 0.01 : 0.0);
-    return int(points / perPixel);
+    return SheetGeometry::defaultRowPixels(tableElement.attribute(QStringLiteral("ss:DefaultRowHeight"),
+                                                                QStringLiteral("12.75")),
+                                           rowPointsPerPixel, forPrint);
 }
 
 int XmlReport::currentRowHeight(bool explicitOnly) const
@@ -97,8 +97,7 @@ int XmlReport::currentRowHeight(bool explicitOnly) const
 
 int XmlReport::cellHeight(const QDomElement &cell, bool useDefault, int defaultHeight) const
 {
-    if (defaultHeight < 1)
-        defaultHeight = int(12.75 / double(rowPointsPerPixel));
+    defaultHeight = SheetGeometry::usableDefaultRowHeight(defaultHeight, rowPointsPerPixel);
     if (cell.isNull())
         return 0;
     const int span = cell.attribute(QStringLiteral("ss:MergeDown"), QStringLiteral("0")).toInt();
@@ -144,6 +143,6 @@ void XmlReport::pageMarginsPixels(int *left, int *right, int *top, int *bottom) 
     for (int i = 0; i < 4; ++i) {
         if (!out[i])
             continue;
-        *out[i] = printerDotsPerPixel > 0 ? int(double(cm[i]) * printerDotsPerCm / printerDotsPerPixel) : 0;
+        *out[i] = SheetGeometry::marginPixels(cm[i], printerDotsPerCm, printerDotsPerPixel);
     }
 }

@@ -401,12 +401,12 @@ void TestPrintReport::paginationEdgeCases()
                                  "</RowBreaks></PageBreaks>").arg(rowBreaks)))));
 
     PrintReport report(nullptr);
-    QVERIFY(report.report.load(file));
-    report.paginate();
+    QVERIFY(report.load(file));
+    report.prepareSheet(QString());
     QStringList found;
     for (const ReportPage &page : qAsConst(report.pages)) {
-        const int first = page.afterRow.isNull() ? 1 : report.report.rowNumber(page.afterRow) + 1;
-        const int last = page.endRow.isNull() ? 25 : report.report.rowNumber(page.endRow) - 1;
+        const int first = page.firstRow + 1;
+        const int last = page.endRow;
         found << (first > last ? QStringLiteral("empty") : QStringLiteral("%1-%2").arg(first).arg(last));
         QCOMPARE(page.number, found.size());
     }
@@ -438,7 +438,7 @@ void TestPrintReport::copiesAndPageRange()
     QFETCH(QString, pages);
 
     PrintReport report(nullptr);
-    QVERIFY(report.report.load(fixture(QStringLiteral("out_pages.xml"))));
+    QVERIFY(report.load(fixture(QStringLiteral("out_pages.xml"))));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = work->filePath(QStringLiteral("range.pdf"));
@@ -592,8 +592,8 @@ void TestPrintReport::drawingStepsOnAnotherDeviceAfterAPrintRun()
     copyFixture(QStringLiteral("out_image.png"));
     auto drawFirstPage = [&file](PrintReport &renderer, bool load) {
         if (load)
-            renderer.report.load(file);
-        renderer.prepareSheet(renderer.report.sheetName);
+            renderer.load(file);
+        renderer.prepareSheet(QString());
         renderer.scale = 1200 / 96.0;
         QImage image(3000, 2400, QImage::Format_RGB32);
         image.fill(Qt::white);

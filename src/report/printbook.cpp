@@ -1,0 +1,552 @@
+#include "printbook.h"
+
+#include "sheetgeometry.h"
+#include "templatelimits.h"
+#include "xmlreport.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QHash>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString BlockMarker = QStringLiteral("#BLOCK#");
+
+// An attribute that may be missing: present tells them apart from an empty one.
+struct Attribute {
+    bool present = false;
+    QString text;
+};
+
+} // namespace
+
+// Reads the stream into the book in one pass. Elements are recognised where the DOM
+// walks of XmlReport find them: worksheets below the workbook, the first "Table" of a
+// sheet with its "Column" and "Row" children, the cells of a row with their first
+// "Data", the first "WorksheetOptions" with its first "PageSetup" and "Print", the first
+// "PageBreaks" with its first "RowBreaks". Every table of a sheet is checked against the
+// limits of a sheet.
+class PrintBookReader
+{
+public:
+    PrintBookReader(PrintBook &book, QXmlStreamReader &xml) : book(book), xml(xml) {}
+
+    bool read();
+
+private:
+    // A row of the sheet's table as the file holds it, before the expansion.
+    struct SourceRow {
+        bool hasIndex = false;
+        bool hasSpan = false;
+        QString index;
+        QString span;
+        PrintRow row;
+        bool blockMarker = false;
+    };
+    // An element whose text is being collected, and where it goes.
+    enum class TextFor { Nothing, Cell, RowBreak, PaperSize };
+
+    Attribute attribute(const QXmlStreamAttributes &attributes, QLatin1String name) const;
+    bool startElement();
+    void endElement();
+    void startSheet();
+    void finishSheet();
+    bool startTable();
+    bool startRow();
+    bool startCell();
+    void startColumn();
+    void startStyleElement();
+    void finishTable();
+    int styleName(const QString &id);
+
+    PrintBook &book;
+    QXmlStreamReader &xml;
+    int depth = 0;
+    bool refused = false;  // a table whose row expansion would add too many rows
+
+    // The "Styles" element, copied into a small document for XmlReport's style readers.
+    XmlReport styleSource;
+    int stylesDepth = 0;
+    bool stylesSeen = false;
+    QDomElement styleParent;
+
+    // The sheet being read.
+    PrintSheet *sheet = nullptr;
+    int sheetDepth = 0;
+    int tableDepth = 0;          // any table of the sheet being checked
+    bool modelTable = false;     // it is the sheet's first table, read into the sheet
+    bool tableSeen = false;
+    QString tableStyle;
+    qint64 lastColumn = 0;
+    int defaultColumnWidth = 0;
+    TemplateLimits::PlacementCheck columnCheck{TemplateLimits::SheetColumns};
+    TemplateLimits::PlacementCheck rowCheck{XmlReport::MaxRows};
+    TemplateLimits::ExpansionCount expansion;
+    QVector<SourceRow> sourceRows;
+
+    int rowDepth = 0;
+    qint64 rowPosition = 0;
+    TemplateLimits::PlacementCheck cellCheck{TemplateLimits::SheetColumns};
+    qint64 lastCellColumn = 0;
+    QString rowStyle;
+    int cellDepth = 0;
+    bool cellDataSeen = false;
+
+    int optionsDepth = 0;
+    bool optionsSeen = false;
+    int pageSetupDepth = 0;
+    bool pageSetupSeen = false;
+    bool layoutSeen = false;
+    bool marginsSeen = false;
+    int printDepth = 0;
+    bool printSeen = false;
+    bool paperSeen = false;
+
+    int pageBreaksDepth = 0;
+    bool pageBreaksSeen = false;
+    int rowBreaksDepth = 0;
+    bool rowBreaksSeen = false;
+    int rowBreakDepth = 0;
+    bool rowBreakRowSeen = false;
+    bool breaksEnded = false;
+
+    TextFor textFor = TextFor::Nothing;
+    int textDepth = 0;
+    QString text;
+
+    QHash<QString, int> styleNames;
+    QVector<QString> styleIds;
+};
+
+Attribute PrintBookReader::attribute(const QXmlStreamAttributes &attributes, QLatin1String name) const
+{
+    for (const QXmlStreamAttribute &a : attributes) {
+        if (a.qualifiedName() == name) {
+            const QStringRef value = a.value();
+            return Attribute{true, value.isEmpty() ? QString(QLatin1String("")) : value.toString()};
+        }
+    }
+    return Attribute{};
+}
+
+int PrintBookReader::styleName(const QString &id)
+{
+    const auto found = styleNames.constFind(id);
+    if (found != styleNames.constEnd())
+        return found.value();
+    styleIds.append(id);
+    styleNames.insert(id, styleIds.size() - 1);
+    return styleIds.size() - 1;
+}
+
+bool PrintBookReader::read()
+{
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > TemplateLimits::MaxNesting || !startElement())
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            endElement();
+            --depth;
+            if (refused)
+                return false;
+            break;
+        case QXmlStreamReader::Characters:
+            // The DOM drops text that is only white space.
+            if (xml.isWhitespace() && !xml.isCDATA())
+                break;
+            if (textFor != TextFor::Nothing)
+                text.append(xml.text());
+            else if (stylesDepth > 0 && !styleParent.isNull())
+                styleParent.appendChild(styleSource.document.createTextNode(xml.text().toString()));
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        return false;
+    if (!stylesSeen)
+        styleSource.stylesElement = QDomElement();
+    book.drawStyles.read(styleSource);
+    QVector<int> styleOfName(styleIds.size());
+    for (int i = 0; i < styleIds.size(); ++i)
+        styleOfName[i] = book.drawStyles.indexOf(styleIds.at(i));
+    for (PrintSheet &s : book.sheetList) {
+        for (PrintCell &cell : s.cells)
+            cell.style = styleOfName.value(cell.style, 0);
+    }
+    return true;
+}
+
+bool PrintBookReader::startElement()
+{
+    const QStringRef name = xml.qualifiedName();
+    if (depth == 1) {
+        book.workbook = name == QLatin1String("Workbook");
+        return true;
+    }
+    if (!book.workbook)
+        return true;
+    if (stylesDepth > 0) {
+        startStyleElement();
+        return true;
+    }
+    if (depth == 2 && !stylesSeen && name == QLatin1String("Styles")) {
+        stylesSeen = true;
+        stylesDepth = depth;
+        startStyleElement();
+        styleSource.stylesElement = styleParent;
+        return true;
+    }
+    if (!sheet) {
+        if (name == QLatin1String("Worksheet"))
+            startSheet();
+        return true;
+    }
+    if (textFor != TextFor::Nothing)
+        return true;
+
+    if (tableDepth > 0) {
+        if (depth == tableDepth + 1 && name == QLatin1String("Row"))
+            return startRow();
+        if (depth == tableDepth + 1 && name == QLatin1String("Column")) {
+            qint64 first = 0;
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (!columnCheck.place(attribute(attributes, QLatin1String("ss:Index")).text,
+                                   attribute(attributes, QLatin1String("ss:Span")).text, &first))
+                return false;
+            if (modelTable)
+                startColumn();
+            return true;
+        }
+        if (rowDepth > 0 && depth == rowDepth + 1 && name == QLatin1String("Cell"))
+            return startCell();
+        if (cellDepth > 0 && depth == cellDepth + 1 && !cellDataSeen && name == QLatin1String("Data")) {
+            cellDataSeen = true;
+            if (modelTable) {
+                textFor = TextFor::Cell;
+                textDepth = depth;
+                text.clear();
+            }
+        }
+        return true;
+    }
+    if (name == QLatin1String("Table"))
+        return startTable();
+
+    if (depth == sheetDepth + 1) {
+        if (!optionsSeen && name == QLatin1String("WorksheetOptions")) {
+            optionsSeen = true;
+            optionsDepth = depth;
+        } else if (!pageBreaksSeen && name == QLatin1String("PageBreaks")) {
+            pageBreaksSeen = true;
+            pageBreaksDepth = depth;
+        }
+        return true;
+    }
+    if (optionsDepth > 0 && depth == optionsDepth + 1) {
+        if (!pageSetupSeen && name == QLatin1String("PageSetup")) {
+            pageSetupSeen = true;
+            pageSetupDepth = depth;
+        } else if (!printSeen && name == QLatin1String("Print")) {
+            printSeen = true;
+            printDepth = depth;
+            sheet->paperSizeIndex = 9;
+        }
+        return true;
+    }
+    if (pageSetupDepth > 0) {
+        if (!layoutSeen && name == QLatin1String("Layout")) {
+            layoutSeen = true;
+            sheet->landscape = attribute(xml.attributes(), QLatin1String("x:Orientation")).text
+                               == QLatin1String("Landscape");
+        } else if (!marginsSeen && name == QLatin1String("PageMargins")) {
+            marginsSeen = true;
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const QLatin1String names[4] = {QLatin1String("x:Left"), QLatin1String("x:Right"),
+                                            QLatin1String("x:Top"), QLatin1String("x:Bottom")};
+            for (int i = 0; i < 4; ++i)
+                sheet->margins[i] = SheetGeometry::marginCentimetres(attribute(attributes, names[i]).text);
+        }
+        return true;
+    }
+    if (printDepth > 0) {
+        if (!paperSeen && name == QLatin1String("PaperSizeIndex")) {
+            paperSeen = true;
+            textFor = TextFor::PaperSize;
+            textDepth = depth;
+            text.clear();
+        }
+        return true;
+    }
+    if (pageBreaksDepth > 0 && depth == pageBreaksDepth + 1 && !rowBreaksSeen && name == QLatin1String("RowBreaks")) {
+        rowBreaksSeen = true;
+        rowBreaksDepth = depth;
+        return true;
+    }
+    if (rowBreaksDepth > 0 && depth == rowBreaksDepth + 1 && name == QLatin1String("RowBreak")) {
+        rowBreakDepth = depth;
+        rowBreakRowSeen = false;
+        return true;
+    }
+    if (rowBreakDepth > 0 && depth == rowBreakDepth + 1 && !rowBreakRowSeen && name == QLatin1String("Row")) {
+        rowBreakRowSeen = true;
+        textFor = TextFor::RowBreak;
+        textDepth = depth;
+        text.clear();
+    }
+    return true;
+}
+
+void PrintBookReader::endElement()
+{
+    if (stylesDepth > 0) {
+        styleParent = styleParent.parentNode().toElement();
+        if (depth == stylesDepth)
+            stylesDepth = 0;
+        return;
+    }
+    if (!sheet)
+        return;
+    if (textFor != TextFor::Nothing) {
+        if (depth != textDepth)
+            return;
+        if (textFor == TextFor::Cell) {
+            PrintCell &cell = sheet->cells.last();
+            cell.text = text;
+            if (text.contains(BlockMarker))
+                sourceRows.last().blockMarker = true;
+        } else if (textFor == TextFor::PaperSize) {
+            sheet->paperSizeIndex = text.toInt();
+        } else if (textFor == TextFor::RowBreak && !breaksEnded) {
+            // A break without a number ends the series, as does a missing "Row".
+            if (text.isEmpty())
+                breaksEnded = true;
+            else
+                sheet->rowBreaks.append(text.toInt());
+        }
+        textFor = TextFor::Nothing;
+        text.clear();
+        return;
+    }
+    if (depth == cellDepth) {
+        cellDepth = 0;
+    } else if (depth == rowDepth) {
+        rowDepth = 0;
+    } else if (depth == tableDepth) {
+        finishTable();
+    } else if (depth == rowBreakDepth) {
+        if (!rowBreakRowSeen)
+            breaksEnded = true;
+        rowBreakDepth = 0;
+    } else if (depth == rowBreaksDepth) {
+        rowBreaksDepth = 0;
+    } else if (depth == pageBreaksDepth) {
+        pageBreaksDepth = 0;
+    } else if (depth == pageSetupDepth) {
+        pageSetupDepth = 0;
+    } else if (depth == printDepth) {
+        printDepth = 0;
+    } else if (depth == optionsDepth) {
+        optionsDepth = 0;
+    } else if (depth == sheetDepth) {
+        finishSheet();
+    }
+}
+
+void PrintBookReader::startStyleElement()
+{
+    QDomElement element = styleSource.document.createElement(xml.qualifiedName().toString());
+    for (const QXmlStreamAttribute &a : xml.attributes())
+        element.setAttribute(a.qualifiedName().toString(), a.value().toString());
+    if (styleParent.isNull())
+        styleSource.document.appendChild(element);
+    else
+        styleParent.appendChild(element);
+    styleParent = element;
+}
+
+void PrintBookReader::startSheet()
+{
+    book.sheetList.append(PrintSheet());
+    sheet = &book.sheetList.last();
+    sheet->name = attribute(xml.attributes(), QLatin1String("ss:Name")).text;
+    sheet->topLevel = depth == 2;
+    sheet->columnWidths.fill(0, XmlReport::MaxColumns);
+    sheetDepth = depth;
+    tableSeen = optionsSeen = pageSetupSeen = layoutSeen = marginsSeen = printSeen = paperSeen = false;
+    pageBreaksSeen = rowBreaksSeen = breaksEnded = false;
+    sourceRows.clear();
+}
+
+void PrintBookReader::finishSheet()
+{
+    sheet = nullptr;
+    sheetDepth = 0;
+}
+
+bool PrintBookReader::startTable()
+{
+    tableDepth = depth;
+    modelTable = !tableSeen;
+    tableSeen = true;
+    columnCheck = TemplateLimits::PlacementCheck(TemplateLimits::SheetColumns);
+    rowCheck = TemplateLimits::PlacementCheck(XmlReport::MaxRows);
+    expansion = TemplateLimits::ExpansionCount();
+    if (!modelTable)
+        return true;
+    const QXmlStreamAttributes attributes = xml.attributes();
+    const Attribute columnWidth = attribute(attributes, QLatin1String("ss:DefaultColumnWidth"));
+    const Attribute rowHeight = attribute(attributes, QLatin1String("ss:DefaultRowHeight"));
+    sheet->hasTable = true;
+    defaultColumnWidth = SheetGeometry::columnPixels(columnWidth.present ? columnWidth.text : QStringLiteral("48"),
+                                                     PrintBook::ColumnPointsPerPixel);
+    sheet->columnWidths.fill(defaultColumnWidth, XmlReport::MaxColumns);
+    sheet->defaultRowHeight = SheetGeometry::defaultRowPixels(
+        rowHeight.present ? rowHeight.text : QStringLiteral("12.75"), PrintBook::RowPointsPerPixel, true);
+    tableStyle = attribute(attributes, QLatin1String("ss:StyleID")).text;
+    lastColumn = 0;
+    return true;
+}
+
+void PrintBookReader::startColumn()
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    const Attribute index = attribute(attributes, QLatin1String("ss:Index"));
+    const Attribute width = attribute(attributes, QLatin1String("ss:Width"));
+    const SheetGeometry::Placement placed = SheetGeometry::placeNext(
+        &lastColumn, index.present, index.text, attribute(attributes, QLatin1String("ss:Span")).text);
+    const int pixels = width.present ? SheetGeometry::columnPixels(width.text, PrintBook::ColumnPointsPerPixel)
+                                     : defaultColumnWidth;
+    for (int c = qMax(placed.first, 1); c <= qMin(placed.last, int(XmlReport::MaxColumns)); ++c)
+        sheet->columnWidths[c - 1] = pixels;
+}
+
+bool PrintBookReader::startRow()
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    const Attribute index = attribute(attributes, QLatin1String("ss:Index"));
+    const Attribute span = attribute(attributes, QLatin1String("ss:Span"));
+    if (!rowCheck.place(index.text, span.text, &rowPosition))
+        return false;
+    expansion.addRow(index.present, index.text, span.text);
+    rowDepth = depth;
+    cellCheck = TemplateLimits::PlacementCheck(TemplateLimits::SheetColumns);
+    lastCellColumn = 0;
+    if (!modelTable)
+        return true;
+    SourceRow source;
+    source.hasIndex = index.present;
+    source.index = index.text;
+    source.hasSpan = span.present;
+    source.span = span.text;
+    const Attribute height = attribute(attributes, QLatin1String("ss:Height"));
+    if (height.present)
+        source.row.height = SheetGeometry::rowPixels(height.text, PrintBook::RowPointsPerPixel);
+    source.row.firstCell = sheet->cells.size();
+    sourceRows.append(source);
+    rowStyle = attribute(attributes, QLatin1String("ss:StyleID")).text;
+    if (rowStyle.isEmpty())
+        rowStyle = tableStyle;
+    return true;
+}
+
+bool PrintBookReader::startCell()
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    const Attribute index = attribute(attributes, QLatin1String("ss:Index"));
+    const Attribute across = attribute(attributes, QLatin1String("ss:MergeAcross"));
+    const Attribute down = attribute(attributes, QLatin1String("ss:MergeDown"));
+    qint64 first = 0;
+    if (!cellCheck.place(index.text, across.text, &first)
+        || !TemplateLimits::mergeDownFits(down.text, rowPosition, XmlReport::MaxRows))
+        return false;
+    cellDepth = depth;
+    cellDataSeen = false;
+    if (!modelTable)
+        return true;
+    PrintCell cell;
+    const SheetGeometry::Placement placed = SheetGeometry::placeNext(&lastCellColumn, index.present, index.text,
+                                                                     across.text);
+    cell.column = placed.first;
+    cell.lastColumn = placed.last;
+    cell.mergeDown = down.text.toInt();
+    const QString own = attribute(attributes, QLatin1String("ss:StyleID")).text;
+    cell.style = styleName(own.isEmpty() ? rowStyle : own);
+    sheet->cells.append(cell);
+    ++sourceRows.last().row.cellCount;
+    return true;
+}
+
+void PrintBookReader::finishTable()
+{
+    tableDepth = 0;
+    rowDepth = 0;
+    cellDepth = 0;
+    if (!expansion.within())
+        refused = true;
+    if (!modelTable)
+        return;
+    modelTable = false;
+    // Rows from the first one that marks a template block ("#BLOCK#") on are a
+    // template's blocks, not part of the report.
+    SheetGeometry::RowExpander expander(XmlReport::MaxRows);
+    QVector<PrintRow> &rows = sheet->rows;
+    for (int i = 0; i < sourceRows.size(); ++i) {
+        const SourceRow &source = sourceRows.at(i);
+        const bool previousHasSpan = i > 0 && sourceRows.at(i - 1).hasSpan;
+        const bool nextHasIndex = i + 1 < sourceRows.size() && sourceRows.at(i + 1).hasIndex;
+        const SheetGeometry::RowExpansion e = expander.place(source.hasIndex, source.index, source.hasSpan,
+                                                             source.span, previousHasSpan, nextHasIndex);
+        for (int c = 0; c < e.previousCopiesBefore; ++c)
+            rows.append(sourceRows.at(i - 1).row);
+        rows.insert(rows.size(), e.emptyBefore, PrintRow());
+        if (source.blockMarker)
+            break;
+        rows.append(source.row);
+        rows.insert(rows.size(), e.copiesAfter, source.row);
+    }
+    sourceRows.clear();
+}
+
+PrintBook::PrintBook() = default;
+
+void PrintBook::clear()
+{
+    workbook = false;
+    sheetList.clear();
+    drawStyles = ReportDrawStyles();
+}
+
+bool PrintBook::load(const QString &fileName)
+{
+    clear();
+    if (fileName.isEmpty())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    file.close();
+    QXmlStreamReader xml(content);
+    xml.setNamespaceProcessing(false);
+    PrintBookReader reader(*this, xml);
+    if (!reader.read()) {
+        clear();
+        return false;
+    }
+    return true;
+}
+
+const PrintSheet *PrintBook::sheet(const QString &name) const
+{
+    for (const PrintSheet &s : sheetList) {
+        if (name.isEmpty() || s.name == name)
+            return &s;
+    }
+    return nullptr;
+}
