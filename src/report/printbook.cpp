@@ -530,9 +530,9 @@ bool PrintBook::load(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray content = file.readAll();
-    file.close();
-    QXmlStreamReader xml(content);
+    // Read from the file in small pieces: neither the file nor its decoded text is held
+    // in memory as a whole.
+    QXmlStreamReader xml(&file);
     xml.setNamespaceProcessing(false);
     PrintBookReader reader(*this, xml);
     if (!reader.read()) {

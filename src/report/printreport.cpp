@@ -57,6 +57,9 @@ std::shared_ptr<QTextLayout> layOutText(QString text, const QFont &font, QPaintD
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     auto layout = std::make_shared<QTextLayout>(text, font, device);
     layout->setTextOption(option);
+    // A kept layout is drawn again: it keeps its shaped glyphs instead of shaping its
+    // text anew at every draw.
+    layout->setCacheEnabled(true);
     layout->beginLayout();
     *height = 0;
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
