@@ -19,7 +19,19 @@ struct Attribute {
     QString text;
 };
 
+// A row of a sheet's table as the file holds it, before the expansion.
+struct SourceRow {
+    bool hasIndex = false;
+    bool hasSpan = false;
+    QString index;
+    QString span;
+    PrintRow row;
+    bool blockMarker = false;
+};
+
 } // namespace
+
+Q_DECLARE_TYPEINFO(SourceRow, Q_MOVABLE_TYPE);
 
 // Reads the stream into the book in one pass. Elements are recognised where the DOM
 // walks of XmlReport find them: worksheets below the workbook, the first "Table" of a
@@ -35,15 +47,6 @@ public:
     bool read();
 
 private:
-    // A row of the sheet's table as the file holds it, before the expansion.
-    struct SourceRow {
-        bool hasIndex = false;
-        bool hasSpan = false;
-        QString index;
-        QString span;
-        PrintRow row;
-        bool blockMarker = false;
-    };
     // An element whose text is being collected, and where it goes.
     enum class TextFor { Nothing, Cell, RowBreak, PaperSize };
 

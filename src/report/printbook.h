@@ -26,6 +26,9 @@ struct PrintRow {
     int cellCount = 0;
 };
 
+Q_DECLARE_TYPEINFO(PrintCell, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(PrintRow, Q_PRIMITIVE_TYPE);
+
 struct PrintSheet {
     QString name;
     bool topLevel = false;       // a child of the workbook element (the sheets a print run walks)

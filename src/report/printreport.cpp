@@ -186,6 +186,7 @@ void PrintReport::print(QPrinter *printer, QString sheet)
     // Layouts belong to one device and its resolution; image files are read anew.
     textLayouts.clear();
     loadedImages.clear();
+    qrImages.clear();
 
     // Copies the application draws itself (a printer that makes copies on its own
     // gets each page once).
@@ -531,9 +532,13 @@ void PrintReport::drawBorder(QPainter *painter, int x1, int y1, int x2, int y2, 
 
 void PrintReport::drawQrCode(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text)
 {
-    const QImage image = qrCodeImage(text);
-    if (!image.isNull())
-        drawImageInto(painter, x1, y1, x2, y2, image);
+    // A code repeated on every page (the page header's) is encoded once per run, and
+    // the PDF then holds its image once.
+    auto known = qrImages.constFind(text);
+    if (known == qrImages.constEnd())
+        known = qrImages.insert(text, qrCodeImage(text));
+    if (!known->isNull())
+        drawImageInto(painter, x1, y1, x2, y2, *known);
 }
 
 void PrintReport::drawImage(QPainter *painter, int x1, int y1, int x2, int y2, const QString &path)

@@ -132,6 +132,7 @@ private:
     int layoutDpiX = 0;
     int layoutDpiY = 0;
     QHash<QString, QImage> loadedImages;
+    QHash<QString, QImage> qrImages;
     PenUse penUse = PenUse::Unknown;
     int penWeight = 0;
     quint32 penColor = 0;
