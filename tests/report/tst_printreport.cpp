@@ -159,6 +159,8 @@ private slots:
     void pagesFollowStoredBreaks();
     void paginationEdgeCases_data();
     void paginationEdgeCases();
+    void expandedRowsAndMergedCellsDrawnInPlace_data();
+    void expandedRowsAndMergedCellsDrawnInPlace();
     void copiesAndPageRange_data();
     void copiesAndPageRange();
     void sheetSelection_data();
@@ -411,6 +413,54 @@ void TestPrintReport::paginationEdgeCases()
         QCOMPARE(page.number, found.size());
     }
     QCOMPARE(found.join(QLatin1Char('|')), pages);
+}
+
+// Rows made by an index or a span take their places, and a cell merged down is as tall
+// as the rows it covers: a green cell in column 2 (x 100..200) with no page margins;
+// explicit rows are 30 pt (40 pixels), rows without a height take the table's default of
+// 30 pt, 39 pixels when printing.
+void TestPrintReport::expandedRowsAndMergedCellsDrawnInPlace_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    const QString plain = QStringLiteral("<Row ss:Height=\"30\"%1><Cell><Data ss:Type=\"String\">a</Data></Cell></Row>");
+    const QString green = QStringLiteral("<Row%1><Cell ss:Index=\"2\" ss:StyleID=\"green\"%2/></Row>");
+    QTest::newRow("after an indexed gap: an empty row of the default height")
+        << plain.arg(QString()) + green.arg(QStringLiteral(" ss:Index=\"3\" ss:Height=\"30\""), QString()) << 79 << 119;
+    QTest::newRow("after a spanned row and its copies")
+        << plain.arg(QStringLiteral(" ss:Span=\"2\"")) + green.arg(QString(), QString()) << 120 << 159;
+    QTest::newRow("after copies of a spanned row up to an index")
+        << plain.arg(QStringLiteral(" ss:Span=\"9\"")) + green.arg(QStringLiteral(" ss:Index=\"3\""), QString()) << 80
+        << 119;
+    QTest::newRow("merged down over an explicit and a default row")
+        << green.arg(QStringLiteral(" ss:Height=\"30\""), QStringLiteral(" ss:MergeDown=\"1\"")) + QStringLiteral("<Row/>")
+        << 0 << 79;
+    QTest::newRow("merged down beyond the table's end")
+        << green.arg(QStringLiteral(" ss:Height=\"30\""), QStringLiteral(" ss:MergeDown=\"3\"")) << 0 << 40;
+}
+
+void TestPrintReport::expandedRowsAndMergedCellsDrawnInPlace()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    const QString file = work->filePath(QStringLiteral("placed.xml"));
+    QVERIFY(ReportTest::writeFile(
+        file, ReportTest::workbookXml(
+                  ReportTest::sheetXml(QStringLiteral("<Column ss:Span=\"1\" ss:Width=\"75\"/>") + rows,
+                                       QStringLiteral("ss:DefaultRowHeight=\"30\""),
+                                       QStringLiteral("<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">"
+                                                      "<PageSetup><PageMargins x:Left=\"0\" x:Top=\"0\"/></PageSetup>"
+                                                      "</WorksheetOptions>")),
+                  QStringLiteral("<Style ss:ID=\"green\"><Interior ss:Color=\"#00FF00\" ss:Pattern=\"Solid\"/></Style>"))));
+    PrintReport(nullptr).printFile(file, false, 1, QString(), 0, 0, true, true);
+    const QImage page = pageImage(work->filePath(QStringLiteral("placed.pdf")), 1, work->filePath(QStringLiteral("page")));
+    QVERIFY(!page.isNull());
+    const QRect box = colourBox(page.copy(0, 0, 400, 400), qRgb(0, 255, 0));
+    const QString found = QStringLiteral("%1..%2 x %3..%4").arg(box.left()).arg(box.right()).arg(box.top()).arg(box.bottom());
+    QVERIFY2(qAbs(box.left() - 100) <= 1 && qAbs(box.right() - 200) <= 1, qPrintable(found));
+    QVERIFY2(qAbs(box.top() - top) <= 1 && qAbs(box.bottom() - bottom) <= 1, qPrintable(found));
 }
 
 void TestPrintReport::copiesAndPageRange_data()
