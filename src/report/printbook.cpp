@@ -19,6 +19,37 @@ struct Attribute {
     QString text;
 };
 
+// An element the reader looks for: whether one was met, and the depth at which it is
+// open (0 while it is not).
+struct Tracked {
+    bool seen = false;
+    int depth = 0;
+
+    bool isOpen() const { return depth > 0; }
+    // Whether an element at that depth is a child of this one.
+    bool holdsChildAt(int childDepth) const { return depth > 0 && childDepth == depth + 1; }
+    void open(int at)
+    {
+        seen = true;
+        depth = at;
+    }
+    // Opens the element when it is the first one met.
+    bool openFirst(int at)
+    {
+        if (seen)
+            return false;
+        open(at);
+        return true;
+    }
+    bool closesAt(int at)
+    {
+        if (depth == 0 || at != depth)
+            return false;
+        depth = 0;
+        return true;
+    }
+};
+
 // A row of a sheet's table as the file holds it, before the expansion.
 struct SourceRow {
     bool hasIndex = false;
@@ -54,7 +85,7 @@ private:
     bool startElement();
     void endElement();
     void startSheet();
-    void finishSheet();
+    void collectText(TextFor target);
     bool startTable();
     bool startRow();
     bool startCell();
@@ -70,16 +101,31 @@ private:
 
     // The "Styles" element, copied into a small document for XmlReport's style readers.
     XmlReport styleSource;
-    int stylesDepth = 0;
-    bool stylesSeen = false;
+    Tracked styles;
     QDomElement styleParent;
 
-    // The sheet being read.
+    // The sheet being read, with the elements of it that the reader is in or has met.
     PrintSheet *sheet = nullptr;
-    int sheetDepth = 0;
-    int tableDepth = 0;          // any table of the sheet being checked
-    bool modelTable = false;     // it is the sheet's first table, read into the sheet
-    bool tableSeen = false;
+    struct SheetElements {
+        Tracked sheet;
+        Tracked table;       // any table of the sheet; every one is checked
+        Tracked row;
+        Tracked cell;
+        Tracked cellData;
+        Tracked options;
+        Tracked pageSetup;
+        Tracked layout;
+        Tracked margins;
+        Tracked print;
+        Tracked paper;
+        Tracked pageBreaks;
+        Tracked rowBreaks;
+        Tracked rowBreak;
+        Tracked rowBreakRow;
+        bool modelTable = false;  // the table being read is the sheet's first, read into the sheet
+        bool breaksEnded = false;
+    } in;
+
     QString tableStyle;
     qint64 lastColumn = 0;
     int defaultColumnWidth = 0;
@@ -88,31 +134,10 @@ private:
     TemplateLimits::ExpansionCount expansion;
     QVector<SourceRow> sourceRows;
 
-    int rowDepth = 0;
     qint64 rowPosition = 0;
     TemplateLimits::PlacementCheck cellCheck{TemplateLimits::SheetColumns};
     qint64 lastCellColumn = 0;
     QString rowStyle;
-    int cellDepth = 0;
-    bool cellDataSeen = false;
-
-    int optionsDepth = 0;
-    bool optionsSeen = false;
-    int pageSetupDepth = 0;
-    bool pageSetupSeen = false;
-    bool layoutSeen = false;
-    bool marginsSeen = false;
-    int printDepth = 0;
-    bool printSeen = false;
-    bool paperSeen = false;
-
-    int pageBreaksDepth = 0;
-    bool pageBreaksSeen = false;
-    int rowBreaksDepth = 0;
-    bool rowBreaksSeen = false;
-    int rowBreakDepth = 0;
-    bool rowBreakRowSeen = false;
-    bool breaksEnded = false;
 
     TextFor textFor = TextFor::Nothing;
     int textDepth = 0;
@@ -163,7 +188,7 @@ bool PrintBookReader::read()
                 break;
             if (textFor != TextFor::Nothing)
                 text.append(xml.text());
-            else if (stylesDepth > 0 && !styleParent.isNull())
+            else if (styles.isOpen() && !styleParent.isNull())
                 styleParent.appendChild(styleSource.document.createTextNode(xml.text().toString()));
             break;
         default:
@@ -172,8 +197,6 @@ bool PrintBookReader::read()
     }
     if (xml.hasError())
         return false;
-    if (!stylesSeen)
-        styleSource.stylesElement = QDomElement();
     book.drawStyles.read(styleSource);
     QVector<int> styleOfName(styleIds.size());
     for (int i = 0; i < styleIds.size(); ++i)
@@ -194,13 +217,11 @@ bool PrintBookReader::startElement()
     }
     if (!book.workbook)
         return true;
-    if (stylesDepth > 0) {
+    if (styles.isOpen()) {
         startStyleElement();
         return true;
     }
-    if (depth == 2 && !stylesSeen && name == QLatin1String("Styles")) {
-        stylesSeen = true;
-        stylesDepth = depth;
+    if (depth == 2 && name == QLatin1String("Styles") && styles.openFirst(depth)) {
         startStyleElement();
         styleSource.stylesElement = styleParent;
         return true;
@@ -213,62 +234,48 @@ bool PrintBookReader::startElement()
     if (textFor != TextFor::Nothing)
         return true;
 
-    if (tableDepth > 0) {
-        if (depth == tableDepth + 1 && name == QLatin1String("Row"))
+    if (in.table.isOpen()) {
+        if (in.table.holdsChildAt(depth) && name == QLatin1String("Row"))
             return startRow();
-        if (depth == tableDepth + 1 && name == QLatin1String("Column")) {
+        if (in.table.holdsChildAt(depth) && name == QLatin1String("Column")) {
             qint64 first = 0;
             const QXmlStreamAttributes attributes = xml.attributes();
             if (!columnCheck.place(attribute(attributes, QLatin1String("ss:Index")).text,
                                    attribute(attributes, QLatin1String("ss:Span")).text, &first))
                 return false;
-            if (modelTable)
+            if (in.modelTable)
                 startColumn();
             return true;
         }
-        if (rowDepth > 0 && depth == rowDepth + 1 && name == QLatin1String("Cell"))
+        if (in.row.holdsChildAt(depth) && name == QLatin1String("Cell"))
             return startCell();
-        if (cellDepth > 0 && depth == cellDepth + 1 && !cellDataSeen && name == QLatin1String("Data")) {
-            cellDataSeen = true;
-            if (modelTable) {
-                textFor = TextFor::Cell;
-                textDepth = depth;
-                text.clear();
-            }
-        }
+        if (in.cell.holdsChildAt(depth) && name == QLatin1String("Data") && in.cellData.openFirst(depth)
+            && in.modelTable)
+            collectText(TextFor::Cell);
         return true;
     }
     if (name == QLatin1String("Table"))
         return startTable();
 
-    if (depth == sheetDepth + 1) {
-        if (!optionsSeen && name == QLatin1String("WorksheetOptions")) {
-            optionsSeen = true;
-            optionsDepth = depth;
-        } else if (!pageBreaksSeen && name == QLatin1String("PageBreaks")) {
-            pageBreaksSeen = true;
-            pageBreaksDepth = depth;
-        }
+    if (in.sheet.holdsChildAt(depth)) {
+        if (name == QLatin1String("WorksheetOptions"))
+            in.options.openFirst(depth);
+        else if (name == QLatin1String("PageBreaks"))
+            in.pageBreaks.openFirst(depth);
         return true;
     }
-    if (optionsDepth > 0 && depth == optionsDepth + 1) {
-        if (!pageSetupSeen && name == QLatin1String("PageSetup")) {
-            pageSetupSeen = true;
-            pageSetupDepth = depth;
-        } else if (!printSeen && name == QLatin1String("Print")) {
-            printSeen = true;
-            printDepth = depth;
-            sheet->paperSizeIndex = 9;
-        }
+    if (in.options.holdsChildAt(depth)) {
+        if (name == QLatin1String("PageSetup"))
+            in.pageSetup.openFirst(depth);
+        else if (name == QLatin1String("Print"))
+            in.print.openFirst(depth);
         return true;
     }
-    if (pageSetupDepth > 0) {
-        if (!layoutSeen && name == QLatin1String("Layout")) {
-            layoutSeen = true;
+    if (in.pageSetup.isOpen()) {
+        if (name == QLatin1String("Layout") && in.layout.openFirst(depth)) {
             sheet->landscape = attribute(xml.attributes(), QLatin1String("x:Orientation")).text
                                == QLatin1String("Landscape");
-        } else if (!marginsSeen && name == QLatin1String("PageMargins")) {
-            marginsSeen = true;
+        } else if (name == QLatin1String("PageMargins") && in.margins.openFirst(depth)) {
             const QXmlStreamAttributes attributes = xml.attributes();
             const QLatin1String names[4] = {QLatin1String("x:Left"), QLatin1String("x:Right"),
                                             QLatin1String("x:Top"), QLatin1String("x:Bottom")};
@@ -277,40 +284,34 @@ bool PrintBookReader::startElement()
         }
         return true;
     }
-    if (printDepth > 0) {
-        if (!paperSeen && name == QLatin1String("PaperSizeIndex")) {
-            paperSeen = true;
-            textFor = TextFor::PaperSize;
-            textDepth = depth;
-            text.clear();
-        }
+    if (in.print.isOpen()) {
+        if (name == QLatin1String("PaperSizeIndex") && in.paper.openFirst(depth))
+            collectText(TextFor::PaperSize);
         return true;
     }
-    if (pageBreaksDepth > 0 && depth == pageBreaksDepth + 1 && !rowBreaksSeen && name == QLatin1String("RowBreaks")) {
-        rowBreaksSeen = true;
-        rowBreaksDepth = depth;
-        return true;
-    }
-    if (rowBreaksDepth > 0 && depth == rowBreaksDepth + 1 && name == QLatin1String("RowBreak")) {
-        rowBreakDepth = depth;
-        rowBreakRowSeen = false;
-        return true;
-    }
-    if (rowBreakDepth > 0 && depth == rowBreakDepth + 1 && !rowBreakRowSeen && name == QLatin1String("Row")) {
-        rowBreakRowSeen = true;
-        textFor = TextFor::RowBreak;
-        textDepth = depth;
-        text.clear();
+    if (in.pageBreaks.holdsChildAt(depth) && name == QLatin1String("RowBreaks")) {
+        in.rowBreaks.openFirst(depth);
+    } else if (in.rowBreaks.holdsChildAt(depth) && name == QLatin1String("RowBreak")) {
+        in.rowBreak.open(depth);
+        in.rowBreakRow = Tracked();
+    } else if (in.rowBreak.holdsChildAt(depth) && name == QLatin1String("Row") && in.rowBreakRow.openFirst(depth)) {
+        collectText(TextFor::RowBreak);
     }
     return true;
 }
 
+void PrintBookReader::collectText(TextFor target)
+{
+    textFor = target;
+    textDepth = depth;
+    text.clear();
+}
+
 void PrintBookReader::endElement()
 {
-    if (stylesDepth > 0) {
+    if (styles.isOpen()) {
         styleParent = styleParent.parentNode().toElement();
-        if (depth == stylesDepth)
-            stylesDepth = 0;
+        styles.closesAt(depth);
         return;
     }
     if (!sheet)
@@ -325,39 +326,32 @@ void PrintBookReader::endElement()
                 sourceRows.last().blockMarker = true;
         } else if (textFor == TextFor::PaperSize) {
             sheet->paperSizeIndex = text.toInt();
-        } else if (textFor == TextFor::RowBreak && !breaksEnded) {
-            // A break without a number ends the series, as does a missing "Row".
+        } else if (textFor == TextFor::RowBreak && !in.breaksEnded) {
+            // A break without a number ends the series, as does one without a "Row".
             if (text.isEmpty())
-                breaksEnded = true;
+                in.breaksEnded = true;
             else
                 sheet->rowBreaks.append(text.toInt());
         }
         textFor = TextFor::Nothing;
         text.clear();
-        return;
+        // Closes the element below like any other.
     }
-    if (depth == cellDepth) {
-        cellDepth = 0;
-    } else if (depth == rowDepth) {
-        rowDepth = 0;
-    } else if (depth == tableDepth) {
+    if (in.cell.closesAt(depth) || in.row.closesAt(depth))
+        return;
+    if (in.table.closesAt(depth)) {
         finishTable();
-    } else if (depth == rowBreakDepth) {
-        if (!rowBreakRowSeen)
-            breaksEnded = true;
-        rowBreakDepth = 0;
-    } else if (depth == rowBreaksDepth) {
-        rowBreaksDepth = 0;
-    } else if (depth == pageBreaksDepth) {
-        pageBreaksDepth = 0;
-    } else if (depth == pageSetupDepth) {
-        pageSetupDepth = 0;
-    } else if (depth == printDepth) {
-        printDepth = 0;
-    } else if (depth == optionsDepth) {
-        optionsDepth = 0;
-    } else if (depth == sheetDepth) {
-        finishSheet();
+    } else if (in.rowBreak.closesAt(depth)) {
+        if (!in.rowBreakRow.seen)
+            in.breaksEnded = true;
+    } else if (in.sheet.closesAt(depth)) {
+        sheet = nullptr;
+    } else {
+        for (Tracked *element : {&in.cellData, &in.rowBreakRow, &in.rowBreaks, &in.pageBreaks, &in.pageSetup,
+                                 &in.layout, &in.margins, &in.paper, &in.print, &in.options}) {
+            if (element->closesAt(depth))
+                break;
+        }
     }
 }
 
@@ -380,27 +374,19 @@ void PrintBookReader::startSheet()
     sheet->name = attribute(xml.attributes(), QLatin1String("ss:Name")).text;
     sheet->topLevel = depth == 2;
     sheet->columnWidths.fill(0, XmlReport::MaxColumns);
-    sheetDepth = depth;
-    tableSeen = optionsSeen = pageSetupSeen = layoutSeen = marginsSeen = printSeen = paperSeen = false;
-    pageBreaksSeen = rowBreaksSeen = breaksEnded = false;
+    in = SheetElements();
+    in.sheet.open(depth);
     sourceRows.clear();
-}
-
-void PrintBookReader::finishSheet()
-{
-    sheet = nullptr;
-    sheetDepth = 0;
 }
 
 bool PrintBookReader::startTable()
 {
-    tableDepth = depth;
-    modelTable = !tableSeen;
-    tableSeen = true;
+    in.modelTable = !in.table.seen;
+    in.table.open(depth);
     columnCheck = TemplateLimits::PlacementCheck(TemplateLimits::SheetColumns);
     rowCheck = TemplateLimits::PlacementCheck(XmlReport::MaxRows);
     expansion = TemplateLimits::ExpansionCount();
-    if (!modelTable)
+    if (!in.modelTable)
         return true;
     const QXmlStreamAttributes attributes = xml.attributes();
     const Attribute columnWidth = attribute(attributes, QLatin1String("ss:DefaultColumnWidth"));
@@ -437,10 +423,10 @@ bool PrintBookReader::startRow()
     if (!rowCheck.place(index.text, span.text, &rowPosition))
         return false;
     expansion.addRow(index.present, index.text, span.text);
-    rowDepth = depth;
+    in.row.open(depth);
     cellCheck = TemplateLimits::PlacementCheck(TemplateLimits::SheetColumns);
     lastCellColumn = 0;
-    if (!modelTable)
+    if (!in.modelTable)
         return true;
     SourceRow source;
     source.hasIndex = index.present;
@@ -468,9 +454,9 @@ bool PrintBookReader::startCell()
     if (!cellCheck.place(index.text, across.text, &first)
         || !TemplateLimits::mergeDownFits(down.text, rowPosition, XmlReport::MaxRows))
         return false;
-    cellDepth = depth;
-    cellDataSeen = false;
-    if (!modelTable)
+    in.cell.open(depth);
+    in.cellData = Tracked();
+    if (!in.modelTable)
         return true;
     PrintCell cell;
     const SheetGeometry::Placement placed = SheetGeometry::placeNext(&lastCellColumn, index.present, index.text,
@@ -487,14 +473,11 @@ bool PrintBookReader::startCell()
 
 void PrintBookReader::finishTable()
 {
-    tableDepth = 0;
-    rowDepth = 0;
-    cellDepth = 0;
     if (!expansion.within())
         refused = true;
-    if (!modelTable)
+    if (!in.modelTable)
         return;
-    modelTable = false;
+    in.modelTable = false;
     // Rows from the first one that marks a template block ("#BLOCK#") on are a
     // template's blocks, not part of the report.
     SheetGeometry::RowExpander expander(XmlReport::MaxRows);
