@@ -101,6 +101,7 @@ void TestPrintBook::readerAgreesWithTheDom_data()
                                       QStringLiteral("<Cell><ss:Data ss:Type=\"String\"><B>Жирный</B> <I>курсив</I></ss:Data>"
                                                      "<Data>второй Data</Data></Cell>"
                                                      "<Cell><Data>  </Data></Cell><Cell><Data>&lt;a &amp; b&gt;</Data></Cell>"
+                                                     "<Cell><Data>&amp; &amp;&#10;&#32;</Data></Cell>"
                                                      "<Cell><Data><![CDATA[<cdata>]]></Data></Cell><Cell/>")));
     QTest::newRow("template blocks are not part of the report")
         << ReportTest::sheetXml(r.arg(QString(), cell(QString(), QStringLiteral("head")))
