@@ -411,8 +411,7 @@ void PrintBookReader::startColumn()
         &lastColumn, index.present, index.text, attribute(attributes, QLatin1String("ss:Span")).text);
     const int pixels = width.present ? SheetGeometry::columnPixels(width.text, PrintBook::ColumnPointsPerPixel)
                                      : defaultColumnWidth;
-    for (int c = qMax(placed.first, 1); c <= qMin(placed.last, int(XmlReport::MaxColumns)); ++c)
-        sheet->columnWidths[c - 1] = pixels;
+    SheetGeometry::setColumnWidths(&sheet->columnWidths, placed, pixels);
 }
 
 bool PrintBookReader::startRow()
@@ -439,8 +438,6 @@ bool PrintBookReader::startRow()
     source.row.firstCell = sheet->cells.size();
     sourceRows.append(source);
     rowStyle = attribute(attributes, QLatin1String("ss:StyleID")).text;
-    if (rowStyle.isEmpty())
-        rowStyle = tableStyle;
     return true;
 }
 
@@ -464,8 +461,8 @@ bool PrintBookReader::startCell()
     cell.column = placed.first;
     cell.lastColumn = placed.last;
     cell.mergeDown = down.text.toInt();
-    const QString own = attribute(attributes, QLatin1String("ss:StyleID")).text;
-    cell.style = styleName(own.isEmpty() ? rowStyle : own);
+    cell.style = styleName(
+        SheetGeometry::drawnStyleId(attribute(attributes, QLatin1String("ss:StyleID")).text, rowStyle, tableStyle));
     sheet->cells.append(cell);
     ++sourceRows.last().row.cellCount;
     return true;

@@ -4,6 +4,7 @@
 // the compact copy that printing reads from the file (PrintBook), so that both place
 // columns, rows and cells and measure them alike.
 #include <QString>
+#include <QVector>
 
 #include <climits>
 
@@ -30,6 +31,19 @@ inline Placement placeNext(qint64 *last, bool hasIndex, const QString &index, co
     const qint64 first = hasIndex ? index.toInt() : *last + 1;
     *last = first + span.toInt();
     return Placement{bounded(first), bounded(*last)};
+}
+
+// Gives the columns an element covers a width, within the first `widths->size()` columns.
+inline void setColumnWidths(QVector<int> *widths, const Placement &placed, int width)
+{
+    for (int c = qMax(placed.first, 1); c <= qMin(placed.last, widths->size()); ++c)
+        (*widths)[c - 1] = width;
+}
+
+// The style a cell is drawn with ("ss:StyleID"): its own, else its row's, else its table's.
+inline const QString &drawnStyleId(const QString &cell, const QString &row, const QString &table)
+{
+    return !cell.isEmpty() ? cell : !row.isEmpty() ? row : table;
 }
 
 // A row's explicit height ("ss:Height", points) in screen pixels.

@@ -51,8 +51,7 @@ void XmlReport::readColumnWidths()
                               ? SheetGeometry::columnPixels(column.attribute(QStringLiteral("ss:Width")),
                                                             columnPointsPerPixel)
                               : d;
-        for (int c = qMax(first, 1); c <= qMin(last, int(MaxColumns)); ++c)
-            columnWidths[c - 1] = width;
+        SheetGeometry::setColumnWidths(&columnWidths, SheetGeometry::Placement{first, last}, width);
     });
 }
 

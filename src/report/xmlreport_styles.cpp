@@ -3,6 +3,7 @@
 #include "xmlreport.h"
 
 #include "reportdom.h"
+#include "sheetgeometry.h"
 
 #include <QFontMetrics>
 
@@ -43,11 +44,9 @@ QDomElement XmlReport::cellStyle(const QDomElement &cell) const
 {
     if (stylesElement.isNull() || tableElement.isNull() || cell.isNull())
         return QDomElement();
-    QString id = cell.attribute(StyleIdAttr);
-    if (id.isEmpty())
-        id = cell.parentNode().toElement().attribute(StyleIdAttr);
-    if (id.isEmpty())
-        id = tableElement.attribute(StyleIdAttr);
+    const QString id = SheetGeometry::drawnStyleId(cell.attribute(StyleIdAttr),
+                                                   cell.parentNode().toElement().attribute(StyleIdAttr),
+                                                   tableElement.attribute(StyleIdAttr));
     if (id.isEmpty())
         return QDomElement();
     return styleById(stylesElement, id);
