@@ -257,6 +257,8 @@ bool PrintReport::load(const QString &fileName)
 {
     sheet = nullptr;
     pages.clear();
+    // Kept layouts name their styles by number, which another report numbers otherwise.
+    textLayouts.clear();
     if (!book.load(fileName))
         return false;
     // Margins are measured on the default printer's page, as the report was cut into
