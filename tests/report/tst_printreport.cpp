@@ -171,6 +171,7 @@ private slots:
     void drawingMatchesEarlierRenderer_data();
     void drawingMatchesEarlierRenderer();
     void drawingStepsOnAnotherDeviceAfterAPrintRun();
+    void anotherReportDrawsWithItsOwnStyles();
 
 private:
     QString copyFixture(const QString &name);
@@ -665,6 +666,41 @@ void TestPrintReport::drawingStepsOnAnotherDeviceAfterAPrintRun()
     QImage blank(actual.size(), QImage::Format_RGB32);
     blank.fill(Qt::white);
     QVERIFY(differingPixels(actual, blank) > 1000);
+}
+
+// A renderer that drew one report draws the next one it loads as a fresh one does, even
+// where the same text stands in a style of the same number but another font.
+void TestPrintReport::anotherReportDrawsWithItsOwnStyles()
+{
+    const auto reportWithFont = [this](const QString &name, int size) {
+        const QString file = work->filePath(name);
+        const QString cell = QStringLiteral("<Row ss:Height=\"40\"><Cell ss:StyleID=\"s\"><Data ss:Type=\"String\">"
+                                            "Тот же текст</Data></Cell></Row>");
+        ReportTest::writeFile(file, ReportTest::workbookXml(
+                                        ReportTest::sheetXml(QStringLiteral("<Column ss:Width=\"300\"/>") + cell),
+                                        QStringLiteral("<Style ss:ID=\"s\"><Font ss:FontName=\"Arial\" ss:Size=\"%1\"/>"
+                                                       "</Style>").arg(size)));
+        return file;
+    };
+    const QString small = reportWithFont(QStringLiteral("small.xml"), 8);
+    const QString large = reportWithFont(QStringLiteral("large.xml"), 24);
+    // Both reports are drawn on the same device, whose layouts a renderer keeps.
+    QImage image(600, 200, QImage::Format_RGB32);
+    const auto drawFirstPage = [&image](PrintReport &renderer, const QString &file) {
+        renderer.load(file);
+        renderer.prepareSheet(QString());
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.drawPage(&painter, 1);
+        painter.end();
+        return image.copy();
+    };
+    PrintReport fresh(nullptr);
+    const QImage expected = drawFirstPage(fresh, large);
+    PrintReport used(nullptr);
+    const QImage smaller = drawFirstPage(used, small);
+    QVERIFY(differingPixels(smaller, expected) > 100);
+    QCOMPARE(differingPixels(drawFirstPage(used, large), expected), 0);
 }
 
 QTEST_MAIN(TestPrintReport)
