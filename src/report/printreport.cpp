@@ -196,7 +196,7 @@ void PrintReport::print(QPrinter *printer, QString sheet)
     const int pageCopies = collate ? copies : 1;
 
     QStringList names;
-    for (const PrintSheet &s : book.sheets()) {
+    for (const PrintSheet &s : report.sheets()) {
         if (s.topLevel && (sheet.isEmpty() || s.name == sheet))
             names << s.name;
     }
@@ -259,7 +259,7 @@ bool PrintReport::load(const QString &fileName)
     pages.clear();
     // Kept layouts name their styles by number, which another report numbers otherwise.
     textLayouts.clear();
-    if (!book.load(fileName))
+    if (!report.load(fileName))
         return false;
     // Margins are measured on the default printer's page, as the report was cut into
     // pages when it was made.
@@ -271,7 +271,7 @@ bool PrintReport::load(const QString &fileName)
 
 void PrintReport::prepareSheet(const QString &name)
 {
-    sheet = book.sheet(name);
+    sheet = report.sheet(name);
     readMargins();
     readColumnEdges();
     paginate();
@@ -300,7 +300,7 @@ void PrintReport::paginate()
             pages << pending;
             ReportPage next;
             next.number = pending.number + 1;
-            next.firstRow = row;
+            next.afterRow = row;
             pending = next;
         }
     }
@@ -326,18 +326,18 @@ void PrintReport::drawPage(QPainter *painter, int pageNumber)
     // The painter may have been used by others since the last page.
     forgetPainterState();
     const ReportPage &page = pages.at(pageNumber - 1);
-    for (int r = page.firstRow; r < page.endRow; ++r) {
+    for (int r = page.afterRow; r < page.endRow; ++r) {
         const PrintRow &row = sheet->rows.at(r);
         for (int c = row.firstCell; c < row.firstCell + row.cellCount; ++c)
-            drawPlacedCell(painter, sheet->cells.at(c), r, leftMargin, y, row.height, defaultHeight);
+            drawCell(painter, sheet->cells.at(c), r, leftMargin, y, row.height, defaultHeight);
         y += row.height != 0 ? row.height : defaultHeight;
     }
 }
 
-void PrintReport::drawPlacedCell(QPainter *painter, const PrintCell &cell, int row, int left, int top,
+void PrintReport::drawCell(QPainter *painter, const PrintCell &cell, int row, int left, int top,
                                  int rowHeight, int defaultRowHeight)
 {
-    const DrawStyle &style = book.styles().at(cell.style);
+    const DrawStyle &style = report.styles().at(cell.style);
     // Left edge and width as XmlReport::columnLeft and spanWidth give them.
     const int column = cell.column;
     const int edges = columnEdges.size() - 1;
@@ -564,7 +564,7 @@ void PrintReport::drawImageInto(QPainter *painter, int x1, int y1, int x2, int y
 void PrintReport::setPaperSize()
 {
     // The paper of the first sheet serves the whole job.
-    const PrintSheet *first = book.sheet(QString());
+    const PrintSheet *first = report.sheet(QString());
     const int paper = first ? first->paperSizeIndex : 9;
     printer->setPageSize(QPageSize(paper == PaperDlEnvelope ? QPageSize::DLE : QPageSize::A4));
 }

@@ -25,11 +25,12 @@ class QTextLayout;
 class QPrinter;
 class QWidget;
 
-// One page of a sheet: the rows firstRow up to endRow (not included) of the sheet's
-// expanded rows, counted from 0.
+// One page of a sheet, by the positions of the sheet's expanded rows counted from 0: the
+// page begins after the first afterRow rows (0: with the table's first row) and ends
+// before the row at endRow (the row count for the sheet's last page).
 struct ReportPage {
     int number = 1;
-    int firstRow = 0;
+    int afterRow = 0;
     int endRow = 0;
 };
 
@@ -76,7 +77,7 @@ public:
     QPrinter *printer = nullptr;
     QWidget *parentWidget = nullptr;
     QList<ReportPage> pages;
-    PrintBook book;
+    PrintBook report;  // the loaded file
     const PrintSheet *sheet = nullptr;  // the sheet prepared for drawing
     int leftMargin = 0;
     int topMargin = 0;
@@ -108,7 +109,7 @@ private:
     // What was last given to the painter, so that a cell sets only what changes.
     enum class PenUse { Unknown, Text, Border };
 
-    void drawPlacedCell(QPainter *painter, const PrintCell &cell, int row, int left, int top, int rowHeight,
+    void drawCell(QPainter *painter, const PrintCell &cell, int row, int left, int top, int rowHeight,
                         int defaultRowHeight);
     void drawStyledText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
                         const DrawStyle &style);

@@ -408,7 +408,7 @@ void TestPrintReport::paginationEdgeCases()
     report.prepareSheet(QString());
     QStringList found;
     for (const ReportPage &page : qAsConst(report.pages)) {
-        const int first = page.firstRow + 1;
+        const int first = page.afterRow + 1;
         const int last = page.endRow;
         found << (first > last ? QStringLiteral("empty") : QStringLiteral("%1-%2").arg(first).arg(last));
         QCOMPARE(page.number, found.size());
