@@ -21,6 +21,12 @@ inline const QString SpanAttr = QStringLiteral("ss:Span");
 inline const QString MergeAcrossAttr = QStringLiteral("ss:MergeAcross");
 inline const QString MergeDownAttr = QStringLiteral("ss:MergeDown");
 
+// Places e after the elements before it (last: the last position they cover, moved on).
+inline SheetGeometry::Placement placeElement(qint64 *last, const QDomElement &e, const QString &spanAttribute)
+{
+    return SheetGeometry::placeNext(last, e.hasAttribute(IndexAttr), e.attribute(IndexAttr), e.attribute(spanAttribute));
+}
+
 // Visits the child elements named tag of parent in order, each with the 1-based first
 // and last position it covers: "ss:Index" when it has one, else the position after
 // the last one covered before it, and as many further positions as spanAttribute
@@ -30,8 +36,7 @@ void forEachPlaced(const QDomElement &parent, const QString &tag, const QString 
 {
     qint64 last = 0;
     for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
-        const SheetGeometry::Placement placed =
-            SheetGeometry::placeNext(&last, e.hasAttribute(IndexAttr), e.attribute(IndexAttr), e.attribute(spanAttribute));
+        const SheetGeometry::Placement placed = placeElement(&last, e, spanAttribute);
         visit(e, placed.first, placed.last);
     }
 }

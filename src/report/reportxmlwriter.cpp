@@ -5,19 +5,21 @@
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QTextCodec>
+#include <QVector>
 
 namespace {
 
 class Writer
 {
 public:
-    Writer(QIODevice *device, QTextCodec *codec, int indent)
+    Writer(QIODevice *device, QTextCodec *codec, int indent, ReportXmlWriter::Visitor *visitor)
         : device(device),
           codec(codec),
           encoder(codec->makeEncoder(QTextCodec::IgnoreHeader)),
           unicode(codec->mibEnum() == 106 || codec->mibEnum() == 1015 || codec->mibEnum() == 1013
                   || codec->mibEnum() == 1014),
-          indent(indent)
+          indent(indent),
+          visitor(visitor)
     {
         buffer.reserve(ChunkSize + 4096);
     }
@@ -77,7 +79,7 @@ public:
         default:
             break;
         }
-        if (buffer.size() >= ChunkSize)
+        if (buffer.size() >= (holding > 0 ? HeldChunkSize : ChunkSize))
             flush();
     }
 
@@ -98,6 +100,10 @@ public:
 
 private:
     static const int ChunkSize = 256 * 1024;
+    // Held output is kept in smaller pieces: they stay below the size that the C library
+    // maps from the system one by one, so that once written their memory serves what
+    // is allocated next instead of raising the process's peak.
+    static const int HeldChunkSize = 32 * 1024;
 
     // Control characters other than tab, line feed and carriage return, the non-characters
     // U+FFFE and U+FFFF and unpaired surrogates cannot stand in an XML file, not even as
@@ -151,19 +157,20 @@ private:
 
     void element(const QDomElement &e, int depth, bool afterText, bool beforeText)
     {
+        const QString name = e.tagName();
+        const int action = visitor ? visitor->enter(e, name, depth) : 0;
+        const bool holds = action & ReportXmlWriter::Visitor::HoldOutput;
+        if (holds)
+            ++holding;
         if (!afterText)
             spaces(depth);
-        const QString name = e.tagName();
-        buffer += QLatin1Char('<');
-        buffer += name;
-        const QDomNamedNodeMap attributes = e.attributes();
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomNode a = attributes.item(i);
-            buffer += QLatin1Char(' ');
-            buffer += a.nodeName();
-            buffer += QLatin1String("=\"");
-            text(a.nodeValue(), true, true, false);
-            buffer += QLatin1Char('"');
+        const bool rewrite = (action & ReportXmlWriter::Visitor::RewriteStartTag) && holding > 0;
+        if (rewrite)
+            flush();  // the start tag becomes a held piece of its own
+        startTag(e, name);
+        if (rewrite) {
+            rewrites.append(Rewrite{e, name, int(held.size())});
+            flush();
         }
         const QDomNode first = e.firstChild();
         if (first.isNull()) {
@@ -181,6 +188,45 @@ private:
         }
         if (!beforeText)
             newLine();
+        if (visitor)
+            visitor->leave(e, depth);
+        if (holds && --holding == 0)
+            release();
+    }
+
+    // "<name" and the attributes.
+    void startTag(const QDomElement &e, const QString &name)
+    {
+        buffer += QLatin1Char('<');
+        buffer += name;
+        const QDomNamedNodeMap attributes = e.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomNode a = attributes.item(i);
+            buffer += QLatin1Char(' ');
+            buffer += a.nodeName();
+            buffer += QLatin1String("=\"");
+            text(a.nodeValue(), true, true, false);
+            buffer += QLatin1Char('"');
+        }
+    }
+
+    // Sends the held output, with the marked start tags written again as their
+    // elements stand now.
+    void release()
+    {
+        if (!buffer.isEmpty()) {
+            held.append(encoder->fromUnicode(buffer));
+            buffer.clear();
+        }
+        for (const Rewrite &r : qAsConst(rewrites)) {
+            startTag(r.element, r.name);
+            held[r.piece] = encoder->fromUnicode(buffer);
+            buffer.clear();
+        }
+        rewrites.clear();
+        for (const QByteArray &piece : qAsConst(held))
+            send(piece);
+        held.clear();
     }
 
     // Escapes a text or attribute value as QDomDocument::save does.
@@ -254,16 +300,34 @@ private:
         if (buffer.isEmpty())
             return;
         const QByteArray bytes = encoder->fromUnicode(buffer);
+        buffer.clear();
+        if (holding > 0)
+            held.append(bytes);
+        else
+            send(bytes);
+    }
+
+    void send(const QByteArray &bytes)
+    {
         if (device->write(bytes) != bytes.size())
             ok = false;
-        buffer.clear();
     }
+
+    struct Rewrite {
+        QDomElement element;
+        QString name;
+        int piece;  // index in held
+    };
 
     QIODevice *device;
     QTextCodec *codec;
     QTextEncoder *encoder;
     bool unicode;
     int indent;
+    ReportXmlWriter::Visitor *visitor;
+    int holding = 0;
+    QVector<QByteArray> held;   // output kept back while holding, in pieces
+    QVector<Rewrite> rewrites;  // held pieces that are start tags to write again
     QString buffer;
     QString blanks;
     bool ok = true;
@@ -287,24 +351,25 @@ QString ReportXmlWriter::declaredEncoding(const QDomDocument &document)
     return QStringLiteral("UTF-8");
 }
 
-bool ReportXmlWriter::write(const QDomDocument &document, QIODevice *device, int indent)
+bool ReportXmlWriter::write(const QDomDocument &document, QIODevice *device, int indent, Visitor *visitor)
 {
     QTextCodec *codec = QTextCodec::codecForName(declaredEncoding(document).toLatin1());
     if (!codec)
         codec = QTextCodec::codecForName("UTF-8");
-    Writer writer(device, codec, indent);
+    Writer writer(device, codec, indent, visitor);
     writer.children(document.firstChild(), 0);
     return writer.finish();
 }
 
-bool ReportXmlWriter::writeFile(const QDomDocument &document, const QString &fileName, int indent)
+bool ReportXmlWriter::writeFile(const QDomDocument &document, const QString &fileName, int indent,
+                                Visitor *visitor)
 {
     if (fileName.isEmpty())
         return false;
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool written = write(document, &file, indent);
+    const bool written = write(document, &file, indent, visitor);
     file.close();
     return written && file.error() == QFileDevice::NoError;
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QDomElement;
+
 class QDomDocument;
 class QIODevice;
 
@@ -17,10 +19,33 @@ class QIODevice;
 class ReportXmlWriter
 {
 public:
-    static bool write(const QDomDocument &document, QIODevice *device, int indent);
+    // Told about every element as it is written, so that a caller can mend the document
+    // in the same walk instead of walking it once more beforehand.
+    class Visitor
+    {
+    public:
+        enum Action {
+            WriteOn = 0,
+            // Keep what is written from this element's start tag to its end tag back
+            // until leave() of the element has returned.
+            HoldOutput = 1,
+            // Inside held output only: write this start tag (the name and attributes)
+            // again from the element as it stands when the held output goes out.
+            RewriteStartTag = 2
+        };
+        virtual ~Visitor() = default;
+        // Before element e (named name, at depth, the document's children at 0) is
+        // written: e and everything after it may still be changed. Returns Action flags.
+        virtual int enter(const QDomElement &e, const QString &name, int depth) = 0;
+        // After e and everything inside it has been written.
+        virtual void leave(const QDomElement &e, int depth) = 0;
+    };
+
+    static bool write(const QDomDocument &document, QIODevice *device, int indent, Visitor *visitor = nullptr);
     // Writes the document into the named file, replacing its content; false for an
     // empty name, a file that does not open for writing or a failed write.
-    static bool writeFile(const QDomDocument &document, const QString &fileName, int indent);
+    static bool writeFile(const QDomDocument &document, const QString &fileName, int indent,
+                          Visitor *visitor = nullptr);
     // The encoding named by the document's XML declaration, "UTF-8" when none.
     static QString declaredEncoding(const QDomDocument &document);
 };

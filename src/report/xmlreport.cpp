@@ -514,8 +514,7 @@ bool XmlReport::save(const QString &fileName, bool asXlsx)
             return false;
         return convertToXlsx(fileName);
     }
-    normalizeForSave();
-    return ReportXmlWriter::writeFile(document, fileName, 4);
+    return saveXml(fileName);
 }
 
 void XmlReport::showAttributes(const QDomElement &element)

@@ -289,6 +289,7 @@ private:
     void clearBlockSelection();
     QDomElement worksheetByName(QString *name) const;
     void normalizeForSave();
+    bool saveXml(const QString &fileName);
     XlsxCellFormat xlsxFormat(const QDomElement &style) const;
 };
 

@@ -2,37 +2,157 @@
 #include "xmlreport.h"
 
 #include "reportdom.h"
+#include "reportxmlwriter.h"
 #include "sheetgeometry.h"
 
 namespace {
 
-// The rows, columns and merged ranges a table really uses; "Number" cells whose
-// text is no number become "String" on the way.
+// The rows, columns and merged ranges a table really uses, taken in as its columns,
+// rows and cells are met in document order; "Number" cells whose text is no number
+// become "String" on the way.
 struct TableExtent {
     int rows = 0;
     int columns = 0;
+
+    void column(const QDomElement &column)
+    {
+        columns = qMax(columns, ReportDom::placeElement(&lastColumn, column, ReportDom::SpanAttr).last);
+    }
+    void row(const QDomElement &row)
+    {
+        const SheetGeometry::Placement placed = ReportDom::placeElement(&lastRow, row, ReportDom::SpanAttr);
+        rowFirst = placed.first;
+        rows = qMax(rows, placed.last);
+        lastCell = 0;
+    }
+    // A cell of the row met last.
+    void cell(const QDomElement &cell)
+    {
+        const SheetGeometry::Placement placed = ReportDom::placeElement(&lastCell, cell, ReportDom::MergeAcrossAttr);
+        columns = qMax(columns, placed.last);
+        rows = qMax(rows, rowFirst + cell.attribute(ReportDom::MergeDownAttr).toInt());
+        QDomElement data = cell.firstChildElement(QStringLiteral("Data"));
+        if (!data.isNull() && data.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number")
+            && !ReportFormat::isNumberText(XmlReport::elementText(data)))
+            data.setAttribute(QStringLiteral("ss:Type"), QStringLiteral("String"));
+    }
+    // Whether the declared counts of a table that is not the selected one fall short:
+    // then they are raised (only those it declares).
+    void raiseDeclared(QDomElement &table) const
+    {
+        const QString columnAttr = QStringLiteral("ss:ExpandedColumnCount");
+        const QString rowAttr = QStringLiteral("ss:ExpandedRowCount");
+        if (table.hasAttribute(columnAttr) && table.attribute(columnAttr).toInt() < columns)
+            table.setAttribute(columnAttr, columns);
+        if (table.hasAttribute(rowAttr) && table.attribute(rowAttr).toInt() < rows)
+            table.setAttribute(rowAttr, rows);
+    }
+
+private:
+    qint64 lastColumn = 0;
+    qint64 lastRow = 0;
+    qint64 lastCell = 0;
+    int rowFirst = 0;
 };
 
 TableExtent measureTable(const QDomElement &table)
 {
     using namespace ReportDom;
     TableExtent extent;
-    forEachPlaced(table, ColumnTag, SpanAttr, [&](const QDomElement &, int, int last) {
-        extent.columns = qMax(extent.columns, last);
-    });
-    forEachPlaced(table, RowTag, SpanAttr, [&](const QDomElement &row, int first, int last) {
-        forEachPlaced(row, CellTag, MergeAcrossAttr, [&](const QDomElement &cell, int, int lastColumn) {
-            extent.columns = qMax(extent.columns, lastColumn);
-            extent.rows = qMax(extent.rows, first + cell.attribute(MergeDownAttr).toInt());
-            QDomElement data = cell.firstChildElement(QStringLiteral("Data"));
-            if (!data.isNull() && data.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number")
-                && !ReportFormat::isNumberText(XmlReport::elementText(data)))
-                data.setAttribute(QStringLiteral("ss:Type"), QStringLiteral("String"));
-        });
-        extent.rows = qMax(extent.rows, last);
-    });
+    for (QDomElement c = table.firstChildElement(ColumnTag); !c.isNull(); c = c.nextSiblingElement(ColumnTag))
+        extent.column(c);
+    for (QDomElement r = table.firstChildElement(RowTag); !r.isNull(); r = r.nextSiblingElement(RowTag)) {
+        extent.row(r);
+        for (QDomElement cell = r.firstChildElement(CellTag); !cell.isNull(); cell = cell.nextSiblingElement(CellTag))
+            extent.cell(cell);
+    }
     return extent;
 }
+
+// The clean-up before an XML save done while the writer walks the document, instead of
+// in a walk of its own: each worksheet's output is held back until the worksheet is
+// written, its first table measured on the way, and then the start tags of that table
+// and of the selected sheet's named ranges are written with the counts they get.
+class SaveNormalizer : public ReportXmlWriter::Visitor
+{
+public:
+    SaveNormalizer(XmlReport &report, int columns, int rows) : report(report), columns(columns), rows(rows) {}
+
+    int enter(const QDomElement &e, const QString &name, int depth) override
+    {
+        using namespace ReportDom;
+        if (tableDepth >= 0) {
+            if (depth == tableDepth + 1) {
+                inRow = name == RowTag;
+                if (inRow)
+                    extent.row(e);
+                else if (name == ColumnTag)
+                    extent.column(e);
+            } else if (inRow && depth == tableDepth + 2 && name == CellTag) {
+                extent.cell(e);
+            }
+            return WriteOn;
+        }
+        if (sheetDepth >= 0) {
+            if (!tableSeen && name == QLatin1String("Table")) {
+                tableSeen = true;
+                tableDepth = depth;
+                extent = TableExtent();
+                return RewriteStartTag;
+            }
+            return selected && name == QLatin1String("NamedRange") ? RewriteStartTag : WriteOn;
+        }
+        if (workbookDepth >= 0) {
+            if (name != QLatin1String("Worksheet"))
+                return WriteOn;
+            sheetDepth = depth;
+            selected = e == report.worksheetElement;
+            tableSeen = false;
+            return HoldOutput;
+        }
+        if (!workbookSeen && name == QLatin1String("Workbook")) {
+            workbookSeen = true;
+            workbookDepth = depth;
+        }
+        return WriteOn;
+    }
+
+    void leave(const QDomElement &e, int depth) override
+    {
+        if (depth == tableDepth) {
+            tableDepth = -1;
+            inRow = false;
+            if (selected) {
+                columns = qMax(qMax(columns, extent.columns), 1);
+                rows = qMax(rows, extent.rows);
+            } else {
+                QDomElement table = e;
+                extent.raiseDeclared(table);
+            }
+        } else if (tableDepth >= 0 && depth == tableDepth + 1) {
+            inRow = false;
+        } else if (depth == sheetDepth) {
+            sheetDepth = -1;
+            if (selected)
+                report.setTableSize(rows, columns, false);
+        } else if (depth == workbookDepth) {
+            workbookDepth = -1;
+        }
+    }
+
+private:
+    XmlReport &report;
+    int columns;
+    int rows;
+    bool workbookSeen = false;
+    int workbookDepth = -1;  // -1: outside
+    int sheetDepth = -1;
+    bool selected = false;
+    bool tableSeen = false;
+    int tableDepth = -1;
+    bool inRow = false;
+    TableExtent extent;
+};
 } // namespace
 
 void XmlReport::normalizeForSave()
@@ -51,14 +171,34 @@ void XmlReport::normalizeForSave()
             rows = qMax(rows, extent.rows);
             continue;
         }
-        const int declaredColumns = table.attribute(QStringLiteral("ss:ExpandedColumnCount")).toInt();
-        if (table.hasAttribute(QStringLiteral("ss:ExpandedColumnCount")) && declaredColumns < extent.columns)
-            table.setAttribute(QStringLiteral("ss:ExpandedColumnCount"), extent.columns);
-        const int declaredRows = table.attribute(QStringLiteral("ss:ExpandedRowCount")).toInt();
-        if (table.hasAttribute(QStringLiteral("ss:ExpandedRowCount")) && declaredRows < extent.rows)
-            table.setAttribute(QStringLiteral("ss:ExpandedRowCount"), extent.rows);
+        extent.raiseDeclared(table);
     }
     setTableSize(rows, columns, false);
+}
+
+bool XmlReport::saveXml(const QString &fileName)
+{
+    // The clean-up goes along with the writing when the selected sheet is one of the
+    // workbook's and its table is the sheet's first (as selecting a sheet makes it);
+    // otherwise it walks the document first.
+    bool alongside = worksheetElement.isNull();
+    if (!alongside) {
+        const QDomElement workbook = ReportDom::firstDescendant(document, QStringLiteral("Workbook"));
+        alongside = ReportDom::worksheets(workbook).contains(worksheetElement)
+                    && tableElement == ReportDom::firstDescendant(worksheetElement, QStringLiteral("Table"));
+    }
+    if (!alongside) {
+        normalizeForSave();
+        return ReportXmlWriter::writeFile(document, fileName, 4);
+    }
+    const int columns = columnCount();
+    SaveNormalizer normalizer(*this, columns, rowCount());
+    const bool written = ReportXmlWriter::writeFile(document, fileName, 4, &normalizer);
+    // A file that did not open (or a write that broke off) leaves the clean-up undone or
+    // half done; the workbook is cleaned up all the same, as callers may read it on.
+    if (!written)
+        normalizeForSave();
+    return written;
 }
 
 void XmlReport::resetCursor()

@@ -37,6 +37,8 @@ private slots:
     void placeholderIndex();
     void tableSizeAndPrintArea();
     void saveDeclaresUsedColumnsAndValidTypes();
+    void saveOfLongSheetsWritesTheCleanedWorkbook_data();
+    void saveOfLongSheetsWritesTheCleanedWorkbook();
     void saveBlocksAndSaveFailures();
 };
 
@@ -502,6 +504,65 @@ void TestXmlReport::saveDeclaresUsedColumnsAndValidTypes()
     const QDomNodeList data = saved.elementsByTagName(QStringLiteral("Data"));
     QCOMPARE(data.at(1).toElement().attribute(QStringLiteral("ss:Type")), QStringLiteral("String"));
     QCOMPARE(data.at(3).toElement().attribute(QStringLiteral("ss:Type")), QStringLiteral("Number"));
+}
+
+void TestXmlReport::saveOfLongSheetsWritesTheCleanedWorkbook_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("first sheet, short") << QStringLiteral("A") << 3;
+    QTest::newRow("first sheet, long") << QStringLiteral("A") << 4000;
+    QTest::newRow("second sheet, long") << QStringLiteral("B") << 4000;
+}
+
+// The declared sizes sit in start tags written before the rows that decide them, on
+// sheets far longer than the writer's pieces of output: the file must hold the workbook
+// as it stands after the clean-up, ranges and table counts included.
+void TestXmlReport::saveOfLongSheetsWritesTheCleanedWorkbook()
+{
+    QFETCH(QString, selected);
+    QFETCH(int, rows);
+    QString body;
+    for (int r = 0; r < rows; ++r) {
+        body += QStringLiteral("<Row><Cell><Data ss:Type=\"Number\">%1</Data></Cell>"
+                               "<Cell ss:MergeAcross=\"3\"><Data ss:Type=\"Number\">строка %1 &amp; &lt;</Data></Cell></Row>")
+                    .arg(r);
+    }
+    const auto sheet = [&](const QString &name) {
+        return QStringLiteral("<Worksheet ss:Name=\"%1\"><Names>"
+                              "<NamedRange ss:Name=\"Print_Area\" ss:RefersTo=\"=%1!R1C1:R2C2\"/>"
+                              "<NamedRange ss:Name=\"Other\" ss:RefersTo=\"=%1!R1C1:R2C2\"/></Names>"
+                              "<Table ss:ExpandedColumnCount=\"2\" ss:ExpandedRowCount=\"2\">%2</Table></Worksheet>")
+            .arg(name, body);
+    };
+    XmlReport report;
+    QVERIFY(loadInline(report, workbookXml(sheet(QStringLiteral("A")) + sheet(QStringLiteral("B")))));
+    report.setCurrentSheet(selected);
+    QVERIFY(report.save(path(QStringLiteral("long.xml"))));
+
+    // What was written is the workbook held in memory after the save.
+    const QByteArray written = readBytes(path(QStringLiteral("long.xml")));
+    QCOMPARE(written, report.document.toByteArray(4));
+
+    const QDomDocument saved = readXml(path(QStringLiteral("long.xml")));
+    for (int s = 0; s < 2; ++s) {
+        const QDomElement table = firstTable(saved, s);
+        QCOMPARE(table.attribute(QStringLiteral("ss:ExpandedColumnCount")), QStringLiteral("5"));
+        QCOMPARE(table.attribute(QStringLiteral("ss:ExpandedRowCount")), QString::number(rows));
+        const QDomElement ranges = table.parentNode().firstChildElement(QStringLiteral("Names"));
+        const bool isSelected = s == (selected == QLatin1String("A") ? 0 : 1);
+        const QString name = s == 0 ? QStringLiteral("A") : QStringLiteral("B");
+        QCOMPARE(ranges.firstChildElement().attribute(QStringLiteral("ss:RefersTo")),
+                 isSelected ? QStringLiteral("=%1!R1C1:R%2C5").arg(name).arg(rows)
+                            : QStringLiteral("=%1!R1C1:R2C2").arg(name));
+        QCOMPARE(ranges.lastChildElement().attribute(QStringLiteral("ss:RefersTo")),
+                 QStringLiteral("=%1!R1C1:R2C2").arg(name));
+        const QDomElement lastRow = table.lastChildElement(QStringLiteral("Row"));
+        QCOMPARE(lastRow.firstChildElement().firstChildElement().attribute(QStringLiteral("ss:Type")),
+                 QStringLiteral("Number"));
+        QCOMPARE(lastRow.lastChildElement().firstChildElement().attribute(QStringLiteral("ss:Type")),
+                 QStringLiteral("String"));
+    }
 }
 
 void TestXmlReport::saveBlocksAndSaveFailures()
