@@ -51,6 +51,28 @@ QList<QDomElement> worksheets(const QDomElement &workbook)
     return descendants(workbook, QStringLiteral("Worksheet"));
 }
 
+CellAttributes readCellAttributes(const QDomElement &cell)
+{
+    CellAttributes read;
+    const QDomNamedNodeMap attributes = cell.attributes();
+    const int count = attributes.count();
+    for (int i = 0; i < count; ++i) {
+        const QDomNode attribute = attributes.item(i);
+        const QString name = attribute.nodeName();
+        if (name == StyleIdAttr) {
+            read.styleId = attribute.nodeValue();
+        } else if (name == MergeAcrossAttr) {
+            read.mergeAcross = attribute.nodeValue();
+        } else if (name == MergeDownAttr) {
+            read.mergeDown = attribute.nodeValue();
+        } else if (name == IndexAttr) {
+            read.hasIndex = true;
+            read.index = attribute.nodeValue();
+        }
+    }
+    return read;
+}
+
 int countChildren(const QDomElement &parent, const QString &tag)
 {
     int count = 0;

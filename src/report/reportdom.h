@@ -21,6 +21,19 @@ inline const QString SpanAttr = QStringLiteral("ss:Span");
 inline const QString MergeAcrossAttr = QStringLiteral("ss:MergeAcross");
 inline const QString MergeDownAttr = QStringLiteral("ss:MergeDown");
 
+inline const QString StyleIdAttr = QStringLiteral("ss:StyleID");
+
+// The attributes that place a cell and name its style, read in one pass over the cell's
+// attributes instead of a lookup each (absent ones empty).
+struct CellAttributes {
+    bool hasIndex = false;
+    QString index;
+    QString mergeAcross;
+    QString mergeDown;
+    QString styleId;
+};
+CellAttributes readCellAttributes(const QDomElement &cell);
+
 // Places e after the elements before it (last: the last position they cover, moved on).
 inline SheetGeometry::Placement placeElement(qint64 *last, const QDomElement &e, const QString &spanAttribute)
 {

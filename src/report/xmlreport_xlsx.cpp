@@ -110,32 +110,45 @@ bool XmlReport::convertToXlsx(const QString &fileName)
             writer.setColumnWidth(first, last, width);
         });
 
-        // Formats depend on the cell's own style only: one per style.
+        // Formats depend on the cell's own style only: one per style (and the cells of a
+        // row mostly share the style of the cell before them).
         QHash<QString, int> styleFormats;
+        QString lastStyleId;
+        int lastFormat = -1;
         forEachPlaced(tableElement, RowTag, SpanAttr, [&](const QDomElement &row, int r, int lastRow) {
             const double height = rowHeightPoints(row, false);
             for (int i = r; i <= lastRow && i <= MaxRows; ++i)
                 writer.setRowHeight(i, height);
 
-            forEachPlaced(row, CellTag, MergeAcrossAttr, [&](const QDomElement &cell, int column, int lastColumn) {
-                const int down = cell.attribute(MergeDownAttr).toInt();
-                const QString styleId = cell.attribute(QStringLiteral("ss:StyleID"));
+            qint64 lastCell = 0;
+            for (QDomElement cell = row.firstChildElement(CellTag); !cell.isNull();
+                 cell = cell.nextSiblingElement(CellTag)) {
+                const CellAttributes a = readCellAttributes(cell);
+                const SheetGeometry::Placement placed =
+                    SheetGeometry::placeNext(&lastCell, a.hasIndex, a.index, a.mergeAcross);
+                const int down = a.mergeDown.toInt();
                 int format = -1;
-                if (!styleId.isEmpty()) {
-                    const auto known = styleFormats.constFind(styleId);
-                    if (known != styleFormats.constEnd()) {
-                        format = known.value();
+                if (!a.styleId.isEmpty()) {
+                    if (a.styleId == lastStyleId) {
+                        format = lastFormat;
                     } else {
-                        format = writer.addFormat(xlsxFormat(findStyle(styleId)));
-                        styleFormats.insert(styleId, format);
+                        const auto known = styleFormats.constFind(a.styleId);
+                        if (known != styleFormats.constEnd()) {
+                            format = known.value();
+                        } else {
+                            format = writer.addFormat(xlsxFormat(findStyle(a.styleId)));
+                            styleFormats.insert(a.styleId, format);
+                        }
+                        lastStyleId = a.styleId;
+                        lastFormat = format;
                     }
                 }
                 const QString value = cellData(cell);
-                if (lastColumn != column || down != 0)
-                    writer.mergeRange(r, column, r + down, lastColumn, value, format);
+                if (placed.last != placed.first || down != 0)
+                    writer.mergeRange(r, placed.first, r + down, placed.last, value, format);
                 else
-                    writer.writeText(r, column, value, format);
-            });
+                    writer.writeText(r, placed.first, value, format);
+            }
         });
     }
     tableElement = currentTable;
