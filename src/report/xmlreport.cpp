@@ -373,8 +373,11 @@ void XmlReport::replaceInCell(QDomElement &cell, QDomElement &data, const QStrin
     const bool number = (flags & ReplaceNumber) && ReportFormat::isNumberText(text);
     // Setting an attribute makes a new text node under it even for the same value.
     const QString &type = number ? NumberType : StringType;
-    if (data.attribute(TypeAttr) != type)
+    QDomAttr typeAttribute = data.attributeNode(TypeAttr);
+    if (typeAttribute.isNull())
         data.setAttribute(TypeAttr, type);
+    else if (typeAttribute.value() != type)
+        typeAttribute.setValue(type);  // one lookup, and no climb to the document as setAttribute makes
     if (flags & ReplaceFitHeight)
         fitRowHeight(cell, text);
 }

@@ -28,9 +28,10 @@ struct TableExtent {
     // A cell of the row met last.
     void cell(const QDomElement &cell)
     {
-        const SheetGeometry::Placement placed = ReportDom::placeElement(&lastCell, cell, ReportDom::MergeAcrossAttr);
+        const ReportDom::CellAttributes a = ReportDom::readCellAttributes(cell);
+        const SheetGeometry::Placement placed = SheetGeometry::placeNext(&lastCell, a.hasIndex, a.index, a.mergeAcross);
         columns = qMax(columns, placed.last);
-        rows = qMax(rows, rowFirst + cell.attribute(ReportDom::MergeDownAttr).toInt());
+        rows = qMax(rows, rowFirst + a.mergeDown.toInt());
         QDomElement data = cell.firstChildElement(QStringLiteral("Data"));
         if (!data.isNull() && data.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number")
             && !ReportFormat::isNumberText(XmlReport::elementText(data)))
