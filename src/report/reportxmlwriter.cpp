@@ -100,9 +100,8 @@ public:
 
 private:
     static const int ChunkSize = 256 * 1024;
-    // Held output is kept in smaller pieces: they stay below the size that the C library
-    // maps from the system one by one, so that once written their memory serves what
-    // is allocated next instead of raising the process's peak.
+    // Held output (a whole worksheet) is kept in smaller pieces, below the size that the
+    // C library maps from the system one by one.
     static const int HeldChunkSize = 32 * 1024;
 
     // Control characters other than tab, line feed and carriage return, the non-characters

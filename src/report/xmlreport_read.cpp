@@ -37,8 +37,8 @@ struct TableExtent {
             && !ReportFormat::isNumberText(XmlReport::elementText(data)))
             data.setAttribute(QStringLiteral("ss:Type"), QStringLiteral("String"));
     }
-    // Whether the declared counts of a table that is not the selected one fall short:
-    // then they are raised (only those it declares).
+    // Raises the declared counts of a table that is not the selected one where they fall
+    // short of what it uses (only the counts it declares).
     void raiseDeclared(QDomElement &table) const
     {
         const QString columnAttr = QStringLiteral("ss:ExpandedColumnCount");
