@@ -81,4 +81,16 @@ int countChildren(const QDomElement &parent, const QString &tag)
     return count;
 }
 
+void dropAttributeTexts(const QDomElement &element)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        QDomNode attribute = attributes.item(i);
+        for (QDomNode text = attribute.firstChild(); !text.isNull(); text = attribute.firstChild())
+            attribute.removeChild(text);
+    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        dropAttributeTexts(child);
+}
+
 } // namespace ReportDom

@@ -63,6 +63,13 @@ QList<QDomElement> worksheets(const QDomElement &workbook);
 // The number of child elements named tag.
 int countChildren(const QDomElement &parent, const QString &tag);
 
+// Qt's DOM holds an attribute's value in the attribute node itself and, besides, a text
+// node below it that nothing reads (values are read and written through the attribute).
+// Drops those text nodes from element and everything below it: rows that are copied
+// over and over (the block store's) then cost two nodes less per cell with a style and
+// a data type. Setting an attribute later gives it a text node again, which is harmless.
+void dropAttributeTexts(const QDomElement &element);
+
 } // namespace ReportDom
 
 #endif // REPORTDOM_H

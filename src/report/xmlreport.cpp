@@ -156,7 +156,8 @@ void XmlReport::cutBlocks()
         while (!row.isNull() && !rowContains(row, BlockMarker)) {
             const QDomElement following = row.nextSiblingElement(RowTag);
             height += rowHeight(row, false);
-            block.appendChild(blockDocument.importNode(row, true));
+            const QDomElement stored = block.appendChild(blockDocument.importNode(row, true)).toElement();
+            ReportDom::dropAttributeTexts(stored);
             tableElement.removeChild(row);
             row = following;
         }
