@@ -35,7 +35,7 @@ const LineField lineFields[] = {{"#n#", false},          {"#df_element#", false}
                                 {"#df_defect#", false},  {"#df_wear#", true},         {"#df_work_volume#", true},
                                 {"#df_measure#", false}, {"#df_work_sum#", true},     {"#df_comment#", false}};
 
-// Writes the report header with the sheet's head; returns the sheet's part of the file
+// Writes the report header with the sheet's head; returns what names the sheet in the file
 // name ("yyyy-mm-dd_number"), empty when the sheet is not found.
 QString writeHead(XmlReport &report, const QString &sheetKey)
 {

@@ -94,26 +94,8 @@ RegularWorkListLayout regularWorkListLayout(int desktopWidth)
 {
     const bool narrow = desktopWidth < orderWideDesktop;
     RegularWorkListLayout layout;
-    layout.titles = QStringList{QStringLiteral("order_date ||order_number"),
-                                QStringLiteral("order_key"),
-                                QStringLiteral("Дата"),
-                                QStringLiteral("Номер "),
-                                QStringLiteral("Дом"),
-                                narrow ? QStringLiteral("Кв.") : QStringLiteral("Квартира"),
-                                narrow ? QStringLiteral("Подъ-\nезд") : QStringLiteral("Подъезд"),
-                                QStringLiteral("Этаж"),
-                                narrow ? QStringLiteral("Код,\nдомофон") : QStringLiteral("Код, домофон"),
-                                narrow ? QStringLiteral("Причина\nвызова") : QStringLiteral("Причина вызова"),
-                                narrow ? QStringLiteral("Прио-\nритет") : QStringLiteral("Приоритет"),
-                                QStringLiteral("Начало\nвыполнения"),
-                                QStringLiteral("Окончание\nвыполнения"),
-                                QStringLiteral("Сумма\nпо плану"),
-                                QStringLiteral("Сумма\nпо факту"),
-                                QStringLiteral("order_date (для сортировки)"),
-                                QStringLiteral("План"),
-                                QStringLiteral("sum_plan(для сортировки)"),
-                                QStringLiteral("sum_fact(для сортировки)"),
-                                QStringLiteral("house (для сортировки)")};
+    layout.titles = orderListTitles(narrow, QStringLiteral("Начало\nвыполнения"), QStringLiteral("Окончание\nвыполнения"),
+                                    QStringLiteral("План"));
     const QList<int> base = narrow
         ? QList<int>{1, 1, 50, 50, 120, 30, 55, 30, 75, 100, 60, 70, 70, 50, 50, 1, 100, 5, 5, 5}
         : QList<int>{1, 1, 65, 70, 250, 60, 55, 30, 80, 200, 70, 95, 95, 85, 85, 1, 200, 5, 5, 5};

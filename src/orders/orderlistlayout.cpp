@@ -10,6 +10,31 @@ const QList<int> fixedColumns = {2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16};
 
 } // namespace
 
+QStringList orderListTitles(bool narrow, const QString &startTitle, const QString &endTitle,
+                            const QString &statusTitle)
+{
+    return QStringList{QStringLiteral("order_date ||order_number"),
+                       QStringLiteral("order_key"),
+                       QStringLiteral("Дата"),
+                       QStringLiteral("Номер "),
+                       QStringLiteral("Дом"),
+                       narrow ? QStringLiteral("Кв.") : QStringLiteral("Квартира"),
+                       narrow ? QStringLiteral("Подъ-\nезд") : QStringLiteral("Подъезд"),
+                       QStringLiteral("Этаж"),
+                       narrow ? QStringLiteral("Код,\nдомофон") : QStringLiteral("Код, домофон"),
+                       narrow ? QStringLiteral("Причина\nвызова") : QStringLiteral("Причина вызова"),
+                       narrow ? QStringLiteral("Прио-\nритет") : QStringLiteral("Приоритет"),
+                       startTitle,
+                       endTitle,
+                       QStringLiteral("Сумма\nпо плану"),
+                       QStringLiteral("Сумма\nпо факту"),
+                       QStringLiteral("order_date (для сортировки)"),
+                       statusTitle,
+                       QStringLiteral("sum_plan(для сортировки)"),
+                       QStringLiteral("sum_fact(для сортировки)"),
+                       QStringLiteral("house (для сортировки)")};
+}
+
 OrderListLayout orderListLayout(int desktopWidth, const QString &orderType)
 {
     const bool narrow = desktopWidth < orderWideDesktop;
@@ -21,26 +46,7 @@ OrderListLayout orderListLayout(int desktopWidth, const QString &orderType)
         statusTitle = QStringLiteral("План");
 
     OrderListLayout layout;
-    layout.titles = QStringList{QStringLiteral("order_date ||order_number"),
-                                QStringLiteral("order_key"),
-                                QStringLiteral("Дата"),
-                                QStringLiteral("Номер "),
-                                QStringLiteral("Дом"),
-                                narrow ? QStringLiteral("Кв.") : QStringLiteral("Квартира"),
-                                narrow ? QStringLiteral("Подъ-\nезд") : QStringLiteral("Подъезд"),
-                                QStringLiteral("Этаж"),
-                                narrow ? QStringLiteral("Код,\nдомофон") : QStringLiteral("Код, домофон"),
-                                narrow ? QStringLiteral("Причина\nвызова") : QStringLiteral("Причина вызова"),
-                                narrow ? QStringLiteral("Прио-\nритет") : QStringLiteral("Приоритет"),
-                                QStringLiteral("Начать"),
-                                QStringLiteral("Закончить"),
-                                QStringLiteral("Сумма\nпо плану"),
-                                QStringLiteral("Сумма\nпо факту"),
-                                QStringLiteral("order_date (для сортировки)"),
-                                statusTitle,
-                                QStringLiteral("sum_plan(для сортировки)"),
-                                QStringLiteral("sum_fact(для сортировки)"),
-                                QStringLiteral("house (для сортировки)")};
+    layout.titles = orderListTitles(narrow, QStringLiteral("Начать"), QStringLiteral("Закончить"), statusTitle);
     const int statusWidth = narrow || request ? 100 : 200;
     const QList<int> base = narrow
         ? QList<int>{1, 1, 65, 60, 80, 30, 55, 30, 75, 80, 60, 70, 70, 100, 100, 1, statusWidth, 5, 5, 5}

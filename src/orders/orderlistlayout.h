@@ -22,6 +22,10 @@ class QPopTableView;
 // The list's columns for the desktop width and the order type of the head ("1", "2" or
 // none, which titles and sizes the status-or-plan column).
 OrderListLayout orderListLayout(int desktopWidth, const QString &orderType);
+// The twenty column titles of a list of orders; the lists differ only in the titles of
+// the start and end columns and of the status-or-plan column.
+QStringList orderListTitles(bool narrow, const QString &startTitle, const QString &endTitle,
+                            const QString &statusTitle);
 // The hidden columns of a list of orders (the keys, the sort columns and, on a narrow
 // desktop, the minor address columns) and the widths of its columns from the base widths:
 // the house and call-reason columns share what the others leave.
