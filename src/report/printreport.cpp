@@ -41,11 +41,11 @@ QColor opaque(quint32 color)
 // The most laid-out texts kept during one print run.
 constexpr int MaxKeptLayouts = 4096;
 
-// Lays the text out for a box of that width without clipping: lines break at line
-// feeds and, when wrapping, at word boundaries or inside a word that does not fit the
-// width. `height` receives the height of the lines.
+// Lays the text out for a box of that width without clipping or breaking its lines
+// (a wrapped text comes already broken, see wrappedAtSpaces): lines end at line feeds
+// only. `height` receives the height of the lines.
 std::shared_ptr<QTextLayout> layOutText(QString text, const QFont &font, QPaintDevice *device, qreal width,
-                                        int horizontal, bool wrap, qreal *height)
+                                        int horizontal, qreal *height)
 {
     text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -58,7 +58,7 @@ std::shared_ptr<QTextLayout> layOutText(QString text, const QFont &font, QPaintD
         align = Qt::AlignRight;
 
     QTextOption option(align);
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(QTextOption::NoWrap);
     auto layout = std::make_shared<QTextLayout>(text, font, device);
     layout->setTextOption(option);
     // A kept layout is drawn again: it keeps its shaped glyphs instead of shaping its
@@ -664,25 +664,25 @@ PrintReport::LaidOutText PrintReport::laidOutText(QPaintDevice *device, const QS
     QFont font = style.screenFont;
     const int horizontal = style.alignment.horizontal;
     if (style.alignment.wrapText) {
-        const QFontMetricsF metrics(font, device);
-        const qreal widest = widestWord(text, metrics);
-        if (width > 0 && widest > width) {
-            font.setPointSizeF(font.pointSizeF() * qMax(SmallestShrink, width / widest * 0.98));
-            const QFontMetricsF smaller(font, device);
-            laid.layout = layOutText(wrappedAtSpaces(text, smaller, width), font, device, width, horizontal, false,
-                                     &laid.height);
-        } else {
-            laid.layout = layOutText(wrappedAtSpaces(text, metrics, width), font, device, width, horizontal, false,
-                                     &laid.height);
-        }
-    } else {
-        laid.layout = layOutText(text, font, device, width, horizontal, false, &laid.height);
-        if (width > 0 && laid.layout->lineCount() == 1 && isNumberLike(text)) {
-            const qreal natural = laid.layout->lineAt(0).naturalTextWidth();
-            if (natural > width) {
-                font.setPointSizeF(font.pointSizeF() * qMax(SmallestShrink, width / natural * 0.98));
-                laid.layout = layOutText(text, font, device, width, horizontal, false, &laid.height);
+        QFontMetricsF metrics(font, device);
+        QString lines = text;
+        const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))
+                             && metrics.horizontalAdvance(text) <= width;
+        if (!oneLine) {
+            const qreal widest = widestWord(text, metrics);
+            if (width > 0 && widest > width) {
+                font.setPointSizeF(font.pointSizeF() * qMax(SmallestShrink, width / widest * 0.98));
+                metrics = QFontMetricsF(font, device);
             }
+            lines = wrappedAtSpaces(text, metrics, width);
+        }
+        laid.layout = layOutText(lines, font, device, width, horizontal, &laid.height);
+    } else {
+        laid.layout = layOutText(text, font, device, width, horizontal, &laid.height);
+        const qreal natural = laid.layout->lineCount() == 1 ? laid.layout->lineAt(0).naturalTextWidth() : 0;
+        if (width > 0 && natural > width && isNumberLike(text)) {
+            font.setPointSizeF(font.pointSizeF() * qMax(SmallestShrink, width / natural * 0.98));
+            laid.layout = layOutText(text, font, device, width, horizontal, &laid.height);
         }
     }
     // Texts that repeat (headers, units, names) tend to appear early; once the store is
