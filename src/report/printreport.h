@@ -1,8 +1,9 @@
 #pragma once
 // Draws a saved report (XML Spreadsheet 2003) itself, without a spreadsheet program:
 // on the default printer, in the print preview dialog or into a PDF file. Each
-// worksheet is cut into pages at the page breaks stored in the file, and every cell is
-// painted with its fill, text (font and alignment of its style) and borders; cells
+// worksheet is cut into pages at the page breaks stored in the file and wherever its
+// rows run past the printable height (a row is as high as its wrapped text), and every
+// cell is painted with its fill, text (font and alignment of its style) and borders; cells
 // starting with "#QR#" show a QR code of the rest of their text, cells starting with
 // "#Image#" the image file they name. Geometry is worked out in screen pixels and
 // multiplied by one scale factor per output (device pixels per screen pixel).
