@@ -307,23 +307,25 @@ private slots:
     {
         QTest::addColumn<int>("form");
         QTest::addColumn<bool>("lengthened");
+        QTest::addColumn<int>("pages");  // the pages the PDF must have; 0: as many as LibreOffice's
         // The act of the demo's December as it stands: the table fills the first page and
         // the signatures go onto a second.
-        QTest::newRow("act of December 2026 as the demo holds it") << int(Acts) << false;
-        QTest::newRow("inspection sheet") << int(InspectionSheet) << true;
-        QTest::newRow("work plan with job sheets") << int(WorkPlan) << true;
-        QTest::newRow("work order") << int(WorkOrder) << true;
-        QTest::newRow("estimate") << int(Estimate) << true;
-        QTest::newRow("acts of December 2026") << int(Acts) << true;
-        QTest::newRow("acts with their estimates") << int(ActsWithEstimates) << true;
-        QTest::newRow("order journal") << int(OrderJournal) << true;
-        QTest::newRow("order journal, wrapped columns") << int(WrappedJournal) << true;
+        QTest::newRow("act of December 2026 as the demo holds it") << int(Acts) << false << 2;
+        QTest::newRow("inspection sheet") << int(InspectionSheet) << true << 0;
+        QTest::newRow("work plan with job sheets") << int(WorkPlan) << true << 0;
+        QTest::newRow("work order") << int(WorkOrder) << true << 0;
+        QTest::newRow("estimate") << int(Estimate) << true << 0;
+        QTest::newRow("acts of December 2026") << int(Acts) << true << 0;
+        QTest::newRow("acts with their estimates") << int(ActsWithEstimates) << true << 0;
+        QTest::newRow("order journal") << int(OrderJournal) << true << 0;
+        QTest::newRow("order journal, wrapped columns") << int(WrappedJournal) << true << 0;
     }
 
     void printedWholeAndLegible()
     {
         QFETCH(int, form);
         QFETCH(bool, lengthened);
+        QFETCH(int, pages);
         if (lengthened)
             QVERIFY(lengthenAndMultiply());
         DialogAnswerer answerer;
@@ -352,6 +354,8 @@ private slots:
                                                                   program.profile.path());
         QVERIFY(!office.isEmpty());
         const int ours = pdfPages(pdf);
+        if (pages > 0)
+            QCOMPARE(ours, pages);
         const int theirs = pdfPages(office);
         QVERIFY2(qAbs(ours - theirs) <= sheets,
                  qPrintable(QStringLiteral("%1 pages, LibreOffice %2, %3 sheets").arg(ours).arg(theirs).arg(sheets)));
