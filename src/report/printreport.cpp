@@ -106,13 +106,13 @@ QString wrappedAtSpaces(const QString &text, const QFontMetricsF &metrics, qreal
     for (const QString &paragraph : text.split(paragraphBreak)) {
         QString line;
         for (auto it = token.globalMatch(paragraph); it.hasNext();) {
-            const QString piece = it.next().captured(0);
-            const QString candidate = line + piece;
+            const QString chunk = it.next().captured(0);
+            const QString candidate = line + chunk;
             if (line.trimmed().isEmpty() || metrics.horizontalAdvance(candidate.trimmed()) <= width) {
                 line = candidate;
             } else {
                 lines << line;
-                line = piece;
+                line = chunk;
             }
         }
         lines << line;
