@@ -1,20 +1,25 @@
 // PDF of a saved report: PrintReport drawing it itself against LibreOffice headless
-// converting the same file, each run in a fresh process, in the same run.
+// converting the report's XLSX copy, each run in a fresh process, in the same run.
 //
 //   bench_pdf [rounds]            50 and 200 pages, best of `rounds` (3 by default)
-//   bench_pdf --make FILE PAGES   writes a report of PAGES pages (and its image)
+//   bench_pdf --make FILE PAGES   writes a report of PAGES pages (its image, its XLSX copy)
 //   bench_pdf --ours FILE         the PDF of FILE by PrintReport (one round's child)
 //
 // Both sides are timed from outside, from the start of their process to its end: the
 // wall clock and the CPU time of the process and every process it waited for
 // (getrusage of the children). LibreOffice converts with a profile of its own in a
-// temporary folder, made by one conversion before the timed rounds.
+// temporary folder, made by one conversion before the timed rounds. Both PDFs must have
+// the pages of the report: LibreOffice reads the XLSX copy, which carries the report's
+// row heights, page breaks and margins (its import of XML Spreadsheet 2003 puts a header
+// and a footer on every page and grows wrapped rows to its own fonts, so that it cannot
+// paginate as the report does).
 #include "printreport.h"
 #include "benchworkbook.h"
 #include "xmlreport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDomElement>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -110,8 +115,13 @@ QString cellText(int row, int column)
     }
 }
 
-// Fills the template until the report has `pages` pages and saves it; `rows` receives
-// the number of detail rows.
+QString xlsxCopy(const QString &file)
+{
+    return QFileInfo(file).dir().filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".xlsx"));
+}
+
+// Fills the template until the report has `pages` pages and saves it with its XLSX
+// copy; `rows` receives the number of detail rows.
 bool makeReport(const QString &file, int pages, int *rows = nullptr)
 {
     QTemporaryDir dir;
@@ -146,9 +156,16 @@ bool makeReport(const QString &file, int pages, int *rows = nullptr)
                                   : c >= 5 ? XmlReport::ReplaceNumber : XmlReport::ReplaceText);
         if (report.pageOverflow(true)) {
             if (page == pages) {
-                // The last page keeps the row that overflowed it.
+                // The row that did not fit the last page is taken out again: the report
+                // ends with a full page.
+                for (QDomElement row = report.currentRow.nextSiblingElement(QStringLiteral("Row")); !row.isNull();) {
+                    const QDomElement next = row.nextSiblingElement(QStringLiteral("Row"));
+                    report.tableElement.removeChild(row);
+                    row = next;
+                }
+                report.resetCursor();
                 if (rows)
-                    *rows = r + 1;
+                    *rows = r;
                 break;
             }
             report.insertPageBreak();
@@ -163,7 +180,11 @@ bool makeReport(const QString &file, int pages, int *rows = nullptr)
     painter.setPen(QPen(Qt::blue, 3));
     painter.drawEllipse(QRect(4, 4, 112, 52));
     painter.end();
-    return stamp.save(QFileInfo(file).dir().filePath(QStringLiteral("stamp.png"))) && report.save(file);
+    if (!stamp.save(QFileInfo(file).dir().filePath(QStringLiteral("stamp.png"))) || !report.save(file))
+        return false;
+    // The XLSX copy as the print dialog makes it: the saved report read back.
+    XmlReport saved;
+    return saved.load(file) && saved.save(xlsxCopy(file), true);
 }
 
 struct Timing {
@@ -232,40 +253,58 @@ int benchmark(int rounds)
     };
 
     std::printf("PDF of a report, each run a fresh process; best of %d rounds (wall clock and CPU of the\n"
-                "process and its children)\n",
+                "process and its children); LibreOffice converts the report's XLSX copy\n",
                 rounds);
     std::printf("%6s %7s | %16s | %16s | %13s | %s\n", "pages", "rows", "PrintReport ms", "LibreOffice ms",
                 "speed-up", "pages ours/office");
     std::printf("%6s %7s | %7s %8s | %7s %8s | %6s %6s |\n", "", "", "wall", "CPU", "wall", "CPU", "wall", "CPU");
     bool ok = true;
     bool warmed = false;
-    for (int pages : {50, 200}) {
+    const int sizes[2] = {50, 200};
+    Timing ours[2], office[2];
+    for (int s = 0; s < 2; ++s) {
+        const int pages = sizes[s];
         const QString file = dir.filePath(QStringLiteral("journal%1.xml").arg(pages));
         int rows = 0;
         if (!makeReport(file, pages, &rows)) {
             std::printf("the report of %d pages could not be made\n", pages);
             return 1;
         }
+        const QString copy = xlsxCopy(file);
         if (!warmed) {  // the profile is made by the first conversion
             Timing ignored;
-            ok = timedRun(soffice, officeArguments(file), dir.path(), ignored) && ok;
+            ok = timedRun(soffice, officeArguments(copy), dir.path(), ignored) && ok;
             warmed = true;
         }
-        Timing ours, office;
         for (int round = 0; round < rounds; ++round) {
             if (round % 2 == 0) {
-                ok = timedRun(self, {QStringLiteral("--ours"), file}, dir.path(), ours) && ok;
-                ok = timedRun(soffice, officeArguments(file), dir.path(), office) && ok;
+                ok = timedRun(self, {QStringLiteral("--ours"), file}, dir.path(), ours[s]) && ok;
+                ok = timedRun(soffice, officeArguments(copy), dir.path(), office[s]) && ok;
             } else {
-                ok = timedRun(soffice, officeArguments(file), dir.path(), office) && ok;
-                ok = timedRun(self, {QStringLiteral("--ours"), file}, dir.path(), ours) && ok;
+                ok = timedRun(soffice, officeArguments(copy), dir.path(), office[s]) && ok;
+                ok = timedRun(self, {QStringLiteral("--ours"), file}, dir.path(), ours[s]) && ok;
             }
         }
         const int ourPages = pdfPages(PrintReport::pdfFileName(file));
         const int officePages = pdfPages(officeOut + QStringLiteral("/journal%1.pdf").arg(pages));
-        std::printf("%6d %7d | %7.0f %8.0f | %7.0f %8.0f | %5.2fx %5.2fx | %d/%d\n", pages, rows, ours.wall, ours.cpu,
-                    office.wall, office.cpu, office.wall / ours.wall, office.cpu / ours.cpu, ourPages, officePages);
+        std::printf("%6d %7d | %7.0f %8.0f | %7.0f %8.0f | %5.2fx %5.2fx | %d/%d\n", pages, rows, ours[s].wall,
+                    ours[s].cpu, office[s].wall, office[s].cpu, office[s].wall / ours[s].wall,
+                    office[s].cpu / ours[s].cpu, ourPages, officePages);
+        // Both sides must have printed the report's pages, or the times compare different work.
+        if (ourPages != pages || officePages != pages) {
+            std::printf("PAGES DIFFER: the report has %d pages\n", pages);
+            ok = false;
+        }
     }
+    // What each further page costs, from the difference between the two reports.
+    const int added = sizes[1] - sizes[0];
+    auto perPage = [added](const Timing &small, const Timing &large, bool cpu) {
+        return ((cpu ? large.cpu : large.wall) - (cpu ? small.cpu : small.wall)) / added;
+    };
+    const double oursWall = perPage(ours[0], ours[1], false), oursCpu = perPage(ours[0], ours[1], true);
+    const double officeWall = perPage(office[0], office[1], false), officeCpu = perPage(office[0], office[1], true);
+    std::printf("per added page (ms) | PrintReport %.1f wall %.1f CPU | LibreOffice %.1f wall %.1f CPU | %.2fx %.2fx\n",
+                oursWall, oursCpu, officeWall, officeCpu, officeWall / oursWall, officeCpu / oursCpu);
     if (!ok)
         std::printf("A RUN FAILED\n");
     return ok ? 0 : 1;

@@ -45,11 +45,13 @@ const Field detailFields[] = {
 const int modelColumns = 10;
 
 // The text of a model cell; amounts go into Number cells with the point the database
-// gives them (a text with a comma is no number to a spreadsheet).
+// gives them (a text with a comma is no number to a spreadsheet). A text grows its row
+// when it needs more lines than the row holds.
 void replaceField(XmlReport &report, const Field &field, const QString &value)
 {
     report.replaceInBlock(QLatin1String(field.placeholder), value,
-                          field.amount ? XmlReport::ReplaceNumber : XmlReport::ReplaceText);
+                          field.amount ? XmlReport::ReplaceNumber
+                                       : XmlReport::ReplaceText | XmlReport::ReplaceFitHeight);
 }
 
 QString modelText(const QStandardItemModel &model, int row, int column)

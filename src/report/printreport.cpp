@@ -14,8 +14,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QFontMetricsF>
 #include <QTextLayout>
 #include <QUrl>
+
+#include <cmath>
 
 using namespace ReportFormat;
 
@@ -37,11 +41,11 @@ QColor opaque(quint32 color)
 // The most laid-out texts kept during one print run.
 constexpr int MaxKeptLayouts = 4096;
 
-// Lays the text out for a box of that width without clipping: lines break at line
-// feeds and, when wrapping, at word boundaries or inside a word that does not fit the
-// width. `height` receives the height of the lines.
+// Lays the text out for a box of that width without clipping or breaking its lines
+// (a wrapped text comes already broken, see wrappedAtSpaces): lines end at line feeds
+// only. `height` receives the height of the lines.
 std::shared_ptr<QTextLayout> layOutText(QString text, const QFont &font, QPaintDevice *device, qreal width,
-                                        int horizontal, bool wrap, qreal *height)
+                                        int horizontal, qreal *height)
 {
     text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -54,7 +58,7 @@ std::shared_ptr<QTextLayout> layOutText(QString text, const QFont &font, QPaintD
         align = Qt::AlignRight;
 
     QTextOption option(align);
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(QTextOption::NoWrap);
     auto layout = std::make_shared<QTextLayout>(text, font, device);
     layout->setTextOption(option);
     // A kept layout is drawn again: it keeps its shaped glyphs instead of shaping its
@@ -69,6 +73,57 @@ std::shared_ptr<QTextLayout> layOutText(QString text, const QFont &font, QPaintD
     }
     layout->endLayout();
     return layout;
+}
+
+// The smallest font size a text is shrunk to, as a share of its own.
+constexpr qreal SmallestShrink = 0.5;
+
+// Texts that a spreadsheet program never breaks: numbers, amounts, dates and times.
+bool isNumberLike(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[-+]?[0-9][0-9 .,:/%()\\-]*$"));
+    return pattern.match(text.trimmed()).hasMatch();
+}
+
+// The words of a text (runs without white space), for the widest one.
+qreal widestWord(const QString &text, const QFontMetricsF &metrics)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    qreal widest = 0;
+    for (const QString &word : text.split(space, Qt::SkipEmptyParts))
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+// The text broken into lines of that width at its white space only, as a spreadsheet
+// program breaks a cell's text: a word (a date, a number with its unit, "п/п") is never
+// cut, and one wider than the line stands on a line of its own.
+QString wrappedAtSpaces(const QString &text, const QFontMetricsF &metrics, qreal width)
+{
+    static const QRegularExpression paragraphBreak(QStringLiteral("\r\n|\n|\r"));
+    static const QRegularExpression token(QStringLiteral("\\S+\\s*|\\s+"));
+    QStringList lines;
+    for (const QString &paragraph : text.split(paragraphBreak)) {
+        QString line;
+        for (auto it = token.globalMatch(paragraph); it.hasNext();) {
+            const QString chunk = it.next().captured(0);
+            const QString candidate = line + chunk;
+            if (line.trimmed().isEmpty() || metrics.horizontalAdvance(candidate.trimmed()) <= width) {
+                line = candidate;
+            } else {
+                lines << line;
+                line = chunk;
+            }
+        }
+        lines << line;
+    }
+    for (QString &line : lines) {
+        int end = line.size();
+        while (end > 0 && line.at(end - 1).isSpace())
+            --end;
+        line.truncate(end);
+    }
+    return lines.join(QChar::LineSeparator);
 }
 
 // Where the lines of that height begin in a box, by the vertical alignment.
@@ -208,7 +263,7 @@ void PrintReport::print(QPrinter *printer, QString sheet)
     bool pageHasContent = false;
     bool failed = false;
     for (int s = 0; s < names.size() && !failed; ++s) {
-        prepareSheet(names.at(s));
+        prepareSheet(names.at(s), printer);
         // Takes effect for the sheet's first page (the next page begun).
         const bool landscape = this->sheet && this->sheet->landscape;
         printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -269,11 +324,15 @@ bool PrintReport::load(const QString &fileName)
     return true;
 }
 
-void PrintReport::prepareSheet(const QString &name)
+void PrintReport::prepareSheet(const QString &name, QPaintDevice *device)
 {
     sheet = report.sheet(name);
     readMargins();
     readColumnEdges();
+    QPaintDevice *measured = device ? device : static_cast<QPaintDevice *>(printer);
+    if (measured && measured->logicalDpiX() > 0)
+        scale = measured->logicalDpiX() / ScreenDpi;
+    measureRows(measured);
     paginate();
 }
 
@@ -285,23 +344,162 @@ void PrintReport::readMargins()
     topMargin = SheetGeometry::marginPixels(margins[2], printerDotsPerCm, printerDotsPerPixel);
 }
 
+int PrintReport::printableHeight() const
+{
+    if (!sheet)
+        return 0;
+    const PrinterPage page = PrinterPage::defaultPrinter();
+    const double height = sheet->landscape ? page.width : page.height;
+    const double margins = double(sheet->margins[2]) + double(sheet->margins[3]);
+    const double perPixel = double(page.dotsPerPixel());
+    return perPixel > 0 ? int((height - double(page.dotsPerCm()) * margins) / perPixel) : 0;
+}
+
+int PrintReport::cellWidth(const PrintCell &cell, int *left) const
+{
+    // Left edge and width as XmlReport::columnLeft and spanWidth give them.
+    const int column = cell.column;
+    const int edges = columnEdges.size() - 1;
+    int cellLeft = 0;
+    int width = 0;
+    if (column >= 1 && edges >= 0) {
+        cellLeft = columnEdges.at(qMin(column - 1, edges));
+        if (column <= XmlReport::MaxColumns && cell.lastColumn >= column)
+            width = columnEdges.at(qMin(cell.lastColumn, edges)) - columnEdges.at(qMin(column - 1, edges));
+    }
+    if (left)
+        *left = cellLeft;
+    return width;
+}
+
+void PrintReport::measureRows(QPaintDevice *device)
+{
+    // A row is as high as the wrapped text of its cells, laid out as it will be drawn
+    // (the layouts are kept for the drawing). Texts on one line, turned texts and
+    // cells merged down keep the height the report gave them.
+    const int rows = sheet ? sheet->rows.size() : 0;
+    textHeights.fill(0, rows);
+    if (!device || rows == 0)
+        return;
+    const QString qrMarker = QStringLiteral("#QR#");
+    const QString imageMarker = QStringLiteral("#Image#");
+    for (int r = 0; r < rows; ++r) {
+        const PrintRow &row = sheet->rows.at(r);
+        for (int c = row.firstCell; c < row.firstCell + row.cellCount; ++c) {
+            const PrintCell &cell = sheet->cells.at(c);
+            const DrawStyle &style = report.styles().at(cell.style);
+            if (!style.alignment.wrapText || style.alignment.rotate != 0 || cell.mergeDown != 0
+                || cell.text.isEmpty() || cell.text.startsWith(qrMarker) || cell.text.startsWith(imageMarker))
+                continue;
+            int left = 0;
+            const int width = cellWidth(cell, &left);
+            const int x1 = int((left + leftMargin) * scale);
+            const int x2 = int(width * scale + x1);
+            const qreal boxWidth = (x2 - x1 + 1) - 2 * scale;
+            const LaidOutText laid = laidOutText(device, cell.text, style, boxWidth);
+            if (laid.layout->lineCount() < 2)
+                continue;
+            // A pixel above and below, as a spreadsheet program leaves round its lines.
+            const int needed = int(std::ceil(laid.height / scale)) + 2;
+            textHeights[r] = qMax(textHeights.at(r), needed);
+        }
+    }
+}
+
+int PrintReport::drawnRowHeight(int row) const
+{
+    if (!sheet || row < 0 || row >= sheet->rows.size())
+        return 0;
+    const int own = sheet->rows.at(row).height;
+    return qMax(own != 0 ? own : sheet->defaultRowHeight, textHeights.value(row));
+}
+
+bool PrintReport::sameRow(int a, int b) const
+{
+    const PrintRow &first = sheet->rows.at(a);
+    const PrintRow &second = sheet->rows.at(b);
+    if (first.cellCount != second.cellCount || drawnRowHeight(a) != drawnRowHeight(b))
+        return false;
+    for (int i = 0; i < first.cellCount; ++i) {
+        const PrintCell &x = sheet->cells.at(first.firstCell + i);
+        const PrintCell &y = sheet->cells.at(second.firstCell + i);
+        if (x.column != y.column || x.lastColumn != y.lastColumn || x.mergeDown != y.mergeDown || x.style != y.style
+            || x.text != y.text)
+            return false;
+    }
+    return true;
+}
+
+int PrintReport::pageHeaderRows(int firstBreakRow, int *titleFirst) const
+{
+    // The report repeats its page header after each of its own breaks: the rows that
+    // open its second page, as far as they copy rows above them holding some text.
+    const int rows = sheet ? sheet->rows.size() : 0;
+    constexpr int MaxHeaderRows = 12;
+    if (firstBreakRow <= 0 || firstBreakRow >= rows)
+        return 0;
+    for (int p = 0; p < firstBreakRow; ++p) {
+        int count = 0;
+        bool hasText = false;
+        while (count < MaxHeaderRows && p + count < firstBreakRow && firstBreakRow + count < rows
+               && sameRow(p + count, firstBreakRow + count)) {
+            const PrintRow &row = sheet->rows.at(p + count);
+            for (int c = row.firstCell; c < row.firstCell + row.cellCount && !hasText; ++c)
+                hasText = !sheet->cells.at(c).text.trimmed().isEmpty();
+            ++count;
+        }
+        if (count > 0 && hasText) {
+            *titleFirst = p;
+            return count;
+        }
+    }
+    return 0;
+}
+
 void PrintReport::paginate()
 {
-    // A page ends after each stored break's row, while the breaks go down the table;
-    // a break that does not (0, a lower number) ends the series.
+    // A page ends after each stored break's row, while the breaks go down the table (a
+    // break that does not, 0 or a lower number, ends the series), and before a row that
+    // would run past the printable height.
     pages.clear();
     ReportPage pending;
     const int rows = sheet ? sheet->rows.size() : 0;
+    const int limit = printableHeight();
+    int titleFirst = 0;
+    int titleRows = sheet && !sheet->rowBreaks.isEmpty() ? pageHeaderRows(sheet->rowBreaks.first(), &titleFirst) : 0;
+    int titleHeight = 0;
+    for (int t = 0; t < titleRows; ++t)
+        titleHeight += drawnRowHeight(titleFirst + t);
+    if (titleHeight * 2 > limit)
+        titleRows = 0;
+    int used = 0;
     int nextBreak = 0;
-    for (int row = 1; row <= rows; ++row) {
-        if (nextBreak < sheet->rowBreaks.size() && row == sheet->rowBreaks.at(nextBreak)) {
-            ++nextBreak;
+    for (int row = 0; row < rows; ++row) {
+        const int height = drawnRowHeight(row);
+        if (limit > 0 && row > pending.afterRow && used + height > limit) {
             pending.endRow = row;
             pages << pending;
             ReportPage next;
             next.number = pending.number + 1;
             next.afterRow = row;
+            used = 0;
+            if (titleRows > 0 && row > titleFirst + titleRows - 1) {
+                next.titleFirst = titleFirst;
+                next.titleRows = titleRows;
+                used = titleHeight;
+            }
             pending = next;
+        }
+        used += height;
+        if (nextBreak < sheet->rowBreaks.size() && row + 1 == sheet->rowBreaks.at(nextBreak)) {
+            ++nextBreak;
+            pending.endRow = row + 1;
+            pages << pending;
+            ReportPage next;
+            next.number = pending.number + 1;
+            next.afterRow = row + 1;
+            pending = next;
+            used = 0;
         }
     }
     pending.endRow = rows;
@@ -317,45 +515,43 @@ void PrintReport::readColumnEdges()
         columnEdges[c + 1] = columnEdges[c] + sheet->columnWidths.at(c);
 }
 
+int PrintReport::drawRow(QPainter *painter, int r, int y)
+{
+    const PrintRow &row = sheet->rows.at(r);
+    for (int c = row.firstCell; c < row.firstCell + row.cellCount; ++c)
+        drawCell(painter, sheet->cells.at(c), r, leftMargin, y, row.height, sheet->defaultRowHeight);
+    return drawnRowHeight(r);
+}
+
 void PrintReport::drawPage(QPainter *painter, int pageNumber)
 {
     if (!sheet || pageNumber < 1 || pageNumber > pages.size())
         return;
-    const int defaultHeight = sheet->defaultRowHeight;
     int y = topMargin;
     // The painter may have been used by others since the last page.
     forgetPainterState();
     const ReportPage &page = pages.at(pageNumber - 1);
-    for (int r = page.afterRow; r < page.endRow; ++r) {
-        const PrintRow &row = sheet->rows.at(r);
-        for (int c = row.firstCell; c < row.firstCell + row.cellCount; ++c)
-            drawCell(painter, sheet->cells.at(c), r, leftMargin, y, row.height, defaultHeight);
-        y += row.height != 0 ? row.height : defaultHeight;
-    }
+    for (int t = 0; t < page.titleRows; ++t)
+        y += drawRow(painter, page.titleFirst + t, y);
+    for (int r = page.afterRow; r < page.endRow; ++r)
+        y += drawRow(painter, r, y);
 }
 
 void PrintReport::drawCell(QPainter *painter, const PrintCell &cell, int row, int left, int top,
                                  int rowHeight, int defaultRowHeight)
 {
     const DrawStyle &style = report.styles().at(cell.style);
-    // Left edge and width as XmlReport::columnLeft and spanWidth give them.
-    const int column = cell.column;
-    const int edges = columnEdges.size() - 1;
     int cellLeft = 0;
-    int cellWidth = 0;
-    if (column >= 1) {
-        cellLeft = columnEdges.at(qMin(column - 1, edges));
-        if (column <= XmlReport::MaxColumns && cell.lastColumn >= column)
-            cellWidth = columnEdges.at(qMin(cell.lastColumn, edges)) - columnEdges.at(qMin(column - 1, edges));
-    }
+    const int cellWidth = this->cellWidth(cell, &cellLeft);
     // A row without a height of its own, and every row a cell merges down over, counts
-    // with the table's default (XmlReport::cellHeight).
+    // with the table's default (XmlReport::cellHeight); a row grown for its wrapped
+    // texts with that height.
     const int fallback = SheetGeometry::usableDefaultRowHeight(defaultRowHeight, PrintBook::RowPointsPerPixel);
-    int height = rowHeight != 0 ? rowHeight : fallback;
+    int height = qMax(rowHeight != 0 ? rowHeight : fallback, textHeights.value(row));
     const int lastRow = qMin(row + cell.mergeDown, sheet->rows.size() - 1);
     for (int r = row + 1; r <= lastRow; ++r) {
         const int h = sheet->rows.at(r).height;
-        height += h != 0 ? h : fallback;
+        height += qMax(h != 0 ? h : fallback, textHeights.value(r));
     }
 
     const int x1 = int((cellLeft + left) * scale);
@@ -445,11 +641,10 @@ void PrintReport::setBorderPen(QPainter *painter, int weight, quint32 color)
     penColor = color;
 }
 
-PrintReport::LaidOutText PrintReport::laidOutText(QPainter *painter, const QString &text, const DrawStyle &style,
+PrintReport::LaidOutText PrintReport::laidOutText(QPaintDevice *device, const QString &text, const DrawStyle &style,
                                                   qreal width)
 {
     // Layouts are made for one device and its resolution.
-    QPaintDevice *device = painter->device();
     if (device != layoutDevice || device->logicalDpiX() != layoutDpiX || device->logicalDpiY() != layoutDpiY) {
         textLayouts.clear();
         layoutDevice = device;
@@ -462,9 +657,34 @@ PrintReport::LaidOutText PrintReport::laidOutText(QPainter *painter, const QStri
         if (found != textLayouts.constEnd())
             return found.value();
     }
+    // A word wider than its cell is printed in a smaller font rather than broken (a
+    // date, a number, a heading's word), and so is a number, date or time on one line
+    // that would run into the next cell.
     LaidOutText laid;
-    laid.layout = layOutText(text, painter->font(), device, width, style.alignment.horizontal,
-                             style.alignment.wrapText, &laid.height);
+    QFont font = style.screenFont;
+    const int horizontal = style.alignment.horizontal;
+    if (style.alignment.wrapText) {
+        QFontMetricsF metrics(font, device);
+        QString lines = text;
+        const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))
+                             && metrics.horizontalAdvance(text) <= width;
+        if (!oneLine) {
+            const qreal widest = widestWord(text, metrics);
+            if (width > 0 && widest > width) {
+                font.setPointSizeF(font.pointSizeF() * qMax(SmallestShrink, width / widest * 0.98));
+                metrics = QFontMetricsF(font, device);
+            }
+            lines = wrappedAtSpaces(text, metrics, width);
+        }
+        laid.layout = layOutText(lines, font, device, width, horizontal, &laid.height);
+    } else {
+        laid.layout = layOutText(text, font, device, width, horizontal, &laid.height);
+        const qreal natural = laid.layout->lineCount() == 1 ? laid.layout->lineAt(0).naturalTextWidth() : 0;
+        if (width > 0 && natural > width && isNumberLike(text)) {
+            font.setPointSizeF(font.pointSizeF() * qMax(SmallestShrink, width / natural * 0.98));
+            laid.layout = layOutText(text, font, device, width, horizontal, &laid.height);
+        }
+    }
     // Texts that repeat (headers, units, names) tend to appear early; once the store is
     // full, later texts are laid out for their cell alone.
     if (style.index >= 0 && textLayouts.size() < MaxKeptLayouts)
@@ -481,13 +701,13 @@ void PrintReport::drawStyledText(QPainter *painter, int x1, int y1, int x2, int 
     const QRectF box(x1 + scale, y1, (x2 - x1 + 1) - 2 * scale, y2 - y1 + 1);
     const int r = style.alignment.rotate;
     if (r == 0) {
-        const LaidOutText laid = laidOutText(painter, text, style, box.width());
+        const LaidOutText laid = laidOutText(painter->device(), text, style, box.width());
         laid.layout->draw(painter, QPointF(box.left(), box.top() + verticalOffset(box, laid.height,
                                                                                   style.alignment.vertical)));
         return;
     }
     const QRectF turned(0, 0, box.height(), box.width());
-    const LaidOutText laid = laidOutText(painter, text, style, turned.width());
+    const LaidOutText laid = laidOutText(painter->device(), text, style, turned.width());
     painter->save();
     painter->translate(r > 0 ? box.bottomLeft() : box.topRight());
     painter->rotate(-r);

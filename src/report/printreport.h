@@ -1,8 +1,9 @@
 #pragma once
 // Draws a saved report (XML Spreadsheet 2003) itself, without a spreadsheet program:
 // on the default printer, in the print preview dialog or into a PDF file. Each
-// worksheet is cut into pages at the page breaks stored in the file, and every cell is
-// painted with its fill, text (font and alignment of its style) and borders; cells
+// worksheet is cut into pages at the page breaks stored in the file and wherever its
+// rows run past the printable height (a row is as high as its wrapped text), and every
+// cell is painted with its fill, text (font and alignment of its style) and borders; cells
 // starting with "#QR#" show a QR code of the rest of their text, cells starting with
 // "#Image#" the image file they name. Geometry is worked out in screen pixels and
 // multiplied by one scale factor per output (device pixels per screen pixel).
@@ -27,11 +28,15 @@ class QWidget;
 
 // One page of a sheet, by the positions of the sheet's expanded rows counted from 0: the
 // page begins after the first afterRow rows (0: with the table's first row) and ends
-// before the row at endRow (the row count for the sheet's last page).
+// before the row at endRow (the row count for the sheet's last page). A page begun by a
+// break of the renderer's own (the rows ran past the printable height) first repeats
+// the sheet's page header rows, titleRows of them from titleFirst.
 struct ReportPage {
     int number = 1;
     int afterRow = 0;
     int endRow = 0;
+    int titleFirst = 0;
+    int titleRows = 0;
 };
 
 class PrintReport : public QObject
@@ -61,9 +66,19 @@ public:
     // Reads the report (false, drawing nothing, for a file XmlReport::load refuses).
     bool load(const QString &fileName);
     // Selects the first sheet of that name (empty: the first sheet), reads its margins
-    // and column edges and cuts it into pages.
-    void prepareSheet(const QString &name);
+    // and column edges, measures its rows on the device (the report's printer when
+    // none is given) and cuts it into pages.
+    void prepareSheet(const QString &name, QPaintDevice *device = nullptr);
+    // Pages end after every stored break and, as in a spreadsheet program, before a row
+    // that would run past the printable height; such a page repeats the page header
+    // that the report puts after its own breaks.
     void paginate();
+    // The height a row is drawn with, screen pixels: its own (or the table's default),
+    // or more when a wrapped text of one of its cells needs more lines.
+    int drawnRowHeight(int row) const;
+    // The printable height of the sheet's page in screen pixels, measured as the
+    // report was measured when it was filled.
+    int printableHeight() const;
     void drawPage(QPainter *painter, int pageNumber);
     void fillCell(QPainter *painter, int x1, int y1, int x2, int y2, quint32 color);
     void drawCellText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
@@ -96,6 +111,10 @@ private:
         std::shared_ptr<QTextLayout> layout;
         qreal height = 0;
     };
+    // Where a cell is drawn, in device pixels.
+    struct CellBox {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
     struct TextKey {
         QString text;
         int style = 0;
@@ -111,9 +130,14 @@ private:
 
     void drawCell(QPainter *painter, const PrintCell &cell, int row, int left, int top, int rowHeight,
                         int defaultRowHeight);
+    int drawRow(QPainter *painter, int row, int y);
     void drawStyledText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
                         const DrawStyle &style);
-    LaidOutText laidOutText(QPainter *painter, const QString &text, const DrawStyle &style, qreal width);
+    LaidOutText laidOutText(QPaintDevice *device, const QString &text, const DrawStyle &style, qreal width);
+    void measureRows(QPaintDevice *device);
+    int pageHeaderRows(int firstBreakRow, int *titleFirst) const;
+    bool sameRow(int a, int b) const;
+    int cellWidth(const PrintCell &cell, int *left) const;
     void drawCellBorders(QPainter *painter, int x1, int y1, int x2, int y2, const DrawStyle &style);
     void setTextState(QPainter *painter, const DrawStyle &style);
     void setBorderPen(QPainter *painter, int weight, quint32 color);
@@ -128,6 +152,9 @@ private:
     // Left edge of every column in screen pixels; the last entry is the right edge of
     // the last column.
     QVector<int> columnEdges;
+    // Per row of the prepared sheet: the height its wrapped texts need (screen pixels, 0
+    // when its own height serves).
+    QVector<int> textHeights;
     QHash<TextKey, LaidOutText> textLayouts;
     QPaintDevice *layoutDevice = nullptr;  // the device the kept layouts were made for
     int layoutDpiX = 0;

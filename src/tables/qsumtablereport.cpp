@@ -430,7 +430,9 @@ void QSumTableWidget::writeDetail(XmlReport *report)
                     text.remove(QLatin1Char(' '));
                     text.replace(QLatin1Char('.'), QLatin1Char(','));
                 }
-                const int flags = wrapCells && reportWrapColumns.contains(column)
+                // A column that wraps (its style does whatever the option says) makes its
+                // row as high as its text.
+                const int flags = reportWrapColumns.contains(column)
                                       ? XmlReport::ReplaceText | XmlReport::ReplaceFitHeight
                                       : XmlReport::ReplaceText;
                 report->replaceInBlock(QStringLiteral("#Col%1#").arg(n), text, flags);

@@ -49,7 +49,9 @@ void fillWorkPlanJobPages(XmlReport report, const QString &kind, const QString &
         appendDetails(report, &jobs, QStringLiteral("#BLOCK#PAGE_%1_DETAIL#").arg(kind),
                       QStringLiteral("#BLOCK#PAGE_%1_HEADER_2#").arg(kind), pageBreaks, [&](XmlReport &r, int row) {
                           r.replaceInBlock(QStringLiteral("#n#"), cell(&jobs, row, 0), XmlReport::ReplaceText);
-                          r.replaceInBlock(QStringLiteral("#df_1#"), cell(&jobs, row, 1), XmlReport::ReplaceText);
+                          // The job's name wraps: its row grows to hold it.
+                          r.replaceInBlock(QStringLiteral("#df_1#"), cell(&jobs, row, 1),
+                                           XmlReport::ReplaceText | XmlReport::ReplaceFitHeight);
                           for (int column = 2; column <= jobColumns; ++column)
                               r.replaceInBlock(placeholder(column), cell(&jobs, row, column), XmlReport::ReplaceNumber);
                       });

@@ -73,14 +73,17 @@ QString manageStatement(const QString &key)
         .arg(key, tablePrefix);
 }
 
+// Names, defects and comments wrap in their cells: their rows grow to hold them.
+const int FittedText = XmlReport::ReplaceText | XmlReport::ReplaceFitHeight;
+
 // The placeholders of a section's line that only its own kind has.
 void fillKindColumns(XmlReport &report, const QStandardItemModel *lines, int row, const QString &kind)
 {
     if (kind == QLatin1String("CONST")) {
-        report.replaceInBlock(QStringLiteral("#call_reason#"), cell(lines, row, 2), XmlReport::ReplaceText);
+        report.replaceInBlock(QStringLiteral("#call_reason#"), cell(lines, row, 2), FittedText);
     } else if (kind == QLatin1String("DEFECT")) {
-        report.replaceInBlock(QStringLiteral("#defect#"), cell(lines, row, 1), XmlReport::ReplaceText);
-        report.replaceInBlock(QStringLiteral("#comment#"), cell(lines, row, 2), XmlReport::ReplaceText);
+        report.replaceInBlock(QStringLiteral("#defect#"), cell(lines, row, 1), FittedText);
+        report.replaceInBlock(QStringLiteral("#comment#"), cell(lines, row, 2), FittedText);
     } else if (kind == QLatin1String("MANAGE")) {
         report.replaceInBlock(QStringLiteral("#percent#"), cell(lines, row, 2), XmlReport::ReplaceNumber);
     }
@@ -96,7 +99,7 @@ void fillExpenseSection(XmlReport &report, QStandardItemModel *lines, const QStr
     appendDetails(report, lines, QStringLiteral("#BLOCK#DETAIL_%1#").arg(kind),
                   QStringLiteral("#BLOCK#%1_HEADER_2#").arg(kind), pageBreaks, [&](XmlReport &r, int row) {
                       r.replaceInBlock(QStringLiteral("#n#"), cell(lines, row, 0), XmlReport::ReplaceText);
-                      r.replaceInBlock(QStringLiteral("#Name#"), cell(lines, row, 1), XmlReport::ReplaceText);
+                      r.replaceInBlock(QStringLiteral("#Name#"), cell(lines, row, 1), FittedText);
                       r.replaceInBlock(QStringLiteral("#tariff_sum#"), cell(lines, row, 3), XmlReport::ReplaceNumber);
                       r.replaceInBlock(QStringLiteral("#total_sum#"), cell(lines, row, 4), XmlReport::ReplaceNumber);
                       r.replaceInBlock(QStringLiteral("#calc_monthes#"), cell(lines, row, 5), XmlReport::ReplaceNumber);

@@ -159,6 +159,9 @@ private slots:
     void pagesFollowStoredBreaks();
     void paginationEdgeCases_data();
     void paginationEdgeCases();
+    void rowsPastThePageHeightBreakItsPage_data();
+    void rowsPastThePageHeightBreakItsPage();
+    void wrappedTextGrowsItsRowAndKeepsItsWords();
     void expandedRowsAndMergedCellsDrawnInPlace_data();
     void expandedRowsAndMergedCellsDrawnInPlace();
     void copiesAndPageRange_data();
@@ -375,7 +378,7 @@ void TestPrintReport::paginationEdgeCases_data()
 {
     QTest::addColumn<QString>("breaks");  // "Row" texts of the RowBreak elements; "-" for one without "Row"
     QTest::addColumn<QString>("pages");   // first-last row of each page
-    QTest::newRow("no breaks: one page however tall") << QString() << QStringLiteral("1-25");
+    QTest::newRow("no breaks: one page while the rows fit") << QString() << QStringLiteral("1-25");
     QTest::newRow("breaks in order") << QStringLiteral("10,20") << QStringLiteral("1-10|11-20|21-25");
     QTest::newRow("break on the last row: a final empty page") << QStringLiteral("25")
                                                                 << QStringLiteral("1-25|empty");
@@ -414,6 +417,109 @@ void TestPrintReport::paginationEdgeCases()
         QCOMPARE(page.number, found.size());
     }
     QCOMPARE(found.join(QLatin1Char('|')), pages);
+}
+
+// Rows of 30 pt (40 pixels) on an A4 page without margins (1122 pixels high, as the
+// report is measured without a default printer): 28 rows fill a page, the 29th goes onto
+// the next. A page begun so repeats the page header that the report put after its own
+// first break (the rows there that copy rows above them), "h1+" for the first row.
+void TestPrintReport::rowsPastThePageHeightBreakItsPage_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("breaks");
+    QTest::addColumn<QString>("pages");
+    QTest::newRow("no stored break") << 60 << QString() << QStringLiteral("1-28|29-56|57-60");
+    QTest::newRow("exactly a page") << 28 << QString() << QStringLiteral("1-28");
+    QTest::newRow("header repeated at the page's own breaks")
+        << 80 << QStringLiteral("11") << QStringLiteral("1-11|12-39|h1+40-66|h1+67-80");
+    QTest::newRow("stored breaks within the height") << 40 << QStringLiteral("10,20") << QStringLiteral("1-10|11-20|21-40");
+}
+
+void TestPrintReport::rowsPastThePageHeightBreakItsPage()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, breaks);
+    QFETCH(QString, pages);
+    const QList<int> breakRows = [&breaks] {
+        QList<int> list;
+        for (const QString &number : breaks.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            list << number.toInt();
+        return list;
+    }();
+    QString table;
+    int detail = 0;
+    for (int i = 1; i <= rows; ++i) {
+        // The header opens the table and follows every stored break.
+        const bool header = i == 1 || breakRows.contains(i - 1);
+        table += QStringLiteral("<Row ss:Height=\"30\"><Cell><Data ss:Type=\"String\">%1</Data></Cell></Row>")
+                     .arg(header ? QStringLiteral("№ п/п") : QString::number(++detail));
+    }
+    QString rowBreaks;
+    for (int row : breakRows)
+        rowBreaks += QStringLiteral("<RowBreak><Row>%1</Row></RowBreak>").arg(row);
+    const QString file = work->filePath(QStringLiteral("tall.xml"));
+    QVERIFY(ReportTest::writeFile(
+        file, ReportTest::workbookXml(ReportTest::sheetXml(
+                  table, QString(),
+                  QStringLiteral("<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\"><RowBreaks>%1"
+                                 "</RowBreaks></PageBreaks>").arg(rowBreaks)))));
+
+    PrintReport report(nullptr);
+    QVERIFY(report.load(file));
+    report.prepareSheet(QString());
+    QStringList found;
+    for (const ReportPage &page : qAsConst(report.pages)) {
+        const QString title = page.titleRows > 0 ? QStringLiteral("h%1+").arg(page.titleFirst + 1) : QString();
+        QCOMPARE(page.titleRows, title.isEmpty() ? 0 : 1);
+        found << title + QStringLiteral("%1-%2").arg(page.afterRow + 1).arg(page.endRow);
+    }
+    QCOMPARE(found.join(QLatin1Char('|')), pages);
+
+    // The PDF has those pages, and each repeated header stands at the top of its page.
+    report.printFile(file, false, 1, QString(), 0, 0, true, true);
+    const QString pdf = work->filePath(QStringLiteral("tall.pdf"));
+    QCOMPARE(pageCount(pdf), report.pages.size());
+    QCOMPARE(firstLines(pdf).count(QStringLiteral("№ п/п")), pages.count(QLatin1Char('h')) + breakRows.size() + 1);
+}
+
+// A wrapped text that needs more lines than its row holds makes the row as high as its
+// lines, so that it does not run into the row below; its words (a date, "п/п", a long
+// word) are never cut, a word wider than the cell being printed smaller.
+void TestPrintReport::wrappedTextGrowsItsRowAndKeepsItsWords()
+{
+    const QString styles = QStringLiteral("<Style ss:ID=\"w\"><Alignment ss:Vertical=\"Top\" ss:WrapText=\"1\"/>"
+                                          "<Font ss:FontName=\"Arial\" ss:Size=\"10\"/></Style>");
+    const QString longText = QStringLiteral("№ п/п принята 01.12.2026 08:15 Отработанное время по заявке");
+    const QString table = QStringLiteral("<Column ss:Width=\"45\"/>"
+                                         "<Row><Cell ss:StyleID=\"w\"><Data ss:Type=\"String\">%1</Data></Cell></Row>"
+                                         "<Row><Cell ss:StyleID=\"w\"><Data ss:Type=\"String\">Итого</Data></Cell></Row>"
+                                         "<Row><Cell ss:StyleID=\"w\"><Data ss:Type=\"String\">кв.9</Data></Cell></Row>")
+                              .arg(longText);
+    const QString file = work->filePath(QStringLiteral("wrapped.xml"));
+    QVERIFY(ReportTest::writeFile(file, ReportTest::workbookXml(ReportTest::sheetXml(table), styles)));
+    PrintReport report(nullptr);
+    QVERIFY(report.load(file));
+    report.prepareSheet(QString());
+    QVERIFY2(report.drawnRowHeight(0) > 4 * 16, qPrintable(QString::number(report.drawnRowHeight(0))));
+    QCOMPARE(report.drawnRowHeight(1), 16);  // one line: the table's default height for printing
+
+    report.printFile(file, false, 1, QString(), 0, 0, true, true);
+    QStringList words;
+    qreal lowestOfFirstRow = 0;
+    qreal topOfSecondRow = 0;
+    for (const QString &line : wordLines(work->filePath(QStringLiteral("wrapped.pdf")))) {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        if (parts.size() < 5)
+            continue;
+        words << parts.at(4);
+        if (parts.at(4) == QStringLiteral("Итого"))
+            topOfSecondRow = parts.at(1).toDouble();
+        else if (words.size() <= longText.split(QLatin1Char(' ')).size())
+            lowestOfFirstRow = qMax(lowestOfFirstRow, parts.at(3).toDouble());
+    }
+    const QStringList expected = longText.split(QLatin1Char(' ')) + QStringList{QStringLiteral("Итого"), QStringLiteral("кв.9")};
+    QCOMPARE(words, expected);
+    QVERIFY2(lowestOfFirstRow <= topOfSecondRow, qPrintable(QStringLiteral("%1 > %2").arg(lowestOfFirstRow).arg(topOfSecondRow)));
 }
 
 // Rows made by an index or a span take their places, and a cell merged down is as tall
@@ -598,7 +704,9 @@ void TestPrintReport::drawingMatchesEarlierRenderer_data()
     QTest::newRow("stored page breaks, envelope in landscape") << "out_pages" << 3;
     QTest::newRow("two sheets") << "out_two_sheets" << 2;
     QTest::newRow("three sheets") << "three_sheets" << 4;
-    QTest::newRow("order journal: QR code and image on every page") << "journal" << 2;
+    // The journal's last row runs past the height of its second page: it goes onto a
+    // third one.
+    QTest::newRow("order journal: QR code and image on every page") << "journal" << 3;
 }
 
 void TestPrintReport::drawingMatchesEarlierRenderer()

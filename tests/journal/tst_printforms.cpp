@@ -1,0 +1,366 @@
+// Every print form of the program on the demo database, filled with long texts and many
+// rows and printed by our renderer into a PDF: every word of every cell of the saved
+// workbook is found whole in the PDF (pdftotext), no two words of a page overprint each
+// other (pdftotext -bbox), and the PDF has as many pages as LibreOffice makes of the
+// workbook's XLSX copy, give or take one per sheet (LibreOffice narrows a sheet to the
+// page width by its own measure of the columns, and then fits a few more rows on a page).
+#include "journalfixtures.h"
+
+#include "actsreport.h"
+#include "inspectionsheetprint.h"
+#include "panelorderlog.h"
+#include "panelperiodedit.h"
+#include "printbook.h"
+#include "printformtesting.h"
+#include "printreport.h"
+#include "reportdispatcher.h"
+#include "smetaprint.h"
+#include "workorderprint.h"
+#include "workplanprint.h"
+
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+using namespace JournalFixture;
+
+namespace {
+
+enum Form { InspectionSheet, WorkPlan, WorkOrder, Estimate, Acts, ActsWithEstimates, OrderJournal, WrappedJournal };
+
+const QString LongJob = QStringLiteral(" с разборкой и восстановлением покрытия, уборкой и вывозом строительного мусора "
+                                       "за пределы придомовой территории");
+const QString LongDefect = QStringLiteral(" на значительной площади с разрушением защитного слоя и оголением арматуры");
+
+struct PdfWord {
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QList<PdfWord> pdfWords(const QString &pdf)
+{
+    QList<PdfWord> words;
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression item(QStringLiteral(
+        "<page [^>]*>|<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        PdfWord word;
+        word.page = page;
+        word.box = QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        word.text = m.captured(5);
+        word.text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        word.text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+        word.text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        word.text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        word.text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+        words << word;
+    }
+    return words;
+}
+
+int pdfPages(const QString &pdf)
+{
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    return pages.match(runTool(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+}
+
+// The words of the cells our renderer prints: every sheet of the book, QR codes and
+// images left out.
+QStringList workbookWords(const QString &file, int *sheets)
+{
+    PrintBook book;
+    QStringList words;
+    *sheets = 0;
+    if (!book.load(file))
+        return words;
+    for (const PrintSheet &sheet : book.sheets()) {
+        if (!sheet.topLevel)
+            continue;
+        ++*sheets;
+        for (const PrintCell &cell : sheet.cells) {
+            if (cell.text.startsWith(QLatin1String("#QR#")) || cell.text.startsWith(QLatin1String("#Image#")))
+                continue;
+            words << cell.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        }
+    }
+    return words;
+}
+
+// Words of the workbook that the PDF does not hold whole (a word that pdftotext runs
+// together with its neighbour's counts as found).
+QStringList missingWords(const QStringList &expected, const QList<PdfWord> &printed)
+{
+    QSet<QString> found;
+    for (const PdfWord &word : printed)
+        found.insert(word.text);
+    QStringList missing;
+    for (const QString &word : expected) {
+        if (found.contains(word))
+            continue;
+        bool inside = false;
+        for (const PdfWord &p : printed) {
+            if (p.text.contains(word)) {
+                inside = true;
+                break;
+            }
+        }
+        if (!inside && !missing.contains(word))
+            missing << word;
+    }
+    return missing;
+}
+
+// Pairs of words of one page whose boxes cover each other by more than a fifth of the
+// smaller one.
+QStringList overprints(const QList<PdfWord> &words)
+{
+    QStringList found;
+    for (int i = 0; i < words.size(); ++i) {
+        for (int j = i + 1; j < words.size() && words.at(j).page == words.at(i).page; ++j) {
+            const QRectF common = words.at(i).box.intersected(words.at(j).box);
+            if (common.isEmpty())
+                continue;
+            const qreal smaller = qMin(words.at(i).box.width() * words.at(i).box.height(),
+                                       words.at(j).box.width() * words.at(j).box.height());
+            if (common.width() * common.height() > smaller / 5)
+                found << QStringLiteral("page %1: \"%2\" and \"%3\"")
+                             .arg(words.at(i).page)
+                             .arg(words.at(i).text, words.at(j).text);
+        }
+    }
+    return found;
+}
+
+bool exec(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    if (query.exec(statement))
+        return true;
+    qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+    return false;
+}
+
+// Adds `copies` copies of the rows of a table (those the condition picks), each under
+// new keys above the existing ones; `changed` gives other columns an expression of the
+// copy's key offset (%1).
+bool copyRows(const QString &table, const QString &key, int copies, const QString &condition = QString(),
+              const QHash<QString, QString> &changed = {})
+{
+    const QSqlRecord record = mainDatabase.record(table);
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    for (int n = 1; n <= copies; ++n) {
+        QStringList values;
+        for (const QString &column : columns) {
+            if (column.compare(key, Qt::CaseInsensitive) == 0)
+                values << QStringLiteral("%1 + %2").arg(column).arg(n * 100000);
+            else if (changed.contains(column.toLower()))
+                values << changed.value(column.toLower()).arg(n * 100000);
+            else
+                values << column;
+        }
+        if (!exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 < 100000%5")
+                      .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), key,
+                           condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition)))
+            return false;
+    }
+    return true;
+}
+
+QString firstValue(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    return query.exec(statement) && query.next() ? variantText(query.value(0)) : QString();
+}
+
+} // namespace
+
+class TestPrintForms : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl &) {}
+
+private:
+    PrintFormFolder program;
+    QTemporaryDir converted;
+
+    // The demo database with long names and texts, and many lines in every document.
+    bool lengthenAndMultiply()
+    {
+        return exec(QStringLiteral("UPDATE zv_jobs SET job_name = job_name || '%1', job_name_full = job_name_full || '%1'")
+                        .arg(LongJob))
+               && exec(QStringLiteral("UPDATE zv_defects SET defect_name = defect_name || '%1'").arg(LongDefect))
+               && exec(QStringLiteral("UPDATE zv_constructions SET construction_name = construction_name || "
+                                      "' (несущие и ограждающие элементы здания)'"))
+               && exec(QStringLiteral("UPDATE zv_materials SET material_name = material_name || "
+                                      "' по типовому проекту с утеплением'"))
+               && exec(QStringLiteral("UPDATE zv_call_reasons SET reason_Name = reason_Name || "
+                                      "' по заявке жильцов дома и управляющей компании'"))
+               && exec(QStringLiteral("UPDATE ZV_Orders SET comment = 'Доступ в подвал через второй подъезд, "
+                                      "ключи у старшего по дому, предварительно позвонить по телефону'"))
+               && copyRows(QStringLiteral("zv_house_constructions"), QStringLiteral("house_construction_key"), 4)
+               && copyRows(QStringLiteral("ZV_Order_Lines"), QStringLiteral("line_key"), 6)
+               && copyRows(QStringLiteral("zv_Smeta_Lines"), QStringLiteral("smeta_line_key"), 12)
+               && copyRows(QStringLiteral("zv_work_plan_defect_exps"), QStringLiteral("plan_defect_line_key"), 12)
+               && copyRows(QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("line_key"), 8)
+               && copyRows(QStringLiteral("ZV_Orders"), QStringLiteral("order_key"), 5, QString(),
+                           {{QStringLiteral("order_number"), QStringLiteral("order_number || '-' || %1")}})
+               && copyRows(QStringLiteral("ZV_Orders_log"), QStringLiteral("line_key"), 5, QString(),
+                           {{QStringLiteral("order_key"), QStringLiteral("order_key + %1")}});
+    }
+
+    QString printJournal(bool wrap)
+    {
+        ShownReport<PanelOrderLog> journal;
+        journal.setPeriods(QStringLiteral("2026"), QStringLiteral("1"), QStringLiteral("2026"), QStringLiteral("12"));
+        journal.load();
+        if (journal.panel.table->rowCount() == 0)
+            return QString();
+        journal.panel.table->setTitle(0, QStringLiteral("Журнал заявок"));
+        journal.panel.table->wrapCells = wrap;
+        QString file;
+        journal.panel.table->writeSummary(QStringLiteral("Reports"), 13, 1, wrap ? 8 : 0, QString(),
+                                          [&file](const QString &written) { file = written; });
+        return file;
+    }
+
+    QString print(int form)
+    {
+        switch (form) {
+        case InspectionSheet:
+            return printInspectionSheet(
+                firstValue(QStringLiteral("SELECT s.sheet_key FROM zv_inspection_sheets s JOIN zv_house_constructions c "
+                                          "ON c.house_code = s.house_code GROUP BY s.sheet_key ORDER BY count(*) DESC")),
+                true);
+        case WorkPlan:
+            return printWorkPlan(QStringLiteral("1"), true);
+        case WorkOrder:
+            return printWorkOrder(firstValue(QStringLiteral("SELECT order_key FROM ZV_Order_Lines GROUP BY order_key "
+                                                            "ORDER BY count(*) DESC, order_key")),
+                                  true);
+        case Estimate:
+            return printSmeta(QStringLiteral("2"), true);
+        case Acts:
+            return printActsReport(QStringLiteral("202612"), QStringLiteral("202612"), QString(), QString(), QString(),
+                                   QString(), false, false, false, true);
+        case ActsWithEstimates:
+            return printActsReport(QStringLiteral("202612"), QStringLiteral("202612"), QString(), QString(), QString(),
+                                   QString(), false, false, true, true);
+        case OrderJournal:
+            return printJournal(false);
+        default:
+            return printJournal(true);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(program.attach());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+        if (ReportTest::sofficePath().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("LibreOffice and poppler-utils are needed: Debian packages libreoffice-calc-nogui, poppler-utils");
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        program.detach();
+    }
+
+    void init()
+    {
+        TESTDB_OPEN_DEMO();
+        program.reset();
+        const QDir templates(QStringLiteral(VELMORA_SOURCE_DIR "/templates"));
+        for (const QString &name : templates.entryList({QStringLiteral("*.xml")}, QDir::Files))
+            QVERIFY(program.writeTemplate(QString(), name,
+                                          QString::fromUtf8(ReportTest::readBytes(templates.filePath(name)))));
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    void printedWholeAndLegible_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<bool>("lengthened");
+        QTest::addColumn<int>("pages");  // the pages the PDF must have; 0: as many as LibreOffice's
+        // The act of the demo's December as it stands: the table fills the first page and
+        // the signatures go onto a second.
+        QTest::newRow("act of December 2026 as the demo holds it") << int(Acts) << false << 2;
+        QTest::newRow("inspection sheet") << int(InspectionSheet) << true << 0;
+        QTest::newRow("work plan with job sheets") << int(WorkPlan) << true << 0;
+        QTest::newRow("work order") << int(WorkOrder) << true << 0;
+        QTest::newRow("estimate") << int(Estimate) << true << 0;
+        QTest::newRow("acts of December 2026") << int(Acts) << true << 0;
+        QTest::newRow("acts with their estimates") << int(ActsWithEstimates) << true << 0;
+        QTest::newRow("order journal") << int(OrderJournal) << true << 0;
+        QTest::newRow("order journal, wrapped columns") << int(WrappedJournal) << true << 0;
+    }
+
+    void printedWholeAndLegible()
+    {
+        QFETCH(int, form);
+        QFETCH(bool, lengthened);
+        QFETCH(int, pages);
+        if (lengthened)
+            QVERIFY(lengthenAndMultiply());
+        DialogAnswerer answerer;
+        const QString file = print(form);
+        QCOMPARE(answerer.titles, QStringList());
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+
+        PrintReport printing;
+        printing.printFile(file, false, 1, QString(), 0, 0, true, true);
+        QVERIFY(printing.lastRunDrew());
+        const QString pdf = PrintReport::pdfFileName(file);
+        const QList<PdfWord> printed = pdfWords(pdf);
+        QVERIFY(!printed.isEmpty());
+
+        int sheets = 0;
+        const QStringList expected = workbookWords(file, &sheets);
+        QVERIFY(expected.size() > 50);
+        const QStringList missing = missingWords(expected, printed);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not printed whole: ") + missing.mid(0, 12).join(" | ")));
+        const QStringList over = overprints(printed);
+        QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("overprinted: ") + over.mid(0, 6).join(" | ")));
+
+        const QString xlsx = xlsxCopyName(file);
+        QVERIFY(writeXlsxCopy(file, xlsx));
+        const QString office = ReportTest::convertedByLibreOffice(xlsx, QStringLiteral("pdf"), converted.path(),
+                                                                  program.profile.path());
+        QVERIFY(!office.isEmpty());
+        const int ours = pdfPages(pdf);
+        if (pages > 0)
+            QCOMPARE(ours, pages);
+        const int theirs = pdfPages(office);
+        QVERIFY2(qAbs(ours - theirs) <= sheets,
+                 qPrintable(QStringLiteral("%1 pages, LibreOffice %2, %3 sheets").arg(ours).arg(theirs).arg(sheets)));
+    }
+};
+
+QTEST_MAIN(TestPrintForms)
+#include "tst_printforms.moc"
