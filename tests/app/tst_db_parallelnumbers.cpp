@@ -10,6 +10,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "orderstore.h"
 #include "panelorderhead.h"
 #include "panelsmetahead.h"
 #include "panelworkplan.h"
@@ -42,6 +43,9 @@ struct DocumentKind
 
 const DocumentKind kinds[] = {
     {"order", "ZV_Orders", "order_date", "order_number",
+     "Наряд-заказ с таким номером и такой датой уже существует. Информация не сохранена! "},
+    // The order-creation steps that other writers of orders share, without a form.
+    {"store", "ZV_Orders", "order_date", "order_number",
      "Наряд-заказ с таким номером и такой датой уже существует. Информация не сохранена! "},
     {"sheet", "zv_inspection_sheets", "sheet_date", "sheet_number",
      "Ведомость с таким номером и такой датой уже существует. Информация не сохранена! "},
@@ -173,11 +177,33 @@ int runSession()
     const QStringList role = ParallelSessions::role().split(QLatin1Char(' '));
     const bool typed = role.value(1) == QLatin1String("typed");
     DialogAnswerer answerer;
+    const int attempts = typed ? 1 : attemptsPerSession;
+    if (role.value(0) == QLatin1String("store")) {
+        // A work order of today without request; the number given, or the next one.
+        OrderHeadRecord record;
+        record.orderDate = QDate::currentDate();
+        record.houseCode = QStringLiteral("1");
+        record.ukCode = QStringLiteral("1");
+        record.orderNumber = typed ? QString::fromLatin1(typedNumber) : QString();
+        ParallelSessions::waitForStart();
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            const int seen = answerer.titles.size();
+            QString key;
+            const bool created = OrderStore::createOrder(nullptr, record, &key);
+            QTest::qWait(30);
+            const QString number =
+                created ? selectText(QStringLiteral("SELECT order_number FROM ZV_Orders WHERE order_key = %1").arg(key))
+                        : QString();
+            ParallelSessions::report(QStringList{answerer.titles.mid(seen).join(QLatin1Char(';')),
+                                                 answerer.texts.mid(seen).join(QLatin1Char(';')), number}
+                                         .join(QLatin1Char('|')));
+        }
+        return 0;
+    }
     DocumentForm form(role.value(0));
     if (typed)
         form.number->setText(QLatin1String(typedNumber));
     ParallelSessions::waitForStart();
-    const int attempts = typed ? 1 : attemptsPerSession;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (attempt > 0)
             form.clear();
@@ -265,10 +291,12 @@ private slots:
             QCOMPARE(refused, sessionCount - 1);
             QCOMPARE(stored, QStringList{typedNumber});
         } else {
-            // Every user was offered "1" before anyone saved: all but one moved on.
             QCOMPARE(refused, 0);
             QCOMPARE(saved, sessionCount * attemptsPerSession);
-            QVERIFY2(renumbered >= sessionCount - 1, qPrintable(QString::number(renumbered)));
+            // Every user of a form was offered "1" before anyone saved: all but one
+            // moved on to another number and were told.
+            if (kind != QLatin1String("store"))
+                QVERIFY2(renumbered >= sessionCount - 1, qPrintable(QString::number(renumbered)));
         }
     }
 };
