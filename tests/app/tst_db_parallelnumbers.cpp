@@ -76,26 +76,6 @@ const char *fixtureSql()
            "INSERT INTO Adjustment (Adjustment_Key, Adjustment_Name, Adjustment_Value) VALUES (500, 'Тип', '1');\n";
 }
 
-// A server that takes its time to write a document: the moment between a save's check of
-// the number and its commit grows, so that the users' saves overlap (PostgreSQL sleeps,
-// SQLite counts).
-QString slowInsertSql(const QString &table)
-{
-    if (TestDb::isPostgres())
-        return QStringLiteral("CREATE FUNCTION slow_insert() RETURNS trigger AS $$\n"
-                              "BEGIN\n"
-                              "  PERFORM pg_sleep(0.1);\n"
-                              "  RETURN NEW;\n"
-                              "END;\n"
-                              "$$ LANGUAGE plpgsql;\n"
-                              "CREATE TRIGGER slow_insert BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION slow_insert();\n")
-            .arg(table);
-    return QStringLiteral("CREATE TRIGGER slow_insert BEFORE INSERT ON %1 BEGIN "
-                          "SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
-                          "WHERE x < 300000) SELECT x FROM c); END;\n")
-        .arg(table);
-}
-
 // The head panel of one kind of document offscreen, as its dock shows it, and the
 // user's hands on it.
 class DocumentForm
@@ -245,7 +225,7 @@ private slots:
         TESTDB_EXEC(fixtureSql());
         const DocumentKind *document = kindNamed(kind);
         QVERIFY(document);
-        TESTDB_EXEC(slowInsertSql(QString::fromLatin1(document->table)));
+        TESTDB_EXEC(ParallelSessions::slowInsertSql(QString::fromLatin1(document->table)));
 
         const QList<ParallelSessions::Session> sessions =
             ParallelSessions::run(kind + (typed ? QStringLiteral(" typed") : QStringLiteral(" proposed")), sessionCount);

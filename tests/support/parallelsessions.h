@@ -81,6 +81,26 @@ inline void waitForStart()
 
 // ---- in the parent -------------------------------------------------------------------
 
+// Fixture statements that make the test server slow to write a row of `table` (a
+// trigger: PostgreSQL sleeps 0.1 s, SQLite counts to 300,000): the moment between a
+// save's reads and its commit grows, so that the saves of the sessions overlap.
+inline QString slowInsertSql(const QString &table)
+{
+    if (TestDb::isPostgres())
+        return QStringLiteral("CREATE FUNCTION slow_insert() RETURNS trigger AS $$\n"
+                              "BEGIN\n"
+                              "  PERFORM pg_sleep(0.1);\n"
+                              "  RETURN NEW;\n"
+                              "END;\n"
+                              "$$ LANGUAGE plpgsql;\n"
+                              "CREATE TRIGGER slow_insert BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION slow_insert();\n")
+            .arg(table);
+    return QStringLiteral("CREATE TRIGGER slow_insert BEFORE INSERT ON %1 BEGIN "
+                          "SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                          "WHERE x < 300000) SELECT x FROM c); END;\n")
+        .arg(table);
+}
+
 struct Session
 {
     int exitCode = -1;
