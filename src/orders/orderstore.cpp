@@ -3,7 +3,6 @@
 #include "appglobals.h"
 #include "database.h"
 #include "dbconnection.h"
-#include "documentnumbers.h"
 #include "maintransaction.h"
 #include "orderinfokey.h"
 #include "orderstatussql.h"
@@ -82,11 +81,6 @@ QString newOrderKey()
     return nextKeyValue(QStringLiteral("SELECT MAX(order_key) FROM %1ZV_Orders").arg(tablePrefix));
 }
 
-QString nextOrderNumber(const QDate &date)
-{
-    return numberGuard().propose(date);
-}
-
 DocumentNumberGuard numberGuard()
 {
     return DocumentNumberGuard(QStringLiteral("zv_orders"), QStringLiteral("order_key"), QStringLiteral("order_date"),
@@ -113,11 +107,6 @@ QString updateStatement(const QString &orderKey, const OrderHeadRecord &record)
 QString deleteStatement(const QString &orderKey)
 {
     return QStringLiteral("DELETE FROM %2ZV_Orders WHERE order_key = %1").arg(sqlValue(orderKey), tablePrefix);
-}
-
-QString duplicateOrderKey(const QDate &date, const QString &number, const QString &ownKey)
-{
-    return numberGuard().holder(nullptr, date, number, ownKey, nullptr);
 }
 
 bool execTouchingRow(QWidget *parent, const QString &statement, const QString &refusalText, QString *refusal)

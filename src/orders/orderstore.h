@@ -50,10 +50,9 @@ namespace OrderStore {
 
 // Largest stored order key plus one ("1" for no orders); "" after a reported error.
 QString newOrderKey();
-// The next order number within the month of the date by the numbering pattern.
-QString nextOrderNumber(const QDate &date);
-// The guard of the order numbers (unique with the order date) for one form or writer;
-// every writer of new orders takes its lock before the new key and the number.
+// The guard of the order numbers (unique with the order date; the next number within
+// the month of the date by the numbering pattern) for one form or writer; every writer
+// of new orders takes its lock before the new key and the number.
 DocumentNumberGuard numberGuard();
 // "Наряд-заказ с таким номером и такой датой уже существует. Информация не сохранена! "
 QString duplicateText();
@@ -61,10 +60,6 @@ QString duplicateText();
 QString insertStatement(const QString &orderKey, const OrderHeadRecord &record);
 QString updateStatement(const QString &orderKey, const OrderHeadRecord &record);
 QString deleteStatement(const QString &orderKey);
-
-// The key of an order other than `ownKey` with this date and number, "" when there is
-// none (or the lookup fails).
-QString duplicateOrderKey(const QDate &date, const QString &number, const QString &ownKey);
 
 // The accepted line (status 30022) of a request: its start moves to the given date and
 // time when it exists, else it is written with a new line key. Inside the caller's
