@@ -27,5 +27,6 @@ ALTER TABLE zv_work_plans ADD COLUMN tariff_sum NUMERIC(15,4);
 ALTER TABLE zv_work_plans ADD COLUMN comment VARCHAR(500);
 ALTER TABLE zv_work_plans ADD COLUMN sheet_key INTEGER;
 
-CREATE INDEX zv_work_plans_date ON zv_work_plans (plan_date, plan_number);
+-- A number is unique for its date (the save refuses a duplicate; the index keeps it).
+CREATE UNIQUE INDEX zv_work_plans_date ON zv_work_plans (plan_date, plan_number);
 CREATE INDEX zv_work_plans_sheet ON zv_work_plans (sheet_key);

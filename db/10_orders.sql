@@ -43,7 +43,8 @@ CREATE TABLE ZV_Orders (
     email VARCHAR(255)
 );
 
-CREATE INDEX zv_orders_date ON ZV_Orders (order_date);
+-- A number is unique for its date (the save refuses a duplicate; the index keeps it).
+CREATE UNIQUE INDEX zv_orders_date ON ZV_Orders (order_date, order_number);
 CREATE INDEX zv_orders_plan ON ZV_Orders (plan_key);
 
 -- The jobs of an order: two rows per job, plan 0 (plan) and plan 1 (fact).

@@ -2,17 +2,42 @@
 
 #include "connectionrecovery.h"
 #include "database.h"
+#include "dbconnection.h"
 #include "errdialog.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace MainTransaction {
 
+namespace {
+
+// SQLite: the write lock is taken at once, so that a transaction that reads and then
+// writes (a next key, a next number, a duplicate check) cannot interleave with another
+// writer; a second writer waits for the first (the connection's busy timeout) instead of
+// failing when both try to upgrade their read locks. PostgreSQL: an ordinary BEGIN.
+bool beginOnMain(QSqlError *error)
+{
+    if (!DbDialect::isSqlite()) {
+        if (mainDatabase.transaction())
+            return true;
+        *error = mainDatabase.lastError();
+        return false;
+    }
+    QSqlQuery query(mainDatabase);
+    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    *error = query.lastError();
+    return false;
+}
+
+} // namespace
+
 bool begin(QWidget *parent)
 {
-    if (mainDatabase.transaction())
+    QSqlError error;
+    if (beginOnMain(&error))
         return true;
-    const QSqlError error = mainDatabase.lastError();
     if (!recoverLostConnection(parent))
         reportStatementFailure(parent, QStringLiteral("BEGIN"), error);
     return false;

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace MainTransaction {
 
+// Under SQLite the transaction takes the database's write lock at once (BEGIN IMMEDIATE):
+// writers run one after the other.
 bool begin(QWidget *parent);
 // Commits; on failure rolls back, reports over `parent` and gives false.
 bool commit(QWidget *parent);

@@ -40,6 +40,20 @@ QStringList SchemaInstaller::demoFiles(const QSqlDatabase &db) const
     return orderedFiles(QDir(m_dir).filePath(QStringLiteral("demo")), db);
 }
 
+QStringList SchemaInstaller::upgradeFiles(const QSqlDatabase &db) const
+{
+    return orderedFiles(QDir(m_dir).filePath(QStringLiteral("upgrade")), db);
+}
+
+bool SchemaInstaller::upgradeSchema(QSqlDatabase &db, QString *error) const
+{
+    for (const QString &file : upgradeFiles(db)) {
+        if (!applyFile(db, file, error))
+            return false;
+    }
+    return true;
+}
+
 bool SchemaInstaller::installSchema(QSqlDatabase &db, QString *error) const
 {
     const QStringList files = schemaFiles(db);

@@ -257,6 +257,12 @@ void PanelSmetaHead::beforeInsert()
     smetaKey = recordCode;
 }
 
+bool PanelSmetaHead::beforeSave()
+{
+    return smetaNumbers.claimInput(this, QDate::fromString(edSmetaDate->edDate->text(), QStringLiteral("dd.MM.yyyy")),
+                                   edSmetaNumber, cmbList->currentCode());
+}
+
 bool PanelSmetaHead::beforeDelete()
 {
     // The lines go with their estimate, in the same transaction.
@@ -276,6 +282,7 @@ void PanelSmetaHead::fillFields(QSqlQuery query)
     smetaKey = cmbList->currentCode();
     edSmetaDate->setText(shownDate(query.value(1)));
     edSmetaNumber->setText(variantText(query.value(2)));
+    smetaNumbers.forget();
     cmbHouse->select(variantText(query.value(3)));
     edComment->setPlainText(variantText(query.value(4)));
     emit SmetaKeyChanged(smetaKey, false);
@@ -314,23 +321,15 @@ void PanelSmetaHead::operateSaving()
         return;
     const QString shownKey = cmbList->currentCode();
     const bool isNew = shownKey.isEmpty();
-    QSqlQuery duplicate(mainDatabase);
-    if (!duplicate.exec(QStringLiteral("SELECT Smeta_key FROM %3zv_Smeta WHERE Smeta_date=%1 and Smeta_number = %2")
-                            .arg(sqlValue(dateForDatabase()), sqlValue(numberText()), tablePrefix))) {
-        // Without an answer of the check nothing is saved.
-        ::errorMessage(this, duplicate);
-        return;
-    }
-    if (duplicate.next() && variantText(duplicate.value(0)) != shownKey) {
-        QMessageBox::critical(nullptr, tr("Ошибка"),
-                              tr("Смета с таким номером и такой датой уже существует. Информация не сохранена! "),
-                              QMessageBox::Ok);
-        edSmetaDate->edDate->setFocus();
-        return;
-    }
     if (!isNew)
         smetaKey = shownKey;
-    if (!saveRecord())
+    // A second estimate of the same date and number is refused inside the save's
+    // transaction; so is a save whose check cannot be made.
+    const bool saved = saveRecord();
+    smetaNumbers.tellOutcome(this, saved,
+                             tr("Смета с таким номером и такой датой уже существует. Информация не сохранена! "),
+                             edSmetaDate->edDate);
+    if (!saved)
         return;
     populateList();
     cmbList->select(smetaKey);
@@ -353,8 +352,7 @@ void PanelSmetaHead::changeCriteria()
 void PanelSmetaHead::SetSmetaDateAndNumber(QDate SetFromDate)
 {
     edSmetaDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
-    edSmetaNumber->setText(nextDocumentNumber(QStringLiteral("zv_Smeta"), QStringLiteral("Smeta_number"),
-                                              QStringLiteral("Smeta_date"), QStringLiteral("month"), SetFromDate));
+    edSmetaNumber->setText(smetaNumbers.propose(SetFromDate));
 }
 
 void PanelSmetaHead::SetSmetaDateAndNumber()

@@ -3,6 +3,7 @@
 // a list above the editor of one estimate's head (date, number, house, note), the
 // house search and the print of the estimate. The estimate it shows is announced by
 // SmetaKeyChanged, which the dock hands on to the lines.
+#include "documentnumberguard.h"
 #include "qreferencepanel.h"
 
 #include <QDate>
@@ -46,6 +47,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    bool beforeSave() override;
     bool beforeDelete() override;
 
 signals:
@@ -66,6 +68,9 @@ public slots:
     void operateSaving() override;
 
 private:
+    // The number proposed to a new estimate and its check inside the save.
+    DocumentNumberGuard smetaNumbers{QStringLiteral("zv_Smeta"), QStringLiteral("Smeta_key"), QStringLiteral("Smeta_date"),
+                                     QStringLiteral("Smeta_number")};
     void buildForm();
     QLabel *caption(const QString &text, bool bold);
     QString dateForDatabase() const;

@@ -260,6 +260,11 @@ void PanelZvInspectionSheets::beforeInsert()
     PlanKey.clear();
 }
 
+bool PanelZvInspectionSheets::beforeSave()
+{
+    return sheetNumbers.claimInput(this, formDate(), edNumber, cmbList->currentCode());
+}
+
 bool PanelZvInspectionSheets::deleteRecord()
 {
     // The lines go with their sheet, in the same transaction.
@@ -274,6 +279,7 @@ void PanelZvInspectionSheets::fillFields(QSqlQuery query)
     SheetKey = cmbList->currentCode();
     edDate->setText(RefBookDates::shownText(query.value(1)));
     edNumber->setText(query.value(2).toString());
+    sheetNumbers.forget();
     cmbHouse->select(variantText(query.value(3)));
     edComment->setPlainText(query.value(4).toString());
     edHouseState->setPlainText(query.value(5).toString());
@@ -291,28 +297,13 @@ void PanelZvInspectionSheets::operateSaving()
     if (!fineFields())
         return;
     const bool isNew = cmbList->currentCode().isEmpty();
-
-    // A second sheet of the same date and number is refused; so is a save whose check
-    // cannot be made.
-    QSqlQuery duplicate(mainDatabase);
-    duplicate.prepare(QStringLiteral("SELECT sheet_key FROM %1zv_inspection_sheets WHERE sheet_date = ? "
-                                     "AND sheet_number = ?")
-                          .arg(tablePrefix));
-    duplicate.addBindValue(formDate());
-    duplicate.addBindValue(edNumber->text());
-    if (!duplicate.exec()) {
-        ::errorMessage(this, duplicate);
-        return;
-    }
-    if (duplicate.next() && variantText(duplicate.value(0)) != cmbList->currentCode()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"),
-                              tr("Ведомость с таким номером и такой датой уже существует. Информация не сохранена! "),
-                              QMessageBox::Ok);
-        edDate->edDate->setFocus();
-        return;
-    }
-
-    if (!saveRecord())
+    // A second sheet of the same date and number is refused inside the save's
+    // transaction; so is a save whose check cannot be made.
+    const bool saved = saveRecord();
+    sheetNumbers.tellOutcome(
+        this, saved, tr("Ведомость с таким номером и такой датой уже существует. Информация не сохранена! "),
+        edDate->edDate);
+    if (!saved)
         return;
     populateList();
     cmbList->select(SheetKey);
@@ -374,8 +365,7 @@ void PanelZvInspectionSheets::changeCriteria()
 void PanelZvInspectionSheets::SetSheetDateAndNumber(QDate SetFromDate)
 {
     edDate->setText(SetFromDate.toString(QLatin1String(dateFormat)));
-    edNumber->setText(nextDocumentNumber(QStringLiteral("zv_inspection_sheets"), QStringLiteral("Sheet_number"),
-                                         QStringLiteral("Sheet_date"), QStringLiteral("month"), SetFromDate));
+    edNumber->setText(sheetNumbers.propose(SetFromDate));
 }
 
 void PanelZvInspectionSheets::StartComboBox()

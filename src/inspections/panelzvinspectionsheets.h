@@ -3,6 +3,7 @@
 // house, comment and the state of the house. The list shows the sheets of the chosen
 // month (and house); every change of the sheet on the form is announced by
 // SheetKeyChanged, so that the sheet's lines and an open work plan follow it.
+#include "documentnumberguard.h"
 #include "qreferencepanel.h"
 
 #include <QDate>
@@ -48,6 +49,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    bool beforeSave() override;
     bool deleteRecord() override;
 
 signals:
@@ -71,6 +73,9 @@ public slots:
     void pbPrint_clicked();
 
 private:
+    // The number proposed to a new sheet and its check inside the save.
+    DocumentNumberGuard sheetNumbers{QStringLiteral("zv_inspection_sheets"), QStringLiteral("sheet_key"),
+                                     QStringLiteral("sheet_date"), QStringLiteral("sheet_number")};
     void createWidgets();
     // The date on the form; invalid when the field is empty.
     QDate formDate() const;

@@ -4,8 +4,9 @@
 // the call reason, service and expenditure item of the series, a job with its volume,
 // the planned sum of the whole period and optionally the execution time; "Ok" makes one
 // work order per month (RegularWorkOrders). The list below shows the orders that already
-// exist for the house, attributes and period: orders are made only while it is empty,
-// so the list is at once the series and the guard against issuing it twice.
+// exist for the house, attributes and period: that is the series, and "Ok" issues only
+// the months it has no order of yet (each month checked under a lock), saying which
+// months it issued when some were there before.
 //
 // The form, keyboard and search windows: panelregularwork.cpp; the list, its columns
 // and the defaults: panelregularwork_list.cpp; the generation: panelregularwork_orders.cpp.
@@ -105,5 +106,11 @@ private:
     bool refusePeriod(QWidget *field, const QString &text);
     bool refuseJobGroup(const QString &jobKey);
     RegularWorkSeries series() const;
-    bool listShowsOrders() const;
+
+public:
+    // What a run tells the user: the months it issued (a list of "Март 2013"), when some
+    // months were issued before or some failed; that nothing was left to issue; nothing
+    // after a whole series issued at once, nor when every month failed (each failure was
+    // shown).
+    static QString issuedText(const QStringList &issuedMonths, int earlierMonths, bool failures);
 };

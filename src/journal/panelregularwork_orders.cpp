@@ -1,5 +1,6 @@
 // The generation behind "Ok": the checks of the period, the job and the required
-// inputs, then one work order per month of the period and the list filled again.
+// inputs, then one work order per month of the period that the series does not have yet,
+// and the list filled again.
 #include "panelregularwork.h"
 
 #include "appglobals.h"
@@ -13,6 +14,7 @@
 #include "qpopnamelistcombobox.h"
 #include "qsellineedit.h"
 #include "regularworkorders.h"
+#include "russianwords.h"
 
 #include <QMessageBox>
 
@@ -20,7 +22,25 @@ namespace {
 
 const int yearDigits = 4;
 
+// "Март 2013" (or "03.2013" before the month names are read).
+QString monthText(const QDate &month)
+{
+    const QString name = monthListEntry(monthNames, month.month());
+    return name.isEmpty() ? month.toString(QStringLiteral("MM.yyyy"))
+                          : QStringLiteral("%1 %2").arg(name, QString::number(month.year()));
+}
+
 } // namespace
+
+QString PanelRegularWork::issuedText(const QStringList &issuedMonths, int earlierMonths, bool failures)
+{
+    if (issuedMonths.isEmpty())
+        return failures ? QString() : tr("Все месяцы периода уже выписаны: новых наряд-заказов нет.");
+    // A run that found nothing issued and lost nothing says nothing, as always.
+    if (earlierMonths == 0 && !failures)
+        return QString();
+    return tr("Выписаны наряд-заказы за месяцы: %1.").arg(issuedMonths.join(QStringLiteral(", ")));
+}
 
 RegularWorkSeries PanelRegularWork::series() const
 {
@@ -35,12 +55,6 @@ RegularWorkSeries PanelRegularWork::series() const
     s.volume = edVolume->dbText();
     s.executionTime = edExecutionTime->dbText();
     return s;
-}
-
-bool PanelRegularWork::listShowsOrders() const
-{
-    const QAbstractItemModel *model = tblReference->model();
-    return model && model->rowCount() > 0;
 }
 
 bool PanelRegularWork::refusePeriod(QWidget *field, const QString &text)
@@ -82,9 +96,8 @@ bool PanelRegularWork::refuseJobGroup(const QString &jobKey)
 
 void PanelRegularWork::operateSaving()
 {
-    // The listed orders of the house, attributes and period are the series already issued.
-    if (listShowsOrders())
-        return;
+    // The listed orders of the house, attributes and period are the series already
+    // issued: their months are skipped, the months still missing are issued.
     RegularWorkPeriod period;
     if (!readPeriod(&period))
         return;
@@ -98,11 +111,27 @@ void PanelRegularWork::operateSaving()
     const QString monthSum = RegularWorkOrders::monthSum(edSumPlan->dbText(), period.monthCount());
     RegularWorkOrders writer(orders, this);
     // A month that fails is shown and rolled back; the other months are still made.
+    QStringList issued;
+    int earlier = 0;
+    bool failures = false;
     for (const QDate &month : period.months()) {
-        writer.writeOrder(month.year(), month.month(), monthSum, &recordCode);
+        switch (writer.writeOrder(month.year(), month.month(), monthSum, &recordCode)) {
+        case RegularWorkOrders::Issued:
+            issued << monthText(month);
+            break;
+        case RegularWorkOrders::AlreadyIssued:
+            ++earlier;
+            break;
+        case RegularWorkOrders::Failed:
+            failures = true;
+            break;
+        }
     }
     populateList();
     pbOk->setEnabled(true);
+    const QString text = issuedText(issued, earlier, failures);
+    if (!text.isEmpty())
+        QMessageBox::information(nullptr, tr("Наряды для регулярных работ"), text, QMessageBox::Ok);
 }
 
 void PanelRegularWork::NextOrder(QString Year, QString Month, QString SumForMonth, QString JobKey)

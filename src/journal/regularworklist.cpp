@@ -61,6 +61,12 @@ QString filterClauses(const RegularWorkListCriteria &c)
 
 } // namespace
 
+QString regularWorkCountQuery(const RegularWorkListCriteria &criteria)
+{
+    return QStringLiteral("SELECT count(*) FROM %1ZV_Orders ZVO WHERE (1=1 %2)")
+        .arg(tablePrefix, filterClauses(criteria));
+}
+
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
 {
     // The houses are joined on the left: without a house the list shows the orders that

@@ -37,6 +37,8 @@ enum RegularWorkListColumn {
 };
 
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria);
+// The count of the orders the list would show (one column, one row).
+QString regularWorkCountQuery(const RegularWorkListCriteria &criteria);
 
 // The list has the columns of the order list, with titles and narrow widths of its own.
 using RegularWorkListLayout = OrderListLayout;

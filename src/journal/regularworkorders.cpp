@@ -9,8 +9,10 @@
 #include "maintransaction.h"
 #include "orderinfokey.h"
 #include "orderstore.h"
+#include "regularworklist.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "transactionlock.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -84,34 +86,66 @@ QString RegularWorkOrders::price(const QString &sumFull, const QString &laborTim
     return divideNumbers(sum, surcharges);
 }
 
-bool RegularWorkOrders::writeOrder(int year, int month, const QString &monthSum, QString *orderKey)
+bool RegularWorkOrders::monthIssued(int year, int month, bool *failed) const
+{
+    RegularWorkListCriteria c;
+    c.expenditureCode = series.expenditureCode;
+    c.callReason = series.callReason;
+    c.ukCode = series.ukCode;
+    c.serviceCode = series.serviceCode;
+    c.serviceFirmCode = series.serviceFirmCode;
+    c.houseCode = series.houseCode;
+    c.startYear = c.endYear = QString::number(year);
+    c.startMonth = c.endMonth = QString::number(month);
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(regularWorkCountQuery(c))) {
+        errorMessage(parent, query);
+        *failed = true;
+        return false;
+    }
+    return query.next() && query.value(0).toLongLong() > 0;
+}
+
+RegularWorkOrders::Outcome RegularWorkOrders::writeOrder(int year, int month, const QString &monthSum,
+                                                         QString *orderKey)
 {
     failure.clear();
     if (!MainTransaction::begin(parent))
-        return false;
+        return Failed;
+    // The series' months are read and written by one writer at a time; then the order
+    // numbers, as every creator of orders takes them.
+    bool failed = !lockForTransaction(parent, QStringLiteral("regular works of house ") + series.houseCode);
+    if (!failed && monthIssued(year, month, &failed)) {
+        MainTransaction::rollback(parent);
+        return AlreadyIssued;
+    }
+    DocumentNumberGuard numbers = OrderStore::numberGuard();
+    failed = failed || !numbers.lock(parent);
     const QDate date(year, month, firstWorkingDay(month, year));
-    const QString key = OrderStore::newOrderKey();
-    bool ok = !key.isEmpty() && writeHead(key, date, monthSum);
+    const QString key = failed ? QString() : OrderStore::newOrderKey();
+    const QString number = key.isEmpty() ? QString() : numbers.propose(date);
+    bool ok = !number.isEmpty() && writeHead(key, number, date, monthSum);
     if (ok && !series.jobKey.isEmpty()) {
         const Line line = jobLine(date);
         ok = writeLine(true, key, date, monthSum, line) && writeLine(false, key, date, monthSum, line);
     }
     if (!ok) {
         fail();
-        return false;
+        return Failed;
     }
     if (!MainTransaction::commit(parent))
-        return false;
+        return Failed;
     if (orderKey)
         *orderKey = key;
-    return true;
+    return Issued;
 }
 
-bool RegularWorkOrders::writeHead(const QString &orderKey, const QDate &date, const QString &monthSum)
+bool RegularWorkOrders::writeHead(const QString &orderKey, const QString &orderNumber, const QDate &date,
+                                  const QString &monthSum)
 {
     OrderHeadRecord head;
     head.orderDate = date;
-    head.orderNumber = OrderStore::nextOrderNumber(date);
+    head.orderNumber = orderNumber;
     head.ukCode = series.ukCode;
     head.serviceFirmCode = series.serviceFirmCode;
     head.houseCode = series.houseCode;

@@ -6,6 +6,12 @@
 // written in a transaction of its own on mainDatabase, through the order-creation steps
 // of the work orders; a failed statement rolls its order back whole and is shown in a
 // message box "Ошибка" with the database's text.
+//
+// The series is the orders of its house and attributes (the list of the regular-works
+// panel). A month is issued under a lock keyed by the house, and only when the series
+// has no order of that month yet, checked inside the month's transaction: two users,
+// or two runs, never issue a month twice, and a run repeated after a failure issues
+// just the months still missing.
 #include <QDate>
 #include <QString>
 
@@ -31,9 +37,18 @@ class RegularWorkOrders
 public:
     explicit RegularWorkOrders(const RegularWorkSeries &series, QWidget *parent = nullptr);
 
-    // Writes the order of the month with the sum for the month; true when it was
-    // committed. The new key goes to `orderKey`.
-    bool writeOrder(int year, int month, const QString &monthSum, QString *orderKey = nullptr);
+    enum Outcome {
+        Issued,         // the month's order was committed
+        AlreadyIssued,  // the series has an order of the month: nothing written
+        Failed          // nothing written; the failure was shown
+    };
+    // Writes the order of the month with the sum for the month, unless the series has
+    // one already. The new key goes to `orderKey`.
+    Outcome writeOrder(int year, int month, const QString &monthSum, QString *orderKey = nullptr);
+
+    // Whether the series has an order dated in the month; *failed is set when the
+    // lookup failed (it is reported).
+    bool monthIssued(int year, int month, bool *failed) const;
 
     // The planned sum shared by the months: the quotient cut (not rounded) to the four
     // decimals that the order's sums keep, so that every month stores the same text on
@@ -59,7 +74,7 @@ private:
         QString laborTime;
     };
 
-    bool writeHead(const QString &orderKey, const QDate &date, const QString &monthSum);
+    bool writeHead(const QString &orderKey, const QString &orderNumber, const QDate &date, const QString &monthSum);
     bool writeLine(bool plan, const QString &orderKey, const QDate &date, const QString &monthSum, const Line &line);
     Line jobLine(const QDate &date) const;
     bool exec(const QString &statement);

@@ -3,7 +3,6 @@
 #include "appglobals.h"
 #include "database.h"
 #include "dbconnection.h"
-#include "documentnumbers.h"
 #include "maintransaction.h"
 #include "orderinfokey.h"
 #include "orderstatussql.h"
@@ -82,10 +81,15 @@ QString newOrderKey()
     return nextKeyValue(QStringLiteral("SELECT MAX(order_key) FROM %1ZV_Orders").arg(tablePrefix));
 }
 
-QString nextOrderNumber(const QDate &date)
+DocumentNumberGuard numberGuard()
 {
-    return nextDocumentNumber(QStringLiteral("zv_orders"), QStringLiteral("order_number"),
-                              QStringLiteral("order_date"), QStringLiteral("month"), date);
+    return DocumentNumberGuard(QStringLiteral("zv_orders"), QStringLiteral("order_key"), QStringLiteral("order_date"),
+                               QStringLiteral("order_number"));
+}
+
+QString duplicateText()
+{
+    return QObject::tr("Наряд-заказ с таким номером и такой датой уже существует. Информация не сохранена! ");
 }
 
 QString insertStatement(const QString &orderKey, const OrderHeadRecord &record)
@@ -103,20 +107,6 @@ QString updateStatement(const QString &orderKey, const OrderHeadRecord &record)
 QString deleteStatement(const QString &orderKey)
 {
     return QStringLiteral("DELETE FROM %2ZV_Orders WHERE order_key = %1").arg(sqlValue(orderKey), tablePrefix);
-}
-
-QString duplicateOrderKey(const QDate &date, const QString &number, const QString &ownKey)
-{
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT Order_key FROM %3zv_Orders WHERE Order_date=%1 and Order_number = %2")
-                        .arg(dateValue(date), sqlValue(number), tablePrefix)))
-        return QString();
-    while (query.next()) {
-        const QString key = variantText(query.value(0));
-        if (key != ownKey)
-            return key;
-    }
-    return QString();
 }
 
 bool execTouchingRow(QWidget *parent, const QString &statement, const QString &refusalText, QString *refusal)
@@ -181,20 +171,33 @@ bool createOrder(QWidget *parent, const OrderHeadRecord &record, QString *orderK
     if (!MainTransaction::begin(parent))
         return false;
     OrderHeadRecord head = record;
-    const QString key = newOrderKey();
-    bool ok = !key.isEmpty();
-    if (ok && head.orderNumber.isEmpty())
-        head.orderNumber = nextOrderNumber(head.orderDate);
+    DocumentNumberGuard numbers = numberGuard();
+    // The key and the number are read under the lock, so that two creations at once
+    // neither take the same key nor the same number.
+    bool ok = numbers.lock(parent);
+    const QString key = ok ? newOrderKey() : QString();
+    ok = ok && !key.isEmpty();
+    QString refusal;
+    if (ok && head.orderNumber.isEmpty()) {
+        head.orderNumber = numbers.propose(head.orderDate);
+        ok = !head.orderNumber.isEmpty();
+    } else if (ok) {
+        bool failed = false;
+        if (!numbers.holder(parent, head.orderDate, head.orderNumber, QString(), &failed).isEmpty())
+            refusal = duplicateText();
+        ok = !failed && refusal.isEmpty();
+    }
     if (ok) {
         QSqlQueryWithLog query(mainDatabase);
         ok = execReported(parent, query, insertStatement(key, head));
     }
-    QString refusal;
     if (ok && !head.client.isEmpty())
         ok = writeAcceptedStatus(parent, key, head.orderDate, head.orderTime, &refusal);
     if (!ok) {
         MainTransaction::rollback(parent);
-        if (!refusal.isEmpty())
+        if (refusal == duplicateText())
+            QMessageBox::critical(nullptr, QObject::tr("Ошибка"), refusal, QMessageBox::Ok);
+        else if (!refusal.isEmpty())
             QMessageBox::warning(parent, QObject::tr("Внимание!"), refusal, QMessageBox::Ok);
         return false;
     }

@@ -7,6 +7,8 @@
 // in the database-error dialog and reported by a false result. An UPDATE or DELETE that
 // finds no row (another user deleted it) fails too, with its message put into `refusal`
 // for the caller to show once the transaction is rolled back.
+#include "documentnumberguard.h"
+
 #include <QDate>
 #include <QString>
 
@@ -48,16 +50,16 @@ namespace OrderStore {
 
 // Largest stored order key plus one ("1" for no orders); "" after a reported error.
 QString newOrderKey();
-// The next order number within the month of the date by the numbering pattern.
-QString nextOrderNumber(const QDate &date);
+// The guard of the order numbers (unique with the order date; the next number within
+// the month of the date by the numbering pattern) for one form or writer; every writer
+// of new orders takes its lock before the new key and the number.
+DocumentNumberGuard numberGuard();
+// "Наряд-заказ с таким номером и такой датой уже существует. Информация не сохранена! "
+QString duplicateText();
 
 QString insertStatement(const QString &orderKey, const OrderHeadRecord &record);
 QString updateStatement(const QString &orderKey, const OrderHeadRecord &record);
 QString deleteStatement(const QString &orderKey);
-
-// The key of an order other than `ownKey` with this date and number, "" when there is
-// none (or the lookup fails).
-QString duplicateOrderKey(const QDate &date, const QString &number, const QString &ownKey);
 
 // The accepted line (status 30022) of a request: its start moves to the given date and
 // time when it exists, else it is written with a new line key. Inside the caller's
@@ -73,10 +75,11 @@ bool execTouchingRow(QWidget *parent, const QString &statement, const QString &r
 // which must exist. Inside the caller's transaction.
 bool deleteOrder(QWidget *parent, const QString &orderKey, QString *refusal);
 
-// The creation steps in one transaction: new key, the next number of the month when the
-// record has none, the head, and for a request (a client given) its accepted line.
-// The new key goes to `orderKey`; nothing stays written after a failure, which is shown
-// to the user.
+// The creation steps in one transaction: the lock of the order numbers, new key, the
+// next number of the month when the record has none (a given number held by another
+// order is refused with duplicateText()), the head, and for a request (a client given)
+// its accepted line. The new key goes to `orderKey`; nothing stays written after a
+// failure, which is shown to the user.
 bool createOrder(QWidget *parent, const OrderHeadRecord &record, QString *orderKey);
 
 } // namespace OrderStore

@@ -121,6 +121,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    bool beforeSave() override;
     bool postSave() override;
     bool deleteRecord() override;
     bool checkInputExtra() override;
@@ -187,6 +188,8 @@ private:
 
     QString shownOrderDate;      // the order date DateChanged1 last saw
     QString copiedOrderKey;      // while a copy is saved: the order whose jobs it takes
+    // The number proposed to a new order and its check inside the save.
+    DocumentNumberGuard orderNumbers = OrderStore::numberGuard();
     bool typeChangeFillsList = true;
     // While above 0, a change of the list's current row loads no order: the form keeps
     // what it shows.

@@ -50,6 +50,7 @@ void PanelOrderHead::operateCopyingFromCalendar(QDate NewDate)
     copiedOrderKey = oldKey;
     const bool copied = saveRecord();
     copiedOrderKey.clear();
+    orderNumbers.tellOutcome(this, copied, OrderStore::duplicateText(), edOrderDate->edDate);
     const QString shownKey = copied ? recordCode : oldKey;
     --loadSuppressed;
 

@@ -65,7 +65,7 @@ void PanelOrderHead::SetOrderDateAndNumber()
 void PanelOrderHead::SetOrderDateAndNumber(QDate SetFromDate)
 {
     edOrderDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
-    edOrderNumber->setText(OrderStore::nextOrderNumber(SetFromDate));
+    edOrderNumber->setText(orderNumbers.propose(SetFromDate));
     applyOrderDateChange();
 }
 
@@ -160,7 +160,7 @@ void PanelOrderHead::initFromPlan()
     cmbHouse->select(houseCode);
     cmbPlan->select(planKey);
     edOrderDate->setText(planDate.toString(QStringLiteral("dd.MM.yyyy")));
-    edOrderNumber->setText(OrderStore::nextOrderNumber(planDate));
+    edOrderNumber->setText(orderNumbers.propose(planDate));
     if (singlePlan)
         cmbUK->select(firmCode);
     edOrderDate->edDate->setFocus();

@@ -130,6 +130,13 @@ void PanelOrderHead::beforeInsert()
     recordCode = OrderStore::newOrderKey();
 }
 
+bool PanelOrderHead::beforeSave()
+{
+    // Inside the transaction: the number is checked (and a proposed one taken anew)
+    // under the lock of the order numbers, before the new key is read.
+    return orderNumbers.claimInput(this, shownDate(edOrderDate), edOrderNumber, cmbList->currentCode());
+}
+
 bool PanelOrderHead::postSave()
 {
     if (orderType() == QLatin1String("2")
@@ -174,6 +181,7 @@ void PanelOrderHead::fillFields(QSqlQuery query)
     edOrderDate->setText(RefBookDates::shownText(query.value(1)));
     shownOrderDate = orderDateText();
     edOrderNumber->setText(query.value(2).toString());
+    orderNumbers.forget();
     cmbUK->select(variantText(query.value(3)));
     cmbServiceFirm->select(variantText(query.value(4)));
     cmbHouse->select(variantText(query.value(5)));
@@ -246,14 +254,11 @@ void PanelOrderHead::operateSaving()
     if (!fineFields())
         return;
     const QString ownKey = cmbList->currentCode();
-    if (!OrderStore::duplicateOrderKey(shownDate(edOrderDate), edOrderNumber->text(), ownKey).isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"),
-                              tr("Наряд-заказ с таким номером и такой датой уже существует. Информация не сохранена! "));
-        edOrderDate->edDate->setFocus();
-        return;
-    }
     const bool openLines = orderType() == QLatin1String("1") && ownKey.isEmpty();
-    if (!saveRecord())
+    // The duplicate date and number is refused inside the save's transaction.
+    const bool saved = saveRecord();
+    orderNumbers.tellOutcome(this, saved, OrderStore::duplicateText(), edOrderDate->edDate);
+    if (!saved)
         return;
     const QString savedKey = recordCode;
     populate();

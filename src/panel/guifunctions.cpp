@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -157,9 +158,54 @@ void focusFirstField(QWidget *container)
     }
 }
 
+bool checkNoNulCharacters(QWidget *container)
+{
+    if (!container)
+        return false;
+    const QChar nul(0);
+    QWidget *holder = nullptr;
+    for (QLineEdit *edit : container->findChildren<QLineEdit *>()) {
+        if (edit->text().contains(nul)) {
+            holder = edit;
+            break;
+        }
+    }
+    for (QTextEdit *edit : container->findChildren<QTextEdit *>()) {
+        if (!holder && edit->toPlainText().contains(nul))
+            holder = edit;
+    }
+    for (QPlainTextEdit *edit : container->findChildren<QPlainTextEdit *>()) {
+        if (!holder && edit->toPlainText().contains(nul))
+            holder = edit;
+    }
+    for (QTableWidget *table : container->findChildren<QTableWidget *>()) {
+        for (int row = 0; !holder && row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QTableWidgetItem *item = table->item(row, column);
+                if (item && item->text().contains(nul)) {
+                    table->setCurrentCell(row, column);
+                    holder = table;
+                    break;
+                }
+            }
+        }
+    }
+    if (!holder)
+        return true;
+    holder->setFocus(Qt::OtherFocusReason);
+    QMessageBox::critical(nullptr, QCoreApplication::translate("GuiFunctions", "Недопустимый символ"),
+                          QCoreApplication::translate("GuiFunctions",
+                                                      "Текст содержит недопустимый символ NUL (код 0). Уберите его: "
+                                                      "информация не сохранена."),
+                          QMessageBox::Ok);
+    return false;
+}
+
 bool checkNecessaryFields(QWidget *container)
 {
     if (!container)
+        return false;
+    if (!checkNoNulCharacters(container))
         return false;
     for (QObject *child : container->children()) {
         if (!child->isWidgetType())

@@ -16,8 +16,15 @@ void focusFirstField(QWidget *container);
 
 // True when every enabled, visible direct child with the property "necessary" holds a
 // value (a text of blanks alone is no value); otherwise the first empty one gets the
-// focus and a message box shows the property's text, and the result is false.
+// focus and a message box shows the property's text, and the result is false. First of
+// all, checkNoNulCharacters.
 bool checkNecessaryFields(QWidget *container);
+
+// True when no text input inside `container` (at any depth: line edits, text edits,
+// the cells of tables) holds the character NUL, which no database column can store;
+// otherwise the input gets the focus (a table its cell), a message box titled
+// "Недопустимый символ" says so, and the result is false.
+bool checkNoNulCharacters(QWidget *container);
 
 // The message box of a missing required input: titled "Не введено обязательное поле",
 // with `message` and the button Ok.

@@ -320,6 +320,7 @@ void PanelWorkPlan::fillFields(QSqlQuery query)
     disconnectHouseCriteria();
     edDate->setText(RefBookDates::shownText(query.value(1)));
     edNumber->setText(variantText(query.value(2)));
+    planNumbers.forget();
     selectReadingAgain(cmbHouse, variantText(query.value(3)));
     selectReadingAgain(cmbFirm, variantText(query.value(4)));
     edTariffSum->setText(variantText(query.value(5)));
@@ -375,8 +376,7 @@ void PanelWorkPlan::changeCriteria()
 void PanelWorkPlan::SetPlanDateAndNumber(QDate SetFromDate)
 {
     edDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
-    edNumber->setText(nextDocumentNumber(QStringLiteral("zv_work_plans"), QStringLiteral("plan_number"),
-                                         QStringLiteral("plan_date"), QStringLiteral("month"), SetFromDate));
+    edNumber->setText(planNumbers.propose(SetFromDate));
 }
 
 void PanelWorkPlan::SetPlanDateAndNumber()
@@ -442,28 +442,10 @@ void PanelWorkPlan::focusDateOrTariff()
 
 // ---- saving -------------------------------------------------------------------------------------
 
-bool PanelWorkPlan::duplicateRefused()
+bool PanelWorkPlan::beforeSave()
 {
-    QSqlQuery query(mainDatabase);
-    query.prepare(QStringLiteral("SELECT plan_key FROM %1zv_work_plans WHERE plan_date = ? AND plan_number = ?")
-                      .arg(tablePrefix));
-    query.addBindValue(edDate->edDate->dbText(true));
-    query.addBindValue(edNumber->text());
-    if (!query.exec()) {
-        errorMessage(query, 1);
-        return true;
-    }
-    const QString current = cmbList->currentCode();
-    while (query.next()) {
-        if (variantText(query.value(0)) != current) {
-            QMessageBox::critical(nullptr, tr("Ошибка"),
-                                  tr("План работ с таким номером и такой датой уже существует. Информация не сохранена! "),
-                                  QMessageBox::Ok);
-            edDate->setFocus();
-            return true;
-        }
-    }
-    return false;
+    return planNumbers.claimInput(this, QDate::fromString(edDate->edDate->text(), QStringLiteral("dd.MM.yyyy")),
+                                  edNumber, cmbList->currentCode());
 }
 
 void PanelWorkPlan::operateSaving()
@@ -471,9 +453,13 @@ void PanelWorkPlan::operateSaving()
     if (!fineFields())
         return;
     const bool isNew = cmbList->currentCode().isEmpty();
-    if (duplicateRefused())
-        return;
-    if (!saveRecord())
+    // A second plan of the same date and number is refused inside the save's
+    // transaction; so is a save whose check cannot be made.
+    const bool written = saveRecord();
+    planNumbers.tellOutcome(
+        this, written, tr("План работ с таким номером и такой датой уже существует. Информация не сохранена! "),
+        edDate);
+    if (!written)
         return;
     const QString saved = recordCode;
     populate();

@@ -5,6 +5,7 @@
 // the same date and number is refused, and so is the deletion of a plan that work
 // orders refer to. Bound to an inspection sheet, the head shows the plan made from the
 // sheet, or prepares one from it, with the fields taken from the sheet locked.
+#include "documentnumberguard.h"
 #include "qreferencepanel.h"
 
 #include <QDate>
@@ -60,6 +61,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    bool beforeSave() override;
     bool deleteRecord() override;
 
     // The refusal of a deletion while work orders refer to the plan: the orders as
@@ -91,6 +93,9 @@ public slots:
     void SetUK();
 
 private:
+    // The number proposed to a new plan and its check inside the save.
+    DocumentNumberGuard planNumbers{QStringLiteral("zv_work_plans"), QStringLiteral("plan_key"),
+                                    QStringLiteral("plan_date"), QStringLiteral("plan_number")};
     void createWidgets();
     void setupListTable();
     QLabel *newLabel(const QString &name, const QString &text, bool bold);
@@ -98,9 +103,6 @@ private:
     void disconnectCriteria();
     void connectHouseCriteria();
     void disconnectHouseCriteria();
-    // Whether another plan has the date and number of the inputs; a check that cannot
-    // run is reported and counts as a duplicate, so that nothing is saved.
-    bool duplicateRefused();
     void prepareFromSheet();
     void focusDateOrTariff();
 };

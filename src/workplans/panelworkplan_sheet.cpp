@@ -74,8 +74,7 @@ void PanelWorkPlan::prepareFromSheet()
         selectReadingAgain(cmbHouse, variantText(sheet.value(0)));
         const QDate date = RefBookDates::storedDate(sheet.value(2));
         edDate->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
-        edNumber->setText(nextDocumentNumber(QStringLiteral("zv_work_plans"), QStringLiteral("plan_number"),
-                                             QStringLiteral("plan_date"), QStringLiteral("month"), date));
+        edNumber->setText(planNumbers.propose(date));
         selectReadingAgain(cmbSheet, SheetKey);
         SetEnabledFromSheet(1);
         // The house's only management company is taken and locked; with none or

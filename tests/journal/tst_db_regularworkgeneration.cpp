@@ -243,7 +243,8 @@ private slots:
         QCOMPARE(orderCount(), 0);
     }
 
-    void secondOkMakesNothing()
+    // A second "Ok" on a series issued whole writes nothing and says so.
+    void secondOkSaysTheSeriesIsIssued()
     {
         form.reset(new RegularWorkForm);
         form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
@@ -253,10 +254,61 @@ private slots:
         const QStringList first = TestDb::rows("SELECT order_key, line_key FROM ZV_Order_Lines ORDER BY line_key");
         QCOMPARE(first.size(), 6);
         QCOMPARE(form->listKeys().size(), 3);
+        QCOMPARE(answerer.titles, QStringList());
         form->ok();
         QCOMPARE(TestDb::rows("SELECT order_key, line_key FROM ZV_Order_Lines ORDER BY line_key"), first);
         QCOMPARE(orderCount(), 3);
-        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(answerer.titles, QStringList{"Наряды для регулярных работ"});
+        QCOMPARE(answerer.texts, QStringList{"Все месяцы периода уже выписаны: новых наряд-заказов нет."});
+    }
+
+    // A run cut after its third month (the database refuses every later order) keeps
+    // the three months; "Ok" again issues the three missing ones, each once, and names
+    // them.
+    void cutRunIsCompletedByTheNextOk()
+    {
+        if (TestDb::isPostgres()) {
+            TESTDB_EXEC("CREATE FUNCTION cut_after_march() RETURNS trigger AS $$\n"
+                        "BEGIN\n"
+                        "  IF extract(month from NEW.order_date) >= 4 THEN\n"
+                        "    RAISE EXCEPTION 'connection lost';\n"
+                        "  END IF;\n"
+                        "  RETURN NEW;\n"
+                        "END;\n"
+                        "$$ LANGUAGE plpgsql;\n"
+                        "CREATE TRIGGER cut_after_march BEFORE INSERT ON ZV_Orders FOR EACH ROW "
+                        "EXECUTE FUNCTION cut_after_march();\n");
+        } else {
+            TESTDB_EXEC("CREATE TRIGGER cut_after_march BEFORE INSERT ON ZV_Orders "
+                        "WHEN substr(NEW.order_date, 6, 2) >= '04' "
+                        "BEGIN SELECT RAISE(ABORT, 'connection lost'); END;\n");
+        }
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("1"), QStringLiteral("2013"), QStringLiteral("6"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("600"));
+        DialogAnswerer answerer;
+        form->ok();
+        QTRY_COMPARE(answerer.titles, (QStringList{"Ошибка", "Ошибка", "Ошибка", "Наряды для регулярных работ"}));
+        QCOMPARE(answerer.texts.last(), QStringLiteral("Выписаны наряд-заказы за месяцы: Январь 2013, Февраль 2013, "
+                                                       "Март 2013."));
+        const QString monthsSql = QStringLiteral(
+            "SELECT substr(cast(order_date as text), 1, 7), count(*) FROM ZV_Orders WHERE order_key <> 50 "
+            "GROUP BY substr(cast(order_date as text), 1, 7) ORDER BY 1");
+        QCOMPARE(TestDb::rows(monthsSql), (QStringList{"2013-01|1", "2013-02|1", "2013-03|1"}));
+
+        TESTDB_EXEC(TestDb::isPostgres() ? "DROP TRIGGER cut_after_march ON ZV_Orders;\n"
+                                         : "DROP TRIGGER cut_after_march;\n");
+        answerer.titles.clear();
+        answerer.texts.clear();
+        form->ok();
+        QCOMPARE(answerer.titles, QStringList{"Наряды для регулярных работ"});
+        QCOMPARE(answerer.texts,
+                 QStringList{"Выписаны наряд-заказы за месяцы: Апрель 2013, Май 2013, Июнь 2013."});
+        QCOMPARE(TestDb::rows(monthsSql), (QStringList{"2013-01|1", "2013-02|1", "2013-03|1", "2013-04|1",
+                                                        "2013-05|1", "2013-06|1"}));
+        // Each month has its plan and fact line, the sum of the period shared by six.
+        QCOMPARE(amounts(TestDb::rows("SELECT count(*), sum(sum_full) FROM ZV_Order_Lines")), amounts({"12|1200"}));
+        QCOMPARE(form->listKeys().size(), 6);
     }
 
     // The series is work orders, not requests: it has no status line, so the order
@@ -331,9 +383,10 @@ private slots:
         form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("300"));
         DialogAnswerer answerer;
         form->ok();
-        QTRY_COMPARE(answerer.titles, QStringList{"Ошибка"});
+        QTRY_COMPARE(answerer.titles, (QStringList{"Ошибка", "Наряды для регулярных работ"}));
         QVERIFY2(answerer.texts.first().contains(QStringLiteral("fact line of April refused")),
                  qPrintable(answerer.texts.first()));
+        QCOMPARE(answerer.texts.last(), QStringLiteral("Выписаны наряд-заказы за месяцы: Март 2013, Май 2013."));
         QCOMPARE(TestDb::rows("SELECT cast(order_date as text) FROM ZV_Orders WHERE order_key <> 50 ORDER BY 1"),
                  (QStringList{"2013-03-01", "2013-05-01"}));
         QCOMPARE(TestDb::rows("SELECT substr(cast(O.order_date as text), 1, 7), L.plan FROM ZV_Order_Lines L "

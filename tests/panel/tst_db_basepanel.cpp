@@ -428,6 +428,44 @@ private slots:
         QCOMPARE(brigades(), QStringLiteral("1|Сантехники||\n41|Электрики|старая|7"));
     }
 
+    // A text holding NUL, which no column can store, is refused before any statement,
+    // for a new record as for a loaded one; the form keeps what was typed.
+    void textWithNulIsRefused_data()
+    {
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<int>("field");
+        QTest::newRow("new, required name") << QString() << 0;
+        QTest::newRow("new, note") << QString() << 1;
+        QTest::newRow("loaded, note") << QStringLiteral("41") << 1;
+    }
+
+    void textWithNulIsRefused()
+    {
+        QFETCH(QString, loaded);
+        QFETCH(int, field);
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        if (!loaded.isEmpty())
+            panel->load(loaded);
+        else
+            type(panel->edName, QStringLiteral("Маляры"));
+        QLineEdit *edit = field == 0 ? panel->edName : panel->edNote;
+        const QString text = QStringLiteral("до") + QChar(0) + QStringLiteral("после");
+        edit->setText(text);
+        panel->calls.clear();
+        MessageBoxAnswerer answerer;
+        pressOk(panel);
+
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Недопустимый символ")});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Текст содержит недопустимый символ NUL (код 0). "
+                                                            "Уберите его: информация не сохранена.")});
+        QCOMPARE(panel->calls, QStringList{QStringLiteral("fineFields")});
+        QCOMPARE(window->focusWidget(), edit);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(brigades(), QStringLiteral("1|Сантехники||\n41|Электрики|старая|7"));
+        QCOMPARE(visibleErrorDialogs(), 0);
+    }
+
     void escClearsTheInputs()
     {
         BrigadePanel *panel = openWindow();

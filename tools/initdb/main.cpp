@@ -21,7 +21,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption userOption(QStringLiteral("pg-user"), QStringLiteral("PostgreSQL user."), QStringLiteral("user"));
     const QCommandLineOption dbOption(QStringLiteral("pg-db"), QStringLiteral("PostgreSQL database."), QStringLiteral("name"));
     const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Add the demo rows."));
-    parser.addOptions({schemaOption, sqliteOption, hostOption, portOption, userOption, dbOption, demoOption});
+    const QCommandLineOption upgradeOption(QStringLiteral("upgrade"),
+                                           QStringLiteral("Bring an existing database up to date (db/upgrade)."));
+    parser.addOptions({schemaOption, sqliteOption, hostOption, portOption, userOption, dbOption, demoOption,
+                       upgradeOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -29,7 +32,11 @@ int main(int argc, char *argv[])
     if (parser.isSet(sqliteOption)) {
         settings.driver = QStringLiteral("QSQLITE");
         settings.database = parser.value(sqliteOption);
-        if (QFileInfo::exists(settings.database)) {
+        if (parser.isSet(upgradeOption) != QFileInfo::exists(settings.database)) {
+            if (parser.isSet(upgradeOption)) {
+                err << "velmora-initdb: " << settings.database << " does not exist\n";
+                return 1;
+            }
             err << "velmora-initdb: " << settings.database << " already exists\n";
             return 1;
         }
@@ -51,6 +58,12 @@ int main(int argc, char *argv[])
     }
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("initdb"), false);
     const SchemaInstaller installer(parser.value(schemaOption));
+    if (parser.isSet(upgradeOption)) {
+        if (installer.upgradeSchema(db, &error))
+            return 0;
+        err << "velmora-initdb: " << error << "\n";
+        return 1;
+    }
     if (!installer.installSchema(db, &error) || (parser.isSet(demoOption) && !installer.installDemo(db, &error))) {
         err << "velmora-initdb: " << error << "\n";
         return 1;

@@ -1,0 +1,110 @@
+#include "documentnumberguard.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "dbconnection.h"
+#include "documentnumbers.h"
+#include "transactionlock.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QObject>
+#include <QSqlQuery>
+
+DocumentNumberGuard::DocumentNumberGuard(const QString &table, const QString &keyColumn, const QString &dateColumn,
+                                         const QString &numberColumn)
+    : table(table)
+    , keyColumn(keyColumn)
+    , dateColumn(dateColumn)
+    , numberColumn(numberColumn)
+{
+}
+
+QString DocumentNumberGuard::propose(const QDate &date)
+{
+    proposed = nextDocumentNumber(table, numberColumn, dateColumn, QStringLiteral("month"), date);
+    return proposed;
+}
+
+void DocumentNumberGuard::forget()
+{
+    proposed.clear();
+}
+
+bool DocumentNumberGuard::lock(QWidget *parent) const
+{
+    return lockForTransaction(parent, QStringLiteral("document numbers of ") + table.toLower());
+}
+
+QString DocumentNumberGuard::holder(QWidget *parent, const QDate &date, const QString &number, const QString &ownKey,
+                                    bool *failed) const
+{
+    QSqlQuery query(mainDatabase);
+    query.prepare(QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 = ? AND %5 = ?")
+                      .arg(keyColumn, tablePrefix, table, dateColumn, numberColumn));
+    query.addBindValue(DbDialect::dateText(date));
+    query.addBindValue(number);
+    if (!query.exec()) {
+        errorMessage(parent, query);
+        if (failed)
+            *failed = true;
+        return QString();
+    }
+    while (query.next()) {
+        const QString key = variantText(query.value(0));
+        if (key != ownKey)
+            return key;
+    }
+    return QString();
+}
+
+DocumentNumberGuard::Outcome DocumentNumberGuard::claim(QWidget *parent, const QDate &date, QString *number,
+                                                        const QString &ownKey)
+{
+    if (!lock(parent))
+        return Failed;
+    bool failed = false;
+    if (holder(parent, date, *number, ownKey, &failed).isEmpty())
+        return failed ? Failed : Free;
+    // Only a new document that still shows the number proposed to it moves on.
+    if (!ownKey.isEmpty() || proposed.isEmpty() || *number != proposed)
+        return Taken;
+    const QString next = propose(date);
+    if (next.isEmpty())
+        return Failed;
+    *number = next;
+    return Renumbered;
+}
+
+QString DocumentNumberGuard::renumberedText(const QString &shownNumber, const QString &savedNumber)
+{
+    return QObject::tr("Номер %1 за это время занял другой пользователь. Документ сохранён под номером %2.")
+        .arg(shownNumber, savedNumber);
+}
+
+bool DocumentNumberGuard::claimInput(QWidget *parent, const QDate &date, QLineEdit *number, const QString &ownKey)
+{
+    shownNumber = number->text();
+    claimedNumber = shownNumber;
+    lastOutcome = claim(parent, date, &claimedNumber, ownKey);
+    if (lastOutcome == Renumbered)
+        number->setText(claimedNumber);
+    return lastOutcome == Free || lastOutcome == Renumbered;
+}
+
+void DocumentNumberGuard::tellOutcome(QWidget *parent, bool saved, const QString &duplicateMessage,
+                                      QWidget *dateInput)
+{
+    const Outcome outcome = lastOutcome;
+    lastOutcome = Free;
+    if (saved)
+        forget();
+    if (outcome == Taken) {
+        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), duplicateMessage, QMessageBox::Ok);
+        if (dateInput)
+            dateInput->setFocus();
+    } else if (saved && outcome == Renumbered) {
+        QMessageBox::information(parent, QObject::tr("Внимание!"), renumberedText(shownNumber, claimedNumber),
+                                 QMessageBox::Ok);
+    }
+}
