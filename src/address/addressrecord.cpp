@@ -76,8 +76,11 @@ QString AddressRecord::lookupName(int level, bool fullCode, const QString &code)
 void AddressRecord::setCode(const QString &code, bool force, int level)
 {
     if (code.isEmpty()) {
-        // No object: nothing of an earlier one may stay.
-        clearNames(false);
+        // A code emptied over the loaded classifier: nothing of the earlier object may
+        // stay. Without the classifier the dialog can name no object at all, so its empty
+        // code is no choice of the user and the stored object stays.
+        if (tables && tables->isLoaded())
+            clearNames(false);
         return;
     }
     if (!tables || (code == this->code && !force))
@@ -91,9 +94,8 @@ void AddressRecord::setCode(const QString &code, bool force, int level)
         for (int l = 0; l <= qMin(level, 3); ++l)
             *levelName(l) = lookupName(l, true, parent);
     }
-    // Only a street code names a street: a locality code would match the first street
-    // numbers of its own digits.
-    if (level == 4 && code.size() == 17)
+    // Only a street's own code names a street (the classifier finds none for a locality).
+    if (level == 4)
         streetName = lookupName(4, true, code);
     this->code = code;
     postalIndex = lookupPostalIndex(level, code);
@@ -119,8 +121,9 @@ QString AddressRecord::lookupPostalIndex(int level, const QString &code) const
 
 void AddressRecord::setCodeFromNames(const QString &parentCode, int level)
 {
-    // Below the region the search needs the parent to start from.
-    if (!tables || (parentCode.isEmpty() && level > 0))
+    // Level 0 starts from the region named; a region is searched only when a parent code
+    // is given as well.
+    if (!tables || (parentCode.isEmpty() && level <= 0))
         return;
     QByteArray work;
     if (level <= 0) {
@@ -129,10 +132,14 @@ void AddressRecord::setCodeFromNames(const QString &parentCode, int level)
     } else {
         work = kladrBytes(parentCode);
     }
-    // The levels from the starting one down to the street, each under the code found so far.
+    // Each level below the start is searched under the code found so far, but only the
+    // levels above which `level` reaches: area when it is above 1, city above 2,
+    // settlement above 3, street above 4. A miss keeps the code found so far.
     const QString *names[] = {nullptr, &areaName, &cityName, &settlementName, &streetName};
-    for (int step = qMax(level, 1); step <= 4; ++step)
-        tables->findByName(step, 0, *names[step], &work);
+    for (int step = 1; step <= 4; ++step) {
+        if (level > step)
+            tables->findByName(step, 0, *names[step], &work);
+    }
     code = kladrText(work);
 }
 

@@ -33,14 +33,17 @@ public:
     // Empties code, postal index and street, and the upper levels unless kept.
     void clearNames(bool keepUpperLevels);
     // Stores a code (unless it is the stored one and not forced) and looks up the names
-    // of levels 0 to `level`; an empty code clears code, names and postal index.
+    // of levels 0 to `level`; an empty code clears code, names and postal index, but only
+    // over a loaded classifier (without one the stored object stays).
     void setCode(const QString &code, bool force, int level);
     // setCode at the street level, then the house parts as given.
     void setAddress(const QString &code, const QString &house, const QString &building, const QString &flat,
                     const QString &room);
     // The postal index of the object of that code and level; empty when not found.
     QString lookupPostalIndex(int level, const QString &code) const;
-    // Builds the code from the stored names by name search under `parentCode`.
+    // Builds the code from the stored names by name search: level 0 from the region's
+    // name (nothing happens without a parent code), a higher level from `parentCode`;
+    // then area, city, settlement and street each only where `level` is above its number.
     void setCodeFromNames(const QString &parentCode, int level);
     QString addressText(int options) const;
     // 2 when the city digits are "001" (the area's centre: the area is left out of the

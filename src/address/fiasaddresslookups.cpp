@@ -42,11 +42,15 @@ QString walkStatement(const QString &aoguid)
 }
 
 // Runs the statement; false (and the error reported) when it fails. A connection that
-// is not open fails without an error of the driver: that is reported in its place.
+// is not open fails without an error of the driver: that is reported in its place. A
+// register that is missing or empty is not reported statement by statement: the window
+// that needs it tells the user once (registerUnavailableText).
 bool run(QSqlQuery &query, const QString &statement)
 {
     if (query.exec(statement))
         return true;
+    if (!FiasAddressRecord::registerAvailable())
+        return false;
     if (query.lastError().isValid())
         errorMessage(nullptr, query);
     else
@@ -57,6 +61,24 @@ bool run(QSqlQuery &query, const QString &statement)
 }
 
 } // namespace
+
+bool FiasAddressRecord::registerAvailable()
+{
+    if (!fiasDatabase.isOpen())
+        return false;
+    QSqlQuery objects(fiasDatabase);
+    if (!objects.exec(QStringLiteral("SELECT 1 FROM AddrOb LIMIT 1")) || !objects.next())
+        return false;
+    QSqlQuery houses(fiasDatabase);
+    return houses.exec(QStringLiteral("SELECT 1 FROM House WHERE 1 = 0"));
+}
+
+QString FiasAddressRecord::registerUnavailableText()
+{
+    return QObject::tr("Адресный реестр (ФИАС) недоступен: новый адрес выбрать нельзя, сохранённые адреса "
+                       "показываются без названий и остаются как есть. Остальные сведения можно просматривать "
+                       "и изменять.");
+}
 
 int FiasAddressRecord::lookupCentStatus(const FiasAddressRecord &record)
 {

@@ -7,8 +7,9 @@
 // The lookups read the tables AddrOb and House of the address database (fiasDatabase)
 // and never write there: object rows only in their current version (ActStatus = 1),
 // house rows only while their EndDate is not earlier than today. A failed statement is
-// reported with errorMessage (objectName and lookupCentStatus fail silently); the
-// function then keeps what it had stored so far.
+// reported with errorMessage (objectName and lookupCentStatus fail silently; so does
+// every lookup while the register is missing or empty); the function then keeps what it
+// had stored so far.
 #include <QString>
 #include <QStringList>
 
@@ -73,6 +74,10 @@ struct FiasAddressRecord
     static bool levelMatches(int levelIndex, int aoLevel);
 
     // ---- lookups in the address register ----------------------------------------------
+    // True when the register is open and holds objects (and its house table can be read).
+    static bool registerAvailable();
+    // What the user is told, once, when a window needs the register and it is not there.
+    static QString registerUnavailableText();
     // "Name ShortName" of the current object; "" when there is none or the lookup fails.
     static QString objectName(const QString &code);
     // True when some version (current or not) of the object exists, and also when the

@@ -199,9 +199,11 @@ int KladrTables::findKladrByCode(int level, bool fullCode, int from, const QByte
 
 int KladrTables::findStreetByCode(int from, bool fullCode, const QByteArray &code) const
 {
-    if (!loaded)
+    // A street is named only by its own code of 17 characters: a locality's code (13) or
+    // a cut one would match the first street that begins with its digits.
+    if (!loaded || (fullCode && code.size() != streetCodeLength))
         return -1;
-    const QByteArray prefix = code.left(fullCode ? 17 : 11);
+    const QByteArray prefix = code.left(fullCode ? streetCodeLength : 11);
     for (int i = qMax(from, 0); i < streetRowCount; ++i) {
         if (beginsWith(streetRow(i) + codeOffset, prefix, prefix.size()))
             return i;
@@ -304,10 +306,7 @@ bool KladrTables::postalIndex(int level, const QByteArray &code, QByteArray *out
     int indexOffset = kladrIndexOffset;
     if (level == 4) {
         indexOffset = streetIndexOffset;
-        for (int i = 0; loaded && i < streetRowCount && !row; ++i) {
-            if (slotText(streetRow(i) + codeOffset, 17) == code)
-                row = streetRow(i);
-        }
+        row = streetRow(findStreetByCode(0, true, code));
     } else {
         row = kladrRow(findKladrByCode(level, true, 0, code));
     }

@@ -25,6 +25,7 @@ public:
     static constexpr int codeOffset = 52;
     static constexpr int kladrIndexOffset = 66;
     static constexpr int streetIndexOffset = 70;
+    static constexpr int streetCodeLength = 17;
 
     KladrTables();
     ~KladrTables();
@@ -44,7 +45,8 @@ public:
     const char *streetRow(int index) const;
 
     // The first row at or after `from` that matches `code` at `level` (a full code: the
-    // object itself; otherwise any object of the level under the same parent), or -1.
+    // object itself, at the street level only by a street code of 17 characters;
+    // otherwise any object of the level under the same parent), or -1.
     // On a hit `codeOut` gets its CODE and `nameOut` its NAME, a blank and its SOCR; a
     // null code gives -1 and leaves the outputs as they were.
     int findByCode(int level, bool fullCode, int from, const QByteArray &code, QByteArray *codeOut,
@@ -54,8 +56,9 @@ public:
     // CODE and its index is returned, else `*code` stays and the result is -1. An empty
     // name finds no object but the first street under the parent.
     int findByName(int level, int from, const QString &name, QByteArray *code) const;
-    // The INDEX (at most size − 1 characters) of the object whose code is `code`; true
-    // with an empty text for a null code, false when there is no such object.
+    // The INDEX (at most size − 1 characters) of the object that findByCode finds by the
+    // full code `code`; true with an empty text for a null code, false when there is no
+    // such object.
     bool postalIndex(int level, const QByteArray &code, QByteArray *out, int size) const;
 
 private:

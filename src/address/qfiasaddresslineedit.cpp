@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 QFIASAddressLineEdit::QFIASAddressLineEdit(QWidget *parent, int options)
@@ -16,8 +17,8 @@ QFIASAddressLineEdit::QFIASAddressLineEdit(QWidget *parent, int options)
 void QFIASAddressLineEdit::setDefaultAddress(const QString &fiasGuid)
 {
     FiasAddressRecord found;
-    // No default object: nothing to look up.
-    if (!fiasGuid.isEmpty()) {
+    // No default object (or no register): nothing to look up.
+    if (!fiasGuid.isEmpty() && FiasAddressRecord::registerAvailable()) {
         if (FiasAddressRecord::objectGuidExists(fiasGuid))
             found.setFromObjectGuid(fiasGuid);
         else
@@ -74,6 +75,11 @@ bool QFIASAddressLineEdit::hasDefaults() const
 
 void QFIASAddressLineEdit::pbAddress_clicked()
 {
+    // Without the register the dialog would have nothing to offer; the stored address stays.
+    if (!FiasAddressRecord::registerAvailable()) {
+        QMessageBox::warning(this, tr("Внимание!"), FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok);
+        return;
+    }
     if (hasDefaults() && !address.hasCode()) {
         address.setFromCodes(defaultRegionCode, defaultAreaCode, defaultCityCode, defaultSettlementCode,
                              defaultStreetCode, defaultHouseCode, QString(), QString(), QString(), QString(),

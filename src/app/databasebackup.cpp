@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dbconnection.h"
+#include "privatefiles.h"
 #include "shellmessages.h"
 
 #include <QApplication>
@@ -16,9 +17,6 @@
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include <sys/stat.h>
@@ -175,26 +173,18 @@ QString unloadDatabase(const QString &unloadPath, const QString &dumpPath, const
     // file before it even connects) leaves an earlier backup of that name as it was.
     QString error;
     bool ok = false;
-    QTemporaryFile partial(fileName + QStringLiteral(".XXXXXX.part"));
-    if (!partial.open()) {
-        error = partial.errorString();
+    PrivateFiles::Replacement partial(fileName);
+    if (!partial.isReady()) {
+        partial.commit(&error);  // tells why
     } else {
-        partial.close();  // created empty, readable by its owner only
         if (DbDialect::isSqlite(mainDatabase)) {
             BusyIndicator busy(false, QStringLiteral(":/img/res/backup_static.png"),
                                QStringLiteral("Идет выгрузка базы"));
-            ok = copySqliteDatabase(mainDatabase, partial.fileName(), &error);
+            ok = copySqliteDatabase(mainDatabase, partial.temporaryName(), &error);
         } else {
-            ok = backupDatabase(dumpPath, login, partial.fileName(), mainDatabase.databaseName(), false, &error);
+            ok = backupDatabase(dumpPath, login, partial.temporaryName(), mainDatabase.databaseName(), false, &error);
         }
-        if (ok && std::rename(QFile::encodeName(partial.fileName()).constData(),
-                              QFile::encodeName(fileName).constData())
-                      != 0) {
-            ok = false;
-            error = QString::fromLocal8Bit(std::strerror(errno));
-        }
-        if (ok)
-            partial.setAutoRemove(false);
+        ok = ok && partial.commit(&error);
     }
     if (!ok) {
         showShellMessage(QMessageBox::Warning, nullptr, ShellTexts::warningTitle(),

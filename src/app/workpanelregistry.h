@@ -1,7 +1,7 @@
 #pragma once
 // What the main window can open: the work panels of the panel codes "1" to "7" and the
-// reference-book windows of its menu actions. Each subsystem registers its own as it
-// lands; a menu entry without a registration stays disabled.
+// reference-book windows of its menu actions, registered by registerBuiltInWindows; a menu
+// entry without a registration stays disabled.
 #include <QList>
 #include <QString>
 

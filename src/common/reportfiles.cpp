@@ -1,5 +1,6 @@
 #include "reportfiles.h"
 
+#include "privatefiles.h"
 #include "programfolder.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ QString uniqueFileName(const QString &folder, const QString &prefix, const QStri
         name = QStringLiteral("%1/%2%3.%4").arg(dir, prefix, drawNumber(), extension);
         // Created exclusively: of two programs that draw the same name, one gets it.
         QFile file(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (PrivateFiles::createNew(&file))
             return name;
         if (!QFileInfo::exists(name))
             break;  // the folder takes no file: the caller's own write reports that
@@ -112,8 +113,10 @@ void setLogFile(const QString &fileName)
 {
     logFilePath = programPath(fileName);
     QFile file(logFilePath);
+    if (PrivateFiles::createNew(&file))
+        return;
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.close();
+        file.setPermissions(PrivateFiles::ownerOnly);
 }
 
 void writeLogLine(const QString &path, const QString &text)
@@ -122,7 +125,7 @@ void writeLogLine(const QString &path, const QString &text)
     if (target.isEmpty())
         return;
     QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!PrivateFiles::openForAppend(&file))
         return;
     const QString line = QStringLiteral("%1\n").arg(text);
     QTextCodec *codec = QTextCodec::codecForName("Windows-1251");

@@ -20,8 +20,8 @@ QString reportsTemplatePath(const QString &fileName);
 // Failures stay silent.
 void removeFiles(const QString &folder, const QStringList &nameFilters);
 // A name "<folder>/<prefix><number>.<extension>" with a random number, of a file that
-// did not exist: it is created, empty and exclusively, so that no other caller (nor
-// another program on a shared folder) gets the same name. An empty folder means the
+// did not exist: it is created, empty, exclusively and for its owner only, so that no
+// other caller (nor another program on a shared folder) gets the same name. An empty folder means the
 // program folder. When the folder takes no file, the name is returned uncreated.
 QString uniqueFileName(const QString &folder, const QString &prefix, const QString &extension);
 // "<prefix><number>" with a random number.
@@ -36,8 +36,9 @@ QByteArray base64Encode(const char *bytes, int length);
 // Decodes up to the first "=" or the first character outside the alphabet.
 QByteArray base64Decode(const QByteArray &text);
 
-// Makes "<program folder>/<fileName>" the log file and empties it.
+// Makes "<program folder>/<fileName>" the log file and empties it (for its owner only).
 void setLogFile(const QString &fileName);
 // Appends the text and a line feed, in Windows-1251, to the file of the path or,
-// for an empty path, to the log file. Nothing happens when it cannot be opened.
+// for an empty path, to the log file (a new file for its owner only). Nothing happens
+// when it cannot be opened.
 void writeLogLine(const QString &path, const QString &text);

@@ -1,9 +1,11 @@
 #include "importlog.h"
 
+#include "privatefiles.h"
 #include "programfolder.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 
 ImportLog::ImportLog(QPlainTextEdit *screen, int indentWidth)
@@ -29,10 +31,33 @@ void ImportLog::start()
     const QString folder = reportsFolder();
     if (folder.isEmpty())
         return;
-    file.setFileName(QDir(folder).filePath(name));
-    fileOpen = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    startFile(QDir(folder).filePath(name));
+}
+
+void ImportLog::startFile(const QString &fileName)
+{
+    errorCount = 0;
+    file.setFileName(fileName);
+    fileOpen = PrivateFiles::createNew(&file) || file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (fileOpen)
         file.write(QStringLiteral("Начата загрузка %1").arg(timeStamp()).toUtf8());
+    checkWritten();
+}
+
+void ImportLog::checkWritten()
+{
+    if (!fileOpen || file.error() == QFileDevice::NoError)
+        return;
+    // A full disk: the entries from here on are dropped, and the user learns that the
+    // file does not hold the run.
+    const QString reason = file.errorString();
+    fileOpen = false;
+    file.close();
+    QMessageBox::critical(nullptr, QObject::tr("Ошибка"),
+                          QObject::tr("Не удалось записать журнал загрузки в файл \"%1\": %2\n"
+                                      "Загрузка продолжается; журнал в файле неполон.")
+                              .arg(QDir::toNativeSeparators(file.fileName()), reason),
+                          QMessageBox::Ok);
 }
 
 void ImportLog::finish()
@@ -41,7 +66,8 @@ void ImportLog::finish()
     screenLine(QStringLiteral("\nЗакончена загрузка %1. Произошло ошибок: %2").arg(timeStamp(), QString::number(errorCount)));
     flush();
     if (fileOpen)
-        file.close();
+        file.close();  // writes out what is left
+    checkWritten();
     fileOpen = false;
 }
 
@@ -72,6 +98,7 @@ void ImportLog::entry(const QString &text)
         return;
     file.write("\n");
     file.write(text.toUtf8());
+    checkWritten();
 }
 
 QString ImportLog::indented(const QString &text) const
@@ -91,4 +118,5 @@ void ImportLog::checkpoint()
 {
     if (fileOpen)
         file.flush();
+    checkWritten();
 }

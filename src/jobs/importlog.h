@@ -4,9 +4,11 @@
 // every entry after the first begins with a line feed, so the file ends without one),
 // and the count of what failed.
 //
-// The file stays open for the run and is written out after every committed norm table; when "Reports"
-// cannot be made or the file cannot be written, its entries are dropped and the run goes
-// on (the window still shows its lines and the count still counts).
+// The file, for its owner only, stays open for the run and is written out after every
+// committed norm table; when "Reports" cannot be made or the file cannot be created,
+// its entries are dropped and the run goes on (the window still shows its lines and the
+// count still counts). A write that fails (a full disk) is reported once in a message
+// box; the run goes on without the file.
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,8 @@ public:
 
     // Names and creates the file and writes "Начата загрузка <time>".
     void start();
+    // The same with the file of that name.
+    void startFile(const QString &fileName);
     // "Закончена загрузка <time>. Произошло ошибок: <count>" in the file and, after an
     // empty line, on screen; then the file is closed.
     void finish();
@@ -52,6 +56,8 @@ public:
 
 private:
     void entry(const QString &text);
+    // Reports a failed write of the file once and drops the file's further entries.
+    void checkWritten();
     QString indented(const QString &text) const;
 
     QPlainTextEdit *screen;

@@ -1,12 +1,15 @@
 #include "printreport.h"
 
 #include "printerpage.h"
+#include "privatefiles.h"
 #include "qrcodeimage.h"
+#include "reportmessages.h"
 #include "reportfilename.h"
 #include "sheetgeometry.h"
 #include "xmlreport.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -169,6 +172,17 @@ QString PrintReport::pdfFileName(const QString &reportFileName)
     return reportCopyName(reportFileName, QStringLiteral(".pdf"));
 }
 
+// The PDF writer ends its file with "%%EOF"; a file whose writing failed on the way
+// (a full disk) lacks it.
+static bool completePdf(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
+        return false;
+    file.seek(qMax<qint64>(0, file.size() - 64));
+    return file.readAll().trimmed().endsWith("%%EOF");
+}
+
 void PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                             int fromPage, int toPage, bool pdf, bool noOpen)
 {
@@ -190,11 +204,21 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
 
     if (pdf) {
         const QString pdfName = pdfFileName(fileName);
+        // Written beside its name, for its owner only; it replaces an earlier PDF of the
+        // name only when complete.
+        PrivateFiles::Replacement output(pdfName);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setResolution(PdfResolution);
-        printer->setOutputFileName(pdfName);
+        printer->setOutputFileName(output.temporaryName());
         scale = printer->resolution() / ScreenDpi;
-        print(printer, sheet);
+        if (output.isReady())
+            print(printer, sheet);
+        // No page drawn, no file: the temporary one goes and an earlier PDF stays.
+        if (!output.isReady() || (drewPages && !(completePdf(output.temporaryName()) && output.commit()))) {
+            drewPages = false;
+            showReportNotSaved(parentWidget, pdfName);
+            return;
+        }
         // Only a PDF that was written is shown.
         if (!noOpen && drewPages && QFileInfo(pdfName).isFile())
             QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(pdfName).absoluteFilePath()));

@@ -1,9 +1,11 @@
 #include "reportxmlwriter.h"
 
+#include "privatefiles.h"
+
 #include <QDomDocument>
-#include <QFile>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextCodec>
 #include <QVector>
 
@@ -365,10 +367,14 @@ bool ReportXmlWriter::writeFile(const QDomDocument &document, const QString &fil
 {
     if (fileName.isEmpty())
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the file and renamed when complete: a failed write keeps an earlier
+    // file of the name as it was.
+    QSaveFile file(fileName);
+    if (!PrivateFiles::open(&file))
         return false;
-    const bool written = write(document, &file, indent, visitor);
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    if (!write(document, &file, indent, visitor)) {
+        file.cancelWriting();  // the temporary file goes with the object
+        return false;
+    }
+    return file.commit();
 }

@@ -42,8 +42,9 @@ public:
     };
 
     static bool write(const QDomDocument &document, QIODevice *device, int indent, Visitor *visitor = nullptr);
-    // Writes the document into the named file, replacing its content; false for an
-    // empty name, a file that does not open for writing or a failed write.
+    // Writes the document into the named file, for its owner only, replacing an earlier
+    // file only when complete; false (an earlier file kept) for an empty name, a folder
+    // that takes no file or a failed write.
     static bool writeFile(const QDomDocument &document, const QString &fileName, int indent,
                           Visitor *visitor = nullptr);
     // The encoding named by the document's XML declaration, "UTF-8" when none.

@@ -3,6 +3,7 @@
 #include "reportdom.h"
 
 #include <QDomDocument>
+#include <QXmlStreamReader>
 
 #include <climits>
 
@@ -81,6 +82,25 @@ bool nestingWithin(const QByteArray &content, int maxNesting)
             break;  // an unclosed construct: the parser refuses the text
     }
     return true;
+}
+
+bool withoutEntityDeclarations(const QByteArray &content)
+{
+    QXmlStreamReader xml(content);
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            // Parameter entities are not among the declarations the reader lists.
+            return xml.entityDeclarations().isEmpty() && !xml.text().contains(QLatin1String("<!ENTITY"));
+        case QXmlStreamReader::StartElement:
+            return true;
+        case QXmlStreamReader::Invalid:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 namespace {

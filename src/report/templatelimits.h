@@ -23,6 +23,12 @@ constexpr int MaxExpandedRows = 65536;
 // limit is left to the parser.
 bool nestingWithin(const QByteArray &content, int maxNesting = MaxNesting);
 
+// True when the document type of the XML text, if any, declares no entity. Workbooks,
+// templates and word-processing documents declare none; a declared entity used many
+// times (as in "billion laughs") would make the parser expand it into gigabytes. Only
+// the prolog is read; a prolog that does not parse is taken as declaring one.
+bool withoutEntityDeclarations(const QByteArray &content);
+
 // Checks elements placed one after another (the columns or rows of a table, the cells of
 // a row) from the texts of their attributes: every "ss:Index" a whole number within
 // 1..limit, every span or merge a whole number that keeps the element inside. Empty

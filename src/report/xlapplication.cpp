@@ -133,8 +133,7 @@ QString CXlApplication::handOverFile()
     const bool reserved = copy.open();
     copy.close();
     if (reserved && report->save(copy.fileName(), true)) {
-        // The writer makes the file anew: it is kept to its owner as the report's data.
-        QFile::setPermissions(copy.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // The writer makes the file anew, for its owner only.
         copyFile = copy.fileName();
         return copyFile;
     }

@@ -1,5 +1,7 @@
 #include "xlsxbookwriter.h"
 
+#include "privatefiles.h"
+
 #include <QFile>
 
 #include <vector>
@@ -44,15 +46,18 @@ XlsxBookWriter::XlsxBookWriter(const QString &fileName)
 {
     if (fileName.isEmpty())
         return;
-    // A copy is always a workbook of its own: nothing of an older file survives.
-    if (QFile::exists(fileName) && !QFile::remove(fileName))
+    // A copy is always a workbook of its own, written beside the file: an older file of
+    // the name is replaced only by a complete one.
+    output = std::make_unique<PrivateFiles::Replacement>(fileName);
+    if (!output->isReady())
         return;
-    const QByteArray name = QFile::encodeName(fileName);
+    const QByteArray name = QFile::encodeName(output->temporaryName());
     workbook = workbook_new(name.constData());
 }
 
 XlsxBookWriter::~XlsxBookWriter()
 {
+    // A workbook not closed by close() is no complete copy: its file goes.
     if (workbook)
         workbook_close(workbook);
 }
@@ -237,5 +242,5 @@ bool XlsxBookWriter::close()
     sheet = nullptr;
     formats.clear();
     formatNumbers.clear();
-    return error == LXW_NO_ERROR && !failed;
+    return error == LXW_NO_ERROR && !failed && output->commit();
 }

@@ -6,9 +6,15 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
+
+namespace PrivateFiles {
+class Replacement;
+}
 
 // The look of one XLSX cell, in the values the XLSX file format itself uses.
 struct XlsxCellFormat {
@@ -49,8 +55,9 @@ struct XlsxPageSetup {
 };
 
 // A new XLSX workbook written through libxlsxwriter. The file is created from
-// scratch; an older file of the same name is replaced when the workbook is
-// closed. Rows and columns are 1-based here.
+// scratch beside its name, for its owner only; an older file of the same name is
+// replaced when the workbook is closed complete, and kept when writing fails. Rows and
+// columns are 1-based here.
 class XlsxBookWriter
 {
 public:
@@ -80,12 +87,14 @@ public:
     // (the format holds at most 1023 of them; the spreadsheet program breaks the pages
     // beyond by itself).
     void setPageSetup(const XlsxPageSetup &page);
-    // Writes and closes the file; true when the library reports success.
+    // Writes and closes the file and gives it its name; true when the library reports
+    // success and the name was taken.
     bool close();
 
 private:
     lxw_format *format(int number) const;
 
+    std::unique_ptr<PrivateFiles::Replacement> output;
     lxw_workbook *workbook = nullptr;
     lxw_worksheet *sheet = nullptr;
     static const int MaxSheetName = 31;

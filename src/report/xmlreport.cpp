@@ -78,9 +78,10 @@ bool XmlReport::load(const QString &fileName)
         return false;
     const QByteArray content = file.readAll();
     file.close();
-    // A file nested too deeply for the parser, or whose positions and spans do not fit
-    // a sheet, is refused as an unreadable one.
-    if (!TemplateLimits::nestingWithin(content) || !document.setContent(content)
+    // A file that declares entities, is nested too deeply for the parser, or whose
+    // positions and spans do not fit a sheet, is refused as an unreadable one.
+    if (!TemplateLimits::withoutEntityDeclarations(content) || !TemplateLimits::nestingWithin(content)
+        || !document.setContent(content)
         || !TemplateLimits::sheetsFit(document, MaxRows)) {
         // Left empty, as a text that does not parse leaves it.
         document.setContent(QByteArray());

@@ -173,11 +173,14 @@ private slots:
         QCOMPARE(FiasAddressRecord::objectName(Demo::sadovaya), QStringLiteral("Садовая ул"));
         QCOMPARE(FiasAddressRecord::objectName(formerObject), QString());
 
-        // An unreachable register answers "exists" and shows the database error.
+        // An unreachable register answers "exists" without a raw error of the driver: the
+        // window that needs the register tells the user once that it is not available.
         DialogAnswerer answerer;
         fiasDatabase.close();
+        QVERIFY(!FiasAddressRecord::registerAvailable());
         QVERIFY(FiasAddressRecord::objectGuidExists(Demo::house(1)));
-        QTRY_COMPARE(answerer.titles, QStringList{QStringLiteral("database error")});
+        QTest::qWait(50);
+        QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(FiasAddressRecord::objectName(Demo::town), QString());
         FiasAddressRecord record;
         record.cityCode = Demo::town;

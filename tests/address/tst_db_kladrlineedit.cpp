@@ -234,6 +234,46 @@ private slots:
         QCOMPARE(edit.address.house, QString());
     }
 
+    void okInTheDialogKeepsOrEmptiesTheCode_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("emptied");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no classifier, flat changed") << false << false << Demo::lenina + "|12|1|6|165300";
+        QTest::newRow("classifier, flat changed") << true << false << Demo::lenina + "|12|1|6|165300";
+        QTest::newRow("classifier, object emptied") << true << true << "|12|1|6|";
+    }
+
+    // OK after changing only the flat keeps the stored street code, also when the
+    // classifier is not loaded and the dialog's lists are empty; only a code that the
+    // user emptied over the loaded classifier clears it.
+    void okInTheDialogKeepsOrEmptiesTheCode()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(bool, emptied);
+        QFETCH(QString, stored);
+        KladrTables empty;
+        TESTDB_EXEC(addressRow("3", Demo::lenina, "12", "1", "5", "165300", "stored text", QString()));
+        QAddressLineEdit edit(loaded ? &demo : &empty, nullptr, QAddressLineEdit::ButtonTakesFocus);
+        edit.show();
+        edit.loadAddress(QStringLiteral("3"));
+        QTest::mouseClick(edit.pbAddress, Qt::LeftButton);
+        QAddressDialog *dialog = openDialog(&edit);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->edCode->text(), loaded ? Demo::lenina : QString());
+        if (emptied) {
+            dialog->cmbRegion->setCurrentIndex(-1);
+            QCOMPARE(dialog->edCode->text(), QString());
+            dialog->edPostalIndex->clear();
+        }
+        dialog->edFlat->setText(QStringLiteral("6"));
+        QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        QVERIFY(edit.saveAddress());
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT Street_Code, House, Building, Flat, Postal_Index "
+                                             "FROM Addresses WHERE Address_Key = 3")),
+                 QStringList{stored});
+    }
+
     // The dialog's object search lists the Addresses rows of the chosen code and typed
     // parts; the code is a prefix with its LIKE wildcards escaped, the parts exact texts.
     void objectSearch()

@@ -165,6 +165,55 @@ private slots:
         QCOMPARE(book.shownMark(), QString());
     }
 
+    void withoutRegister_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("without tables") << "without tables";
+        QTest::newRow("without objects") << "without objects";
+    }
+
+    // A missing or empty address register: the book says so once, in Russian, and no raw
+    // error of the driver; "..." tells it again instead of opening an empty dialog; an
+    // organisation is still saved with its stored address codes unchanged.
+    void withoutRegister()
+    {
+        QFETCH(QString, state);
+        if (state == QLatin1String("missing")) {
+            TestDb::closeFias();
+        } else {
+            QString error;
+            QVERIFY2(TestDb::openFias(&error, false), qPrintable(error));
+            if (state == QLatin1String("without tables"))
+                QVERIFY(TestDb::execFias(QStringLiteral("DROP TABLE House;\nDROP TABLE AddrOb;\n")));
+        }
+        defaultAddressGuid = Demo::town;
+        const QStringList storedAddress = RefBook::rows(
+            QStringLiteral("SELECT Fias_Region_Code, Fias_Area_Code, Fias_City_Code, Fias_Town_Code, Fias_Street_Code, "
+                           "Fias_House_Code, House, Building, Structure, Flat FROM firms WHERE firm_code = 2"));
+        DialogAnswerer answerer;
+        Book book;
+        QTRY_COMPARE(answerer.titles, QStringList{"Внимание!"});
+        QVERIFY(answerer.texts.first().startsWith(QStringLiteral("Адресный реестр (ФИАС) недоступен")));
+
+        QVERIFY(book.clickKey(QStringLiteral("2")));
+        QCOMPARE(book.self->adrAddress->edAddress->text(), QStringLiteral("д. 27, кв. 3"));
+        QTest::mouseClick(book.self->adrAddress->pbAddress, Qt::LeftButton);
+        QTRY_COMPARE(answerer.titles.size(), 2);
+        QCOMPARE(answerer.texts.last(), answerer.texts.first());
+        QVERIFY(!openDialog(book.self->adrAddress));
+
+        book.type(QStringLiteral("edPhone"), QStringLiteral("(81752) 2-99-99"));
+        book.save();
+        QCOMPARE(answerer.titles.size(), 2);
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT Phone FROM firms WHERE firm_code = 2")),
+                 QStringLiteral("(81752) 2-99-99"));
+        QCOMPARE(RefBook::rows(QStringLiteral("SELECT Fias_Region_Code, Fias_Area_Code, Fias_City_Code, "
+                                              "Fias_Town_Code, Fias_Street_Code, Fias_House_Code, House, Building, "
+                                              "Structure, Flat FROM firms WHERE firm_code = 2")),
+                 storedAddress);
+    }
+
     void newOrganisation_data()
     {
         QTest::addColumn<QString>("button");

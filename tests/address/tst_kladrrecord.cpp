@@ -116,7 +116,8 @@ private slots:
         QCOMPARE(record.house, QStringLiteral("12"));
     }
 
-    // Without a classifier (or with an empty one) a code is stored with empty names.
+    // Without a classifier (or with an empty one) a code is stored with empty names, and
+    // an empty code (all the dialog can offer then) keeps the stored object.
     void emptyClassifier()
     {
         KladrTables empty;
@@ -124,28 +125,100 @@ private slots:
         record.setAddress(Demo::lenina, QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("5"), QString());
         QCOMPARE(record.code, Demo::lenina);
         QCOMPARE(record.addressText(AddressRecord::shortForm), QStringLiteral("д. 12, корп. 1, кв. 5"));
+        record.postalIndex = QStringLiteral("165300");
+        record.streetName = QStringLiteral("Ленина ул");
+        record.setCode(QString(), false, 4);
+        QCOMPARE(record.code, Demo::lenina);
+        QCOMPARE(record.postalIndex, QStringLiteral("165300"));
+        QCOMPARE(record.streetName, QStringLiteral("Ленина ул"));
         AddressRecord none(nullptr);
         none.setCode(Demo::lenina, false, 4);
         QCOMPARE(none.code, QString());
+        none.code = Demo::mira;
+        none.setCode(QString(), false, 4);
+        QCOMPARE(none.code, Demo::mira);
+    }
+
+    // At the street level a code names a street only when it is a street's own code of
+    // 17 characters: the search, the postal index and the record read it alike.
+    void streetLevelCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("street");  // empty: no street
+        QTest::addColumn<QString>("index");
+        QTest::newRow("a street") << Demo::sovetskaya << "Советская ул" << "165301";
+        QTest::newRow("a historical street") << Demo::ogorodnaya << "Огородная ул" << "165303";
+        QTest::newRow("a locality, 13 characters") << Demo::town << "" << "";
+        QTest::newRow("a cut street code") << Demo::sadovaya.left(15) << "" << "";
+        QTest::newRow("an unknown street") << "35001001000009900" << "" << "";
+    }
+
+    void streetLevelCode()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, street);
+        QFETCH(QString, index);
+        KladrTables tables;
+        KLADR_LOAD_DEMO(tables);
+        QByteArray foundCode;
+        QByteArray foundName;
+        QCOMPARE(tables.findByCode(4, true, 0, kladrBytes(code), &foundCode, &foundName) >= 0, !street.isEmpty());
+        QCOMPARE(kladrText(foundName), street);
+        QByteArray foundIndex;
+        QCOMPARE(tables.postalIndex(4, kladrBytes(code), &foundIndex, 10), !street.isEmpty());
+        QCOMPARE(kladrText(foundIndex), index);
+        AddressRecord record(&tables);
+        record.setCode(code, false, 4);
+        QCOMPARE(record.code, code);
+        QCOMPARE(record.streetName, street);
+        QCOMPARE(record.postalIndex, index);
+    }
+
+    // Level 0 starts from the region's name (and needs a parent code, which it does not
+    // use); a higher level starts from the parent. Each lower level is searched only when
+    // `level` is above its number: the street only from level 5 on.
+    void setCodeFromNames_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("no parent at level 0: nothing") << "" << 0 << "untouched";
+        QTest::newRow("level 0: the region only") << Demo::moscow << 0 << Demo::region;
+        QTest::newRow("level 1: the parent itself") << Demo::region << 1 << Demo::region;
+        QTest::newRow("level 2: the area") << Demo::region << 2 << Demo::area;
+        QTest::newRow("level 3: the city") << Demo::region << 3 << Demo::town;
+        QTest::newRow("level 4: no street yet") << Demo::region << 4 << Demo::town;
+        QTest::newRow("level 5: the street") << Demo::region << 5 << Demo::mira;
+        QTest::newRow("level 5 under the village's area") << Demo::area << 5 << Demo::lesnaya;
+        QTest::newRow("no parent above level 0: under any") << "" << 3 << Demo::town;
     }
 
     void setCodeFromNames()
     {
+        QFETCH(QString, parent);
+        QFETCH(int, level);
+        QFETCH(QString, code);
         KladrTables tables;
         KLADR_LOAD_DEMO(tables);
         AddressRecord record(&tables);
+        record.code = QStringLiteral("untouched");
         record.regionName = QStringLiteral("северная");
         record.areaName = QStringLiteral("берез");
         record.cityName = QStringLiteral("березовск");
         record.streetName = QStringLiteral("мира");
-        record.setCodeFromNames(QString(), 0);
-        QCOMPARE(record.code, Demo::mira);
-        record.setCodeFromNames(QString(), 2);  // no parent to start from
-        QCOMPARE(record.code, Demo::mira);
-        record.settlementName = QStringLiteral("сосн");
-        record.streetName = QStringLiteral("лес");
-        record.setCodeFromNames(Demo::area, 3);
-        QCOMPARE(record.code, Demo::lesnaya);
+        if (parent == Demo::area) {
+            record.cityName.clear();
+            record.settlementName = QStringLiteral("сосн");
+            record.streetName = QStringLiteral("лес");
+        }
+        record.setCodeFromNames(parent, level);
+        QCOMPARE(record.code, code);
+
+        AddressRecord without(nullptr);
+        without.code = QStringLiteral("untouched");
+        without.regionName = record.regionName;
+        without.setCodeFromNames(parent, level);
+        QCOMPARE(without.code, QStringLiteral("untouched"));
     }
 
     void addressText_data()

@@ -153,8 +153,8 @@ private slots:
         QTest::newRow("streets of a street's settlement") << 4 << false << Demo::lesnaya
                                                           << QStringList{"Лесная ул"};
         QTest::newRow("a street itself") << 4 << true << Demo::ogorodnaya << QStringList{"Огородная ул"};
-        QTest::newRow("a current street and its history") << 4 << true << Demo::sadovaya.left(15)
-                                                           << QStringList{"Садовая ул", "Огородная ул"};
+        QTest::newRow("no street by a cut street code") << 4 << true << Demo::sadovaya.left(15) << QStringList();
+        QTest::newRow("no street by a locality code") << 4 << true << Demo::town << QStringList();
     }
 
     void findByCode()

@@ -1,6 +1,7 @@
 // The reference books built into the program open from the main window's menu over a
-// real database: each registered entry is enabled and opens its window, modal to the
-// main window, deleted when closed.
+// real database: every built-in entry is registered and enabled and opens its window,
+// modal to the main window, deleted when closed; every work panel code has its panel.
+#include "dialoganswerer.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
 #include "startup.h"
@@ -34,11 +35,45 @@ private slots:
         TestDb::closeMain();
     }
 
+    void everyBuiltInEntryIsRegistered_data()
+    {
+        QTest::addColumn<QString>("actionName");
+        for (const char *name : {"actDefects", "actCallReasons", "actExpenditures", "actConstrElements",
+                                 "actMaterials", "actServices", "actPaymentSources", "actKoeff", "actSmetaIndex",
+                                 "actJobMaterials", "actJobMechanism", "actJobProff", "actJobPersonal", "actJobs",
+                                 "actBrigades", "actMaterialPrice", "actMaterialRest", "act_Unload_job_from_xml",
+                                 "act_Unload_Direct_Exp_From_xml", "actHouseConstruction", "actSelf", "actPersons"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void everyBuiltInEntryIsRegistered()
+    {
+        QFETCH(QString, actionName);
+        QVERIFY(ReferenceWindows::has(actionName));
+        userOkCode.clear();
+        MainWindow window(nullptr);
+        bool found = false;
+        for (QAction *action : window.ui->actions()) {
+            if (action->objectName() == actionName) {
+                found = true;
+                QVERIFY(action->isEnabled());
+            }
+        }
+        QVERIFY2(found, "the main window has no such menu entry");
+    }
+
+    void everyWorkPanelCodeIsRegistered()
+    {
+        for (int code = 1; code <= 7; ++code)
+            QVERIFY2(WorkPanels::has(QString::number(code)), qPrintable(QString::number(code)));
+    }
+
     void registeredEntriesOpenTheirWindows()
     {
         userOkCode.clear();
         MainWindow window(nullptr);
         window.show();
+        DialogAnswerer answerer;  // the organisations book tells that no address register is open
         int opened = 0;
         for (QAction *action : window.ui->actions()) {
             const QString name = action->objectName();
@@ -59,8 +94,7 @@ private slots:
             QTRY_VERIFY2(reference.isNull(), qPrintable(name));
             ++opened;
         }
-        if (opened == 0)
-            QSKIP("no reference book is built into the program yet");
+        QCOMPARE(opened, 22);
     }
 };
 

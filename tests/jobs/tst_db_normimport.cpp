@@ -2,6 +2,7 @@
 // a section with its questions answered, the rows and the exact log it leaves; a second
 // run, refused statements with and without "Reports", a run seen from another user while
 // it waits for a question, and the messages of a run that cannot start.
+#include "hostilefiles.h"
 #include "importharness.h"
 
 #include "dlgunloadjobfromxml.h"
@@ -68,6 +69,8 @@ class TestNormImportDb : public QObject
     Q_OBJECT
 
     using Window = ImportWindow<DlgUnloadJobFromXml>;
+
+    QTemporaryDir hostile;
 
     // Opens the window, picks the section and the fixture and clicks "Ok".
     static ImportRun importFixture(const ImportFolder &folder, const QString &fixture,
@@ -389,12 +392,17 @@ private slots:
         QCOMPARE(window.panel()->cmbSection->currentCode(), withSection ? QStringLiteral("2") : QString());
     }
 
-    // A document that is no XML, or a file that is not there: the message, no log file.
+    // A document that is no XML, a file that is not there, or a document whose entity
+    // would expand into gigabytes (refused before any expansion; the test simply has
+    // to end): the message, no log file.
     void unreadableDocument_data()
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("malformed") << fixturePath("norms-malformed.xml");
         QTest::newRow("missing") << fixturePath("no-such-file.xml");
+        const QString bomb = hostile.filePath(QStringLiteral("norms-entities.xml"));
+        QVERIFY(HostileFiles::writeBytes(bomb, HostileFiles::entityBomb()));
+        QTest::newRow("billion laughs, 200 KB") << bomb;
     }
 
     void unreadableDocument()

@@ -342,7 +342,7 @@ void TestXmlReport::templatesBeyondTheLimits_data()
     QTest::newRow("nested 5,000 levels") << nested(5000) << false;
     QTest::newRow("nested 250 levels") << nested(250) << true;
     QTest::newRow("tags inside comments, CDATA and values do not nest")
-        << QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x\">]><a>")
+        << QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE a [<!ELEMENT a ANY>]><a>")
                + QStringLiteral("<!-- %1 -->").arg(QStringLiteral("<b>").repeated(300))
                + QStringLiteral("<![CDATA[%1]]>").arg(QStringLiteral("<b>").repeated(300))
                + QStringLiteral("<?pi <b><b>?>") + QStringLiteral("<c v=\">>\" w='/>'/>").repeated(300)

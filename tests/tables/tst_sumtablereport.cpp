@@ -3,6 +3,7 @@
 // the saved file read back by openpyxl (after the XLSX copy) and LibreOffice.
 #include "../report/reporttestutil.h"
 #include "dialoganswerer.h"
+#include "hostilefiles.h"
 #include "printoptions.h"
 #include "programfolder.h"
 #include "qsumtablewidget.h"
@@ -151,6 +152,7 @@ private slots:
     void relativeFolderIsOneOfTheProgramFolder();
     void failedSaveIsReportedAndNothingIsPrinted_data();
     void failedSaveIsReportedAndNothingIsPrinted();
+    void fullDiskKeepsTheEarlierPrint();
     void narrowColumnKeepsAGridColumn();
     void emptyTablePrintsNothing();
     void setters();
@@ -484,6 +486,29 @@ void SumTableReportTest::failedSaveIsReportedAndNothingIsPrinted()
     QTRY_COMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка сохранения файла")});
     QVERIFY2(answerer.texts.first().startsWith(QStringLiteral("Не удалось сохранить файл отчёта \"")),
              qPrintable(answerer.texts.first()));
+}
+
+// A report of a fixed name written onto a full disk: told, nothing printed, and the
+// earlier print of that name stays whole with nothing partial beside it.
+void SumTableReportTest::fullDiskKeepsTheEarlierPrint()
+{
+    QTemporaryDir root;
+    const QString earlier = root.filePath(QStringLiteral("journal.xml"));
+    QVERIFY(HostileFiles::writeBytes(earlier, "the earlier good print"));
+    QSumTableWidget table;
+    fillTenColumns(table, 50);
+    DialogAnswerer answerer;
+    QStringList files;
+    {
+        HostileFiles::FileSizeLimit limit(2048);
+        QVERIFY(limit.active);
+        table.writeSummary(root.path(), 13, 1, 0, QStringLiteral("journal"),
+                           [&files](const QString &f) { files << f; });
+    }
+    QCOMPARE(files, QStringList());
+    QTRY_COMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка сохранения файла")});
+    QCOMPARE(HostileFiles::readBytes(earlier), QByteArray("the earlier good print"));
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"journal.xml"});
 }
 
 void SumTableReportTest::narrowColumnKeepsAGridColumn()

@@ -1,0 +1,207 @@
+// The files the report engine writes and the documents it reads. The XML report, its
+// XLSX copy and its PDF are made for their owner only (read back with stat), also over
+// an earlier file that others could read; a write that fails (a disk that is full, a
+// directory in the way) leaves an earlier file of the name as it was, no partial file
+// beside it, and says so. Documents that declare entities are refused as unreadable,
+// the "billion laughs" among them, without expanding them.
+#include "dialoganswerer.h"
+#include "hostilefiles.h"
+#include "printbook.h"
+#include "printreport.h"
+#include "reporttestutil.h"
+#include "xmlreport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+using namespace HostileFiles;
+
+class TestWrittenFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work;
+
+    QString source() const { return work.filePath(QStringLiteral("report.xml")); }
+
+    // Where a writer puts its file.
+    QString target(const QString &writer) const
+    {
+        if (writer == QLatin1String("pdf"))
+            return PrintReport::pdfFileName(source());
+        return work.filePath(writer == QLatin1String("xlsx copy") ? QStringLiteral("copy.xlsx")
+                                                                   : QStringLiteral("saved.xml"));
+    }
+
+    // Writes the source report with the writer; false when it says it failed.
+    bool write(const QString &writer, DialogAnswerer *answerer)
+    {
+        if (writer == QLatin1String("pdf")) {
+            PrintReport(nullptr).printFile(source(), false, 1, QString(), 0, 0, true, true);
+            QApplication::processEvents();
+            return answerer->titles.isEmpty();
+        }
+        XmlReport report;
+        if (!report.load(source()))
+            return false;
+        return report.save(target(writer), writer == QLatin1String("xlsx copy"));
+    }
+
+    // The files of the work folder other than the source.
+    QStringList leftOver() const
+    {
+        QStringList names = QDir(work.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        names.removeAll(QStringLiteral("report.xml"));
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        QString rows;
+        for (int i = 1; i <= 200; ++i)
+            rows += QStringLiteral("<Row><Cell><Data ss:Type=\"String\">Дом %1, кв. %2, примечание жильца</Data></Cell>"
+                                   "</Row>")
+                        .arg(i)
+                        .arg(i * 3);
+        QVERIFY(ReportTest::writeFile(source(), ReportTest::workbookXml(ReportTest::sheetXml(rows))));
+    }
+
+    void cleanup()
+    {
+        for (const QString &name : leftOver()) {
+            QFile::remove(work.filePath(name));
+            QDir(work.filePath(name)).removeRecursively();
+        }
+    }
+
+    void writers_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QByteArray>("begins");
+        QTest::newRow("xml report") << "xml report" << QByteArray("<?xml");
+        QTest::newRow("xlsx copy") << "xlsx copy" << QByteArray("PK");
+        QTest::newRow("pdf") << "pdf" << QByteArray("%PDF");
+    }
+
+    // A new file and one written over an earlier file of mode 0644: owner only.
+    void writtenForTheOwnerOnly_data() { writers_data(); }
+
+    void writtenForTheOwnerOnly()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QByteArray, begins);
+        DialogAnswerer answerer;
+        QVERIFY(write(writer, &answerer));
+        QCOMPARE(permissionBits(target(writer)), 0600);
+        QVERIFY(readBytes(target(writer)).startsWith(begins));
+
+        QVERIFY(writeBytes(target(writer), "earlier"));
+        QVERIFY(QFile::setPermissions(target(writer), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(write(writer, &answerer));
+        QCOMPARE(permissionBits(target(writer)), 0600);
+        QVERIFY(readBytes(target(writer)).startsWith(begins));
+        QCOMPARE(leftOver(), QStringList{QFileInfo(target(writer)).fileName()});
+        QCOMPARE(answerer.titles, QStringList());
+    }
+
+    void failedWriteKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("failure");
+        for (const char *writer : {"xml report", "xlsx copy", "pdf"}) {
+            for (const char *failure : {"disk full", "directory in the way"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(writer, failure))) << writer << failure;
+        }
+    }
+
+    void failedWriteKeepsTheEarlierFile()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, failure);
+        const QString file = target(writer);
+        const QByteArray earlier("an earlier good print of the same report");
+        const bool full = failure == QLatin1String("disk full");
+        if (full)
+            QVERIFY(writeBytes(file, earlier));
+        else
+            QVERIFY(QDir().mkpath(QDir(file).filePath(QStringLiteral("inside"))));
+        DialogAnswerer answerer;
+        bool written = true;
+        {
+            // No file of the process grows beyond 1 KB while the writer runs.
+            FileSizeLimit limit(full ? 1024 : RLIM_INFINITY);
+            QVERIFY(limit.active);
+            written = write(writer, &answerer);
+        }
+        QVERIFY(!written);
+        if (full)
+            QCOMPARE(readBytes(file), earlier);
+        else
+            QVERIFY(QFileInfo(QDir(file).filePath(QStringLiteral("inside"))).isDir());
+        QCOMPARE(leftOver(), QStringList{QFileInfo(file).fileName()});
+        if (writer == QLatin1String("pdf")) {
+            QCOMPARE(answerer.titles, QStringList{"Ошибка сохранения файла"});
+            QVERIFY(answerer.texts.first().contains(QFileInfo(file).fileName()));
+        }
+    }
+
+    void entityDeclarations_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("read");
+        const QByteArray body = ReportTest::workbookXml(ReportTest::sheetXml(
+                                                            QStringLiteral("<Row><Cell><Data ss:Type=\"String\">"
+                                                                           "%1</Data></Cell></Row>")))
+                                    .toUtf8();
+        const auto withDoctype = [&body](const QByteArray &doctype, const QByteArray &text) {
+            QByteArray content = body;
+            content.replace("%1", text);
+            return content.replace("<?xml version=\"1.0\"?>\n", "<?xml version=\"1.0\"?>\n" + doctype + "\n");
+        };
+        QTest::newRow("no document type") << withDoctype(QByteArray(), "&amp; &#1046;") << true;
+        QTest::newRow("a document type without entities") << withDoctype("<!DOCTYPE Workbook>", "text") << true;
+        QTest::newRow("one small internal entity")
+            << withDoctype("<!DOCTYPE Workbook [<!ENTITY org \"ООО «Управдом»\">]>", "&org;") << false;
+        QTest::newRow("an entity declared but not used")
+            << withDoctype("<!DOCTYPE Workbook [<!ENTITY org \"x\">]>", "text") << false;
+        QTest::newRow("an external entity")
+            << withDoctype("<!DOCTYPE Workbook [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>", "&secret;") << false;
+        QTest::newRow("a parameter entity")
+            << withDoctype("<!DOCTYPE Workbook [<!ENTITY % part \"<!ENTITY x 'y'>\"> %part;]>", "text") << false;
+        QTextCodec *utf16 = QTextCodec::codecForName("UTF-16LE");
+        QTest::newRow("UTF-16 with an internal entity")
+            << (QByteArray("\xFF\xFE")
+                + utf16->fromUnicode(QString::fromUtf8(withDoctype("<!DOCTYPE Workbook [<!ENTITY a \"b\">]>", "&a;"))
+                                         .replace(QLatin1String("<?xml version=\"1.0\"?>"),
+                                                  QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"))))
+            << false;
+        QTest::newRow("billion laughs, 200 KB") << entityBomb() << false;
+    }
+
+    // The loader of workbooks, templates and imported documents refuses every document
+    // that declares an entity before expanding any; the print reader refuses the
+    // expanding one as well. The test simply has to end.
+    void entityDeclarations()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, read);
+        const QString file = work.filePath(QStringLiteral("hostile.xml"));
+        QVERIFY(writeBytes(file, content));
+        XmlReport report;
+        QCOMPARE(report.load(file), read);
+        if (!read)
+            QVERIFY(report.document.documentElement().isNull());
+        if (content.size() > 100000) {
+            PrintBook book;
+            QVERIFY(!book.load(file));
+        }
+    }
+};
+
+QTEST_MAIN(TestWrittenFiles)
+#include "tst_writtenfiles.moc"
