@@ -362,12 +362,8 @@ QString PanelWorkPlanLines::jobCondition() const
 bool PanelWorkPlanLines::beforeSave()
 {
     return QReferencePanel::beforeSave()
-           && GuardedWrite::keepHead(QStringLiteral("zv_work_plan_%1_exps").arg(TypePlanLine),
-                                     PlanExpenses::lineKeyColumn(TypePlanLine) + QLatin1String(" = ")
-                                         + keyLiteral(PlanLineKey) + QLatin1String(" AND plan_key = ")
-                                         + keyLiteral(PlanKey),
-                                     tr("Запись не сохранена: строку затрат плана удалил другой пользователь. "
-                                        "Обновите список."),
+           && GuardedWrite::keepHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
+                                     tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
                                      &refusal);
 }
 

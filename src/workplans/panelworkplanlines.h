@@ -67,7 +67,7 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool beforeDelete() override;
-    // A job is written only while its expense line is there and, when it is updated,
+    // A job is written only while its plan is there and, when it is updated,
     // while it is as it was loaded.
     bool beforeSave() override;
     bool writeRecord() override;

@@ -290,15 +290,11 @@ void PanelZvWorkPlanJobLines::sum_recalc_from_volume_change()
 bool PanelZvWorkPlanJobLines::storeVolumeRecalculation()
 {
     const QString table = QStringLiteral("ZV_Work_Plans_Job_Lines");
+    // A job not saved yet has no stored resources.
+    if (LineKey.isEmpty())
+        return true;
     if (!beginTransaction())
         return false;
-    // The plan's job stays while its resources are written.
-    QString gone;
-    if (!keepJob(&gone)) {
-        rollbackTransaction();
-        QMessageBox::warning(this, tr("Внимание!"), gone, QMessageBox::Ok);
-        return false;
-    }
     struct Resource
     {
         QString key, norm, price;
@@ -317,6 +313,13 @@ bool PanelZvWorkPlanJobLines::storeVolumeRecalculation()
         resources.append({variantText(read.value(0)), variantText(read.value(1)), variantText(read.value(2)),
                           LoadedRow::fromQuery(read, {QStringLiteral("norm"), QStringLiteral("price"),
                                                       QStringLiteral("norm_by"), QStringLiteral("sum_plan")})});
+    // The plan's job stays while its resources are written.
+    QString gone;
+    if (!resources.isEmpty() && !keepJob(&gone)) {
+        rollbackTransaction();
+        QMessageBox::warning(this, tr("Внимание!"), gone, QMessageBox::Ok);
+        return false;
+    }
     // As the database would compute norm * volume and norm_by * price, with exact decimal
     // texts and the columns' decimals; an empty factor leaves an empty (NULL) result. Each
     // resource is written only while it holds what the computation was made of.
