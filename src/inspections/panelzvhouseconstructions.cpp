@@ -377,6 +377,7 @@ void PanelZvHouseConstructions::GetTotalArea()
     additionCode = newest.additionCode;
     totalArea = newest.area;
     additionYear = newest.year;
+    loadedArea = newest.loaded;
     edTotalArea->setText(totalArea);
 }
 
@@ -400,7 +401,7 @@ void PanelZvHouseConstructions::SaveArea()
     const QString yearRow = HouseAreaRows::rowOfYear(house, year);
     bool written = false;
     if (!yearRow.isEmpty()) {
-        written = HouseAreaRows::updateArea(this, yearRow, area);
+        written = HouseAreaRows::updateArea(this, yearRow, area, yearRow == additionCode ? loadedArea : LoadedRow());
     } else {
         const QString newKey = HouseAreaRows::nextKey();
         if (!newKey.isEmpty()) {

@@ -33,6 +33,7 @@ public:
     QString additionCode;
     QString totalArea;
     QString additionYear;
+    LoadedRow loadedArea;
 
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;
