@@ -33,6 +33,7 @@ Row newestRow(const QString &houseCode)
         row.area = variantText(query.value(0));
         row.additionCode = variantText(query.value(1));
         row.year = variantText(query.value(2));
+        row.loaded = LoadedRow::fromQuery(query, {QStringLiteral("area")});
     }
     return row;
 }
@@ -48,24 +49,34 @@ QString rowOfYear(const QString &houseCode, int year)
 
 namespace {
 
-// A write outside any transaction: a statement that touches no row is told at once.
-bool writeOnRow(QWidget *parent, const QString &statement)
+// A write outside any transaction: a statement that touches no row is told at once, as
+// a row another user deleted or (`additionCode` given) changed meanwhile.
+bool writeOnRow(QWidget *parent, const QString &statement, const QString &additionCode = QString())
 {
     bool missing = false;
     if (CheckedWrite::execOnRow(parent, statement, &missing))
         return true;
-    if (missing)
-        CheckedWrite::tellMissing(parent, tr("Площадь не сохранена: данные дома удалил другой пользователь. "
-                                             "Выберите дом снова."));
+    if (!missing)
+        return false;
+    const bool changed =
+        !additionCode.isEmpty()
+        && missingRowState(QStringLiteral("house_additions"), QStringLiteral("addition_code = ") + sqlValue(additionCode))
+               == StoredRowState::Changed;
+    CheckedWrite::tellMissing(parent, changed ? tr("Площадь не сохранена: её изменил другой пользователь. "
+                                                   "Выберите дом снова.")
+                                              : tr("Площадь не сохранена: данные дома удалил другой пользователь. "
+                                                   "Выберите дом снова."));
     return false;
 }
 
 } // namespace
 
-bool updateArea(QWidget *parent, const QString &additionCode, const QString &area)
+bool updateArea(QWidget *parent, const QString &additionCode, const QString &area, const LoadedRow &loaded)
 {
-    return writeOnRow(parent, QStringLiteral("UPDATE house_additions SET (area) = (%2) WHERE addition_code = %1")
-                                  .arg(additionCode, area));
+    return writeOnRow(parent,
+                      QStringLiteral("UPDATE house_additions SET area = %2 WHERE addition_code = %1 AND %3")
+                          .arg(additionCode, area, loaded.unchangedCondition()),
+                      additionCode);
 }
 
 bool copyRow(QWidget *parent, const QString &sourceCode, const QString &newKey, const QString &houseCode, int year,

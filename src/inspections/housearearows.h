@@ -3,6 +3,8 @@
 // row of a house (its total area), the row of a given year, and the three ways of writing
 // an area (update a row, copy a row into a new year, add a row of a key, year and area).
 // Amounts are decimal texts with "."; the writes are checked (CheckedWrite).
+#include "loadedrow.h"
+
 #include <QString>
 
 class QWidget;
@@ -14,6 +16,7 @@ struct Row
     QString additionCode; // key of the row; empty when the house has none
     QString area;         // display text of the area; empty when none is stored
     QString year;         // the row's year as text; empty when none is stored
+    LoadedRow loaded;     // the stored area as read, for a later update of the row
 };
 
 // The newest row of the house: the largest year (a row without a year counts as older than
@@ -25,8 +28,10 @@ Row newestRow(const QString &houseCode);
 // when there is none.
 QString rowOfYear(const QString &houseCode, int year);
 
-// Sets the area of the row `additionCode`.
-bool updateArea(QWidget *parent, const QString &additionCode, const QString &area);
+// Sets the area of the row `additionCode`, only while the row holds the `loaded` area
+// (when given): another user's change meanwhile is refused and told.
+bool updateArea(QWidget *parent, const QString &additionCode, const QString &area,
+                const LoadedRow &loaded = LoadedRow());
 
 // A new row `newKey` of the house and the year with the area, carrying every other yearly
 // column over from the row `sourceCode` in one statement.

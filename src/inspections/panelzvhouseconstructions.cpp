@@ -159,11 +159,39 @@ QString PanelZvHouseConstructions::selectQuery()
 
 QString PanelZvHouseConstructions::updateQuery()
 {
-    return QStringLiteral("UPDATE zv_house_constructions SET (house_code, construction_key, material_key, comment) = "
-                          "(%2, %3, %4, %5) WHERE house_construction_key = %1")
-        .arg(cmbList->currentCode(), sqlValue(cmbHouse->currentCode()),
-             sqlValue(cmbConstruction->cmbComboBox->currentCode()), sqlValue(cmbMaterial->cmbComboBox->currentCode()),
-             sqlValue(edComment->toPlainText().left(commentLength)));
+    return record.updateStatement({sqlValue(cmbHouse->currentCode()), sqlValue(cmbConstruction->cmbComboBox->currentCode()),
+                                   sqlValue(cmbMaterial->cmbComboBox->currentCode()),
+                                   sqlValue(edComment->toPlainText().left(commentLength))},
+                                  rowCondition());
+}
+
+QString PanelZvHouseConstructions::rowCondition() const
+{
+    return QStringLiteral("house_construction_key = ") + sqlValue(cmbList->currentCode());
+}
+
+bool PanelZvHouseConstructions::beforeSave()
+{
+    return QReferencePanel::beforeSave()
+           && GuardedWrite::keepHead(QStringLiteral("houses"),
+                                     QStringLiteral("house_code = ") + sqlValue(cmbHouse->currentCode()),
+                                     tr("Запись не сохранена: дом удалил другой пользователь. Обновите список."),
+                                     &refusal);
+}
+
+bool PanelZvHouseConstructions::writeRecord()
+{
+    const bool updating = needUpdate();
+    if (!QReferencePanel::writeRecord()) {
+        if (updating)
+            record.explainRefusal(rowCondition(), &refusal);
+        return false;
+    }
+    if (updating)
+        record.reload(selectQuery());
+    else
+        record.clear();
+    return true;
 }
 
 QString PanelZvHouseConstructions::insertQuery()
@@ -202,6 +230,7 @@ void PanelZvHouseConstructions::fillFields(QSqlQuery query)
     cmbConstruction->cmbComboBox->select(variantText(query.value(2)));
     cmbMaterial->cmbComboBox->select(variantText(query.value(3)));
     edComment->setPlainText(query.value(4).toString());
+    record.load(query);
     GetTotalArea();
 }
 
@@ -348,6 +377,7 @@ void PanelZvHouseConstructions::GetTotalArea()
     additionCode = newest.additionCode;
     totalArea = newest.area;
     additionYear = newest.year;
+    loadedArea = newest.loaded;
     edTotalArea->setText(totalArea);
 }
 
@@ -371,7 +401,7 @@ void PanelZvHouseConstructions::SaveArea()
     const QString yearRow = HouseAreaRows::rowOfYear(house, year);
     bool written = false;
     if (!yearRow.isEmpty()) {
-        written = HouseAreaRows::updateArea(this, yearRow, area);
+        written = HouseAreaRows::updateArea(this, yearRow, area, yearRow == additionCode ? loadedArea : LoadedRow());
     } else {
         const QString newKey = HouseAreaRows::nextKey();
         if (!newKey.isEmpty()) {

@@ -3,6 +3,7 @@
 // its structural elements and items of equipment, each with its material and a comment,
 // and the house's total area, which is kept in the house's yearly data (house_additions).
 // Without a house the list shows the passport rows of every house.
+#include "guardedwrite.h"
 #include "qreferencepanel.h"
 
 class QDoubleEdit;
@@ -32,6 +33,7 @@ public:
     QString additionCode;
     QString totalArea;
     QString additionYear;
+    LoadedRow loadedArea;
 
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;
@@ -41,6 +43,10 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool okToDelete() override;
+    // A passport row is written only while its house is there and, when it is updated,
+    // while it is as it was loaded.
+    bool beforeSave() override;
+    bool writeRecord() override;
 
 public slots:
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
@@ -63,4 +69,10 @@ public slots:
 private:
     void createWidgets();
     void selectHouseAgain(const QString &houseCode);
+    QString rowCondition() const;
+
+    // The chosen passport row as loaded: the columns its save writes.
+    LoadedRecord record{QStringLiteral("zv_house_constructions"),
+                        {QStringLiteral("house_code"), QStringLiteral("construction_key"), QStringLiteral("material_key"),
+                         QStringLiteral("comment")}};
 };

@@ -1,16 +1,18 @@
 #include "panelzvinspectionsheetlines.h"
 
 #include "appglobals.h"
-#include "checkedwrite.h"
 #include "comboboxdelegate.h"
 #include "database.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
+#include "guardedwrite.h"
 #include "keyfilter.h"
+#include "loadedcells.h"
 #include "panelkeys.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 #include "rowreferences.h"
+#include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 #include "typednumber.h"
 
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 
 // One row of the table as the save reads it: the shown texts, the keys of the chosen
@@ -47,6 +50,20 @@ namespace {
 
 // Digits of a typed wear, volume or cost; the cost is money and has at most two decimals.
 const int maxNumberDigits = 15;
+
+const QString lineTable = QStringLiteral("zv_inspection_sheet_lines");
+
+// The columns a save writes after the key, in the order of the insert's values; the list
+// query gives their stored values after its shown columns.
+const QStringList writtenColumns = {QStringLiteral("sheet_key"),   QStringLiteral("house_construction_key"),
+                                    QStringLiteral("wear"),        QStringLiteral("work_volume"),
+                                    QStringLiteral("measure_key"), QStringLiteral("work_sum"),
+                                    QStringLiteral("comment"),     QStringLiteral("defect_key")};
+
+QString lineCondition(const QString &key)
+{
+    return QStringLiteral("sheet_line_key = ") + sqlValue(key);
+}
 
 } // namespace
 
@@ -210,12 +227,15 @@ QString PanelZvInspectionSheetLines::listQuery()
 {
     return QStringLiteral(
                "SELECT Construction_name, Sheet_Line_Key, material_name, NULL, Wear, Work_Volume, NULL, Work_Sum, "
-               "ISL.Comment, ZC.house_construction_key, Defect_Key, Measure_Key FROM %2zv_house_constructions ZC "
+               "ISL.Comment, ZC.house_construction_key, Defect_Key, Measure_Key, ISL.sheet_key, "
+               "ISL.house_construction_key, ISL.wear, ISL.work_volume, ISL.measure_key, ISL.work_sum, ISL.comment, "
+               "ISL.defect_key FROM %2zv_house_constructions ZC "
                "JOIN %2zv_inspection_sheet_lines ISL ON (ZC.House_Construction_Key = ISL.House_Construction_Key "
                "AND ISL.sheet_key = %1) JOIN %2zv_materials M ON M.material_key = ZC.material_key "
                "JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key "
                "UNION ALL SELECT Construction_name, NULL, material_name, NULL, NULL, NULL, NULL, NULL, NULL, "
-               "ZC.house_construction_key, NULL, NULL FROM (SELECT house_construction_key, construction_key, "
+               "ZC.house_construction_key, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
+               "FROM (SELECT house_construction_key, construction_key, "
                "material_key FROM %2zv_house_constructions WHERE house_code = (SELECT house_code FROM "
                "%2zv_inspection_sheets WHERE sheet_key = %1) AND NOT (house_construction_key in (SELECT "
                "house_construction_key FROM %2zv_inspection_sheet_lines WHERE sheet_key = %1))) ZC "
@@ -233,9 +253,17 @@ QString PanelZvInspectionSheetLines::FindInQStringList(QStringList StrList, QStr
 void PanelZvInspectionSheetLines::populateTable()
 {
     tblReference->clearContents();
+    loadedLines.clear();
     QSqlQuery query(mainDatabase);
     if (query.exec(listQuery())) {
         while (query.next()) {
+            const QString lineKey = variantText(query.value(LineKeyColumn));
+            if (!lineKey.isEmpty()) {
+                LoadedRow loaded;
+                for (int column = 0; column < writtenColumns.size(); ++column)
+                    loaded.set(writtenColumns.at(column), query.value(columnCount + column));
+                loadedLines.insert(lineKey, loaded);
+            }
             for (int column = 0; column < columnCount; ++column)
                 tblReference->totalModel.setCell(0, column, variantText(query.value(column)));
             const QString defectKey = variantText(query.value(DefectKeyColumn));
@@ -248,6 +276,7 @@ void PanelZvInspectionSheetLines::populateTable()
         }
     }
     tblReference->applyColumnsInfo();
+    LoadedCells::rememberAll(tblReference);
     pbGoWorkPlan->setText(PlanKey.isEmpty() ? tr("Сформировать план работ") : tr("Перейти к плану работ"));
 }
 
@@ -298,7 +327,10 @@ QList<PanelZvInspectionSheetLines::Line> PanelZvInspectionSheetLines::tableLines
         line.defectKey = defect.isEmpty() ? cellText(row, DefectKeyColumn) : defectKeys.value(defect.toInt());
         line.measureKey = line.unitCell.isEmpty() ? cellText(row, MeasureKeyColumn)
                                                   : measureKeys.value(line.unitCell.toInt());
-        lines << line;
+        // Only the rows the user changed, filled or emptied are written: another user may
+        // have changed the others meanwhile.
+        if (LoadedCells::rowChanged(tblReference, row))
+            lines << line;
     }
     return lines;
 }
@@ -362,51 +394,68 @@ bool PanelZvInspectionSheetLines::checkPlanUses(const QList<Line> &lines)
     return true;
 }
 
-bool PanelZvInspectionSheetLines::writeLine(const Line &line, bool *missing)
+GuardedWrite::Result PanelZvInspectionSheetLines::writeLine(QSqlQueryWithLog &query, const Line &line)
 {
+    using GuardedWrite::Result;
+    const LoadedRow loaded = loadedLines.value(line.lineKey);
     if (!line.lineKey.isEmpty() && line.isEmpty())
-        return CheckedWrite::execOnRow(this,
-                                       QStringLiteral("DELETE FROM %2zv_inspection_sheet_lines WHERE sheet_line_key = %1")
-                                           .arg(line.lineKey, tablePrefix),
-                                       missing);
-    const QString values[] = {sqlValue(line.wear),    sqlValue(line.volume),  sqlValue(line.measureKey),
-                              sqlValue(line.workSum), sqlValue(line.comment), sqlValue(line.defectKey)};
+        return GuardedWrite::exec(query,
+                                  GuardedWrite::deleteStatement(lineTable, lineCondition(line.lineKey), loaded),
+                                  lineTable, lineCondition(line.lineKey));
+    const QStringList values = {sqlValue(SheetKey),       sqlValue(line.houseConstructionKey),
+                                sqlValue(line.wear),      sqlValue(line.volume),
+                                sqlValue(line.measureKey), sqlValue(line.workSum),
+                                sqlValue(line.comment),   sqlValue(line.defectKey)};
     if (!line.lineKey.isEmpty())
-        return CheckedWrite::execOnRow(
-            this,
-            QStringLiteral("UPDATE zv_inspection_sheet_lines SET (sheet_key, house_construction_key, wear, "
-                           "work_volume, measure_key, work_sum, comment, defect_key) = (%2, %3, %4, %5, %6, %7, %8, "
-                           "%9) WHERE sheet_line_key = %1")
-                .arg(line.lineKey, SheetKey, line.houseConstructionKey, values[0], values[1], values[2], values[3],
-                     values[4], values[5]),
-            missing);
+        return GuardedWrite::exec(
+            query,
+            GuardedWrite::updateStatement(lineTable, writtenColumns, values, lineCondition(line.lineKey), loaded),
+            lineTable, lineCondition(line.lineKey));
     if (line.isEmpty())
-        return true;
+        return Result::Done;
     beforeInsert();
     if (newLineKey.isEmpty())
-        return false;
-    return CheckedWrite::exec(
-        this, QStringLiteral("INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, "
-                             "wear, work_volume, measure_key, work_sum, comment, defect_key) VALUES (%1, %2, %3, %4, "
-                             "%5, %6, %7, %8, %9)")
-                  .arg(newLineKey, SheetKey, line.houseConstructionKey, values[0], values[1], values[2], values[3],
-                       values[4], values[5]));
+        return Result::Failed;
+    return GuardedWrite::exec(query, QStringLiteral("INSERT INTO zv_inspection_sheet_lines (sheet_line_key, %1) "
+                                                    "VALUES (%2, %3)")
+                                         .arg(writtenColumns.join(QLatin1String(", ")), sqlValue(newLineKey),
+                                              values.join(QLatin1String(", "))));
 }
 
 bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
 {
     if (!beginTransaction())
         return false;
+    // The sheet stays while its lines are written; lines of a sheet another user deleted
+    // are not written.
+    bool failed = false;
+    if (!GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheets"), QStringLiteral("sheet_key = ") + sqlValue(SheetKey),
+                                false, &failed)) {
+        rollbackTransaction();
+        if (!failed)
+            QMessageBox::warning(this, tr("Внимание!"),
+                                 tr("Строки не сохранены: ведомость удалил другой пользователь. Обновите список."),
+                                 QMessageBox::Ok);
+        return false;
+    }
+    QSqlQueryWithLog query(mainDatabase);
     for (const Line &line : lines) {
-        bool missing = false;
-        if (writeLine(line, &missing))
+        const GuardedWrite::Result result = writeLine(query, line);
+        if (result == GuardedWrite::Result::Done)
             continue;
         rollbackTransaction();
-        // Told once the transaction is over, so that no lock waits for the user.
-        if (missing)
-            CheckedWrite::tellMissing(this, tr("Строка «%1» не найдена: её удалил другой пользователь. Изменения "
-                                               "не сохранены, обновите ведомость.")
-                                                .arg(line.label));
+        // Told once the transaction is over, so that no lock waits for the user; the table
+        // keeps what the user typed.
+        const QString refusal = GuardedWrite::refusal(
+            result,
+            tr("Строка «%1» не сохранена: её изменил другой пользователь. Изменения не сохранены, обновите ведомость.")
+                .arg(line.label),
+            tr("Строка «%1» не найдена: её удалил другой пользователь. Изменения не сохранены, обновите ведомость.")
+                .arg(line.label));
+        if (!refusal.isEmpty())
+            QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
+        else if (query.lastError().isValid())
+            ::errorMessage(this, query);
         showCell(line.row, WearColumn);
         return false;
     }

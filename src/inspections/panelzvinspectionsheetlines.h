@@ -2,10 +2,14 @@
 // The lines of an inspection sheet (zv_inspection_sheet_lines), edited together in one
 // table: one row per passport row of the sheet's house, with the sheet's line for it where
 // there is one (defect, wear, volume and unit of the work, its cost, a comment). "Ok"
-// writes the whole table in one transaction: a line that was emptied is deleted, a filled
-// passport row without a line gets one.
+// writes the rows the user changed in one transaction: a line that was emptied is deleted,
+// a filled passport row without a line gets one; a line is written only while it is as it
+// was loaded, and only while the sheet is there.
+#include "guardedwrite.h"
+#include "loadedrow.h"
 #include "qabstractbasepanel.h"
 
+#include <QHash>
 #include <QStringList>
 
 class ComboBoxDelegate;
@@ -77,6 +81,8 @@ private:
     struct Line;
 
     QString newLineKey; // the key beforeInsert chose for the next insert
+    // The stored values of the sheet's lines as the table shows them, by key.
+    QHash<QString, LoadedRow> loadedLines;
 
     void createWidgets();
     void readChoices(ComboBoxDelegate *delegate, QStringList *keys, const QString &statement);
@@ -84,6 +90,6 @@ private:
     bool checkNumbers(QList<Line> *lines);
     bool checkPlanUses(const QList<Line> &lines);
     bool writeLines(const QList<Line> &lines);
-    bool writeLine(const Line &line, bool *missing);
+    GuardedWrite::Result writeLine(class QSqlQueryWithLog &query, const Line &line);
     void showCell(int row, int column);
 };

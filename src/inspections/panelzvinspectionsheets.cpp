@@ -5,6 +5,7 @@
 #include "calendardays.h"
 #include "checkedwrite.h"
 #include "database.h"
+#include "guardedwrite.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "documentnumbers.h"
@@ -267,7 +268,11 @@ bool PanelZvInspectionSheets::beforeSave()
 
 bool PanelZvInspectionSheets::deleteRecord()
 {
-    // The lines go with their sheet, in the same transaction.
+    // The lines go with their sheet, in the same transaction. The sheet is locked first,
+    // so that lines another user saves meanwhile wait and are then refused, or are
+    // deleted with the rest.
+    GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheets"),
+                           QStringLiteral("sheet_key = ") + sqlValue(cmbList->currentCode()), true);
     return CheckedWrite::exec(this, QStringLiteral("DELETE FROM %2zv_inspection_sheet_lines WHERE sheet_key = %1")
                                         .arg(sqlValue(cmbList->currentCode()), tablePrefix))
            && QReferencePanel::deleteRecord();

@@ -1,7 +1,11 @@
 #include "embeddedlinespanel.h"
 
-EmbeddedLinesPanel::EmbeddedLinesPanel(QWidget *parent, int flags, const QString &initialCode)
+#include "database.h"
+
+EmbeddedLinesPanel::EmbeddedLinesPanel(QWidget *parent, int flags, const QString &initialCode,
+                                       const LoadedRecord &record)
     : QReferencePanel(parent, flags, initialCode)
+    , record(record)
 {
     lblList->hide();
     cmbList->hide();
@@ -44,6 +48,28 @@ void EmbeddedLinesPanel::operateDeletion()
 {
     QReferencePanel::operateDeletion();
     operateClearing(false);
+}
+
+bool EmbeddedLinesPanel::beforeSave()
+{
+    return QReferencePanel::beforeSave()
+           && GuardedWrite::keepHead(headTable(), headKeyColumn() + QLatin1String(" = ") + sqlValue(headKey()),
+                                     headGoneText(), &refusal);
+}
+
+bool EmbeddedLinesPanel::writeRecord()
+{
+    const bool updating = needUpdate();
+    if (!QReferencePanel::writeRecord()) {
+        if (updating)
+            record.explainRefusal(lineCondition(), &refusal);
+        return false;
+    }
+    if (updating)
+        record.reload(selectQuery());
+    else
+        record.clear();
+    return true;
 }
 
 void EmbeddedLinesPanel::focusAfterListing()

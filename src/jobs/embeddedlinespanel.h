@@ -3,17 +3,29 @@
 // a job, the members of a brigade): no list combo, no name, no "Ok" of its own (the
 // head's "Ok" saves the line after the head). Its clearing either just empties the
 // table (after a saved line; the head lists the lines again) or lists the lines of the
-// head anew with none chosen.
+// head anew with none chosen. A line is written only while its head is there and, when it
+// is updated, while it is as it was loaded (another user may have changed it meanwhile).
+#include "guardedwrite.h"
 #include "qreferencepanel.h"
 
 class EmbeddedLinesPanel : public QReferencePanel
 {
     Q_OBJECT
 public:
-    EmbeddedLinesPanel(QWidget *parent, int flags, const QString &initialCode);
+    // `record`: the line's table and the columns its save writes.
+    EmbeddedLinesPanel(QWidget *parent, int flags, const QString &initialCode, const LoadedRecord &record);
 
     // Key of the head record whose lines are listed; empty while there is none.
     virtual QString headKey() const = 0;
+    // The head's table and key column, and the refusal when another user deleted it.
+    virtual QString headTable() const = 0;
+    virtual QString headKeyColumn() const = 0;
+    virtual QString headGoneText() const = 0;
+    // The chosen line: its key and head.
+    virtual QString lineCondition() const = 0;
+
+    bool beforeSave() override;
+    bool writeRecord() override;
 
     // The head may have been chosen before this panel's own deferred first clearing
     // emptied the table: its lines are listed again then.
@@ -30,4 +42,7 @@ public slots:
 protected:
     // Where the focus goes after the lines are listed anew; nowhere by default.
     virtual void focusAfterListing();
+
+    // The chosen line as loaded; fillFields loads it.
+    LoadedRecord record;
 };

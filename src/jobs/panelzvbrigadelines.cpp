@@ -17,7 +17,8 @@
 #include <QLabel>
 
 PanelZvBrigadeLines::PanelZvBrigadeLines(QWidget *parent, QString code, bool notifySaved)
-    : EmbeddedLinesPanel(parent, notifySaved ? 7 : 3, code)
+    : EmbeddedLinesPanel(parent, notifySaved ? 7 : 3, code,
+                         LoadedRecord(QStringLiteral("zv_Brigade_lines"), {QStringLiteral("element_key")}))
 {
     RefBookForm::setColumnStretches(gridLayout, {0, 1, 0});
 
@@ -67,8 +68,17 @@ QString PanelZvBrigadeLines::selectQuery()
 
 QString PanelZvBrigadeLines::updateQuery()
 {
-    return QStringLiteral("UPDATE zv_Brigade_lines SET element_key = %3 WHERE line_key = %1  AND Brigade_key = %2")
-        .arg(cmbList->currentCode(), brigadeKey, sqlValue(cmbWorker->cmbComboBox->currentCode()));
+    return record.updateStatement({sqlValue(cmbWorker->cmbComboBox->currentCode())}, lineCondition());
+}
+
+QString PanelZvBrigadeLines::lineCondition() const
+{
+    return QStringLiteral("line_key = %1 AND Brigade_key = %2").arg(sqlValue(cmbList->currentCode()), sqlValue(brigadeKey));
+}
+
+QString PanelZvBrigadeLines::headGoneText() const
+{
+    return tr("Запись не сохранена: бригаду удалил другой пользователь. Обновите список.");
 }
 
 QString PanelZvBrigadeLines::insertQuery()
@@ -90,6 +100,7 @@ void PanelZvBrigadeLines::beforeInsert()
 void PanelZvBrigadeLines::fillFields(QSqlQuery query)
 {
     cmbWorker->cmbComboBox->select(variantText(query.value(0)));
+    record.load(query);
 }
 
 void PanelZvBrigadeLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

@@ -21,6 +21,10 @@ public:
     bool hasWorker() const;
 
     QString headKey() const override { return brigadeKey; }
+    QString headTable() const override { return QStringLiteral("zv_Brigades"); }
+    QString headKeyColumn() const override { return QStringLiteral("Brigade_key"); }
+    QString headGoneText() const override;
+    QString lineCondition() const override;
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;
     QString insertQuery() override;

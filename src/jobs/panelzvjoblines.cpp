@@ -40,7 +40,11 @@ QLabel *topLabel(QWidget *parent, const QString &name, const QString &text, bool
 } // namespace
 
 PanelZvJobLines::PanelZvJobLines(QWidget *parent, QString key, bool selectMode)
-    : EmbeddedLinesPanel(parent, selectMode ? 7 : 3, key)
+    : EmbeddedLinesPanel(parent, selectMode ? 7 : 3, key,
+                         LoadedRecord(QStringLiteral("zv_job_lines"),
+                                      {QStringLiteral("element_key"), QStringLiteral("norm"), QStringLiteral("norm_by"),
+                                       QStringLiteral("measure_key"), QStringLiteral("comment"),
+                                       QStringLiteral("reason_name"), QStringLiteral("reason_key")}))
 {
     buildForm();
     createActions();
@@ -151,12 +155,12 @@ QString PanelZvJobLines::selectQuery()
         .arg(sqlValue(cmbList->currentCode()), sqlValue(jobKey), tablePrefix);
 }
 
-QString PanelZvJobLines::valueList() const
+QStringList PanelZvJobLines::valueLiterals() const
 {
-    return QStringLiteral("%1, %2, %3, %4, %5, %6, %7")
-        .arg(sqlValue(cmbElement->cmbComboBox->currentCode()), sqlValue(edNorm->dbText()),
-             sqlValue(cmbNormBy->currentCode()), sqlValue(cmbMeasure->currentCode()),
-             sqlValue(edComment->toPlainText().left(500)), sqlValue(cmbReason->currentText()), sqlValue(reasonKey()));
+    return {sqlValue(cmbElement->cmbComboBox->currentCode()), sqlValue(edNorm->dbText()),
+            sqlValue(cmbNormBy->currentCode()),                sqlValue(cmbMeasure->currentCode()),
+            sqlValue(edComment->toPlainText().left(500)),      sqlValue(cmbReason->currentText()),
+            sqlValue(reasonKey())};
 }
 
 QString PanelZvJobLines::reasonKey() const
@@ -173,14 +177,22 @@ QString PanelZvJobLines::insertQuery()
 {
     return QStringLiteral("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key, "
                           "comment, reason_name, reason_key) VALUES (%1, %2, %3)")
-        .arg(recordCode, sqlValue(jobKey), valueList());
+        .arg(recordCode, sqlValue(jobKey), valueLiterals().join(QLatin1String(", ")));
 }
 
 QString PanelZvJobLines::updateQuery()
 {
-    return QStringLiteral("UPDATE zv_job_lines SET (element_key, norm, norm_by, measure_key, comment, reason_name, "
-                          "reason_key) = (%3) WHERE job_line_key = %1  AND job_key = %2")
-        .arg(cmbList->currentCode(), sqlValue(jobKey), valueList());
+    return record.updateStatement(valueLiterals(), lineCondition());
+}
+
+QString PanelZvJobLines::lineCondition() const
+{
+    return QStringLiteral("job_line_key = %1 AND job_key = %2").arg(sqlValue(cmbList->currentCode()), sqlValue(jobKey));
+}
+
+QString PanelZvJobLines::headGoneText() const
+{
+    return tr("Запись не сохранена: работу удалил другой пользователь. Обновите список.");
 }
 
 QString PanelZvJobLines::deleteQuery()
@@ -202,6 +214,7 @@ void PanelZvJobLines::fillFields(QSqlQuery query)
     cmbMeasure->select(variantText(query.value(3)));
     edComment->setPlainText(variantText(query.value(5)));
     showReason(variantText(query.value(7)), variantText(query.value(6)));
+    record.load(query);
 }
 
 void PanelZvJobLines::showReason(const QString &reasonKey, const QString &reasonName)

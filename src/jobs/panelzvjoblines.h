@@ -35,6 +35,10 @@ public:
     QPlainTextEdit *edComment = nullptr;
 
     QString headKey() const override { return jobKey; }
+    QString headTable() const override { return QStringLiteral("zv_jobs"); }
+    QString headKeyColumn() const override { return QStringLiteral("job_key"); }
+    QString headGoneText() const override;
+    QString lineCondition() const override;
 
     // What the editor holds, to put back after the job is shown again.
     struct Draft
@@ -75,7 +79,8 @@ protected:
 
 private:
     void buildForm();
-    QString valueList() const;
+    // The written columns' values (SQL literals) in the order of the insert.
+    QStringList valueLiterals() const;
     // The job chosen as justification; empty for a free text.
     QString reasonKey() const;
     // The stored justification shown again: the job it names, else the free text.

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "decimaltext.h"
 #include "priceindexloader.h"
 #include "priceindexstore.h"
 #include "qdatelineedit.h"
@@ -157,10 +158,13 @@ void PanelSmetaIndex::beforeInsert()
 void PanelSmetaIndex::fillFields(QSqlQuery query)
 {
     edStartDate->setText(cmbList->currentText());
+    loadedDate = edStartDate->edDate->dbText(false);
+    loadedValues.clear();
     for (int i = 0; i < edValues.size(); ++i) {
         QString value = variantText(query.value(i));
         value.replace(QLatin1Char(','), QLatin1Char('.'));
         edValues.at(i)->setText(value.isEmpty() ? QStringLiteral("0") : value);
+        loadedValues << edValues.at(i)->dbText();
     }
 }
 
@@ -190,11 +194,22 @@ void PanelSmetaIndex::operateSaving()
         return;
     // The values of the date are written together or not at all; after a failure the
     // form keeps what was typed.
+    // The values of a loaded date are written only where the user changed them, and only
+    // while they are stored as loaded.
+    const bool loadedShown = !loadedDate.isEmpty() && loadedDate == edStartDate->edDate->dbText(false)
+                             && cmbList->currentIndex() >= 0;
     QList<PriceIndexStore::TypedValue> values;
     for (int i = 0; i < edValues.size(); ++i) {
         const QString value = edValues.at(i)->dbText();
-        if (!value.isEmpty())
+        if (value.isEmpty())
+            continue;
+        if (!loadedShown) {
             values.append({value, indexTypes.at(i)});
+            continue;
+        }
+        const QString loaded = loadedValues.value(i);
+        if (!compareNumbers(value, QStringLiteral("="), loaded.isEmpty() ? QStringLiteral("0") : loaded))
+            values.append({value, indexTypes.at(i), loaded.isEmpty() ? QStringLiteral("0") : loaded});
     }
     const QDate startDate = QDate::fromString(edStartDate->edDate->dbText(false), QStringLiteral("dd.MM.yyyy"));
     if (!PriceIndexStore::saveAll(this, values, startDate))

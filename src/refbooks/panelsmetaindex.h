@@ -41,6 +41,9 @@ public slots:
     bool SaveIndex(QString koefValue, QString startDate, QString koefType);
 
 private:
+    // The date shown and the values of its fields as they were loaded ("." as point).
+    QString loadedDate;
+    QStringList loadedValues;
     void buildForm();
     // The values of the five types per start date, as one union over the table.
     static QString valuesByType(const QString &prefix);

@@ -49,19 +49,46 @@ bool refuse(QWidget *parent, const QString &text)
 
 } // namespace
 
-bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, const QString &type)
-{
-    if (!isPlainDecimal(value))
-        return refuse(parent, QObject::tr("Значение индекса \"%1\" не является числом.").arg(value));
-    if (!isIndexType(type))
-        return refuse(parent, QObject::tr("Тип индекса \"%1\" не является числом.").arg(type));
-    if (!startDate.isValid())
-        return refuse(parent, QObject::tr("Не задана дата начала использования индекса."));
+namespace {
 
+// Writes one value; false with the text to tell in `failure`.
+bool writeIndex(const TypedValue &typed, const QDate &startDate, QString *failure)
+{
+    const QString &value = typed.value;
+    const QString &type = typed.type;
+    if (!isPlainDecimal(value)) {
+        *failure = QObject::tr("Значение индекса \"%1\" не является числом.").arg(value);
+        return false;
+    }
+    if (!isIndexType(type)) {
+        *failure = QObject::tr("Тип индекса \"%1\" не является числом.").arg(type);
+        return false;
+    }
+    if (!startDate.isValid()) {
+        *failure = QObject::tr("Не задана дата начала использования индекса.");
+        return false;
+    }
+
+    // The stored row stays as read until the transaction ends (PostgreSQL locks it; the
+    // SQLite writer holds the whole file).
     const QString date = DbDialect::dateLiteral(startDate);
-    const QString key = selectText(
-        QStringLiteral("SELECT koef_key FROM %3ZV_Index_Price WHERE koef_type = %2 AND start_date = %1")
-            .arg(date, type, tablePrefix));
+    QSqlQuery current(mainDatabase);
+    if (!current.exec(QStringLiteral("SELECT koef_key, koef_value FROM %3ZV_Index_Price WHERE koef_type = %2 AND "
+                                     "start_date = %1%4")
+                          .arg(date, type, tablePrefix,
+                               DbDialect::isSqlite(mainDatabase) ? QString() : QStringLiteral(" FOR UPDATE")))) {
+        *failure = current.lastError().text();
+        return false;
+    }
+    const bool found = current.next();
+    const QString key = found ? variantText(current.value(0)) : QString();
+    const QString stored = found ? variantText(current.value(1)) : QString();
+    if (!typed.loaded.isNull()
+        && !compareNumbers(stored.isEmpty() ? QStringLiteral("0") : stored, QStringLiteral("="),
+                           typed.loaded.isEmpty() ? QStringLiteral("0") : typed.loaded)) {
+        *failure = QObject::tr("Значения индексов не сохранены: их изменил другой пользователь. Обновите список.");
+        return false;
+    }
     const bool positive = compareNumbers(value, QStringLiteral(">"), QStringLiteral("0"));
     QString statement;
     if (!key.isEmpty()) {
@@ -78,9 +105,19 @@ bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, co
                         .arg(newKey, value, date, type);
     }
     QSqlQueryWithLog query(mainDatabase);
-    if (!query.exec(statement))
-        return refuse(parent, query.lastError().text());
+    if (!query.exec(statement)) {
+        *failure = query.lastError().text();
+        return false;
+    }
     return true;
+}
+
+} // namespace
+
+bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, const QString &type)
+{
+    QString failure;
+    return writeIndex({value, type}, startDate, &failure) || refuse(parent, failure);
 }
 
 bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &startDate)
@@ -92,8 +129,11 @@ bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &star
         return recoverLostConnection(parent) ? false : refuse(parent, error);
     }
     for (const TypedValue &typed : values) {
-        if (!saveIndex(parent, typed.value, startDate, typed.type)) {
+        QString failure;
+        if (!writeIndex(typed, startDate, &failure)) {
+            // Told once the transaction is over, so that no lock waits for the user.
             mainDatabase.rollback();
+            refuse(parent, failure);
             recoverLostConnection(parent);
             return false;
         }

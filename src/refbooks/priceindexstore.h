@@ -30,15 +30,19 @@ bool fitsValueField(const QString &value);
 // a message box titled "Ошибка" over `parent`, and the result is false.
 bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, const QString &type);
 
-// One value of an index type, as saveIndex takes it.
+// One value of an index type, as saveIndex takes it, with the value the user loaded for
+// it ("0" for none); a null `loaded` writes the value whatever is stored.
 struct TypedValue
 {
     QString value;
     QString type;
+    QString loaded = QString();
 };
 
 // Stores the values of `startDate` in one transaction: all of them, or none when one
-// fails (the failure shown as saveIndex shows it); the result says which.
+// fails (the failure shown as saveIndex shows it, after the rollback); the result says
+// which. A value whose stored one is no longer the one loaded (another user changed or
+// removed it meanwhile) refuses the whole save.
 bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &startDate);
 
 } // namespace PriceIndexStore

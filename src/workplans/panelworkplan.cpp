@@ -5,6 +5,7 @@
 #include "calendardays.h"
 #include "comboselection.h"
 #include "database.h"
+#include "guardedwrite.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "documentnumbers.h"
@@ -511,7 +512,11 @@ void PanelWorkPlan::operateDeletion()
 bool PanelWorkPlan::deleteRecord()
 {
     // The plan goes with everything that belongs to it: the resources of its jobs, the
-    // jobs of its expense lines and the expense lines themselves.
+    // jobs of its expense lines and the expense lines themselves. The plan is locked
+    // first, so that lines another user saves meanwhile wait and are then refused, or
+    // are deleted with the rest.
+    GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + sqlValue(cmbList->currentCode()),
+                           true);
     QSqlQueryWithLog query(mainDatabase);
     for (const QString &statement : WorkPlanRows::childDeletions(cmbList->currentCode())) {
         if (!query.exec(statement)) {

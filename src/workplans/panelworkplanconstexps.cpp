@@ -93,7 +93,7 @@ QString PanelWorkPlanConstExps::listQuery()
 QString PanelWorkPlanConstExps::selectQuery()
 {
     return QStringLiteral("SELECT plan_const_line_key, expenditure_code, tariff_sum, total_sum, call_reason, "
-                          "calc_monthes FROM %2zv_work_plan_const_exps WHERE plan_const_line_key = %1")
+                          "calc_monthes, plan_key FROM %2zv_work_plan_const_exps WHERE plan_const_line_key = %1")
         .arg(sqlValue(cmbList->currentCode()), tablePrefix);
 }
 
@@ -104,6 +104,7 @@ void PanelWorkPlanConstExps::fillFields(QSqlQuery query)
     edTotalSum->setText(variantText(query.value(3)));
     selectReadingAgain(cmbCallReason->cmbComboBox, variantText(query.value(4)));
     edMonths->setText(variantText(query.value(5)));
+    record.load(query);
 }
 
 // %3 to %7: the item, the tariff, the total, the call reason and the months.
@@ -116,10 +117,7 @@ QStringList PanelWorkPlanConstExps::values()
 
 QString PanelWorkPlanConstExps::updateQuery()
 {
-    return PlanExpenses::fillStatement(
-        QStringLiteral("UPDATE zv_work_plan_const_exps SET (plan_key, expenditure_code, tariff_sum, total_sum, "
-                       "call_reason, calc_monthes) = (%2, %3, %4, %5, %6, %7) WHERE plan_const_line_key = %1"),
-        QStringList{keyLiteral(cmbList->currentCode()), keyLiteral(PlanKey)} + values());
+    return record.updateStatement(QStringList{keyLiteral(PlanKey)} + values(), lineCondition());
 }
 
 QString PanelWorkPlanConstExps::insertQuery()

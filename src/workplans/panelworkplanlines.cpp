@@ -78,6 +78,12 @@ PanelWorkPlanLines::PanelWorkPlanLines(QWidget *parent, QString code, bool notif
     , PlanKey(PlanKey)
     , TypePlanLine(TypePlanLine)
     , PlanLineKey(PlanLineKey)
+    , record(QStringLiteral("ZV_Work_Plans_Lines"),
+             {QStringLiteral("job_key"), QStringLiteral("volume"), QStringLiteral("norm"), QStringLiteral("norm_by"),
+              QStringLiteral("price"), QStringLiteral("insurance"), QStringLiteral("other"),
+              QStringLiteral("sum_by_volume"), QStringLiteral("cost_materials"), QStringLiteral("sum_full"),
+              QStringLiteral("number_of_works"), QStringLiteral("temp_by"), QStringLiteral("koeff_norm"),
+              QStringLiteral("koeff_insur"), QStringLiteral("koeff_other")})
 {
     setObjectName(QStringLiteral("PanelWorkPlanLines"));
     createWidgets();
@@ -283,6 +289,7 @@ void PanelWorkPlanLines::operateSelection(int index)
 void PanelWorkPlanLines::fillFields(QSqlQuery query)
 {
     recordLoaded = true;
+    record.load(query);
     ++quietDepth;
     const auto text = [&query](int column) { return variantText(query.value(column)); };
     edVolume->setText(text(0));
@@ -342,14 +349,37 @@ QString PanelWorkPlanLines::insertQuery()
 
 QString PanelWorkPlanLines::updateQuery()
 {
-    return PlanExpenses::fillStatement(
-        QStringLiteral("UPDATE ZV_Work_Plans_Lines SET (job_key, volume, norm, norm_by, price, insurance, other, "
-                       "sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, koeff_norm, "
-                       "koeff_insur, koeff_other) = (%5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, "
-                       "%18, %19) WHERE line_key = %2 AND Plan_key = %3 AND %1 = %4"),
-        QStringList{PlanExpenses::lineKeyColumn(TypePlanLine), sqlValue(cmbList->currentCode()), sqlValue(PlanKey),
-                    keyLiteral(PlanLineKey), sqlValue(pnlJob->currentKey())}
-            + valueLiterals());
+    return record.updateStatement(QStringList{sqlValue(pnlJob->currentKey())} + valueLiterals(), jobCondition());
+}
+
+QString PanelWorkPlanLines::jobCondition() const
+{
+    return QStringLiteral("line_key = %1 AND Plan_key = %2 AND %3 = %4")
+        .arg(sqlValue(cmbList->currentCode()), sqlValue(PlanKey), PlanExpenses::lineKeyColumn(TypePlanLine),
+             keyLiteral(PlanLineKey));
+}
+
+bool PanelWorkPlanLines::beforeSave()
+{
+    return QReferencePanel::beforeSave()
+           && GuardedWrite::keepHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
+                                     tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
+                                     &refusal);
+}
+
+bool PanelWorkPlanLines::writeRecord()
+{
+    const bool updating = needUpdate();
+    if (!QReferencePanel::writeRecord()) {
+        if (updating)
+            record.explainRefusal(jobCondition(), &refusal);
+        return false;
+    }
+    if (updating)
+        record.reload(selectQuery());
+    else
+        record.clear();
+    return true;
 }
 
 QString PanelWorkPlanLines::deleteQuery()

@@ -9,6 +9,7 @@
 // The panel has two modes: new (recordLoaded false) and loaded (a list row chosen). On a
 // loaded row the pay, machine and material costs of the job are kept, and the sum
 // follows only the number of works, the machines, the materials and the resources.
+#include "guardedwrite.h"
 #include "qreferencepanel.h"
 
 class PanelHierarchy;
@@ -30,6 +31,8 @@ public:
     const QString PlanKey;
     const QString TypePlanLine;  // "const", "defect" or "manage"
     const QString PlanLineKey;
+    // The chosen job as loaded: the columns its save writes.
+    LoadedRecord record;
     QString loadedJobKey;
     QString baseNorm;            // labour norm of the chosen job
     bool recordLoaded = false;
@@ -64,6 +67,10 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool beforeDelete() override;
+    // A job is written only while its plan is there and, when it is updated,
+    // while it is as it was loaded.
+    bool beforeSave() override;
+    bool writeRecord() override;
 
 signals:
     void JobSumChanged();
@@ -101,6 +108,8 @@ private:
     void setupList();
     void fullClear();
     QStringList valueLiterals();
+    // The chosen job: its key, plan and expense line.
+    QString jobCondition() const;
     // The value of the coefficient chosen in the combo ("" when none is chosen).
     QString chosenKoefValue(QPopComboBoxWithRefDialog *combo);
     // The coefficient list of a combo: the coefficients valid at the plan date that pass

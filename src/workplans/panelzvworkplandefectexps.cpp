@@ -6,12 +6,13 @@
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "dlgworkplanlines.h"
+#include "guardedwrite.h"
 #include "keyfilter.h"
+#include "loadedcells.h"
 #include "panelworkplanlines.h"
 #include "planexpenses.h"
 #include "qdivider.h"
 #include "qsumtablewidget.h"
-#include "recordwrites.h"
 #include "sqlquerywithlog.h"
 
 #include <QApplication>
@@ -30,9 +31,20 @@ namespace {
 const QString insertStatement = QStringLiteral(
     "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key, tariff_sum, work_sum, "
     "total_sum, calc_monthes, comment) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)");
-const QString updateStatement = QStringLiteral(
-    "UPDATE zv_work_plan_defect_exps SET plan_key = %2, sheet_line_key = %3, tariff_sum = %4, work_sum = %5, "
-    "total_sum = %6, calc_monthes = %7, comment = %8 WHERE plan_defect_line_key = %1");
+
+const QString lineTable = QStringLiteral("zv_work_plan_defect_exps");
+
+// The columns a save writes after the key, in the order of the insert's values; the
+// list query gives their stored values after its shown columns.
+const QStringList writtenColumns = {QStringLiteral("plan_key"),    QStringLiteral("sheet_line_key"),
+                                    QStringLiteral("tariff_sum"),  QStringLiteral("work_sum"),
+                                    QStringLiteral("total_sum"),   QStringLiteral("calc_monthes"),
+                                    QStringLiteral("comment")};
+
+QString lineCondition(const QString &key)
+{
+    return QStringLiteral("plan_defect_line_key = ") + keyLiteral(key);
+}
 
 const QString kind = QStringLiteral("defect");
 
@@ -279,10 +291,12 @@ QString PanelZvWorkPlanDefectExps::listQuery()
                        "replace(cast(WPDE.tariff_sum as text), '.', ','), "
                        "replace(cast(WPDE.work_sum as text), '.', ','), "
                        "replace(cast(WPDE.total_sum as text), '.', ','), WPDE.calc_monthes, WPDE.comment, "
-                       "PO.order_key FROM %2zv_work_plan_defect_exps WPDE "
+                       "PO.order_key, WPDE.plan_key, WPDE.sheet_line_key, WPDE.tariff_sum, WPDE.work_sum, "
+                       "WPDE.total_sum, WPDE.calc_monthes, WPDE.comment FROM %2zv_work_plan_defect_exps WPDE "
                        "LEFT JOIN %2zv_inspection_sheet_lines ISL ON ISL.sheet_line_key = WPDE.sheet_line_key %3 %4 "
                        "WHERE WPDE.plan_key = %5 "
-                       "UNION ALL SELECT %1, NULL, ISL.sheet_line_key, NULL, NULL, NULL, NULL, NULL, NULL "
+                       "UNION ALL SELECT %1, NULL, ISL.sheet_line_key, NULL, NULL, NULL, NULL, NULL, NULL, "
+                       "NULL, NULL, NULL, NULL, NULL, NULL, NULL "
                        "FROM %2zv_inspection_sheet_lines ISL %3 "
                        "WHERE ISL.sheet_key = (SELECT sheet_key FROM %2zv_work_plans WHERE plan_key = %5) "
                        "AND NOT (ISL.sheet_line_key IN (SELECT sheet_line_key FROM %2zv_work_plan_defect_exps "
@@ -295,6 +309,7 @@ void PanelZvWorkPlanDefectExps::populateTable()
 {
     loading = true;
     tblReference->clearContents();
+    loadedLines.clear();
     QSqlQuery query(mainDatabase);
     if (query.exec(listQuery())) {
         QTotalModel &row = tblReference->totalModel;
@@ -304,10 +319,29 @@ void PanelZvWorkPlanDefectExps::populateTable()
             // Every row shows the tariff of its stored total and months at the current area.
             row.setCell(0, TariffColumn, shownTariff(row.cellText(0, MonthsColumn), row.cellText(0, TotalColumn)), 0);
             tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
+            const QString key = variantText(query.value(KeyColumn));
+            if (key.isEmpty())
+                continue;
+            LoadedRow loaded;
+            for (int column = 0; column < writtenColumns.size(); ++column)
+                loaded.set(writtenColumns.at(column), query.value(ColumnCount + column));
+            loadedLines.insert(key, loaded);
         }
     }
     loading = false;
     tblReference->applyColumnsInfo();
+    LoadedCells::rememberAll(tblReference);
+}
+
+bool PanelZvWorkPlanDefectExps::readLoaded(const QString &key)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2%3 WHERE %4")
+                        .arg(writtenColumns.join(QLatin1String(", ")), tablePrefix, lineTable, lineCondition(key)))
+        || !query.next())
+        return false;
+    loadedLines.insert(key, LoadedRow::fromQuery(query, writtenColumns));
+    return true;
 }
 
 void PanelZvWorkPlanDefectExps::populate()
@@ -357,6 +391,7 @@ void PanelZvWorkPlanDefectExps::TabDblClicked()
                                "VALUES (%1, %2, %3, 0, 0, 0, 0, '')"),
                 {keyLiteral(NewKey), keyLiteral(PlanKey), keyLiteral(text(row, SheetLineColumn))}))) {
             key = NewKey;
+            readLoaded(key);
             setText(row, KeyColumn, key);
         }
     }
@@ -417,16 +452,16 @@ int PanelZvWorkPlanDefectExps::refusedColumn(const QStringList &texts, QString *
     return -1;
 }
 
-bool PanelZvWorkPlanDefectExps::rowsAcceptable(const QVector<QStringList> &rows)
+bool PanelZvWorkPlanDefectExps::rowsAcceptable(const QVector<EditedRow> &rows)
 {
-    for (int row = 0; row < rows.size(); ++row) {
-        if (isEmptyRow(rows.at(row)))
+    for (const EditedRow &edited : rows) {
+        if (isEmptyRow(edited.texts))
             continue;
         QString message;
-        const int column = refusedColumn(rows.at(row), &message);
+        const int column = refusedColumn(edited.texts, &message);
         if (column >= 0) {
             QMessageBox::critical(nullptr, tr("Ошибка"), message, QMessageBox::Ok);
-            tblReference->setCurrentCell(row, column);
+            tblReference->setCurrentCell(edited.row, column);
             tblReference->setFocus();
             return false;
         }
@@ -434,64 +469,109 @@ bool PanelZvWorkPlanDefectExps::rowsAcceptable(const QVector<QStringList> &rows)
     return true;
 }
 
-bool PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query, const QStringList &texts, SaveState *state)
+GuardedWrite::Result PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query, const QStringList &texts,
+                                                         SaveState *state)
 {
+    using GuardedWrite::Result;
     const QString key = texts.at(KeyColumn);
     const bool empty = isEmptyRow(texts);
     if (empty && key.isEmpty())
-        return true;
+        return Result::Done;
+    const LoadedRow loaded = loadedLines.value(key);
     if (empty) {
         // An emptied line goes, and its jobs with their resources go with it.
         state->linesChanged = true;
-        return PlanExpenses::deleteLineJobs(query, kind, key)
-               && RecordWrites::exec(query,
-                                     QStringLiteral("DELETE FROM %2zv_work_plan_defect_exps WHERE "
-                                                    "plan_defect_line_key = %1")
-                                         .arg(keyLiteral(key), tablePrefix),
-                                     true);
+        const Result removed = GuardedWrite::exec(query, GuardedWrite::deleteStatement(lineTable, lineCondition(key), loaded),
+                                                  lineTable, lineCondition(key));
+        if (removed != Result::Done)
+            return removed;
+        return PlanExpenses::deleteLineJobs(query, kind, key) ? Result::Done : Result::Failed;
     }
     QStringList values{keyLiteral(key), keyLiteral(PlanKey), keyLiteral(texts.at(SheetLineColumn)),
                        sqlValue(pointText(texts.at(TariffColumn))),
                        sqlValue(pointText(texts.at(WorkColumn).trimmed())),
                        sqlValue(pointText(texts.at(TotalColumn).trimmed())),
                        sqlValue(texts.at(MonthsColumn)), sqlValue(texts.at(CommentColumn))};
-    if (!key.isEmpty())
-        return RecordWrites::exec(query, PlanExpenses::fillStatement(updateStatement, values), true);
+    if (!key.isEmpty()) {
+        const Result updated = GuardedWrite::exec(
+            query, GuardedWrite::updateStatement(lineTable, writtenColumns, values.mid(1), lineCondition(key), loaded),
+            lineTable, lineCondition(key));
+        if (updated == Result::Done)
+            state->written << key;
+        return updated;
+    }
     state->linesChanged = true;
     beforeInsert();
     if (NewKey.isEmpty()) {
         state->keyFailed = true;  // reported by the key statement itself
-        return false;
+        return Result::Failed;
     }
     values[0] = keyLiteral(NewKey);
-    return RecordWrites::exec(query, PlanExpenses::fillStatement(insertStatement, values), false);
+    return GuardedWrite::exec(query, PlanExpenses::fillStatement(insertStatement, values));
 }
 
-bool PanelZvWorkPlanDefectExps::writeRows(const QVector<QStringList> &rows, SaveState *state)
+bool PanelZvWorkPlanDefectExps::writeRows(const QVector<EditedRow> &rows, SaveState *state)
 {
     if (!beginTransaction())
         return false;
-    QSqlQueryWithLog query(mainDatabase);
-    for (int row = 0; row < rows.size(); ++row) {
-        if (writeRow(query, rows.at(row), state))
-            continue;
+    // The plan stays while its lines are written; lines of a plan another user deleted
+    // are not written.
+    bool failed = false;
+    if (!GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
+                                false, &failed)) {
         rollbackTransaction();
-        if (query.lastError().isValid())
-            ::errorMessage(this, query);
-        else if (!state->keyFailed)
-            RecordWrites::reportMissingRow(this);
-        tblReference->setCurrentCell(row, WorkColumn);
+        if (!failed)
+            QMessageBox::warning(this, tr("Внимание!"),
+                                 tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
+                                 QMessageBox::Ok);
         return false;
     }
-    return commitTransaction();
+    QSqlQueryWithLog query(mainDatabase);
+    for (const EditedRow &edited : rows) {
+        const GuardedWrite::Result result = writeRow(query, edited.texts, state);
+        if (result == GuardedWrite::Result::Done)
+            continue;
+        rollbackTransaction();
+        // Told once the transaction is over; the table keeps what the user typed.
+        const QString refusal = GuardedWrite::refusal(result, changedMeanwhileText(), deletedMeanwhileText());
+        if (!refusal.isEmpty())
+            QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
+        else if (!state->keyFailed)
+            ::errorMessage(this, query);
+        tblReference->setCurrentCell(edited.row, WorkColumn);
+        return false;
+    }
+    // What the updated lines hold now is what a later save compares with.
+    QHash<QString, LoadedRow> before = loadedLines;
+    for (const QString &key : qAsConst(state->written)) {
+        if (!readLoaded(key)) {
+            loadedLines = before;
+            rollbackTransaction();
+            ::errorMessage(this, query);
+            return false;
+        }
+    }
+    if (!commitTransaction()) {
+        loadedLines = before;
+        return false;
+    }
+    return true;
 }
 
 void PanelZvWorkPlanDefectExps::operateSaving()
 {
-    QVector<QStringList> rows;
-    rows.reserve(tblReference->rowCount());
-    for (int row = 0; row < tblReference->rowCount(); ++row)
-        rows << rowTexts(row);
+    // Only the rows the user changed, filled or emptied are written: another user may
+    // have changed the others meanwhile.
+    QVector<EditedRow> rows;
+    QString total;
+    QString tariff;
+    for (int row = 0; row < tblReference->rowCount(); ++row) {
+        const QStringList texts = rowTexts(row);
+        total = addNumbers(total, texts.at(TotalColumn));
+        tariff = addNumbers(tariff, texts.at(TariffColumn));
+        if (LoadedCells::rowChanged(tblReference, row))
+            rows.append({row, texts});
+    }
     SaveState state;
     if (!rowsAcceptable(rows) || !writeRows(rows, &state))
         return;
@@ -503,12 +583,8 @@ void PanelZvWorkPlanDefectExps::operateSaving()
         GetSum(true);
         return;
     }
-    QString total;
-    QString tariff;
-    for (const QStringList &texts : qAsConst(rows)) {
-        total = addNumbers(total, texts.at(TotalColumn));
-        tariff = addNumbers(tariff, texts.at(TariffColumn));
-    }
+    for (const EditedRow &edited : qAsConst(rows))
+        LoadedCells::remember(tblReference, edited.row);
     sendSums(total, tariff, true);
 }
 

@@ -2,11 +2,15 @@
 // Defect expenses of a work plan (table zv_work_plan_defect_exps): one row per defect line
 // of the plan's inspection sheet with the cost of the works, the total expense, the months
 // over which it is spread and the monthly tariff, edited in place. The table is the working
-// copy: "Ok" checks every row first and then writes them all in one transaction. Tab
+// copy: "Ok" checks the rows the user changed and writes them in one transaction, each
+// only while it is as it was loaded and while the plan is there. Tab
 // "Затраты по дефектам" of the tariff summary, which receives the sums through
 // ChangeDefectExps.
+#include "guardedwrite.h"
+#include "loadedrow.h"
 #include "qabstractbasepanel.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -73,16 +77,27 @@ private:
     void sendSums(QString total, QString tariff, bool needTariffChange);
     static bool isEmptyRow(const QStringList &texts);
     int refusedColumn(const QStringList &texts, QString *message) const;
+    struct EditedRow
+    {
+        int row;
+        QStringList texts;
+    };
     // The first row whose values cannot be saved: the message, the cell made current;
     // false then.
-    bool rowsAcceptable(const QVector<QStringList> &rows);
+    bool rowsAcceptable(const QVector<EditedRow> &rows);
     struct SaveState
     {
         bool keyFailed = false;     // a new key could not be read (reported already)
         bool linesChanged = false;  // a line was inserted or deleted
+        QStringList written;        // keys of the lines updated
     };
-    bool writeRows(const QVector<QStringList> &rows, SaveState *state);
-    bool writeRow(class QSqlQueryWithLog &query, const QStringList &texts, SaveState *state);
+    bool writeRows(const QVector<EditedRow> &rows, SaveState *state);
+    GuardedWrite::Result writeRow(class QSqlQueryWithLog &query, const QStringList &texts, SaveState *state);
+    // Reads the stored values of a line's written columns as the ones it was loaded with.
+    bool readLoaded(const QString &key);
+
+    // The stored values of the plan's lines as the table shows them, by key.
+    QHash<QString, LoadedRow> loadedLines;
 
     bool loading = false;  // the table is being filled: cell changes compute nothing
 };

@@ -5,15 +5,16 @@
 #include "database.h"
 #include "decimaltext.h"
 #include "displaylayout.h"
+#include "guardedwrite.h"
 #include "planexpenses.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
-#include "recordwrites.h"
 #include "sqlquerywithlog.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVector>
@@ -60,6 +61,10 @@ QLabel *rightLabel(QWidget *parent, const QString &name, const QString &text)
 
 PanelZvWorkPlanJobLines::PanelZvWorkPlanJobLines(QWidget *parent, QString code, bool flag)
     : QReferencePanel(parent, flag ? (RowHeight | EmitSignals) : RowHeight, code)
+    , record(QStringLiteral("ZV_Work_Plans_Job_Lines"),
+             {QStringLiteral("line_key"), QStringLiteral("element_key"), QStringLiteral("norm"),
+              QStringLiteral("norm_by"), QStringLiteral("measure_key"), QStringLiteral("sum_plan"),
+              QStringLiteral("price")})
 {
     setObjectName(QStringLiteral("PanelZvWorkPlanJobLines"));
     createWidgets();
@@ -284,25 +289,40 @@ void PanelZvWorkPlanJobLines::sum_recalc_from_volume_change()
 
 bool PanelZvWorkPlanJobLines::storeVolumeRecalculation()
 {
+    const QString table = QStringLiteral("ZV_Work_Plans_Job_Lines");
+    // A job not saved yet has no stored resources.
+    if (LineKey.isEmpty())
+        return true;
+    if (!beginTransaction())
+        return false;
     struct Resource
     {
         QString key, norm, price;
+        LoadedRow loaded;
     };
     QVector<Resource> resources;
     QSqlQuery read(mainDatabase);
-    if (!read.exec(QStringLiteral("SELECT Work_Plans_job_line_key, norm, price FROM %1ZV_Work_Plans_Job_Lines "
-                                  "WHERE line_key = %2")
+    if (!read.exec(QStringLiteral("SELECT Work_Plans_job_line_key, norm, price, norm_by, sum_plan "
+                                  "FROM %1ZV_Work_Plans_Job_Lines WHERE line_key = %2")
                        .arg(tablePrefix, keyLiteral(LineKey)))) {
+        rollbackTransaction();
         errorMessage(read, 1);
         return false;
     }
     while (read.next())
-        resources.append({variantText(read.value(0)), variantText(read.value(1)), variantText(read.value(2))});
-
-    // As the database would compute norm * volume and norm_by * price, with exact decimal
-    // texts and the columns' decimals; an empty factor leaves an empty (NULL) result.
-    if (!beginTransaction())
+        resources.append({variantText(read.value(0)), variantText(read.value(1)), variantText(read.value(2)),
+                          LoadedRow::fromQuery(read, {QStringLiteral("norm"), QStringLiteral("price"),
+                                                      QStringLiteral("norm_by"), QStringLiteral("sum_plan")})});
+    // The plan's job stays while its resources are written.
+    QString gone;
+    if (!resources.isEmpty() && !keepJob(&gone)) {
+        rollbackTransaction();
+        QMessageBox::warning(this, tr("Внимание!"), gone, QMessageBox::Ok);
         return false;
+    }
+    // As the database would compute norm * volume and norm_by * price, with exact decimal
+    // texts and the columns' decimals; an empty factor leaves an empty (NULL) result. Each
+    // resource is written only while it holds what the computation was made of.
     QSqlQueryWithLog write(mainDatabase);
     for (const Resource &resource : resources) {
         const QString normBy = resource.norm.isEmpty() || Volume.isEmpty()
@@ -311,16 +331,19 @@ bool PanelZvWorkPlanJobLines::storeVolumeRecalculation()
         const QString sum = normBy.isEmpty() || resource.price.isEmpty()
                                 ? QString()
                                 : roundNumber(multiplyNumbers(normBy, resource.price, 4), 4);
-        const QString statement =
-            QStringLiteral("UPDATE ZV_Work_Plans_Job_Lines SET norm_by = %1, sum_plan = %2 "
-                           "WHERE Work_Plans_job_line_key = %3")
-                .arg(sqlValue(normBy), sqlValue(sum), keyLiteral(resource.key));
-        if (!RecordWrites::exec(write, statement, true)) {
+        const QString key = QStringLiteral("Work_Plans_job_line_key = ") + keyLiteral(resource.key);
+        const GuardedWrite::Result result = GuardedWrite::exec(
+            write,
+            GuardedWrite::updateStatement(table, {QStringLiteral("norm_by"), QStringLiteral("sum_plan")},
+                                          {sqlValue(normBy), sqlValue(sum)}, key, resource.loaded),
+            table, key);
+        if (result != GuardedWrite::Result::Done) {
             rollbackTransaction();
-            if (write.lastError().isValid())
+            const QString refusal = GuardedWrite::refusal(result, changedMeanwhileText(), deletedMeanwhileText());
+            if (refusal.isEmpty())
                 errorMessage(write, 1);
             else
-                RecordWrites::reportMissingRow(this);
+                QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
             return false;
         }
     }
@@ -332,7 +355,7 @@ bool PanelZvWorkPlanJobLines::storeVolumeRecalculation()
 QString PanelZvWorkPlanJobLines::selectQuery()
 {
     return QStringLiteral("SELECT JL.element_key, JL.norm, JL.norm_by, JL.measure_key, JL.sum_plan, JTE.element_type, "
-                          "JL.price FROM %3ZV_Work_Plans_Job_Lines JL "
+                          "JL.price, JL.line_key FROM %3ZV_Work_Plans_Job_Lines JL "
                           "JOIN %3zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                           "WHERE JL.Work_Plans_job_line_key = %1 AND JL.line_key = %2")
         .arg(sqlValue(cmbList->currentCode()), keyLiteral(LineKey), tablePrefix);
@@ -349,15 +372,47 @@ void PanelZvWorkPlanJobLines::fillFields(QSqlQuery query)
     edPrice->setText(variantText(query.value(6)));
     edSumPlan->setText(variantText(query.value(4)));
     get_sum_full(false);
+    record.load(query);
 }
 
 QString PanelZvWorkPlanJobLines::updateQuery()
 {
-    return QStringLiteral("UPDATE ZV_Work_Plans_Job_Lines SET (line_key, element_key, norm, norm_by, measure_key, "
-                          "sum_plan, price) = (%2, %3, %4, %5, %6, %7, %8) WHERE Work_Plans_job_line_key = %1")
-        .arg(keyLiteral(cmbList->currentCode()), sqlValue(LineKey), sqlValue(cmbElementKey->currentCode()),
-             sqlValue(edNorm->dbText()), sqlValue(edNormBy->dbText()), sqlValue(cmbMeasureKey->currentCode()),
-             sqlValue(edSumPlan->dbText()), sqlValue(edPrice->dbText()));
+    return record.updateStatement({sqlValue(LineKey), sqlValue(cmbElementKey->currentCode()), sqlValue(edNorm->dbText()),
+                                   sqlValue(edNormBy->dbText()), sqlValue(cmbMeasureKey->currentCode()),
+                                   sqlValue(edSumPlan->dbText()), sqlValue(edPrice->dbText())},
+                                  resourceCondition());
+}
+
+QString PanelZvWorkPlanJobLines::resourceCondition() const
+{
+    return QStringLiteral("Work_Plans_job_line_key = ") + keyLiteral(cmbList->currentCode());
+}
+
+bool PanelZvWorkPlanJobLines::keepJob(QString *refusal)
+{
+    return GuardedWrite::keepHead(QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("line_key = ") + keyLiteral(LineKey),
+                                  tr("Запись не сохранена: работу плана удалил другой пользователь. Обновите список."),
+                                  refusal);
+}
+
+bool PanelZvWorkPlanJobLines::beforeSave()
+{
+    return QReferencePanel::beforeSave() && keepJob(&refusal);
+}
+
+bool PanelZvWorkPlanJobLines::writeRecord()
+{
+    const bool updating = needUpdate();
+    if (!QReferencePanel::writeRecord()) {
+        if (updating)
+            record.explainRefusal(resourceCondition(), &refusal);
+        return false;
+    }
+    if (updating)
+        record.reload(selectQuery());
+    else
+        record.clear();
+    return true;
 }
 
 QString PanelZvWorkPlanJobLines::insertQuery()

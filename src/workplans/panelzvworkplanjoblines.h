@@ -6,6 +6,7 @@
 // recommendations beside the edit row. The panel sums the planned costs and reports the
 // total its host's job will have once the edited row is saved. The host (the job form)
 // sets the four keys, saves the edit row with its job and tells it of volume changes.
+#include "guardedwrite.h"
 #include "qreferencepanel.h"
 
 class QDoubleEdit;
@@ -22,6 +23,8 @@ public:
     QString JobKey;   // the job of the jobs directory behind it
     QString Volume;   // the job's volume, "." as decimal point
     QString PlanKey;
+    // The chosen resource as loaded: the columns its save writes.
+    LoadedRecord record;
 
     QPopComboBox *cmbElementType = nullptr;
     QPopComboBox *cmbElementKey = nullptr;
@@ -42,6 +45,10 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    // A resource is written only while the plan's job is there and, when it is updated,
+    // while it is as it was loaded.
+    bool beforeSave() override;
+    bool writeRecord() override;
 
 signals:
     void SumMaterialsChanged(QString Sum);
@@ -65,4 +72,8 @@ private:
     QString columnText(int row, int column) const;
     // Stores norm x volume and its cost for every resource of the job, in one transaction.
     bool storeVolumeRecalculation();
+    QString resourceCondition() const;
+    // The condition that the plan's job of the resources is there, locked until the end of
+    // the transaction; the refusal when it is gone.
+    bool keepJob(QString *refusal);
 };

@@ -76,7 +76,7 @@ QString PanelZvWorkPlanManageExps::listQuery()
 QString PanelZvWorkPlanManageExps::selectQuery()
 {
     return QStringLiteral("SELECT plan_manage_line_key, expenditure_code, percent, tariff_sum, total_sum, "
-                          "calc_monthes FROM %2zv_work_plan_manage_exps WHERE plan_manage_line_key = %1")
+                          "calc_monthes, plan_key FROM %2zv_work_plan_manage_exps WHERE plan_manage_line_key = %1")
         .arg(sqlValue(cmbList->currentCode()), tablePrefix);
 }
 
@@ -87,6 +87,7 @@ void PanelZvWorkPlanManageExps::fillFields(QSqlQuery query)
     edTariffSum->setText(variantText(query.value(3)));
     edTotalSum->setText(variantText(query.value(4)));
     edMonths->setText(variantText(query.value(5)));
+    record.load(query);
 }
 
 // %3 to %7: the item, the percent, the tariff, the total and the months.
@@ -98,10 +99,7 @@ QStringList PanelZvWorkPlanManageExps::values()
 
 QString PanelZvWorkPlanManageExps::updateQuery()
 {
-    return PlanExpenses::fillStatement(
-        QStringLiteral("UPDATE zv_work_plan_manage_exps SET (plan_key, expenditure_code, percent, tariff_sum, "
-                       "total_sum, calc_monthes) = (%2, %3, %4, %5, %6, %7) WHERE plan_manage_line_key = %1"),
-        QStringList{keyLiteral(cmbList->currentCode()), keyLiteral(PlanKey)} + values());
+    return record.updateStatement(QStringList{keyLiteral(PlanKey)} + values(), lineCondition());
 }
 
 QString PanelZvWorkPlanManageExps::insertQuery()

@@ -46,6 +46,13 @@ PlanExpensePanel::PlanExpensePanel(QWidget *parent, const QString &planKey, bool
     : QReferencePanel(parent, notifySaved ? (RowHeight | EmitSignals) : RowHeight, planKey)
     , PlanKey(planKey)
     , kind(kind)
+    , record(QStringLiteral("zv_work_plan_%1_exps").arg(kind),
+             kind == QLatin1String("manage")
+                 ? QStringList{QStringLiteral("plan_key"), QStringLiteral("expenditure_code"), QStringLiteral("percent"),
+                               QStringLiteral("tariff_sum"), QStringLiteral("total_sum"), QStringLiteral("calc_monthes")}
+                 : QStringList{QStringLiteral("plan_key"), QStringLiteral("expenditure_code"),
+                               QStringLiteral("tariff_sum"), QStringLiteral("total_sum"), QStringLiteral("call_reason"),
+                               QStringLiteral("calc_monthes")})
 {
     lblList->hide();
     cmbList->hide();
@@ -71,6 +78,11 @@ QString PlanExpensePanel::table() const
 QString PlanExpensePanel::keyColumn() const
 {
     return PlanExpenses::lineKeyColumn(kind);
+}
+
+QString PlanExpensePanel::lineCondition() const
+{
+    return keyColumn() + QLatin1String(" = ") + PlanExpenses::keyLiteral(cmbList->currentCode());
 }
 
 QString PlanExpensePanel::cellText(int row, int column) const
@@ -246,6 +258,30 @@ bool PlanExpensePanel::beforeDelete()
     const bool deleted = PlanExpenses::deleteLineJobs(query, kind, cmbList->currentCode());
     errorMessage(query, 3);
     return deleted;
+}
+
+bool PlanExpensePanel::beforeSave()
+{
+    return QReferencePanel::beforeSave()
+           && GuardedWrite::keepHead(QStringLiteral("zv_work_plans"),
+                                     QStringLiteral("plan_key = ") + PlanExpenses::keyLiteral(PlanKey),
+                                     tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
+                                     &refusal);
+}
+
+bool PlanExpensePanel::writeRecord()
+{
+    const bool updating = needUpdate();
+    if (!QReferencePanel::writeRecord()) {
+        if (updating)
+            record.explainRefusal(lineCondition(), &refusal);
+        return false;
+    }
+    if (updating)
+        record.reload(selectQuery());
+    else
+        record.clear();
+    return true;
 }
 
 void PlanExpensePanel::operateDeletion()

@@ -7,6 +7,7 @@
 //
 // A line's tariff is total / (area x months), computed in the inputs when the months or
 // the total are edited or the jobs' sum arrives; it is stored with "Ok".
+#include "guardedwrite.h"
 #include "qreferencepanel.h"
 
 class QDivider;
@@ -46,6 +47,10 @@ public:
     QString deleteQuery() override;
     void beforeInsert() override;
     bool beforeDelete() override;
+    // A line is written only while its plan is there and, when it is updated, while it is
+    // as it was loaded.
+    bool beforeSave() override;
+    bool writeRecord() override;
 
 public slots:
     void populate();
@@ -61,6 +66,12 @@ protected:
     QString table() const;
     QString keyColumn() const;
     QString cellText(int row, int column) const;
+    // "<key column> = <the chosen line>".
+    QString lineCondition() const;
+
+    // The chosen line as loaded (fillFields of the kind loads it): the plan key and the
+    // kind's five columns in the order of their values.
+    LoadedRecord record;
 
     // The inputs, created by the derived panel in the order its required-field check
     // meets them.

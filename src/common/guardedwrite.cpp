@@ -1,0 +1,104 @@
+#include "guardedwrite.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "dbconnection.h"
+#include "sqlquerywithlog.h"
+
+#include <QSqlQuery>
+
+namespace GuardedWrite {
+
+QString updateStatement(const QString &table, const QStringList &columns, const QStringList &values,
+                        const QString &keyCondition, const LoadedRow &loaded)
+{
+    QStringList assignments;
+    assignments.reserve(columns.size());
+    for (int i = 0; i < columns.size(); ++i)
+        assignments << columns.at(i) + QLatin1String(" = ") + values.value(i, QStringLiteral("NULL"));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
+        .arg(table, assignments.join(QLatin1String(", ")), keyCondition, loaded.unchangedCondition());
+}
+
+QString deleteStatement(const QString &table, const QString &keyCondition, const LoadedRow &loaded)
+{
+    return QStringLiteral("DELETE FROM %1%2 WHERE %3 AND %4")
+        .arg(tablePrefix, table, keyCondition, loaded.unchangedCondition());
+}
+
+Result exec(QSqlQueryWithLog &query, const QString &statement, const QString &table, const QString &keyCondition)
+{
+    if (!query.exec(statement))
+        return Result::Failed;
+    if (table.isEmpty() || query.numRowsAffected() > 0)
+        return Result::Done;
+    return missingRowState(table, keyCondition) == StoredRowState::Deleted ? Result::Deleted : Result::Changed;
+}
+
+bool lockHead(const QString &table, const QString &keyCondition, bool forDeletion, bool *failed)
+{
+    QString statement = QStringLiteral("SELECT 1 FROM %1%2 WHERE %3").arg(tablePrefix, table, keyCondition);
+    if (!DbDialect::isSqlite(mainDatabase))
+        statement += forDeletion ? QLatin1String(" FOR UPDATE") : QLatin1String(" FOR SHARE");
+    QSqlQuery query(mainDatabase);
+    const bool done = query.exec(statement);
+    if (failed)
+        *failed = !done;
+    return done && query.next();
+}
+
+QString refusal(Result result, const QString &changed, const QString &deleted)
+{
+    switch (result) {
+    case Result::Changed:
+        return changed;
+    case Result::Deleted:
+        return deleted;
+    case Result::Done:
+    case Result::Failed:
+        break;
+    }
+    return QString();
+}
+
+bool keepHead(const QString &table, const QString &keyCondition, const QString &gone, QString *refusal)
+{
+    if (lockHead(table, keyCondition))
+        return true;
+    if (refusal)
+        *refusal = gone;
+    return false;
+}
+
+} // namespace GuardedWrite
+
+LoadedRecord::LoadedRecord(const QString &table, const QStringList &writtenColumns)
+    : table(table)
+    , columns(writtenColumns)
+{
+}
+
+void LoadedRecord::load(const QSqlQuery &query)
+{
+    row = LoadedRow::fromQuery(query, columns);
+}
+
+void LoadedRecord::reload(const QString &select)
+{
+    QSqlQuery query(mainDatabase);
+    if (query.exec(select) && query.next())
+        load(query);
+    else
+        row.clear();
+}
+
+QString LoadedRecord::updateStatement(const QStringList &values, const QString &keyCondition) const
+{
+    return GuardedWrite::updateStatement(table, columns, values, keyCondition, row);
+}
+
+void LoadedRecord::explainRefusal(const QString &keyCondition, QString *refusal) const
+{
+    if (refusal && !refusal->isEmpty())
+        *refusal = refusalText(missingRowState(table, keyCondition));
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Writes of rows that a user loaded, for the windows that save their own rows (tables of
+// lines, a line's form below a head record). Several users share one database: a row is
+// updated or deleted only while it still holds the values it was loaded with (LoadedRow),
+// and lines are written under a head record only while the head is there. Every
+// statement runs through QSqlQueryWithLog inside the caller's transaction; the caller
+// rolls back on any failure and only then tells the user.
+#include "loadedrow.h"
+
+#include <QString>
+#include <QStringList>
+
+class QSqlQuery;
+class QSqlQueryWithLog;
+
+namespace GuardedWrite {
+
+enum class Result {
+    Done,     // the statement ran and, when guarded, touched its row
+    Failed,   // the database refused the statement (the query holds the error)
+    Changed,  // another user changed the row meanwhile
+    Deleted   // another user deleted the row meanwhile
+};
+
+// "UPDATE table SET c1 = v1, c2 = v2 WHERE keyCondition AND <loaded unchanged>": plain
+// assignments (the condition may hold parentheses, which the row-value form's rewrite
+// cannot take); `values` are SQL literals in the order of `columns`.
+QString updateStatement(const QString &table, const QStringList &columns, const QStringList &values,
+                        const QString &keyCondition, const LoadedRow &loaded);
+// "DELETE FROM table WHERE keyCondition AND <loaded unchanged>".
+QString deleteStatement(const QString &table, const QString &keyCondition, const LoadedRow &loaded);
+
+// Runs a statement; with `table` given it must touch a row of it, else the row meeting
+// `keyCondition` was changed or deleted meanwhile.
+Result exec(QSqlQueryWithLog &query, const QString &statement, const QString &table = QString(),
+            const QString &keyCondition = QString());
+
+// The head record of lines (a plan, a sheet, a job, a brigade, a house) is there and stays
+// until the transaction ends: PostgreSQL locks the row against deletion (FOR SHARE, or
+// FOR UPDATE for the head's own deletion, so that a save of its lines waits for it and
+// then finds it gone); SQLite's writer holds the whole file. False when it is gone or the
+// look-up failed (`failed` tells which; the failure is left to the caller to report).
+bool lockHead(const QString &table, const QString &keyCondition, bool forDeletion = false, bool *failed = nullptr);
+
+// The text of a guarded write's result (empty for Done and Failed): `changed` or
+// `deleted`, the messages in the style of the window that saves.
+QString refusal(Result result, const QString &changed, const QString &deleted);
+
+// In a save's transaction, before its lines are written: true while the head is there
+// (locked as lockHead does); else false with `gone` in `refusal` (also when the look-up
+// failed: the save is refused either way).
+bool keepHead(const QString &table, const QString &keyCondition, const QString &gone, QString *refusal);
+
+} // namespace GuardedWrite
+
+// The record that a line's form edits (a plan's expense line or job, a job's resource, a
+// brigade member, a passport row), as it was loaded: the values of the columns its save
+// writes, for the WHERE of the save's UPDATE.
+class LoadedRecord
+{
+public:
+    LoadedRecord(const QString &table, const QStringList &writtenColumns);
+
+    // The written columns of the record query's current row (columns the query lacks are
+    // not compared).
+    void load(const QSqlQuery &query);
+    // Reads the record anew with `select` (after it was saved); nothing loaded when it
+    // gives no row.
+    void reload(const QString &select);
+    void clear() { row.clear(); }
+    const LoadedRow &loaded() const { return row; }
+
+    // The guarded UPDATE of the record: the written columns take `values` (SQL literals).
+    QString updateStatement(const QStringList &values, const QString &keyCondition) const;
+    // After the guarded UPDATE touched no row: the text that tells whether another user
+    // changed the record or deleted it, in place of the one in `refusal` (kept when empty).
+    void explainRefusal(const QString &keyCondition, QString *refusal) const;
+
+private:
+    QString table;
+    QStringList columns;
+    LoadedRow row;
+};
