@@ -48,6 +48,7 @@ private slots:
         QVERIFY(load.exec(QStringLiteral("SELECT * FROM t_rows WHERE k = %1").arg(key)));
         QVERIFY(load.next());
         const LoadedRow loaded = LoadedRow::fromQuery(load);
+        load.finish();  // an open read would keep the SQLite file from the second user
         QCOMPARE(loaded.columns().size(), 8);
         const QString keyCondition = QStringLiteral("k = %1").arg(key);
         const QString guarded =
@@ -79,6 +80,7 @@ private slots:
         QVERIFY(load.exec(QStringLiteral("SELECT k, amount, name FROM t_rows WHERE k = 1")));
         QVERIFY(load.next());
         const LoadedRow loaded = LoadedRow::fromQuery(load, {QStringLiteral("amount")});
+        load.finish();
         QCOMPARE(loaded.columns(), QStringList{QStringLiteral("amount")});
         TESTDB_EXEC("UPDATE t_rows SET name = 'другое' WHERE k = 1");
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT k FROM t_rows WHERE k = 1 AND ") + loaded.unchangedCondition()),
