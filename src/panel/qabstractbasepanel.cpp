@@ -81,14 +81,23 @@ bool QAbstractBasePanel::saveRecord()
 {
     if (!beginTransaction())
         return false;
+    // The values a failed save wrote go with its rollback: the loaded ones stay.
+    const LoadedRecord kept = loaded;
+    loadedRecordWritten = false;
     if (beforeSave() && writeRecord() && postSave()) {
-        if (!commitTransaction())
-            return false;
-        if (needAfterCommit())
-            afterCommit();
-        return true;
+        // What this save leaves stored is what a next save of the shown record expects.
+        if (loadedRecordWritten)
+            rememberLoadedRecord(loaded.statement);
+        if (commitTransaction()) {
+            if (needAfterCommit())
+                afterCommit();
+            return true;
+        }
+        loaded = kept;
+        return false;
     }
     rollbackTransaction();
+    loaded = kept;
     showRefusal();
     return false;
 }
@@ -99,11 +108,7 @@ bool QAbstractBasePanel::writeRecord()
     bool result = false;
     if (mode == 1) {
         if (needUpdate()) {
-            result = query.exec(updateQuery());
-            if (result && query.numRowsAffected() == 0) {
-                refusal = tr("Запись не сохранена: её удалил другой пользователь. Обновите список.");
-                result = false;
-            }
+            result = updateLoadedRecord(query, updateQuery());
         } else {
             result = insertRecord(query);
         }
@@ -133,6 +138,30 @@ bool QAbstractBasePanel::insertRecord(QSqlQueryWithLog &query)
     if (result && guarded)
         savepoint.exec(QStringLiteral("RELEASE SAVEPOINT protocol_insert"));
     return result;
+}
+
+bool QAbstractBasePanel::updateLoadedRecord(QSqlQueryWithLog &query, const QString &statement)
+{
+    const UpdateStatement update = UpdateStatement::parse(statement);
+    // The columns this statement sets, as they were loaded; none when the record loaded
+    // was another one (or none was), and then the statement runs as it stands.
+    LoadedRow expected;
+    if (update.sameRecord(loaded.statement)) {
+        for (const QString &column : update.columns()) {
+            if (loaded.values.contains(column))
+                expected.set(column, loaded.values.value(column));
+        }
+    }
+    const bool guarded = !expected.isEmpty();
+    if (!query.exec(guarded ? update.guarded(expected.unchangedCondition()) : statement))
+        return false;
+    if (query.numRowsAffected() == 0) {
+        refusal = guarded ? refusalText(missingRowState(update.table(), update.condition()))
+                          : deletedMeanwhileText();
+        return false;
+    }
+    loadedRecordWritten = guarded;
+    return true;
 }
 
 bool QAbstractBasePanel::needUpdate()
@@ -177,18 +206,40 @@ bool QAbstractBasePanel::checkInputExtra()
 
 void QAbstractBasePanel::loadRecord()
 {
+    // The stored values are read before the fields are filled: a change that another
+    // user makes between the two reads refuses the save rather than being overwritten.
+    // The record's key is known before the fields are filled; when the filled fields name
+    // another record or other columns, they are read again for it.
+    const UpdateStatement before = UpdateStatement::parse(updateQuery());
+    rememberLoadedRecord(before);
     QSqlQuery query(mainDatabase);
     if (query.exec(selectQuery())) {
         if (query.next()) {
             fillFields(query);
             afterClear();
+            const UpdateStatement filled = UpdateStatement::parse(updateQuery());
+            if (!filled.sameRecord(before) || filled.columns() != before.columns())
+                rememberLoadedRecord(filled);
         } else {
+            loaded = LoadedRecord();
             clearForNew();
         }
         return;
     }
     errorMessage(query, 2);
     recoverLostConnection(this);
+}
+
+void QAbstractBasePanel::rememberLoadedRecord(UpdateStatement statement)
+{
+    loaded = LoadedRecord();
+    if (!statement.isValid())
+        return;
+    QSqlQuery query(mainDatabase);
+    if (query.exec(statement.selectStatement()) && query.next()) {
+        loaded.statement = statement;
+        loaded.values = LoadedRow::fromQuery(query, statement.columns());
+    }
 }
 
 void QAbstractBasePanel::fillFields(QSqlQuery)
