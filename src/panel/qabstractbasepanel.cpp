@@ -8,6 +8,7 @@
 #include "sqlquerywithlog.h"
 
 #include <QMenu>
+#include <QSqlRecord>
 #include <QMessageBox>
 #include <QTimerEvent>
 
@@ -206,28 +207,45 @@ bool QAbstractBasePanel::checkInputExtra()
 
 void QAbstractBasePanel::loadRecord()
 {
-    // The stored values are read before the fields are filled: a change that another
-    // user makes between the two reads refuses the save rather than being overwritten.
-    // The record's key is known before the fields are filled; when the filled fields name
-    // another record or other columns, they are read again for it.
-    const UpdateStatement before = UpdateStatement::parse(updateQuery());
-    rememberLoadedRecord(before);
-    QSqlQuery query(mainDatabase);
-    if (query.exec(selectQuery())) {
-        if (query.next()) {
-            fillFields(query);
-            afterClear();
-            const UpdateStatement filled = UpdateStatement::parse(updateQuery());
-            if (!filled.sameRecord(before) || filled.columns() != before.columns())
-                rememberLoadedRecord(filled);
-        } else {
+    const QString statement = selectQuery();
+    // The stored values of the columns the save writes are read once the fields are
+    // filled (the filled panel names its UPDATE). The record is then read once more: when
+    // another user changed it in between, it is shown anew, so that the values kept are
+    // never other than the ones shown.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QSqlQuery query(mainDatabase);
+        if (!query.exec(statement)) {
+            errorMessage(query, 2);
+            recoverLostConnection(this);
+            return;
+        }
+        if (!query.next()) {
             loaded = LoadedRecord();
             clearForNew();
+            return;
         }
-        return;
+        const QSqlRecord shown = query.record();
+        fillFields(query);
+        afterClear();
+        rememberLoadedRecord(UpdateStatement::parse(updateQuery()));
+        if (!loaded.statement.isValid() || stillShown(statement, shown))
+            return;
     }
-    errorMessage(query, 2);
-    recoverLostConnection(this);
+}
+
+bool QAbstractBasePanel::stillShown(const QString &statement, const QSqlRecord &shown)
+{
+    QSqlQuery again(mainDatabase);
+    if (!again.exec(statement) || !again.next())
+        return true;  // a failure or a deletion shows at the save
+    const QSqlRecord now = again.record();
+    if (now.count() != shown.count())
+        return false;
+    for (int i = 0; i < now.count(); ++i) {
+        if (now.value(i) != shown.value(i) || now.isNull(i) != shown.isNull(i))
+            return false;
+    }
+    return true;
 }
 
 void QAbstractBasePanel::rememberLoadedRecord(UpdateStatement statement)

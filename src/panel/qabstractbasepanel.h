@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QString>
 
 class QSqlQueryWithLog;
@@ -137,6 +138,8 @@ private:
     // Reads the stored values of the columns updateQuery() writes, of the row its WHERE
     // names; nothing is kept when the statement is not a record's UPDATE or no row is read.
     void rememberLoadedRecord(UpdateStatement statement);
+    // True when the select statement still gives the record's values as they were shown.
+    bool stillShown(const QString &statement, const QSqlRecord &shown);
     LoadedRecord loaded;
     bool loadedRecordWritten = false;  // the save in progress has written the loaded record
 

@@ -14,7 +14,9 @@
 #include "panelcallreasons.h"
 #include "panelexpenditures.h"
 #include "panelkoeff.h"
+#include "panelmaterialprice.h"
 #include "panelorderhead.h"
+#include "panelorderstatus.h"
 #include "panelpersons.h"
 #include "panelself.h"
 #include "panelsmetahead.h"
@@ -24,6 +26,7 @@
 #include "panelzvdefects.h"
 #include "panelzvhouseconstructions.h"
 #include "panelzvinspectionsheets.h"
+#include "panelzvjoblines.h"
 #include "panelzvjobs.h"
 #include "panelzvjobticketelements.h"
 #include "panelzvmaterials.h"
@@ -58,6 +61,7 @@ struct PanelCase {
     QString field;       // object name of the input A edits
     QString column;      // the column that input is written to
     QString peerChange;  // B's "column = literal"
+    QString typed;       // what A types (a text when empty)
 };
 
 template <class Panel> std::function<QReferencePanel *()> plain()
@@ -105,6 +109,17 @@ const QList<PanelCase> &panelCases()
          "2026-12", "Persons", "Person_Key = 1", "edFirstName", "First_Name", "Middle_Name = 'Ивановна'"},
         {"organisation", plain<PanelSelf>(), "1", "2026-12", "Firms", "Firm_Code = 1", "edPhone", "Phone",
          "INN = '7700000001'"},
+        {"order status", [] { return new PanelOrderStatus(nullptr, "1", "Наряд-заказ 1", false); }, "2", "2026-12",
+         "ZV_Orders_log", "order_key = 1 AND line_key = 2", "edStatusComment", "comment", "time_end = '13:15'"},
+        {"job resource line",
+         [] {
+             auto *lines = new PanelZvJobLines(nullptr, QString(), false);
+             lines->jobKey = QStringLiteral("7");
+             return lines;
+         },
+         "1", "2026-12", "zv_job_lines", "job_line_key = 1", "edComment", "comment", "norm = 22.41"},
+        {"material price", plain<PanelMaterialPrice>(), "2", "2026-12", "zv_element_prices", "price_key = 2",
+         "edPrice", "price", "price_date = '2001-01-01'", "1420.01"},
     };
     return cases;
 }
@@ -179,8 +194,10 @@ private slots:
         QVERIFY2(field, qPrintable(c.field));
 
         const QString where = QStringLiteral(" FROM %1 WHERE %2").arg(c.table, c.keyCondition);
-        const QString stored = single(QStringLiteral("SELECT %1").arg(c.column) + where);
-        QCOMPARE(shownText(field), stored);
+        if (c.typed.isEmpty()) {
+            const QString stored = single(QStringLiteral("SELECT %1").arg(c.column) + where);
+            QCOMPARE(shownText(field), stored);
+        }
 
         // User B, on a connection of its own, while A has the record on screen.
         QString error;
@@ -193,7 +210,7 @@ private slots:
         else if (peer == QLatin1String("deleted"))
             QVERIFY2(b.exec(QStringLiteral("DELETE") + where), qPrintable(b.lastError().text()));
 
-        const QString typed = QStringLiteral("Правка пользователя А");
+        const QString typed = c.typed.isEmpty() ? QStringLiteral("Правка пользователя А") : c.typed;
         enterText(field, typed);
         DialogAnswerer answerer;
         panel->pbOk->click();
