@@ -177,7 +177,7 @@ QStringList PanelSelf::storedValues() const
 QString PanelSelf::updateQuery()
 {
     return QStringLiteral("UPDATE Firms SET (%1) = (%2) WHERE Firm_Code = %3")
-        .arg(QLatin1String(firmColumns), storedValues().join(QStringLiteral(", ")), recordCode);
+        .arg(QLatin1String(firmColumns), storedValues().join(QStringLiteral(", ")), sqlValue(cmbList->currentCode()));
 }
 
 QString PanelSelf::insertQuery()

@@ -470,12 +470,17 @@ void PanelOrderStatus::beforeInsert()
     recordCode = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Orders_log").arg(tablePrefix));
 }
 
+QString PanelOrderStatus::goneRefusal()
+{
+    return tr("Статус не сохранен: заявку или ее строку удалил другой пользователь. Обновите список.");
+}
+
 bool PanelOrderStatus::execTouchingRow(const QString &statement)
 {
     QSqlQueryWithLog query(mainDatabase);
     bool result = query.exec(statement);
     if (result && query.numRowsAffected() == 0) {
-        refusal = tr("Статус не сохранен: заявку или ее строку удалил другой пользователь. Обновите список.");
+        refusal = goneRefusal();
         result = false;
     }
     errorMessage(query, 1);
@@ -493,8 +498,14 @@ bool PanelOrderStatus::beforeSave()
                                    .arg(sqlValue(orderKey), dateValue(edCurrentDate), sqlValue(edCurrentTime->text())));
     }
     if (current == OrderStatus::InWork && newChosen) {
-        // The work ends where the next status begins.
-        return execTouchingRow(lineUpdate());
+        // The work ends where the next status begins: the loaded line is written only
+        // while it is as it was loaded.
+        QSqlQueryWithLog query(mainDatabase);
+        const bool written = updateLoadedRecord(query, lineUpdate());
+        if (!written && refusal == deletedMeanwhileText())
+            refusal = goneRefusal();
+        errorMessage(query, 1);
+        return written;
     }
     return true;
 }

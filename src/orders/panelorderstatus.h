@@ -97,4 +97,6 @@ private:
     QString lineUpdate() const;
     // Runs a statement of the save transaction that must touch one row.
     bool execTouchingRow(const QString &statement);
+    // The refusal when the order or its status line is gone.
+    static QString goneRefusal();
 };

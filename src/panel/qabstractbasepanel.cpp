@@ -8,6 +8,7 @@
 #include "sqlquerywithlog.h"
 
 #include <QMenu>
+#include <QSqlRecord>
 #include <QMessageBox>
 #include <QTimerEvent>
 
@@ -81,14 +82,23 @@ bool QAbstractBasePanel::saveRecord()
 {
     if (!beginTransaction())
         return false;
+    // The values a failed save wrote go with its rollback: the loaded ones stay.
+    const LoadedRecord kept = loaded;
+    loadedRecordWritten = false;
     if (beforeSave() && writeRecord() && postSave()) {
-        if (!commitTransaction())
-            return false;
-        if (needAfterCommit())
-            afterCommit();
-        return true;
+        // What this save leaves stored is what a next save of the shown record expects.
+        if (loadedRecordWritten)
+            rememberLoadedRecord(loaded.statement);
+        if (commitTransaction()) {
+            if (needAfterCommit())
+                afterCommit();
+            return true;
+        }
+        loaded = kept;
+        return false;
     }
     rollbackTransaction();
+    loaded = kept;
     showRefusal();
     return false;
 }
@@ -99,11 +109,7 @@ bool QAbstractBasePanel::writeRecord()
     bool result = false;
     if (mode == 1) {
         if (needUpdate()) {
-            result = query.exec(updateQuery());
-            if (result && query.numRowsAffected() == 0) {
-                refusal = tr("Запись не сохранена: её удалил другой пользователь. Обновите список.");
-                result = false;
-            }
+            result = updateLoadedRecord(query, updateQuery());
         } else {
             result = insertRecord(query);
         }
@@ -133,6 +139,30 @@ bool QAbstractBasePanel::insertRecord(QSqlQueryWithLog &query)
     if (result && guarded)
         savepoint.exec(QStringLiteral("RELEASE SAVEPOINT protocol_insert"));
     return result;
+}
+
+bool QAbstractBasePanel::updateLoadedRecord(QSqlQueryWithLog &query, const QString &statement)
+{
+    const UpdateStatement update = UpdateStatement::parse(statement);
+    // The columns this statement sets, as they were loaded; none when the record loaded
+    // was another one (or none was), and then the statement runs as it stands.
+    LoadedRow expected;
+    if (update.sameRecord(loaded.statement)) {
+        for (const QString &column : update.columns()) {
+            if (loaded.values.contains(column))
+                expected.set(column, loaded.values.value(column));
+        }
+    }
+    const bool guarded = !expected.isEmpty();
+    if (!query.exec(guarded ? update.guarded(expected.unchangedCondition()) : statement))
+        return false;
+    if (query.numRowsAffected() == 0) {
+        refusal = guarded ? refusalText(missingRowState(update.table(), update.condition()))
+                          : deletedMeanwhileText();
+        return false;
+    }
+    loadedRecordWritten = guarded;
+    return true;
 }
 
 bool QAbstractBasePanel::needUpdate()
@@ -177,18 +207,57 @@ bool QAbstractBasePanel::checkInputExtra()
 
 void QAbstractBasePanel::loadRecord()
 {
-    QSqlQuery query(mainDatabase);
-    if (query.exec(selectQuery())) {
-        if (query.next()) {
-            fillFields(query);
-            afterClear();
-        } else {
-            clearForNew();
+    const QString statement = selectQuery();
+    // The stored values of the columns the save writes are read once the fields are
+    // filled (the filled panel names its UPDATE). The record is then read once more: when
+    // another user changed it in between, it is shown anew, so that the values kept are
+    // never other than the ones shown.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QSqlQuery query(mainDatabase);
+        if (!query.exec(statement)) {
+            errorMessage(query, 2);
+            recoverLostConnection(this);
+            return;
         }
-        return;
+        if (!query.next()) {
+            loaded = LoadedRecord();
+            clearForNew();
+            return;
+        }
+        const QSqlRecord shown = query.record();
+        fillFields(query);
+        afterClear();
+        rememberLoadedRecord(UpdateStatement::parse(updateQuery()));
+        if (!loaded.statement.isValid() || stillShown(statement, shown))
+            return;
     }
-    errorMessage(query, 2);
-    recoverLostConnection(this);
+}
+
+bool QAbstractBasePanel::stillShown(const QString &statement, const QSqlRecord &shown)
+{
+    QSqlQuery again(mainDatabase);
+    if (!again.exec(statement) || !again.next())
+        return true;  // a failure or a deletion shows at the save
+    const QSqlRecord now = again.record();
+    if (now.count() != shown.count())
+        return false;
+    for (int i = 0; i < now.count(); ++i) {
+        if (now.value(i) != shown.value(i) || now.isNull(i) != shown.isNull(i))
+            return false;
+    }
+    return true;
+}
+
+void QAbstractBasePanel::rememberLoadedRecord(UpdateStatement statement)
+{
+    loaded = LoadedRecord();
+    if (!statement.isValid())
+        return;
+    QSqlQuery query(mainDatabase);
+    if (query.exec(statement.selectStatement()) && query.next()) {
+        loaded.statement = statement;
+        loaded.values = LoadedRow::fromQuery(query, statement.columns());
+    }
 }
 
 void QAbstractBasePanel::fillFields(QSqlQuery)

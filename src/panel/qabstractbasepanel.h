@@ -9,10 +9,19 @@
 // row (another user deleted the record) is a failure, and an INSERT refused for its key
 // (another user took the same largest-plus-one key a moment earlier) takes the key
 // again through beforeInsert() and is retried once, so beforeInsert() may run twice.
+// When loadRecord() has filled the fields, the stored values of the columns that
+// updateQuery() writes are kept (read by its table and WHERE); the save's UPDATE then
+// writes the record only while they are still so, in the same statement, so that no
+// other user's write can come between the check and the write. Otherwise the whole save
+// is rolled back, the user told that another user changed the record, and the fields
+// keep what the user typed.
+#include "loadedrow.h"
 #include "qbasepanel.h"
+#include "updatestatement.h"
 
 #include <QAction>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QString>
 
 class QSqlQueryWithLog;
@@ -104,6 +113,12 @@ protected:
     void rollbackTransaction();
     void reportDatabaseError(const QSqlError &error, const QString &statement);
 
+    // Runs an UPDATE of the record: when it writes the loaded record, only while the
+    // columns it sets still hold the loaded values. Touching no row, it sets `refusal`
+    // (deleted or changed meanwhile) and gives false. Written inside saveRecord(), the
+    // record's values stored when the save commits become the loaded ones.
+    bool updateLoadedRecord(QSqlQueryWithLog &query, const QString &statement);
+
     // Told the user once the failed transaction has been rolled back (a message box
     // must not keep the transaction and its locks open while it waits).
     QString refusal;
@@ -113,6 +128,20 @@ private:
     // the key meanwhile.
     bool insertRecord(QSqlQueryWithLog &query);
     void showRefusal();
+
+    // The record as it was loaded or last saved: the UPDATE that writes it (its table,
+    // columns and WHERE) and the stored values of those columns.
+    struct LoadedRecord {
+        UpdateStatement statement;
+        LoadedRow values;
+    };
+    // Reads the stored values of the columns updateQuery() writes, of the row its WHERE
+    // names; nothing is kept when the statement is not a record's UPDATE or no row is read.
+    void rememberLoadedRecord(UpdateStatement statement);
+    // True when the select statement still gives the record's values as they were shown.
+    bool stillShown(const QString &statement, const QSqlRecord &shown);
+    LoadedRecord loaded;
+    bool loadedRecordWritten = false;  // the save in progress has written the loaded record
 
     int initTimerId = 0;
 };

@@ -49,6 +49,9 @@ private slots:
                                                       << "UPDATE t SET a = 'x, y',  b =  2  WHERE k = 1";
         QTest::newRow("quoted blanks kept") << "UPDATE t SET (a) = ('x   y') WHERE k = 1"
                                             << "UPDATE t SET a = 'x   y'  WHERE k = 1";
+        QTest::newRow("condition in brackets after the values")
+            << "UPDATE t SET (a, b) = (1, 'x)') WHERE (k = 1) AND (abs(a - (1)) <= 2 AND b = 'y')"
+            << "UPDATE t SET a = 1,  b =  'x)'  WHERE (k = 1) AND (abs(a - (1)) <= 2 AND b = 'y')";
         QTest::newRow("surplus values dropped") << "UPDATE t SET (a) = (1, 2) WHERE k = 1"
                                                 << "UPDATE t SET a = 1  WHERE k = 1";
         QTest::newRow("no WHERE part ends in a blank") << "UPDATE t SET (a, b) = (1, 2)" << "UPDATE t SET a = 1,  b =  2 ";

@@ -1,0 +1,36 @@
+#pragma once
+// The parts of a record's "UPDATE <table> SET ... WHERE <condition>" as the panels write
+// it: the table, the columns it sets ("SET (a, b) = (...)" or "SET a = ..., b = ...") and
+// its WHERE, found outside quoted texts and brackets. A save uses them to read the
+// record's stored values when it is loaded and to write it only while they are still so
+// (guarded(): the WHERE gets the extra condition). A text of another shape (no UPDATE, no
+// top-level WHERE, several statements) is not valid, and then nothing is guarded.
+#include <QString>
+#include <QStringList>
+
+class UpdateStatement
+{
+public:
+    static UpdateStatement parse(const QString &statement);
+
+    bool isValid() const { return valid; }
+    QString table() const { return tableName; }
+    QStringList columns() const { return setColumns; }
+    QString condition() const { return whereCondition; }
+
+    // The same record of the same table (the names compared without regard to case).
+    bool sameRecord(const UpdateStatement &other) const;
+
+    // The statement with "WHERE (<condition>) AND (<extra>)".
+    QString guarded(const QString &extra) const;
+
+    // "SELECT <columns> FROM <table> WHERE <condition>"
+    QString selectStatement() const;
+
+private:
+    bool valid = false;
+    QString head;  // "UPDATE <table> SET ... " up to the WHERE
+    QString tableName;
+    QStringList setColumns;
+    QString whereCondition;
+};
