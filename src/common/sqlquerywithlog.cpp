@@ -45,10 +45,17 @@ int indexOutside(const QString &text, const QVector<bool> &mask, const QString &
     return -1;
 }
 
-int lastIndexOutside(const QString &text, const QVector<bool> &mask, QChar c)
+// The ")" outside quoted values that closes the "(" just before `from`, or -1: a condition
+// after the values may hold parentheses of its own.
+int closingParenOutside(const QString &text, const QVector<bool> &mask, int from)
 {
-    for (int i = text.size() - 1; i >= 0; --i) {
-        if (text.at(i) == c && !mask.at(i))
+    int depth = 1;
+    for (int i = qMax(from, 0); i < text.size(); ++i) {
+        if (mask.at(i))
+            continue;
+        if (text.at(i) == QLatin1Char('('))
+            ++depth;
+        else if (text.at(i) == QLatin1Char(')') && --depth == 0)
             return i;
     }
     return -1;
@@ -179,8 +186,8 @@ bool QSqlQueryWithLog::splitRowValueUpdate(const QString &s, RowValueParts *part
         return false;
     const int columnsEnd = indexOutside(s, mask, QStringLiteral(") ="), 0);
     const int valuesStart = indexOutside(s, mask, QStringLiteral("= ("), 0) + 3;
-    const int lastParen = lastIndexOutside(s, mask, QLatin1Char(')'));
-    if (columnsEnd < p + 5 || valuesStart > lastParen)
+    const int lastParen = closingParenOutside(s, mask, valuesStart);
+    if (columnsEnd < p + 5 || lastParen < 0 || valuesStart > lastParen)
         return false;
     parts->head = s.left(p + 4);
     parts->columns = s.mid(p + 5, columnsEnd - (p + 5)).split(QLatin1Char(','));

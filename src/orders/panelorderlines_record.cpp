@@ -99,6 +99,8 @@ void PanelOrderLines::operateSelection(int index)
 {
     disconnectAll();
     loading = true;
+    loadedJobRows[0] = LoadedJobRow();
+    loadedJobRows[1] = LoadedJobRow();
     if (index < 0) {
         operateClearing(false);
     } else {
@@ -127,6 +129,10 @@ void PanelOrderLines::operateSelection(int index)
     }
     connectAll();
     loading = false;
+    for (LoadedJobRow &loaded : loadedJobRows) {
+        if (!loaded.lineKey.isEmpty())
+            loaded.shown = rowValues(&loaded == &loadedJobRows[0]);
+    }
 }
 
 void PanelOrderLines::readRow(int plan, const QString &lineKey)
@@ -140,10 +146,13 @@ void PanelOrderLines::readRow(int plan, const QString &lineKey)
         ::errorMessage(this, query);
         return;
     }
-    if (query.next())
+    if (query.next()) {
+        loadedJobRows[plan].lineKey = lineKey;
+        loadedJobRows[plan].stored = LoadedRow::fromQuery(query, valueColumns);
         GetLine(plan == 0, query);
-    else
+    } else {
         clearPlanFields(plan);
+    }
 }
 
 void PanelOrderLines::GetLine(bool Plan, QSqlQuery qry)
@@ -326,41 +335,66 @@ bool PanelOrderLines::saveJobRows()
     bool done = true;
     for (int plan = 0; done && plan <= 1; ++plan) {
         currentPlan = plan;
-        QSqlQuery lookup(mainDatabase);
-        if (!lookup.exec(QStringLiteral("SELECT line_key FROM %4ZV_Order_Lines WHERE order_key = %1 AND job_key = %2 "
-                                        "AND plan = %3")
-                             .arg(sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
-            failure = lookup.lastError().text();
-            done = false;
-            break;
-        }
-        QSqlQueryWithLog write(mainDatabase);
-        if (lookup.next()) {
-            const QString key = variantText(lookup.value(0));
-            (plan == 0 ? planLineKey : factLineKey) = key;
-            if (!write.exec(UpdateLine(plan == 0, key))) {
-                failure = write.lastError().text();
-                done = false;
-            } else if (write.numRowsAffected() == 0) {
-                failure = tr("Работа не сохранена: её строку удалил другой пользователь. Обновите список.");
-                done = false;
-            }
-        } else {
-            const QString statement = InsertLine(plan == 0);
-            // A key that could not be made has been reported already.
-            if (recordCode.isEmpty()) {
-                done = false;
-            } else if (!write.exec(statement)) {
-                failure = write.lastError().text();
-                done = false;
-            }
-        }
+        done = writeJobRow(plan, plan == 0 ? formerPlanKey : formerFactKey, &failure);
     }
     if (closeJobWrites(done, failure))
         return true;
     planLineKey = formerPlanKey;
     factLineKey = formerFactKey;
     return false;
+}
+
+bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *failure)
+{
+    QSqlQueryWithLog write(mainDatabase);
+    const LoadedJobRow &loaded = loadedJobRows[plan];
+    if (!editorKey.isEmpty() && loaded.lineKey == editorKey) {
+        // The row the user loaded: written only when changed, and only while it is as
+        // it was loaded.
+        if (rowValues(plan == 0) == loaded.shown)
+            return true;
+        const QString keyCondition = QStringLiteral("line_key = ") + sqlValue(editorKey);
+        if (!write.exec(UpdateLine(plan == 0, editorKey) + QLatin1String(" AND ") + loaded.stored.unchangedCondition())) {
+            *failure = write.lastError().text();
+            return false;
+        }
+        if (write.numRowsAffected() != 0)
+            return true;
+        *failure = missingRowState(QLatin1String(orderLinesTable), keyCondition) == StoredRowState::Deleted
+                       ? tr("Работа не сохранена: её строку удалил другой пользователь. Обновите список.")
+                       : tr("Работа не сохранена: её строку изменил другой пользователь. Обновите список.");
+        return false;
+    }
+    // A job typed in the editor: its row of the order, when the order has the job already.
+    QSqlQuery lookup(mainDatabase);
+    if (!lookup.exec(QStringLiteral("SELECT line_key FROM %4ZV_Order_Lines WHERE order_key = %1 AND job_key = %2 "
+                                    "AND plan = %3")
+                         .arg(sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
+        *failure = lookup.lastError().text();
+        return false;
+    }
+    if (lookup.next()) {
+        const QString key = variantText(lookup.value(0));
+        (plan == 0 ? planLineKey : factLineKey) = key;
+        if (!write.exec(UpdateLine(plan == 0, key))) {
+            *failure = write.lastError().text();
+            return false;
+        }
+        if (write.numRowsAffected() == 0) {
+            *failure = tr("Работа не сохранена: её строку удалил другой пользователь. Обновите список.");
+            return false;
+        }
+        return true;
+    }
+    const QString statement = InsertLine(plan == 0);
+    // A key that could not be made has been reported already.
+    if (recordCode.isEmpty())
+        return false;
+    if (!write.exec(statement)) {
+        *failure = write.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 bool PanelOrderLines::closeJobWrites(bool done, QString failure)
@@ -520,6 +554,8 @@ void PanelOrderLines::clearEditorFields(bool focus)
     factLineKey.clear();
     planLineKey.clear();
     lineKeysJob.clear();
+    loadedJobRows[0] = LoadedJobRow();
+    loadedJobRows[1] = LoadedJobRow();
     jobLines->operateClearing(true);
     jobLines->setEnabled(false);
     if (focus)
