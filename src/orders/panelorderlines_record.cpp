@@ -502,14 +502,24 @@ bool PanelOrderLines::deleteJobRows()
     }
     for (int plan = 0; done && plan <= 1; ++plan) {
         currentPlan = plan;
+        const QString key = plan == 0 ? planLineKey : factLineKey;
+        // A row loaded in the editor is deleted only while it is as it was loaded.
+        const LoadedJobRow &loaded = loadedJobRows[plan];
+        const QString stillLoaded = !key.isEmpty() && loaded.lineKey == key
+                                        ? QLatin1String(" AND ") + loaded.stored.unchangedCondition()
+                                        : QString();
         if (!statement.exec(QStringLiteral("DELETE FROM %5ZV_Order_Lines WHERE line_key = %1 AND order_key = %2 AND "
                                            "job_key = %3 AND plan = %4")
-                                .arg(sqlValue(plan == 0 ? planLineKey : factLineKey), sqlValue(orderKey),
-                                     sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
+                                .arg(sqlValue(key), sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan),
+                                     tablePrefix)
+                            + stillLoaded)) {
             failure = statement.lastError().text();
             done = false;
         } else if (statement.numRowsAffected() == 0) {
-            failure = tr("Работа не удалена: её уже удалил другой пользователь. Обновите список.");
+            failure = missingRowState(QLatin1String(orderLinesTable), QStringLiteral("line_key = ") + sqlValue(key))
+                              == StoredRowState::Changed
+                          ? tr("Работа не удалена: её строку изменил другой пользователь. Обновите список.")
+                          : tr("Работа не удалена: её уже удалил другой пользователь. Обновите список.");
             done = false;
         }
     }

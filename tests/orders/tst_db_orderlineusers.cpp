@@ -93,6 +93,22 @@ private slots:
         }
     }
 
+    // A job deleted while the other user changed its fact row: refused, nothing deleted.
+    void jobDeletedAfterAnotherUsersChange()
+    {
+        TESTDB_EXEC(fixtureSql() + storedJobSql());
+        LinesPanel panel;
+        QVERIFY(panel.openJob("3"));
+        QVERIFY(otherUserRuns("UPDATE ZV_Order_Lines SET price = 120.01 WHERE line_key = 2"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        panel.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, (QStringList{"Удалить работу из наряд-заказа?",
+                                              "Работа не удалена: её строку изменил другой пользователь. "
+                                              "Обновите список."}));
+        QCOMPARE(orderLines(), (QStringList{"0|1|3|2|3|6|100|130.2|115|2071.2||2071.2|1|6",
+                                            "1|2|3|3|3|9|120.01|130.2|115|3106.8||3106.8|1|9"}));
+    }
+
     // A material line of job 2: this user changes the stored line's plan price or types a
     // line without sums (the job's rows stay as they are) while the other user changes the
     // line or deletes the job.
