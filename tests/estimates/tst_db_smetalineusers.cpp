@@ -107,7 +107,15 @@ private slots:
             // Refused: the table keeps what was typed, for the user to compare and redo.
             QCOMPARE(dock.table()->rowCount(), typedRows);
             QCOMPARE(dock.row(typedRow, {1, 2, 5, 15, 16}), typedCells);
+            return;
         }
+        // The saved lines are loaded again: this user's next change is no other user's.
+        dock.typeInCell(1, PanelSmetaLines::ColVolume, QStringLiteral("6"));
+        dock.saveLines();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE_NUMBER(SmetaTest::rows(QStringLiteral("SELECT volume FROM zv_Smeta_Lines WHERE smeta_line_key = 2"))
+                            .value(0),
+                        QStringLiteral("6"));
     }
 
     // "Удалить строку" deletes a stored line only while it is as it was loaded.

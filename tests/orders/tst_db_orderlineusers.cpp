@@ -90,7 +90,13 @@ private slots:
         if (!message.isEmpty()) {
             QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("4.0000"));
             QCOMPARE(panel.shown("edSumFullPlan"), QStringLiteral("4142.40"));
+            return;
         }
+        // The saved job is loaded again: this user's next change is no other user's.
+        panel.typeNumber("edVolumeFact", "5");
+        panel.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(orderLines().value(1).section('|', 3, 3), QStringLiteral("5"));
     }
 
     // A job deleted while the other user changed its fact row: refused, nothing deleted.
@@ -164,6 +170,23 @@ private slots:
         QCOMPARE(panel.shown(typedField), typed);
     }
 
+    // A material line deleted while the other user changed it: refused, the line stays.
+    void jobLineDeletedAfterAnotherUsersChange()
+    {
+        TESTDB_EXEC(fixtureSql() + storedJob2Sql);
+        LinesPanel panel;
+        QVERIFY(panel.openJob("2"));
+        QVERIFY(panel.openJobLine("1"));
+        QVERIFY(otherUserRuns("UPDATE ZV_Order_Job_Lines SET substantiation = '58-1' WHERE order_job_line_key = 1"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        panel.jobLines->actDelete->trigger();
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, (QStringList{"Удалить строку из описания работы?",
+                                              "Запись не удалена: её изменил другой пользователь. Обновите "
+                                              "список."}));
+        QCOMPARE(rows("SELECT order_job_line_key, substantiation FROM ZV_Order_Job_Lines"), QStringList{"1|58-1"});
+    }
+
     // The status window: this user corrects the loaded status line (its note) or adds a
     // new status while the other user changes the line or deletes the request.
     void statusLines_data()
@@ -208,8 +231,18 @@ private slots:
         window.save();
         QCOMPARE(answerer.texts, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(StatusFixture::storedLines(), stored);
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             QCOMPARE(panel->edStatusComment->toPlainText(), QStringLiteral("Позвонить"));
+            return;
+        }
+        // The saved line is loaded again, and guarded again: a change of the other user
+        // after it refuses the next save.
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30023"));
+        panel->edStatusComment->setPlainText(QStringLiteral("Позвонить дважды"));
+        QVERIFY(otherUserRuns("UPDATE ZV_Orders_log SET time_start = '10:02' WHERE line_key = 2"));
+        window.save();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Статус не сохранен: его строку изменил другой пользователь. Обновите список."});
     }
 
     // A document link loaded by its type and described anew while the other user changed
