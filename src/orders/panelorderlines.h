@@ -213,6 +213,10 @@ private:
     // Writes one row of the job inside the save's transaction; false with the failure
     // told in `failure` (empty when a reported key query failed).
     bool writeJobRow(int plan, const QString &editorKey, QString *failure);
+    // Inside a transaction: locks the order (on PostgreSQL) before any of its lines, as
+    // every writer of the order's lines and the order's deletion do, so that lines are
+    // never saved under an order being deleted and no two of them wait for each other.
+    void lockOrder();
 
     QString listedOrderKey;  // the order of the last list
     QString lineKeysJob;     // the job whose rows planLineKey and factLineKey are

@@ -15,6 +15,7 @@
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
+#include "rowlocks.h"
 #include "sqlquerywithlog.h"
 
 #include <QDate>
@@ -331,6 +332,8 @@ bool PanelOrderLines::saveJobRows()
     const QString formerFactKey = factLineKey;
     if (!MainTransaction::begin(this))
         return false;
+    // An order deleted meanwhile refuses the writes when its sums are written.
+    lockOrder();
     QString failure;
     bool done = true;
     for (int plan = 0; done && plan <= 1; ++plan) {
@@ -342,6 +345,11 @@ bool PanelOrderLines::saveJobRows()
     planLineKey = formerPlanKey;
     factLineKey = formerFactKey;
     return false;
+}
+
+void PanelOrderLines::lockOrder()
+{
+    lockHeadRow(tablePrefix + QLatin1String("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey));
 }
 
 bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *failure)
@@ -494,7 +502,10 @@ bool PanelOrderLines::deleteJobRows()
     QString failure;
     bool done = true;
     QSqlQueryWithLog statement(mainDatabase);
-    // The materials of the job hang on its fact row.
+    // The order and then the job's fact row are locked first, in the order every saving
+    // of the order's lines locks them; the materials of the job hang on its fact row.
+    lockOrder();
+    lockHeadRow(tablePrefix + QLatin1String(orderLinesTable), QStringLiteral("line_key = ") + sqlValue(factLineKey));
     if (!statement.exec(QStringLiteral("DELETE FROM %2ZV_Order_Job_Lines WHERE line_key = %1")
                             .arg(sqlValue(factLineKey), tablePrefix))) {
         failure = statement.lastError().text();

@@ -227,8 +227,10 @@ QString PanelZvOrderJobLines::updateQuery()
 
 bool PanelZvOrderJobLines::beforeSave()
 {
-    // The line hangs on the job's fact row: written only while the job is in the order.
-    if (!headRowThere(QStringLiteral("ZV_Order_Lines"), QStringLiteral("line_key = ") + sqlValue(LineKey))) {
+    // The line hangs on the job's fact row: written only while the order and the job are
+    // there (locked in this order, as the order's deletion locks them).
+    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(OrderKey))
+        || !headRowThere(QStringLiteral("ZV_Order_Lines"), QStringLiteral("line_key = ") + sqlValue(LineKey))) {
         refusal = tr("Строка не сохранена: работу наряд-заказа удалил другой пользователь. Обновите список.");
         return false;
     }
