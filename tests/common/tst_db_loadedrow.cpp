@@ -48,6 +48,9 @@ private slots:
         QVERIFY(load.exec(QStringLiteral("SELECT * FROM t_rows WHERE k = %1").arg(key)));
         QVERIFY(load.next());
         const LoadedRow loaded = LoadedRow::fromQuery(load);
+        // Read to the end, as a panel's load is: an open read keeps SQLite's file from
+        // the other user's write.
+        load.finish();
         QCOMPARE(loaded.columns().size(), 8);
         const QString keyCondition = QStringLiteral("k = %1").arg(key);
         const QString guarded =
