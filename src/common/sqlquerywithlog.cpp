@@ -187,7 +187,7 @@ bool QSqlQueryWithLog::splitRowValueUpdate(const QString &s, RowValueParts *part
     const int columnsEnd = indexOutside(s, mask, QStringLiteral(") ="), 0);
     const int valuesStart = indexOutside(s, mask, QStringLiteral("= ("), 0) + 3;
     const int lastParen = closingBracket(s, mask, valuesStart);
-    if (columnsEnd < p + 5 || lastParen < 0)
+    if (columnsEnd < p + 5 || lastParen < 0 || valuesStart > lastParen)
         return false;
     parts->head = s.left(p + 4);
     parts->columns = s.mid(p + 5, columnsEnd - (p + 5)).split(QLatin1Char(','));

@@ -47,7 +47,7 @@ public:
         QString head;         // everything up to and including "SET "
         QStringList columns;  // column pieces, blanks kept
         QStringList values;   // value pieces, split outside quotes
-        QString tail;         // everything after the last ")"
+        QString tail;         // everything after the ")" that closes the values
     };
     static bool splitRowValueUpdate(const QString &normalized, RowValueParts *parts);
 

@@ -16,6 +16,7 @@
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdivider.h"
+#include "rowlocks.h"
 #include "qpopnamelistcombobox.h"
 #include "qprndialog.h"
 #include "qsellineedit.h"
@@ -265,7 +266,10 @@ bool PanelSmetaHead::beforeSave()
 
 bool PanelSmetaHead::beforeDelete()
 {
-    // The lines go with their estimate, in the same transaction.
+    // The lines go with their estimate, in the same transaction. The estimate is locked
+    // first, as a saving of its lines locks it: lines another user is saving are either
+    // committed before and deleted here, or refused after.
+    lockHeadRow(tablePrefix + QLatin1String("zv_Smeta"), QLatin1String("Smeta_key = ") + sqlValue(cmbList->currentCode()));
     QSqlQueryWithLog query(mainDatabase);
     if (query.exec(QStringLiteral("DELETE FROM %2zv_Smeta_Lines WHERE smeta_key = %1")
                        .arg(sqlValue(cmbList->currentCode()), tablePrefix)))

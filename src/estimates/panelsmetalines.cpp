@@ -11,6 +11,7 @@
 #include "displaylayout.h"
 #include "dlgjobmaterials.h"
 #include "keyfilter.h"
+#include "loadedcells.h"
 #include "paneljobmaterials.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
@@ -277,13 +278,18 @@ void PanelSmetaLines::populateTable()
     // The table is read anew: what was typed and not yet recalculated goes with it.
     pendingSteps.clear();
     disconnectRecalculation();
+    loadedLines.clear();
     QVector<QString> cells;
     QSqlQuery query(mainDatabase);
     query.setForwardOnly(true);
     if (query.exec(listQuery())) {
         int n = 0;
+        const QStringList savedColumns = savedLineColumns();
         while (query.next()) {
             ++n;
+            LoadedRow loaded = LoadedRow::fromQuery(query, savedColumns);
+            loaded.set(QStringLiteral("smeta_key"), cmbSmeta->currentCode());
+            loadedLines.insert(variantText(query.value(0)), loaded);
             cells.append(QString::number(n));
             for (int column = 1; column < ColumnCount; ++column) {
                 QString text = query.value(column - 1).toString();
@@ -299,6 +305,8 @@ void PanelSmetaLines::populateTable()
         }
     }
     setRows(cells);
+    // Only the rows the user changes from here on are written by the saving.
+    LoadedCells::rememberAll(tblReference);
     tblReference->applyColumnsInfo();
     setCurrent(0, ColJobNumber);
     ReSumTable();
@@ -389,18 +397,26 @@ void PanelSmetaLines::pbDelRow_clicked()
 
 bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
 {
+    // The line is deleted only while it is as it was loaded.
     QSqlQueryWithLog query(mainDatabase);
-    if (!query.exec(QStringLiteral("DELETE FROM %2zv_smeta_lines WHERE smeta_line_key = %1")
-                        .arg(sqlValue(lineKey), tablePrefix))) {
+    if (!query.exec(QStringLiteral("DELETE FROM %2zv_smeta_lines WHERE smeta_line_key = %1 AND %3")
+                        .arg(sqlValue(lineKey), tablePrefix, unchangedLine(lineKey)))) {
         ::errorMessage(this, query);
         return false;
     }
     if (query.numRowsAffected() == 0) {
+        const StoredRowState state = missingRowState(tablePrefix + QLatin1String("zv_smeta_lines"),
+                                                     QLatin1String("smeta_line_key = ") + sqlValue(lineKey));
         QMessageBox::warning(this, tr("Внимание!"),
-                             tr("Строка сметы не удалена: её уже удалил другой пользователь. Обновите состав сметы."),
+                             state == StoredRowState::Deleted
+                                 ? tr("Строка сметы не удалена: её уже удалил другой пользователь. Обновите состав "
+                                      "сметы.")
+                                 : tr("Строка сметы не удалена: её изменил другой пользователь. Обновите состав "
+                                      "сметы."),
                              QMessageBox::Ok);
         return false;
     }
+    loadedLines.remove(lineKey);
     return true;
 }
 

@@ -8,6 +8,7 @@
 // A changed cell runs the step of its column (FromCellChange, panelsmetalines_calc.cpp):
 // a typed job number fills the line from the jobs directory, and changed costs and
 // shares run down to the cost per unit, the full cost and the total.
+#include "loadedrow.h"
 #include "recordlesspanel.h"
 
 #include <QHash>
@@ -141,6 +142,18 @@ private:
     };
     // Writes the rows in one transaction; false (reported, rolled back) on a failure.
     bool writeLines(const QList<SavedRow> &rows);
+    // The columns of zv_Smeta_Lines that the saving writes after the estimate.
+    static QStringList savedLineColumns();
+    // The condition that the stored line is still as it was loaded (the columns the saving
+    // writes); "1 = 0" for a line that was not loaded.
+    QString unchangedLine(const QString &lineKey) const;
+    // The refusal of a line that a guarded statement did not touch (deleted or changed by
+    // another user meanwhile), told after the rollback.
+    QString lineRefusal(int row, const QString &lineKey) const;
+
+    // The stored lines as they were loaded, by smeta_line_key: a line is written only while
+    // it still holds these values.
+    QHash<QString, LoadedRow> loadedLines;
 
     // Positions of the keys in jobKeys and measureKeys (a directory holds thousands of
     // jobs, and every loaded line looks its job up).

@@ -1,19 +1,24 @@
-// Saving the lines table of an estimate: every row becomes an INSERT (a new line), an
-// UPDATE (a stored line) or a DELETE (a stored line whose cells were all emptied), all
-// in one transaction. The rows are checked first; a refused row or a failed statement
-// leaves the database as it was and the table as the user left it.
+// Saving the lines table of an estimate: every row the user changed becomes an INSERT (a
+// new line), an UPDATE (a stored line) or a DELETE (a stored line whose cells were all
+// emptied), all in one transaction; an untouched row is not written (another user may
+// have changed it). A stored line is written only while it is as it was loaded, and the
+// lines only while the estimate is there. The rows are checked first; a refused row or a
+// failed statement leaves the database as it was and the table as the user left it.
 #include "panelsmetalines.h"
 
 #include "appglobals.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "loadedcells.h"
 #include "maintransaction.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
+#include "rowlocks.h"
 #include "smetaamounts.h"
 #include "sqlquerywithlog.h"
 
 #include <QMessageBox>
+#include <QSqlError>
 
 namespace {
 
@@ -23,6 +28,29 @@ QString columnTitle(const QSumTableWidget *table, int column)
 }
 
 } // namespace
+
+QStringList PanelSmetaLines::savedLineColumns()
+{
+    return {QStringLiteral("job_key"),          QStringLiteral("volume"),        QStringLiteral("unit_sum"),
+            QStringLiteral("direct_exp_sum"),   QStringLiteral("wage_sum"),      QStringLiteral("mechanic_exp_sum"),
+            QStringLiteral("material_exp_sum"), QStringLiteral("overhead_koef"), QStringLiteral("overhead_sum"),
+            QStringLiteral("profit_koef"),      QStringLiteral("profit_sum"),    QStringLiteral("full_sum")};
+}
+
+QString PanelSmetaLines::unchangedLine(const QString &lineKey) const
+{
+    const auto loaded = loadedLines.constFind(lineKey);
+    return loaded == loadedLines.constEnd() ? QStringLiteral("1 = 0") : loaded->unchangedCondition();
+}
+
+QString PanelSmetaLines::lineRefusal(int row, const QString &lineKey) const
+{
+    const StoredRowState state = missingRowState(
+        tablePrefix + QLatin1String("zv_Smeta_Lines"), QLatin1String("Smeta_line_key = ") + sqlValue(lineKey));
+    if (state == StoredRowState::Deleted)
+        return tr("Строка %1: её больше нет в базе, её удалил другой пользователь. Обновите состав сметы.").arg(row + 1);
+    return tr("Строка %1: её изменил другой пользователь. Обновите состав сметы.").arg(row + 1);
+}
 
 void PanelSmetaLines::beforeInsert()
 {
@@ -39,6 +67,9 @@ void PanelSmetaLines::operateSaving()
         SavedRow line;
         line.row = r;
         line.lineKey = cellText(r, ColLineKey);
+        // A stored line the user left as it was loaded is not written.
+        if (!line.lineKey.isEmpty() && !LoadedCells::rowChanged(tblReference, r))
+            continue;
         line.jobKey = cellText(r, ColJobKey);
         for (int column = ColJobNumber; column <= ColFull && line.empty; ++column)
             line.empty = cellText(r, column).isEmpty();
@@ -80,11 +111,26 @@ void PanelSmetaLines::operateSaving()
 
 bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
 {
+    const QString title = tr("Состав сметы не сохранен");
     if (!MainTransaction::begin(this))
         return false;
-    const QString columns = QStringLiteral(
-        "smeta_key, job_key, volume, unit_sum, direct_exp_sum, wage_sum, mechanic_exp_sum, material_exp_sum, "
-        "overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum");
+    // The lines are written only under an estimate that is still there; on PostgreSQL it
+    // stays locked until the lines are committed.
+    QSqlError headError;
+    const HeadRowState head =
+        lockHeadRow(tablePrefix + QLatin1String("zv_Smeta"), QLatin1String("Smeta_key = ") + sqlValue(smetaKey),
+                    &headError);
+    if (head != HeadRowState::Present) {
+        MainTransaction::rollback(this);
+        if (head == HeadRowState::Failed)
+            reportStatementFailure(this, QStringLiteral("SELECT zv_Smeta"), headError);
+        else
+            QMessageBox::warning(this, title,
+                                 tr("Смету удалил другой пользователь, её строки не записаны. Обновите список смет."),
+                                 QMessageBox::Ok);
+        return false;
+    }
+    const QString columns = QStringLiteral("smeta_key, ") + savedLineColumns().join(QLatin1String(", "));
     const QString insertHead = QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, %1) VALUES (").arg(columns);
     const QString updateHead = QStringLiteral("UPDATE zv_Smeta_Lines SET (%1) = (").arg(columns);
     const QString estimateKey = sqlValue(smetaKey) + QLatin1String(", ");
@@ -92,9 +138,13 @@ bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
     QString lastKey; // the key of the line inserted last in this saving
     for (const SavedRow &line : rows) {
         QString statement;
+        // A stored line is written only while it holds what was loaded.
+        const QString stillLoaded =
+            QLatin1String(" AND ") + (line.lineKey.isEmpty() ? QString() : unchangedLine(line.lineKey));
         if (line.empty) {
             statement = QStringLiteral("DELETE FROM %2zv_Smeta_Lines WHERE Smeta_line_key = %1")
-                            .arg(sqlValue(line.lineKey), tablePrefix);
+                            .arg(sqlValue(line.lineKey), tablePrefix)
+                        + stillLoaded;
         } else {
             QString key = line.lineKey;
             if (key.isEmpty()) {
@@ -112,23 +162,21 @@ bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
                 }
             }
             const QString values = estimateKey + sqlValue(line.jobKey) + QLatin1String(", ") + line.amounts;
-            statement = line.lineKey.isEmpty()
-                            ? insertHead + sqlValue(key) + QLatin1String(", ") + values + QLatin1Char(')')
-                            : updateHead + values + QLatin1String(") WHERE Smeta_line_key = ") + sqlValue(key);
+            statement = line.lineKey.isEmpty() ? insertHead + sqlValue(key) + QLatin1String(", ") + values
+                                                     + QLatin1Char(')')
+                                               : updateHead + values + QLatin1String(") WHERE Smeta_line_key = ")
+                                                     + sqlValue(key) + stillLoaded;
         }
         const bool executed = query.exec(statement);
         if (executed && (line.lineKey.isEmpty() || query.numRowsAffected() != 0))
             continue;
         // Nothing of this saving stays; the table keeps what the user typed.
+        const QString refusal = executed ? lineRefusal(line.row, line.lineKey) : QString();
         MainTransaction::rollback(this);
         if (!executed)
             ::errorMessage(this, query);
         else
-            QMessageBox::warning(this, tr("Состав сметы не сохранен"),
-                                 tr("Строка %1: её больше нет в базе, её удалил другой пользователь. "
-                                    "Обновите состав сметы.")
-                                     .arg(line.row + 1),
-                                 QMessageBox::Ok);
+            QMessageBox::warning(this, title, refusal, QMessageBox::Ok);
         setCurrent(line.row, ColJobNumber);
         return false;
     }

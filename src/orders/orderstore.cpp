@@ -6,6 +6,7 @@
 #include "maintransaction.h"
 #include "orderinfokey.h"
 #include "orderstatussql.h"
+#include "rowlocks.h"
 #include "sqlquerywithlog.h"
 
 #include <QMessageBox>
@@ -156,6 +157,9 @@ bool deleteOrder(QWidget *parent, const QString &orderKey, QString *refusal)
         QStringLiteral("DELETE FROM %1ZV_Orders_log WHERE order_key = %2"),
         QStringLiteral("DELETE FROM %1zv_scanned_documents WHERE Order_key = %2"),
     };
+    // The order is locked first, as the savings of its lines lock it: lines another user
+    // is saving are either committed before and deleted here, or refused after.
+    lockHeadRow(tablePrefix + QLatin1String("ZV_Orders"), QLatin1String("order_key = ") + key);
     QSqlQueryWithLog query(mainDatabase);
     for (const QString &statement : children) {
         if (!execReported(parent, query, statement.arg(tablePrefix, key)))

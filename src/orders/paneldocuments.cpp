@@ -24,6 +24,8 @@ const char *const allFilesFilter = "Все файлы (*)";
 
 PanelDocuments::PanelDocuments(QWidget *parent)
     : QReferencePanel(parent, DeferredInit | RowHeight)
+    , loadedLink(QStringLiteral("zv_scanned_documents"), QStringLiteral("document_key"),
+                 {QStringLiteral("Document_Type"), QStringLiteral("File_Name"), QStringLiteral("comment")})
 {
     setObjectName(QStringLiteral("PanelDocuments"));
     createWidgets();
@@ -121,13 +123,33 @@ QString PanelDocuments::updateQuery()
 {
     return QStringLiteral("UPDATE zv_scanned_documents SET (Document_Type, File_Name, comment) = (%2) "
                           "WHERE document_key = %1")
-        .arg(sqlValue(cmbList->currentCode()), valueList());
+               .arg(sqlValue(cmbList->currentCode()), valueList())
+        + loadedLink.unchangedClause(cmbList->currentCode());
 }
 
 QString PanelDocuments::deleteQuery()
 {
     return QStringLiteral("DELETE FROM %2zv_scanned_documents WHERE document_key = %1")
-        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+               .arg(sqlValue(cmbList->currentCode()), tablePrefix)
+        + loadedLink.unchangedClause(cmbList->currentCode());
+}
+
+bool PanelDocuments::beforeSave()
+{
+    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey))) {
+        refusal = tr("Документ не сохранен: заявку удалил другой пользователь. Обновите список.");
+        return false;
+    }
+    if (!needUpdate())
+        return true;
+    refusal = refusalText(loadedLink.lockState(cmbList->currentCode()));
+    return refusal.isEmpty();
+}
+
+bool PanelDocuments::beforeDelete()
+{
+    refusal = loadedLink.deletionRefusal(cmbList->currentCode());
+    return refusal.isEmpty() && QReferencePanel::beforeDelete();
 }
 
 void PanelDocuments::beforeInsert()
@@ -146,6 +168,7 @@ void PanelDocuments::populateComboBox()
 
 void PanelDocuments::fillFields(QSqlQuery query)
 {
+    loadedLink.load(cmbList->currentCode(), query);
     // The file name comes first, so that choosing the type below looks nothing up.
     edFileName->setText(variantText(query.value(0)));
     edDescription->setPlainText(variantText(query.value(1)));
@@ -155,6 +178,12 @@ void PanelDocuments::fillFields(QSqlQuery query)
         cmbDocumentType->setCurrentIndex(exact);
     else
         cmbDocumentType->selectByName(type);
+}
+
+void PanelDocuments::clearForNew()
+{
+    loadedLink.clear();
+    QReferencePanel::clearForNew();
 }
 
 void PanelDocuments::operateClearing(bool changeFocus)

@@ -5,6 +5,7 @@
 // which sets the order, clears the panel with itself and saves the link being edited
 // after its own save. A double click on a link opens the file; no file is ever copied,
 // moved or changed.
+#include "loadedrecord.h"
 #include "qreferencepanel.h"
 
 class QLabel;
@@ -34,6 +35,11 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    void clearForNew() override;
+    // Inside the save's and the deletion's transaction: the request is still there and
+    // the loaded link still as it was loaded.
+    bool beforeSave() override;
+    bool beforeDelete() override;
 
 public slots:
     void operateClearing(bool changeFocus) override;
@@ -52,4 +58,7 @@ signals:
 private:
     void createWidgets();
     QString valueList() const;
+
+    // The link being edited as it was loaded.
+    LoadedRecord loadedLink;
 };

@@ -10,6 +10,7 @@
 //
 // The form: panelorderlines.cpp; loading, saving, deleting and clearing:
 // panelorderlines_record.cpp; the recalculation: panelorderlines_recalc.cpp.
+#include "loadedrow.h"
 #include "qreferencepanel.h"
 
 class PanelHierarchy;
@@ -197,6 +198,25 @@ private:
     // cleared without one), given the value's own decimals.
     void showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPopComboBoxWithRefDialog *koef, int decimals);
     void showNorm(QDoubleEdit *field, QPopComboBoxWithRefDialog *koef);
+
+    // The job's plan and fact rows as they were loaded (0 plan, 1 fact): their keys, their
+    // stored values of the columns a save writes, and the values the editor showed for
+    // them once loaded. A loaded row is written only when the user changed it, and only
+    // while it still holds the stored values.
+    struct LoadedJobRow
+    {
+        QString lineKey;
+        LoadedRow stored;
+        QStringList shown;
+    };
+    LoadedJobRow loadedJobRows[2];
+    // Writes one row of the job inside the save's transaction; false with the failure
+    // told in `failure` (empty when a reported key query failed).
+    bool writeJobRow(int plan, const QString &editorKey, QString *failure);
+    // Inside a transaction: locks the order (on PostgreSQL) before any of its lines, as
+    // every writer of the order's lines and the order's deletion do, so that lines are
+    // never saved under an order being deleted and no two of them wait for each other.
+    void lockOrder();
 
     QString listedOrderKey;  // the order of the last list
     QString lineKeysJob;     // the job whose rows planLineKey and factLineKey are

@@ -15,6 +15,7 @@
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
+#include "rowlocks.h"
 #include "sqlquerywithlog.h"
 
 #include <QDate>
@@ -99,6 +100,8 @@ void PanelOrderLines::operateSelection(int index)
 {
     disconnectAll();
     loading = true;
+    loadedJobRows[0] = LoadedJobRow();
+    loadedJobRows[1] = LoadedJobRow();
     if (index < 0) {
         operateClearing(false);
     } else {
@@ -127,6 +130,10 @@ void PanelOrderLines::operateSelection(int index)
     }
     connectAll();
     loading = false;
+    for (LoadedJobRow &loaded : loadedJobRows) {
+        if (!loaded.lineKey.isEmpty())
+            loaded.shown = rowValues(&loaded == &loadedJobRows[0]);
+    }
 }
 
 void PanelOrderLines::readRow(int plan, const QString &lineKey)
@@ -140,10 +147,13 @@ void PanelOrderLines::readRow(int plan, const QString &lineKey)
         ::errorMessage(this, query);
         return;
     }
-    if (query.next())
+    if (query.next()) {
+        loadedJobRows[plan].lineKey = lineKey;
+        loadedJobRows[plan].stored = LoadedRow::fromQuery(query, valueColumns);
         GetLine(plan == 0, query);
-    else
+    } else {
         clearPlanFields(plan);
+    }
 }
 
 void PanelOrderLines::GetLine(bool Plan, QSqlQuery qry)
@@ -322,45 +332,77 @@ bool PanelOrderLines::saveJobRows()
     const QString formerFactKey = factLineKey;
     if (!MainTransaction::begin(this))
         return false;
+    // An order deleted meanwhile refuses the writes when its sums are written.
+    lockOrder();
     QString failure;
     bool done = true;
     for (int plan = 0; done && plan <= 1; ++plan) {
         currentPlan = plan;
-        QSqlQuery lookup(mainDatabase);
-        if (!lookup.exec(QStringLiteral("SELECT line_key FROM %4ZV_Order_Lines WHERE order_key = %1 AND job_key = %2 "
-                                        "AND plan = %3")
-                             .arg(sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
-            failure = lookup.lastError().text();
-            done = false;
-            break;
-        }
-        QSqlQueryWithLog write(mainDatabase);
-        if (lookup.next()) {
-            const QString key = variantText(lookup.value(0));
-            (plan == 0 ? planLineKey : factLineKey) = key;
-            if (!write.exec(UpdateLine(plan == 0, key))) {
-                failure = write.lastError().text();
-                done = false;
-            } else if (write.numRowsAffected() == 0) {
-                failure = tr("Работа не сохранена: её строку удалил другой пользователь. Обновите список.");
-                done = false;
-            }
-        } else {
-            const QString statement = InsertLine(plan == 0);
-            // A key that could not be made has been reported already.
-            if (recordCode.isEmpty()) {
-                done = false;
-            } else if (!write.exec(statement)) {
-                failure = write.lastError().text();
-                done = false;
-            }
-        }
+        done = writeJobRow(plan, plan == 0 ? formerPlanKey : formerFactKey, &failure);
     }
     if (closeJobWrites(done, failure))
         return true;
     planLineKey = formerPlanKey;
     factLineKey = formerFactKey;
     return false;
+}
+
+void PanelOrderLines::lockOrder()
+{
+    lockHeadRow(tablePrefix + QLatin1String("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey));
+}
+
+bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *failure)
+{
+    QSqlQueryWithLog write(mainDatabase);
+    const LoadedJobRow &loaded = loadedJobRows[plan];
+    if (!editorKey.isEmpty() && loaded.lineKey == editorKey) {
+        // The row the user loaded: written only when changed, and only while it is as
+        // it was loaded.
+        if (rowValues(plan == 0) == loaded.shown)
+            return true;
+        const QString keyCondition = QStringLiteral("line_key = ") + sqlValue(editorKey);
+        if (!write.exec(UpdateLine(plan == 0, editorKey) + QLatin1String(" AND ") + loaded.stored.unchangedCondition())) {
+            *failure = write.lastError().text();
+            return false;
+        }
+        if (write.numRowsAffected() != 0)
+            return true;
+        *failure = missingRowState(QLatin1String(orderLinesTable), keyCondition) == StoredRowState::Deleted
+                       ? tr("Работа не сохранена: её строку удалил другой пользователь. Обновите список.")
+                       : tr("Работа не сохранена: её строку изменил другой пользователь. Обновите список.");
+        return false;
+    }
+    // A job typed in the editor: its row of the order, when the order has the job already.
+    QSqlQuery lookup(mainDatabase);
+    if (!lookup.exec(QStringLiteral("SELECT line_key FROM %4ZV_Order_Lines WHERE order_key = %1 AND job_key = %2 "
+                                    "AND plan = %3")
+                         .arg(sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
+        *failure = lookup.lastError().text();
+        return false;
+    }
+    if (lookup.next()) {
+        const QString key = variantText(lookup.value(0));
+        (plan == 0 ? planLineKey : factLineKey) = key;
+        if (!write.exec(UpdateLine(plan == 0, key))) {
+            *failure = write.lastError().text();
+            return false;
+        }
+        if (write.numRowsAffected() == 0) {
+            *failure = tr("Работа не сохранена: её строку удалил другой пользователь. Обновите список.");
+            return false;
+        }
+        return true;
+    }
+    const QString statement = InsertLine(plan == 0);
+    // A key that could not be made has been reported already.
+    if (recordCode.isEmpty())
+        return false;
+    if (!write.exec(statement)) {
+        *failure = write.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 bool PanelOrderLines::closeJobWrites(bool done, QString failure)
@@ -460,7 +502,10 @@ bool PanelOrderLines::deleteJobRows()
     QString failure;
     bool done = true;
     QSqlQueryWithLog statement(mainDatabase);
-    // The materials of the job hang on its fact row.
+    // The order and then the job's fact row are locked first, in the order every saving
+    // of the order's lines locks them; the materials of the job hang on its fact row.
+    lockOrder();
+    lockHeadRow(tablePrefix + QLatin1String(orderLinesTable), QStringLiteral("line_key = ") + sqlValue(factLineKey));
     if (!statement.exec(QStringLiteral("DELETE FROM %2ZV_Order_Job_Lines WHERE line_key = %1")
                             .arg(sqlValue(factLineKey), tablePrefix))) {
         failure = statement.lastError().text();
@@ -468,14 +513,24 @@ bool PanelOrderLines::deleteJobRows()
     }
     for (int plan = 0; done && plan <= 1; ++plan) {
         currentPlan = plan;
+        const QString key = plan == 0 ? planLineKey : factLineKey;
+        // A row loaded in the editor is deleted only while it is as it was loaded.
+        const LoadedJobRow &loaded = loadedJobRows[plan];
+        const QString stillLoaded = !key.isEmpty() && loaded.lineKey == key
+                                        ? QLatin1String(" AND ") + loaded.stored.unchangedCondition()
+                                        : QString();
         if (!statement.exec(QStringLiteral("DELETE FROM %5ZV_Order_Lines WHERE line_key = %1 AND order_key = %2 AND "
                                            "job_key = %3 AND plan = %4")
-                                .arg(sqlValue(plan == 0 ? planLineKey : factLineKey), sqlValue(orderKey),
-                                     sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
+                                .arg(sqlValue(key), sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan),
+                                     tablePrefix)
+                            + stillLoaded)) {
             failure = statement.lastError().text();
             done = false;
         } else if (statement.numRowsAffected() == 0) {
-            failure = tr("Работа не удалена: её уже удалил другой пользователь. Обновите список.");
+            failure = missingRowState(QLatin1String(orderLinesTable), QStringLiteral("line_key = ") + sqlValue(key))
+                              == StoredRowState::Changed
+                          ? tr("Работа не удалена: её строку изменил другой пользователь. Обновите список.")
+                          : tr("Работа не удалена: её уже удалил другой пользователь. Обновите список.");
             done = false;
         }
     }
@@ -520,6 +575,8 @@ void PanelOrderLines::clearEditorFields(bool focus)
     factLineKey.clear();
     planLineKey.clear();
     lineKeysJob.clear();
+    loadedJobRows[0] = LoadedJobRow();
+    loadedJobRows[1] = LoadedJobRow();
     jobLines->operateClearing(true);
     jobLines->setEnabled(false);
     if (focus)

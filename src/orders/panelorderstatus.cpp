@@ -89,6 +89,10 @@ PanelOrderStatus::PanelOrderStatus(QWidget *parent, QString orderKey, QString or
     : QReferencePanel(parent, mode ? RowHeight | EmitSignals : RowHeight)
     , orderKey(orderKey)
     , orderInfo(orderInfo)
+    , loadedLine(QStringLiteral("ZV_Orders_log"), QStringLiteral("line_key"),
+                 {QStringLiteral("status_key"), QStringLiteral("date_start"), QStringLiteral("date_end"),
+                  QStringLiteral("time_start"), QStringLiteral("time_end"), QStringLiteral("worker_key"),
+                  QStringLiteral("brigade_key"), QStringLiteral("comment")})
 {
     setObjectName(QStringLiteral("PanelOrderStatus"));
     createWidgets();
@@ -306,14 +310,18 @@ void PanelOrderStatus::FocusChange()
 
 QString PanelOrderStatus::selectQuery()
 {
+    // The executor's kind and key are named: PostgreSQL names a case after the column of
+    // its else, which would hide the stored worker_key that the save compares.
     return QStringLiteral("SELECT status_key, date_start, date_end, time_start, time_end, comment, case when "
-                          "brigade_key IS NOT NULL then 0 else 1 end, case when brigade_key IS NOT NULL then "
-                          "brigade_key else worker_key end  FROM %2ZV_Orders_log WHERE order_key =%1 AND line_key = %3")
+                          "brigade_key IS NOT NULL then 0 else 1 end AS executor_kind, case when brigade_key IS NOT "
+                          "NULL then brigade_key else worker_key end AS executor_key, worker_key, brigade_key FROM "
+                          "%2ZV_Orders_log WHERE order_key =%1 AND line_key = %3")
         .arg(sqlValue(orderKey), tablePrefix, sqlValue(cmbList->currentCode()));
 }
 
 void PanelOrderStatus::fillFields(QSqlQuery query)
 {
+    loadedLine.load(cmbList->currentCode(), query);
     // Loading the status offers what may follow it, also when the line before had the same.
     const int shownStatus = cmbCurrentStatus->currentIndex();
     cmbCurrentStatus->select(variantText(query.value(0)));
@@ -331,7 +339,8 @@ void PanelOrderStatus::fillFields(QSqlQuery query)
 void PanelOrderStatus::operateSelection(int index)
 {
     QReferencePanel::operateSelection(index);
-    pnlDocuments->operateSelection(-1);
+    if (!keepTypedLink)
+        pnlDocuments->operateSelection(-1);
     pnlDocuments->setEnabled(index >= 0);
     cmbNewStatus->setFocus();
 }
@@ -348,8 +357,10 @@ QString PanelOrderStatus::latestLineKey() const
 void PanelOrderStatus::operateClearing(bool changeFocus)
 {
     QReferencePanel::operateClearing(changeFocus);
-    pnlDocuments->orderKey = orderKey;
-    pnlDocuments->operateClearing(changeFocus);
+    if (!keepTypedLink) {
+        pnlDocuments->orderKey = orderKey;
+        pnlDocuments->operateClearing(changeFocus);
+    }
     // The latest line is the current status; loading it offers what may follow it.
     const QString latest = latestLineKey();
     if (!latest.isEmpty())
@@ -392,8 +403,12 @@ void PanelOrderStatus::operateSaving()
         if (!pnlDocuments->cmbDocumentType->currentText().isEmpty()) {
             pnlDocuments->orderKey = orderKey;
             pnlDocuments->operateSaving();
+            // A saved link clears its inputs; a refused one keeps what was typed while
+            // the status inputs are cleared.
+            keepTypedLink = !pnlDocuments->cmbDocumentType->currentText().isEmpty();
         }
         operateClearing(false);
+        keepTypedLink = false;
     }
     pbOk->setEnabled(true);
 }
@@ -446,7 +461,8 @@ QString PanelOrderStatus::lineUpdate() const
                                 sqlValue(edStatusComment->toPlainText())};
     return QStringLiteral("UPDATE ZV_Orders_log SET (status_key, date_start, date_end, time_start, time_end, "
                           "worker_key, brigade_key, comment) = (%3) WHERE order_key = %1 AND line_key = %2")
-        .arg(sqlValue(orderKey), sqlValue(cmbList->currentCode()), values.join(QStringLiteral(", ")));
+               .arg(sqlValue(orderKey), sqlValue(cmbList->currentCode()), values.join(QStringLiteral(", ")))
+        + loadedLine.unchangedClause(cmbList->currentCode());
 }
 
 QString PanelOrderStatus::updateQuery()
@@ -491,6 +507,26 @@ bool PanelOrderStatus::beforeSave()
 {
     const QString current = cmbCurrentStatus->currentCode();
     const bool newChosen = !cmbNewStatus->currentCode().isEmpty();
+    const QString deletedMeanwhile =
+        tr("Статус не сохранен: заявку или ее строку удалил другой пользователь. Обновите список.");
+    // A status is written only to a request that is still there, and the loaded line
+    // (corrected, or closed by the new status) only while it is as it was loaded.
+    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey))) {
+        refusal = deletedMeanwhile;
+        return false;
+    }
+    if (needUpdate() || (current == OrderStatus::InWork && newChosen)) {
+        switch (loadedLine.lockState(cmbList->currentCode())) {
+        case StoredRowState::Changed:
+            refusal = tr("Статус не сохранен: его строку изменил другой пользователь. Обновите список.");
+            return false;
+        case StoredRowState::Deleted:
+            refusal = deletedMeanwhile;
+            return false;
+        case StoredRowState::Unchanged:
+            break;
+        }
+    }
     if (current == OrderStatus::Accepted && !newChosen) {
         // The accepted line is the request's own receipt: the request moves with it.
         return execTouchingRow(QStringLiteral("UPDATE ZV_Orders SET (order_date, order_time) = (%2, %3) "
@@ -520,7 +556,20 @@ bool PanelOrderStatus::postSave()
 
 QString PanelOrderStatus::deleteQuery()
 {
-    return QStringLiteral("DELETE FROM %2ZV_Orders_log WHERE line_key = %1").arg(sqlValue(cmbList->currentCode()), tablePrefix);
+    return QStringLiteral("DELETE FROM %2ZV_Orders_log WHERE line_key = %1").arg(sqlValue(cmbList->currentCode()), tablePrefix)
+        + loadedLine.unchangedClause(cmbList->currentCode());
+}
+
+bool PanelOrderStatus::beforeDelete()
+{
+    refusal = loadedLine.deletionRefusal(cmbList->currentCode());
+    return refusal.isEmpty() && QReferencePanel::beforeDelete();
+}
+
+void PanelOrderStatus::clearForNew()
+{
+    loadedLine.clear();
+    QReferencePanel::clearForNew();
 }
 
 bool PanelOrderStatus::okToDelete()

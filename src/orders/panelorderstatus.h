@@ -6,6 +6,7 @@
 // start); the accepted line moves the request's own date and time with it and cannot be
 // deleted. Below the status inputs lie the request's scanned-document links, saved after
 // the status.
+#include "loadedrecord.h"
 #include "qreferencepanel.h"
 
 class PanelDocuments;
@@ -54,7 +55,9 @@ public:
     void fillFields(QSqlQuery query) override;
     bool checkInputExtra() override;
     bool okToDelete() override;
+    bool beforeDelete() override;
     bool afterDelete() override;
+    void clearForNew() override;
     QString updateQuery() override;
     QString insertQuery() override;
     QString selectQuery() override;
@@ -99,4 +102,11 @@ private:
     bool execTouchingRow(const QString &statement);
     // The refusal when the order or its status line is gone.
     static QString goneRefusal();
+
+    // The status line as it was loaded: it is corrected, closed or deleted only while it
+    // still holds these values.
+    LoadedRecord loadedLine;
+    // The document link was refused after the status had been saved: clearing the status
+    // inputs leaves the link's inputs as typed.
+    bool keepTypedLink = false;
 };

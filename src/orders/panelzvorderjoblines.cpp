@@ -60,6 +60,7 @@ QString lineSum(const QString &quantity, const QString &price)
 
 PanelZvOrderJobLines::PanelZvOrderJobLines(QWidget *parent, QString code, bool notify)
     : QReferencePanel(parent, notify ? RowHeight | EmitSignals : RowHeight, code)
+    , loadedLine(QStringLiteral("ZV_Order_Job_Lines"), QStringLiteral("order_job_line_key"), lineColumns)
 {
     setObjectName(QStringLiteral("PanelZvOrderJobLines"));
     deleteQuestion = tr("Удалить строку из описания работы?");
@@ -193,7 +194,8 @@ QString PanelZvOrderJobLines::selectQuery()
 QString PanelZvOrderJobLines::deleteQuery()
 {
     return QStringLiteral("DELETE FROM %2ZV_Order_Job_Lines WHERE order_job_line_key = %1")
-        .arg(sqlValue(cmbList->currentCode()), tablePrefix);
+               .arg(sqlValue(cmbList->currentCode()), tablePrefix)
+        + loadedLine.unchangedClause(cmbList->currentCode());
 }
 
 void PanelZvOrderJobLines::beforeInsert()
@@ -219,8 +221,29 @@ QStringList editorValues(const PanelZvOrderJobLines *panel)
 QString PanelZvOrderJobLines::updateQuery()
 {
     return OrderSqlTexts::updateStatement(QStringLiteral("ZV_Order_Job_Lines"), lineColumns, editorValues(this),
-                                          QStringLiteral("order_job_line_key = ")
-                                              + sqlValue(cmbList->currentCode()));
+                                          QStringLiteral("order_job_line_key = ") + sqlValue(cmbList->currentCode())
+                                              + loadedLine.unchangedClause(cmbList->currentCode()));
+}
+
+bool PanelZvOrderJobLines::beforeSave()
+{
+    // The line hangs on the job's fact row: written only while the order and the job are
+    // there (locked in this order, as the order's deletion locks them).
+    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(OrderKey))
+        || !headRowThere(QStringLiteral("ZV_Order_Lines"), QStringLiteral("line_key = ") + sqlValue(LineKey))) {
+        refusal = tr("Строка не сохранена: работу наряд-заказа удалил другой пользователь. Обновите список.");
+        return false;
+    }
+    if (!needUpdate())
+        return true;
+    refusal = refusalText(loadedLine.lockState(cmbList->currentCode()));
+    return refusal.isEmpty();
+}
+
+bool PanelZvOrderJobLines::beforeDelete()
+{
+    refusal = loadedLine.deletionRefusal(cmbList->currentCode());
+    return refusal.isEmpty() && QReferencePanel::beforeDelete();
 }
 
 QString PanelZvOrderJobLines::insertQuery()
@@ -345,6 +368,8 @@ void PanelZvOrderJobLines::get_sum_full(bool changeSum)
 
 void PanelZvOrderJobLines::fillFields(QSqlQuery query)
 {
+    loadedLine.load(cmbList->currentCode(), query);
+    loadedLine.set(QStringLiteral("line_key"), LineKey);
     putWithOwnDecimals(edNorm, storedNumber(query.value(1)));
     putValue(edConsumptionPlan, variantText(query.value(2)));
     putValue(edConsumptionFact, variantText(query.value(10)));
@@ -392,6 +417,7 @@ void PanelZvOrderJobLines::clearHints()
 
 void PanelZvOrderJobLines::clearForNew()
 {
+    loadedLine.clear();
     QReferencePanel::clearForNew();
     clearHints();
     setPrecision(edNorm, 15, 7);

@@ -6,6 +6,7 @@
 // whenever the line being edited changes its sums, it tells its owner the material
 // totals the job would have (SumMaterialsChanged). It is saved only through its owner,
 // under the job's fact row (LineKey).
+#include "loadedrecord.h"
 #include "qreferencepanel.h"
 
 class QDoubleEdit;
@@ -74,6 +75,10 @@ public:
     void beforeInsert() override;
     void fillFields(QSqlQuery query) override;
     void clearForNew() override;
+    // Inside the save's and the deletion's transaction: the job's fact row is still there
+    // and the loaded line still as it was loaded.
+    bool beforeSave() override;
+    bool beforeDelete() override;
 
 signals:
     void SumMaterialsChanged(QString SumPlan, QString SumFact);
@@ -102,4 +107,6 @@ private:
 
     // LineKey of the last list: a list of another order line drops the line being typed.
     QString listedLineKey;
+    // The line being edited as it was loaded.
+    LoadedRecord loadedLine;
 };

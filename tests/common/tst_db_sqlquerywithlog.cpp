@@ -54,6 +54,9 @@ private slots:
             << "UPDATE t SET a = 1,  b =  'x)'  WHERE (k = 1) AND (abs(a - (1)) <= 2 AND b = 'y')";
         QTest::newRow("surplus values dropped") << "UPDATE t SET (a) = (1, 2) WHERE k = 1"
                                                 << "UPDATE t SET a = 1  WHERE k = 1";
+        QTest::newRow("parentheses in the condition")
+            << "UPDATE t SET (a, b) = (1, ')') WHERE k = 1 AND abs(c - (0.5)) <= 1e-15 AND (d IS NULL)"
+            << "UPDATE t SET a = 1,  b =  ')'  WHERE k = 1 AND abs(c - (0.5)) <= 1e-15 AND (d IS NULL)";
         QTest::newRow("no WHERE part ends in a blank") << "UPDATE t SET (a, b) = (1, 2)" << "UPDATE t SET a = 1,  b =  2 ";
         QTest::newRow("fewer values than columns: unchanged") << "UPDATE t SET (a, b) = (1) WHERE k = 1"
                                                               << "UPDATE t SET (a, b) = (1) WHERE k = 1";

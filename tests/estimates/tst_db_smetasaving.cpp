@@ -112,6 +112,8 @@ private slots:
             dock.typeInCell(2, PanelSmetaLines::ColVolume, typedVolume);
         // Written first, and taken back with the rest.
         dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("4"));
+        // The stored line 2 is changed too: an untouched line is not written.
+        dock.typeInCell(1, PanelSmetaLines::ColVolume, QStringLiteral("5"));
         if (lineDeletedMeanwhile)
             TESTDB_EXEC(QStringLiteral("DELETE FROM zv_Smeta_Lines WHERE smeta_line_key = 2;\n"));
         const QStringList storedBefore = SmetaTest::rows(QStringLiteral("SELECT * FROM zv_Smeta_Lines ORDER BY 1"));

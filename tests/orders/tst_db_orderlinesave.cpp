@@ -184,6 +184,8 @@ private slots:
         if (stored) {
             QVERIFY(panel.openJob("3"));
             panel.typeNumber("edVolumePlan", "4");
+            // Both rows changed: an untouched row is not written.
+            panel.typeNumber("edVolumeFact", "5");
         } else {
             typeJob2(panel);
         }

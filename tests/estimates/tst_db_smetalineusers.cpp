@@ -1,0 +1,145 @@
+// Two users on the lines of one estimate: the saving writes only the lines this user
+// changed or added, each stored line only while it is as it was loaded, and lines only
+// under an estimate that is still there. The other user acts through a second connection
+// to the same database; a refused saving writes nothing and keeps what was typed.
+#include "smetadock.h"
+
+using SmetaTest::SmetaDock;
+
+namespace {
+
+// Line 2 of estimate 1 (job OK-2, volume 1), next to the fixture's line 1 (KR-1, volume 2).
+const char *const secondLineSql =
+    "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, direct_exp_sum, wage_sum, "
+    "mechanic_exp_sum, material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum) VALUES "
+    "(2, 1, 2, 1, 560.00, 300.00, 120.00, 7.50, 75.00, NULL, NULL, NULL, NULL, 560.00);\n";
+
+} // namespace
+
+class TestSmetaLineUsers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SmetaTest::registerShell(); }
+    void init()
+    {
+        SMETA_OPEN();
+        TESTDB_EXEC(secondLineSql);
+    }
+    void cleanup() { TestDb::closeMain(); }
+
+    // What the other user stores after this one loaded the lines; what this one then
+    // types ("volume": the volume of line 1; "new line": a new line of job OK-2) and
+    // saves; the message, and the stored lines as "key|volume|full sum" afterwards.
+    void saving_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("other line changed: both changes stored")
+            << "UPDATE zv_Smeta_Lines SET volume = 7, full_sum = 3920.01 WHERE smeta_line_key = 2"
+            << "volume" << QString() << QStringList{"1|4|1010", "2|7|3920.01"};
+        QTest::newRow("same line changed by a kopeck: refused, the other's values kept")
+            << "UPDATE zv_Smeta_Lines SET full_sum = 505.01 WHERE smeta_line_key = 1"
+            << "volume" << "Строка 1: её изменил другой пользователь. Обновите состав сметы."
+            << QStringList{"1|2|505.01", "2|1|560"};
+        QTest::newRow("same line deleted: refused")
+            << "DELETE FROM zv_Smeta_Lines WHERE smeta_line_key = 1"
+            << "volume" << "Строка 1: её больше нет в базе, её удалил другой пользователь. Обновите состав сметы."
+            << QStringList{"2|1|560"};
+        QTest::newRow("estimate deleted: the new line refused, no orphan")
+            << "DELETE FROM zv_Smeta_Lines WHERE smeta_key = 1;\nDELETE FROM zv_Smeta WHERE Smeta_key = 1"
+            << "new line" << "Смету удалил другой пользователь, её строки не записаны. Обновите список смет."
+            << QStringList();
+        QTest::newRow("other line changed, a new line added: both stored")
+            << "UPDATE zv_Smeta_Lines SET volume = 7, full_sum = 3920.01 WHERE smeta_line_key = 2"
+            << "new line" << QString() << QStringList{"1|2|505", "2|7|3920.01", "3|2|969.76"};
+    }
+
+    void saving()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        QCOMPARE(dock.table()->rowCount(), 2);
+
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        for (const QString &statement : other.split(QStringLiteral(";\n"))) {
+            QSqlQuery query(peer);
+            QVERIFY2(query.exec(statement), qPrintable(statement));
+        }
+
+        int typedRow = 0;
+        if (typed == QLatin1String("volume")) {
+            dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("4"));
+        } else {
+            QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+            typedRow = 2;
+            dock.typeInCell(typedRow, PanelSmetaLines::ColJobNumber, QStringLiteral("OK-2"));
+            dock.typeInCell(typedRow, PanelSmetaLines::ColVolume, QStringLiteral("2"));
+        }
+        const QStringList typedCells = dock.row(typedRow, {1, 2, 5, 15, 16});
+        const int typedRows = dock.table()->rowCount();
+
+        DialogAnswerer answerer;
+        dock.saveLines();
+        QCOMPARE(answerer.texts, message.isEmpty() ? QStringList() : QStringList{message});
+
+        const QStringList lines = SmetaTest::rows(
+            QStringLiteral("SELECT smeta_line_key, volume, full_sum FROM zv_Smeta_Lines ORDER BY 1"));
+        QCOMPARE(lines.size(), stored.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList values = lines.at(i).split(QLatin1Char('|'));
+            const QStringList expected = stored.at(i).split(QLatin1Char('|'));
+            QCOMPARE(values.at(0), expected.at(0));
+            QCOMPARE_NUMBER(values.at(1), expected.at(1));
+            QCOMPARE_NUMBER(values.at(2), expected.at(2));
+        }
+        if (!message.isEmpty()) {
+            // Refused: the table keeps what was typed, for the user to compare and redo.
+            QCOMPARE(dock.table()->rowCount(), typedRows);
+            QCOMPARE(dock.row(typedRow, {1, 2, 5, 15, 16}), typedCells);
+            return;
+        }
+        // The saved lines are loaded again: this user's next change is no other user's.
+        dock.typeInCell(1, PanelSmetaLines::ColVolume, QStringLiteral("6"));
+        dock.saveLines();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE_NUMBER(SmetaTest::rows(QStringLiteral("SELECT volume FROM zv_Smeta_Lines WHERE smeta_line_key = 2"))
+                            .value(0),
+                        QStringLiteral("6"));
+    }
+
+    // "Удалить строку" deletes a stored line only while it is as it was loaded.
+    void deletingALineAnotherUserChanged()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QSqlQuery query(peer);
+        QVERIFY(query.exec(QStringLiteral("UPDATE zv_Smeta_Lines SET volume = 1.0001 WHERE smeta_line_key = 2")));
+
+        DialogAnswerer answerer;
+        dock.table()->setCurrentCell(1, PanelSmetaLines::ColVolume);
+        QTest::mouseClick(dock.lines->pbDelRow, Qt::LeftButton);
+        QCOMPARE(answerer.texts,
+                 QStringList{"Строка сметы не удалена: её изменил другой пользователь. Обновите состав сметы."});
+        QCOMPARE(dock.table()->rowCount(), 2);
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key FROM zv_Smeta_Lines ORDER BY 1")),
+                 (QStringList{"1", "2"}));
+    }
+};
+
+QTEST_MAIN(TestSmetaLineUsers)
+#include "tst_db_smetalineusers.moc"

@@ -1,0 +1,290 @@
+// Two users on the lines of one order: a job's plan and fact rows, the job's materials, the
+// request's status lines and document links are written only when this user changed them,
+// only while they are as they were loaded, and only under an order and job that are still
+// there. The other user acts through a second connection to the same database; a refused
+// save writes nothing and keeps what was typed.
+#include "orderlinesharness.h"
+#include "statusfixtures.h"
+
+#include "qpathlineedit.h"
+
+#include <QPlainTextEdit>
+
+using namespace OrderLinesTest;
+using StatusFixture::StatusWindow;
+using StatusFixture::logLine;
+
+namespace {
+
+// Job 2 of order 1 (plan row 1, fact row 2) with the material line 1 under its fact row.
+const char *const storedJob2Sql =
+    "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_by_volume, cost_materials, sum_full) VALUES (0, 1, 1, 2, 2, 100, 1000.2, 1100.2);\n"
+    "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_by_volume, cost_materials, sum_full) VALUES (1, 2, 1, 2, 3, 150, NULL, 150);\n"
+    "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key, norm, norm_by_plan, norm_by_fact, measure_key, sum_plan, sum_fact, price_plan, price_fact, substantiation) VALUES (1, 2, 1, 1.25, 2, NULL, 5003, 1000.2, 0, 500.1, NULL, '58');\n";
+
+// Runs the other user's statements (separated by ";\n") on a second connection.
+bool otherUserRuns(const QString &statements)
+{
+    QString error;
+    QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+    if (!peer.isOpen()) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    for (const QString &statement : statements.split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+        QSqlQuery query(peer);
+        if (!query.exec(statement)) {
+            qWarning("%s", qPrintable(statement));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestOrderLineUsers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TESTDB_OPEN(); }
+
+    // This user opens job 3 and types the plan volume 4 while the other one stores a
+    // change of the job.
+    void jobRows_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("fact price of the same job: both stored")
+            << "UPDATE ZV_Order_Lines SET price = 120.01 WHERE line_key = 2" << QString()
+            << QStringList{"0|1|3|4|3|12|100|130.2|115|4142.4||4142.4|1|12",
+                           "1|2|3|3|3|9|120.01|130.2|115|3106.8||3106.8|1|9"};
+        QTest::newRow("plan price by a kopeck: refused, the other's row kept")
+            << "UPDATE ZV_Order_Lines SET price = 100.01 WHERE line_key = 1"
+            << "Работа не сохранена: её строку изменил другой пользователь. Обновите список."
+            << QStringList{"0|1|3|2|3|6|100.01|130.2|115|2071.2||2071.2|1|6",
+                           "1|2|3|3|3|9|100|130.2|115|3106.8||3106.8|1|9"};
+        QTest::newRow("plan row deleted: refused")
+            << "DELETE FROM ZV_Order_Lines WHERE line_key = 1"
+            << "Работа не сохранена: её строку удалил другой пользователь. Обновите список."
+            << QStringList{"1|2|3|3|3|9|100|130.2|115|3106.8||3106.8|1|9"};
+    }
+
+    void jobRows()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        TESTDB_EXEC(fixtureSql() + storedJobSql());
+        LinesPanel panel;
+        QVERIFY(panel.openJob("3"));
+        panel.typeNumber("edVolumePlan", "4");
+        QVERIFY(otherUserRuns(other));
+
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(orderLines(), stored);
+        if (!message.isEmpty()) {
+            QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("4.0000"));
+            QCOMPARE(panel.shown("edSumFullPlan"), QStringLiteral("4142.40"));
+            return;
+        }
+        // The saved job is loaded again: this user's next change is no other user's.
+        panel.typeNumber("edVolumeFact", "5");
+        panel.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(orderLines().value(1).section('|', 3, 3), QStringLiteral("5"));
+    }
+
+    // A job deleted while the other user changed its fact row: refused, nothing deleted.
+    void jobDeletedAfterAnotherUsersChange()
+    {
+        TESTDB_EXEC(fixtureSql() + storedJobSql());
+        LinesPanel panel;
+        QVERIFY(panel.openJob("3"));
+        QVERIFY(otherUserRuns("UPDATE ZV_Order_Lines SET price = 120.01 WHERE line_key = 2"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        panel.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, (QStringList{"Удалить работу из наряд-заказа?",
+                                              "Работа не удалена: её строку изменил другой пользователь. "
+                                              "Обновите список."}));
+        QCOMPARE(orderLines(), (QStringList{"0|1|3|2|3|6|100|130.2|115|2071.2||2071.2|1|6",
+                                            "1|2|3|3|3|9|120.01|130.2|115|3106.8||3106.8|1|9"}));
+    }
+
+    // A material line of job 2: this user changes the stored line's plan price or types a
+    // line without sums (the job's rows stay as they are) while the other user changes the
+    // line or deletes the job.
+    void jobLines_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("storedLine");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("line changed by a kopeck: refused")
+            << "UPDATE ZV_Order_Job_Lines SET price_plan = 500.11 WHERE order_job_line_key = 1" << true
+            << "Запись не сохранена: её изменил другой пользователь. Обновите список."
+            << QStringList{"1|2|1|500.11"};
+        QTest::newRow("line deleted: refused")
+            << "DELETE FROM ZV_Order_Job_Lines WHERE order_job_line_key = 1" << true
+            << "Запись не сохранена: её удалил другой пользователь. Обновите список." << QStringList();
+        QTest::newRow("job deleted: the new line refused, no orphan")
+            << "DELETE FROM ZV_Order_Job_Lines WHERE line_key = 2;\nDELETE FROM ZV_Order_Lines WHERE job_key = 2"
+            << false << "Строка не сохранена: работу наряд-заказа удалил другой пользователь. Обновите список."
+            << QStringList();
+    }
+
+    void jobLines()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, storedLine);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        TESTDB_EXEC(fixtureSql() + storedJob2Sql);
+        LinesPanel panel;
+        QVERIFY(panel.openJob("2"));
+        QString typedField;
+        if (storedLine) {
+            QVERIFY(panel.openJobLine("1"));
+            typedField = QStringLiteral("edElementPricePlan");
+            panel.typeNumber(typedField, "600");
+            // The job's rows take the new materials cost, under no other user's change.
+        } else {
+            QVERIFY(panel.pick("cmbElementType", "Механизм"));
+            QVERIFY(panel.pick("cmbElementKey", "Кран"));
+            typedField = QStringLiteral("edNorm");
+            panel.typeNumber(typedField, "0.7");
+        }
+        const QString typed = panel.shown(typedField);
+        QVERIFY(otherUserRuns(other));
+
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(rows("SELECT order_job_line_key, line_key, element_key, price_plan FROM ZV_Order_Job_Lines "
+                      "ORDER BY 1"),
+                 stored);
+        QCOMPARE(panel.shown(typedField), typed);
+    }
+
+    // A material line deleted while the other user changed it: refused, the line stays.
+    void jobLineDeletedAfterAnotherUsersChange()
+    {
+        TESTDB_EXEC(fixtureSql() + storedJob2Sql);
+        LinesPanel panel;
+        QVERIFY(panel.openJob("2"));
+        QVERIFY(panel.openJobLine("1"));
+        QVERIFY(otherUserRuns("UPDATE ZV_Order_Job_Lines SET substantiation = '58-1' WHERE order_job_line_key = 1"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        panel.jobLines->actDelete->trigger();
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, (QStringList{"Удалить строку из описания работы?",
+                                              "Запись не удалена: её изменил другой пользователь. Обновите "
+                                              "список."}));
+        QCOMPARE(rows("SELECT order_job_line_key, substantiation FROM ZV_Order_Job_Lines"), QStringList{"1|58-1"});
+    }
+
+    // The status window: this user corrects the loaded status line (its note) or adds a
+    // new status while the other user changes the line or deletes the request.
+    void statusLines_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("newStatus");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("line changed: refused")
+            << "UPDATE ZV_Orders_log SET time_start = '10:01' WHERE line_key = 2" << false
+            << "Статус не сохранен: его строку изменил другой пользователь. Обновите список."
+            << QStringList{"30022|2019-03-01|09:00|||||", "30023|2019-03-01|10:01||||1|"};
+        QTest::newRow("line changed, the request's other line: stored")
+            << "UPDATE ZV_Orders_log SET comment = 'Ключ у соседей' WHERE line_key = 1" << false << QString()
+            << QStringList{"30022|2019-03-01|09:00|||||Ключ у соседей", "30023|2019-03-01|10:00||||1|Позвонить"};
+        QTest::newRow("request deleted: the new status refused, no orphan")
+            << "DELETE FROM ZV_Orders_log WHERE order_key = 1;\nDELETE FROM ZV_Orders WHERE order_key = 1" << true
+            << "Статус не сохранен: заявку или ее строку удалил другой пользователь. Обновите список."
+            << QStringList();
+    }
+
+    void statusLines()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, newStatus);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        TESTDB_EXEC(StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), QString(), "1"));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30023"));
+        panel->edStatusComment->setPlainText(QStringLiteral("Позвонить"));
+        if (newStatus) {
+            QVERIFY(window.pick("cmbNewStatus", "в работе"));
+            window.type("edNewDate", "02.03.2019");
+            window.type("edNewTime", "0800");
+        }
+        QVERIFY(otherUserRuns(other));
+
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(StatusFixture::storedLines(), stored);
+        if (!message.isEmpty()) {
+            QCOMPARE(panel->edStatusComment->toPlainText(), QStringLiteral("Позвонить"));
+            return;
+        }
+        // The saved line is loaded again, and guarded again: a change of the other user
+        // after it refuses the next save.
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30023"));
+        panel->edStatusComment->setPlainText(QStringLiteral("Позвонить дважды"));
+        QVERIFY(otherUserRuns("UPDATE ZV_Orders_log SET time_start = '10:02' WHERE line_key = 2"));
+        window.save();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Статус не сохранен: его строку изменил другой пользователь. Обновите список."});
+    }
+
+    // A document link loaded by its type and described anew while the other user changed
+    // or deleted it.
+    void documentLinks_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("link changed: refused")
+            << "UPDATE zv_scanned_documents SET File_Name = '/scan/photo2.jpg' WHERE document_key = 2"
+            << "Запись не сохранена: её изменил другой пользователь. Обновите список."
+            << QStringList{"2|Фото|/scan/photo2.jpg|"};
+        QTest::newRow("link deleted: refused")
+            << "DELETE FROM zv_scanned_documents WHERE document_key = 2"
+            << "Запись не сохранена: её удалил другой пользователь. Обновите список." << QStringList();
+    }
+
+    void documentLinks()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        TESTDB_EXEC(StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + "INSERT INTO zv_scanned_documents (document_key, Order_key, Document_Type, File_Name, comment) "
+                      "VALUES (2, 1, 'Фото', '/scan/photo.jpg', NULL);\n");
+        StatusWindow window;
+        PanelDocuments *documents = window.status()->pnlDocuments;
+        QVERIFY(window.pick("cmbDocumentType", "Фото"));
+        QCOMPARE(documents->cmbList->currentCode(), QStringLiteral("2"));
+        documents->edDescription->setPlainText(QStringLiteral("Стояк в ванной"));
+        QVERIFY(otherUserRuns(other));
+
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(RefBookTest::RefBook::rows("SELECT document_key, Document_Type, File_Name, comment FROM "
+                                            "zv_scanned_documents ORDER BY 1"),
+                 stored);
+        QCOMPARE(documents->edDescription->toPlainText(), QStringLiteral("Стояк в ванной"));
+    }
+};
+
+RUSSIAN_LOCALE_TEST_MAIN(TestOrderLineUsers)
+#include "tst_db_orderlineusers.moc"
