@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "decimaltext.h"
 #include "displaylayout.h"
 #include "dlgzvconstructions.h"
@@ -348,7 +349,7 @@ void PanelZvHouseConstructions::GetTotalArea()
     additionCode = newest.additionCode;
     totalArea = newest.area;
     additionYear = newest.year;
-    edTotalArea->setText(totalArea);
+    DecimalFields::putValue(edTotalArea, totalArea);
 }
 
 void PanelZvHouseConstructions::SaveArea()

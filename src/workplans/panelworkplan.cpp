@@ -5,6 +5,7 @@
 #include "calendardays.h"
 #include "comboselection.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "documentnumbers.h"
@@ -322,7 +323,7 @@ void PanelWorkPlan::fillFields(QSqlQuery query)
     edNumber->setText(variantText(query.value(2)));
     selectReadingAgain(cmbHouse, variantText(query.value(3)));
     selectReadingAgain(cmbFirm, variantText(query.value(4)));
-    edTariffSum->setText(variantText(query.value(5)));
+    DecimalFields::putValue(edTariffSum, variantText(query.value(5)));
     edComment->setPlainText(variantText(query.value(6)));
     selectReadingAgain(cmbSheet, variantText(query.value(7)));
     PlanKey = cmbList->currentCode();
