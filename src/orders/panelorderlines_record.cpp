@@ -267,7 +267,7 @@ QStringList PanelOrderLines::rowValues(bool plan) const
 {
     const RowFields row = rowFields(plan ? 0 : 1);
     // Insurance and other costs are shown with the decimals of their coefficient's
-    // product; their columns keep 4 (PostgreSQL rounds so itself, SQLite would keep 6).
+    // product; their columns keep 4 (PostgreSQL rounds to them itself, SQLite would not).
     const auto stored = [](const QDoubleEdit *field) {
         const QString text = field->dbText();
         return text.isEmpty() ? text : roundNumber(text, storedPriceShareDecimals);

@@ -110,8 +110,8 @@ void PanelWorkPlanLines::JobKeyChanged()
 QString PanelWorkPlanLines::koefListQuery(const QString &validity, const QString &nameFilter,
                                           const QStringList &alwaysOffered)
 {
-    // The value leads the item's text (getKoefValue reads it back): plain digits, as
-    // SQLite would write a small coefficient with an exponent.
+    // The value leads the item's text (getKoefValue reads it back) in plain digits: SQLite's
+    // own text of a small coefficient has an exponent.
     const QString columns =
         QStringLiteral("SELECT %2 || ' (' || COALESCE(koef_name_short, '') || ')', koef_key FROM %1zv_koeff ")
             .arg(tablePrefix, sqlNumberText(QStringLiteral("koef_value")));
