@@ -161,7 +161,7 @@ QString selectByFilter(const QString &table, const QString &resultColumn, const 
     if (query.exec(QStringLiteral("SELECT %2 FROM %6%1 WHERE %3 %4 %5")
                        .arg(table, resultColumn, column, condition, extra, tablePrefix))
         && query.next())
-        return query.value(0).toString();
+        return variantText(query.value(0));
     return QString();
 }
 

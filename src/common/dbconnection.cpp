@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "exactsums.h"
+#include "realtext.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -114,6 +115,29 @@ void sqliteLike(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_int(context, likeMatch(sqliteText(argv[0]), sqliteText(argv[1]), escape) ? 1 : 0);
 }
 
+// number_text(x): a number as a plain decimal text, as PostgreSQL's cast writes a
+// numeric. SQLite's own cast writes a REAL below 0.0001 or from 10^15 on with an
+// exponent ("5.0e-05"), which no decimal function here reads back; a REAL gets its 15
+// significant digits instead (realText), an INTEGER its digits, NULL stays NULL and a
+// text or blob is returned as it is.
+void sqliteNumberText(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    case SQLITE_INTEGER:
+        resultText(context, QString::number(sqlite3_value_int64(argv[0])));
+        return;
+    case SQLITE_FLOAT:
+        resultText(context, realText(sqlite3_value_double(argv[0])));
+        return;
+    default:
+        resultText(context, sqliteText(argv[0]));
+        return;
+    }
+}
+
 bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
 {
     const QVariant handle = db.driver()->handle();
@@ -128,9 +152,11 @@ bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
     rc |= sqlite3_create_function(sqlite, "upper", 1, flags, nullptr, sqliteUpper, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "like", 2, flags, nullptr, sqliteLike, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "like", 3, flags, nullptr, sqliteLike, nullptr, nullptr);
+    rc |= sqlite3_create_function(sqlite, "number_text", 1, flags, nullptr, sqliteNumberText, nullptr, nullptr);
     rc |= registerExactSums(sqlite);
     if (rc != SQLITE_OK && error)
-        *error = QStringLiteral("Не удалось подключить функции lower, upper, LIKE, sum и total к базе SQLite");
+        *error = QStringLiteral(
+            "Не удалось подключить функции lower, upper, LIKE, number_text, sum и total к базе SQLite");
     return rc == SQLITE_OK;
 }
 

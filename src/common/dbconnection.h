@@ -17,7 +17,8 @@ struct ConnectionSettings
 
 // Registers and opens a connection: high-precision numbers, DateStyle 'ISO, DMY' on
 // PostgreSQL, Unicode-aware lower()/upper()/LIKE (with "\" as LIKE's default escape
-// character, as in PostgreSQL) and exact sum()/total() (exactsums.h) on SQLite. On
+// character, as in PostgreSQL), number_text() (a number as plain decimal text, see
+// sqlNumberText) and exact sum()/total() (exactsums.h) on SQLite. On
 // failure the connection stays registered, closed, and `error` holds the driver's text
 // (never the password).
 bool openConnection(const QString &connectionName, const ConnectionSettings &settings, QString *error = nullptr);

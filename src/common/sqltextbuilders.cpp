@@ -1,6 +1,7 @@
 #include "sqltextbuilders.h"
 
 #include "appglobals.h"
+#include "dbconnection.h"
 
 namespace {
 
@@ -61,10 +62,27 @@ QString sqlDateText(const QString &column)
         .arg(column);
 }
 
+QString sqlNumberText(const QString &expr)
+{
+    if (DbDialect::isSqlite())
+        return QStringLiteral("number_text(%1)").arg(expr);
+    return QStringLiteral("cast(%1 as text)").arg(expr);
+}
+
+QString sqlNumberCommaText(const QString &expr)
+{
+    return QStringLiteral("replace(%1, '.', ',')").arg(sqlNumberText(expr));
+}
+
 QString sqlPadLeft(const QString &expr, int width, char fill)
 {
     return QStringLiteral("substr('%1', 1, %2-length(%3))||%3")
         .arg(QString(50, QLatin1Char(fill)), QString::number(width), expr);
+}
+
+QString sqlAmountSortKey(const QString &column)
+{
+    return sqlPadLeft(QStringLiteral("cast(cast(round(%1 * 100) as bigint) as text)").arg(column), 20, ' ');
 }
 
 QString sqlDatePart(const QString &column, const QString &part)

@@ -24,8 +24,20 @@ QString sqlInstr(const QString &text, const QString &part);
 QString sqlTimeText(const QString &column);
 // A date column as "dd.MM.yyyy" text.
 QString sqlDateText(const QString &column);
+// A number expression as a plain decimal text, the way variantText writes a number read
+// from a query: never with an exponent. PostgreSQL's cast of a numeric keeps the digits
+// as stored ("0.0000500"); SQLite's cast writes a REAL below 0.0001 as "5.0e-05", so
+// there number_text() of the connection (configureConnection) writes its 15
+// significant digits ("0.00005"). NULL stays NULL.
+QString sqlNumberText(const QString &expr);
+// The same text with a decimal comma ("0,00005"), as lists show numbers.
+QString sqlNumberCommaText(const QString &expr);
 // The expression right-aligned in `width` characters with `fill` in front (at most 50).
 QString sqlPadLeft(const QString &expr, int width, char fill);
+// Sort key of an amount column: its whole kopecks right-aligned in 20 characters, so
+// that ordered as text it orders by the amount (the amount's own text would not: SQLite
+// writes 100.5 and 99.25, whose texts are of one length and sort the other way).
+QString sqlAmountSortKey(const QString &column);
 // Year ("year"), month ("month") or day ("day") of a date column as text; "" for any
 // other part name.
 QString sqlDatePart(const QString &column, const QString &part);

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "comboboxdelegate.h"
+#include "decimalfields.h"
 #include "listpositiondelegate.h"
 #include "panelform.h"
 #include "database.h"
@@ -53,7 +54,7 @@ void PanelJobMaterials::buildWidgets()
     edVolume->setObjectName(QStringLiteral("edVolume"));
     edVolume->setMaxLength(10);
     edVolume->setMaximumWidth(150);
-    edVolume->setText(workVolume);
+    DecimalFields::putValue(edVolume, workVolume);
     gridLayout->addWidget(edVolume, 2, 1);
     lblSum = newSumLabel(this, tr("Общая стоимость материалов:"), QStringLiteral("lblSum"));
     gridLayout->addWidget(lblSum, 2, 2, 1, 2);
@@ -277,7 +278,7 @@ void PanelJobMaterials::operateClearing(bool changeFocus)
 {
     RecordlessPanel::operateClearing(changeFocus);
     operateColumnsInfo();
-    edVolume->setText(workVolume);
+    DecimalFields::putValue(edVolume, workVolume);
     if (tblReference->rowCount() == 0)
         pbAddRow_clicked();
 }

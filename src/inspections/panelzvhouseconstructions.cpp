@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "decimaltext.h"
 #include "displaylayout.h"
 #include "dlgzvconstructions.h"
@@ -378,7 +379,7 @@ void PanelZvHouseConstructions::GetTotalArea()
     totalArea = newest.area;
     additionYear = newest.year;
     loadedArea = newest.loaded;
-    edTotalArea->setText(totalArea);
+    DecimalFields::putValue(edTotalArea, totalArea);
 }
 
 void PanelZvHouseConstructions::SaveArea()

@@ -111,12 +111,12 @@ QString PanelMaterialDated::listQuery()
         : QStringLiteral("WHERE lower(stuff_number) like %1").arg(sqlQuoted(QLatin1Char('%') + numberFilter.toLower()
                                                                             + QLatin1Char('%')));
     return QStringLiteral("SELECT %3 || ' ' || JTE.element_name, %4, JTE.element_name, stuff_number, %5, "
-                          "REPLACE (cast(%6 AS text), '.', ','), IL.internal_list_name FROM %1%7 ZEP "
+                          "%6, IL.internal_list_name FROM %1%7 ZEP "
                           "JOIN %1zv_job_ticket_elements JTE ON JTE.element_key = ZEP.element_key "
                           "LEFT JOIN %1internal_lists IL ON JTE.measure_key = IL.internal_list_key %2 "
                           "ORDER BY 5 desc, 3 asc")
-        .arg(tablePrefix, filter, sqlDateText(book.dateColumn), book.keyColumn, book.dateColumn, book.valueColumn,
-             book.table);
+        .arg(tablePrefix, filter, sqlDateText(book.dateColumn), book.keyColumn, book.dateColumn,
+             sqlNumberCommaText(book.valueColumn), book.table);
 }
 
 QString PanelMaterialDated::selectQuery()

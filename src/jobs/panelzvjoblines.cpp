@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "dlgzvjobticketelements.h"
@@ -13,6 +14,7 @@
 #include "qpoptableview.h"
 #include "refbookform.h"
 #include "refbooklist.h"
+#include "sqltextbuilders.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -139,12 +141,12 @@ void PanelZvJobLines::populateComboBox()
 QString PanelZvJobLines::listQuery()
 {
     return QStringLiteral("SELECT IL2.Internal_List_Name, job_line_key, JL.element_key, stuff_number, element_name, "
-                          "replace(cast(norm as text), '.', ','), IL.Internal_List_Name, ZVM.measure_Name "
+                          "%3, IL.Internal_List_Name, ZVM.measure_Name "
                           "FROM %2zv_job_lines JL JOIN %2zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                           "LEFT JOIN %2internal_lists IL ON IL.internal_list_key = JL.measure_key "
                           "LEFT JOIN %2internal_lists IL2 ON IL2.internal_list_key = JTE.element_type "
                           "LEFT JOIN %2zv_measures ZVM ON ZVM.measure_key = JL.norm_by WHERE job_key = %1 ORDER BY 1, 4")
-        .arg(sqlValue(jobKey), tablePrefix);
+        .arg(sqlValue(jobKey), tablePrefix, sqlNumberCommaText(QStringLiteral("norm")));
 }
 
 QString PanelZvJobLines::selectQuery()
@@ -207,7 +209,7 @@ void PanelZvJobLines::beforeInsert()
 
 void PanelZvJobLines::fillFields(QSqlQuery query)
 {
-    edNorm->setText(variantText(query.value(1)));
+    DecimalFields::putValue(edNorm, variantText(query.value(1)));
     cmbElementType->select(variantText(query.value(4)));
     cmbElement->cmbComboBox->select(variantText(query.value(0)));
     cmbNormBy->select(variantText(query.value(2)));
@@ -272,7 +274,7 @@ void PanelZvJobLines::restoreDraft(const Draft &draft)
     RefBookList::reselect(this, draft.lineKey);
     cmbElementType->select(draft.elementType);
     cmbElement->cmbComboBox->select(draft.element);
-    edNorm->setText(draft.norm);
+    DecimalFields::putValue(edNorm, draft.norm);
     cmbMeasure->select(draft.measure);
     cmbNormBy->select(draft.normBy);
     showReason(draft.reasonCode, draft.reasonText);

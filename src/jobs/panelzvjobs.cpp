@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "dependentrows.h"
 #include "dlgcontextsearch.h"
 #include "dlgzvmeasures.h"
@@ -16,6 +17,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "sqltextbuilders.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -113,21 +115,22 @@ QString PanelZvJobs::listQuery()
         filter = QStringLiteral("WHERE HCode0 = %1 AND HCode1 = %2 AND HCode2 IS NULL ").arg(c0, c1);
     else if (!c0.isEmpty())
         filter = QStringLiteral("WHERE HCode0 = %1 AND HCode1 = %2 AND HCode2 = %3").arg(c0, c1, c2);
+    QStringList numbers;
+    for (const char *column : {"direct_exp_sum", "worker_exp_sum", "material_exp_sum", "mechanism_exp_sum",
+                               "mechanic_exp_sum", "labor_norm", "mechanic_norm", "worker_category", "service_norm"})
+        numbers << sqlNumberCommaText(QStringLiteral("ZJ.") + QLatin1String(column));
+    const QString numberColumns = numbers.join(QStringLiteral(", "));
     // The rows come in the order of their sort code (rows of one code by key), which
     // the outer query keeps whatever the filter.
     return QStringLiteral(
                "SELECT * FROM (SELECT ZJ.job_name_full, ZJ.job_key, ZJ.job_number, substr('          ', 1, 4*((case when "
                "ZJ.hierarchy_key IS NULL then 0 else 1 end)+(case when ZJ1.hierarchy_key IS NULL then 0 else 1 end)+(case "
                "when ZJ2.hierarchy_key IS NULL then 0 else 1 end))) || ZJ.job_name, ZvM.measure_name, "
-               "replace(cast(ZJ.direct_exp_sum as text), '.', ','), replace(cast(ZJ.worker_exp_sum as text), '.', ','), "
-               "replace(cast(ZJ.material_exp_sum as text), '.', ','), replace(cast(ZJ.mechanism_exp_sum as text), '.', "
-               "','), replace(cast(ZJ.mechanic_exp_sum as text), '.', ','), replace(cast(ZJ.labor_norm as text), '.', "
-               "','), replace(cast(ZJ.mechanic_norm as text), '.', ','), replace(cast(ZJ.worker_category as text), '.', "
-               "','), replace(cast(ZJ.service_norm as text), '.', ','), ZJ.hierarchy_code AS code, %2, %3, %4  FROM "
+               "%6, ZJ.hierarchy_code AS code, %2, %3, %4  FROM "
                "%5zv_jobs ZJ LEFT JOIN %5ZV_measures ZvM ON ZvM.measure_key = ZJ.measure_key  LEFT JOIN %5zv_jobs ZJ1 ON "
                "ZJ1.job_key = ZJ.hierarchy_key LEFT JOIN %5zv_jobs ZJ2 ON ZJ2.job_key = ZJ1.hierarchy_key LEFT JOIN "
                "%5zv_jobs ZJ3 ON ZJ3.job_key = ZJ2.hierarchy_key) FullTab %1 ORDER BY 15, 2")
-        .arg(filter, hcode0, hcode1, hcode2, tablePrefix);
+        .arg(filter, hcode0, hcode1, hcode2, tablePrefix, numberColumns);
 }
 
 QString PanelZvJobs::selectQuery()
@@ -225,14 +228,14 @@ void PanelZvJobs::fillFields(QSqlQuery query)
     const QList<QDoubleEdit *> numbers{edDirectExpSum,   edWorkerExpSum, edMechanismExpSum, edMechanicExpSum,
                                        edMaterialExpSum, edLaborNorm,    edServiceNorm};
     for (int i = 0; i < numbers.size(); ++i)
-        numbers.at(i)->setText(variantText(query.value(4 + i)));
+        DecimalFields::putValue(numbers.at(i), variantText(query.value(4 + i)));
     const QList<QPopComboBox *> coefficients{cmbKoeff2, cmbKoeffVyp, cmbKoeffOverhead, cmbKoeffProfit};
     for (int i = 0; i < coefficients.size(); ++i) {
         coefficients.at(i)->select(variantText(query.value(11 + i)));
         coefficients.at(i)->lineEdit()->home(false);  // a long name shows its beginning
     }
-    edMechanicNorm->setText(variantText(query.value(15)));
-    edWorkerCategory->setText(variantText(query.value(16)));
+    DecimalFields::putValue(edMechanicNorm, variantText(query.value(15)));
+    DecimalFields::putValue(edWorkerCategory, variantText(query.value(16)));
     edComment->setPlainText(variantText(query.value(17)));
 
     currentJobKey = cmbList->currentCode();

@@ -135,19 +135,20 @@ void actsDetailQuery(QStandardItemModel *detail, const QString &periodFrom, cons
                        "H.house_name || case when ZVO.object_info IS NULL then '' else ', кв.' || ZVO.object_info "
                        "end, cast(CR.reason_name as text), ZVJ.job_number, ZVJ.job_name_full, measure_name, "
                        "OL.volume, OL.sum_full, OL.cost_materials, OL.temp_by, H.house_name, "
-                       "cast(ZVO.call_reason as text), 1, 1, H.street_code, %1 %2"
+                       "cast(ZVO.call_reason as text), 1, 1, H.street_code, %1, OL.line_key %2"
                        "LEFT JOIN %3zv_measures Me ON Me.measure_key = ZVJ.measure_key %4")
             .arg(sortKey, sources, tablePrefix, where);
     if (!collapseReasons)
         statement += QStringLiteral("UNION ALL SELECT NULL, NULL, NULL, NULL, 'Итого по ' || CR.reason_name, NULL, "
                                     "NULL, NULL, %1, H.house_name, cast(ZVO.call_reason as text), 1, 2, "
-                                    "H.street_code, %2 %3%4%5")
+                                    "H.street_code, %2, NULL %3%4%5")
                          .arg(sums, sortKey, sources, where, groupBy);
-    // Within a house: its lines by date, then its reason subtotals, then its total (the
-    // kind orders them the same way on both databases, whatever their place of nulls).
+    // Within a house: its lines by date (the lines of one order as they were entered),
+    // then its reason subtotals, then its total (the kind orders them the same way on
+    // both databases, whatever their place of nulls).
     statement += QStringLiteral("UNION ALL SELECT NULL, NULL, NULL, 'Итого по дому: ' || H.house_name, NULL, NULL, "
-                                "NULL, NULL, %1, H.house_name, NULL, 3, 3, H.street_code, %2 %3%4%5"
-                                "ORDER BY 17, 18, 13, 16, 2, 1, 5")
+                                "NULL, NULL, %1, H.house_name, NULL, 3, 3, H.street_code, %2, NULL %3%4%5"
+                                "ORDER BY 17, 18, 13, 16, 2, 1, 5, 19")
                      .arg(sums, sortKey, sources, where, groupBy);
 
     QSqlQuery query(mainDatabase);

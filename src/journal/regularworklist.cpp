@@ -31,13 +31,6 @@ QString periodBound(const QString &year, const QString &month, const QString &op
         .arg(yearOf(date), op, keyLiteral(year), monthCondition);
 }
 
-// The amount in kopecks, padded on the left: ordered as text, it orders by the amount
-// (a text with a varying count of decimals would not, as SQLite writes its numbers).
-QString amountSortKey(const QString &column)
-{
-    return sqlPadLeft(QStringLiteral("cast(cast(round(%1 * 100) as bigint) as text)").arg(column), 20, ' ');
-}
-
 QString filterClauses(const RegularWorkListCriteria &c)
 {
     QString clauses;
@@ -76,8 +69,7 @@ QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
         "object_info, entrance, level_num, enter_code, reason_name, priority, "
         "%2||' '|| case when execute_time_start is NULL then '' else %4 end, "
         "%3||' '|| case when execute_time_end is NULL then '' else %5 end, "
-        "replace(cast(round(sum_plan, 2) AS text), '.', ','), replace(cast(round(sum_fact, 2) AS text), '.', ','), "
-        "replace(cast(ZVO.order_date as text), '-', ''), %6|| ', №'|| plan_number, %7, %8, %9 AS HouseCode "
+        "%13, %14, replace(cast(ZVO.order_date as text), '-', ''), %6|| ', №'|| plan_number, %7, %8, %9 AS HouseCode "
         "FROM %10ZV_Orders ZVO LEFT JOIN %10houses H ON H.house_code = ZVO.house_code "
         "LEFT JOIN %10zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
         "LEFT JOIN %10zv_work_plans WP ON WP.plan_key = ZVO.plan_key LEFT JOIN %11"
@@ -88,12 +80,14 @@ QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
                                   sqlTimeText(QStringLiteral("execute_time_start")),
                                   sqlTimeText(QStringLiteral("execute_time_end")),
                                   sqlDateText(QStringLiteral("plan_date")),
-                                  amountSortKey(QStringLiteral("sum_plan")),
-                                  amountSortKey(QStringLiteral("sum_fact")),
+                                  sqlAmountSortKey(QStringLiteral("sum_plan")),
+                                  sqlAmountSortKey(QStringLiteral("sum_fact")),
                                   houseSortKeySql(),
                                   tablePrefix,
                                   houseSortJoinSql(),
-                                  filterClauses(criteria)});
+                                  filterClauses(criteria),
+                                  sqlNumberCommaText(QStringLiteral("round(sum_plan, 2)")),
+                                  sqlNumberCommaText(QStringLiteral("round(sum_fact, 2)"))});
 }
 
 RegularWorkListLayout regularWorkListLayout(int desktopWidth)

@@ -96,8 +96,7 @@ QString orderListQuery(const OrderListCriteria &criteria)
         "object_info, entrance, level_num, enter_code, reason_name, priority, "
         "%11||' '|| case when execute_time_start is NULL then '' else %13 end, "
         "%12||' '|| case when execute_time_end is NULL then '' else %14 end, "
-        "replace(cast(round(sum_plan, 2) AS text), '.', ','), replace(cast(round(sum_fact, 2) AS text), '.', ','), "
-        "replace(cast(order_date as text), '-', ''), %4, %15, %16, %8 AS HouseCode "
+        "%17, %18, replace(cast(order_date as text), '-', ''), %4, %15, %16, %8 AS HouseCode "
         "FROM %3ZV_Orders ZVO JOIN %3houses H ON H.house_code = ZVO.house_code "
         "LEFT JOIN %3zv_call_reasons CR ON CR.reason_key = ZVO.call_reason %5 JOIN %9 "
         "WHERE (%1 %2) %6 %7 ORDER BY 16, 4, 5, 20");
@@ -115,7 +114,9 @@ QString orderListQuery(const OrderListCriteria &criteria)
                                sqlDateText(QStringLiteral("execute_date_end")),
                                sqlTimeText(QStringLiteral("execute_time_start")),
                                sqlTimeText(QStringLiteral("execute_time_end")),
-                               sqlPadLeft(QStringLiteral("cast(round(sum_plan, 2) AS text)"), 20, ' '),
-                               sqlPadLeft(QStringLiteral("cast(round(sum_fact, 2) AS text)"), 20, ' ')};
+                               sqlAmountSortKey(QStringLiteral("sum_plan")),
+                               sqlAmountSortKey(QStringLiteral("sum_fact")),
+                               sqlNumberCommaText(QStringLiteral("round(sum_plan, 2)")),
+                               sqlNumberCommaText(QStringLiteral("round(sum_fact, 2)"))};
     return fillPlaceholders(sql, parts);
 }

@@ -7,6 +7,7 @@
 #include "database.h"
 #include "dbconnection.h"
 #include "decimalfields.h"
+#include "decimaltext.h"
 #include "maintransaction.h"
 #include "ordersqltexts.h"
 #include "panelhierarchy.h"
@@ -17,6 +18,7 @@
 #include "qpoptableview.h"
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
+#include "sqltextbuilders.h"
 
 #include <QDate>
 #include <QLabel>
@@ -32,6 +34,9 @@ using namespace DecimalFields;
 namespace {
 
 const char *const orderLinesTable = "ZV_Order_Lines";
+
+// Decimals of the insurance and other columns (NUMERIC(17,4)).
+const int storedPriceShareDecimals = 4;
 
 // Columns of a row after its key, order and job, in the order of rowValues().
 const QStringList valueColumns = {QStringLiteral("volume"),        QStringLiteral("norm"),
@@ -226,8 +231,8 @@ void PanelOrderLines::populateComboBox()
     // The coefficients valid at the order date (the date in the database's own form), or
     // those without an end when the order has no date.
     const QDate date = QDate::fromString(orderDate, QStringLiteral("dd.MM.yyyy"));
-    const QString items = QStringLiteral("SELECT koef_value || ' (' || koef_name_short || ')', koef_key FROM %1zv_koeff ")
-                              .arg(tablePrefix);
+    const QString items = QStringLiteral("SELECT %2 || ' (' || koef_name_short || ')', koef_key FROM %1zv_koeff ")
+                              .arg(tablePrefix, sqlNumberText(QStringLiteral("koef_value")));
     QString base = items + QStringLiteral("WHERE (zv_koeff.end_date IS NULL)");
     if (date.isValid()) {
         const QString day = DbDialect::dateLiteral(date);
@@ -271,8 +276,14 @@ void PanelOrderLines::populateComboBox()
 QStringList PanelOrderLines::rowValues(bool plan) const
 {
     const RowFields row = rowFields(plan ? 0 : 1);
+    // Insurance and other costs are shown with the decimals of their coefficient's
+    // product; their columns keep 4 (PostgreSQL rounds to them itself, SQLite would not).
+    const auto stored = [](const QDoubleEdit *field) {
+        const QString text = field->dbText();
+        return text.isEmpty() ? text : roundNumber(text, storedPriceShareDecimals);
+    };
     return OrderSqlTexts::literals({row.volume->dbText(), row.norm->dbText(), row.normBy->dbText(),
-                                    row.price->dbText(), row.insurance->dbText(), row.other->dbText(),
+                                    row.price->dbText(), stored(row.insurance), stored(row.other),
                                     row.sumByVolume->dbText(), row.costMaterials->dbText(), row.sumFull->dbText(),
                                     cmbSource->cmbComboBox->currentCode(), row.time->dbText()});
 }

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "dbconnection.h"
+#include "decimalfields.h"
 #include "displaylayout.h"
 #include "guifunctions.h"
 #include "qdatelineedit.h"
@@ -217,7 +218,7 @@ void PanelKoeff::fillFields(QSqlQuery query)
         cmbKoefName->setCurrentIndex(-1);
         cmbKoefName->setEditText(name);
     }
-    edValue->setText(variantText(query.value(2)));
+    DecimalFields::putValue(edValue, variantText(query.value(2)));
     edStartDate->setText(RefBookDates::shownText(query.value(3)));
     edEndDate->setText(RefBookDates::shownText(query.value(4)));
     edShortName->setText(variantText(query.value(5)));

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "decimaltext.h"
 #include "priceindexloader.h"
 #include "priceindexstore.h"
@@ -13,6 +14,7 @@
 #include "qsellineedit.h"
 #include "refbookdates.h"
 #include "refbookform.h"
+#include "sqltextbuilders.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -119,7 +121,7 @@ QString PanelSmetaIndex::summedValues()
 {
     QStringList sums;
     for (int i = 1; i <= indexTypes.size(); ++i)
-        sums << QStringLiteral("REPLACE (cast(sum(value%1) AS text), '.', ',')").arg(i);
+        sums << sqlNumberCommaText(QStringLiteral("sum(value%1)").arg(i));
     return sums.join(QStringLiteral(", "));
 }
 
@@ -163,7 +165,7 @@ void PanelSmetaIndex::fillFields(QSqlQuery query)
     for (int i = 0; i < edValues.size(); ++i) {
         QString value = variantText(query.value(i));
         value.replace(QLatin1Char(','), QLatin1Char('.'));
-        edValues.at(i)->setText(value.isEmpty() ? QStringLiteral("0") : value);
+        DecimalFields::putValue(edValues.at(i), value.isEmpty() ? QStringLiteral("0") : value);
         loadedValues << edValues.at(i)->dbText();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "displaylayout.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
@@ -112,7 +113,7 @@ void PanelZvServices::fillFields(QSqlQuery query)
     }
     edServiceName->setText(variantText(query.value(0)));
     edServiceId->setText(variantText(query.value(1)));
-    edTax->setText(variantText(query.value(3)));
+    DecimalFields::putValue(edTax, variantText(query.value(3)));
     edShortName->setText(variantText(query.value(4)));
 }
 

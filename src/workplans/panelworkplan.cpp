@@ -5,10 +5,11 @@
 #include "calendardays.h"
 #include "comboselection.h"
 #include "database.h"
-#include "guardedwrite.h"
+#include "decimalfields.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "documentnumbers.h"
+#include "guardedwrite.h"
 #include "guifunctions.h"
 #include "keyfilter.h"
 #include "panelkeys.h"
@@ -324,7 +325,7 @@ void PanelWorkPlan::fillFields(QSqlQuery query)
     planNumbers.forget();
     selectReadingAgain(cmbHouse, variantText(query.value(3)));
     selectReadingAgain(cmbFirm, variantText(query.value(4)));
-    edTariffSum->setText(variantText(query.value(5)));
+    DecimalFields::putValue(edTariffSum, variantText(query.value(5)));
     edComment->setPlainText(variantText(query.value(6)));
     selectReadingAgain(cmbSheet, variantText(query.value(7)));
     PlanKey = cmbList->currentCode();

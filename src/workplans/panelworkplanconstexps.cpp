@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "comboselection.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "dlgcallreasons.h"
@@ -18,6 +19,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "sqlquerywithlog.h"
+#include "sqltextbuilders.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -80,14 +82,14 @@ void PanelWorkPlanConstExps::sendOrder(const QString &lineKey, const QString &or
 QString PanelWorkPlanConstExps::listQuery()
 {
     return QStringLiteral("SELECT E.expenditure_name, WPCE.plan_const_line_key, WPCE.calc_monthes, "
-                          "replace(cast(WPCE.total_sum as text), '.', ','), "
-                          "replace(cast(WPCE.tariff_sum as text), '.', ','), CR.reason_name, PO.order_key "
+                          "%4, %5, CR.reason_name, PO.order_key "
                           "FROM %1zv_work_plan_const_exps WPCE "
                           "LEFT JOIN %1zv_call_reasons CR ON CR.reason_key = WPCE.call_reason "
                           "JOIN %1expenditures E ON E.expenditure_code = WPCE.expenditure_code %2 "
                           "WHERE WPCE.plan_key = %3 ORDER BY 1")
         .arg(tablePrefix, PlanExpenses::orderJoin(kind, QStringLiteral("WPCE"), QStringLiteral("PO")),
-             sqlValue(PlanKey));
+             sqlValue(PlanKey), sqlNumberCommaText(QStringLiteral("WPCE.total_sum")),
+             sqlNumberCommaText(QStringLiteral("WPCE.tariff_sum")));
 }
 
 QString PanelWorkPlanConstExps::selectQuery()
@@ -100,8 +102,8 @@ QString PanelWorkPlanConstExps::selectQuery()
 void PanelWorkPlanConstExps::fillFields(QSqlQuery query)
 {
     selectReadingAgain(cmbExpenditure->cmbComboBox, variantText(query.value(1)));
-    edTariffSum->setText(variantText(query.value(2)));
-    edTotalSum->setText(variantText(query.value(3)));
+    DecimalFields::putValue(edTariffSum, variantText(query.value(2)));
+    DecimalFields::putValue(edTotalSum, variantText(query.value(3)));
     selectReadingAgain(cmbCallReason->cmbComboBox, variantText(query.value(4)));
     edMonths->setText(variantText(query.value(5)));
     record.load(query);

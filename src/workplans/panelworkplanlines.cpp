@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "displaylayout.h"
 #include "dlgcontextsearch.h"
 #include "dlgkoeff.h"
@@ -52,7 +53,8 @@ QLabel *caption(QWidget *parent, const QString &text)
 }
 
 // Computed values are written into the fields too: the length leaves room for the whole
-// number with its sign and separator, so that the toolkit never cuts a shown value.
+// number with its sign and separator, and DecimalFields::putValue widens it for a longer
+// one, so that the toolkit never cuts a shown value.
 QDoubleEdit *numberEdit(QWidget *parent, const QString &name, int digits, int decimals, bool enabled = true)
 {
     auto *edit = new QDoubleEdit(digits, decimals, parent);
@@ -292,19 +294,20 @@ void PanelWorkPlanLines::fillFields(QSqlQuery query)
     record.load(query);
     ++quietDepth;
     const auto text = [&query](int column) { return variantText(query.value(column)); };
-    edVolume->setText(text(0));
+    const auto put = [&text](QDoubleEdit *edit, int column) { DecimalFields::putValue(edit, text(column)); };
+    put(edVolume, 0);
     pnlJobLines->Volume = edVolume->dbText();
-    edNorm->setText(text(1));
-    edNormBy->setText(text(2));
-    edPrice->setText(text(3));
-    edInsurance->setText(text(4));
-    edOther->setText(text(5));
-    edMachines->setText(text(6));
-    edMaterials->setText(text(7));
-    edSumFull->setText(text(8));
+    put(edNorm, 1);
+    put(edNormBy, 2);
+    put(edPrice, 3);
+    put(edInsurance, 4);
+    put(edOther, 5);
+    put(edMachines, 6);
+    put(edMaterials, 7);
+    put(edSumFull, 8);
     edNumberOfWorks->setText(text(9));
     pnlJob->setKey(text(10));
-    edTime->setText(text(11));
+    put(edTime, 11);
     loadedJobKey = pnlJob->currentKey();
     loadedKoefs = QStringList{text(12), text(13), text(14)};
     JobKeyChanged();

@@ -8,6 +8,7 @@
 #include "businesslookups.h"
 #include "database.h"
 #include "dbconnection.h"
+#include "decimalfields.h"
 #include "decimaltext.h"
 #include "panelhierarchy.h"
 #include "panelzvworkplanjoblines.h"
@@ -16,6 +17,7 @@
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
+#include "sqltextbuilders.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,10 +40,10 @@ void cursorToStart(QLineEdit *edit)
 }
 
 // The number with the field's decimals; a field narrower than its number shows the
-// leading digits.
+// leading digits (the whole number stays in it).
 void showNumber(QDoubleEdit *edit, const QString &number)
 {
-    edit->setText(number.isEmpty() ? number : roundNumber(number, edit->decimals()));
+    DecimalFields::putValue(edit, number.isEmpty() ? number : roundNumber(number, edit->decimals()));
     cursorToStart(edit);
 }
 
@@ -108,9 +110,12 @@ void PanelWorkPlanLines::JobKeyChanged()
 QString PanelWorkPlanLines::koefListQuery(const QString &validity, const QString &nameFilter,
                                           const QStringList &alwaysOffered)
 {
-    static const QString columns =
-        QStringLiteral("SELECT koef_value || ' (' || COALESCE(koef_name_short, '') || ')', koef_key FROM %1zv_koeff ");
-    QString query = columns.arg(tablePrefix) + validity + nameFilter;
+    // The value leads the item's text (getKoefValue reads it back) in plain digits: SQLite's
+    // own text of a small coefficient has an exponent.
+    const QString columns =
+        QStringLiteral("SELECT %2 || ' (' || COALESCE(koef_name_short, '') || ')', koef_key FROM %1zv_koeff ")
+            .arg(tablePrefix, sqlNumberText(QStringLiteral("koef_value")));
+    QString query = columns + validity + nameFilter;
     QStringList keys;
     for (const QString &key : alwaysOffered) {
         const QString literal = PlanExpenses::keyLiteral(key);
@@ -119,7 +124,7 @@ QString PanelWorkPlanLines::koefListQuery(const QString &validity, const QString
     }
     if (!keys.isEmpty()) {
         const QString list = keys.join(QStringLiteral(", "));
-        query += QStringLiteral(" AND NOT(koef_key IN (%1)) UNION ALL ").arg(list) + columns.arg(tablePrefix)
+        query += QStringLiteral(" AND NOT(koef_key IN (%1)) UNION ALL ").arg(list) + columns
                  + QStringLiteral("WHERE koef_key IN (%1)").arg(list);
     }
     return query;

@@ -14,6 +14,7 @@
 #include "qdivider.h"
 #include "qsumtablewidget.h"
 #include "sqlquerywithlog.h"
+#include "sqltextbuilders.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -288,9 +289,7 @@ QString PanelZvWorkPlanDefectExps::listQuery()
         "JOIN %1zv_materials M ON M.material_key = ZC.material_key ").arg(tablePrefix);
     return PlanExpenses::fillStatement(
         QStringLiteral("SELECT %1, WPDE.plan_defect_line_key, ISL.sheet_line_key, "
-                       "replace(cast(WPDE.tariff_sum as text), '.', ','), "
-                       "replace(cast(WPDE.work_sum as text), '.', ','), "
-                       "replace(cast(WPDE.total_sum as text), '.', ','), WPDE.calc_monthes, WPDE.comment, "
+                       "%6, %7, %8, WPDE.calc_monthes, WPDE.comment, "
                        "PO.order_key, WPDE.plan_key, WPDE.sheet_line_key, WPDE.tariff_sum, WPDE.work_sum, "
                        "WPDE.total_sum, WPDE.calc_monthes, WPDE.comment FROM %2zv_work_plan_defect_exps WPDE "
                        "LEFT JOIN %2zv_inspection_sheet_lines ISL ON ISL.sheet_line_key = WPDE.sheet_line_key %3 %4 "
@@ -302,7 +301,9 @@ QString PanelZvWorkPlanDefectExps::listQuery()
                        "AND NOT (ISL.sheet_line_key IN (SELECT sheet_line_key FROM %2zv_work_plan_defect_exps "
                        "WHERE plan_key = %5 AND sheet_line_key IS NOT NULL)) ORDER BY 1"),
         {names, tablePrefix, joins,
-         PlanExpenses::orderJoin(kind, QStringLiteral("WPDE"), QStringLiteral("PO")), sqlValue(PlanKey)});
+         PlanExpenses::orderJoin(kind, QStringLiteral("WPDE"), QStringLiteral("PO")), sqlValue(PlanKey),
+         sqlNumberCommaText(QStringLiteral("WPDE.tariff_sum")), sqlNumberCommaText(QStringLiteral("WPDE.work_sum")),
+         sqlNumberCommaText(QStringLiteral("WPDE.total_sum"))});
 }
 
 void PanelZvWorkPlanDefectExps::populateTable()

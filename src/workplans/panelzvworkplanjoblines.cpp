@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "decimaltext.h"
 #include "displaylayout.h"
 #include "guardedwrite.h"
@@ -247,7 +248,7 @@ void PanelZvWorkPlanJobLines::cmbElementKey_changed()
     if (query.exec(QStringLiteral("SELECT norm, measure_key FROM %1zv_job_lines WHERE job_key = %2 AND element_key = %3")
                        .arg(tablePrefix, keyLiteral(JobKey), keyLiteral(element)))
         && query.next()) {
-        edNorm->setText(variantText(query.value(0)));
+        DecimalFields::putValue(edNorm, variantText(query.value(0)));
         cmbMeasureKey->select(variantText(query.value(1)));
         lblRecommendedNormBy->setText(commaText(roundNumber(multiplyNumbers(edNorm->dbText(), Volume, 10), 7)));
     }
@@ -264,8 +265,9 @@ void PanelZvWorkPlanJobLines::sum_recalc()
 {
     // Without a consumption there is no cost: a price alone leaves the row empty.
     const QString normBy = edNormBy->dbText();
-    edSumPlan->setText(normBy.isEmpty() ? QString()
-                                        : roundNumber(multiplyNumbers(normBy, edPrice->dbText(), 10), 4));
+    DecimalFields::putValue(edSumPlan, normBy.isEmpty()
+                                           ? QString()
+                                           : roundNumber(multiplyNumbers(normBy, edPrice->dbText(), 10), 4));
     get_sum_full(true);
 }
 
@@ -366,11 +368,11 @@ void PanelZvWorkPlanJobLines::fillFields(QSqlQuery query)
     cmbElementType->select(variantText(query.value(5)));
     populateComboBox();
     cmbElementKey->select(variantText(query.value(0)));
-    edNorm->setText(variantText(query.value(1)));
-    edNormBy->setText(variantText(query.value(2)));
+    DecimalFields::putValue(edNorm, variantText(query.value(1)));
+    DecimalFields::putValue(edNormBy, variantText(query.value(2)));
     cmbMeasureKey->select(variantText(query.value(3)));
-    edPrice->setText(variantText(query.value(6)));
-    edSumPlan->setText(variantText(query.value(4)));
+    DecimalFields::putValue(edPrice, variantText(query.value(6)));
+    DecimalFields::putValue(edSumPlan, variantText(query.value(4)));
     get_sum_full(false);
     record.load(query);
 }

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "comboselection.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "dlgexpenditures.h"
@@ -13,6 +14,7 @@
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
+#include "sqltextbuilders.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -64,13 +66,13 @@ void PanelZvWorkPlanManageExps::sendOrder(const QString &lineKey, const QString 
 QString PanelZvWorkPlanManageExps::listQuery()
 {
     return QStringLiteral("SELECT E.expenditure_name, WPME.plan_manage_line_key, WPME.calc_monthes, "
-                          "replace(cast(WPME.total_sum as text), '.', ','), "
-                          "replace(cast(WPME.tariff_sum as text), '.', ','), WPME.percent, PO.order_key "
+                          "%4, %5, WPME.percent, PO.order_key "
                           "FROM %1zv_work_plan_manage_exps WPME "
                           "JOIN %1expenditures E ON E.expenditure_code = WPME.expenditure_code %2 "
                           "WHERE WPME.plan_key = %3 ORDER BY 1")
         .arg(tablePrefix, PlanExpenses::orderJoin(kind, QStringLiteral("WPME"), QStringLiteral("PO")),
-             sqlValue(PlanKey));
+             sqlValue(PlanKey), sqlNumberCommaText(QStringLiteral("WPME.total_sum")),
+             sqlNumberCommaText(QStringLiteral("WPME.tariff_sum")));
 }
 
 QString PanelZvWorkPlanManageExps::selectQuery()
@@ -83,9 +85,9 @@ QString PanelZvWorkPlanManageExps::selectQuery()
 void PanelZvWorkPlanManageExps::fillFields(QSqlQuery query)
 {
     selectReadingAgain(cmbExpenditure->cmbComboBox, variantText(query.value(1)));
-    edPercent->setText(variantText(query.value(2)));
-    edTariffSum->setText(variantText(query.value(3)));
-    edTotalSum->setText(variantText(query.value(4)));
+    DecimalFields::putValue(edPercent, variantText(query.value(2)));
+    DecimalFields::putValue(edTariffSum, variantText(query.value(3)));
+    DecimalFields::putValue(edTotalSum, variantText(query.value(4)));
     edMonths->setText(variantText(query.value(5)));
     record.load(query);
 }

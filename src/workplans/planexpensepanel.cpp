@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "decimalfields.h"
 #include "decimaltext.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
@@ -210,7 +211,7 @@ void PlanExpensePanel::recalcTariff()
 {
     const QString tariff = PlanExpenses::lineTariff(Area, edMonths->text(), edTotalSum->dbText());
     if (!tariff.isEmpty())
-        edTariffSum->setText(tariff);
+        DecimalFields::putValue(edTariffSum, tariff);
 }
 
 // ---- jobs and work order ------------------------------------------------------------------
@@ -228,7 +229,7 @@ void PlanExpensePanel::TabDblClicked()
 void PlanExpensePanel::GetSumJobLine()
 {
     const QString key = cellText(tblReference->currentIndex().row(), KeyColumn);
-    edTotalSum->setText(PlanExpenses::lineJobSum(PlanKey, kind, key));
+    DecimalFields::putValue(edTotalSum, PlanExpenses::lineJobSum(PlanKey, kind, key));
     recalcTariff();
 }
 

@@ -1,8 +1,10 @@
 // Stored amounts, their texts and their sums in SQL, on both databases: what SQLite
 // keeps as binary reals must read back and add up exactly as PostgreSQL's numerics.
 #include "amounttexts.h"
+#include "businesslookups.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "sqltextbuilders.h"
 #include "testdb.h"
 
 #include <QRandomGenerator>
@@ -142,6 +144,51 @@ private slots:
         QCOMPARE(multiplyNumbers(QStringLiteral("1000"), koef, 6), QStringLiteral("0.050000"));
         const QString sum = selectText(QStringLiteral("SELECT sum(koef) FROM t_amounts"));
         QCOMPARE(addNumbers(sum, QStringLiteral("0.01")), addNumbers(koef, QStringLiteral("0.01")));
+    }
+
+    // A number column turned into text in SQL (sqlNumberText, sqlNumberCommaText), read
+    // through variantText and through selectByFilter gives the same plain digits on both
+    // databases: no exponent, PostgreSQL's trailing zeros of the scale aside.
+    void numberTextsWithoutExponent_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("small coefficient") << "0.00005" << "0.00005";
+        QTest::newRow("least of seven decimals") << "0.0000001" << "0.0000001";
+        QTest::newRow("eleven digits before the point") << "12345678901.2345" << "12345678901.2345";
+        QTest::newRow("negative half") << "-0.5" << "-0.5";
+        QTest::newRow("whole") << "2000000" << "2000000";
+        QTest::newRow("null") << "NULL" << "";
+    }
+
+    void numberTextsWithoutExponent()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, plain);
+        TESTDB_EXEC("CREATE TABLE t_numbers (k INTEGER PRIMARY KEY, n NUMERIC(20,7))");
+        TESTDB_EXEC(QStringLiteral("INSERT INTO t_numbers (k, n) VALUES (1, %1)").arg(stored));
+        const auto trimmed = [](QString text) {
+            if (text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(','))) {
+                while (text.endsWith(QLatin1Char('0')))
+                    text.chop(1);
+                if (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(',')))
+                    text.chop(1);
+            }
+            return text;
+        };
+        QCOMPARE(trimmed(selectText(QStringLiteral("SELECT %1 FROM t_numbers").arg(sqlNumberText("n")))), plain);
+        QCOMPARE(trimmed(selectText(QStringLiteral("SELECT %1 FROM t_numbers").arg(sqlNumberCommaText("n")))),
+                 QString(plain).replace(QLatin1Char('.'), QLatin1Char(',')));
+        // In a concatenation, as the coefficient lists write "value (name)".
+        const QString item = selectText(QStringLiteral("SELECT %1 || ' (к)' FROM t_numbers").arg(sqlNumberText("n")));
+        QCOMPARE(trimmed(item.section(QLatin1Char(' '), 0, 0)), plain);
+        QCOMPARE(trimmed(selectText(QStringLiteral("SELECT n FROM t_numbers"))), plain);
+        QCOMPARE(trimmed(selectByFilter(QStringLiteral("t_numbers"), QStringLiteral("n"), QStringLiteral("k"),
+                                        QStringLiteral("1"), true)),
+                 plain);
+        // Sums of such values come out plain as well.
+        QCOMPARE(trimmed(selectText(QStringLiteral("SELECT %1 FROM t_numbers").arg(sqlNumberText("sum(n)")))),
+                 plain);
     }
 };
 

@@ -45,6 +45,11 @@ private slots:
         QTest::newRow("pad with zeros")
             << sqlPadLeft("cast(x as text)", 20, '0')
             << QString("substr('" + QString(50, '0') + "', 1, 20-length(cast(x as text)))||cast(x as text)");
+        QTest::newRow("amount sort key")
+            << sqlAmountSortKey("sum_plan")
+            << QString("substr('" + QString(50, ' ')
+                       + "', 1, 20-length(cast(cast(round(sum_plan * 100) as bigint) as text)))||"
+                         "cast(cast(round(sum_plan * 100) as bigint) as text)");
         QTest::newRow("year") << sqlDatePart("d", "year") << "substr(cast(d as text), 1, 4)";
         QTest::newRow("month") << sqlDatePart("d", "month") << "substr(cast(d as text), 6, 2)";
         QTest::newRow("day") << sqlDatePart("d", "day") << "substr(cast(d as text), 9, 2)";

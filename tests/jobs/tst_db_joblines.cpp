@@ -78,6 +78,35 @@ private slots:
         QCOMPARE(lines->cmbElementType->findText("Персонал"), -1);
     }
 
+    // The norms of the list are plain decimals with a comma on both databases (SQLite
+    // would write a small REAL with an exponent); the chosen line shows the norm whole.
+    void normsWithoutExponent_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("small") << "0.00005" << "0,00005" << "0.0000500";
+        QTest::newRow("least") << "0.0000001" << "0,0000001" << "0.0000001";
+        QTest::newRow("long") << "12345678.1234567" << "12345678,1234567" << "12345678.1234567";
+        QTest::newRow("negative") << "-0.5" << "-0,5" << "-0.5000000";
+    }
+
+    void normsWithoutExponent()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, listed);
+        QFETCH(QString, shown);
+        TESTDB_EXEC(QStringLiteral("UPDATE zv_job_lines SET norm = %1 WHERE job_line_key = 1;\n").arg(stored));
+        JobsForm form;
+        QVERIFY(form.clickKey("4"));
+        PanelZvJobLines *lines = form.lines();
+        const int row = columnOf(lines->tblReference, 1).indexOf(QStringLiteral("1"));
+        QVERIFY(row >= 0);
+        QCOMPARE(withoutTrailingZeros(columnOf(lines->tblReference, 5).at(row)), listed);
+        QVERIFY(clickRow(lines->tblReference, 1, "1"));
+        QCOMPARE(lines->edNorm->dbText(), shown);
+    }
+
     // A chosen line shows its own units and, as justification, the job it names as that
     // job reads now (it was renamed since) or its free text.
     void chosenLineShowsItsValues()

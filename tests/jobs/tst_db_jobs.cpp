@@ -69,6 +69,39 @@ private slots:
         QVERIFY(!form.lines()->isEnabled());
     }
 
+    // The list shows stored numbers as plain decimals with a comma on both databases (SQLite
+    // would write a small REAL with an exponent), and the loaded row shows them whole.
+    void numbersOfTheListAndTheRow_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("small norm") << "labor_norm" << "0.00005" << "0,00005" << "0.0000500";
+        QTest::newRow("least norm") << "labor_norm" << "0.0000001" << "0,0000001" << "0.0000001";
+        QTest::newRow("long norm") << "labor_norm" << "12345678.1234567" << "12345678,1234567" << "12345678.1234567";
+        QTest::newRow("negative norm") << "labor_norm" << "-0.5" << "-0,5" << "-0.5000000";
+        QTest::newRow("large sum") << "direct_exp_sum" << "1234567890123.45" << "1234567890123,45"
+                                   << "1234567890123.45";
+    }
+
+    void numbersOfTheListAndTheRow()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, listed);
+        QFETCH(QString, shown);
+        TESTDB_EXEC(QStringLiteral("UPDATE zv_jobs SET %1 = %2 WHERE job_key = 4;\n").arg(column, stored));
+        JobsForm form;
+        const int listColumn = column == QLatin1String("labor_norm") ? 10 : 5;
+        const int row = form.listColumn(1).indexOf(QStringLiteral("4"));
+        QVERIFY(row >= 0);
+        QCOMPARE(withoutTrailingZeros(form.listColumn(listColumn).at(row)), listed);
+        QVERIFY(form.clickKey("4"));
+        PanelZvJobs *jobs = form.jobs();
+        QCOMPARE((column == QLatin1String("labor_norm") ? jobs->edLaborNorm : jobs->edDirectExpSum)->dbText(), shown);
+    }
+
     // Below 1200 pixels of desktop the form and both tables take their compact texts,
     // and the columns share the desktop's width instead of 1400 pixels. The form also
     // breaks its captions when the desktop's fonts would make them wider than the window.

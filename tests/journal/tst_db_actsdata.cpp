@@ -138,6 +138,26 @@ private slots:
         QCOMPARE(again.column(0).first(), QStringLiteral("1"));
     }
 
+    // The lines of one order come as they were entered (by their key) on both
+    // databases, whatever order the rows were written in.
+    void linesOfOneOrderByTheirKey()
+    {
+        TESTDB_EXEC(orderWithLine(20, "2013-02-10", 2, "6", "1", 3, "1", "3", "0", "1")
+                    + "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, "
+                      "cost_materials, temp_by) VALUES (199, 20, 2, 1, 1, 1, 0, 1);\n"
+                      "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, "
+                      "cost_materials, temp_by) VALUES (200, 20, 3, 1, 1, 2, 0, 1);\n"
+                      "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, "
+                      "cost_materials, temp_by) VALUES (198, 20, 2, 1, 1, 0.5, 0, 1);\n");
+        Detail detail({"201302", "201302", "2"});
+        QCOMPARE(detail.column(ActsKindColumn), (QStringList{"1", "1", "1", "1", "2", "3"}));
+        QCOMPARE(detail.column(6).mid(0, 4), (QStringList{"1.1", "1.1", "1.2", "1.2"}));
+        QStringList sums = detail.column(10).mid(0, 4);
+        for (QString &sum : sums)
+            sum = roundNumber(sum, 2);
+        QCOMPARE(sums, (QStringList{"0.50", "1.00", "2.00", "3.00"}));
+    }
+
     void collapsedReasons()
     {
         Detail detail({"201211", "201302"}, true);

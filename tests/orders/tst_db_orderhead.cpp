@@ -225,18 +225,34 @@ private slots:
         QCOMPARE(value("SELECT count(*) FROM ZV_Orders"), QStringLiteral("2"));
     }
 
+    // The sums go through the fields and back into the row: the save writes the row (its
+    // comment changed) and every kopeck of the sums stays.
+    void largeSumsKeepTheirKopecks_data()
+    {
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QString>("fact");
+        QTest::newRow("eight digits") << "12345678.99" << "98765432.1";
+        QTest::newRow("thirteen digits") << "1234567890123.45" << "9999999999999.99";
+        QTest::newRow("tenths of a kopeck") << "0.0005" << "1000000.0001";
+    }
+
     void largeSumsKeepTheirKopecks()
     {
+        QFETCH(QString, plan);
+        QFETCH(QString, fact);
         TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1, QString(), QStringLiteral(", sum_plan, sum_fact"),
-                                   QStringLiteral(", 12345678.99, 98765432.1")));
+                                   QStringLiteral(", %1, %2").arg(plan, fact)));
         OrderDock dock;
         dock.head->cmbList->select(QStringLiteral("1"));
+        dock.head->edComment->setPlainText(QStringLiteral("сохранено"));
         DialogAnswerer answerer;
         dock.save();
-        QVERIFY(compareNumbers(value("SELECT sum_plan FROM ZV_Orders"), QStringLiteral("="),
-                               QStringLiteral("12345678.99")));
-        QVERIFY(compareNumbers(value("SELECT sum_fact FROM ZV_Orders"), QStringLiteral("="),
-                               QStringLiteral("98765432.10")));
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(value("SELECT comment FROM ZV_Orders WHERE order_key = 1"), QStringLiteral("сохранено"));
+        const QString storedPlan = value("SELECT sum_plan FROM ZV_Orders WHERE order_key = 1");
+        const QString storedFact = value("SELECT sum_fact FROM ZV_Orders WHERE order_key = 1");
+        QVERIFY2(compareNumbers(storedPlan, QStringLiteral("="), plan), qPrintable(storedPlan));
+        QVERIFY2(compareNumbers(storedFact, QStringLiteral("="), fact), qPrintable(storedFact));
     }
 
     void typeFollowsTheApplicant()

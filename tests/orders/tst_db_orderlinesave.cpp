@@ -211,6 +211,27 @@ private slots:
         }
     }
 
+    // A stored job opened again computes insurance and other costs of its fact row to 6
+    // places; saved, they keep the 4 of their columns on both databases (PostgreSQL rounds
+    // them itself, SQLite would keep what it gets).
+    void resavedJobKeepsTheColumnsDecimals()
+    {
+        TESTDB_EXEC(storedJobSql() + "UPDATE ZV_Order_Lines SET price = 12.34;\n"
+                                     "UPDATE ZV_Koeff SET koef_value = 1.123456 WHERE koef_key = 5;\n");
+        LinesPanel panel;
+        QVERIFY(panel.openJob("3"));
+        const QString insurance = panel.lines->edInsuranceFact->dbText();
+        const QString other = panel.lines->edOtherFact->dbText();
+        QVERIFY2(compareNumbers(insurance, QStringLiteral("="), QStringLiteral("16.06668")), qPrintable(insurance));
+        QVERIFY2(compareNumbers(other, QStringLiteral("="), QStringLiteral("13.863447")), qPrintable(other));
+        panel.typeNumber("edVolumePlan", "4");
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(rows("SELECT plan, insurance, other FROM ZV_Order_Lines WHERE order_key = 1 ORDER BY plan"),
+                 (QStringList{"0|16.0667|14.191", "1|16.0667|13.8634"}));
+    }
+
     void saveWithoutJob()
     {
         LinesPanel panel;

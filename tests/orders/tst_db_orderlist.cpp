@@ -202,22 +202,31 @@ private slots:
     void headerClickSortsByTheStoredValue_data()
     {
         QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("sums");  // "fact, plan" of orders 1 to 3
         QTest::addColumn<QString>("ascending");
-        QTest::newRow("date") << int(OrderListDate) << "4,2,1,3";
-        QTest::newRow("fact sum") << int(OrderListSumFact) << "4,3,2,1";
-        QTest::newRow("plan sum") << int(OrderListSumPlan) << "4,1,3,2";
+        const QStringList lengths{"100, 9.5", "20, 100", "3, 10"};
+        QTest::newRow("date") << int(OrderListDate) << lengths << "4,2,1,3";
+        QTest::newRow("fact sum") << int(OrderListSumFact) << lengths << "4,3,2,1";
+        QTest::newRow("plan sum") << int(OrderListSumPlan) << lengths << "4,1,3,2";
+        // Texts of one length and sums whose decimals differ ("100.5" and "99.25" as SQLite
+        // writes them) sort by the amount.
+        const QStringList equalLengths{"100.50, 999.99", "99.25, 1000.50", "1000.5, 100.5"};
+        QTest::newRow("fact sums of one length") << int(OrderListSumFact) << equalLengths << "4,2,1,3";
+        QTest::newRow("plan sums of one length") << int(OrderListSumPlan) << equalLengths << "4,3,1,2";
     }
 
     void headerClickSortsByTheStoredValue()
     {
         QFETCH(int, column);
+        QFETCH(QStringList, sums);
         QFETCH(QString, ascending);
-        const QString sums = QStringLiteral(", sum_fact, sum_plan");
-        TESTDB_EXEC(insertOrderSql(1, QDate(2019, 5, 10), "1", 1, QString(), sums, ", 100, 9.5"));
-        TESTDB_EXEC(insertOrderSql(2, QDate(2019, 5, 2), "2", 1, QString(), sums, ", 20, 100"));
-        TESTDB_EXEC(insertOrderSql(3, QDate(2019, 5, 21), "3", 1, QString(), sums, ", 3, 10"));
+        const QString columns = QStringLiteral(", sum_fact, sum_plan");
+        const QDate dates[] = {QDate(2019, 5, 10), QDate(2019, 5, 2), QDate(2019, 5, 21)};
+        for (int key = 1; key <= 3; ++key)
+            TESTDB_EXEC(insertOrderSql(key, dates[key - 1], QString::number(key), 1, QString(), columns,
+                                       QStringLiteral(", ") + sums.at(key - 1)));
         // Listed as the dock's order: a date whose text sorts last and the least sums.
-        TESTDB_EXEC(insertOrderSql(4, QDate(2018, 12, 30), "4", 1, QString(), sums, ", 0, 0"));
+        TESTDB_EXEC(insertOrderSql(4, QDate(2018, 12, 30), "4", 1, QString(), columns, ", 0, 0"));
         OrderDock dock({QString(), QString(), QString(), QStringLiteral("4")});
         PanelOrderHead *head = dock.head;
         head->cmbList->setCurrentIndex(-1);

@@ -147,6 +147,9 @@ private slots:
             auto row = [kind](const char *name) -> QTestData & { return QTest::addRow("%s %s", kind, name); };
             row("75,5 x 12") << kind << "75,5" << "12" << "680" << "0.7506";
             row("55,5 x 3") << kind << "55,5" << "3" << "100" << "0.6006";
+            // area x months is rounded to 2 places before the division: 1 / 0,13, not 1 / 0,125
+            row("0,125 x 1") << kind << "0,125" << "1" << "1" << "7.6923";
+            row("many digits") << kind << "1234,567" << "12" << "9876543,21" << "666.6673";
             row("no months") << kind << "100" << "0" << "100" << "0.0000";
             row("no area") << kind << "" << "3" << "100" << "0.7500";
             row("zero area") << kind << "0" << "3" << "100" << "0.7500";
@@ -295,6 +298,69 @@ private slots:
                  QStringLiteral("0.7506"));
         QCOMPARE(expenses.lastSums(), kind + QStringLiteral("|1480,5|1,6006|true"));
         QCOMPARE(panel->cmbList->currentIndex(), -1);
+    }
+
+    // A tariff or total longer than the field's character limit reaches the stored row
+    // whole (the toolkit would cut the text at the limit without a word).
+    void longValuesAreStoredWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("months");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("tariff");
+        for (const char *kind : {"const", "manage"}) {
+            auto row = [kind](const char *name) -> QTestData & { return QTest::addRow("%s %s", kind, name); };
+            row("tariff of 11 characters") << kind << "0,17" << "7" << "146913.58" << "123456.7899";
+            row("tariff of 12 characters") << kind << "0,09" << "11" << "3055555.55" << "3086419.7475";
+            row("tariff of 13 characters") << kind << "1000" << "12" << "123456789012.34" << "10288065.7510";
+        }
+    }
+
+    void longValuesAreStoredWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, area);
+        QFETCH(QString, months);
+        QFETCH(QString, total);
+        QFETCH(QString, tariff);
+        Expenses expenses(kind, "1", area);
+        PlanExpensePanel *panel = expenses.panel;
+        panel->cmbExpenditure->cmbComboBox->select("3");
+        enter(panel->edMonths, months);
+        enter(panel->edTotalSum, total);
+        QCOMPARE(panel->edTariffSum->dbText(), tariff);
+        panel->pbOk->click();
+        const QString stored = QStringLiteral("SELECT %2 FROM zv_work_plan_%1_exps WHERE plan_%1_line_key = 4");
+        QCOMPARE(number(stored.arg(kind, QStringLiteral("tariff_sum")), 4), tariff);
+        QCOMPARE(number(stored.arg(kind, QStringLiteral("total_sum")), 2), total);
+
+        // Read back into the inputs, the stored values are shown whole too.
+        expenses.chooseLine("4");
+        QCOMPARE(panel->edTariffSum->dbText(), tariff);
+        QCOMPARE(panel->edTotalSum->dbText(), total);
+    }
+
+    // The jobs' total of a line (the sum of its jobs) is longer than the total field's 15
+    // characters: it reaches the field, the tariff and the stored row whole.
+    void longJobsTotalIsStoredWhole_data() { addKinds(); }
+
+    void longJobsTotalIsStoredWhole()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(exec(QStringLiteral("INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_%1_line_key, job_key, "
+                                    "sum_full, number_of_works) VALUES (20, 1, 2, 2, 1234567890123.45, 1);\n")
+                         .arg(kind)));
+        Expenses expenses(kind, "1", "75,5");
+        PlanExpensePanel *panel = expenses.panel;
+        expenses.chooseLine("2");
+        panel->GetSumJobLine();
+        QCOMPARE(panel->edTotalSum->dbText(), QStringLiteral("1234567890123.45"));
+        QCOMPARE(panel->edTariffSum->dbText(), QStringLiteral("1362657715.3680"));
+        panel->pbOk->click();
+        const QString stored = QStringLiteral("SELECT %2 FROM zv_work_plan_%1_exps WHERE plan_%1_line_key = 2");
+        QCOMPARE(number(stored.arg(kind, QStringLiteral("total_sum")), 2), QStringLiteral("1234567890123.45"));
+        QCOMPARE(number(stored.arg(kind, QStringLiteral("tariff_sum")), 4), QStringLiteral("1362657715.3680"));
     }
 
     // The constant line keeps its call reason; groups of reasons are not offered. The

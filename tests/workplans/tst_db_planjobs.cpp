@@ -136,6 +136,55 @@ private slots:
         QCOMPARE(panel->edSumFull->dbText(), sum);
     }
 
+    // The insurance coefficient and the labour norm are read from the database as plain
+    // numbers on both (SQLite would write a REAL below 0.0001 with an exponent, read as 0):
+    // job 3 (pay 120, other 0.1, machines 5, materials 30, no norm coefficient), one work.
+    void numbersReadFromTheDatabase_data()
+    {
+        QTest::addColumn<QString>("koef");
+        QTest::addColumn<QString>("norm");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("insurance");
+        QTest::addColumn<QString>("normBy");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("0.00005") << "0.00005" << "0.00005" << "10000" << "0.0060" << "0.5000000" << "350066.00";
+        QTest::newRow("the columns' least") << "0.000001" << "0.0000001" << "10000" << "0.0001" << "0.0010000"
+                                            << "350000.13";
+        QTest::newRow("large") << "123456789.12345" << "1.5" << "2" << "14814814694.8140" << "3.0000000"
+                               << "44444444550.44";
+        QTest::newRow("negative") << "-0.5" << "0.5" << "10" << "-60.0000" << "5.0000000" << "710.00";
+    }
+
+    void numbersReadFromTheDatabase()
+    {
+        QFETCH(QString, koef);
+        QFETCH(QString, norm);
+        QFETCH(QString, volume);
+        QFETCH(QString, insurance);
+        QFETCH(QString, normBy);
+        QFETCH(QString, sum);
+        QVERIFY(exec(QStringLiteral("UPDATE ZV_Koeff SET koef_value = %1 WHERE koef_key = 21;\n"
+                                    "UPDATE zv_jobs SET labor_norm = %2 WHERE job_key = 3;\n")
+                         .arg(koef, norm)));
+        JobsWindow jobs("1", "const", "4");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.pickJob("1", "3");
+        QCOMPARE(panel->cmbKoefInsurance->cmbComboBox->currentCode(), QStringLiteral("21"));
+        QVERIFY2(!panel->cmbKoefInsurance->cmbComboBox->currentText().contains(QLatin1Char('e')),
+                 qPrintable(panel->cmbKoefInsurance->cmbComboBox->currentText()));
+        QVERIFY2(compareNumbers(panel->baseNorm, "=", norm), qPrintable(panel->baseNorm));
+        enter(panel->edNumberOfWorks, "1");
+        enter(panel->edVolume, volume);
+        QCOMPARE(panel->edPrice->dbText(), QStringLiteral("120.0000"));
+        QCOMPARE(panel->edInsurance->dbText(), insurance);
+        QCOMPARE(panel->edNormBy->dbText(), normBy);
+        QCOMPARE(panel->edTime->dbText(), roundNumber(normBy, 4));
+        QCOMPARE(panel->edSumFull->dbText(), sum);
+        panel->operateSaving();
+        QCOMPARE(number("SELECT insurance FROM ZV_Work_Plans_Lines WHERE line_key = 1", 4), insurance);
+        QCOMPARE(number("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = 1", 2), sum);
+    }
+
     // The job's own coefficient 1.2 scales its norm 2.5 to 3; the volume 10 gives the
     // labour 30 and, on a new row, the time 30. Pay, machines and materials are the job's
     // unit costs, raised by the price index of the plan's house when it has one.

@@ -17,6 +17,9 @@ int fittingLength(const QDoubleEdit *edit)
     return edit->digits() + 2;
 }
 
+// QLineEdit's own default limit: no text of a field is longer.
+const int maxTextLength = 32767;
+
 // More decimals than any stored number of these tables carries.
 const int maxStoredDecimals = 30;
 
@@ -39,12 +42,12 @@ void setPrecision(QDoubleEdit *edit, int digits, int decimals)
 
 void putValue(QDoubleEdit *edit, const QString &value)
 {
-    if (!value.isEmpty()) {
-        const int needed = roundNumber(value, edit->decimals()).size();
-        if (edit->maxLength() < needed)
-            edit->setMaxLength(needed);
-    }
+    // The field writes the value in its own way (its decimals, its decimal point); the
+    // limit is lifted while it does and then kept at least as long as what it shows.
+    const int limit = edit->maxLength();
+    edit->setMaxLength(maxTextLength);
     edit->setText(value);
+    edit->setMaxLength(qMax(limit, edit->text().size()));
 }
 
 void putWithOwnDecimals(QDoubleEdit *edit, const QString &value)

@@ -1,9 +1,11 @@
 #pragma once
-// The decimal fields of the order lines and their job lines. A field's character limit
-// always fits its digits, decimals, sign and separator, and widens for a longer value
-// the program puts in, so that no computed or loaded value is ever cut. Values read
-// from the database lose the trailing zeros of their fraction, so that both databases
-// give the same text (PostgreSQL keeps the scale of a NUMERIC, SQLite does not).
+// Decimal fields whose character limit never cuts a number. The toolkit cuts a text set
+// into a line edit at its limit without a word: the limit bounds what a user types, but
+// every computed or loaded value reaches a field through putValue (or
+// putWithOwnDecimals), which widens the limit for a longer value. Fields made here have
+// a limit that fits their digits, decimals, sign and separator. Values read from the
+// database lose the trailing zeros of their fraction, so that both databases give the
+// same text (PostgreSQL keeps the scale of a NUMERIC, SQLite does not).
 #include <QString>
 
 class QDoubleEdit;
@@ -18,7 +20,8 @@ QDoubleEdit *makeField(QWidget *parent, const QString &name, int digits, int dec
 // New digits and decimals; the limit follows them.
 void setPrecision(QDoubleEdit *edit, int digits, int decimals);
 
-// Shows the value (a decimal text with ".") with the field's decimals.
+// Shows the value (a decimal text with ".") with the field's decimals; the limit widens
+// to the shown text when it is longer. An empty value clears the field.
 void putValue(QDoubleEdit *edit, const QString &value);
 
 // Gives the field 15 digits and the decimals of the value itself (decimalPlaces: trailing
