@@ -5,7 +5,7 @@
 // which sets the order, clears the panel with itself and saves the link being edited
 // after its own save. A double click on a link opens the file; no file is ever copied,
 // moved or changed.
-#include "loadedrecord.h"
+#include "loadedorderrecord.h"
 #include "qreferencepanel.h"
 
 class QLabel;
@@ -60,5 +60,5 @@ private:
     QString valueList() const;
 
     // The link being edited as it was loaded.
-    LoadedRecord loadedLink;
+    LoadedOrderRecord loadedLink;
 };

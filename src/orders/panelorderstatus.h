@@ -6,7 +6,7 @@
 // start); the accepted line moves the request's own date and time with it and cannot be
 // deleted. Below the status inputs lie the request's scanned-document links, saved after
 // the status.
-#include "loadedrecord.h"
+#include "loadedorderrecord.h"
 #include "qreferencepanel.h"
 
 class PanelDocuments;
@@ -105,7 +105,7 @@ private:
 
     // The status line as it was loaded: it is corrected, closed or deleted only while it
     // still holds these values.
-    LoadedRecord loadedLine;
+    LoadedOrderRecord loadedLine;
     // The document link was refused after the status had been saved: clearing the status
     // inputs leaves the link's inputs as typed.
     bool keepTypedLink = false;

@@ -6,7 +6,7 @@
 // whenever the line being edited changes its sums, it tells its owner the material
 // totals the job would have (SumMaterialsChanged). It is saved only through its owner,
 // under the job's fact row (LineKey).
-#include "loadedrecord.h"
+#include "loadedorderrecord.h"
 #include "qreferencepanel.h"
 
 class QDoubleEdit;
@@ -108,5 +108,5 @@ private:
     // LineKey of the last list: a list of another order line drops the line being typed.
     QString listedLineKey;
     // The line being edited as it was loaded.
-    LoadedRecord loadedLine;
+    LoadedOrderRecord loadedLine;
 };

@@ -83,7 +83,7 @@ bool QAbstractBasePanel::saveRecord()
     if (!beginTransaction())
         return false;
     // The values a failed save wrote go with its rollback: the loaded ones stay.
-    const LoadedRecord kept = loaded;
+    const ProtocolRecord kept = loaded;
     loadedRecordWritten = false;
     if (beforeSave() && writeRecord() && postSave()) {
         // What this save leaves stored is what a next save of the shown record expects.
@@ -220,7 +220,7 @@ void QAbstractBasePanel::loadRecord()
             return;
         }
         if (!query.next()) {
-            loaded = LoadedRecord();
+            loaded = ProtocolRecord();
             clearForNew();
             return;
         }
@@ -250,7 +250,7 @@ bool QAbstractBasePanel::stillShown(const QString &statement, const QSqlRecord &
 
 void QAbstractBasePanel::rememberLoadedRecord(UpdateStatement statement)
 {
-    loaded = LoadedRecord();
+    loaded = ProtocolRecord();
     if (!statement.isValid())
         return;
     QSqlQuery query(mainDatabase);

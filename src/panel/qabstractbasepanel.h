@@ -131,7 +131,7 @@ private:
 
     // The record as it was loaded or last saved: the UPDATE that writes it (its table,
     // columns and WHERE) and the stored values of those columns.
-    struct LoadedRecord {
+    struct ProtocolRecord {
         UpdateStatement statement;
         LoadedRow values;
     };
@@ -140,7 +140,7 @@ private:
     void rememberLoadedRecord(UpdateStatement statement);
     // True when the select statement still gives the record's values as they were shown.
     bool stillShown(const QString &statement, const QSqlRecord &shown);
-    LoadedRecord loaded;
+    ProtocolRecord loaded;
     bool loadedRecordWritten = false;  // the save in progress has written the loaded record
 
     int initTimerId = 0;

@@ -1,4 +1,4 @@
-#include "loadedrecord.h"
+#include "loadedorderrecord.h"
 
 #include "appglobals.h"
 #include "database.h"
@@ -6,57 +6,57 @@
 
 #include <QCoreApplication>
 
-LoadedRecord::LoadedRecord(const QString &table, const QString &keyColumn, const QStringList &columns)
+LoadedOrderRecord::LoadedOrderRecord(const QString &table, const QString &keyColumn, const QStringList &columns)
     : table(table)
     , keyColumn(keyColumn)
     , columns(columns)
 {
 }
 
-void LoadedRecord::load(const QString &key, const QSqlQuery &query)
+void LoadedOrderRecord::load(const QString &key, const QSqlQuery &query)
 {
     loadedKey = key;
     loaded = LoadedRow::fromQuery(query, columns);
 }
 
-void LoadedRecord::set(const QString &column, const QVariant &value)
+void LoadedOrderRecord::set(const QString &column, const QVariant &value)
 {
     loaded.set(column, value);
 }
 
-void LoadedRecord::clear()
+void LoadedOrderRecord::clear()
 {
     loadedKey.clear();
     loaded.clear();
 }
 
-QString LoadedRecord::keyCondition(const QString &key) const
+QString LoadedOrderRecord::keyCondition(const QString &key) const
 {
     return keyColumn + QLatin1String(" = ") + sqlValue(key);
 }
 
-QString LoadedRecord::unchangedClause(const QString &key) const
+QString LoadedOrderRecord::unchangedClause(const QString &key) const
 {
     if (key.isEmpty() || key != loadedKey || loaded.isEmpty())
         return QString();
     return QLatin1String(" AND ") + loaded.unchangedCondition();
 }
 
-StoredRowState LoadedRecord::lockState(const QString &key) const
+StoredRowState LoadedOrderRecord::lockState(const QString &key) const
 {
     if (key.isEmpty() || key != loadedKey || loaded.isEmpty())
         return StoredRowState::Unchanged;
     return lockLoadedRow(tablePrefix + table, keyCondition(key), loaded);
 }
 
-QString LoadedRecord::deletionRefusal(const QString &key) const
+QString LoadedOrderRecord::deletionRefusal(const QString &key) const
 {
     switch (lockState(key)) {
     case StoredRowState::Changed:
-        return QCoreApplication::translate("LoadedRecord",
+        return QCoreApplication::translate("LoadedOrderRecord",
                                            "Запись не удалена: её изменил другой пользователь. Обновите список.");
     case StoredRowState::Deleted:
-        return QCoreApplication::translate("LoadedRecord",
+        return QCoreApplication::translate("LoadedOrderRecord",
                                            "Запись не удалена: её уже удалил другой пользователь. Обновите список.");
     case StoredRowState::Unchanged:
         break;

@@ -12,12 +12,12 @@
 
 class QSqlQuery;
 
-class LoadedRecord
+class LoadedOrderRecord
 {
 public:
     // `columns`: the columns of `table` that the panel's save writes, as its select query
     // names them.
-    LoadedRecord(const QString &table, const QString &keyColumn, const QStringList &columns);
+    LoadedOrderRecord(const QString &table, const QString &keyColumn, const QStringList &columns);
 
     // Remembers the record of `key` as the query's current row gives its written columns.
     void load(const QString &key, const QSqlQuery &query);
