@@ -237,3 +237,11 @@ bool PanelSelf::afterDelete()
     errorMessage(query, 3);
     return false;
 }
+
+void PanelSelf::afterInit()
+{
+    QReferencePanel::afterInit();
+    // The book works without the address register too; the user is told so once.
+    if (!FiasAddressRecord::registerAvailable())
+        QMessageBox::warning(nullptr, tr("Внимание!"), FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok);
+}

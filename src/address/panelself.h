@@ -68,6 +68,9 @@ public:
 
 public slots:
     void operateClearing(bool changeFocus) override;
+    // Tells once that the address register is not available (after the panel is whole: a
+    // message box in the constructor would run the deferred start inside its loop).
+    void afterInit() override;
     void operateClearing() override { operateClearing(true); }
 
 private:

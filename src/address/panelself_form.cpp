@@ -67,9 +67,6 @@ void PanelSelf::setupForm()
     grid->addWidget(formLabel(this, tr("Адрес"), true, true), 1, 0);
     adrAddress = new QFIASAddressLineEdit(this, QFIASAddressLineEdit::ButtonTakesFocus);
     adrAddress->setProperty("necessary", tr("Введите адрес"));
-    // The book works without the address register too; the user is told so once.
-    if (!FiasAddressRecord::registerAvailable())
-        QMessageBox::warning(nullptr, tr("Внимание!"), FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok);
     adrAddress->setDefaultAddress(defaultAddressGuid);
     grid->addWidget(adrAddress, 1, 1, 1, 7);
 

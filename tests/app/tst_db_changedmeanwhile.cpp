@@ -155,7 +155,13 @@ class TestChangedMeanwhile : public QObject
 
 private slots:
     void initTestCase() { initMonthNames(); }
-    void init() { TESTDB_OPEN_DEMO(); }
+    void init()
+    {
+        TESTDB_OPEN_DEMO();
+        // The organisations' book reads its addresses from the register.
+        QString error;
+        QVERIFY2(TestDb::openFias(&error), qPrintable(error));
+    }
     void cleanup() { TestDb::closeMain(); }
 
     void saveWritesOnlyTheRecordAsLoaded_data()
@@ -223,8 +229,10 @@ private slots:
             QCOMPARE(typedStored, QStringLiteral("1"));
             return;
         }
-        const QString refusal = peer == QLatin1String("changed") ? changedMeanwhileText() : deletedMeanwhileText();
-        QVERIFY2(answerer.texts.contains(refusal), qPrintable(answerer.texts.join('|')));
+        // The protocol's own text, or a window's text in its style (a status names its line).
+        const QString refusal = peer == QLatin1String("changed") ? QStringLiteral("изменил другой пользователь")
+                                                                 : QStringLiteral("удалил другой пользователь");
+        QVERIFY2(answerer.texts.filter(refusal).size() == 1, qPrintable(answerer.texts.join('|')));
         QCOMPARE(typedStored, QStringLiteral("0"));
         QCOMPARE(shownText(field), typed);
         if (peer == QLatin1String("changed"))

@@ -224,7 +224,9 @@ private slots:
         const QString other = panel.lines->edOtherFact->dbText();
         QVERIFY2(compareNumbers(insurance, QStringLiteral("="), QStringLiteral("16.06668")), qPrintable(insurance));
         QVERIFY2(compareNumbers(other, QStringLiteral("="), QStringLiteral("13.863447")), qPrintable(other));
+        // Both rows changed by the user, so that both are written.
         panel.typeNumber("edVolumePlan", "4");
+        panel.typeNumber("edVolumeFact", "5");
         DialogAnswerer answerer;
         panel.save();
         QCOMPARE(answerer.titles, QStringList());
