@@ -4,9 +4,9 @@
 #include "qrcodeimage.h"
 #include "reportfilename.h"
 #include "sheetgeometry.h"
+#include "writtenpdf.h"
 #include "xmlreport.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -142,7 +142,7 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
         print(printer, sheet);
         // Only a PDF that was written is shown.
         if (!noOpen && drewPages && QFileInfo(pdfName).isFile())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(pdfName).absoluteFilePath()));
+            showWrittenPdf(parentWidget, QFileInfo(pdfName).absoluteFilePath());
         return;
     }
 
