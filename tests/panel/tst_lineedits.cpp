@@ -348,7 +348,13 @@ private slots:
     {
         QDateLineEdit edit;
         QCOMPARE(edit.alignment(), Qt::AlignRight | Qt::AlignVCenter);
-        QCOMPARE(edit.minimumWidth(), 70);
+        // At least 70 pixels, and a whole date in the field's own font.
+        QVERIFY(edit.minimumWidth() >= 70);
+        QVERIFY(edit.minimumWidth() >= edit.fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 4);
+        QFont large = edit.font();
+        large.setPointSize(large.pointSize() * 3);
+        edit.setFont(large);
+        QVERIFY(edit.minimumWidth() >= QFontMetrics(large).horizontalAdvance(QStringLiteral("00.00.0000")) + 4);
     }
 
     // --- QDoubleEdit --------------------------------------------------------
