@@ -16,9 +16,9 @@ QString date()
     return QStringLiteral("00.00.0000");
 }
 
-QString dateTime()
+QString time()
 {
-    return QStringLiteral("00.00.0000 00:00");
+    return QStringLiteral("00:00");
 }
 
 QString year()

@@ -13,8 +13,8 @@ class QTableView;
 namespace FitText {
 // "00.00.0000".
 QString date();
-// "00.00.0000 00:00".
-QString dateTime();
+// "00:00".
+QString time();
 // "0000".
 QString year();
 }

@@ -3,8 +3,10 @@
 // narrower than the longest word of its title, in the program's own font.
 #include "cuttexts.h"
 #include "desktopwidth.h"
+#include "dialoganswerer.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
+#include "qsummaritypanel.h"
 #include "russianlocale.h"
 #include "startup.h"
 #include "testdb.h"
@@ -54,6 +56,13 @@ private slots:
         window.show();
         window.openPanel(code, QString());
         QApplication::processEvents();
+        {
+            // The summaries fill when asked.
+            DialogAnswerer answerer;
+            for (QSummarityPanel *summary : window.findChildren<QSummarityPanel *>())
+                summary->operateLoading();
+            QApplication::processEvents();
+        }
         const QStringList cut = cutFigureTexts(&window);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }

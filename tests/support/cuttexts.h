@@ -11,14 +11,17 @@
 #include <QStyle>
 #include <QTableView>
 
-// Every cut text of the lists below the widget, as "list: column N: text (width px)".
-inline QStringList cutFigureTexts(QWidget *top)
+// Every cut text of the lists below the widget, as "list: column N: text (width px)";
+// `rowsSeen` counts the rows looked at.
+inline QStringList cutFigureTexts(QWidget *top, int *rowsSeen = nullptr)
 {
     QStringList cut;
     for (QTableView *table : top->findChildren<QTableView *>()) {
         const QAbstractItemModel *model = table->model();
         if (!model || model->rowCount() == 0)
             continue;
+        if (rowsSeen)
+            *rowsSeen += model->rowCount();
         const QString list = table->objectName().isEmpty() ? QString::fromLatin1(table->parent()->metaObject()->className())
                                                            : QStringLiteral("%1.%2").arg(QString::fromLatin1(table->parent()->metaObject()->className()), table->objectName());
         // An item's text loses the focus frame's margin and one pixel on each side, and
@@ -31,8 +34,13 @@ inline QStringList cutFigureTexts(QWidget *top)
             if (table->isColumnHidden(column))
                 continue;
             const int width = table->columnWidth(column);
+            if (width == 0)
+                continue;  // a row of totals hides the columns its list hides this way
             const QString title = model->headerData(column, Qt::Horizontal).toString();
-            for (const QString &word : title.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            const QStringList words = table->horizontalHeader()->isHidden()
+                ? QStringList()
+                : title.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            for (const QString &word : words) {
                 if (titles.horizontalAdvance(word) > width)
                     cut << QStringLiteral("%1: title %2: %3 (%4 px)").arg(list).arg(column).arg(word).arg(width);
             }
