@@ -1,5 +1,6 @@
 #include "helpdocument.h"
 
+#include "busycursor.h"
 #include "programfolder.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWebView>
+
+#include <memory>
 
 namespace {
 
@@ -69,6 +72,9 @@ QString convertDocumentToHtml(const QString &documentPath, const QString &output
 
 QWebView *openHelpDocumentWindow(const QString &documentPath)
 {
+    // The conversion takes seconds: the busy cursor stays until the view has loaded the
+    // converted pages (or has nothing to load).
+    auto loading = std::make_shared<BusyCursor>();
     auto *view = new QWebView(nullptr);
     // Closing only hides the window; it goes with its converted pages when the event loop
     // of the run ends.
@@ -80,8 +86,10 @@ QWebView *openHelpDocumentWindow(const QString &documentPath)
         auto *pages = new QTemporaryDir();
         QObject::connect(view, &QObject::destroyed, [pages]() { delete pages; });
         const QString html = pages->isValid() ? convertDocumentToHtml(documentPath, pages->path()) : QString();
-        if (!html.isEmpty())
+        if (!html.isEmpty()) {
+            QObject::connect(view, &QWebView::loadFinished, view, [loading]() mutable { loading.reset(); });
             view->load(QUrl::fromLocalFile(html));
+        }
         else if (documentOpener)
             documentOpener(documentPath);
     }

@@ -9,6 +9,7 @@
 #include "logindata.h"
 #include "loginroad.h"
 #include "mainwindow.h"
+#include "programlocale.h"
 #include "reportfiles.h"
 #include "russianwords.h"
 #include "settingsfile.h"
@@ -156,6 +157,7 @@ int runVelmora(int argc, char *argv[])
 {
     operationLogEnabled = false;
     QApplication application(argc, argv);
+    useProgramLocale();
     setProgramFolder(QDir::currentPath());
     registerShellResources();
     return runApplication(application, QStringLiteral("Velmora.ini"));

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "businesslookups.h"
+#include "busycursor.h"
 #include "calendardays.h"
 #include "database.h"
 #include "desktopwidth.h"
@@ -400,7 +401,8 @@ void PanelSmetaHead::pbPrint_clicked()
     PrintOptions options;
     if (getPrintOptions(this, tr("Смета"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0, &options) != 1)
         return;
-    const QString fileName = printSmeta(cmbList->currentCode(), !(options.options & OptionNoPageBreaks));
+    const QString fileName =
+        whileBusy([&] { return printSmeta(cmbList->currentCode(), !(options.options & OptionNoPageBreaks)); });
     if (!fileName.isEmpty())
         printReportFile(fileName, &options);
 }

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "businesslookups.h"
+#include "busycursor.h"
 #include "calendardays.h"
 #include "checkedwrite.h"
 #include "database.h"
@@ -429,7 +430,8 @@ void PanelZvInspectionSheets::pbPrint_clicked()
                         &options)
         != 1)
         return;
-    const QString file = printInspectionSheet(SheetKey, !(options.options & OptionNoPageBreaks));
+    const QString file =
+        whileBusy([&] { return printInspectionSheet(SheetKey, !(options.options & OptionNoPageBreaks)); });
     if (!file.isEmpty())
         printReportFile(file, &options);
 }

@@ -3,6 +3,7 @@
 #include "actsdata.h"
 #include "actsreport.h"
 #include "appglobals.h"
+#include "busycursor.h"
 #include "database.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
@@ -269,7 +270,7 @@ void PanelActsSummarity::pbPrint_clicked()
                         &options)
         != 1)
         return;
-    const QString file = printActs(false, !(options.options & OptionNoPageBreaks));
+    const QString file = whileBusy([&] { return printActs(false, !(options.options & OptionNoPageBreaks)); });
     if (!file.isEmpty())
         printReportFile(file, &options);
 }
@@ -278,7 +279,7 @@ void PanelActsSummarity::pbGoToExcel_clicked()
 {
     PrintOptions options;
     options.action = ActionExcelShow;
-    const QString file = printActs(true, true);
+    const QString file = whileBusy([this] { return printActs(true, true); });
     if (!file.isEmpty() && setXmlSpreadsheetPrintOptions(file))
         printReportFile(file, &options);
 }

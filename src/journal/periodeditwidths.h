@@ -2,10 +2,6 @@
 // The narrow period edits of the journal panels' filter rows: the year edit and the month
 // combo kept small, the year edit never so narrow that a four-digit year is cut.
 class PanelPeriodEdit;
-class QLineEdit;
-
-// The width a line edit needs to show four digits whole in its own font and style.
-int fourDigitEditWidth(const QLineEdit *edit);
 
 // The year edit at most 40 pixels wide, or the width of four digits when its font needs
 // more, and never narrower than four digits; the month combo at most 80 pixels.

@@ -3,6 +3,7 @@
 #include "displaylayout.h"
 #include "orderlistquery.h"
 #include "qpoptableview.h"
+#include "textfitwidths.h"
 
 namespace {
 
@@ -90,6 +91,20 @@ QList<int> orderTotalsWidths(int desktopWidth)
     const bool narrow = desktopWidth < orderWideDesktop;
     const QList<int> base = narrow ? QList<int>{1000, 80, 80, 110} : QList<int>{1000, 85, 85, 200};
     return distributeColumnWidths(base, {1, 2, 3}, {}, desktopWidth, 32);
+}
+
+QList<int> fittedOrderTotalsWidths(const QTableView *totals, int desktopWidth)
+{
+    QList<int> widths = orderTotalsWidths(desktopWidth);
+    const int columns = totals->model() ? qMin(totals->model()->columnCount(), widths.size()) : 0;
+    for (int column = 1; column < columns; ++column) {
+        const int needed = columnTextWidth(totals, column);
+        if (needed > widths.at(column)) {
+            widths[0] = qMax(1, widths.at(0) - (needed - widths.at(column)));
+            widths[column] = needed;
+        }
+    }
+    return widths;
 }
 
 QString orderTotalText(const QString &total)

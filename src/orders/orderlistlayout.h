@@ -18,6 +18,7 @@ struct OrderListLayout
 };
 
 class QPopTableView;
+class QTableView;
 
 // The list's columns for the desktop width and the order type of the head ("1", "2" or
 // none, which titles and sizes the status-or-plan column).
@@ -36,6 +37,9 @@ QList<int> orderListWidths(const QList<int> &base, const QList<int> &hidden, int
 void applyOrderListColumns(QPopTableView *table, const OrderListLayout &layout);
 // Widths of the four columns of the totals row; the first takes what the others leave.
 QList<int> orderTotalsWidths(int desktopWidth);
+// The same with each total of the row whole in the row's font: the first column gives up
+// what a total needs beyond its width.
+QList<int> fittedOrderTotalsWidths(const QTableView *totals, int desktopWidth);
 
 // A total as the totals row shows it: "," as decimal separator and, when there is one,
 // the digits before it grouped by threes ("1234567.5" gives "1 234 567,5"); an integral

@@ -5,6 +5,7 @@
 
 #include "appglobals.h"
 #include "businesslookups.h"
+#include "busycursor.h"
 #include "database.h"
 #include "dlgcallreasons.h"
 #include "dlgcontextsearch.h"
@@ -255,7 +256,8 @@ void PanelOrderHead::pbPrint_clicked()
     if (getPrintOptions(this, tr("Наряд-заказ"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0, &options)
         != 1)
         return;
-    const QString file = printWorkOrder(cmbList->currentCode(), !(options.options & OptionNoPageBreaks));
+    const QString file =
+        whileBusy([&] { return printWorkOrder(cmbList->currentCode(), !(options.options & OptionNoPageBreaks)); });
     if (!file.isEmpty())
         printReportFile(file, &options);
 }

@@ -86,7 +86,7 @@ void PanelOrderHead::operateColumnsInfo()
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     rowsFitter->fit();
 
-    tblSumAdd->columnsWidth = orderTotalsWidths(desktopWidth);
+    tblSumAdd->columnsWidth = fittedOrderTotalsWidths(tblSumAdd, desktopWidth);
     tblSumAdd->stretchColumn = -1;
     tblSumAdd->fitMode = 0;
     tblSumAdd->columnsFormat.rows.clear();
@@ -140,6 +140,7 @@ void PanelOrderHead::GetTableSumAdd()
     }
     tblSumAdd->item(0, 1)->setData(Qt::EditRole, orderTotalText(plan));
     tblSumAdd->item(0, 2)->setData(Qt::EditRole, orderTotalText(fact));
+    tblSumAdd->columnsWidth = fittedOrderTotalsWidths(tblSumAdd, availableDesktopWidth());
     tblSumAdd->applyColumnsInfo();
 }
 

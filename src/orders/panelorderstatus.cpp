@@ -24,6 +24,7 @@
 #include "refbookform.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "textfitwidths.h"
 
 
 #include <QApplication>
@@ -59,7 +60,7 @@ QSelLineEdit *timeEdit(QWidget *parent, const QString &name)
     edit->setMaxLength(5);
     edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Narrow, yet wide enough for a whole time in the field's own font.
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 12);
+    edit->setFixedWidth(lineEditTextWidth(edit, FitText::time()));
     return edit;
 }
 
@@ -68,8 +69,7 @@ QDateLineEditWithCalendar *dateEdit(QWidget *parent, const QString &name)
     auto *edit = new QDateLineEditWithCalendar(parent);
     edit->edDate->setObjectName(name);
     edit->edDate->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Narrow, yet wide enough for a whole date in the field's own font.
-    edit->edDate->setMinimumWidth(edit->edDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 8);
+    // Narrow, yet wide enough for a whole date (the date field sees to that).
     edit->setMaximumWidth(edit->sizeHint().width());
     return edit;
 }

@@ -6,9 +6,9 @@
 #include "reportmessages.h"
 #include "reportfilename.h"
 #include "sheetgeometry.h"
+#include "writtenpdf.h"
 #include "xmlreport.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -221,7 +221,7 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
         }
         // Only a PDF that was written is shown.
         if (!noOpen && drewPages && QFileInfo(pdfName).isFile())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(pdfName).absoluteFilePath()));
+            showWrittenPdf(parentWidget, QFileInfo(pdfName).absoluteFilePath());
         return;
     }
 

@@ -1,5 +1,6 @@
 #include "qsummaritypanel.h"
 
+#include "busycursor.h"
 #include "database.h"
 #include "guifunctions.h"
 #include "helpwindow.h"
@@ -99,16 +100,17 @@ bool QSummarityPanel::fineFields()
 void QSummarityPanel::loadFromQuery(QString sql)
 {
     QSqlQuery query(mainDatabase);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!sql.isEmpty() && query.exec(sql)) {
-        table->startProgress(querySize(query, mainDatabase));
-        while (!table->progressCanceled() && query.next()) {
-            rowLoaded(query);
-            table->stepProgress();
+    {
+        const BusyCursor busy;
+        if (!sql.isEmpty() && query.exec(sql)) {
+            table->startProgress(querySize(query, mainDatabase));
+            while (!table->progressCanceled() && query.next()) {
+                rowLoaded(query);
+                table->stepProgress();
+            }
+            table->finishProgress();
         }
-        table->finishProgress();
     }
-    QApplication::restoreOverrideCursor();
     errorMessage(query, 0);
 }
 

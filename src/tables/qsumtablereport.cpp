@@ -4,6 +4,7 @@
 // through the block and placeholder road of XmlReport.
 #include "qsumtablewidget.h"
 
+#include "busycursor.h"
 #include "printoptions.h"
 #include "programfolder.h"
 #include "reportdispatcher.h"
@@ -496,17 +497,23 @@ void QSumTableWidget::writeSummary(const QString &folder, int mode, int action, 
     const QString outputFolder = programPath(folder);
     const QString namePart = safeFileNamePart(fileName);
     for (currentPart = 1; currentPart <= reports; ++currentPart) {
-        XmlReport report;
-        report.setScreenScale(action == 3 || action == 4);
-        setDefaultHeaderTexts();
-        buildReportTemplate(&report);
-        fillReport(&report);
-        if (!QFileInfo::exists(outputFolder))
-            QDir().mkdir(outputFolder);
         const bool newName = namePart.isEmpty();
-        const QString file = newName ? uniqueFileName(outputFolder, QStringLiteral("report"), QStringLiteral("xml"))
-                                     : QStringLiteral("%1/%2.xml").arg(outputFolder, namePart);
-        if (!report.save(file, false)) {
+        QString file;
+        bool saved = false;
+        {
+            const BusyCursor busy;
+            XmlReport report;
+            report.setScreenScale(action == 3 || action == 4);
+            setDefaultHeaderTexts();
+            buildReportTemplate(&report);
+            fillReport(&report);
+            if (!QFileInfo::exists(outputFolder))
+                QDir().mkdir(outputFolder);
+            file = newName ? uniqueFileName(outputFolder, QStringLiteral("report"), QStringLiteral("xml"))
+                           : QStringLiteral("%1/%2.xml").arg(outputFolder, namePart);
+            saved = report.save(file, false);
+        }
+        if (!saved) {
             // Whatever lies under that name is not this report: nothing goes to print.
             if (newName && QFileInfo(file).isFile() && QFileInfo(file).size() == 0)
                 QFile::remove(file);

@@ -4,6 +4,7 @@
 #include "decimaltext.h"
 #include "qprogresspanel.h"
 #include "treeicons.h"
+#include "textfitwidths.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -161,6 +162,19 @@ void QSumTableWidget::resizeEvent(QResizeEvent *event)
 void QSumTableWidget::applyColumnsInfo()
 {
     QTreeTableWidget::applyColumnsInfo();
+    fitColumnsToTheirTexts();
+}
+
+void QSumTableWidget::fitColumnsToTheirTexts()
+{
+    // No column narrower than its title's longest word and its dates, times and numbers,
+    // its total included.
+    widenColumnsToTheirTexts(this);
+    for (int column = 0; column < columnCount() && column < totalTable->columnCount(); ++column) {
+        const int total = columnTextWidth(totalTable, column);
+        if (!isColumnHidden(column) && columnWidth(column) < total)
+            setColumnWidth(column, total);
+    }
     syncTotalTableColumns();
 }
 
@@ -289,6 +303,7 @@ void QSumTableWidget::restoreAfterFill(bool sorting)
 {
     setUpdatesEnabled(true);
     setSortingEnabled(sorting);
+    fitColumnsToTheirTexts();
     QApplication::restoreOverrideCursor();
 }
 

@@ -195,6 +195,8 @@ protected:
 private:
     void createTotalTable();
     void syncTotalTableColumns();
+    // Each column at least as wide as its title's longest word and its and its total's figures.
+    void fitColumnsToTheirTexts();
     int highestChangedLevel() const;
     bool beginFill(bool clearFirst);
     void restoreAfterFill(bool sorting);

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dbconnection.h"
+#include "textfitwidths.h"
 
 #include <QDate>
 #include <QFocusEvent>
@@ -17,7 +18,19 @@ QDateLineEdit::QDateLineEdit(QWidget *parent)
     : QSelLineEdit(parent, 0)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setMinimumWidth(70);
+    fitWidthToADate();
+}
+
+void QDateLineEdit::fitWidthToADate()
+{
+    setMinimumWidth(qMax(70, lineEditTextWidth(this, FitText::date())));
+}
+
+void QDateLineEdit::changeEvent(QEvent *event)
+{
+    QSelLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitWidthToADate();
 }
 
 QString QDateLineEdit::normalizedDate(const QString &str)

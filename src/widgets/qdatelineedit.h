@@ -4,7 +4,7 @@
 
 // Date field: the user types a date in almost any form (1.2.13, 01/02/2013,
 // 5-7-9); the field rewrites it as "dd.MM.yyyy" and refuses to be left with
-// a text that is no date.
+// a text that is no date. It is never narrower than a date in its own font.
 class QDateLineEdit : public QSelLineEdit
 {
     Q_OBJECT
@@ -24,4 +24,9 @@ public slots:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // At least 70 pixels, and never so narrow that a date is cut in the field's font.
+    void fitWidthToADate();
 };

@@ -3,64 +3,114 @@
 #include "decimaltext.h"
 #include "realtext.h"
 
-#include <QDoubleValidator>
 #include <QFocusEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QToolTip>
+#include <QValidator>
 
 namespace {
 
-// Refuses every readable number beyond the range, as well as texts that are no
-// number at all: the toolkit's own validator calls an out-of-range number merely
-// intermediate, which would let it pass when the field is left. The base validator
-// only shapes the typing (digits, decimals, no exponent); the range is decided on the
-// decimal digits as typed, since a binary double of the largest magnitude of a wide
-// field (17 digits) rounds up to the next power of ten.
-class RangeValidator : public QDoubleValidator
+// Blanks a user or a locale puts between groups of thousands: the space, the no-break
+// space and the narrow and thin spaces.
+bool isGroupBlank(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == ' ' || u == 0x00A0 || u == 0x202F || u == 0x2009;
+}
+
+enum class NumberInput { Partial, Number, NoNumber, TooManyDecimals, BeyondRange };
+
+// What a typed text is: a number within the field, a start of one ("", "-", ","), a
+// number with more decimals or a larger magnitude than the field takes, or no number.
+// A comma and a full stop both are the decimal point (one of them, once); blanks are
+// thousands separators. The range is decided on the decimal digits as typed, since a
+// binary double of the largest magnitude of a wide field (17 digits) rounds up to the
+// next power of ten.
+NumberInput judgeNumberInput(const QString &text, int decimals, const QString &largest)
+{
+    QString compact;
+    compact.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isGroupBlank(c))
+            compact += c;
+    }
+    int start = 0;
+    if (compact.startsWith(QLatin1Char('-')) || compact.startsWith(QLatin1Char('+')))
+        start = 1;
+    int digitCount = 0;
+    int fractionDigits = 0;
+    int point = -1;
+    for (int i = start; i < compact.size(); ++i) {
+        const QChar c = compact.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ++digitCount;
+            if (point >= 0)
+                ++fractionDigits;
+        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && point < 0) {
+            point = i;
+        } else {
+            return NumberInput::NoNumber;
+        }
+    }
+    if (digitCount == 0)
+        return NumberInput::Partial;
+    if (fractionDigits > decimals)
+        return NumberInput::TooManyDecimals;
+    QString magnitude = compact.mid(start);
+    magnitude.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (magnitude.startsWith(QLatin1Char('.')))
+        magnitude.prepend(QLatin1Char('0'));
+    if (magnitude.endsWith(QLatin1Char('.')))
+        magnitude.chop(1);
+    if (compareNumbers(magnitude, QStringLiteral(">"), largest))
+        return NumberInput::BeyondRange;
+    return NumberInput::Number;
+}
+
+// Lets through what may still become a number of the field, in any locale.
+class NumberInputValidator : public QValidator
 {
 public:
-    RangeValidator(const QString &largest, int decimals, QObject *parent)
-        : QDoubleValidator(-QLocale::c().toDouble(largest), QLocale::c().toDouble(largest), decimals, parent)
+    NumberInputValidator(const QString &largest, int decimals, QObject *parent)
+        : QValidator(parent)
         , largest(largest)
+        , decimals(decimals)
     {
-        setNotation(QDoubleValidator::StandardNotation);
     }
 
-    State validate(QString &input, int &pos) const override
+    State validate(QString &input, int &) const override
     {
-        const State state = QDoubleValidator::validate(input, pos);
-        if (state == Invalid || beyondLargest(input))
+        switch (judgeNumberInput(input, decimals, largest)) {
+        case NumberInput::Number:
+            return Acceptable;
+        case NumberInput::Partial:
+            return Intermediate;
+        default:
             return Invalid;
-        return state;
+        }
     }
 
 private:
-    bool beyondLargest(const QString &input) const
-    {
-        QString digits = input.trimmed();
-        digits.remove(locale().groupSeparator());
-        digits.replace(locale().decimalPoint(), QLatin1String("."));
-        if (digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-')))
-            digits.remove(0, 1);
-        return compareNumbers(digits, QStringLiteral(">"), largest);
-    }
-
     QString largest;
+    int decimals;
 };
 
 // A number as the user or the program writes it, as a plain decimal text with "."
-// as the point: a full stop and the system locale's decimal point both count as the
-// point, the locale's group separators and blanks are dropped, an exponent is
-// written out. An empty text for anything that is no number.
+// as the point: a full stop and a comma both count as the point, blanks and the
+// locale's group separator are dropped, an exponent is written out. An empty text for
+// anything that is no number.
 QString decimalOfText(const QString &text)
 {
-    const QLocale system = QLocale::system();
-    const QString point = system.decimalPoint();
-    QString normalised = text;
-    normalised.replace(QLatin1Char('.'), point);
-    if (system.groupSeparator() != point)
-        normalised.remove(system.groupSeparator());
-    normalised.replace(point, QLatin1String("."));
+    const QString group = QLocale().groupSeparator();
+    QString normalised;
+    normalised.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isGroupBlank(c))
+            normalised += c;
+    }
+    if (group != QLatin1String(",") && group != QLatin1String("."))
+        normalised.remove(group);
     bool readable = false;
     const QString plain = plainNumberText(normalised, &readable);
     return readable ? plain : QString();
@@ -73,6 +123,7 @@ QDoubleEdit::QDoubleEdit(int digits, int decimals, QWidget *parent)
 {
     setPrecision(digits, decimals);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::inputRejected, this, &QDoubleEdit::explainRefusedInput);
 }
 
 QString QDoubleEdit::largestMagnitudeText() const
@@ -89,12 +140,17 @@ QString QDoubleEdit::rangeMessage() const
     return tr("Введите число в диапазоне от -%1 до %1").arg(largestMagnitudeText());
 }
 
+QString QDoubleEdit::notANumberMessage(const QString &text) const
+{
+    return tr("«%1» — не число. %2").arg(text, rangeMessage());
+}
+
 void QDoubleEdit::setPrecision(int digits, int decimals)
 {
     m_decimals = qMax(0, decimals);
     m_digits = digits < m_decimals ? m_decimals + 1 : digits;
 
-    auto *validator = new RangeValidator(largestMagnitudeText(), m_decimals, this);
+    auto *validator = new NumberInputValidator(largestMagnitudeText(), m_decimals, this);
     setValidator(validator);
     delete m_validator;
     m_validator = validator;
@@ -113,7 +169,7 @@ void QDoubleEdit::setText(QString str)
         return;
     }
     QString shown = roundedText(str);
-    shown.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    shown.replace(QLatin1Char('.'), QLocale().decimalPoint());
     QSelLineEdit::setText(shown);
 }
 
@@ -125,28 +181,62 @@ QString QDoubleEdit::dbText() const
     return roundedText(shown);
 }
 
+void QDoubleEdit::explainRefusedInput()
+{
+    // The field still holds the text the key or the paste would have made until it takes
+    // the refused input back.
+    const QString wanted = text();
+    QString message;
+    switch (judgeNumberInput(wanted, m_decimals, largestMagnitudeText())) {
+    case NumberInput::NoNumber:
+        message = notANumberMessage(wanted.trimmed());
+        break;
+    case NumberInput::TooManyDecimals:
+        message = m_decimals == 0 ? tr("Введите целое число")
+                                  : tr("Знаков после запятой не больше %1").arg(m_decimals);
+        break;
+    case NumberInput::BeyondRange:
+        message = rangeMessage();
+        break;
+    default:
+        message = tr("В поле помещается не больше %1 символов").arg(maxLength());
+        break;
+    }
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+}
+
+void QDoubleEdit::refuseLeaving(QFocusEvent *event, const QString &message)
+{
+    QMessageBox::critical(nullptr, tr("Ошибка ввода"), message, QMessageBox::Ok);
+    event->ignore();
+    setFocus();
+}
+
 void QDoubleEdit::focusOutEvent(QFocusEvent *event)
 {
     if (focusOutToOwnPopup(event))
         return;
     const QString typed = text();
-    const QString unchanged = savedText();
-    setText(typed);
-    setSavedText(unchanged);
-
     if (typed.isEmpty()) {
         QSelLineEdit::focusOutEvent(event);
         return;
     }
 
-    QString judged = typed;
-    int position = 0;
-    if (m_validator->validate(judged, position) != QValidator::Invalid) {
-        QSelLineEdit::focusOutEvent(event);
+    // A text that is no number stays as it is, for the user to correct.
+    const NumberInput judged = judgeNumberInput(typed, m_decimals, largestMagnitudeText());
+    if (judged == NumberInput::NoNumber) {
+        refuseLeaving(event, notANumberMessage(typed));
         return;
     }
 
-    QMessageBox::critical(nullptr, tr("Ошибка ввода"), rangeMessage(), QMessageBox::Ok);
-    event->ignore();
-    setFocus();
+    // Rewritten with its decimals; the rewriting alone is no change.
+    const QString unchanged = savedText();
+    setText(typed);
+    setSavedText(unchanged);
+
+    if (judged == NumberInput::TooManyDecimals || judged == NumberInput::BeyondRange) {
+        refuseLeaving(event, rangeMessage());
+        return;
+    }
+    QSelLineEdit::focusOutEvent(event);
 }

@@ -1,9 +1,9 @@
 #include "qpopstandarditemmodel.h"
 
+#include "busycursor.h"
 #include "database.h"
 #include "decimaltext.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -67,14 +67,6 @@ bool alignedRightByType(const QVariant &value, bool numberField, const QString &
     }
 }
 
-// Restores the override cursor on every way out of a fill.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 QPopStandardItemModel::QPopStandardItemModel(QObject *parent)
@@ -85,7 +77,7 @@ QPopStandardItemModel::QPopStandardItemModel(QObject *parent)
 
 void QPopStandardItemModel::populate(const QString &query, bool alignByType)
 {
-    WaitCursor waitCursor;
+    const BusyCursor busy;
     clear();
     if (query.isEmpty())
         return;

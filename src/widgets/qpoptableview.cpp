@@ -1,6 +1,7 @@
 #include "qpoptableview.h"
 
 #include "qpopstandarditemmodel.h"
+#include "textfitwidths.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -75,10 +76,15 @@ void QPopTableView::setupColumns()
         for (int i = 0; i < columnTitles.size(); ++i)
             shown->setHeaderData(i, Qt::Horizontal, columnTitles.at(i), Qt::DisplayRole);
     }
-    for (int i = 0; i < columnWidths.size(); ++i)
-        setColumnWidth(i, columnWidths.at(i));
     for (int column : hiddenColumns)
         hideColumn(column);
+    // No column narrower than its title's longest word and its dates, times and numbers.
+    textWidths.clear();
+    const int columns = shown ? shown->columnCount() : 0;
+    for (int i = 0; i < columns; ++i)
+        textWidths.append(isColumnHidden(i) ? 0 : columnTextWidth(this, i));
+    for (int i = 0; i < columnWidths.size(); ++i)
+        setColumnWidth(i, fittedWidth(i, columnWidths.at(i)));
     if (widthMode & 1)
         scaleColumns((widthMode & 2) != 0);
     else if (fillColumn >= 0)
@@ -92,7 +98,12 @@ void QPopTableView::applyFillColumn(int column)
     for (int i = column + 1; i < columns; ++i)
         available -= columnWidth(i);
     if (available >= 0)
-        setColumnWidth(column, available);
+        setColumnWidth(column, fittedWidth(column, available));
+}
+
+int QPopTableView::fittedWidth(int column, int width) const
+{
+    return column < textWidths.size() ? qMax(width, textWidths.at(column)) : width;
 }
 
 void QPopTableView::scaleColumns(bool shrink)
@@ -125,7 +136,7 @@ void QPopTableView::scaleColumns(bool shrink)
             base = naturalWidths.at(i);
         else
             base = columnWidth(i);
-        setColumnWidth(i, int(float(base) * factor));
+        setColumnWidth(i, fittedWidth(i, int(float(base) * factor)));
     }
 }
 

@@ -86,6 +86,12 @@ private:
     void markRows(Qt::CheckState state, int flags);
     void markRow(Qt::CheckState state, int row, bool invert);
     void applyFillColumn(int column);
+    // The width, or the width the column's texts need when that is more.
+    int fittedWidth(int column, int width) const;
     void scaleColumns(bool shrink);
     QAction *makeAction(const QString &text, void (QPopTableView::*slot)());
+
+    // Per column, the width its title's longest word and its figure texts need; taken at
+    // each setup of the columns.
+    QList<int> textWidths;
 };

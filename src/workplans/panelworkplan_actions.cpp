@@ -2,6 +2,7 @@
 // the whole plan, the context search of houses and the printing of the plan.
 #include "panelworkplan.h"
 
+#include "busycursor.h"
 #include "housesearch.h"
 #include "printoptions.h"
 #include "qpopcombobox.h"
@@ -40,7 +41,7 @@ void PanelWorkPlan::pbPrint_clicked()
     PrintOptions options;
     if (getPrintOptions(this, tr("План работ"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0, &options) != 1)
         return;
-    const QString file = printWorkPlan(PlanKey, !(options.options & OptionNoPageBreaks));
+    const QString file = whileBusy([&] { return printWorkPlan(PlanKey, !(options.options & OptionNoPageBreaks)); });
     if (!file.isEmpty())
         printReportFile(file, &options);
 }

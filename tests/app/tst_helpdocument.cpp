@@ -2,6 +2,7 @@
 // desktop's viewer when it cannot be converted.
 #include "helpdocument.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -10,6 +11,13 @@
 #include <QWebFrame>
 #include <QWebView>
 #include <QtTest>
+
+// The shape the program shows now; Qt::ArrowCursor without an override.
+static Qt::CursorShape shownShape()
+{
+    const QCursor *cursor = QApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
 
 class TestHelpDocument : public QObject
 {
@@ -48,7 +56,10 @@ private slots:
         QWebView *view = openHelpDocumentWindow(document);
         QVERIFY(view->isVisible());
         QCOMPARE(view->windowTitle(), QStringLiteral("Справка по работе с программой"));
+        // Converted under the busy cursor, which stays until the pages have loaded.
+        QCOMPARE(shownShape(), Qt::WaitCursor);
         QTRY_VERIFY_WITH_TIMEOUT(view->page()->mainFrame()->toPlainText().contains(QStringLiteral("Главное окно")), 30000);
+        QTRY_VERIFY(!QApplication::overrideCursor());
         QVERIFY(!openerUsed);
         delete view;
         setHelpDocumentOpener(previous);
@@ -76,14 +87,18 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", dir.path().toUtf8());  // no soffice there
         QStringList opened;
-        const DocumentOpener previous = setHelpDocumentOpener([&opened](const QString &path) {
+        Qt::CursorShape whileOpening = Qt::ArrowCursor;
+        const DocumentOpener previous = setHelpDocumentOpener([&opened, &whileOpening](const QString &path) {
             opened << path;
+            whileOpening = shownShape();
             return true;
         });
         QWebView *view = openHelpDocumentWindow(document);
         qputenv("PATH", path);
         QVERIFY(view->isVisible());
         QCOMPARE(opened, QStringList({document}));
+        QCOMPARE(whileOpening, Qt::WaitCursor);
+        QVERIFY(!QApplication::overrideCursor());  // nothing left to load
         QVERIFY(view->page()->mainFrame()->toPlainText().isEmpty());
         delete view;
         setHelpDocumentOpener(previous);

@@ -144,7 +144,7 @@ public:
     {
         QVERIFY(edit);
         if (qobject_cast<QDoubleEdit *>(edit))
-            text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+            text.replace(QLatin1Char('.'), QLocale().decimalPoint());
         // A closed popup may leave the window inactive, and an inactive window's fields
         // are never left.
         QApplication::setActiveWindow(window);
@@ -207,7 +207,7 @@ public:
     {
         QString shownText = text(name);
         if (qobject_cast<QDoubleEdit *>(lineEditOf(name)))
-            shownText.replace(QLocale::system().decimalPoint(), QLatin1String("."));
+            shownText.replace(QLocale().decimalPoint(), QLatin1String("."));
         return shownText;
     }
 

@@ -25,10 +25,22 @@ class TestOrderLinesDock : public QObject
 
     static void typeNumber(QLineEdit *edit, QString text)
     {
-        text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+        text.replace(QLatin1Char('.'), QLocale().decimalPoint());
         QApplication::setActiveWindow(edit->window());
         OrderTest::OrderDock::type(edit, text);
         QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    // Demo order 5 chosen and its job 7 open on "Состав".
+    static void openDemoJob(OrderTest::OrderDock &dock)
+    {
+        PanelOrderLines *lines = dock.dock->lines;
+        dock.head->cmbList->select(QStringLiteral("5"));
+        QApplication::processEvents();
+        dock.dock->GoToLines();
+        QApplication::processEvents();
+        lines->cmbList->select(QStringLiteral("7"));
         QApplication::processEvents();
     }
 
@@ -48,6 +60,7 @@ private slots:
 
     void cleanup()
     {
+        QLocale::setDefault(programLocale());
         setAvailableDesktopWidth(0);
         TestDb::closeMain();
     }
@@ -135,14 +148,9 @@ private slots:
         OrderTest::setCurrentPeriod(QDate(2026, 12, 1));
         OrderTest::OrderDock dock;
         PanelOrderLines *lines = dock.dock->lines;
-        dock.head->cmbList->select(QStringLiteral("5"));
-        QApplication::processEvents();
+        openDemoJob(dock);
         QCOMPARE(lines->orderDate, QStringLiteral("04.12.2026"));
-        dock.dock->GoToLines();
-        QApplication::processEvents();
         QCOMPARE(RefBookTest::RefBook::modelRows(lines->tblReference->model()).size(), 2);
-        lines->cmbList->select(QStringLiteral("7"));
-        QApplication::processEvents();
         QCOMPARE(lines->edSumFullPlan->dbText(), QStringLiteral("33354.82"));
         QCOMPARE(RefBookTest::RefBook::modelRows(lines->jobLines->tblReference->model()).size(), 1);
         // 1.5 x 100 m2: labour 33.6 h at 1208.2 an hour, and the machine's 878.4.
@@ -156,6 +164,44 @@ private slots:
         QCOMPARE(OrderLinesTest::orderSums(QStringLiteral("5")), QStringLiteral("66500.32|59771"));
         QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("5"));
         QCOMPARE(dock.head->edSumPlan->dbText(), QStringLiteral("66500.3200"));
+    }
+
+    // The volume of the demo job typed with a comma or a full stop, in the C locale of a
+    // fresh machine and in the Russian one: 0.8 of it, never 8 (216509.44).
+    void typedVolumeKeepsItsPoint_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        for (const char *locale : {"C", "ru_RU"}) {
+            for (const char *typed : {"0,8", "0.8"})
+                QTest::addRow("%s %s", locale, typed) << QString::fromLatin1(locale) << QString::fromLatin1(typed);
+        }
+    }
+
+    void typedVolumeKeepsItsPoint()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QLocale::setDefault(QLocale(locale));
+        TestDb::closeMain();
+        TESTDB_OPEN_DEMO();
+        OrderTest::setCurrentPeriod(QDate(2026, 12, 1));
+        OrderTest::OrderDock dock;
+        PanelOrderLines *lines = dock.dock->lines;
+        openDemoJob(dock);
+        QApplication::setActiveWindow(lines->window());
+        OrderTest::OrderDock::type(lines->edVolumePlan, typed);
+        QTest::keyClick(lines->edVolumePlan, Qt::Key_Tab);
+        QApplication::processEvents();
+        QCOMPARE(lines->edVolumePlan->dbText().toDouble(), 0.8);
+        QCOMPARE(lines->edSumByVolumePlan->dbText(), QStringLiteral("21650.9440"));
+        DialogAnswerer answerer;
+        lines->pbOk->click();
+        QApplication::processEvents();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(OrderLinesTest::value(QStringLiteral("SELECT volume, sum_by_volume FROM ZV_Order_Lines "
+                                                      "WHERE order_key = 5 AND job_key = 7 AND plan = 0")),
+                 QStringLiteral("0.8|21650.944"));
     }
 };
 

@@ -3,6 +3,8 @@
 // where scripts/run puts it.
 #include "statusfixtures.h"
 
+#include "cuttexts.h"
+#include "desktopwidth.h"
 #include "documentopener.h"
 #include "programfolder.h"
 
@@ -71,6 +73,26 @@ private slots:
         QCOMPARE(window.status()->cmbCurrentStatus->currentCode(), current);
         QCOMPARE(window.items("cmbNewStatus"), offered);
         QCOMPARE(window.list(), list);
+    }
+
+    // The status log shows its dates with times and its durations whole, on a wide and on
+    // a narrow desktop.
+    void logCutsNoFigure_data()
+    {
+        QTest::addColumn<int>("desktop");
+        QTest::newRow("1920") << 1920;
+        QTest::newRow("1024") << 1024;
+    }
+
+    void logCutsNoFigure()
+    {
+        QFETCH(int, desktop);
+        setAvailableDesktopWidth(desktop);
+        StatusWindow window(QStringLiteral("10"));
+        QCOMPARE(window.status()->tblReference->model()->rowCount(), 5);
+        const QStringList cut = cutFigureTexts(window.window);
+        setAvailableDesktopWidth(0);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     // The act of request 6 opens from "Documents" of the program folder.

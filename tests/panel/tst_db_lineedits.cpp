@@ -31,7 +31,7 @@ class TestDbLineEdits : public QObject
     }
 
 private slots:
-    void initTestCase() { QCOMPARE(QLocale::system().decimalPoint(), QChar(',')); }
+    void initTestCase() { QCOMPARE(QLocale().decimalPoint(), QChar(',')); }
 
     void init()
     {

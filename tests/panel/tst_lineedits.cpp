@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 class TestLineEdits : public QObject
@@ -67,11 +68,12 @@ class TestLineEdits : public QObject
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QLocale::system().decimalPoint(), QChar(','));
+        QCOMPARE(QLocale().decimalPoint(), QChar(','));
     }
 
     void cleanup()
     {
+        QLocale::setDefault(programLocale());
         ModalAnswerer answerer;  // a field left refusing its text asks again when the form closes
         delete form;
         form = nullptr;
@@ -346,7 +348,13 @@ private slots:
     {
         QDateLineEdit edit;
         QCOMPARE(edit.alignment(), Qt::AlignRight | Qt::AlignVCenter);
-        QCOMPARE(edit.minimumWidth(), 70);
+        // At least 70 pixels, and a whole date in the field's own font.
+        QVERIFY(edit.minimumWidth() >= 70);
+        QVERIFY(edit.minimumWidth() >= edit.fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 4);
+        QFont large = edit.font();
+        large.setPointSize(large.pointSize() * 3);
+        edit.setFont(large);
+        QVERIFY(edit.minimumWidth() >= QFontMetrics(large).horizontalAdvance(QStringLiteral("00.00.0000")) + 4);
     }
 
     // --- QDoubleEdit --------------------------------------------------------
@@ -540,6 +548,62 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("12,00"));
         QCOMPARE(answerer.texts.size(), 1);
         QCOMPARE(finished.count(), 1);
+    }
+
+    // The decimal point typed is never lost, whatever the locale: a comma and a full stop
+    // are both the point, blanks group the thousands; a text that is no number is refused
+    // (keys and leaving) with a message and kept as the user wrote it.
+    void typedSeparatorsAreKept_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sql");  // empty: refused
+
+        for (const char *locale : {"C", "ru_RU"}) {
+            const QString name = QString::fromLatin1(locale);
+            QTest::addRow("%s comma", locale) << name << "0,8" << "0.8000";
+            QTest::addRow("%s full stop", locale) << name << "0.8" << "0.8000";
+            QTest::addRow("%s grouped", locale) << name << "1 234,5" << "1234.5000";
+            QTest::addRow("%s fifth decimal", locale) << name << "-12 345.67891" << "-12345.6789";
+            QTest::addRow("%s no number", locale) << name << "abc" << "";
+        }
+    }
+
+    void typedSeparatorsAreKept()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, sql);
+        QLocale::setDefault(QLocale(locale));
+        auto *edit = openForm(new QDoubleEdit(10, 4, nullptr));
+        ModalAnswerer answerer;
+
+        enter(edit);
+        typeText(edit, typed);
+        if (!sql.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QVERIFY(next->hasFocus());
+            QCOMPARE(edit->dbText(), sql);
+            QCOMPARE(edit->text(), QString(sql).replace('.', QLocale(locale).decimalPoint()));
+            QVERIFY(answerer.texts.isEmpty());
+            return;
+        }
+        // Typed key by key, a text that is no number never gets in; the field says why.
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), edit->notANumberMessage(typed.right(1)));
+        QCOMPARE(edit->text(), QString());
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+
+        // The same text put in whole (as the program may) is refused on leaving and
+        // left as it stands.
+        enter(edit);
+        edit->QLineEdit::setText(typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_COMPARE(answerer.texts, QStringList{edit->notANumberMessage(typed)});
+        QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
+        QTRY_VERIFY(focusCameBack(edit));
+        QCOMPARE(edit->text(), typed);
     }
 
     void precisionCanChangeLater()

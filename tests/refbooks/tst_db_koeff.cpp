@@ -56,7 +56,7 @@ class TestKoeff : public QObject
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QLocale::system().decimalPoint(), QChar(','));
+        QCOMPARE(QLocale().decimalPoint(), QChar(','));
         spec.open = makeWindow<DlgKoeff>;
         spec.table = QStringLiteral("ZV_Koeff");
         spec.keyColumn = QStringLiteral("koef_key");

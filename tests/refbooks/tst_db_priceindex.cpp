@@ -41,7 +41,7 @@ class TestPriceIndex : public QObject
     }
 
 private slots:
-    void initTestCase() { QCOMPARE(QLocale::system().decimalPoint(), QChar(',')); }
+    void initTestCase() { QCOMPARE(QLocale().decimalPoint(), QChar(',')); }
 
     void init()
     {

@@ -45,7 +45,7 @@ class TestPriceIndexLoaderDb : public QObject
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QLocale::system().decimalPoint(), QChar(','));
+        QCOMPARE(QLocale().decimalPoint(), QChar(','));
         QVERIFY(folder.isValid());
     }
 

@@ -35,7 +35,7 @@ class TestServices : public QObject
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QLocale::system().decimalPoint(), QChar(','));
+        QCOMPARE(QLocale().decimalPoint(), QChar(','));
         spec.open = makeWindow<DlgZvServices>;
         spec.table = QStringLiteral("zv_Services");
         spec.keyColumn = QStringLiteral("service_code");

@@ -254,7 +254,7 @@ inline DlgWorkPlanLines *openedJobsWindow()
 inline void enter(QLineEdit *edit, QString text)
 {
     if (qobject_cast<QDoubleEdit *>(edit))
-        text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+        text.replace(QLatin1Char('.'), QLocale().decimalPoint());
     // A message box that was answered may have left no window active.
     QApplication::setActiveWindow(edit->window());
     edit->setFocus(Qt::OtherFocusReason);
