@@ -2,8 +2,10 @@
 //
 // Builds an SQLite file with the program's schema, a jobs directory of 20,000 jobs and
 // an estimate of 2,000 lines, and times in a fresh process per round:
-//   load   PanelSmetaLines::populateTable of the estimate, against its listQuery run
-//          and stepped raw (every value read as text);
+//   load   the lines panel made as the dock makes it (its list of 20,000 jobs, the
+//          measures, the estimates' list) and keyed to the estimate with its 2,000
+//          lines shown, against the SELECTs that the panel ran (recorded once through
+//          SQLite's statement trace) run and stepped raw, every value read as text;
 //   save   PanelSmetaLines::operateSaving of 2,000 new lines typed into an empty
 //          estimate (checks, new keys, one transaction, the reload of the table),
 //          against the same 2,000 INSERTs run raw in one transaction.
@@ -11,14 +13,15 @@
 // wall-clock time of the rounds counts. Prints both, and their ratios.
 //
 // For a profiler: "bench_estimate --make FILE" builds the file, "bench_estimate --run
-// MODE FILE" runs one mode (load-panel, load-raw, save-panel, save-raw) and prints its
-// microseconds.
+// MODE FILE [STATEMENTS]" runs one mode (load-panel, load-raw, save-panel, save-raw;
+// "record" writes the load's statements to STATEMENTS) and prints its microseconds.
 #include "appglobals.h"
 #include "benchsupport.h"
 #include "database.h"
 #include "panelsmetalines.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
+#include "sqlitetrace.h"
 #include "sqlquerywithlog.h"
 
 #include <QApplication>
@@ -109,36 +112,55 @@ QStringList insertStatements()
     return statements;
 }
 
-qint64 runMode(const QString &mode)
+// The panel as the dock shows an estimate: made for none, then keyed to the estimate.
+int loadPanel()
+{
+    PanelSmetaLines panel(nullptr, QString());
+    panel.smetaKey = QStringLiteral("1");
+    panel.cmbSmeta->select(panel.smetaKey);
+    panel.populateTable();
+    return panel.tblReference->rowCount();
+}
+
+qint64 runMode(const QString &mode, const QString &statementsFile)
 {
     QElapsedTimer timer;
     const auto elapsed = [&timer]() { return timer.nsecsElapsed() / 1000; };
-    if (mode == QLatin1String("load-panel")) {
-        // As the dock shows an estimate: the panel made for none, then keyed.
-        PanelSmetaLines panel(nullptr, QString());
-        timer.start();
-        panel.smetaKey = QStringLiteral("1");
-        panel.cmbSmeta->select(panel.smetaKey);
-        panel.populateTable();
-        const qint64 ms = elapsed();
-        return panel.tblReference->rowCount() == lineCount ? ms : -1;
-    }
-    if (mode == QLatin1String("load-raw")) {
-        PanelSmetaLines panel(nullptr, QStringLiteral("1"));
-        const QString sql = panel.listQuery();
-        timer.start();
-        QSqlQuery query(mainDatabase);
-        query.setForwardOnly(true);
-        query.exec(sql);
-        int rows = 0;
-        QString text;
-        while (query.next()) {
-            for (int column = 0; column < PanelSmetaLines::ColumnCount - 1; ++column)
-                text = query.value(column).toString();
-            ++rows;
+    if (mode == QLatin1String("record")) {
+        SqliteStatementTrace trace;
+        trace.start();
+        const int rows = loadPanel();
+        trace.stop();
+        QStringList selects;
+        for (const QString &statement : qAsConst(trace.statements)) {
+            const QString head = statement.trimmed().left(6).toUpper();
+            if (head == QLatin1String("SELECT") || head.startsWith(QLatin1String("WITH")))
+                selects << statement;
         }
+        trace.statements = selects;
+        return rows == lineCount && trace.save(statementsFile) ? selects.size() : -1;
+    }
+    if (mode == QLatin1String("load-panel")) {
+        timer.start();
+        const int rows = loadPanel();
         const qint64 ms = elapsed();
         return rows == lineCount ? ms : -1;
+    }
+    if (mode == QLatin1String("load-raw")) {
+        const QStringList statements = SqliteStatementTrace::load(statementsFile);
+        timer.start();
+        qint64 length = 0;
+        int rows = 0;
+        for (const QString &statement : statements) {
+            QSqlQuery query(mainDatabase);
+            query.setForwardOnly(true);
+            if (!query.exec(statement))
+                return -1;
+            rows += stepBenchRows(query, &length);
+        }
+        const qint64 ms = elapsed();
+        // The job list and the lines at least: the same rows as the panel read.
+        return rows >= lineCount + jobCount ? ms : -1;
     }
     if (mode == QLatin1String("save-panel")) {
         PanelSmetaLines panel(nullptr, QStringLiteral("2"));
@@ -171,7 +193,8 @@ qint64 runChild(const QString &mode, const QString &file, const QTemporaryDir &d
     QFile::remove(copy);
     QFile::copy(file, copy);
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), mode, copy});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--run"), mode, copy, dir.filePath(QStringLiteral("load-statements.txt"))});
     child.waitForFinished(-1);
     bool ok = false;
     const qint64 ms = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toLongLong(&ok);
@@ -191,7 +214,7 @@ int main(int argc, char **argv)
     if (args.value(1) == QLatin1String("--run")) {
         if (!openBenchFile(args.value(3), out))
             return 1;
-        out << runMode(args.value(2)) << Qt::endl;
+        out << runMode(args.value(2), args.value(4)) << Qt::endl;
         return 0;
     }
     const int rounds = args.size() > 1 ? args.at(1).toInt() : 5;
@@ -201,6 +224,11 @@ int main(int argc, char **argv)
         return 1;
     QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
 
+    const qint64 loadStatements = runChild(QStringLiteral("record"), file, dir);
+    if (loadStatements <= 0) {
+        out << "recording the load's statements failed" << Qt::endl;
+        return 1;
+    }
     const QStringList modes{"load-panel", "load-raw", "save-panel", "save-raw"};
     QMap<QString, qint64> best;
     for (int round = 0; round < rounds; ++round) {
@@ -224,7 +252,8 @@ int main(int argc, char **argv)
     };
     out << "jobs " << jobCount << ", lines " << lineCount << ", best of " << rounds << " rounds" << Qt::endl;
     auto ms = [&best](const char *mode) { return QString::number(best.value(QLatin1String(mode)) / 1000.0, 'f', 1); };
-    out << "load: populateTable " << ms("load-panel") << " ms, listQuery stepped raw " << ms("load-raw")
+    out << "load: panel made and keyed " << ms("load-panel") << " ms, its " << loadStatements
+        << " SELECTs stepped raw " << ms("load-raw")
         << " ms, ratio " << ratio("load-panel", "load-raw") << Qt::endl;
     out << "save: operateSaving " << ms("save-panel") << " ms, INSERTs raw in one transaction " << ms("save-raw")
         << " ms, ratio " << ratio("save-panel", "save-raw") << Qt::endl;

@@ -11,7 +11,7 @@
 //   dbfread  Python's dbfread (python3-dbfread) reading every record of both files with
 //            the CP866 codec (timed inside the Python process).
 // Prints the best wall and CPU time of `rounds` rounds (default 5) and the ratios
-// load / floor and dbfread / load.
+// load / floor and dbfread / load, of CPU time first.
 #include "benchsupport.h"
 #include "kladrtables.h"
 
@@ -141,7 +141,11 @@ int main(int argc, char **argv)
     out << "KladrTables::load:   " << load.ms << " ms wall, " << load.cpu << " ms CPU" << Qt::endl;
     out << "record blocks (floor): " << floor.ms << " ms wall, " << floor.cpu << " ms CPU" << Qt::endl;
     out << "dbfread:             " << dbfread.ms << " ms wall, " << dbfread.cpu << " ms CPU" << Qt::endl;
-    out << "load / floor:        " << benchRatios(load, floor) << Qt::endl;
-    out << "dbfread / load:      " << benchRatios(dbfread, load) << Qt::endl;
+    // CPU time is the headline: the wall clock of a shared machine measures its load too.
+    const auto cpuFirst = [](const Best &a, const Best &b) {
+        return benchRatio(a.cpu, b.cpu) + QStringLiteral(" CPU (wall ") + benchRatio(a.ms, b.ms) + QLatin1Char(')');
+    };
+    out << "load / floor:        " << cpuFirst(load, floor) << Qt::endl;
+    out << "dbfread / load:      " << cpuFirst(dbfread, load) << Qt::endl;
     return 0;
 }

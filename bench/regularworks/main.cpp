@@ -12,7 +12,8 @@
 //   raw    the same SELECTs and INSERTs executed with QSqlQuery, one transaction a month,
 //          and the same list statement stepped, every value of every row read.
 // Both timers also cover taking the twelve orders away again (the next round starts
-// from the same database). SQLite always; PostgreSQL too when VELMORA_PG_HOST and
+// from the same database). Each process runs its side once untimed before, so that both
+// sides are timed warm. SQLite always; PostgreSQL too when VELMORA_PG_HOST and
 // VELMORA_PG_PORT name a server. Prints the best wall and CPU time of `rounds` runs
 // (default 5) and the ratio.
 #include "appglobals.h"
@@ -214,11 +215,22 @@ PanelRegularWork *preparedPanel()
     return work;
 }
 
-// One measured run in this process: "ms cpu rows".
+// One measured run in this process: "ms cpu rows". The same side runs once before its
+// timer (and its series is taken away again), so that the panel, whose making already
+// reads the lists and the jobs, and the raw statements both find the database's caches
+// and the connection as warm.
 int run(const QString &mode, int orders)
 {
     initMonthNames();
-    PanelRegularWork *work = mode == QLatin1String("panel") ? preparedPanel() : nullptr;
+    const bool isPanel = mode == QLatin1String("panel");
+    {
+        PanelRegularWork *warm = isPanel ? preparedPanel() : nullptr;
+        const int warmRows = warm ? panel(warm) : raw();
+        delete warm;
+        if (warmRows != 12 || !removeSeries(orders))
+            return 1;
+    }
+    PanelRegularWork *work = isPanel ? preparedPanel() : nullptr;
     QElapsedTimer timer;
     const double cpu = cpuMilliseconds();
     timer.start();

@@ -12,7 +12,8 @@
 //          SQLite's statement trace in the relay's process), run again in the same
 //          order: the SELECTs into plain QTableWidgets, one item per cell, the other
 //          statements executed.
-// The timers cover only the click and its floor; the panel is built before. Prints
+// The timers cover only the click and its floor; the panel is built before, and the
+// floor reads its SELECTs once before its timer, so both sides run warm. Prints
 // the best wall and CPU time of `rounds` rounds (default 5) and the ratios. With the
 // environment variable BENCH_DUMP set, the relay's statements go to the error output.
 #include "appglobals.h"
@@ -26,11 +27,11 @@
 #include "qpopcombobox.h"
 #include "qreferencepanel.h"
 #include "russianwords.h"
+#include "sqlitetrace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -38,8 +39,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -112,25 +111,6 @@ bool makeFile(const QString &file)
     return true;
 }
 
-// The statements run on the connection, each as SQLite ran it (bound values filled in).
-QStringList traced;
-
-int traceStatement(unsigned, void *, void *statement, void *)
-{
-    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
-    if (sql) {
-        traced << QString::fromUtf8(sql);
-        sqlite3_free(sql);
-    }
-    return 0;
-}
-
-sqlite3 *sqliteHandle()
-{
-    const QVariant handle = mainDatabase.driver()->handle();
-    return handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
-}
-
 void setUpGlobals()
 {
     currentYear = QStringLiteral("2026");
@@ -176,25 +156,23 @@ int runRelay(const QString &statementsFile)
     }
     constant->cmbList->setCurrentIndex(0);
 
-    sqlite3 *handle = sqliteHandle();
-    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    SqliteStatementTrace trace;
+    trace.start();
     QElapsedTimer timer;
     const double cpu = cpuMilliseconds();
     timer.start();
     constant->pbOk->click();
     const qint64 ms = timer.elapsed();
     const double cpuMs = cpuMilliseconds() - cpu;
-    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    trace.stop();
 
-    QFile file(statementsFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!trace.save(statementsFile))
         return 1;
-    for (const QString &statement : qAsConst(traced)) {
-        file.write(statement.toUtf8().toBase64() + '\n');
-        if (qEnvironmentVariableIsSet("BENCH_DUMP"))
+    if (qEnvironmentVariableIsSet("BENCH_DUMP")) {
+        for (const QString &statement : qAsConst(trace.statements))
             qWarning("%s", qPrintable(statement.left(150)));
     }
-    out << ms << ' ' << qRound(cpuMs) << ' ' << traced.size() << ' '
+    out << ms << ' ' << qRound(cpuMs) << ' ' << trace.statements.size() << ' '
         << selectText(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1")) << Qt::endl;
     return 0;
 }
@@ -202,13 +180,22 @@ int runRelay(const QString &statementsFile)
 // The same statements, the SELECTs into plain tables.
 int runFloor(const QString &statementsFile)
 {
-    QFile file(statementsFile);
-    if (!file.open(QIODevice::ReadOnly))
+    const QStringList statements = SqliteStatementTrace::load(statementsFile);
+    if (statements.isEmpty())
         return 1;
-    QStringList statements;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (!line.isEmpty())
-            statements << QString::fromUtf8(QByteArray::fromBase64(line));
+    // The relay's process has read the plan, its lines and the lists before its click:
+    // the floor reads the same once before its timer, so that both sides find SQLite's
+    // cache as warm (the writes are the first of their kind on both sides).
+    for (const QString &statement : statements) {
+        QSqlQuery warm(mainDatabase);
+        if (!statement.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+            && !statement.trimmed().startsWith(QLatin1String("WITH"), Qt::CaseInsensitive))
+            continue;
+        warm.setForwardOnly(true);
+        if (warm.exec(statement)) {
+            while (warm.next()) {
+            }
+        }
     }
     QElapsedTimer timer;
     const double cpu = cpuMilliseconds();
