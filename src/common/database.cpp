@@ -2,11 +2,13 @@
 
 #include "decimaltext.h"
 #include "errdialog.h"
+#include "maintransaction.h"
 #include "realtext.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -140,6 +142,11 @@ void errorMessage(QWidget *parent, const QSqlQuery &query)
     debugSqlFailure(statement, error.text());
     // The dialog shows the driver's error text alone; the statement went to the debug output.
     auto *dialog = new QErrDialog(parent, maskedErrorText(statement, error.text()));
+    // Two users saving at the same moment may take the same new key: the user is told what
+    // happened (the driver's text stays behind "Подробнее"); the writer has rolled back.
+    if (isDuplicateKey(error))
+        dialog->lblMessage->setText(QObject::tr("Запись не сохранена: другой пользователь в это же время сохранил "
+                                                "запись с тем же ключом. Повторите сохранение."));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }

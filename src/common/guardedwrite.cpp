@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "dbconnection.h"
+#include "rowlocks.h"
 #include "sqlquerywithlog.h"
 
 #include <QSqlQuery>
@@ -37,14 +38,13 @@ Result exec(QSqlQueryWithLog &query, const QString &statement, const QString &ta
 
 bool lockHead(const QString &table, const QString &keyCondition, bool forDeletion, bool *failed)
 {
-    QString statement = QStringLiteral("SELECT 1 FROM %1%2 WHERE %3").arg(tablePrefix, table, keyCondition);
-    if (!DbDialect::isSqlite(mainDatabase))
-        statement += forDeletion ? QLatin1String(" FOR UPDATE") : QLatin1String(" FOR SHARE");
-    QSqlQuery query(mainDatabase);
-    const bool done = query.exec(statement);
+    // One lock for saving lines and for deleting the head: a save that also writes its head
+    // (a plan's tariff) cannot deadlock with another holding a shared lock.
+    Q_UNUSED(forDeletion)
+    const HeadRowState state = lockHeadRow(tablePrefix + table, keyCondition);
     if (failed)
-        *failed = !done;
-    return done && query.next();
+        *failed = state == HeadRowState::Failed;
+    return state == HeadRowState::Present;
 }
 
 QString refusal(Result result, const QString &changed, const QString &deleted)
@@ -101,4 +101,19 @@ void LoadedRecord::explainRefusal(const QString &keyCondition, QString *refusal)
 {
     if (refusal && !refusal->isEmpty())
         *refusal = refusalText(missingRowState(table, keyCondition));
+}
+
+bool LoadedRecord::afterWrite(bool written, bool updating, const QString &keyCondition, const QString &select,
+                              QString *refusal)
+{
+    if (!written) {
+        if (updating)
+            explainRefusal(keyCondition, refusal);
+        return false;
+    }
+    if (updating)
+        reload(select);
+    else
+        clear();
+    return true;
 }

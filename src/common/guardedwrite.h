@@ -36,9 +36,8 @@ Result exec(QSqlQueryWithLog &query, const QString &statement, const QString &ta
             const QString &keyCondition = QString());
 
 // The head record of lines (a plan, a sheet, a job, a brigade, a house) is there and stays
-// until the transaction ends: PostgreSQL locks the row against deletion (FOR SHARE, or
-// FOR UPDATE for the head's own deletion, so that a save of its lines waits for it and
-// then finds it gone); SQLite's writer holds the whole file. False when it is gone or the
+// until the transaction ends: PostgreSQL locks the row (lockHeadRow), so that a save of its
+// lines and the head's deletion wait for each other; SQLite's writer holds the whole file. False when it is gone or the
 // look-up failed (`failed` tells which; the failure is left to the caller to report).
 bool lockHead(const QString &table, const QString &keyCondition, bool forDeletion = false, bool *failed = nullptr);
 
@@ -75,6 +74,11 @@ public:
     // After the guarded UPDATE touched no row: the text that tells whether another user
     // changed the record or deleted it, in place of the one in `refusal` (kept when empty).
     void explainRefusal(const QString &keyCondition, QString *refusal) const;
+    // After the form's write (`written`, an update when `updating`): a refused update gets
+    // explainRefusal(); a saved update reads the record anew with `select`, an insert
+    // forgets what was loaded. Gives `written`.
+    bool afterWrite(bool written, bool updating, const QString &keyCondition, const QString &select,
+                    QString *refusal);
 
 private:
     QString table;

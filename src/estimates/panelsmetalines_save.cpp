@@ -9,6 +9,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "guifunctions.h"
 #include "loadedcells.h"
 #include "maintransaction.h"
 #include "qpopcombobox.h"
@@ -61,6 +62,8 @@ void PanelSmetaLines::operateSaving()
 {
     // A cell typed just before "Ok" is recalculated before the rows are written.
     runPendingSteps();
+    if (!checkNoNulCharacters(this))
+        return;
     const QString title = tr("Состав сметы не сохранен");
     QList<SavedRow> rows;
     for (int r = 0; r < tblReference->rowCount(); ++r) {

@@ -183,16 +183,8 @@ bool PanelZvHouseConstructions::beforeSave()
 bool PanelZvHouseConstructions::writeRecord()
 {
     const bool updating = needUpdate();
-    if (!QReferencePanel::writeRecord()) {
-        if (updating)
-            record.explainRefusal(rowCondition(), &refusal);
-        return false;
-    }
-    if (updating)
-        record.reload(selectQuery());
-    else
-        record.clear();
-    return true;
+    const bool written = QReferencePanel::writeRecord();
+    return record.afterWrite(written, updating, rowCondition(), selectQuery(), &refusal);
 }
 
 QString PanelZvHouseConstructions::insertQuery()

@@ -6,6 +6,7 @@
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "guardedwrite.h"
+#include "guifunctions.h"
 #include "keyfilter.h"
 #include "loadedcells.h"
 #include "panelkeys.h"
@@ -464,7 +465,7 @@ bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
 
 void PanelZvInspectionSheetLines::operateSaving()
 {
-    if (SheetKey.isEmpty() || tblReference->rowCount() == 0)
+    if (SheetKey.isEmpty() || tblReference->rowCount() == 0 || !checkNoNulCharacters(this))
         return;
     QList<Line> lines = tableLines();
     if (!checkNumbers(&lines) || !checkPlanUses(lines) || !writeLines(lines))

@@ -60,16 +60,8 @@ bool EmbeddedLinesPanel::beforeSave()
 bool EmbeddedLinesPanel::writeRecord()
 {
     const bool updating = needUpdate();
-    if (!QReferencePanel::writeRecord()) {
-        if (updating)
-            record.explainRefusal(lineCondition(), &refusal);
-        return false;
-    }
-    if (updating)
-        record.reload(selectQuery());
-    else
-        record.clear();
-    return true;
+    const bool written = QReferencePanel::writeRecord();
+    return record.afterWrite(written, updating, lineCondition(), selectQuery(), &refusal);
 }
 
 void EmbeddedLinesPanel::focusAfterListing()

@@ -373,16 +373,8 @@ bool PanelWorkPlanLines::beforeSave()
 bool PanelWorkPlanLines::writeRecord()
 {
     const bool updating = needUpdate();
-    if (!QReferencePanel::writeRecord()) {
-        if (updating)
-            record.explainRefusal(jobCondition(), &refusal);
-        return false;
-    }
-    if (updating)
-        record.reload(selectQuery());
-    else
-        record.clear();
-    return true;
+    const bool written = QReferencePanel::writeRecord();
+    return record.afterWrite(written, updating, jobCondition(), selectQuery(), &refusal);
 }
 
 QString PanelWorkPlanLines::deleteQuery()

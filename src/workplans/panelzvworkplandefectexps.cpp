@@ -7,6 +7,7 @@
 #include "displaylayout.h"
 #include "dlgworkplanlines.h"
 #include "guardedwrite.h"
+#include "guifunctions.h"
 #include "keyfilter.h"
 #include "loadedcells.h"
 #include "panelworkplanlines.h"
@@ -561,6 +562,8 @@ bool PanelZvWorkPlanDefectExps::writeRows(const QVector<EditedRow> &rows, SaveSt
 
 void PanelZvWorkPlanDefectExps::operateSaving()
 {
+    if (!checkNoNulCharacters(this))
+        return;
     // Only the rows the user changed, filled or emptied are written: another user may
     // have changed the others meanwhile.
     QVector<EditedRow> rows;

@@ -405,16 +405,8 @@ bool PanelZvWorkPlanJobLines::beforeSave()
 bool PanelZvWorkPlanJobLines::writeRecord()
 {
     const bool updating = needUpdate();
-    if (!QReferencePanel::writeRecord()) {
-        if (updating)
-            record.explainRefusal(resourceCondition(), &refusal);
-        return false;
-    }
-    if (updating)
-        record.reload(selectQuery());
-    else
-        record.clear();
-    return true;
+    const bool written = QReferencePanel::writeRecord();
+    return record.afterWrite(written, updating, resourceCondition(), selectQuery(), &refusal);
 }
 
 QString PanelZvWorkPlanJobLines::insertQuery()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QSqlError>
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -165,6 +166,9 @@ private slots:
         QCOMPARE(errorDialogs().size(), 1);
         QVERIFY(!errorDialogs().first()->isModal());
         QVERIFY(errorDialogs().first()->isVisible());
+        // A key taken by another user at the same moment is told in words, not by the driver.
+        QVERIFY2(errorDialogs().first()->lblMessage->text().contains("с тем же ключом"),
+                 qPrintable(errorDialogs().first()->lblMessage->text()));
     }
 
     void errorMessageWritesStatementAndErrorOnce()

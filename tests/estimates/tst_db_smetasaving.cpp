@@ -92,6 +92,9 @@ private slots:
             << "OK-2" << "12,5 м" << false << "Строка 3, графа «Объем работ»: «12,5 м» — не число.";
         QTest::newRow("amounts without a job")
             << QString() << "3" << false << "Строка 3: не выбрана работа.";
+        QTest::newRow("a cell holding NUL")
+            << "OK-2" << QStringLiteral("3") + QChar(0) << false
+            << "Текст содержит недопустимый символ NUL (код 0). Уберите его: информация не сохранена.";
     }
 
     void refusedSavingWritesNothing()
@@ -108,7 +111,9 @@ private slots:
         QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
         if (!typedNumber.isEmpty())
             dock.typeInCell(2, PanelSmetaLines::ColJobNumber, typedNumber);
-        if (!typedVolume.isEmpty())
+        if (typedVolume.contains(QChar(0)))  // pasted: no keyboard types it
+            dock.table()->setItem(2, PanelSmetaLines::ColVolume, new QTableWidgetItem(typedVolume));
+        else if (!typedVolume.isEmpty())
             dock.typeInCell(2, PanelSmetaLines::ColVolume, typedVolume);
         // Written first, and taken back with the rest.
         dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("4"));
