@@ -20,8 +20,7 @@ CREATE INDEX zv_house_constructions_material ON zv_house_constructions (material
 ALTER TABLE zv_inspection_sheets ADD COLUMN comment VARCHAR(500);
 ALTER TABLE zv_inspection_sheets ADD COLUMN house_state VARCHAR(500);
 
--- A number is unique for its date: the save refuses a second sheet with both, and the
--- index keeps it when two users save at once.
+-- Two sheets never share a date and a number, also when two users save at the same moment.
 CREATE UNIQUE INDEX zv_inspection_sheets_date ON zv_inspection_sheets (sheet_date, sheet_number);
 
 -- What the inspector found on one passport row of the sheet's house. Wear (per cent),

@@ -16,7 +16,7 @@ struct Row
     QString additionCode; // key of the row; empty when the house has none
     QString area;         // display text of the area; empty when none is stored
     QString year;         // the row's year as text; empty when none is stored
-    LoadedRow loaded;     // the stored area as read, for a later update of the row
+    LoadedRow loaded;     // the area as read, so that a later update finds it unchanged
 };
 
 // The newest row of the house: the largest year (a row without a year counts as older than
@@ -28,8 +28,8 @@ Row newestRow(const QString &houseCode);
 // when there is none.
 QString rowOfYear(const QString &houseCode, int year);
 
-// Sets the area of the row `additionCode`, only while the row holds the `loaded` area
-// (when given): another user's change meanwhile is refused and told.
+// Sets the area of the row `additionCode`; with `loaded` given, only while the row still
+// holds that area (another user's change meanwhile is refused and told).
 bool updateArea(QWidget *parent, const QString &additionCode, const QString &area,
                 const LoadedRow &loaded = LoadedRow());
 

@@ -43,8 +43,8 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool okToDelete() override;
-    // A passport row is written only while its house is there and, when it is updated,
-    // while it is as it was loaded.
+    // A structural element of the house is written only while the house is there and, when
+    // it is updated, while its row still holds what was read.
     bool beforeSave() override;
     bool writeRecord() override;
 
@@ -71,7 +71,7 @@ private:
     void selectHouseAgain(const QString &houseCode);
     QString rowCondition() const;
 
-    // The chosen passport row as loaded: the columns its save writes.
+    // The chosen element's row as read: the columns its save writes.
     LoadedRecord record{QStringLiteral("zv_house_constructions"),
                         {QStringLiteral("house_code"), QStringLiteral("construction_key"), QStringLiteral("material_key"),
                          QStringLiteral("comment")}};
