@@ -4,6 +4,7 @@
 #include "errdialog.h"
 #include "maintransaction.h"
 #include "realtext.h"
+#include "transactionlock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -133,6 +134,25 @@ void debugSqlFailure(const QString &statement, const QString &errorText)
     qDebug() << "";
 }
 
+QString concurrentSaveText(const QSqlError &error)
+{
+    // Two users saving at the same moment may take the same new key, or their
+    // transactions may wait for each other until the server breaks one off.
+    if (isDuplicateKey(error))
+        return QObject::tr("Запись не сохранена: другой пользователь в это же время сохранил запись с тем же "
+                           "ключом. Повторите сохранение.");
+    if (isWriteConflict(error))
+        return QObject::tr("Запись не сохранена: другой пользователь в это же время сохранял связанные записи. "
+                           "Повторите сохранение.");
+    return QString();
+}
+
+QString failureText(const QSqlError &error)
+{
+    const QString clash = concurrentSaveText(error);
+    return clash.isEmpty() ? error.text() : clash;
+}
+
 void errorMessage(QWidget *parent, const QSqlQuery &query)
 {
     const QSqlError error = query.lastError();
@@ -142,17 +162,37 @@ void errorMessage(QWidget *parent, const QSqlQuery &query)
     debugSqlFailure(statement, error.text());
     // The dialog shows the driver's error text alone; the statement went to the debug output.
     auto *dialog = new QErrDialog(parent, maskedErrorText(statement, error.text()));
-    // Two users saving at the same moment may take the same new key: the user is told what
-    // happened (the driver's text stays behind "Подробнее"); the writer has rolled back.
-    if (isDuplicateKey(error))
-        dialog->lblMessage->setText(QObject::tr("Запись не сохранена: другой пользователь в это же время сохранил "
-                                                "запись с тем же ключом. Повторите сохранение."));
+    // A clash with another user's save is told in words (the driver's text stays behind
+    // "Подробнее"); the writer has rolled back.
+    const QString clash = concurrentSaveText(error);
+    if (!clash.isEmpty())
+        dialog->lblMessage->setText(clash);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
 
+namespace {
+
+// The table a "SELECT MAX(key) FROM table" statement reads, in lower case; the whole
+// statement when it names none.
+QString keyTableName(const QString &maxStatement)
+{
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+([^\\s;]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = from.match(maxStatement);
+    return (match.hasMatch() ? match.captured(1) : maxStatement.simplified()).toLower();
+}
+
+} // namespace
+
 QString nextKeyValue(const QString &maxStatement)
 {
+    // Inside a transaction the largest key and the row written under the next one belong
+    // together until the COMMIT: another user's transaction that takes a new key of the
+    // same table waits here and then reads the largest key with the row written
+    // meanwhile. Outside a transaction the lock ends with its own statement.
+    if (!lockForTransaction(nullptr, QStringLiteral("new keys of ") + keyTableName(maxStatement)))
+        return QString();
     QSqlQuery query(mainDatabase);
     if (!query.exec(maxStatement)) {
         errorMessage(nullptr, query);

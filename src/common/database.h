@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+class QSqlError;
 class QWidget;
 
 extern QSqlDatabase mainDatabase;  // connection "ZV_BASE"
@@ -33,11 +34,20 @@ int querySize(QSqlQuery &query, const QSqlDatabase &connection);
 // Reports the query's last error, if any: the statement and the driver's error go to the
 // debug output, and a modeless QErrDialog (freed when closed) shows the error text.
 void errorMessage(QWidget *parent, const QSqlQuery &query);
+// The words for a statement refused because another user saved at the same moment (a
+// key taken meanwhile, transactions that waited for each other); empty for any other error.
+QString concurrentSaveText(const QSqlError &error);
+// The text a message box shows for a failed statement: those words, else the driver's text.
+QString failureText(const QSqlError &error);
 // The three debug messages of a failed statement: its text, the error text, an empty line.
 void debugSqlFailure(const QString &statement, const QString &errorText);
 // The text with every password literal ("PASSWORD '...'", "password=...") replaced by "***".
 QString maskPasswords(const QString &text);
 
+// The largest key that `maxStatement` ("SELECT MAX(key) FROM table") reads, plus one ("1"
+// for an empty table); empty after a reported failure. Inside a transaction on PostgreSQL
+// it first waits for the lock of the table's new keys, held until the transaction ends,
+// so that two users saving new rows of one table at the same moment take different keys.
 QString nextKeyValue(const QString &maxStatement);
 QVariant selectValue(const QString &statement);
 QString selectText(const QString &statement);

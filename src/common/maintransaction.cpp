@@ -79,3 +79,9 @@ bool isDuplicateKey(const QSqlError &error)
         return true;
     return code == QLatin1String("19") && error.databaseText().contains(QLatin1String("UNIQUE constraint failed"));
 }
+
+bool isWriteConflict(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("40P01") || code == QLatin1String("40001");
+}

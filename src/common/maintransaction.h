@@ -28,3 +28,6 @@ void reportStatementFailure(QWidget *parent, const QString &statement, const QSq
 
 // True when the statement was refused for a duplicate primary or unique key.
 bool isDuplicateKey(const QSqlError &error);
+// True when PostgreSQL broke off the statement because it and another user's transaction
+// waited for each other (deadlock) or could not both run as one after the other.
+bool isWriteConflict(const QSqlError &error);

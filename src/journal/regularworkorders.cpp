@@ -207,8 +207,8 @@ bool RegularWorkOrders::exec(const QString &statement)
     QSqlQueryWithLog query(mainDatabase);
     if (query.exec(statement))
         return true;
-    failure = query.lastError().text();
-    debugSqlFailure(statement, failure);
+    debugSqlFailure(statement, query.lastError().text());
+    failure = failureText(query.lastError());
     return false;
 }
 

@@ -374,7 +374,7 @@ bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *f
             return true;
         const QString keyCondition = QStringLiteral("line_key = ") + sqlValue(editorKey);
         if (!write.exec(UpdateLine(plan == 0, editorKey) + QLatin1String(" AND ") + loaded.stored.unchangedCondition())) {
-            *failure = write.lastError().text();
+            *failure = failureText(write.lastError());
             return false;
         }
         if (write.numRowsAffected() != 0)
@@ -389,14 +389,14 @@ bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *f
     if (!lookup.exec(QStringLiteral("SELECT line_key FROM %4ZV_Order_Lines WHERE order_key = %1 AND job_key = %2 "
                                     "AND plan = %3")
                          .arg(sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
-        *failure = lookup.lastError().text();
+        *failure = failureText(lookup.lastError());
         return false;
     }
     if (lookup.next()) {
         const QString key = variantText(lookup.value(0));
         (plan == 0 ? planLineKey : factLineKey) = key;
         if (!write.exec(UpdateLine(plan == 0, key))) {
-            *failure = write.lastError().text();
+            *failure = failureText(write.lastError());
             return false;
         }
         if (write.numRowsAffected() == 0) {
@@ -410,7 +410,7 @@ bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *f
     if (recordCode.isEmpty())
         return false;
     if (!write.exec(statement)) {
-        *failure = write.lastError().text();
+        *failure = failureText(write.lastError());
         return false;
     }
     return true;
@@ -441,7 +441,7 @@ bool PanelOrderLines::writeOrderSums(QString *sumPlan, QString *sumFact, QString
                                     "end), sum(case when zv_order_lines.plan = 1 then zv_order_lines.sum_full else 0 "
                                     "end) FROM %2zv_order_lines WHERE zv_order_lines.order_key = %1")
                          .arg(sqlValue(orderKey), tablePrefix))) {
-        *failure = totals.lastError().text();
+        *failure = failureText(totals.lastError());
         return false;
     }
     // An order without jobs has no sums, as a new order.
@@ -453,7 +453,7 @@ bool PanelOrderLines::writeOrderSums(QString *sumPlan, QString *sumFact, QString
                                                     {QStringLiteral("sum_plan"), QStringLiteral("sum_fact")},
                                                     OrderSqlTexts::literals({*sumPlan, *sumFact}),
                                                     QStringLiteral("order_key = ") + sqlValue(orderKey)))) {
-        *failure = update.lastError().text();
+        *failure = failureText(update.lastError());
         return false;
     }
     if (update.numRowsAffected() == 0) {
@@ -519,7 +519,7 @@ bool PanelOrderLines::deleteJobRows()
     lockHeadRow(tablePrefix + QLatin1String(orderLinesTable), QStringLiteral("line_key = ") + sqlValue(factLineKey));
     if (!statement.exec(QStringLiteral("DELETE FROM %2ZV_Order_Job_Lines WHERE line_key = %1")
                             .arg(sqlValue(factLineKey), tablePrefix))) {
-        failure = statement.lastError().text();
+        failure = failureText(statement.lastError());
         done = false;
     }
     for (int plan = 0; done && plan <= 1; ++plan) {
@@ -535,7 +535,7 @@ bool PanelOrderLines::deleteJobRows()
                                 .arg(sqlValue(key), sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan),
                                      tablePrefix)
                             + stillLoaded)) {
-            failure = statement.lastError().text();
+            failure = failureText(statement.lastError());
             done = false;
         } else if (statement.numRowsAffected() == 0) {
             failure = missingRowState(QLatin1String(orderLinesTable), QStringLiteral("line_key = ") + sqlValue(key))

@@ -77,7 +77,7 @@ bool writeIndex(const TypedValue &typed, const QDate &startDate, QString *failur
                                      "start_date = %1%4")
                           .arg(date, type, tablePrefix,
                                DbDialect::isSqlite(mainDatabase) ? QString() : QStringLiteral(" FOR UPDATE")))) {
-        *failure = current.lastError().text();
+        *failure = failureText(current.lastError());
         return false;
     }
     const bool found = current.next();
@@ -106,7 +106,7 @@ bool writeIndex(const TypedValue &typed, const QDate &startDate, QString *failur
     }
     QSqlQueryWithLog query(mainDatabase);
     if (!query.exec(statement)) {
-        *failure = query.lastError().text();
+        *failure = failureText(query.lastError());
         return false;
     }
     return true;

@@ -2,17 +2,57 @@
 // changed or added, each stored line only while it is as it was loaded, and lines only
 // under an estimate that is still there. The other user acts through a second connection
 // to the same database; a refused saving writes nothing and keeps what was typed.
+#include "parallelsessions.h"
 #include "smetadock.h"
 
 using SmetaTest::SmetaDock;
 
 namespace {
 
+const int sessionCount = 4;
+const int linesPerSession = 3;
+
 // Line 2 of estimate 1 (job OK-2, volume 1), next to the fixture's line 1 (KR-1, volume 2).
 const char *const secondLineSql =
     "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, direct_exp_sum, wage_sum, "
     "mechanic_exp_sum, material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum) VALUES "
     "(2, 1, 2, 1, 560.00, 300.00, 120.00, 7.50, 75.00, NULL, NULL, NULL, NULL, 560.00);\n";
+
+// One user adding lines to an estimate of their own (session 0: estimate 2, 1: 3, ...)
+// while the others do the same: each line saved, reported as "saved:" and the texts of
+// the messages the save met.
+int runSession()
+{
+    QString error;
+    if (!ParallelSessions::openDatabase(&error)) {
+        ParallelSessions::report(QStringLiteral("no database: ") + error);
+        return 2;
+    }
+    SmetaTest::registerShell();
+    SmetaDock dock;
+    const QString estimate = QString::number(ParallelSessions::sessionIndex() + 2);
+    if (!dock.ready || !dock.showEstimate(estimate)) {
+        ParallelSessions::report(QStringLiteral("estimate %1 not shown").arg(estimate));
+        return 2;
+    }
+    DialogAnswerer answerer;
+    ParallelSessions::waitForStart();
+    for (int line = 0; line < linesPerSession; ++line) {
+        int row = dock.table()->rowCount() - 1;
+        if (row < 0 || !dock.cell(row, PanelSmetaLines::ColJobKey).isEmpty()) {
+            QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+            row = dock.table()->rowCount() - 1;
+        }
+        dock.typeInCell(row, PanelSmetaLines::ColJobNumber, QStringLiteral("OK-2"));
+        dock.typeInCell(row, PanelSmetaLines::ColVolume, QString::number(line + 1));
+        const int seen = answerer.texts.size();
+        dock.saveLines();
+        // A database-error dialog is not modal: give the answerer its turn.
+        QTest::qWait(30);
+        ParallelSessions::report(QStringLiteral("saved:") + answerer.texts.mid(seen).join(QLatin1Char(';')));
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -118,6 +158,31 @@ private slots:
                         QStringLiteral("6"));
     }
 
+    // Users adding lines to different estimates at the same moment each get keys of
+    // their own: every line is stored, nobody is told of a clash.
+    void newLinesOfOtherEstimatesAtOnce()
+    {
+        for (int i = 0; i < sessionCount; ++i)
+            TESTDB_EXEC(QStringLiteral("INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES "
+                                       "(%1, '2026-12-05', '%1', 1);\n")
+                            .arg(i + 2));
+        TESTDB_EXEC(ParallelSessions::slowInsertSql(QStringLiteral("zv_Smeta_Lines")));
+        const QList<ParallelSessions::Session> sessions =
+            ParallelSessions::run(QStringLiteral("lines"), sessionCount);
+        for (const ParallelSessions::Session &session : sessions) {
+            QVERIFY2(session.exitCode == 0, qPrintable(session.lines.join('\n') + session.errors));
+            QCOMPARE(session.lines.join(QLatin1Char('\n')), QStringLiteral("saved:\n").repeated(linesPerSession).chopped(1));
+        }
+        QStringList expected{QStringLiteral("1|2")};
+        for (int i = 0; i < sessionCount; ++i)
+            expected << QStringLiteral("%1|%2").arg(i + 2).arg(linesPerSession);
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_key, count(*) FROM zv_Smeta_Lines GROUP BY smeta_key "
+                                                "ORDER BY 1")),
+                 expected);
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(DISTINCT smeta_line_key) FROM zv_Smeta_Lines")),
+                 QStringList{QString::number(2 + sessionCount * linesPerSession)});
+    }
+
     // "Удалить строку" deletes a stored line only while it is as it was loaded.
     void deletingALineAnotherUserChanged()
     {
@@ -141,5 +206,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmetaLineUsers)
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (ParallelSessions::isSession())
+        return runSession();
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestSmetaLineUsers test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_db_smetalineusers.moc"

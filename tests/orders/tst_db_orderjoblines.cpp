@@ -206,6 +206,26 @@ private slots:
         QCOMPARE(panel.code("cmbElementKey"), QString());
     }
 
+    // A substantiation pasted with a NUL (no keyboard types it) is refused before any
+    // statement: neither the job's rows nor the line are stored, the input stays.
+    void nulInSubstantiationRefused()
+    {
+        LinesPanel panel;
+        panel.chooseJob("2");
+        QVERIFY(panel.pick("cmbElementType", "Материал"));
+        QVERIFY(panel.pickCode("cmbElementKey", "1"));
+        panel.typeNumber("edConsumptionPlan", "2.5");
+        const QString pasted = QStringLiteral("Акт") + QChar(0) + QStringLiteral("№5");
+        panel.jobLines->cmbSubstantiation->lineEdit()->setText(pasted);
+        panel.typeNumber("edVolumePlan", "2");
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList{"Недопустимый символ"});
+        QCOMPARE(orderLines(), QStringList());
+        QCOMPARE(storedJobLines(), QStringList());
+        QCOMPARE(panel.jobLines->cmbSubstantiation->currentText(), pasted);
+    }
+
     // Prices alone (or a substantiation) make no line: the job is saved without one.
     void onlyPricesTyped()
     {
