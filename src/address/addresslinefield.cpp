@@ -55,6 +55,7 @@ void AddressLineField::clear()
     edAddress->clear();
     clearRecord();
     addressKey.clear();
+    loadedRow.clear();
 }
 
 void AddressLineField::clearByButton()

@@ -1,8 +1,10 @@
 #pragma once
 // What the address fields (KLADR and FIAS) share: the address as one line of text, "..."
 // that opens the field's dialog, "X" that empties the field, the key of the field's row
-// of the table Addresses and the option bits. The panel framework recognises each field
-// by its object name (clearing, required-field check).
+// of the table Addresses with the values it holds as loaded, and the option bits. The
+// panel framework recognises each field by its object name (clearing, required-field check).
+#include "loadedrow.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +24,9 @@ public:
     };
 
     QString addressKey;
+    // The stored values of the columns the field writes, as its row was loaded or last
+    // saved: another user's change of them meanwhile refuses the field's next save.
+    LoadedRow loadedRow;
     const int options;
 
     QHBoxLayout *rowLayout = nullptr;

@@ -1,6 +1,7 @@
 #include "addressrows.h"
 
 #include "database.h"
+#include "guardedwrite.h"
 #include "maintransaction.h"
 #include "sqlquerywithlog.h"
 
@@ -15,39 +16,52 @@ QString nextKey()
     return nextKeyValue(QStringLiteral("SELECT MAX(Address_Key) FROM Addresses"));
 }
 
-bool write(const char *columns, const QStringList &values, bool update, const QString &key)
+bool write(const char *columns, const QStringList &values, bool update, const QString &key, LoadedRow *loaded,
+           QString *refusal)
 {
+    const QString table = QStringLiteral("Addresses");
+    const QString keyCondition = QStringLiteral("Address_Key = %1").arg(key);
     const QString statement =
-        update ? QStringLiteral("UPDATE Addresses SET (%1) = (%2) WHERE Address_Key = %3")
-                     .arg(QLatin1String(columns), values.join(QStringLiteral(", ")), key)
+        update ? GuardedWrite::updateStatement(table, QString::fromLatin1(columns).split(QStringLiteral(", ")), values,
+                                               keyCondition, *loaded)
                : QStringLiteral("INSERT INTO Addresses (Address_Key, %1) VALUES (%2, %3)")
                      .arg(QLatin1String(columns), key, values.join(QStringLiteral(", ")));
     QSqlQueryWithLog query(mainDatabase);
-    if (!query.exec(statement)) {
+    const GuardedWrite::Result result = GuardedWrite::exec(query, statement, update ? table : QString(), keyCondition);
+    if (result == GuardedWrite::Result::Failed) {
         errorMessage(nullptr, query);
         return false;
     }
-    if (update && query.numRowsAffected() == 0) {
-        // Another user removed the row meanwhile: nothing was stored.
-        reportStatementFailure(
-            nullptr, statement,
-            QSqlError(QString(),
-                      QCoreApplication::translate("AddressRows",
-                                                  "Адрес не сохранён: его строку удалил другой пользователь."),
-                      QSqlError::StatementError));
+    if (result != GuardedWrite::Result::Done) {
+        if (refusal) {
+            *refusal = GuardedWrite::refusal(result, changedMeanwhileText(), deletedMeanwhileText());
+            return false;
+        }
+        const QString text = GuardedWrite::refusal(
+            result,
+            QCoreApplication::translate("AddressRows", "Адрес не сохранён: его строку изменил другой пользователь."),
+            QCoreApplication::translate("AddressRows", "Адрес не сохранён: его строку удалил другой пользователь."));
+        reportStatementFailure(nullptr, statement, QSqlError(QString(), text, QSqlError::StatementError));
         return false;
     }
+    QSqlQuery stored(mainDatabase);
+    if (!read(stored, columns, key, loaded))
+        loaded->clear();
     return true;
 }
 
-bool read(QSqlQuery &query, const char *columns, const QString &key)
+bool read(QSqlQuery &query, const char *columns, const QString &key, LoadedRow *loaded)
 {
     if (!query.exec(QStringLiteral("SELECT %1 FROM Addresses WHERE Address_Key = %2")
                         .arg(QLatin1String(columns), key))) {
         errorMessage(nullptr, query);
         return false;
     }
-    return query.next();
+    if (!query.next())
+        return false;
+    if (loaded)
+        *loaded = LoadedRow::fromQuery(query);
+    return true;
 }
 
 } // namespace AddressRows

@@ -1,6 +1,10 @@
 #pragma once
 // The rows of the table Addresses (main database) as the address fields write and read
 // them: each field names its own columns, the statements and their failures are the same.
+// Several users share the rows: a field updates its row only while the columns it writes
+// still hold the values it loaded or last saved.
+#include "loadedrow.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,13 +16,16 @@ namespace AddressRows {
 QString nextKey();
 
 // Writes `values` (SQL texts in the order of `columns`) into the row of `key`: an UPDATE
-// when `update`, else an INSERT of a new row under `key`, inside the caller's
-// transaction. An UPDATE that finds no row (another user removed it) is a failure.
-// False after a reported failure.
-bool write(const char *columns, const QStringList &values, bool update, const QString &key);
+// when `update`, only while the row still holds `loaded`, else an INSERT of a new row
+// under `key`, inside the caller's transaction; `loaded` then takes the values stored.
+// A row that another user changed or removed meanwhile is not written: its text goes to
+// `refusal` when given (the caller tells it after its rollback), else it is reported.
+// False after such a refusal or a reported failure.
+bool write(const char *columns, const QStringList &values, bool update, const QString &key, LoadedRow *loaded,
+           QString *refusal = nullptr);
 
-// Selects `columns` of the row of `key` into `query` and moves onto it; false when there
-// is no such row or the statement failed (reported).
-bool read(QSqlQuery &query, const char *columns, const QString &key);
+// Selects `columns` of the row of `key` into `query` and moves onto it, their values into
+// `loaded` when given; false when there is no such row or the statement failed (reported).
+bool read(QSqlQuery &query, const char *columns, const QString &key, LoadedRow *loaded = nullptr);
 
 } // namespace AddressRows

@@ -215,19 +215,25 @@ void PanelPersons::beforeInsert()
 
 bool PanelPersons::beforeSave()
 {
-    // The address and the document first, so that a new person's row can name them.
-    return adrAddress->saveAddress() && edIdentityCard->saveCard();
+    // The address and the document first, so that a new person's row can name them. A row
+    // that another user changed since it was loaded refuses the whole save.
+    return adrAddress->saveAddress(&refusal) && edIdentityCard->saveCard(&refusal);
 }
 
 bool PanelPersons::saveRecord()
 {
     const QString addressKey = adrAddress->addressKey;
     const QString cardKey = edIdentityCard->cardKey;
+    const LoadedRow address = adrAddress->loadedRow;
+    const LoadedRow card = edIdentityCard->loadedCard;
     if (QReferencePanel::saveRecord())
         return true;
-    // The rows written under new keys went with the rollback.
+    // The rows written under new keys, and the values written into loaded rows, went with
+    // the rollback.
     adrAddress->addressKey = addressKey;
     edIdentityCard->cardKey = cardKey;
+    adrAddress->loadedRow = address;
+    edIdentityCard->loadedCard = card;
     return false;
 }
 
@@ -235,7 +241,9 @@ void PanelPersons::afterCopy()
 {
     // Sharing the rows, an edit of the copy's address would change the original's.
     adrAddress->addressKey.clear();
+    adrAddress->loadedRow.clear();
     edIdentityCard->cardKey.clear();
+    edIdentityCard->loadedCard.clear();
 }
 
 int PanelPersons::findDuplicate(QString *personKey)

@@ -2,7 +2,8 @@
 // The persons book (table Persons of the schema given by its creator): surname, first
 // name, middle name, birth date, sex, the postal address chosen from the KLADR
 // classifier (a row of Addresses) and the identity document (a row of Identity_Cards),
-// the person row naming both by their keys. The list may be narrowed to the persons
+// the person row naming both by their keys; each of the two rows is written only while
+// another user has not changed it since it was loaded. The list may be narrowed to the persons
 // that another table of the schema names. Before a new person is saved, a person with
 // the same names is looked for and the user asked whether to add another.
 #include "qreferencepanel.h"
@@ -29,7 +30,8 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool fineFields() override;
-    // A save that is rolled back leaves the address and document keys as they were.
+    // A save that is rolled back leaves the address and document keys, and their values
+    // as loaded, as they were.
     bool saveRecord() override;
     // A copy gets address and document rows of its own.
     void afterCopy() override;

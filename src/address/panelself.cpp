@@ -2,9 +2,12 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "guardedwrite.h"
+#include "maintransaction.h"
 #include "qfiasaddresslineedit.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
+#include "rowlocks.h"
 #include "sqlquerywithlog.h"
 
 #include <QButtonGroup>
@@ -94,6 +97,8 @@ void PanelSelf::fillFields(QSqlQuery query)
     }
 
     const StoredMark mark = storedMark(cmbList->currentCode());
+    loadedMark = mark;
+    markFirm = mark.read ? cmbList->currentCode() : QString();
     if (mark.type.isEmpty())
         clearMark();
     else if (mark.type == QLatin1String("0"))
@@ -115,6 +120,7 @@ PanelSelf::StoredMark PanelSelf::storedMark(const QString &firmCode)
     if (query.next()) {
         mark.exists = true;
         mark.type = text(query, 0);
+        mark.row = LoadedRow::fromQuery(query, {QStringLiteral("contractor_type")});
     }
     return mark;
 }
@@ -138,6 +144,8 @@ void PanelSelf::clearForNew()
 {
     QReferencePanel::clearForNew();
     clearMark();
+    loadedMark = StoredMark();
+    markFirm.clear();
 }
 
 // ---- saving ---------------------------------------------------------------------------------
@@ -191,29 +199,81 @@ void PanelSelf::beforeInsert()
     recordCode = nextKeyValue(QStringLiteral("SELECT MAX(Firm_Code) FROM %1Firms").arg(tablePrefix));
 }
 
+bool PanelSelf::saveRecord()
+{
+    const StoredMark kept = loadedMark;
+    const QString keptFirm = markFirm;
+    if (QReferencePanel::saveRecord())
+        return true;
+    loadedMark = kept;
+    markFirm = keptFirm;
+    return false;
+}
+
 bool PanelSelf::postSave()
 {
-    if (!rbCustomer->isChecked() && !rbContractor->isChecked())
-        return true;
-    const StoredMark existing = storedMark(recordCode);
-    if (!existing.read)
+    // A new organisation (a copy too) expects the mark its new code has now: none, as a rule.
+    const bool shown = !markFirm.isEmpty() && markFirm == recordCode;
+    const StoredMark expected = shown ? loadedMark : storedMark(recordCode);
+    if (!expected.read)
         return false;
-    const QString type = rbContractor->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    const QString statement =
-        existing.exists
-            ? QStringLiteral("UPDATE zv_contractors SET contractor_type = %1 WHERE firm_code = %2").arg(type, recordCode)
-            : QStringLiteral("INSERT INTO zv_contractors (contractor_type, firm_code) VALUES (%1, %2)").arg(type, recordCode);
+    const QString type = rbContractor->isChecked() ? QStringLiteral("1")
+                         : rbCustomer->isChecked() ? QStringLiteral("0")
+                                                   : QString();
+    if (!writeMark(expected, type))
+        return false;
+    // What the save leaves stored is what a next save of the shown organisation expects.
+    const StoredMark stored = storedMark(recordCode);
+    if (!stored.read)
+        return false;
+    loadedMark = stored;
+    markFirm = recordCode;
+    return true;
+}
+
+bool PanelSelf::writeMark(const StoredMark &expected, const QString &type)
+{
+    const QString table = QStringLiteral("zv_contractors");
+    const QString key = QStringLiteral("firm_code = %1").arg(sqlValue(recordCode));
     QSqlQueryWithLog query(mainDatabase);
-    if (!query.exec(statement)) {
-        errorMessage(query, 1);
-        return false;
+    StoredRowState state = StoredRowState::Unchanged;
+    if (expected.exists && (type.isEmpty() || type == expected.type)) {
+        // Nothing to write; the mark is held as loaded until the save ends.
+        state = lockLoadedRow(tablePrefix + table, key, expected.row);
+    } else if (expected.exists) {
+        const GuardedWrite::Result result = GuardedWrite::exec(
+            query,
+            GuardedWrite::updateStatement(table, {QStringLiteral("contractor_type")}, {type}, key, expected.row),
+            table, key);
+        if (result == GuardedWrite::Result::Failed) {
+            errorMessage(query, 1);
+            return false;
+        }
+        if (result != GuardedWrite::Result::Done)
+            state = result == GuardedWrite::Result::Deleted ? StoredRowState::Deleted : StoredRowState::Changed;
+    } else {
+        // None was loaded: another user may have set one meanwhile.
+        const StoredMark now = storedMark(recordCode);
+        if (!now.read)
+            return false;
+        if (now.exists) {
+            state = StoredRowState::Changed;
+        } else if (!type.isEmpty()
+                   && !query.exec(QStringLiteral("INSERT INTO zv_contractors (contractor_type, firm_code) VALUES (%1, %2)")
+                                      .arg(type, recordCode))) {
+            if (!isDuplicateKey(query.lastError())) {
+                errorMessage(query, 1);
+                return false;
+            }
+            state = StoredRowState::Changed;  // set by another user at the same moment
+        }
     }
-    if (existing.exists && query.numRowsAffected() == 0) {
+    if (state == StoredRowState::Deleted)
         refusal = tr("Запись не сохранена: отметку заказчика или подрядчика удалил другой пользователь. "
                      "Обновите список.");
-        return false;
-    }
-    return true;
+    else if (state == StoredRowState::Changed)
+        refusal = changedMeanwhileText();
+    return state == StoredRowState::Unchanged;
 }
 
 // ---- deleting -------------------------------------------------------------------------------

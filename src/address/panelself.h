@@ -5,7 +5,9 @@
 // in zv_contractors whether the organisation is the customer (0) or the contractor (1)
 // that plans, orders and acts preset. The mark is written in the save's transaction
 // and removed with the organisation; an organisation still named by orders, work plans
-// or houses is not deleted.
+// or houses is not deleted. Another user's change of the shown organisation's mark
+// (set, changed or removed since it was loaded) refuses the save.
+#include "loadedrow.h"
 #include "qreferencepanel.h"
 #include "rowreferences.h"
 
@@ -55,6 +57,8 @@ public:
 
     void clearForNew() override;
     bool postSave() override;
+    // A save that is rolled back leaves the mark as it was loaded.
+    bool saveRecord() override;
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;
     QString insertQuery() override;
@@ -86,8 +90,17 @@ private:
         bool read = false;    // false after a failed query (reported)
         bool exists = false;
         QString type;         // "" for a NULL type
+        LoadedRow row;        // contractor_type as read, for the guarded write
     };
     StoredMark storedMark(const QString &firmCode);
+    // Whether the stored mark is still as loaded (expected) and, when `type` differs from
+    // it, writes it; sets `refusal` when another user changed the mark meanwhile.
+    bool writeMark(const StoredMark &expected, const QString &type);
+
+    // The mark of the organisation shown, as it was loaded or last saved (markFirm its
+    // code; empty for a new organisation).
+    StoredMark loadedMark;
+    QString markFirm;
 
     RowReferences references;
 };

@@ -23,8 +23,9 @@ public:
 
     // Writes the address into its Addresses row (a new row under a new key when it has
     // none) inside the caller's transaction; true also when there was nothing to write.
-    // An empty field (no code, no text) writes nothing and lets go of its row's key.
-    bool saveAddress();
+    // An empty field (no code, no text) writes nothing and lets go of its row's key. A row
+    // changed or removed by another user is not written (see AddressRows::write).
+    bool saveAddress(QString *refusal = nullptr);
     // Reads the Addresses row of the key; an empty key only clears the field.
     void loadAddress(const QString &key);
 

@@ -22,12 +22,13 @@ bool isKey(const QString &key)
 
 } // namespace
 
-bool QAddressLineEdit::saveAddress()
+bool QAddressLineEdit::saveAddress(QString *refusal)
 {
     if (address.code.isEmpty() && edAddress->text().isEmpty()) {
         // An emptied field (the dialog's OK with nothing chosen) holds no address: its
         // former row is no longer the owner's and stays as it is, as after "X".
         addressKey.clear();
+        loadedRow.clear();
         return true;
     }
     QStringList values;
@@ -39,7 +40,7 @@ bool QAddressLineEdit::saveAddress()
     const QString key = update ? addressKey : AddressRows::nextKey();
     if (!isKey(key))
         return false;  // a key that is no number, or a failed (reported) key query
-    if (!AddressRows::write(storedColumns, values, update, key))
+    if (!AddressRows::write(storedColumns, values, update, key, &loadedRow, refusal))
         return false;
     // The key is the field's only once its row exists.
     addressKey = key;
@@ -53,7 +54,7 @@ void QAddressLineEdit::loadAddress(const QString &key)
         return;
     addressKey = key;
     QSqlQuery query(mainDatabase);
-    if (!AddressRows::read(query, storedColumns, key))
+    if (!AddressRows::read(query, storedColumns, key, &loadedRow))
         return;
     const QString house = variantText(query.value(1));
     const QString building = variantText(query.value(2));

@@ -27,8 +27,9 @@ public:
     void setFilters(QStringList *settlementFilter, QStringList *streetFilter);
 
     // Writes the address into its Addresses row (a new row under a new key when it has
-    // none) inside the caller's transaction; true when nothing needed writing.
-    bool saveAddress();
+    // none) inside the caller's transaction; true when nothing needed writing. A row
+    // changed or removed by another user is not written (see AddressRows::write).
+    bool saveAddress(QString *refusal = nullptr);
     // Reads the Addresses row of the key; an empty key (or one that is no number) only
     // clears the field.
     void loadAddress(const QString &key);

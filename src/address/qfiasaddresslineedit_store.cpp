@@ -24,7 +24,7 @@ bool isKey(const QString &key)
 
 } // namespace
 
-bool QFIASAddressLineEdit::saveAddress()
+bool QFIASAddressLineEdit::saveAddress(QString *refusal)
 {
     if (address.streetCode.isEmpty() && edAddress->text().isEmpty())
         return true;
@@ -39,7 +39,7 @@ bool QFIASAddressLineEdit::saveAddress()
     const QString key = update ? addressKey : AddressRows::nextKey();
     if (!isKey(key))
         return false;  // the failed key query has been reported
-    if (!AddressRows::write(storedColumns, values, update, key))
+    if (!AddressRows::write(storedColumns, values, update, key, &loadedRow, refusal))
         return false;
     addressKey = key;
     return true;
@@ -52,7 +52,7 @@ void QFIASAddressLineEdit::loadAddress(const QString &key)
         return;
     addressKey = key;
     QSqlQuery query(mainDatabase);
-    if (!AddressRows::read(query, storedColumns, key))
+    if (!AddressRows::read(query, storedColumns, key, &loadedRow))
         return;
     QStringList columns;
     bool anyCode = false;

@@ -3,6 +3,7 @@
 #include "compositeinput.h"
 #include "database.h"
 #include "errdialog.h"
+#include "guardedwrite.h"
 #include "qdatelineedit.h"
 #include "qpopcombobox.h"
 #include "sqlquerywithlog.h"
@@ -17,10 +18,18 @@
 
 namespace {
 
+// The columns of Identity_Cards that the frame writes.
+const char *const cardColumns = "Paper_Key, Paper_Number, Paper_Place, Paper_Date, Department_Code";
+
 bool isPlainKey(const QString &key)
 {
     static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
     return digits.match(key).hasMatch();
+}
+
+QString keyText(const QString &key)
+{
+    return isPlainKey(key) ? key : sqlValue(key);
 }
 
 } // namespace
@@ -93,6 +102,7 @@ QPopComboBox *QIdentityCardEdit::makeCombo(bool clearInvalidateText, const QStri
 void QIdentityCardEdit::clear()
 {
     cardKey.clear();
+    loadedCard.clear();
     cmbType->setCurrentIndex(-1);
     edNumber->clear();
     cmbPlace->populate(placeQuery.isEmpty()
@@ -104,6 +114,13 @@ void QIdentityCardEdit::clear()
                                 : departmentQuery);
 }
 
+bool QIdentityCardEdit::readCard(QSqlQuery &query) const
+{
+    return query.exec(QStringLiteral("SELECT %1 FROM Identity_Cards WHERE Card_Key = %2")
+                          .arg(QLatin1String(cardColumns), keyText(cardKey)))
+           && query.next();
+}
+
 void QIdentityCardEdit::loadCard(const QString &key)
 {
     clear();
@@ -111,58 +128,66 @@ void QIdentityCardEdit::loadCard(const QString &key)
     if (cardKey.isEmpty())
         return;
     QSqlQuery query(mainDatabase);
-    const QString keyText = isPlainKey(cardKey) ? cardKey : sqlValue(cardKey);
-    if (query.exec(QStringLiteral("SELECT Paper_Key, Paper_Number, Paper_Place, Paper_Date, Department_Code "
-                                  "FROM Identity_Cards WHERE Card_Key = %1")
-                       .arg(keyText))
-        && query.next()) {
+    if (readCard(query)) {
         cmbType->select(variantText(query.value(0)));
         edNumber->setText(query.value(1).toString());
         cmbPlace->select(query.value(2).toString());
         edDate->setText(query.value(3).toDate().toString(QStringLiteral("dd.MM.yyyy")));
         cmbDepartment->select(query.value(4).toString());
+        loadedCard = LoadedRow::fromQuery(query);
     }
     errorMessage(nullptr, query);
 }
 
-bool QIdentityCardEdit::saveCard()
+bool QIdentityCardEdit::saveCard(QString *refusal)
 {
-    QSqlQueryWithLog query(mainDatabase);
     const QString type = cmbType->currentCode();
     if (type.isEmpty() || edNumber->text().isEmpty())
         return true;
 
     const bool inserting = cardKey.isEmpty();
     QString key = cardKey;
-    QString statement;
     if (inserting) {
         key = nextKeyValue(QStringLiteral("SELECT MAX(Card_Key) FROM Identity_Cards"));
         if (key.isEmpty())
             return false;  // the failed key statement has been reported
-        statement = QStringLiteral("INSERT INTO Identity_Cards (Card_Key, Paper_Key, Paper_Number, Paper_Place, "
-                                   "Paper_Date, Department_Code) VALUES (%1, %2, %3, %4, %5, %6)");
-    } else {
-        statement = QStringLiteral("UPDATE Identity_Cards SET (Paper_Key, Paper_Number, Paper_Place, Paper_Date, "
-                                   "Department_Code) = (%2, %3, %4, %5, %6) WHERE Card_Key = %1");
     }
-    // One pass: a placeholder typed into a field is never filled in.
-    statement = statement.arg(isPlainKey(key) ? key : sqlValue(key), sqlValue(type), sqlValue(edNumber->text()),
-                              sqlValue(cmbPlace->lineEdit()->text()), sqlValue(edDate->dbText(true)),
-                              sqlValue(cmbDepartment->lineEdit()->text()));
-    bool ok = query.exec(statement);
+    const QStringList values{sqlValue(type), sqlValue(edNumber->text()), sqlValue(cmbPlace->lineEdit()->text()),
+                             sqlValue(edDate->dbText(true)), sqlValue(cmbDepartment->lineEdit()->text())};
+    const QString table = QStringLiteral("Identity_Cards");
+    const QString keyCondition = QStringLiteral("Card_Key = ") + keyText(key);
+    // One pass each: a placeholder typed into a field is never filled in.
+    const QString statement =
+        inserting ? QStringLiteral("INSERT INTO Identity_Cards (Card_Key, %1) VALUES (%2, %3)")
+                        .arg(QLatin1String(cardColumns), keyText(key), values.join(QStringLiteral(", ")))
+                  : GuardedWrite::updateStatement(table, QString::fromLatin1(cardColumns).split(QStringLiteral(", ")),
+                                                  values, keyCondition, loadedCard);
+    QSqlQueryWithLog query(mainDatabase);
+    const GuardedWrite::Result result = GuardedWrite::exec(query, statement, inserting ? QString() : table, keyCondition);
     errorMessage(nullptr, query);
-    if (ok && !inserting && query.numRowsAffected() == 0) {
-        // The document to update is no longer there: nothing was stored.
-        ok = false;
-        const QString details = tr("Документ с кодом %1 не найден в таблице Identity_Cards; изменения не сохранены.")
-                                    .arg(cardKey);
+    if (result == GuardedWrite::Result::Failed)
+        return false;
+    if (result != GuardedWrite::Result::Done) {
+        // Another user changed or removed the document since it was loaded: nothing was stored.
+        if (refusal) {
+            *refusal = GuardedWrite::refusal(result, changedMeanwhileText(), deletedMeanwhileText());
+            return false;
+        }
+        const QString details =
+            GuardedWrite::refusal(result,
+                                  tr("Документ с кодом %1 изменил другой пользователь; изменения не сохранены."),
+                                  tr("Документ с кодом %1 не найден в таблице Identity_Cards; изменения не сохранены."))
+                .arg(cardKey);
         qDebug() << statement;
         qDebug() << details;
         qDebug() << "";
         auto *dialog = new QErrDialog(nullptr, details);
         dialog->show();
+        return false;
     }
-    if (ok && inserting)
-        cardKey = key;
-    return ok;
+    cardKey = key;
+    // What this save stored is what the next one expects.
+    QSqlQuery stored(mainDatabase);
+    loadedCard = readCard(stored) ? LoadedRow::fromQuery(stored) : LoadedRow();
+    return true;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Frame of the inputs of one identity document of a person (kind, series and number,
 // issuing authority, date of issue, department code); it loads one row of
-// Identity_Cards by its key and stores the inputs back.
+// Identity_Cards by its key and stores the inputs back, into a row another user has not
+// changed or removed since it was loaded.
+#include "loadedrow.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -10,6 +13,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPopComboBox;
+class QSqlQuery;
 
 class QIdentityCardEdit : public QFrame
 {
@@ -19,10 +23,14 @@ public:
                       const QString &departmentQuery = QString());
 
     void loadCard(const QString &key);
-    // True when nothing had to be written or the statement stored the document.
-    bool saveCard();
+    // True when nothing had to be written or the statement stored the document. A loaded
+    // row that another user changed or removed meanwhile is not written: the text goes to
+    // `refusal` when given (the owner tells it after its rollback), else it is shown.
+    bool saveCard(QString *refusal = nullptr);
 
     QString cardKey;
+    // The stored values of the columns the frame writes, as loaded or last saved.
+    LoadedRow loadedCard;
     QString placeQuery;
     QString departmentQuery;
     QGridLayout *gridLayout = nullptr;
@@ -41,6 +49,8 @@ public slots:
     void clear();
 
 private:
+    // Selects the written columns of the row of cardKey into `query` and moves onto it.
+    bool readCard(QSqlQuery &query) const;
     QLabel *makeLabel(const QString &text, const QString &name);
     QPopComboBox *makeCombo(bool clearInvalidateText, const QString &name);
 };

@@ -354,6 +354,50 @@ private slots:
         QTRY_COMPARE(answerer.titles, QStringList{QStringLiteral("database error")});
         QVERIFY(answerer.texts.value(0).contains(QStringLiteral("удалил другой пользователь")));
     }
+
+    void rowChangedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a column of the field") << "UPDATE Addresses SET Flat = '9' WHERE Address_Key = 4" << true;
+        QTest::newRow("a NULL column of the field set")
+            << "UPDATE Addresses SET Room = '2' WHERE Address_Key = 4" << true;
+        QTest::newRow("the KLADR code") << "UPDATE Addresses SET Street_Code = '35001001000000200' WHERE "
+                                           "Address_Key = 4"
+                                        << false;
+    }
+
+    // A loaded row is updated only while the columns the field writes are as loaded; the
+    // KLADR field's column is not the FIAS field's to check.
+    void rowChangedMeanwhile()
+    {
+        QFETCH(QString, peer);
+        QFETCH(bool, refused);
+        TESTDB_EXEC("INSERT INTO Addresses (Address_Key, Street_Code, House, Flat, Address) VALUES (4, "
+                    "'35001001000000100', '5', '7', 'ул. Заречная, д. 5');\n");
+        QFIASAddressLineEdit edit(nullptr, QFIASAddressLineEdit::ButtonTakesFocus);
+        edit.loadAddress(QStringLiteral("4"));
+        TESTDB_EXEC(peer + QStringLiteral(";\n"));
+        const QString before = addressRow(QStringLiteral("4"));
+        edit.setText(QStringLiteral("ул. Заречная, д. 5а"));
+        DialogAnswerer answerer;
+        QString refusal;
+        QCOMPARE(edit.saveAddress(&refusal), !refused);
+        QCOMPARE(answerer.titles, QStringList());  // the owner tells the refusal
+        if (!refused) {
+            QCOMPARE(refusal, QString());
+            QVERIFY(addressRow(QStringLiteral("4")).endsWith(QStringLiteral("|ул. Заречная, д. 5а")));
+            QVERIFY(addressRow(QStringLiteral("4")).startsWith(QStringLiteral("35001001000000200|")));
+            // Saved again: what it stored is what it expects.
+            edit.setText(QStringLiteral("ул. Заречная, д. 5б"));
+            QVERIFY(edit.saveAddress(&refusal));
+            QVERIFY(addressRow(QStringLiteral("4")).endsWith(QStringLiteral("|ул. Заречная, д. 5б")));
+            return;
+        }
+        QCOMPARE(refusal, QStringLiteral("Запись не сохранена: её изменил другой пользователь. Обновите список."));
+        QCOMPARE(addressRow(QStringLiteral("4")), before);
+        QCOMPARE(edit.edAddress->text(), QStringLiteral("ул. Заречная, д. 5а"));
+    }
 };
 
 QTEST_MAIN(TestFiasLineEdit)

@@ -1,17 +1,21 @@
 // The organisations book "Организации" on the demo database and the demo address
 // register (SQLite and PostgreSQL): the demo organisations, a new one with its address
-// chosen in "Адрес по ФИАС", the customer or contractor mark, the checks of the form,
-// the stored texts and NULLs, deletion and its refusal, a refused mark.
+// chosen in "Адрес по ФИАС", the customer or contractor mark (and another user's change
+// of it meanwhile), the checks of the form, the stored texts and NULLs, deletion and its
+// refusal, a refused mark.
 #include "addresstesting.h"
 #include "refbookharness.h"
 
 #include "appglobals.h"
 #include "dlgself.h"
+#include "loadedrow.h"
 #include "panelself.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace AddressTest;
 using namespace RefBookTest;
@@ -77,6 +81,16 @@ QString temporaryFirm()
     return QStringLiteral("INSERT INTO firms (firm_code, firm_name, INN, firm_type) VALUES (9, 'ООО «Временная»', "
                           "'3501000009', 5702);\n"
                           "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (9, 1);\n");
+}
+
+// User B, on a connection of its own, runs `sql` while A has an organisation on screen.
+void asUserB(const QString &sql)
+{
+    QString error;
+    QSqlDatabase other = TestDb::openPeer(QStringLiteral("userB"), &error);
+    QVERIFY2(other.isOpen(), qPrintable(error));
+    QSqlQuery query(other);
+    QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
 }
 
 QString firmCount()
@@ -285,6 +299,102 @@ private slots:
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(mark(firm), stored);
         QCOMPARE(firmCount(), QStringLiteral("3"));
+    }
+
+    void markOfAnotherUser_data()
+    {
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("peer");    // what user B does after A loaded the organisation
+        QTest::addColumn<QString>("button");  // A's choice; "" leaves the mark as shown
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");  // the mark stored after A's save
+        const QString changed = changedMeanwhileText();
+        const QString removed = QStringLiteral(
+            "Запись не сохранена: отметку заказчика или подрядчика удалил другой пользователь. Обновите список.");
+        QTest::newRow("changed, A leaves it")
+            << "1" << "UPDATE zv_contractors SET contractor_type = 1 WHERE firm_code = 1" << "" << changed << "1";
+        QTest::newRow("changed to A's choice")
+            << "1" << "UPDATE zv_contractors SET contractor_type = 1 WHERE firm_code = 1" << "rbContractor" << changed
+            << "1";
+        QTest::newRow("type emptied, A leaves it")
+            << "1" << "UPDATE zv_contractors SET contractor_type = NULL WHERE firm_code = 1" << "" << changed << "";
+        QTest::newRow("removed, A leaves it") << "1" << "DELETE FROM zv_contractors WHERE firm_code = 1" << ""
+                                              << removed << "";
+        QTest::newRow("removed, A chooses another")
+            << "1" << "DELETE FROM zv_contractors WHERE firm_code = 1" << "rbContractor" << removed << "";
+        QTest::newRow("set where none was, A leaves none")
+            << "3" << "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (3, 1)" << "" << changed << "1";
+        QTest::newRow("set where none was, A chooses one")
+            << "3" << "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (3, 1)" << "rbCustomer"
+            << changed << "1";
+        QTest::newRow("another firm's mark changed")
+            << "1" << "UPDATE zv_contractors SET contractor_type = 0 WHERE firm_code = 2" << "rbContractor" << ""
+            << "1";
+    }
+
+    // Another user's change of the shown organisation's mark refuses the whole save: the
+    // organisation's row keeps its stored values, the mark stays as B left it, A's input
+    // stays in the form.
+    void markOfAnotherUser()
+    {
+        QFETCH(QString, firm);
+        QFETCH(QString, peer);
+        QFETCH(QString, button);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        const QString phone = QStringLiteral("SELECT Phone FROM firms WHERE firm_code = %1").arg(firm);
+        const QString storedPhone = RefBook::value(phone);
+        Book book;
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey(firm));
+        asUserB(peer);
+        book.type(QStringLiteral("edPhone"), QStringLiteral("(81752) 2-77-77"));
+        if (!button.isEmpty())
+            book.click(book.field<QRadioButton>(button));
+        const QString shown = book.shownMark();
+        book.save();
+        QCOMPARE(mark(firm), stored);
+        if (refusal.isEmpty()) {
+            QCOMPARE(answerer.texts, QStringList());
+            QCOMPARE(RefBook::value(phone), QStringLiteral("(81752) 2-77-77"));
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(RefBook::value(phone), storedPhone);
+        QCOMPARE(book.text(QStringLiteral("edPhone")), QStringLiteral("(81752) 2-77-77"));
+        QCOMPARE(book.shownMark(), shown);
+        QCOMPARE(book.currentKey(), firm);
+    }
+
+    void markSavedTwice_data()
+    {
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("customer to contractor and back") << "1" << "rbContractor" << "rbCustomer" << "0";
+        QTest::newRow("none, then set twice") << "3" << "rbCustomer" << "rbContractor" << "1";
+    }
+
+    // A's own save is what A's next save of the same organisation expects.
+    void markSavedTwice()
+    {
+        QFETCH(QString, firm);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, stored);
+        Book book;
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey(firm));
+        book.click(book.field<QRadioButton>(first));
+        QVERIFY(book.self->saveRecord());
+        book.click(book.field<QRadioButton>(second));
+        book.type(QStringLiteral("edPhone"), QStringLiteral("(81752) 2-88-88"));
+        QVERIFY(book.self->saveRecord());
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(mark(firm), stored);
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT Phone FROM firms WHERE firm_code = %1").arg(firm)),
+                 QStringLiteral("(81752) 2-88-88"));
     }
 
     // An organisation removed by another user meanwhile loads as an empty form, mark too.

@@ -1,10 +1,11 @@
 // The persons book: its list, the duplicate question, new and edited persons with their
-// address and document rows, the filter table, a save that the database refuses and
-// texts stored exactly.
+// address and document rows (and another user's change of those rows meanwhile), the
+// filter table, a save that the database refuses and texts stored exactly.
 #include "kladrtesting.h"
 #include "refbookharness.h"
 
 #include "dlgpersons.h"
+#include "loadedrow.h"
 #include "panelpersons.h"
 #include "qaddressdialog.h"
 #include "qaddresslineedit.h"
@@ -12,6 +13,8 @@
 #include "qidentitycardedit.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace RefBookTest;
 using namespace KladrTest;
@@ -49,6 +52,31 @@ const char *const fixture =
 int count(const QString &table)
 {
     return RefBook::value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+}
+
+// Person 1 lives at Addresses row 5 (no building, no room).
+const char *const addressFixture =
+    "INSERT INTO Addresses (Address_Key, Street_Code, House, Flat, Postal_Index, Address) VALUES "
+    "(5, '35001001000000100', '12', '5', '165300', 'Березовск г, Ленина ул, д. 12, кв. 5');\n"
+    "UPDATE Persons SET Address_Key = 5 WHERE Person_Key = 1;\n";
+
+// User B, on a connection of its own, runs `sql` while A has a person on screen.
+void asUserB(const QString &sql)
+{
+    QString error;
+    QSqlDatabase other = TestDb::openPeer(QStringLiteral("userB"), &error);
+    QVERIFY2(other.isOpen(), qPrintable(error));
+    QSqlQuery query(other);
+    QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+}
+
+// A's edit of person 1: the middle name, the flat of the address and the document number.
+void editPersonOne(RefBook &book, const QString &flat, const QString &number)
+{
+    PanelPersons *panel = panelOf(book);
+    book.type("edMiddleName", QStringLiteral("Ильич"));
+    panel->adrAddress->setAddressCodes(Demo::lenina, QStringLiteral("12"), QString(), flat, QString());
+    RefBook::type(panel->edIdentityCard->edNumber, number);
 }
 
 void typeNames(RefBook &book, const QString &surname, const QString &firstName, const QString &middleName)
@@ -336,6 +364,107 @@ private slots:
         QCOMPARE(RefBook::rows("SELECT Address_Key, House FROM Addresses"), QStringList{"1|12"});
         QCOMPARE(RefBook::rows("SELECT Paper_Number FROM Identity_Cards WHERE Card_Key = 8"),
                  QStringList{"1901 222333"});
+    }
+
+    void rowsOfAnotherUser_data()
+    {
+        QTest::addColumn<QString>("peer");     // what user B does after A loaded person 1
+        QTest::addColumn<QString>("refusal");  // "" when A's save goes through
+        QTest::addColumn<QString>("kept");     // counts B's row as B left it
+        QTest::addColumn<QString>("keptCount");
+        const QString changed = changedMeanwhileText();
+        const QString deleted = deletedMeanwhileText();
+        QTest::newRow("address changed") << "UPDATE Addresses SET Flat = '9' WHERE Address_Key = 5" << changed
+                                         << "SELECT COUNT(*) FROM Addresses WHERE Flat = '9'" << "1";
+        QTest::newRow("address part set where none was")
+            << "UPDATE Addresses SET Building = 'А' WHERE Address_Key = 5" << changed
+            << "SELECT COUNT(*) FROM Addresses WHERE Building = 'А' AND Flat = '5'" << "1";
+        QTest::newRow("address removed") << "DELETE FROM Addresses WHERE Address_Key = 5" << deleted
+                                         << "SELECT COUNT(*) FROM Addresses" << "0";
+        QTest::newRow("document changed")
+            << "UPDATE Identity_Cards SET Paper_Place = 'УФМС' WHERE Card_Key = 7" << changed
+            << "SELECT COUNT(*) FROM Identity_Cards WHERE Paper_Place = 'УФМС' AND Paper_Number = '1900 000007'"
+            << "1";
+        QTest::newRow("document date changed")
+            << "UPDATE Identity_Cards SET Paper_Date = '2000-01-02' WHERE Card_Key = 7" << changed
+            << "SELECT COUNT(*) FROM Identity_Cards WHERE Paper_Date = '2000-01-02'" << "1";
+        QTest::newRow("document removed") << "DELETE FROM Identity_Cards WHERE Card_Key = 7" << deleted
+                                          << "SELECT COUNT(*) FROM Identity_Cards" << "0";
+        QTest::newRow("address columns of the FIAS field")
+            << "UPDATE Addresses SET FIAS_Region_Code = 'r' WHERE Address_Key = 5" << ""
+            << "SELECT COUNT(*) FROM Addresses WHERE FIAS_Region_Code = 'r' AND Flat = '8'" << "1";
+    }
+
+    // The address and document rows are written only as A loaded them: another user's
+    // change or removal of either refuses the whole save (nothing of it is written), B's
+    // values stay and A's input stays in the form under the same keys.
+    void rowsOfAnotherUser()
+    {
+        QFETCH(QString, peer);
+        QFETCH(QString, refusal);
+        QFETCH(QString, kept);
+        QFETCH(QString, keptCount);
+        TESTDB_EXEC(addressFixture);
+        RefBook book(persons());
+        PanelPersons *panel = panelOf(book);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        asUserB(peer);
+        editPersonOne(book, QStringLiteral("8"), QStringLiteral("1900 000008"));
+        book.save();
+        QCOMPARE(RefBook::value(kept), keptCount);
+        const QString written = RefBook::value(
+            "SELECT COUNT(*) FROM Persons P JOIN Addresses A ON A.Address_Key = P.Address_Key JOIN Identity_Cards C "
+            "ON C.Card_Key = P.Card_Key WHERE P.Middle_Name = 'Ильич' AND A.Flat = '8' AND C.Paper_Number = "
+            "'1900 000008'");
+        if (refusal.isEmpty()) {
+            QCOMPARE(answerer.texts, QStringList());
+            QCOMPARE(written, QStringLiteral("1"));
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(RefBook::rows("SELECT Middle_Name, Address_Key, Card_Key FROM Persons WHERE Person_Key = 1"),
+                 QStringList{"Иванович|5|7"});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM Addresses WHERE Flat = '8'"), QStringLiteral("0"));
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM Identity_Cards WHERE Paper_Number = '1900 000008'"),
+                 QStringLiteral("0"));
+        QCOMPARE(book.text("edMiddleName"), QStringLiteral("Ильич"));
+        QCOMPARE(panel->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Ленина ул, д. 12, кв. 8"));
+        QCOMPARE(panel->edIdentityCard->edNumber->text(), QStringLiteral("1900 000008"));
+        QCOMPARE(panel->adrAddress->addressKey, QStringLiteral("5"));
+        QCOMPARE(panel->edIdentityCard->cardKey, QStringLiteral("7"));
+    }
+
+    // What A's save stored is what A's next save of the same person expects; a refused
+    // save leaves A's next save expecting the rows as loaded.
+    void rowsSavedTwice()
+    {
+        TESTDB_EXEC(addressFixture);
+        RefBook book(persons());
+        PanelPersons *panel = panelOf(book);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        editPersonOne(book, QStringLiteral("8"), QStringLiteral("1900 000008"));
+        QVERIFY(panel->saveRecord());
+        editPersonOne(book, QStringLiteral("9"), QStringLiteral("1900 000009"));
+        QVERIFY(panel->saveRecord());
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::rows("SELECT Address_Key, Flat FROM Addresses"), QStringList{"5|9"});
+        QCOMPARE(RefBook::rows("SELECT Card_Key, Paper_Number, Paper_Place FROM Identity_Cards"),
+                 QStringList{"7|1900 000009|ОВД"});
+
+        // Refused by the person row, which B changed: the rows' writes went with the
+        // rollback, and once B's change is undone A's save goes through.
+        asUserB("UPDATE Persons SET Sex_Key = 0 WHERE Person_Key = 1");
+        editPersonOne(book, QStringLiteral("10"), QStringLiteral("1900 000010"));
+        QVERIFY(!panel->saveRecord());
+        QCOMPARE(answerer.texts, QStringList{changedMeanwhileText()});
+        QCOMPARE(RefBook::rows("SELECT Address_Key, Flat FROM Addresses"), QStringList{"5|9"});
+        asUserB("UPDATE Persons SET Sex_Key = 1 WHERE Person_Key = 1");
+        QVERIFY(panel->saveRecord());
+        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(RefBook::rows("SELECT Address_Key, Flat FROM Addresses"), QStringList{"5|10"});
+        QCOMPARE(RefBook::rows("SELECT Paper_Number FROM Identity_Cards"), QStringList{"1900 000010"});
     }
 
     // Names reach the database exactly as typed: quotes and "%N" markers included.

@@ -129,6 +129,7 @@ private slots:
     void ownListQueries();
     void failedInsertKeepsNoKey();
     void updateOfMissingRowFails();
+    void updateOfChangedRowFails();
 };
 
 void TestDbIdentityCard::init()
@@ -350,6 +351,25 @@ void TestDbIdentityCard::updateOfMissingRowFails()
     QVERIFY(!form.card->saveCard());
     QVERIFY(errorDialogs() > 0);
     QCOMPARE(selectText(QStringLiteral("SELECT COUNT(*) FROM Identity_Cards")), QStringLiteral("1"));
+}
+
+// Another user's change of the loaded document (a NULL date set) is not overwritten.
+void TestDbIdentityCard::updateOfChangedRowFails()
+{
+    Form form;
+    form.card->loadCard(QStringLiteral("7"));
+    TESTDB_EXEC("UPDATE Identity_Cards SET Paper_Date = '2001-05-06' WHERE Card_Key = 7;");
+    form.typeInto(form.card->edNumber, QStringLiteral("АБ 0000001"));
+    QString refusal;
+    QVERIFY(!form.card->saveCard(&refusal));
+    QCOMPARE(refusal, QStringLiteral("Запись не сохранена: её изменил другой пользователь. Обновите список."));
+    QCOMPARE(errorDialogs(), 0);  // the owner tells it
+    QVERIFY(!form.card->saveCard());
+    QVERIFY(errorDialogs() > 0);
+    const StoredCard stored = storedCard(QStringLiteral("7"));
+    QCOMPARE(stored.number, QStringLiteral("АБ 7654321"));
+    QCOMPARE(stored.date, QStringLiteral("06.05.2001"));
+    QCOMPARE(form.card->edNumber->text(), QStringLiteral("АБ 0000001"));
 }
 
 QTEST_MAIN(TestDbIdentityCard)
