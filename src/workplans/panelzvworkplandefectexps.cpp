@@ -384,18 +384,10 @@ void PanelZvWorkPlanDefectExps::TabDblClicked()
     QString key = text(row, KeyColumn);
     if (key.isEmpty()) {
         // The jobs need a stored line: a line without values is written at once.
-        QSqlQueryWithLog query(mainDatabase);
-        beforeInsert();
-        if (!NewKey.isEmpty()
-            && query.exec(PlanExpenses::fillStatement(
-                QStringLiteral("INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, "
-                               "sheet_line_key, tariff_sum, work_sum, total_sum, calc_monthes, comment) "
-                               "VALUES (%1, %2, %3, 0, 0, 0, 0, '')"),
-                {keyLiteral(NewKey), keyLiteral(PlanKey), keyLiteral(text(row, SheetLineColumn))}))) {
-            key = NewKey;
-            readLoaded(key);
-            setText(row, KeyColumn, key);
-        }
+        bool planGone = false;
+        key = insertEmptyLine(row, &planGone);
+        if (planGone)
+            return;
     }
     if (key.isEmpty()) {
         QMessageBox::critical(nullptr, tr("Ошибка"),
@@ -407,6 +399,44 @@ void PanelZvWorkPlanDefectExps::TabDblClicked()
     auto *window = new DlgWorkPlanLines(QApplication::activeWindow(), QString(), true, PlanKey, kind, key);
     connect(window->panel, SIGNAL(JobSumChanged()), this, SLOT(GetSumJobLine()));
     window->show();
+}
+
+QString PanelZvWorkPlanDefectExps::insertEmptyLine(int row, bool *planGone)
+{
+    if (!beginTransaction())
+        return QString();
+    // Written only under a plan that is still there, as the saved lines are.
+    bool failed = false;
+    if (!GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
+                                false, &failed)) {
+        rollbackTransaction();
+        if (!failed) {
+            *planGone = true;
+            QMessageBox::warning(this, tr("Внимание!"),
+                                 tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
+                                 QMessageBox::Ok);
+        }
+        return QString();
+    }
+    QSqlQueryWithLog query(mainDatabase);
+    beforeInsert();
+    const bool written =
+        !NewKey.isEmpty()
+        && query.exec(PlanExpenses::fillStatement(
+            QStringLiteral("INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, "
+                           "sheet_line_key, tariff_sum, work_sum, total_sum, calc_monthes, comment) "
+                           "VALUES (%1, %2, %3, 0, 0, 0, 0, '')"),
+            {keyLiteral(NewKey), keyLiteral(PlanKey), keyLiteral(text(row, SheetLineColumn))}));
+    if (!written) {
+        rollbackTransaction();
+        ::errorMessage(this, query);
+        return QString();
+    }
+    if (!commitTransaction())
+        return QString();
+    readLoaded(NewKey);
+    setText(row, KeyColumn, NewKey);
+    return NewKey;
 }
 
 void PanelZvWorkPlanDefectExps::GetSumJobLine()

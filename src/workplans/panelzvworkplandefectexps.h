@@ -92,6 +92,9 @@ private:
         QStringList written;        // keys of the lines updated
     };
     bool writeRows(const QVector<EditedRow> &rows, SaveState *state);
+    // The empty stored line the jobs of a row need, written at once: its key, or empty when
+    // it could not be written (`planGone`: the plan was deleted meanwhile, the user told).
+    QString insertEmptyLine(int row, bool *planGone);
     GuardedWrite::Result writeRow(class QSqlQueryWithLog &query, const QStringList &texts, SaveState *state);
     // Reads the stored values of a line's written columns as the ones it was loaded with.
     bool readLoaded(const QString &key);

@@ -312,6 +312,24 @@ private slots:
         jobs->close();
     }
 
+    // The same double click under a plan another user deleted meanwhile stores nothing
+    // and opens no jobs window.
+    void jobsOfUnsavedLineOfDeletedPlan()
+    {
+        Defects defects("1", "100");
+        const int row = defects.rowOf(wallLeaks);
+        defects.table()->setCurrentCell(row, Column::WorkColumn);
+        QVERIFY(exec("DELETE FROM zv_work_plan_defect_exps WHERE plan_key = 1;\n"
+                     "DELETE FROM zv_work_plans WHERE plan_key = 1;\n"));
+        DialogAnswerer answerer;
+        defects.panel->TabDblClicked();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Запись не сохранена: план работ удалил другой пользователь. Обновите список."});
+        QCOMPARE(storedLines(), QStringList());
+        QCOMPARE(defects.text(row, Column::KeyColumn), QString());
+        QVERIFY(!openedJobsWindow());
+    }
+
     // The order request names the line and its smallest order; without a row it is refused.
     void orderRequest()
     {
