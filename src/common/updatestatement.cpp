@@ -162,6 +162,46 @@ bool UpdateStatement::sameRecord(const UpdateStatement &other) const
            && whereCondition.simplified() == other.whereCondition.simplified();
 }
 
+namespace {
+
+// A condition as compared with another: white space simplified, a quoted whole number
+// written without its quotes.
+QString comparableCondition(const QString &condition)
+{
+    static const QRegularExpression quotedNumber(QStringLiteral("'(-?[0-9]+)'"));
+    QString text = condition.simplified();
+    text.replace(quotedNumber, QStringLiteral("\\1"));
+    return text;
+}
+
+} // namespace
+
+QString UpdateStatement::deletionCondition(const QString &deleteStatement) const
+{
+    if (!valid)
+        return QString();
+    QString text = deleteStatement.trimmed();
+    if (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    bool balanced = false;
+    const QVector<bool> top = topLevelMask(text, &balanced);
+    if (!balanced || findKeyword(text, top, QStringLiteral("DELETE")) != 0
+        || !topLevelPositions(text, top, QLatin1Char(';'), 0, text.size()).isEmpty())
+        return QString();
+    static const QRegularExpression tablePart(
+        QStringLiteral("^DELETE\\s+FROM\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s+WHERE\\s"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch table = tablePart.match(text);
+    if (!table.hasMatch() || findKeyword(text, top, QStringLiteral("WHERE"), table.capturedEnd(0)) >= 0
+        || tableName.compare(table.captured(1), Qt::CaseInsensitive) != 0)
+        return QString();
+    const QString condition = text.mid(table.capturedEnd(0)).trimmed();
+    const QString deleted = comparableCondition(condition);
+    const QString updated = comparableCondition(whereCondition);
+    if (updated == deleted || updated.startsWith(deleted + QLatin1String(" AND "), Qt::CaseInsensitive))
+        return condition;
+    return QString();
+}
+
 QString UpdateStatement::guarded(const QString &extra) const
 {
     return QStringLiteral("%1WHERE (%2) AND (%3)").arg(head, whereCondition, extra);

@@ -20,6 +20,11 @@ public:
 
     // The same record of the same table (the names compared without regard to case).
     bool sameRecord(const UpdateStatement &other) const;
+    // The WHERE of `deleteStatement` ("DELETE FROM <table> WHERE <condition>", one
+    // statement) when it removes this record: the same table, and the same condition or
+    // one that this statement's WHERE begins with ("<condition> AND ..."); a number
+    // written quoted or not counts as the same. Empty for any other statement.
+    QString deletionCondition(const QString &deleteStatement) const;
 
     // The statement with "WHERE (<condition>) AND (<extra>)".
     QString guarded(const QString &extra) const;

@@ -5,6 +5,7 @@
 #include "guifunctions.h"
 #include "helpwindow.h"
 #include "maintransaction.h"
+#include "rowlocks.h"
 #include "sqlquerywithlog.h"
 
 #include <QMenu>
@@ -307,10 +308,24 @@ bool QAbstractBasePanel::removeRecord()
 {
     if (!beginTransaction())
         return false;
-    if (beforeDelete() && deleteRecord() && afterDelete())
+    if (loadedRecordUnchanged() && beforeDelete() && deleteRecord() && afterDelete())
         return commitTransaction();
     rollbackTransaction();
     showRefusal();
+    return false;
+}
+
+bool QAbstractBasePanel::loadedRecordUnchanged()
+{
+    // Only where the deletion removes the very row the loaded values were read from.
+    const QString condition = loaded.values.isEmpty() ? QString() : loaded.statement.deletionCondition(deleteQuery());
+    if (condition.isEmpty())
+        return true;
+    // No row meeting the deletion's condition: the deletion itself touches none and says so
+    // (in the window's own words where its condition holds loaded values of its own).
+    if (lockLoadedRow(loaded.statement.table(), condition, loaded.values) != StoredRowState::Changed)
+        return true;
+    refusal = tr("Запись не удалена: её изменил другой пользователь. Обновите список.");
     return false;
 }
 

@@ -127,6 +127,10 @@ private:
     // beforeInsert() and insertQuery(), once more with a new key when another user took
     // the key meanwhile.
     bool insertRecord(QSqlQueryWithLog &query);
+    // Before a deletion of the loaded record: false, with `refusal` set, when another user
+    // changed it since it was loaded; its row is locked until the transaction ends
+    // (PostgreSQL) when it is still as loaded.
+    bool loadedRecordUnchanged();
     void showRefusal();
 
     // The record as it was loaded or last saved: the UPDATE that writes it (its table,

@@ -240,6 +240,49 @@ private slots:
         else
             QCOMPARE(single(QStringLiteral("SELECT count(*)") + where), QStringLiteral("0"));
     }
+
+    // A record another user changed after it was shown is not deleted: the user sees the
+    // change first. B's values stay stored.
+    void deletionRefusedWhenChangedMeanwhile_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < panelCases().size(); ++i)
+            QTest::addRow("%s", panelCases().at(i).name) << i;
+    }
+
+    void deletionRefusedWhenChangedMeanwhile()
+    {
+        QFETCH(int, index);
+        const PanelCase &c = panelCases().at(index);
+        const QStringList period = c.period.split(QLatin1Char('-'));
+        currentYear = period.at(0);
+        currentMonth = period.at(1);
+        std::unique_ptr<QReferencePanel> panel(c.make());
+        panel->show();
+        if (!(panel->flags & QAbstractBasePanel::DeferredInit))
+            panel->operateClearing(true);
+        for (int attempt = 0; attempt < 100 && panel->cmbList->currentCode() != c.key; ++attempt) {
+            QTest::qWait(20);
+            panel->cmbList->select(c.key);
+        }
+        QApplication::processEvents();
+        QCOMPARE(panel->cmbList->currentCode(), c.key);
+
+        QString error;
+        QSqlDatabase other = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(other.isOpen(), qPrintable(error));
+        QSqlQuery b(other);
+        QVERIFY2(b.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(c.table, c.peerChange, c.keyCondition)),
+                 qPrintable(b.lastError().text()));
+
+        DialogAnswerer answerer;
+        QVERIFY(!panel->removeRecord());
+        QCOMPARE(answerer.texts,
+                 QStringList{"Запись не удалена: её изменил другой пользователь. Обновите список."});
+        QCOMPARE(single(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND %3")
+                            .arg(c.table, c.keyCondition, c.peerChange)),
+                 QStringLiteral("1"));
+    }
 };
 
 QTEST_MAIN(TestChangedMeanwhile)

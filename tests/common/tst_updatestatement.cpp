@@ -73,6 +73,35 @@ private slots:
         QFETCH(QString, statement);
         QVERIFY(!UpdateStatement::parse(statement).isValid());
     }
+
+    // A deletion is checked against the loaded values only when it removes the very row
+    // the record's UPDATE writes; the check then uses the deletion's own condition.
+    void deletionOfTheSameRecord_data()
+    {
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("the update's key") << "DELETE FROM Firms WHERE Firm_Code = 12" << "Firm_Code = 12";
+        QTest::newRow("the update's whole condition") << "DELETE FROM Firms WHERE Firm_Code = 12 AND Fax IS NULL"
+                                                      << "Firm_Code = 12 AND Fax IS NULL";
+        QTest::newRow("case, spaces, quoted key") << "delete from firms  where Firm_Code =  '12';"
+                                                  << "Firm_Code =  '12'";
+        QTest::newRow("another record") << "DELETE FROM Firms WHERE Firm_Code = '1'" << "";
+        QTest::newRow("a key that only begins alike") << "DELETE FROM Firms WHERE Firm_Code = 1" << "";
+        QTest::newRow("another table") << "DELETE FROM zv_contractors WHERE Firm_Code = '12'" << "";
+        QTest::newRow("condition of its own") << "DELETE FROM Firms WHERE Firm_Code = '12' AND Phone IS NULL" << "";
+        QTest::newRow("two statements") << "DELETE FROM Firms WHERE Firm_Code = 12; DELETE FROM Firms WHERE 1 = 1"
+                                        << "";
+        QTest::newRow("an update") << "UPDATE Firms SET Phone = NULL WHERE Firm_Code = 12" << "";
+    }
+
+    void deletionOfTheSameRecord()
+    {
+        QFETCH(QString, deletion);
+        QFETCH(QString, condition);
+        const UpdateStatement update = UpdateStatement::parse(
+            QStringLiteral("UPDATE Firms SET (Phone, Fax) = ('1', NULL) WHERE Firm_Code = 12 AND Fax IS NULL"));
+        QCOMPARE(update.deletionCondition(deletion), condition);
+    }
 };
 
 QTEST_MAIN(TestUpdateStatement)
