@@ -16,7 +16,7 @@ struct Row
     QString additionCode; // key of the row; empty when the house has none
     QString area;         // display text of the area; empty when none is stored
     QString year;         // the row's year as text; empty when none is stored
-    LoadedRow loaded;     // the area as read, so that a later update finds it unchanged
+    LoadedRow loaded;     // the row's house, year and area as read, to find it unchanged later
 };
 
 // The newest row of the house: the largest year (a row without a year counts as older than
@@ -24,24 +24,26 @@ struct Row
 // row or the statement fails.
 Row newestRow(const QString &houseCode);
 
-// The key of the house's row of that year (the largest key when there are several), empty
-// when there is none.
-QString rowOfYear(const QString &houseCode, int year);
+// The house's row of that year (the largest key when there are several); empty when there
+// is none. A failed look-up is shown over `parent` and sets `failed`.
+Row rowOfYear(const QString &houseCode, int year, QWidget *parent = nullptr, bool *failed = nullptr);
 
-// Sets the area of the row `additionCode`; with `loaded` given, only while the row still
-// holds that area (another user's change meanwhile is refused and told).
-bool updateArea(QWidget *parent, const QString &additionCode, const QString &area,
-                const LoadedRow &loaded = LoadedRow());
+// What the save of an area came to.
+enum class Outcome {
+    Written,
+    Failed,  // the database refused a statement (shown in the database-error dialog)
+    Changed, // another user changed or added the year's row meanwhile
+    Deleted  // another user deleted the year's row, the copied row or the house meanwhile
+};
 
-// A new row `newKey` of the house and the year with the area, carrying every other yearly
-// column over from the row `sourceCode` in one statement.
-bool copyRow(QWidget *parent, const QString &sourceCode, const QString &newKey, const QString &houseCode, int year,
-             const QString &area);
-
-// A new row of the house and the year that holds only the area.
-bool insertRow(QWidget *parent, const QString &newKey, const QString &houseCode, int year, const QString &area);
-
-// The next free key of the table ("" after a database error, which is reported).
-QString nextKey();
+// Writes the area of the house for the year in one transaction, into the row that the
+// passport's rule chooses: the year's row when there is one; else a new row for the year,
+// carrying `newest` (the row shown) over when it had an area, holding only the area when
+// not. `yearRow` is the year's row as read when the house was shown (empty when it had
+// none): the year's row is written only while it is still that row, as read; a row of the
+// year that another user added meanwhile, or a change or deletion of it, refuses the save,
+// which writes nothing and tells the user once the transaction is rolled back.
+Outcome saveYearArea(QWidget *parent, const QString &houseCode, int year, const QString &area, const Row &newest,
+                     const Row &yearRow);
 
 } // namespace HouseAreaRows

@@ -366,11 +366,13 @@ void PanelZvHouseConstructions::operateClearing()
 
 void PanelZvHouseConstructions::GetTotalArea()
 {
-    const HouseAreaRows::Row newest = HouseAreaRows::newestRow(cmbHouse->currentCode());
+    const QString house = cmbHouse->currentCode();
+    const HouseAreaRows::Row newest = HouseAreaRows::newestRow(house);
     additionCode = newest.additionCode;
     totalArea = newest.area;
     additionYear = newest.year;
-    loadedArea = newest.loaded;
+    yearReadAt = QDate::currentDate().year();
+    yearRowRead = HouseAreaRows::rowOfYear(house, yearReadAt);
     DecimalFields::putValue(edTotalArea, totalArea);
 }
 
@@ -390,18 +392,12 @@ void PanelZvHouseConstructions::SaveArea()
 
     // This calendar year's row of the house takes the area when there is one; otherwise a
     // new row is made for the year, carrying the newest row's data over when it had an area.
+    // What was read of the year's row belongs to the year it was read in.
     const int year = QDate::currentDate().year();
-    const QString yearRow = HouseAreaRows::rowOfYear(house, year);
-    bool written = false;
-    if (!yearRow.isEmpty()) {
-        written = HouseAreaRows::updateArea(this, yearRow, area, yearRow == additionCode ? loadedArea : LoadedRow());
-    } else {
-        const QString newKey = HouseAreaRows::nextKey();
-        if (!newKey.isEmpty()) {
-            written = totalArea.isEmpty() ? HouseAreaRows::insertRow(this, newKey, house, year, area)
-                                          : HouseAreaRows::copyRow(this, additionCode, newKey, house, year, area);
-        }
-    }
-    if (written)
+    HouseAreaRows::Row newest;
+    newest.additionCode = additionCode;
+    newest.area = totalArea;
+    const HouseAreaRows::Row yearRow = year == yearReadAt ? yearRowRead : HouseAreaRows::Row();
+    if (HouseAreaRows::saveYearArea(this, house, year, area, newest, yearRow) == HouseAreaRows::Outcome::Written)
         GetTotalArea();
 }

@@ -4,6 +4,7 @@
 // and the house's total area, which is kept in the house's yearly data (house_additions).
 // Without a house the list shows the passport rows of every house.
 #include "guardedwrite.h"
+#include "housearearows.h"
 #include "qreferencepanel.h"
 
 class QDoubleEdit;
@@ -33,7 +34,11 @@ public:
     QString additionCode;
     QString totalArea;
     QString additionYear;
-    LoadedRow loadedArea;
+    // The house's row of the calendar year `yearReadAt` as GetTotalArea read it with the
+    // newest one (empty when there was none): SaveArea writes the year's row only while it
+    // is still so.
+    HouseAreaRows::Row yearRowRead;
+    int yearReadAt = 0;
 
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;

@@ -2,8 +2,10 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "guardedwrite.h"
 #include "keyfilter.h"
 #include "panelkeys.h"
+#include "planexpenses.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 
@@ -86,8 +88,8 @@ void PanelCalculTariffs::initInfo()
     QSqlQuery query(mainDatabase);
     const QString statement =
         QStringLiteral("SELECT '№' || WP.plan_number || ' от ' || %2, H.house_name, HA.area, F.firm_name, "
-                       "case when WP.sheet_key IS NULL then '' else '№' || ZVIS.sheet_number || ' от ' || %3 end "
-                       "FROM %4zv_work_plans WP JOIN %4houses H ON H.house_code = WP.house_code "
+                       "case when WP.sheet_key IS NULL then '' else '№' || ZVIS.sheet_number || ' от ' || %3 end, "
+                       "WP.tariff_sum FROM %4zv_work_plans WP JOIN %4houses H ON H.house_code = WP.house_code "
                        "LEFT JOIN %4house_additions HA ON HA.house_code = H.house_code "
                        "LEFT JOIN %4firms F ON F.firm_code = WP.firm_code "
                        "LEFT JOIN %4zv_inspection_sheets ZVIS ON ZVIS.sheet_key = WP.sheet_key "
@@ -98,7 +100,9 @@ void PanelCalculTariffs::initInfo()
             .arg(sqlValue(PlanKey), sqlDateText(QStringLiteral("WP.plan_date")),
                  sqlDateText(QStringLiteral("ZVIS.sheet_date")), tablePrefix);
     houseArea.clear();
+    loadedTariff.clear();
     if (query.exec(statement) && query.next()) {
+        loadedTariff.set(QStringLiteral("tariff_sum"), query.value(5));
         houseArea = variantText(query.value(2)).replace(QLatin1Char('.'), QLatin1Char(','));
         lblPlan->setText(tr("План работ %1").arg(variantText(query.value(0))));
         lblHouse->setText(tr("Дом: %1, общая площадь %2 кв.м").arg(variantText(query.value(1)), houseArea));
@@ -143,20 +147,41 @@ void PanelCalculTariffs::EditInfo(QString ExpType, QString ExpSum, QString Tarif
 
 bool PanelCalculTariffs::writeTariff(const QString &total)
 {
+    // The plan's tariff is replaced only while it is the one this window last read or
+    // wrote: a tariff typed by another user in the plan's head, or written by another
+    // user's summary after saving lines of another kind, is not overwritten with sums
+    // this window holds from before.
+    const QString table = tablePrefix + QStringLiteral("zv_work_plans");
+    const QString planCondition = QStringLiteral("plan_key = ") + PlanExpenses::keyLiteral(PlanKey);
+    GuardedWrite::Result result = GuardedWrite::Result::Deleted;
     QSqlQueryWithLog query(mainDatabase);
-    if (!query.exec(QStringLiteral("UPDATE %1zv_work_plans SET tariff_sum = %2 WHERE plan_key = %3")
-                        .arg(tablePrefix, total, sqlValue(PlanKey)))) {
+    if (!loadedTariff.isEmpty()) {
+        result = GuardedWrite::exec(query,
+                                    GuardedWrite::updateStatement(table, {QStringLiteral("tariff_sum")}, {total},
+                                                                  planCondition, loadedTariff),
+                                    table, planCondition);
+    }
+    switch (result) {
+    case GuardedWrite::Result::Done:
+        loadedTariff.set(QStringLiteral("tariff_sum"), total);
+        return true;
+    case GuardedWrite::Result::Failed:
         QMessageBox::critical(nullptr, tr("Ошибка"), query.lastError().text(), QMessageBox::Ok);
         return false;
-    }
-    if (query.numRowsAffected() == 0) {
-        // The plan is gone (deleted by another user) or none is chosen: nothing stored.
+    case GuardedWrite::Result::Changed:
         QMessageBox::critical(nullptr, tr("Ошибка"),
-                              tr("План работ не найден: тариф не записан. Возможно, план удалил другой пользователь."),
+                              tr("Тариф плана не записан: план работ изменил другой пользователь. Строки затрат "
+                                 "сохранены. Обновите план работ."),
                               QMessageBox::Ok);
         return false;
+    case GuardedWrite::Result::Deleted:
+        break;
     }
-    return true;
+    // The plan is gone (deleted by another user) or none is chosen: nothing stored.
+    QMessageBox::critical(nullptr, tr("Ошибка"),
+                          tr("План работ не найден: тариф не записан. Возможно, план удалил другой пользователь."),
+                          QMessageBox::Ok);
+    return false;
 }
 
 void PanelCalculTariffs::operateClearing()

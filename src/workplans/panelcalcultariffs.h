@@ -4,6 +4,7 @@
 // the tariff of each kind of expense with their totals, and the three expense panels
 // as tabs. The expense panels send their sums here; asked to, the summary writes the
 // total tariff into the plan and reports it.
+#include "loadedrow.h"
 #include "recordlesspanel.h"
 #include "tariffkindvalues.h"
 
@@ -64,7 +65,8 @@ private:
     QLabel *newLabel(const QString &name, const QString &text, bool bold);
     void createExpenseTabs();
     void handOnPlan();
-    // Writes the total tariff into the plan; false after the message "Ошибка".
+    // Writes the total tariff into the plan while its tariff is still as last read or
+    // written here; false after the message "Ошибка".
     bool writeTariff(const QString &total);
     // Puts the focus into the current expense tab.
     void focusCurrentTab();
@@ -72,4 +74,7 @@ private:
     QGridLayout *grid = nullptr;
     TariffKindValues values;
     QString houseArea;
+    // The plan's tariff_sum as initInfo read it or writeTariff wrote it; empty while no
+    // plan was found.
+    LoadedRow loadedTariff;
 };

@@ -1,7 +1,8 @@
 // The total area of a house in its yearly data (house_additions), written from the
 // structural passport: a new row, an update of this year's row with or without the
-// question, a copy of an older row into this year with every yearly column, and repeated
-// changes that keep one row for the year.
+// question, a copy of an older row into this year with every yearly column, repeated
+// changes that keep one row for the year, and a year's row that another user added,
+// changed or deleted after the house was shown.
 #include "refbookfixtures.h"
 #include "refbookharness.h"
 #include "inspectionfixtures.h"
@@ -12,6 +13,7 @@
 #include "panelzvhouseconstructions.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -43,6 +45,22 @@ QStringList areaRows()
 QString yearRow(int yearOffset, const QString &area)
 {
     return QStringLiteral("%1|%2").arg(thisYear() + yearOffset).arg(area);
+}
+
+// Yearly rows of house 3 from "offset:area;...", keys from 10 on.
+QString yearlyRows(const QString &rows)
+{
+    QString statements;
+    int key = 10;
+    for (const QString &row : rows.split(';', Qt::SkipEmptyParts)) {
+        const QString area = row.section(':', 1);
+        statements += QStringLiteral("INSERT INTO house_additions (addition_code, house_code, current_year, area) "
+                                     "VALUES (%1, 3, %2, %3);\n")
+                          .arg(key++)
+                          .arg(thisYear() + row.section(':', 0, 0).toInt())
+                          .arg(area.isEmpty() ? QStringLiteral("NULL") : area);
+    }
+    return statements;
 }
 
 // Types the area for house 3 and saves, answering the question with the answers given.
@@ -105,15 +123,7 @@ private slots:
         QFETCH(bool, asked);
         QFETCH(QStringList, expected);
         QFETCH(QString, shownAfter);
-        int key = 10;
-        for (const QString &row : rows.split(';', Qt::SkipEmptyParts)) {
-            const QString area = row.section(':', 1);
-            TESTDB_EXEC(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, current_year, area) "
-                                       "VALUES (%1, 3, %2, %3);\n")
-                            .arg(key++)
-                            .arg(thisYear() + row.section(':', 0, 0).toInt())
-                            .arg(area.isEmpty() ? QStringLiteral("NULL") : area));
-        }
+        TESTDB_EXEC(yearlyRows(rows));
         RefBook book(makeWindow<DlgZvHouseConstructions>);
         QVERIFY(book.pick("cmbHouse", Mira27));
         const QStringList titles = saveArea(book, typed, {answerYes ? QMessageBox::Yes : QMessageBox::No});
@@ -171,6 +181,85 @@ private slots:
         QCOMPARE(RefBook::rows("SELECT addition_code, house_code, current_year FROM house_additions ORDER BY 1"),
                  (QStringList{QStringLiteral("10|3|%1").arg(thisYear() - 1), QStringLiteral("11|3|%1").arg(thisYear())}));
         QCOMPARE(areaRows(), (QStringList{yearRow(-1, "1000.00"), yearRow(0, "1100.00")}));
+    }
+
+    // The year's row is written only while it is as it was when the house was shown: the
+    // row shown, this year's row beside a later one shown, or no row of the year. Another
+    // user's change of its area, its deletion, or a row of the year added meanwhile keeps
+    // what they stored and tells the user; a change of another yearly column does not
+    // stop the save, nor the next one.
+    void yearRowAnotherUserChanged_data()
+    {
+        QTest::addColumn<QString>("rows");    // yearly rows of house 3 (keys 10, 11, ...)
+        QTest::addColumn<QString>("change");  // user B's statement after A chose the house
+        QTest::addColumn<QString>("told");    // what A is told; empty when A's save passes
+        QTest::addColumn<QStringList>("expected");
+        const int y = 0;
+        const QString changed = QStringLiteral("её изменил другой пользователь");
+        const QString deleted = QStringLiteral("данные дома удалил другой пользователь");
+        QTest::newRow("last year's row shown, B adds this year's")
+            << "-1:1000.00"
+            << QStringLiteral("INSERT INTO house_additions (addition_code, house_code, current_year, area) "
+                              "VALUES (11, 3, %1, 1200.00)").arg(thisYear())
+            << changed << QStringList{yearRow(-1, "1000.00"), yearRow(y, "1200.00")};
+        QTest::newRow("no row shown, B adds this year's")
+            << QString()
+            << QStringLiteral("INSERT INTO house_additions (addition_code, house_code, current_year, area) "
+                              "VALUES (11, 3, %1, 1200.00)").arg(thisYear())
+            << changed << QStringList{yearRow(y, "1200.00")};
+        QTest::newRow("this year's row shown, B changes its area")
+            << "0:1000.00" << "UPDATE house_additions SET area = 1200.00 WHERE addition_code = 10" << changed
+            << QStringList{yearRow(y, "1200.00")};
+        QTest::newRow("a later year shown, B changes this year's area")
+            << "1:900.00;0:800.00" << "UPDATE house_additions SET area = 850.00 WHERE addition_code = 11" << changed
+            << QStringList{yearRow(1, "900.00"), yearRow(y, "850.00")};
+        QTest::newRow("a later year shown, B deletes this year's row")
+            << "1:900.00;0:800.00" << "DELETE FROM house_additions WHERE addition_code = 11" << deleted
+            << QStringList{yearRow(1, "900.00")};
+        QTest::newRow("this year's row shown, B changes another column")
+            << "0:1000.00" << "UPDATE house_additions SET flats = 40 WHERE addition_code = 10" << QString()
+            << QStringList{yearRow(y, "1300.00")};
+        QTest::newRow("last year's row shown, B changes another column")
+            << "-1:1000.00" << "UPDATE house_additions SET flats = 40 WHERE addition_code = 10" << QString()
+            << QStringList{yearRow(-1, "1000.00"), yearRow(y, "1300.00")};
+        QTest::newRow("a later year shown, B changes another column of this year's")
+            << "1:900.00;0:800.00" << "UPDATE house_additions SET flats = 40 WHERE addition_code = 11" << QString()
+            << QStringList{yearRow(1, "900.00"), yearRow(y, "1300.00")};
+    }
+
+    void yearRowAnotherUserChanged()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        QFETCH(QStringList, expected);
+        TESTDB_EXEC(yearlyRows(rows));
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QVERIFY(book.pick("cmbHouse", Mira27));
+
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QSqlQuery userB(peer);
+        QVERIFY2(userB.exec(change), qPrintable(change));
+
+        QString texts;
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            book.type("edTotalArea", "1100");
+            book.save();
+            texts = answerer.texts.join('\n');
+        }
+        if (!told.isEmpty()) {
+            QVERIFY2(texts.contains(told), qPrintable(texts));
+            QCOMPARE(book.text("edTotalArea"), QStringLiteral("1100"));
+            QCOMPARE(areaRows(), expected);
+            return;
+        }
+        QVERIFY2(!texts.contains(QStringLiteral("другой пользователь")), qPrintable(texts));
+        // A's second save passes too.
+        QCOMPARE(saveArea(book, "1300", {QMessageBox::Yes}), QStringList{Question});
+        QCOMPARE(areaRows(), expected);
     }
 };
 

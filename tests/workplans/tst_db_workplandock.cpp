@@ -1,7 +1,7 @@
 // Dock "2" of the real main window over a real database: opened from the menu and from
 // the inspection panel of dock "1", following the sheet chosen there, moving to "Состав"
-// on a double click and after a new plan's save, and refreshing the head's list when the
-// summary writes a tariff.
+// on a double click and after a new plan's save, refreshing the head's list when the
+// summary writes a tariff, and leaving a tariff that another user changed meanwhile.
 #include "dialoganswerer.h"
 #include "planfixtures.h"
 #include "russianlocale.h"
@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -257,6 +258,100 @@ private slots:
         const QModelIndex current = head->tblReference->currentIndex();
         QVERIFY(compareNumbers(current.sibling(current.row(), 6).data().toString(), QStringLiteral("="),
                                QStringLiteral("0.75")));
+    }
+
+    // The plan's tariff is written after a line's Ok only while it is the one the summary
+    // read or wrote last: a tariff another user stored meanwhile (typed in the head, or
+    // written by their summary with a line of another kind) stays, the line is saved and
+    // the user is told; refreshed, the summary writes the sum of all stored lines again.
+    void tariffAnotherUserChangedIsKept_data()
+    {
+        QTest::addColumn<QString>("before");  // the plan before user A shows it
+        QTest::addColumn<QString>("change");  // user B's statements after A showed it
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("kept");    // B's tariff, empty for NULL
+        QTest::newRow("A alone") << QString() << QString() << false << QString();
+        QTest::newRow("B changed the plan's comment")
+            << QString() << "UPDATE zv_work_plans SET comment = 'от Б' WHERE plan_key = 1" << false << QString();
+        QTest::newRow("B typed a tariff in the head")
+            << QString() << "UPDATE zv_work_plans SET tariff_sum = 2.5001 WHERE plan_key = 1" << true << "2.5001";
+        QTest::newRow("B saved a management line with its tariff")
+            << QString()
+            << "INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key, expenditure_code, percent, "
+               "tariff_sum, total_sum, calc_monthes) VALUES (1, 1, 1, 10, 0.0250, 300.00, 12)\n"
+               "UPDATE zv_work_plans SET tariff_sum = 0.025 WHERE plan_key = 1"
+            << true << "0.025";
+        QTest::newRow("B cleared the tariff")
+            << QString() << "UPDATE zv_work_plans SET tariff_sum = NULL WHERE plan_key = 1" << true << QString();
+        QTest::newRow("B typed a tariff where there was none")
+            << "UPDATE zv_work_plans SET tariff_sum = NULL WHERE plan_key = 1;\n"
+            << "UPDATE zv_work_plans SET tariff_sum = 0 WHERE plan_key = 1" << true << "0";
+    }
+
+    void tariffAnotherUserChangedIsKept()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        QFETCH(QString, kept);
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO house_additions (addition_code, house_code, current_year, area) VALUES (1, 1, 2026, 1000.00);\n"
+            "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка лестничных клеток');\n")
+                    + before);
+        window->openPanel(QStringLiteral("2"), QStringLiteral("13"));
+        PanelWP *panel = openedPanel();
+        QVERIFY(panel);
+        panel->GoToLines();
+        PanelWorkPlanConstExps *constant = panel->pnlCalculTariffs->pnlConstExps;
+
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QSqlQuery userB(peer);
+        for (const QString &statement : change.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(userB.exec(statement), qPrintable(statement));
+
+        const QString storedTariff = QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1");
+        const QString linesTariff = QStringLiteral(
+            "SELECT sum(tariff_sum) FROM (SELECT tariff_sum FROM zv_work_plan_const_exps WHERE plan_key = 1 "
+            "UNION ALL SELECT tariff_sum FROM zv_work_plan_manage_exps WHERE plan_key = 1) T");
+        const auto addLine = [constant](const QString &total) {
+            constant->operateClearing(true);
+            PlanFixture::enter(constant->edMonths, QStringLiteral("12"));
+            PlanFixture::enter(constant->edTotalSum, total);
+            constant->cmbExpenditure->cmbComboBox->select(QStringLiteral("1"));
+            constant->pbOk->click();
+        };
+        {
+            MessageBoxAnswerer answerer;
+            addLine(QStringLiteral("1200"));
+            QCOMPARE(single(QStringLiteral("SELECT count(*) FROM zv_work_plan_const_exps WHERE plan_key = 1")),
+                     QStringLiteral("1"));
+            if (refused) {
+                QCOMPARE(answerer.texts, QStringList{QStringLiteral(
+                                             "Тариф плана не записан: план работ изменил другой пользователь. "
+                                             "Строки затрат сохранены. Обновите план работ.")});
+                const QString stored = single(storedTariff);
+                QVERIFY2(kept.isEmpty() ? stored.isEmpty() : compareNumbers(stored, QStringLiteral("="), kept),
+                         qPrintable(stored));
+                // The user refreshes the plan as told.
+                panel->operateSelection();
+            } else {
+                QCOMPARE(answerer.texts, QStringList());
+                QVERIFY(compareNumbers(single(storedTariff), QStringLiteral("="), QStringLiteral("0.1")));
+            }
+        }
+
+        // A's next line writes the tariff of every stored line, and again after that.
+        for (const QString &total : {QStringLiteral("600"), QStringLiteral("300")}) {
+            MessageBoxAnswerer answerer;
+            addLine(total);
+            QCOMPARE(answerer.texts, QStringList());
+            QVERIFY2(compareNumbers(single(storedTariff), QStringLiteral("="), single(linesTariff)),
+                     qPrintable(single(storedTariff) + " / " + single(linesTariff)));
+        }
+        QVERIFY(compareNumbers(single(storedTariff), QStringLiteral("="),
+                               change.contains(QStringLiteral("manage")) ? QStringLiteral("0.2") : QStringLiteral("0.175")));
     }
 };
 
