@@ -12,6 +12,7 @@
 #include "qpopcombobox.h"
 
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -36,26 +37,56 @@ const char *const nailsInKilograms =
 const QString question = QStringLiteral("Пересчет единиц измерения");
 const QString wrongDocument = QStringLiteral("Ошибка открытия файла");
 
-// Calls back when a question is shown, before anyone answers it.
+// Calls back when a question (or, when asked, also a message box) is shown, before
+// anyone answers it.
 class QuestionWatcher : public QObject
 {
 public:
-    explicit QuestionWatcher(std::function<void()> shown)
+    explicit QuestionWatcher(std::function<void()> shown, bool messageBoxes = false)
         : shown(std::move(shown))
+        , messageBoxes(messageBoxes)
     {
         qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<QInputDialog *>(watched))
+        if (event->type() == QEvent::Show
+            && (qobject_cast<QInputDialog *>(watched) || (messageBoxes && qobject_cast<QMessageBox *>(watched))))
             shown();
         return false;
     }
 
 private:
     std::function<void()> shown;
+    bool messageBoxes;
 };
+
+// "none" when no other connection of the test database holds a transaction open, as a
+// second user sees it: PostgreSQL lists the sessions idle in a transaction; SQLite lets
+// the second user take the write lock at once only when no one holds it.
+QString openTransactions(QSqlDatabase peer)
+{
+    QSqlQuery query(peer);
+    if (TestDb::isPostgres()) {
+        if (!query.exec("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                        "AND pid <> pg_backend_pid() AND state LIKE 'idle in transaction%'")
+            || !query.next())
+            return query.lastError().text();
+        return query.value(0).toInt() == 0 ? QStringLiteral("none") : query.value(0).toString();
+    }
+    if (!query.exec("BEGIN IMMEDIATE"))
+        return query.lastError().text();
+    query.exec("ROLLBACK");
+    return QStringLiteral("none");
+}
+
+// Every zv_job_lines norm of 0.5 and above refused by the database.
+const char *const refusedLargeNorms =
+    "DROP TABLE zv_job_lines;\n"
+    "CREATE TABLE zv_job_lines (job_line_key INTEGER PRIMARY KEY, job_key INTEGER NOT NULL, "
+    "element_key INTEGER NOT NULL, norm NUMERIC(15,7) CHECK (norm < 0.5), norm_by INTEGER, "
+    "measure_key INTEGER, comment TEXT, reason_name TEXT, reason_key INTEGER);\n";
 
 QString padded(const QString &segment)
 {
@@ -281,10 +312,7 @@ private slots:
     void refusedInsert()
     {
         QFETCH(int, reports);
-        TESTDB_EXEC("DROP TABLE zv_job_lines;\n"
-                    "CREATE TABLE zv_job_lines (job_line_key INTEGER PRIMARY KEY, job_key INTEGER NOT NULL, "
-                    "element_key INTEGER NOT NULL, norm NUMERIC(15,7) CHECK (norm < 0.5), norm_by INTEGER, "
-                    "measure_key INTEGER, comment TEXT, reason_name TEXT, reason_key INTEGER);\n");
+        TESTDB_EXEC(refusedLargeNorms);
         ImportFolder folder;
         if (reports > 0)
             folder.removeReports(reports == 2);
@@ -327,6 +355,50 @@ private slots:
         QSqlQuery query(peer);
         QVERIFY(query.exec("SELECT count(*) FROM zv_jobs") && query.next());
         QCOMPARE(query.value(0).toString(), QStringLiteral("5"));
+    }
+
+    // No transaction of the run, and none of its locks, stays open while the user answers
+    // a question or reads the message of a refused statement; the run leaves what it
+    // leaves when nobody looks.
+    void nothingOpenWhileTheUserReads_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("expected");  // the rows and log of the fixtures, or none
+        QTest::newRow("coefficient question") << "norms-other-unit.xml" << nailsInKilograms << QStringList{"1000"}
+                                              << QStringList{question} << "norms-other-unit";
+        QTest::newRow("question cancelled") << "norms-other-unit.xml" << nailsInKilograms << QStringList()
+                                            << QStringList{question} << "norms-other-unit-cancelled";
+        QTest::newRow("refused resource lines") << "norms-worked-example.xml" << refusedLargeNorms << QStringList()
+                                                << QStringList{"Ошибка", "Ошибка"} << "";
+    }
+
+    void nothingOpenWhileTheUserReads()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, seed);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, expected);
+        TESTDB_EXEC(seed);
+        QString peerError;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("peer"), &peerError);
+        QVERIFY2(peer.isOpen(), qPrintable(peerError));
+        QStringList seen;
+        QuestionWatcher watcher([&] { seen << openTransactions(peer); }, true);
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, fixture, typed);
+        QCOMPARE(run.titles, titles);
+        QStringList nothingOpen;
+        for (int i = 0; i < titles.size(); ++i)
+            nothingOpen << QStringLiteral("none");
+        QCOMPARE(seen, nothingOpen);
+        if (!expected.isEmpty()) {
+            QCOMPARE(importedRows(), expectedRows(expected));
+            COMPARE_LOG(run.log, expectedLog(expected));
+        }
     }
 
     // An element gets the unit of code list 50 whose name, with a space after each point,
