@@ -401,6 +401,42 @@ private slots:
         }
     }
 
+    // Two questions in one norm table: each is asked once, in the table's order, with
+    // nothing of the table written meanwhile, and each answer goes to its own element's
+    // lines; the table is logged and shown once.
+    void twoQuestionsOfOneTable()
+    {
+        TESTDB_EXEC(QString::fromUtf8(nailsInKilograms)
+                    + "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, measure_key, "
+                      "stuff_number) VALUES (2, 'Дюбели распорные', 1050, 5001, '01.7.15.14-0165');\n");
+        QString peerError;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("peer"), &peerError);
+        QVERIFY2(peer.isOpen(), qPrintable(peerError));
+        QStringList seen;
+        QuestionWatcher watcher([&] {
+            QSqlQuery query(peer);
+            query.exec("SELECT count(*) FROM zv_jobs");
+            seen << (query.next() ? query.value(0).toString() : query.lastError().text()) + " "
+                    + openTransactions(peer);
+        });
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("norms-other-unit.xml"), {"1000", "100"});
+        QCOMPARE(run.texts, (QStringList{"Введите коэффициент для перевода т в кг",
+                                         "Введите коэффициент для перевода 100 шт в шт"}));
+        QCOMPARE(seen, (QStringList{"2 none", "2 none"}));
+        QCOMPARE(queryRows("SELECT job_line_key, job_key, element_key, norm, norm_by, measure_key FROM zv_job_lines "
+                           "ORDER BY job_line_key",
+                           3),
+                 (QStringList{"1|4|1|2.5|1|5005", "2|5|1|3|1|5005", "3|4|2|50|1|5001", "4|5|2|70|1|5001"}));
+        QString log = expectedLog(QStringLiteral("norms-other-unit"));
+        log.replace(QStringLiteral("element_key = 2, norm = 0,5, norm_by = 1, measure_key = "),
+                    QStringLiteral("element_key = 2, norm = 50.0000, norm_by = 1, measure_key = 5001"));
+        log.replace(QStringLiteral("element_key = 2, norm = 0,7, norm_by = 1, measure_key = "),
+                    QStringLiteral("element_key = 2, norm = 70.0000, norm_by = 1, measure_key = 5001"));
+        COMPARE_LOG(run.log, log);
+        QCOMPARE(run.screen.count(QStringLiteral("Добавляем вид работ")), 1);
+    }
+
     // An element gets the unit of code list 50 whose name, with a space after each point,
     // doubled spaces made single, ". -" made ".-" and no spaces at its ends, is the
     // document's.
