@@ -114,6 +114,28 @@ void ImportLog::flush()
     checkpoint();
 }
 
+ImportLog::Mark ImportLog::mark() const
+{
+    Mark mark;
+    mark.screenLines = pendingScreen.size();
+    mark.filePosition = fileOpen ? file.pos() : -1;
+    mark.errors = errorCount;
+    return mark;
+}
+
+void ImportLog::revert(const Mark &mark)
+{
+    while (pendingScreen.size() > mark.screenLines)
+        pendingScreen.removeLast();
+    errorCount = mark.errors;
+    if (fileOpen && mark.filePosition >= 0 && file.pos() > mark.filePosition) {
+        file.flush();
+        file.resize(mark.filePosition);
+        file.seek(mark.filePosition);
+        checkWritten();
+    }
+}
+
 void ImportLog::checkpoint()
 {
     if (fileOpen)

@@ -51,6 +51,18 @@ public:
     // Writes the file's entries out, after a committed norm table.
     void checkpoint();
 
+    // What the log holds at a moment: a run can take back the lines, entries and counted
+    // failures written after it (a norm table written again after a question), as long
+    // as nothing was flushed in between.
+    struct Mark
+    {
+        int screenLines = 0;
+        qint64 filePosition = -1;
+        int errors = 0;
+    };
+    Mark mark() const;
+    void revert(const Mark &mark);
+
     // "yyyy-MM-dd-hh.mm.ss.zzz" of now.
     static QString timeStamp();
 

@@ -3,8 +3,12 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "database.h"
+#include "dbconnection.h"
 #include "maintransaction.h"
+#include "rowlocks.h"
 #include "sqlquerywithlog.h"
+
+#include <algorithm>
 
 #include <QObject>
 #include <QSqlError>
@@ -26,7 +30,7 @@ bool updateRow(const QString &statement, QString *error)
 {
     QSqlQueryWithLog query(mainDatabase);
     if (!query.exec(statement)) {
-        *error = query.lastError().text();
+        *error = failureText(query.lastError());
         return false;
     }
     if (query.numRowsAffected() < 1) {
@@ -50,6 +54,76 @@ bool rewriteCodesBelow(const QString &parent, int parentDepth, QString *error)
             return false;
     }
     return true;
+}
+
+// The section and the sections above it, from the bottom up; the bound keeps a damaged
+// tree from looping.
+QStringList chainUp(const QString &section)
+{
+    QStringList chain;
+    QString key = section;
+    for (int step = 0; step <= maxDepth + 1 && isKey(key) && !chain.contains(key); ++step) {
+        chain << key;
+        key = selectText(QStringLiteral("SELECT hierarchy_key FROM %2zv_jobs WHERE job_key = %1").arg(key, tablePrefix));
+    }
+    return chain;
+}
+
+// Locks the moved row and every row the checks of the move read above the new place:
+// the section and its ancestors. Two moves that could together make a cycle or a tree
+// too deep then share a locked row and run one after the other. The rows are locked in
+// the order of their keys, and the chain is read again once they are, until it holds no
+// row that is not locked (another user may have moved a section of it meanwhile).
+bool lockPlaces(const QString &row, const QString &section, QString *error)
+{
+    if (DbDialect::isSqlite())
+        return true;  // the transaction holds the whole file
+    QStringList locked;
+    for (int attempt = 0; attempt <= maxDepth + 1; ++attempt) {
+        QStringList wanted = chainUp(section);
+        wanted << row;
+        bool missing = false;
+        for (const QString &key : wanted) {
+            if (!locked.contains(key)) {
+                locked << key;
+                missing = true;
+            }
+        }
+        if (!missing)
+            return true;
+        std::sort(locked.begin(), locked.end(),
+                  [](const QString &a, const QString &b) { return a.toLongLong() < b.toLongLong(); });
+        QSqlQuery query(mainDatabase);
+        if (!query.exec(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_key IN (%1) ORDER BY job_key FOR UPDATE")
+                            .arg(locked.join(QLatin1String(", ")), tablePrefix))) {
+            debugSqlFailure(query.lastQuery(), query.lastError().text());
+            *error = failureText(query.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The moved row still has the parent and code the window shows (and is locked).
+bool stillAsShown(const QString &row, const LoadedRow &shown, QString *refusal)
+{
+    *refusal = refusalText(lockLoadedRow(QStringLiteral("%1zv_jobs").arg(tablePrefix),
+                                         QStringLiteral("job_key = %1").arg(row), shown));
+    return refusal->isEmpty();
+}
+
+// The row's new parent and its code at its new depth, from its number like every code of
+// the directory (the list sorts a section's rows by these codes); then the rows below it.
+bool writeMove(const QString &row, const QString &section, QString *error)
+{
+    const int depth = depthOf(section);
+    const QString number =
+        selectText(QStringLiteral("SELECT job_number FROM %2zv_jobs WHERE job_key = %1").arg(row, tablePrefix));
+    const QString code = jobHierarchyCode(section, number, depth + 1);
+    return updateRow(QStringLiteral("UPDATE zv_jobs SET (hierarchy_key, hierarchy_code) = (%2, %3) WHERE job_key = %1")
+                         .arg(row, section, sqlValue(code)),
+                     error)
+        && rewriteCodesBelow(row, depth + 1, error);
 }
 
 } // namespace
@@ -125,17 +199,22 @@ QString moveRefusal(const QString &row, const QString &section)
     return QString();
 }
 
-bool moveUnder(QWidget *parent, const QString &row, const QString &section, QString *error)
+bool moveUnder(QWidget *parent, const QString &row, const LoadedRow &shown, const QString &section,
+               QString *refusal)
 {
-    const int depth = depthOf(section);
+    refusal->clear();
+    if (!isKey(row) || row == section) {
+        *refusal = moveRefusal(row, section);
+        return false;
+    }
     if (!MainTransaction::begin(parent))
         return false;
-    const QString code = jobHierarchyCode(section, row, depth + 1);
-    const bool written = updateRow(QStringLiteral("UPDATE zv_jobs SET (hierarchy_key, hierarchy_code) = (%2, %3) "
-                                                  "WHERE job_key = %1")
-                                       .arg(row, section, sqlValue(code)),
-                                   error)
-        && rewriteCodesBelow(row, depth + 1, error);
+    bool written = lockPlaces(row, section, refusal) && stillAsShown(row, shown, refusal);
+    if (written) {
+        // Read with the rows locked: what another user's move left is what is checked.
+        *refusal = moveRefusal(row, section);
+        written = refusal->isEmpty() && writeMove(row, section, refusal);
+    }
     if (written)
         return MainTransaction::commit(parent);
     MainTransaction::rollback(parent);

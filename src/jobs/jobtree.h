@@ -2,6 +2,8 @@
 // The tree of the jobs directory (zv_jobs linked by hierarchy_key): depths, subtrees
 // and the move of a row under another section, with the sort codes of the moved rows
 // written again.
+#include "loadedrow.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,10 +27,17 @@ bool isInSubtree(const QString &candidate, const QString &root);
 QString moveRefusal(const QString &row, const QString &section);
 
 // Puts `row` under `section` in one transaction: the row's parent and its code (made
-// from its key), then the codes of everything below it (made from their numbers) at
-// their new depths. False after a failure; nothing is changed then. A refused statement
-// leaves its database error in `error` for the caller to show; a failed BEGIN or COMMIT
-// is reported over `parent` and leaves `error` empty.
-bool moveUnder(QWidget *parent, const QString &row, const QString &section, QString *error);
+// from its number), then the codes of everything below it (made from their numbers) at
+// their new depths. Several users share the tree: the row and the chain of sections
+// from `section` up to the top are locked first (PostgreSQL, in the order of their keys;
+// SQLite's writer holds the whole file), the row is written only while it still holds
+// the values in `shown` (its parent and code as the window shows them; nothing compared
+// when empty), and moveRefusal() is asked only then, so that no other user's move can
+// make a cycle or a tree too deep between the checks and the commit.
+// False when the move was refused or failed; nothing is changed then. `refusal` holds
+// the text to show (once the transaction has been rolled back); a failed BEGIN or
+// COMMIT is reported over `parent` and leaves it empty.
+bool moveUnder(QWidget *parent, const QString &row, const LoadedRow &shown, const QString &section,
+               QString *refusal);
 
 } // namespace JobTree

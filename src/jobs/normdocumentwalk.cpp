@@ -77,6 +77,8 @@ void NormDocumentWalk::run(const QDomDocument &document)
         case Step::End:
             break;
         }
+        if (stopped)
+            step = askAndRewrite();
     }
     if (tableOpen)
         writer.commitTable(tableNumber);
@@ -92,6 +94,82 @@ bool NormDocumentWalk::isResourceTable(const QDomElement &table)
     return firstCellText(table).contains(QStringLiteral("Шифр ресурса"));
 }
 
+// ---- questions --------------------------------------------------------------------------
+
+NormDocumentWalk::Place NormDocumentWalk::place() const
+{
+    Place place;
+    place.table = table;
+    place.paragraph = paragraph;
+    place.previous = previous;
+    place.working = working;
+    place.tableNumber = tableNumber;
+    place.tableName = tableName;
+    place.composition = composition;
+    place.measureKey = measureKey;
+    place.tableRowKey = tableRowKey;
+    place.commonBeginning = commonBeginning;
+    place.sectionMarker = sectionMarker;
+    for (int i = 0; i < 4; ++i)
+        place.headers[i] = headers[i];
+    return place;
+}
+
+void NormDocumentWalk::restore(const Place &place)
+{
+    table = place.table;
+    paragraph = place.paragraph;
+    previous = place.previous;
+    working = place.working;
+    tableNumber = place.tableNumber;
+    tableName = place.tableName;
+    composition = place.composition;
+    measureKey = place.measureKey;
+    tableRowKey = place.tableRowKey;
+    commonBeginning = place.commonBeginning;
+    sectionMarker = place.sectionMarker;
+    for (int i = 0; i < 4; ++i)
+        headers[i] = place.headers[i];
+}
+
+bool NormDocumentWalk::nextAnswer(const QString &documentUnit, const QString &elementUnit, QString *coefficient,
+                                  bool *cancelled)
+{
+    // The answers count for the questions as they were asked: another user who changed an
+    // element's unit meanwhile makes the question, and those after it, new ones.
+    if (answered < answers.size() && answers.at(answered).documentUnit == documentUnit
+        && answers.at(answered).elementUnit == elementUnit) {
+        const Answer &answer = answers.at(answered++);
+        *coefficient = answer.coefficient;
+        *cancelled = !answer.accepted;
+        return true;
+    }
+    answers.resize(answered);
+    unanswered = Answer();
+    unanswered.documentUnit = documentUnit;
+    unanswered.elementUnit = elementUnit;
+    stopped = true;
+    return false;
+}
+
+NormDocumentWalk::Step NormDocumentWalk::askAndRewrite()
+{
+    // Nothing of the table stays written, shown or counted while the user thinks; the
+    // log shows what came before it.
+    stopped = false;
+    writer.rollbackTable();
+    tableOpen = false;
+    log.revert(logAtTableStart);
+    restore(tableStart);
+    log.flush();
+    Answer answer = unanswered;
+    answer.coefficient = QStringLiteral("1");
+    answer.accepted = askCoefficient(answer.documentUnit, answer.elementUnit, &answer.coefficient);
+    answers.append(answer);
+    rewriting = true;
+    return Step::NormTable;
+}
+
 // ---- title, composition, unit ---------------------------------------------------------
 
 NormDocumentWalk::Step NormDocumentWalk::readNormTable()
@@ -101,6 +179,12 @@ NormDocumentWalk::Step NormDocumentWalk::readNormTable()
     tableOpen = false;
     if (table.isNull())
         return Step::End;
+    if (!rewriting)
+        answers.clear();
+    rewriting = false;
+    answered = 0;
+    tableStart = place();
+    logAtTableStart = log.mark();
     writer.beginTable();
     tableOpen = true;
     skipping = false;
@@ -252,7 +336,7 @@ void NormDocumentWalk::readResourceTable()
         for (int j = 0; j < headers[0].size(); ++j)
             writer.updateJob(headers[0].at(j), headers[1].value(j), headers[3].value(j), headers[2].value(j));
     }
-    for (int r = 4; r < rows.size(); ++r)
+    for (int r = 4; r < rows.size() && !stopped; ++r)
         readResourceRow(rows.at(r));
 }
 
@@ -281,8 +365,8 @@ void NormDocumentWalk::readResourceRow(const QDomElement &row)
     if (!documentUnit.isEmpty() && unitName.isEmpty()) {
         unitKey = writer.giveElementUnit(elementKey, documentUnit);
     } else if (withoutSpaces(unitName) != withoutSpaces(documentUnit)) {
-        log.flush();
-        cancelled = !askCoefficient(documentUnit, unitName, &coefficient);
+        if (!nextAnswer(documentUnit, unitName, &coefficient, &cancelled))
+            return;
     }
     writeResourceLines(cells, elementKey, unitKey, coefficient, cancelled);
 }

@@ -13,10 +13,15 @@
 //   (machines follow) and "4" (materials follow) between them.
 //
 // Each norm table is written in one transaction: its row as a section, its jobs below it,
-// their labour norms, elements with their units, and resource lines. A norm table whose
+// their labour norms, elements with their units, and resource lines. No question waits
+// for the user while it is open: a row that needs a coefficient takes the table back,
+// the question is asked, and the table is written again from its beginning with the
+// answers given so far, each for its question in the table's order. A norm table whose
 // row cannot be written is skipped with its jobs and resource tables; a title whose
 // composition or unit paragraph never comes ends the walk, since no later table of the
 // same part of the document can find one either.
+#include "importlog.h"
+
 #include <QDomElement>
 #include <QString>
 #include <QStringList>
@@ -24,7 +29,6 @@
 
 #include <functional>
 
-class ImportLog;
 class NormImportWriter;
 class QDomDocument;
 
@@ -57,6 +61,39 @@ private:
     void writeResourceLines(const QVector<QDomElement> &cells, const QString &elementKey, const QString &unitKey,
                             const QString &coefficient, bool cancelled);
 
+    // Where the walk stands at the beginning of a norm table: all it needs to write the
+    // table again.
+    struct Place
+    {
+        QDomElement table;
+        QDomElement paragraph;
+        QDomElement previous;
+        QString working;
+        QString tableNumber;
+        QString tableName;
+        QString composition;
+        QString measureKey;
+        QString tableRowKey;
+        QString commonBeginning;
+        QString sectionMarker;
+        QStringList headers[4];
+    };
+    // A coefficient question of the table and the user's answer.
+    struct Answer
+    {
+        QString documentUnit;
+        QString elementUnit;
+        QString coefficient;
+        bool accepted = false;
+    };
+
+    Place place() const;
+    void restore(const Place &place);
+    // The answer to the table's next question; false when it has not been asked yet (the
+    // table is then taken back and the question asked by askAndRewrite).
+    bool nextAnswer(const QString &documentUnit, const QString &elementUnit, QString *coefficient, bool *cancelled);
+    Step askAndRewrite();
+
     static QString firstCellText(const QDomElement &table);
     static bool isResourceTable(const QDomElement &table);
 
@@ -80,4 +117,12 @@ private:
     QString commonBeginning;
     QString sectionMarker;  // kept for the whole run
     QStringList headers[4];
+
+    Place tableStart;
+    ImportLog::Mark logAtTableStart;
+    QVector<Answer> answers;  // of the current norm table, in the order of its questions
+    int answered = 0;         // questions of the current pass met so far
+    bool rewriting = false;   // the current norm table is written again after a question
+    Answer unanswered;        // the question that stopped the pass
+    bool stopped = false;
 };

@@ -43,14 +43,36 @@ bool NormImportWriter::commitTable(const QString &tableNumber)
     inTable = false;
     if (mainDatabase.commit()) {
         log.checkpoint();
+        showFailures();
         return true;
     }
     const QString error = mainDatabase.lastError().text();
     mainDatabase.rollback();
+    showFailures();
     statementFailed(QStringLiteral("COMMIT"), error);
     log.indentedLine(QStringLiteral("Пропущена таблица %1").arg(tableNumber));
     log.flush();
     return false;
+}
+
+void NormImportWriter::rollbackTable()
+{
+    failures.clear();
+    if (!inTable)
+        return;
+    inTable = false;
+    mainDatabase.rollback();
+}
+
+void NormImportWriter::showFailures()
+{
+    if (failures.isEmpty())
+        return;
+    log.flush();
+    const QStringList shown = failures;
+    failures.clear();
+    for (const QString &text : shown)
+        showImportError(text);
 }
 
 NormImportWriter::WriteStep::WriteStep(NormImportWriter &writer)
@@ -121,10 +143,15 @@ QString NormImportWriter::newKey(const QString &maxStatement)
 void NormImportWriter::statementFailed(const QString &statement, const QString &errorText)
 {
     stepFailed = true;
-    log.flush();
-    showImportError(errorText);
     log.countError();
     log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(statement));
+    // Inside the table's transaction the message waits for its end (commitTable).
+    if (inTable) {
+        failures << errorText;
+        return;
+    }
+    log.flush();
+    showImportError(errorText);
 }
 
 // ---- jobs -------------------------------------------------------------------------------

@@ -7,8 +7,11 @@
 //
 // The import writes a norm table in one transaction (beginTable / commitTable) and each
 // write in a savepoint of it (WriteStep), so that a refused statement takes back only
-// its own step and an interrupted run leaves no half-written table.
+// its own step and an interrupted run leaves no half-written table. No message box waits
+// for the user while the transaction and its locks are open: the failures of a table are
+// shown once it has been committed or rolled back.
 #include <QString>
+#include <QStringList>
 
 class ImportLog;
 
@@ -59,6 +62,9 @@ public:
     // not kept (counted and logged).
     void beginTable();
     bool commitTable(const QString &tableNumber);
+    // Takes back what the table's transaction wrote, with the failures it met and has not
+    // shown (the table is written again from its beginning).
+    void rollbackTable();
 
     // One write and the lookups it rests on, in a savepoint of the table's transaction
     // (on PostgreSQL): taken back when one of its statements is refused. Steps may nest;
@@ -85,10 +91,12 @@ private:
     bool write(const QString &statement);
     QString newKey(const QString &maxStatement);
     void statementFailed(const QString &statement, const QString &errorText);
+    void showFailures();
 
     ImportLog &log;
     bool inTable = false;
     int stepDepth = 0;
     bool stepFailed = false;
     bool stepGuarded = false;
+    QStringList failures;  // the error texts of the open table's refused statements
 };

@@ -137,8 +137,8 @@ QString PanelZvJobs::selectQuery()
 {
     return QStringLiteral("SELECT job_key, job_name_full, job_number, measure_key, direct_exp_sum, worker_exp_sum, "
                           "mechanism_exp_sum,  mechanic_exp_sum, material_exp_sum, labor_norm, service_norm, koeff_2, "
-                          "koeff_vyp, koeff_overhead, koeff_profit, mechanic_norm, worker_category, Comment FROM "
-                          "%2zv_jobs WHERE job_key =%1")
+                          "koeff_vyp, koeff_overhead, koeff_profit, mechanic_norm, worker_category, Comment, "
+                          "hierarchy_key, hierarchy_code FROM %2zv_jobs WHERE job_key =%1")
         .arg(sqlValue(cmbList->currentCode()), tablePrefix);
 }
 
@@ -237,6 +237,7 @@ void PanelZvJobs::fillFields(QSqlQuery query)
     DecimalFields::putValue(edMechanicNorm, variantText(query.value(15)));
     DecimalFields::putValue(edWorkerCategory, variantText(query.value(16)));
     edComment->setPlainText(variantText(query.value(17)));
+    loadedPlace = LoadedRow::fromQuery(query, {QStringLiteral("hierarchy_key"), QStringLiteral("hierarchy_code")});
 
     currentJobKey = cmbList->currentCode();
     jobLines->jobKey = currentJobKey;
@@ -380,20 +381,36 @@ void PanelZvJobs::pbChangeParent_clicked()
     openSearch(tr("Выберите раздел"), SLOT(ChangeParent(QString)));
 }
 
+LoadedRow PanelZvJobs::shownPlace(const QString &row) const
+{
+    // The loaded row: its parent and code as they were read with the form's values.
+    if (!row.isEmpty() && row == cmbList->currentCode())
+        return loadedPlace;
+    // A section picked without its own row in the list: the parent the picker shows it under.
+    LoadedRow place;
+    QString parent;
+    for (int level = 0; level < pickerLevels; ++level) {
+        const QString code = cmbJobName->cmbName[level] ? cmbJobName->cmbName[level]->currentCode() : QString();
+        if (code == row) {
+            place.set(QStringLiteral("hierarchy_key"), parent.isEmpty() ? QVariant() : QVariant(parent.toLongLong()));
+            return place;
+        }
+        if (!code.isEmpty())
+            parent = code;
+    }
+    return place;
+}
+
 void PanelZvJobs::ChangeParent(QString JobKey)
 {
     if (JobKey.isEmpty())
         return;
     const QString row = cmbJobName->currentKey();
-    const QString refusal = JobTree::moveRefusal(row, JobKey);
-    if (!refusal.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), refusal, QMessageBox::Ok);
-        return;
-    }
-    QString error;
-    if (!JobTree::moveUnder(this, row, JobKey, &error)) {
-        if (!error.isEmpty())
-            QMessageBox::critical(nullptr, tr("Ошибка"), error, QMessageBox::Ok);
+    QString refusal;
+    // The message waits until the move's transaction has ended.
+    if (!JobTree::moveUnder(this, row, shownPlace(row), JobKey, &refusal)) {
+        if (!refusal.isEmpty())
+            QMessageBox::critical(nullptr, tr("Ошибка"), refusal, QMessageBox::Ok);
         return;
     }
     operateClearing(true);

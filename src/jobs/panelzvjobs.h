@@ -4,6 +4,7 @@
 // being edited; unit costs, norms, coefficients and the resource lines of the chosen
 // job. A row is found by its number or by a part of its name and can be moved under
 // another section.
+#include "loadedrow.h"
 #include "qreferencepanel.h"
 #include "rowreferences.h"
 
@@ -117,6 +118,10 @@ private:
     QString valueList() const;
     void openSearch(const QString &title, const char *slot);
     void updateSearchButton();
+    // The parent (and code) of `row` as the window shows it, for the move to compare.
+    LoadedRow shownPlace(const QString &row) const;
 
     RowReferences references;
+    // hierarchy_key and hierarchy_code of the loaded row, read with its other values.
+    LoadedRow loadedPlace;
 };

@@ -12,6 +12,7 @@
 #include "qpopcombobox.h"
 
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -36,26 +37,56 @@ const char *const nailsInKilograms =
 const QString question = QStringLiteral("Пересчет единиц измерения");
 const QString wrongDocument = QStringLiteral("Ошибка открытия файла");
 
-// Calls back when a question is shown, before anyone answers it.
+// Calls back when a question (or, when asked, also a message box) is shown, before
+// anyone answers it.
 class QuestionWatcher : public QObject
 {
 public:
-    explicit QuestionWatcher(std::function<void()> shown)
+    explicit QuestionWatcher(std::function<void()> shown, bool messageBoxes = false)
         : shown(std::move(shown))
+        , messageBoxes(messageBoxes)
     {
         qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<QInputDialog *>(watched))
+        if (event->type() == QEvent::Show
+            && (qobject_cast<QInputDialog *>(watched) || (messageBoxes && qobject_cast<QMessageBox *>(watched))))
             shown();
         return false;
     }
 
 private:
     std::function<void()> shown;
+    bool messageBoxes;
 };
+
+// "none" when no other connection of the test database holds a transaction open, as a
+// second user sees it: PostgreSQL lists the sessions idle in a transaction; SQLite lets
+// the second user take the write lock at once only when no one holds it.
+QString openTransactions(QSqlDatabase peer)
+{
+    QSqlQuery query(peer);
+    if (TestDb::isPostgres()) {
+        if (!query.exec("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                        "AND pid <> pg_backend_pid() AND state LIKE 'idle in transaction%'")
+            || !query.next())
+            return query.lastError().text();
+        return query.value(0).toInt() == 0 ? QStringLiteral("none") : query.value(0).toString();
+    }
+    if (!query.exec("BEGIN IMMEDIATE"))
+        return query.lastError().text();
+    query.exec("ROLLBACK");
+    return QStringLiteral("none");
+}
+
+// Every zv_job_lines norm of 0.5 and above refused by the database.
+const char *const refusedLargeNorms =
+    "DROP TABLE zv_job_lines;\n"
+    "CREATE TABLE zv_job_lines (job_line_key INTEGER PRIMARY KEY, job_key INTEGER NOT NULL, "
+    "element_key INTEGER NOT NULL, norm NUMERIC(15,7) CHECK (norm < 0.5), norm_by INTEGER, "
+    "measure_key INTEGER, comment TEXT, reason_name TEXT, reason_key INTEGER);\n";
 
 QString padded(const QString &segment)
 {
@@ -281,10 +312,7 @@ private slots:
     void refusedInsert()
     {
         QFETCH(int, reports);
-        TESTDB_EXEC("DROP TABLE zv_job_lines;\n"
-                    "CREATE TABLE zv_job_lines (job_line_key INTEGER PRIMARY KEY, job_key INTEGER NOT NULL, "
-                    "element_key INTEGER NOT NULL, norm NUMERIC(15,7) CHECK (norm < 0.5), norm_by INTEGER, "
-                    "measure_key INTEGER, comment TEXT, reason_name TEXT, reason_key INTEGER);\n");
+        TESTDB_EXEC(refusedLargeNorms);
         ImportFolder folder;
         if (reports > 0)
             folder.removeReports(reports == 2);
@@ -327,6 +355,86 @@ private slots:
         QSqlQuery query(peer);
         QVERIFY(query.exec("SELECT count(*) FROM zv_jobs") && query.next());
         QCOMPARE(query.value(0).toString(), QStringLiteral("5"));
+    }
+
+    // No transaction of the run, and none of its locks, stays open while the user answers
+    // a question or reads the message of a refused statement; the run leaves what it
+    // leaves when nobody looks.
+    void nothingOpenWhileTheUserReads_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("expected");  // the rows and log of the fixtures, or none
+        QTest::newRow("coefficient question") << "norms-other-unit.xml" << nailsInKilograms << QStringList{"1000"}
+                                              << QStringList{question} << "norms-other-unit";
+        QTest::newRow("question cancelled") << "norms-other-unit.xml" << nailsInKilograms << QStringList()
+                                            << QStringList{question} << "norms-other-unit-cancelled";
+        QTest::newRow("refused resource lines") << "norms-worked-example.xml" << refusedLargeNorms << QStringList()
+                                                << QStringList{"Ошибка", "Ошибка"} << "";
+    }
+
+    void nothingOpenWhileTheUserReads()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, seed);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, expected);
+        TESTDB_EXEC(seed);
+        QString peerError;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("peer"), &peerError);
+        QVERIFY2(peer.isOpen(), qPrintable(peerError));
+        QStringList seen;
+        QuestionWatcher watcher([&] { seen << openTransactions(peer); }, true);
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, fixture, typed);
+        QCOMPARE(run.titles, titles);
+        QStringList nothingOpen;
+        for (int i = 0; i < titles.size(); ++i)
+            nothingOpen << QStringLiteral("none");
+        QCOMPARE(seen, nothingOpen);
+        if (!expected.isEmpty()) {
+            QCOMPARE(importedRows(), expectedRows(expected));
+            COMPARE_LOG(run.log, expectedLog(expected));
+        }
+    }
+
+    // Two questions in one norm table: each is asked once, in the table's order, with
+    // nothing of the table written meanwhile, and each answer goes to its own element's
+    // lines; the table is logged and shown once.
+    void twoQuestionsOfOneTable()
+    {
+        TESTDB_EXEC(QString::fromUtf8(nailsInKilograms)
+                    + "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, measure_key, "
+                      "stuff_number) VALUES (2, 'Дюбели распорные', 1050, 5001, '01.7.15.14-0165');\n");
+        QString peerError;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("peer"), &peerError);
+        QVERIFY2(peer.isOpen(), qPrintable(peerError));
+        QStringList seen;
+        QuestionWatcher watcher([&] {
+            QSqlQuery query(peer);
+            query.exec("SELECT count(*) FROM zv_jobs");
+            seen << (query.next() ? query.value(0).toString() : query.lastError().text()) + " "
+                    + openTransactions(peer);
+        });
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("norms-other-unit.xml"), {"1000", "100"});
+        QCOMPARE(run.texts, (QStringList{"Введите коэффициент для перевода т в кг",
+                                         "Введите коэффициент для перевода 100 шт в шт"}));
+        QCOMPARE(seen, (QStringList{"2 none", "2 none"}));
+        QCOMPARE(queryRows("SELECT job_line_key, job_key, element_key, norm, norm_by, measure_key FROM zv_job_lines "
+                           "ORDER BY job_line_key",
+                           3),
+                 (QStringList{"1|4|1|2.5|1|5005", "2|5|1|3|1|5005", "3|4|2|50|1|5001", "4|5|2|70|1|5001"}));
+        QString log = expectedLog(QStringLiteral("norms-other-unit"));
+        log.replace(QStringLiteral("element_key = 2, norm = 0,5, norm_by = 1, measure_key = "),
+                    QStringLiteral("element_key = 2, norm = 50.0000, norm_by = 1, measure_key = 5001"));
+        log.replace(QStringLiteral("element_key = 2, norm = 0,7, norm_by = 1, measure_key = "),
+                    QStringLiteral("element_key = 2, norm = 70.0000, norm_by = 1, measure_key = 5001"));
+        COMPARE_LOG(run.log, log);
+        QCOMPARE(run.screen.count(QStringLiteral("Добавляем вид работ")), 1);
     }
 
     // An element gets the unit of code list 50 whose name, with a space after each point,
