@@ -112,14 +112,12 @@ bool stillAsShown(const QString &row, const LoadedRow &shown, QString *refusal)
     return refusal->isEmpty();
 }
 
-// The row's new parent and its code at its new depth, from its number like every code of
-// the directory (the list sorts a section's rows by these codes); then the rows below it.
+// The row's new parent and its code at its new depth, made from the row's key as a move
+// has always made it; then the rows below it, from their numbers.
 bool writeMove(const QString &row, const QString &section, QString *error)
 {
     const int depth = depthOf(section);
-    const QString number =
-        selectText(QStringLiteral("SELECT job_number FROM %2zv_jobs WHERE job_key = %1").arg(row, tablePrefix));
-    const QString code = jobHierarchyCode(section, number, depth + 1);
+    const QString code = jobHierarchyCode(section, row, depth + 1);
     return updateRow(QStringLiteral("UPDATE zv_jobs SET (hierarchy_key, hierarchy_code) = (%2, %3) WHERE job_key = %1")
                          .arg(row, section, sqlValue(code)),
                      error)

@@ -135,9 +135,10 @@ private slots:
             QCOMPARE(TestDb::rows(treeSelect), left);
             return;
         }
-        // The row and the rows below it take the codes of their new place.
-        const QString table = QStringLiteral("П58") + padded("58") + padded("01");
-        QCOMPARE(storedJob("2"), QStringLiteral("Кровли|7|П58"));
+        // The row and the rows below it take the codes of their new place (the row's made
+        // from its key).
+        const QString table = QStringLiteral("П2") + padded("58") + padded("01");
+        QCOMPARE(storedJob("2"), QStringLiteral("Кровли|7|П2"));
         QCOMPARE(storedJob("3"), "Разборка|2|" + table);
         QCOMPARE(storedJob("5"), "Разборка стальных|3|" + table + padded("001-02"));
     }

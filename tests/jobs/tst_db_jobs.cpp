@@ -410,8 +410,9 @@ private slots:
         QCOMPARE(RefBook::rows("SELECT job_key, hierarchy_key, hierarchy_code FROM zv_jobs ORDER BY 1"), before);
     }
 
-    // A moved row takes its new parent and a code made from its number, like the rows
-    // below it, which get the codes of their new depths. A cancelled search moves nothing.
+    // A moved row takes its new parent and a code made from its key; the rows below it
+    // get the codes of their new depths from their numbers. A cancelled search moves
+    // nothing.
     void move()
     {
         JobsForm form;
@@ -419,7 +420,7 @@ private slots:
         QVERIFY(form.clickKey("2"));
         form.search(form.jobs()->pbChangeParent, "Прочее", "7");
         QCOMPARE(answerer.titles, QStringList());
-        const QString moved = QStringLiteral("П58");
+        const QString moved = QStringLiteral("П2");
         const QString table = moved + padded("58") + padded("01");
         QCOMPARE(storedJob("2"), "Кровли|7|" + moved);
         QCOMPARE(storedJob("3"), "Разборка|2|" + table);
@@ -442,23 +443,7 @@ private slots:
         QVERIFY(form.clickKey("7"));
         form.search(form.jobs()->pbChangeParent, "Разборка", "3");
         QCOMPARE(answerer.titles, QStringList());
-        QCOMPARE(storedJob("7"), "Прочее|3|" + code3() + padded("П"));
-    }
-
-    // A job moved into a table sorts among the table's jobs by its number, as if it had
-    // been saved there: its key (9) would put it before them.
-    void movedJobSortsByNumber()
-    {
-        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key, "
-                                   "hierarchy_code) VALUES (9, 'Разборка черепичных (полное)', '58-01-001-03', "
-                                   "'Разборка черепичных', NULL, '58-01-001-03');\n"));
-        JobsForm form;
-        DialogAnswerer answerer;
-        QVERIFY(form.clickKey("9"));
-        form.search(form.jobs()->pbChangeParent, "Разборка", "3");
-        QCOMPARE(answerer.titles, QStringList());
-        QCOMPARE(storedJob("9"), "Разборка черепичных|3|" + code3() + padded("001-03"));
-        QCOMPARE(form.listColumn(1), (QStringList{"4", "5", "9"}));
+        QCOMPARE(storedJob("7"), "Прочее|3|" + code3() + padded("7"));
     }
 
     // A row with children or one that a resource line, plan or order names stays.
