@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "dbconnection.h"
 #include "decimalfields.h"
 #include "decimaltext.h"
 #include "priceindexloader.h"
@@ -141,6 +142,38 @@ QString PanelSmetaIndex::deleteQuery()
 {
     return QStringLiteral("DELETE FROM %2ZV_Index_Price WHERE start_date = %1")
         .arg(RefBookDates::literalOfShown(cmbList->currentCode()), tablePrefix);
+}
+
+// The values of the date are deleted only while they are stored as they were shown (none
+// stored reads as 0): another user's change meanwhile refuses the deletion. PostgreSQL
+// keeps the rows locked until the deletion ends.
+bool PanelSmetaIndex::beforeDelete()
+{
+    if (loadedValues.size() != indexTypes.size())
+        return true;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT koef_type, koef_value FROM %1ZV_Index_Price WHERE start_date = %2%3")
+                        .arg(tablePrefix, RefBookDates::literalOfShown(cmbList->currentCode()),
+                             DbDialect::isSqlite(mainDatabase) ? QString() : QStringLiteral(" FOR UPDATE")))) {
+        errorMessage(query, 3);
+        return false;
+    }
+    QStringList stored;
+    for (int i = 0; i < indexTypes.size(); ++i)
+        stored << QStringLiteral("0");
+    while (query.next()) {
+        const int type = indexTypes.indexOf(variantText(query.value(0)));
+        if (type >= 0)
+            stored[type] = variantText(query.value(1));
+    }
+    for (int i = 0; i < indexTypes.size(); ++i) {
+        const QString loaded = loadedValues.at(i).isEmpty() ? QStringLiteral("0") : loadedValues.at(i);
+        if (!compareNumbers(stored.at(i), QStringLiteral("="), loaded)) {
+            refusal = tr("Запись не удалена: её изменил другой пользователь. Обновите список.");
+            return false;
+        }
+    }
+    return true;
 }
 
 QString PanelSmetaIndex::updateQuery()

@@ -33,6 +33,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    bool beforeDelete() override;
 
 public slots:
     void operateSaving() override;

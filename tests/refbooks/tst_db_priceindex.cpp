@@ -191,6 +191,45 @@ private slots:
         QCOMPARE(book.listColumn(0), QStringList{"01.01.2017"});
     }
 
+    // A date whose values another user changed (or set for another type, or removed)
+    // after it was shown is not deleted; the other user's values stay.
+    void deleteRefusedWhenChangedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("value changed")
+            << "UPDATE zv_index_price SET koef_value = 7.5001 WHERE koef_key = 1"
+            << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|7.5001", "20001|2018-01-01|7.2500",
+                           "20004|2018-01-01|7.0000"};
+        QTest::newRow("value of another type set")
+            << "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (6, 20003, "
+               "'2018-01-01', 1.1)"
+            << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|7.5000", "20001|2018-01-01|7.2500",
+                           "20003|2018-01-01|1.1000", "20004|2018-01-01|7.0000"};
+        QTest::newRow("value removed")
+            << "DELETE FROM zv_index_price WHERE koef_key = 2"
+            << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|7.5000", "20004|2018-01-01|7.0000"};
+    }
+
+    void deleteRefusedWhenChangedMeanwhile()
+    {
+        QFETCH(QString, other);
+        QFETCH(QStringList, stored);
+        RefBook book(open);
+        QVERIFY(book.clickKey("01.01.2018"));
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QSqlQuery query(peer);
+        QVERIFY2(query.exec(other), qPrintable(query.lastError().text()));
+        DialogAnswerer answerer;
+        answerer.queue(QMessageBox::Yes);
+        book.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, (QStringList{"Удалять запись из справочника?",
+                                              "Запись не удалена: её изменил другой пользователь. Обновите список."}));
+        QCOMPARE(storedIndexes(), stored);
+    }
+
     void requiredInput_data()
     {
         QTest::addColumn<QString>("date");
