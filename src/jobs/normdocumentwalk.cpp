@@ -51,7 +51,7 @@ NormDocumentWalk::NormDocumentWalk(NormImportWriter &writer, ImportLog &log, con
 void NormDocumentWalk::run(const QDomDocument &document)
 {
     unwrapSections(document);
-    table = firstDescendant(document, tableTag);
+    at.table = firstDescendant(document, tableTag);
     Step step = Step::NormTable;
     while (step != Step::End) {
         switch (step) {
@@ -81,7 +81,7 @@ void NormDocumentWalk::run(const QDomDocument &document)
             step = askAndRewrite();
     }
     if (tableOpen)
-        writer.commitTable(tableNumber);
+        writer.commitTable(at.tableNumber);
 }
 
 QString NormDocumentWalk::firstCellText(const QDomElement &table)
@@ -95,42 +95,6 @@ bool NormDocumentWalk::isResourceTable(const QDomElement &table)
 }
 
 // ---- questions --------------------------------------------------------------------------
-
-NormDocumentWalk::Place NormDocumentWalk::place() const
-{
-    Place place;
-    place.table = table;
-    place.paragraph = paragraph;
-    place.previous = previous;
-    place.working = working;
-    place.tableNumber = tableNumber;
-    place.tableName = tableName;
-    place.composition = composition;
-    place.measureKey = measureKey;
-    place.tableRowKey = tableRowKey;
-    place.commonBeginning = commonBeginning;
-    place.sectionMarker = sectionMarker;
-    for (int i = 0; i < 4; ++i)
-        place.headers[i] = headers[i];
-    return place;
-}
-
-void NormDocumentWalk::restore(const Place &place)
-{
-    table = place.table;
-    paragraph = place.paragraph;
-    previous = place.previous;
-    working = place.working;
-    tableNumber = place.tableNumber;
-    tableName = place.tableName;
-    composition = place.composition;
-    measureKey = place.measureKey;
-    tableRowKey = place.tableRowKey;
-    commonBeginning = place.commonBeginning;
-    sectionMarker = place.sectionMarker;
-    for (int i = 0; i < 4; ++i)
-        headers[i] = place.headers[i];
-}
 
 bool NormDocumentWalk::nextAnswer(const QString &documentUnit, const QString &elementUnit, QString *coefficient,
                                   bool *cancelled)
@@ -160,7 +124,7 @@ NormDocumentWalk::Step NormDocumentWalk::askAndRewrite()
     writer.rollbackTable();
     tableOpen = false;
     log.revert(logAtTableStart);
-    restore(tableStart);
+    at = tableStart;
     log.flush();
     Answer answer = unanswered;
     answer.coefficient = QStringLiteral("1");
@@ -175,36 +139,36 @@ NormDocumentWalk::Step NormDocumentWalk::askAndRewrite()
 NormDocumentWalk::Step NormDocumentWalk::readNormTable()
 {
     if (tableOpen)
-        writer.commitTable(tableNumber);
+        writer.commitTable(at.tableNumber);
     tableOpen = false;
-    if (table.isNull())
+    if (at.table.isNull())
         return Step::End;
     if (!rewriting)
         answers.clear();
     rewriting = false;
     answered = 0;
-    tableStart = place();
+    tableStart = at;
     logAtTableStart = log.mark();
     writer.beginTable();
     tableOpen = true;
     skipping = false;
 
     // A title has one row; another table keeps the number and name read before.
-    const QVector<QDomElement> rows = descendants(table, rowTag);
+    const QVector<QDomElement> rows = descendants(at.table, rowTag);
     const bool isTitle = rows.size() == 1;
     if (isTitle) {
-        tableNumber.clear();
+        at.tableNumber.clear();
         for (const QDomElement &cell : rowCells(rows.first())) {
-            tableName = cellText(cell);
-            if (tableName.contains(QStringLiteral("ГЭСНр")))
-                tableNumber = titleTableNumber(tableName);
+            at.tableName = cellText(cell);
+            if (at.tableName.contains(QStringLiteral("ГЭСНр")))
+                at.tableNumber = titleTableNumber(at.tableName);
         }
     }
     if (!readComposition()) {
         // Named by its own number, not by one carried over from the table before.
         log.countError();
         log.indentedLine(QStringLiteral("Пропущена таблица %1")
-                             .arg(isTitle && !tableNumber.isEmpty() ? tableNumber : firstCellText(table)));
+                             .arg(isTitle && !at.tableNumber.isEmpty() ? at.tableNumber : firstCellText(at.table)));
         return Step::End;
     }
     writeTableRow();
@@ -213,45 +177,46 @@ NormDocumentWalk::Step NormDocumentWalk::readNormTable()
 
 bool NormDocumentWalk::readNextParagraph()
 {
-    if (paragraph.isNull())
+    if (at.paragraph.isNull())
         return false;
-    working = paragraphText(paragraph);
-    previous = paragraph;
-    paragraph = paragraph.nextSiblingElement(paragraphTag);
+    at.working = paragraphText(at.paragraph);
+    at.previous = at.paragraph;
+    at.paragraph = at.paragraph.nextSiblingElement(paragraphTag);
     return true;
 }
 
 bool NormDocumentWalk::readComposition()
 {
-    paragraph = table.nextSiblingElement(paragraphTag);
-    working.clear();
-    while (!working.contains(compositionWord) && !working.contains(unitWord)) {
+    at.paragraph = at.table.nextSiblingElement(paragraphTag);
+    at.working.clear();
+    while (!at.working.contains(compositionWord) && !at.working.contains(unitWord)) {
         if (!readNextParagraph())
             return false;
     }
     QStringList paragraphs;
-    while (!working.contains(unitWord)) {
-        paragraphs.append(working);
+    while (!at.working.contains(unitWord)) {
+        paragraphs.append(at.working);
         if (!readNextParagraph())
             return false;
     }
-    composition = compositionOf(paragraphs);
+    at.composition = compositionOf(paragraphs);
     return true;
 }
 
 void NormDocumentWalk::writeTableRow()
 {
-    measureKey = writer.measureCode(unitOfParagraph(working));
+    at.measureKey = writer.measureCode(unitOfParagraph(at.working));
     {
         NormImportWriter::WriteStep step(writer);
-        const QString code = jobHierarchyCode(sectionKey, tableNumber, 2);
-        tableRowKey = writer.insertJob(tableNumber, tableName, tableName, sectionKey, measureKey, composition, code);
+        const QString code = jobHierarchyCode(sectionKey, at.tableNumber, 2);
+        at.tableRowKey = writer.insertJob(at.tableNumber, at.tableName, at.tableName, sectionKey, at.measureKey,
+                                          at.composition, code);
     }
     log.line(QStringLiteral("Добавляем вид работ: номер = %1, наименование = %2, код измерителя = %3")
-                 .arg(tableNumber, tableName, measureKey));
-    if (tableRowKey.isEmpty()) {
+                 .arg(at.tableNumber, at.tableName, at.measureKey));
+    if (at.tableRowKey.isEmpty()) {
         skipping = true;
-        log.indentedLine(QStringLiteral("Пропущена таблица %1").arg(tableNumber));
+        log.indentedLine(QStringLiteral("Пропущена таблица %1").arg(at.tableNumber));
     }
 }
 
@@ -259,28 +224,28 @@ void NormDocumentWalk::writeTableRow()
 
 NormDocumentWalk::Step NormDocumentWalk::readBeginning()
 {
-    working.clear();
-    if (!paragraph.isNull()) {
-        working = paragraphText(paragraph);
-        commonBeginning = namesBeginning(tableName, working);
+    at.working.clear();
+    if (!at.paragraph.isNull()) {
+        at.working = paragraphText(at.paragraph);
+        at.commonBeginning = namesBeginning(at.tableName, at.working);
         // After an empty paragraph the next table is looked for from the element before it.
-        if (working.isEmpty())
-            paragraph = previous;
+        if (at.working.isEmpty())
+            at.paragraph = at.previous;
         if (!skipping)
-            log.screenLine(QStringLiteral("Общее начало наименований работ: %1").arg(commonBeginning));
+            log.screenLine(QStringLiteral("Общее начало наименований работ: %1").arg(at.commonBeginning));
     }
     return Step::JobsTable;
 }
 
 NormDocumentWalk::Step NormDocumentWalk::findJobsTable()
 {
-    const QDomElement next = paragraph.nextSiblingElement(tableTag);
+    const QDomElement next = at.paragraph.nextSiblingElement(tableTag);
     if (next.isNull()) {
-        table = previous;
+        at.table = at.previous;
         return Step::NextResourceTable;
     }
-    table = next;
-    if (isResourceTable(table))
+    at.table = next;
+    if (isResourceTable(at.table))
         return Step::ResourceTable;
     readJobsTable();
     return Step::AfterJobsTable;
@@ -288,53 +253,55 @@ NormDocumentWalk::Step NormDocumentWalk::findJobsTable()
 
 void NormDocumentWalk::readJobsTable()
 {
-    for (const QDomElement &row : descendants(table, rowTag)) {
+    for (const QDomElement &row : descendants(at.table, rowTag)) {
         const QVector<QDomElement> cells = rowCells(row);
         if (cells.size() < 2)
             continue;
         const QString jobNumber = withoutSpaces(cellText(cells.at(0)));
         // A row of another table's number ends the jobs of this one.
-        if (!jobNumber.contains(tableNumber))
+        if (!jobNumber.contains(at.tableNumber))
             return;
         if (skipping)
             continue;
         const QString jobName = QLatin1Char(' ') + cellText(cells.at(1));
         NormImportWriter::WriteStep step(writer);
-        const QString code = jobHierarchyCode(tableRowKey, jobNumber, 3);
-        writer.insertJob(jobNumber, commonBeginning + jobName, jobName, tableRowKey, measureKey, composition, code);
+        const QString code = jobHierarchyCode(at.tableRowKey, jobNumber, 3);
+        writer.insertJob(jobNumber, at.commonBeginning + jobName, jobName, at.tableRowKey, at.measureKey,
+                         at.composition, code);
     }
 }
 
 NormDocumentWalk::Step NormDocumentWalk::afterJobsTable()
 {
-    previous = table;
-    paragraph = table.nextSiblingElement(paragraphTag);
-    return paragraph.isNull() ? Step::NextResourceTable : Step::Beginning;
+    at.previous = at.table;
+    at.paragraph = at.table.nextSiblingElement(paragraphTag);
+    return at.paragraph.isNull() ? Step::NextResourceTable : Step::Beginning;
 }
 
 // ---- resource tables --------------------------------------------------------------------
 
 NormDocumentWalk::Step NormDocumentWalk::nextResourceTable()
 {
-    table = table.nextSiblingElement(tableTag);
-    if (table.isNull() || !isResourceTable(table))
+    at.table = at.table.nextSiblingElement(tableTag);
+    if (at.table.isNull() || !isResourceTable(at.table))
         return Step::NormTable;
     return Step::ResourceTable;
 }
 
 void NormDocumentWalk::readResourceTable()
 {
-    const QVector<QDomElement> rows = descendants(table, rowTag);
-    for (QStringList &list : headers)
+    const QVector<QDomElement> rows = descendants(at.table, rowTag);
+    for (QStringList &list : at.headers)
         list.clear();
     for (int r = 0; r < 4 && r < rows.size(); ++r) {
         const QVector<QDomElement> cells = rowCells(rows.at(r));
         for (int c = 3; c < cells.size(); ++c)
-            headers[r].append(cellText(cells.at(c)));
+            at.headers[r].append(cellText(cells.at(c)));
     }
     if (!skipping) {
-        for (int j = 0; j < headers[0].size(); ++j)
-            writer.updateJob(headers[0].at(j), headers[1].value(j), headers[3].value(j), headers[2].value(j));
+        for (int j = 0; j < at.headers[0].size(); ++j)
+            writer.updateJob(at.headers[0].at(j), at.headers[1].value(j), at.headers[3].value(j),
+                             at.headers[2].value(j));
     }
     for (int r = 4; r < rows.size() && !stopped; ++r)
         readResourceRow(rows.at(r));
@@ -345,12 +312,12 @@ void NormDocumentWalk::readResourceRow(const QDomElement &row)
     const QVector<QDomElement> cells = rowCells(row);
     const QString code = cellText(cells.value(0));
     if (code == QLatin1String("3") || code == QLatin1String("4")) {
-        sectionMarker = code;
+        at.sectionMarker = code;
         return;
     }
     if (skipping)
         return;
-    const QString type = sectionMarker == QLatin1String("3") ? QStringLiteral("1051") : QStringLiteral("1050");
+    const QString type = at.sectionMarker == QLatin1String("3") ? QStringLiteral("1051") : QStringLiteral("1050");
     const QString elementKey = writer.stuffCode(cellText(cells.value(1)), code, type);
     // An element that could not be made has no lines (its failure is counted).
     if (elementKey.isEmpty())
@@ -377,7 +344,7 @@ void NormDocumentWalk::writeResourceLines(const QVector<QDomElement> &cells, con
     const bool converted = !cancelled && !compareNumbers(coefficient, QStringLiteral("="), QStringLiteral("1"));
     for (int c = 3; c < cells.size(); ++c) {
         QString norm = cellText(cells.at(c));
-        const QString jobNumber = headers[0].value(c - 3);
+        const QString jobNumber = at.headers[0].value(c - 3);
         if (cancelled) {
             if (!NormImportWriter::lineNorm(norm).isEmpty())
                 writer.refuseJobLine(jobNumber, elementKey);
@@ -386,6 +353,6 @@ void NormDocumentWalk::writeResourceLines(const QVector<QDomElement> &cells, con
         const QString number = decimalOrEmpty(norm);
         if (converted && !number.isEmpty())
             norm = roundNumber(multiplyNumbers(number, coefficient, 10), 4);
-        writer.insertJobLine(jobNumber, elementKey, norm, measureKey, unitKey);
+        writer.insertJobLine(jobNumber, elementKey, norm, at.measureKey, unitKey);
     }
 }

@@ -61,8 +61,8 @@ private:
     void writeResourceLines(const QVector<QDomElement> &cells, const QString &elementKey, const QString &unitKey,
                             const QString &coefficient, bool cancelled);
 
-    // Where the walk stands at the beginning of a norm table: all it needs to write the
-    // table again.
+    // Where the walk stands in the document; kept at the beginning of a norm table, all it
+    // needs to write the table again.
     struct Place
     {
         QDomElement table;
@@ -87,8 +87,6 @@ private:
         bool accepted = false;
     };
 
-    Place place() const;
-    void restore(const Place &place);
     // The answer to the table's next question; false when it has not been asked yet (the
     // table is then taken back and the question asked by askAndRewrite).
     bool nextAnswer(const QString &documentUnit, const QString &elementUnit, QString *coefficient, bool *cancelled);
@@ -102,21 +100,9 @@ private:
     const QString sectionKey;
     CoefficientQuestion askCoefficient;
 
-    QDomElement table;
-    QDomElement paragraph;
-    QDomElement previous;
+    Place at;  // where the walk stands now (its section marker is kept for the whole run)
     bool tableOpen = false;
     bool skipping = false;  // the norm table's row was not written
-
-    QString working;
-    QString tableNumber;
-    QString tableName;
-    QString composition;
-    QString measureKey;
-    QString tableRowKey;
-    QString commonBeginning;
-    QString sectionMarker;  // kept for the whole run
-    QStringList headers[4];
 
     Place tableStart;
     ImportLog::Mark logAtTableStart;

@@ -401,23 +401,31 @@ void PanelZvWorkPlanDefectExps::TabDblClicked()
     window->show();
 }
 
-QString PanelZvWorkPlanDefectExps::insertEmptyLine(int row, bool *planGone)
+bool PanelZvWorkPlanDefectExps::beginUnderPlan(bool *planGone)
 {
     if (!beginTransaction())
-        return QString();
-    // Written only under a plan that is still there, as the saved lines are.
+        return false;
+    // The plan stays while its lines are written; lines of a plan another user deleted
+    // are not written.
     bool failed = false;
-    if (!GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
-                                false, &failed)) {
-        rollbackTransaction();
-        if (!failed) {
+    if (GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
+                               false, &failed))
+        return true;
+    rollbackTransaction();
+    if (!failed) {
+        if (planGone)
             *planGone = true;
-            QMessageBox::warning(this, tr("Внимание!"),
-                                 tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
-                                 QMessageBox::Ok);
-        }
-        return QString();
+        QMessageBox::warning(this, tr("Внимание!"),
+                             tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
+                             QMessageBox::Ok);
     }
+    return false;
+}
+
+QString PanelZvWorkPlanDefectExps::insertEmptyLine(int row, bool *planGone)
+{
+    if (!beginUnderPlan(planGone))
+        return QString();
     QSqlQueryWithLog query(mainDatabase);
     beforeInsert();
     const bool written =
@@ -544,20 +552,8 @@ GuardedWrite::Result PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query
 
 bool PanelZvWorkPlanDefectExps::writeRows(const QVector<EditedRow> &rows, SaveState *state)
 {
-    if (!beginTransaction())
+    if (!beginUnderPlan())
         return false;
-    // The plan stays while its lines are written; lines of a plan another user deleted
-    // are not written.
-    bool failed = false;
-    if (!GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
-                                false, &failed)) {
-        rollbackTransaction();
-        if (!failed)
-            QMessageBox::warning(this, tr("Внимание!"),
-                                 tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
-                                 QMessageBox::Ok);
-        return false;
-    }
     QSqlQueryWithLog query(mainDatabase);
     for (const EditedRow &edited : rows) {
         const GuardedWrite::Result result = writeRow(query, edited.texts, state);

@@ -147,6 +147,27 @@ QString single(const QString &sql)
     return rows.isEmpty() ? QString() : rows.first();
 }
 
+// The case's panel in the accounting period of its list, showing the case's record (the
+// caller checks that it does).
+QReferencePanel *showRecord(const PanelCase &c)
+{
+    const QStringList period = c.period.split(QLatin1Char('-'));
+    currentYear = period.at(0);
+    currentMonth = period.at(1);
+    QReferencePanel *panel = c.make();
+    panel->show();
+    // A panel without a deferred start is first cleared by the window that holds it.
+    if (!(panel->flags & QAbstractBasePanel::DeferredInit))
+        panel->operateClearing(true);
+    // Picked from the list once the deferred start has filled it.
+    for (int attempt = 0; attempt < 100 && panel->cmbList->currentCode() != c.key; ++attempt) {
+        QTest::qWait(20);
+        panel->cmbList->select(c.key);
+    }
+    QApplication::processEvents();
+    return panel;
+}
+
 } // namespace
 
 class TestChangedMeanwhile : public QObject
@@ -180,21 +201,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, peer);
         const PanelCase &c = panelCases().at(index);
-        const QStringList period = c.period.split(QLatin1Char('-'));
-        currentYear = period.at(0);
-        currentMonth = period.at(1);
-
-        std::unique_ptr<QReferencePanel> panel(c.make());
-        panel->show();
-        // A panel without a deferred start is first cleared by the window that holds it.
-        if (!(panel->flags & QAbstractBasePanel::DeferredInit))
-            panel->operateClearing(true);
-        // Picked from the list once the deferred start has filled it.
-        for (int attempt = 0; attempt < 100 && panel->cmbList->currentCode() != c.key; ++attempt) {
-            QTest::qWait(20);
-            panel->cmbList->select(c.key);
-        }
-        QApplication::processEvents();
+        std::unique_ptr<QReferencePanel> panel(showRecord(c));
         QCOMPARE(panel->cmbList->currentCode(), c.key);
         auto *field = panel->findChild<QWidget *>(c.field);
         QVERIFY2(field, qPrintable(c.field));
@@ -254,18 +261,7 @@ private slots:
     {
         QFETCH(int, index);
         const PanelCase &c = panelCases().at(index);
-        const QStringList period = c.period.split(QLatin1Char('-'));
-        currentYear = period.at(0);
-        currentMonth = period.at(1);
-        std::unique_ptr<QReferencePanel> panel(c.make());
-        panel->show();
-        if (!(panel->flags & QAbstractBasePanel::DeferredInit))
-            panel->operateClearing(true);
-        for (int attempt = 0; attempt < 100 && panel->cmbList->currentCode() != c.key; ++attempt) {
-            QTest::qWait(20);
-            panel->cmbList->select(c.key);
-        }
-        QApplication::processEvents();
+        std::unique_ptr<QReferencePanel> panel(showRecord(c));
         QCOMPARE(panel->cmbList->currentCode(), c.key);
 
         QString error;
