@@ -1,5 +1,6 @@
 #include "orderlistlayout.h"
 
+#include "decimaltext.h"
 #include "displaylayout.h"
 #include "orderlistquery.h"
 #include "qpoptableview.h"
@@ -118,6 +119,25 @@ QString orderTotalText(const QString &total)
     for (int position = comma - 3; position > digitsStart; position -= 3)
         text.insert(position, QLatin1Char(' '));
     return text;
+}
+
+QString orderListAmountText(const QString &stored)
+{
+    if (stored.isEmpty())
+        return QString();
+    return roundNumber(stored, 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString orderListAmountSortKey(const QString &stored)
+{
+    if (stored.isEmpty())
+        return QString();
+    QString kopecks = absoluteNumber(roundNumber(stored, 2)).remove(QLatin1Char('.'));
+    while (kopecks.size() > 1 && kopecks.startsWith(QLatin1Char('0')))
+        kopecks.remove(0, 1);
+    if (stored.startsWith(QLatin1Char('-')) && kopecks != QLatin1String("0"))
+        kopecks.prepend(QLatin1Char('-'));
+    return kopecks.rightJustified(20, QLatin1Char(' '));
 }
 
 QStringList orderPriorityNames()

@@ -46,6 +46,14 @@ QList<int> fittedOrderTotalsWidths(const QTableView *totals, int desktopWidth);
 // total stays ungrouped ("300").
 QString orderTotalText(const QString &total);
 
+// An amount of an order (its stored value's text) as the list shows it: rounded half away
+// from zero to kopecks, with exactly two decimals after a ",": "1500" gives "1500,00";
+// no amount stays empty.
+QString orderListAmountText(const QString &stored);
+// The hidden sort key of an amount: its whole kopecks right-aligned in 20 characters, so
+// that ordered as text the list orders by the amount; no amount gives an empty key.
+QString orderListAmountSortKey(const QString &stored);
+
 // "высокий", "0", "средний", "1", "низкий", "2": name and code of each priority.
 QStringList orderPriorityNames();
 // The name of a stored priority; "" for NULL or a value outside 0 to 2.

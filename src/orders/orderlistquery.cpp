@@ -91,12 +91,15 @@ QString orderListQuery(const OrderListCriteria &criteria)
     // Every part is filled in by one pass, so that no inserted text is read as a
     // placeholder. Column 15, the sort key of the date, is "yyyyMMdd": a text of the
     // form yyyy-MM-dd would be shown (and sorted) as dd.MM.yyyy by the list model.
+    // The sums (columns 13 and 14) and their sort keys (17 and 18) come as the stored
+    // numbers: the panel makes their texts (orderListAmountText), as no database writes
+    // a number's text alike.
     const QString sql = QStringLiteral(
         "SELECT %10 || ', №'|| order_number ||' / '|| H.house_name, ZVO.order_key, %10, order_number, house_name, "
         "object_info, entrance, level_num, enter_code, reason_name, priority, "
         "%11||' '|| case when execute_time_start is NULL then '' else %13 end, "
         "%12||' '|| case when execute_time_end is NULL then '' else %14 end, "
-        "%17, %18, replace(cast(order_date as text), '-', ''), %4, %15, %16, %8 AS HouseCode "
+        "sum_plan, sum_fact, replace(cast(order_date as text), '-', ''), %4, sum_plan, sum_fact, %8 AS HouseCode "
         "FROM %3ZV_Orders ZVO JOIN %3houses H ON H.house_code = ZVO.house_code "
         "LEFT JOIN %3zv_call_reasons CR ON CR.reason_key = ZVO.call_reason %5 JOIN %9 "
         "WHERE (%1 %2) %6 %7 ORDER BY 16, 4, 5, 20");
@@ -113,10 +116,6 @@ QString orderListQuery(const OrderListCriteria &criteria)
                                sqlDateText(QStringLiteral("execute_date_start")),
                                sqlDateText(QStringLiteral("execute_date_end")),
                                sqlTimeText(QStringLiteral("execute_time_start")),
-                               sqlTimeText(QStringLiteral("execute_time_end")),
-                               sqlAmountSortKey(QStringLiteral("sum_plan")),
-                               sqlAmountSortKey(QStringLiteral("sum_fact")),
-                               sqlNumberCommaText(QStringLiteral("round(sum_plan, 2)")),
-                               sqlNumberCommaText(QStringLiteral("round(sum_fact, 2)"))};
+                               sqlTimeText(QStringLiteral("execute_time_end"))};
     return fillPlaceholders(sql, parts);
 }

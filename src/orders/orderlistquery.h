@@ -2,7 +2,9 @@
 // The SELECT of the order list: one row per order of the chosen kind that passes the
 // filters, 20 columns (shown texts, hidden sort keys, the current status of a request or
 // the plan of an order), ordered by date, number, house name and house sort key. The
-// order named by the dock's context is listed whatever the filters say.
+// order named by the dock's context is listed whatever the filters say. The plan and fact
+// sums come as stored, for their shown texts and sort keys (orderListAmountText and
+// orderListAmountSortKey) in the columns of sums and of their keys.
 #include <QString>
 
 struct OrderListCriteria

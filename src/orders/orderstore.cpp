@@ -59,10 +59,12 @@ const char *const headColumns =
     "execute_time_start, execute_time_end, accepter_name, comment, plan_key, sum_fact, sum_plan, service_code, "
     "expenditure_code, order_time, email";
 
+// Told when the order head saves a request (a new order has no status line yet): there
+// "Фильтр" reads the list anew.
 QString vanishedStatusLine()
 {
     return QObject::tr("Заявка не сохранена: её строку статуса \"принята\" удалил другой пользователь. "
-                       "Обновите список.");
+                       "Нажмите \"Фильтр\" и выберите заявку в списке снова.");
 }
 
 bool execReported(QWidget *parent, QSqlQueryWithLog &query, const QString &statement)

@@ -357,6 +357,7 @@ void PanelOrderHead::connectInputs()
     connect(edTimeEnd, SIGNAL(textEdited(QString)), this, SLOT(TimeChanged2()));
     connect(edOrderTime, SIGNAL(textEdited(QString)), this, SLOT(TimeChanged3()));
     connect(tblReference->popModel, SIGNAL(rowPopulated(int,QSqlQuery)), this, SLOT(setPriorityName(int,QSqlQuery)));
+    connect(tblReference->popModel, SIGNAL(rowPopulated(int,QSqlQuery)), this, SLOT(setAmountTexts(int,QSqlQuery)));
     QHeaderView *header = tblReference->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);

@@ -122,6 +122,7 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool beforeSave() override;
+    bool writeRecord() override;
     bool postSave() override;
     bool deleteRecord() override;
     bool checkInputExtra() override;
@@ -164,6 +165,7 @@ public slots:
     void operateColumnsInfo();
     void ChangeOrder(int colNum);
     void setPriorityName(int row, QSqlQuery qry);
+    void setAmountTexts(int row, QSqlQuery qry);
     void GetTableSumAdd();
     void TabDblClicked();
 

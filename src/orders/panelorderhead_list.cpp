@@ -4,6 +4,7 @@
 #include "panelorderhead.h"
 
 #include "calendardays.h"
+#include "database.h"
 #include "decimaltext.h"
 #include "desktopwidth.h"
 #include "orderlistlayout.h"
@@ -70,6 +71,13 @@ void PanelOrderHead::populate()
 void PanelOrderHead::changeCriteria()
 {
     connectPeriod(false);
+    // The form becomes a new order of the period. The order it showed leaves its house
+    // and reason as presets, not its sums: those are the sums of that order's jobs (and
+    // filter the list no more).
+    if (!cmbList->currentCode().isEmpty()) {
+        edSumPlan->clear();
+        edSumFact->clear();
+    }
     populateList();
     GetTableSumAdd();
     tblReference->clearSelection();
@@ -118,6 +126,18 @@ void PanelOrderHead::setPriorityName(int row, QSqlQuery qry)
     QPopStandardItemModel *model = tblReference->popModel;
     model->setData(model->index(row, OrderListPriority), orderPriorityName(qry.value(OrderListPriority)),
                    Qt::EditRole);
+}
+
+void PanelOrderHead::setAmountTexts(int row, QSqlQuery qry)
+{
+    QPopStandardItemModel *model = tblReference->popModel;
+    const QList<QPair<int, int>> amounts = {{OrderListSumPlan, OrderListSumPlanSort},
+                                            {OrderListSumFact, OrderListSumFactSort}};
+    for (const auto &amount : amounts) {
+        const QString stored = variantText(qry.value(amount.first));
+        model->setData(model->index(row, amount.first), orderListAmountText(stored), Qt::EditRole);
+        model->setData(model->index(row, amount.second), orderListAmountSortKey(stored), Qt::EditRole);
+    }
 }
 
 void PanelOrderHead::GetTableSumAdd()

@@ -5,6 +5,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "guifunctions.h"
+#include "loadedrow.h"
 #include "ordercopy.h"
 #include "orderlistquery.h"
 #include "panelperiodedit.h"
@@ -135,6 +136,21 @@ bool PanelOrderHead::beforeSave()
     // Inside the transaction: the number is checked (and a proposed one taken anew)
     // under the lock of the order numbers, before the new key is read.
     return orderNumbers.claimInput(this, shownDate(edOrderDate), edOrderNumber, cmbList->currentCode());
+}
+
+bool PanelOrderHead::writeRecord()
+{
+    if (QReferencePanel::writeRecord())
+        return true;
+    // Choosing the order's row again loads nothing while it is the current one: here the
+    // list is read anew by "Фильтр" (or by another period).
+    if (refusal == changedMeanwhileText())
+        refusal = tr("Запись не сохранена: её изменил другой пользователь. Нажмите \"Фильтр\" и выберите её в "
+                     "списке снова.");
+    else if (refusal == deletedMeanwhileText())
+        refusal = tr("Запись не сохранена: её удалил другой пользователь. Нажмите \"Фильтр\", чтобы обновить "
+                     "список.");
+    return false;
 }
 
 bool PanelOrderHead::postSave()

@@ -13,6 +13,8 @@
 #include "loadedrow.h"
 #include "qreferencepanel.h"
 
+#include <QSet>
+
 class PanelHierarchy;
 class PanelZvOrderJobLines;
 class QDivider;
@@ -216,7 +218,13 @@ private:
     // Inside a transaction: locks the order (on PostgreSQL) before any of its lines, as
     // every writer of the order's lines and the order's deletion do, so that lines are
     // never saved under an order being deleted and no two of them wait for each other.
-    void lockOrder();
+    // False when another user deleted the order.
+    bool lockOrder();
+    // The keys of the order's rows when its jobs were last read: a save updates the pair
+    // of a job the order held then, and refuses to write over a pair of the job that
+    // another user stored after it.
+    void readHeldLineKeys();
+    QSet<QString> heldLineKeys;
 
     QString listedOrderKey;  // the order of the last list
     QString lineKeysJob;     // the job whose rows planLineKey and factLineKey are

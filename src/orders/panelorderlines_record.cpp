@@ -56,6 +56,14 @@ QString kindNumber(int plan)
     return QString::number(plan);
 }
 
+// The refusal of a job whose row another user changed or deleted meanwhile.
+QString rowRefusal(StoredRowState state)
+{
+    return state == StoredRowState::Deleted
+               ? PanelOrderLines::tr("Работа не сохранена: её строку удалил другой пользователь. Обновите список.")
+               : PanelOrderLines::tr("Работа не сохранена: её строку изменил другой пользователь. Обновите список.");
+}
+
 void showError(const QString &text)
 {
     if (!text.isEmpty())
@@ -90,6 +98,8 @@ void PanelOrderLines::populate()
 {
     const bool otherOrder = orderKey != listedOrderKey;
     listedOrderKey = orderKey;
+    // Read before the list: a pair stored in between is shown, and not written over.
+    readHeldLineKeys();
     populateList();
     tblReference->clearSelection();
     // A job shown for another order does not belong to this one.
@@ -97,6 +107,21 @@ void PanelOrderLines::populate()
         clearEditorFields(false);
     else
         populateComboBox();
+}
+
+void PanelOrderLines::readHeldLineKeys()
+{
+    heldLineKeys.clear();
+    if (orderKey.isEmpty())
+        return;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT line_key FROM %2ZV_Order_Lines WHERE order_key = %1")
+                        .arg(sqlValue(orderKey), tablePrefix))) {
+        ::errorMessage(this, query);
+        return;
+    }
+    while (query.next())
+        heldLineKeys.insert(variantText(query.value(0)));
 }
 
 // ---- loading a job --------------------------------------------------------------------------
@@ -343,10 +368,10 @@ bool PanelOrderLines::saveJobRows()
     const QString formerFactKey = factLineKey;
     if (!MainTransaction::begin(this))
         return false;
-    // An order deleted meanwhile refuses the writes when its sums are written.
-    lockOrder();
     QString failure;
-    bool done = true;
+    bool done = lockOrder();
+    if (!done)
+        failure = tr("Работа не сохранена: наряд-заказ удалил другой пользователь.");
     for (int plan = 0; done && plan <= 1; ++plan) {
         currentPlan = plan;
         done = writeJobRow(plan, plan == 0 ? formerPlanKey : formerFactKey, &failure);
@@ -358,9 +383,10 @@ bool PanelOrderLines::saveJobRows()
     return false;
 }
 
-void PanelOrderLines::lockOrder()
+bool PanelOrderLines::lockOrder()
 {
-    lockHeadRow(tablePrefix + QLatin1String("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey));
+    return lockHeadRow(tablePrefix + QLatin1String("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey))
+           != HeadRowState::Missing;
 }
 
 bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *failure)
@@ -379,9 +405,7 @@ bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *f
         }
         if (write.numRowsAffected() != 0)
             return true;
-        *failure = missingRowState(QLatin1String(orderLinesTable), keyCondition) == StoredRowState::Deleted
-                       ? tr("Работа не сохранена: её строку удалил другой пользователь. Обновите список.")
-                       : tr("Работа не сохранена: её строку изменил другой пользователь. Обновите список.");
+        *failure = rowRefusal(missingRowState(QLatin1String(orderLinesTable), keyCondition));
         return false;
     }
     // A job typed in the editor: its row of the order, when the order has the job already.
@@ -394,13 +418,19 @@ bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *f
     }
     if (lookup.next()) {
         const QString key = variantText(lookup.value(0));
+        // The order did not hold the job when its jobs were read: another user has
+        // stored it since, and this user has not seen what.
+        if (!heldLineKeys.contains(key)) {
+            *failure = rowRefusal(StoredRowState::Changed);
+            return false;
+        }
         (plan == 0 ? planLineKey : factLineKey) = key;
         if (!write.exec(UpdateLine(plan == 0, key))) {
             *failure = failureText(write.lastError());
             return false;
         }
         if (write.numRowsAffected() == 0) {
-            *failure = tr("Работа не сохранена: её строку удалил другой пользователь. Обновите список.");
+            *failure = rowRefusal(StoredRowState::Deleted);
             return false;
         }
         return true;

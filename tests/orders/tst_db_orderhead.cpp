@@ -11,6 +11,7 @@
 #include "panelcontextsearch.h"
 #include "decimaltext.h"
 #include "qdoubleedit.h"
+#include "qpoptableview.h"
 #include "qsumtablewidget.h"
 
 #include <QLabel>
@@ -46,6 +47,23 @@ private:
             if (skip != QLatin1String("time"))
                 OrderDock::type(head->edOrderTime, QStringLiteral("0930"));
         }
+    }
+
+    // Clicks the list row of the order, as the user does.
+    static void clickListRow(OrderDock &dock, const QString &key)
+    {
+        QPopTableView *table = dock.head->tblReference;
+        const QAbstractItemModel *model = table->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, OrderListKey).data().toString() != key)
+                continue;
+            const QModelIndex index = model->index(row, OrderListNumber);
+            table->scrollTo(index);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
+            QApplication::processEvents();
+            return;
+        }
+        QFAIL(qPrintable(QStringLiteral("order %1 is not listed").arg(key)));
     }
 
 private slots:
@@ -356,6 +374,58 @@ private slots:
         QCOMPARE(rows("SELECT order_key FROM ZV_Orders_log"), QStringList{"2"});
     }
 
+    // Another user changed or deleted the shown order: the save is refused and the input
+    // kept. The message names what reads the order again here ("Фильтр", then the order in
+    // the list; its row, still current, loads nothing), and that loads the other user's
+    // values, so that the next save is stored.
+    void orderChangedMeanwhileIsReadAgainThroughTheFilter_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("changed") << "UPDATE ZV_Orders SET telefon = '+7 900 000-00-00' WHERE order_key = 1;\n"
+                                 << "Запись не сохранена: её изменил другой пользователь. Нажмите \"Фильтр\" и "
+                                    "выберите её в списке снова."
+                                 << QStringList{"1"};
+        QTest::newRow("deleted") << "DELETE FROM ZV_Orders WHERE order_key = 1;\n"
+                                 << "Запись не сохранена: её удалил другой пользователь. Нажмите \"Фильтр\", чтобы "
+                                    "обновить список."
+                                 << QStringList();
+    }
+
+    void orderChangedMeanwhileIsReadAgainThroughTheFilter()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, listed);
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 3));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        clickListRow(dock, QStringLiteral("1"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        TESTDB_EXEC(other);
+        OrderDock::type(head->edFlat, QStringLiteral("15"));
+
+        DialogAnswerer answerer;
+        dock.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(head->edFlat->text(), QStringLiteral("15"));
+        QCOMPARE(count("SELECT count(*) FROM ZV_Orders WHERE object_info = '15'"), 0);
+
+        head->pbFilter->click();
+        QApplication::processEvents();
+        QCOMPARE(dock.listKeys(), listed);
+        if (listed.isEmpty())
+            return;
+        clickListRow(dock, QStringLiteral("1"));
+        QCOMPARE(head->edPhone->text(), QStringLiteral("+7 900 000-00-00"));
+        QCOMPARE(head->edFlat->text(), QString());
+        OrderDock::type(head->edFlat, QStringLiteral("15"));
+        dock.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(rows("SELECT object_info, telefon FROM ZV_Orders"), QStringList{"15|+7 900 000-00-00"});
+    }
+
     void requestDeskUser()
     {
         userOkCode = QStringLiteral("7");
@@ -518,6 +588,32 @@ private slots:
         QCOMPARE(head->orderDateText(), QStringLiteral("31.01.2019"));
         QCOMPARE(head->edOrderNumber->text(), QStringLiteral("1"));
         QCOMPARE(head->edDateStart->edDate->text(), QString());
+    }
+
+    // "<" then ">" beside the period with an order shown: the form is a new order, which
+    // may keep the shown order's house and reason but starts without sums (an order's sums
+    // are those of its jobs).
+    void newOrderOfAnotherPeriodStartsWithoutSums()
+    {
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 3, QString(),
+                                   QStringLiteral(", call_reason, sum_plan, sum_fact"),
+                                   QStringLiteral(", 5, 2071.2, 3106.8")));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(head->edSumFact->dbText(), QStringLiteral("3106.8000"));
+        QTest::mouseClick(head->pnlPeriod->pbPrev, Qt::LeftButton);
+        QTest::mouseClick(head->pnlPeriod->pbNext, Qt::LeftButton);
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(head->edSumPlan->text(), QString());
+        QCOMPARE(head->edSumFact->text(), QString());
+
+        DialogAnswerer answerer;
+        dock.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(rows("SELECT order_key, house_code, call_reason, sum_plan, sum_fact FROM ZV_Orders "
+                      "WHERE order_key <> 1"),
+                 QStringList{"2|3|5||"});
     }
 
     void houseSearchAndReferenceBooks()

@@ -169,7 +169,7 @@ private slots:
         QTest::newRow("fact row refused") << refuseFactRowsSql("INSERT") << false << "refused";
         QTest::newRow("fact row update refused") << refuseFactRowsSql("UPDATE") << true << "refused";
         QTest::newRow("order deleted meanwhile") << "DELETE FROM ZV_Orders WHERE order_key = 1;\n" << false
-                                                 << "Суммы наряд-заказа не записаны";
+                                                 << "Работа не сохранена: наряд-заказ удалил другой пользователь.";
     }
 
     void refusedSaveWritesNothing()

@@ -2,8 +2,10 @@
 // request's status lines and document links are written only when this user changed them,
 // only while they are as they were loaded, and only under an order and job that are still
 // there. The other user acts through a second connection to the same database; a refused
-// save writes nothing and keeps what was typed.
+// save writes nothing and keeps what was typed. Four users adding one job to an order at
+// the same moment run as copies of this program, each with its own connection.
 #include "orderlinesharness.h"
+#include "parallelsessions.h"
 #include "statusfixtures.h"
 
 #include "qpathlineedit.h"
@@ -39,6 +41,35 @@ bool otherUserRuns(const QString &statements)
         }
     }
     return true;
+}
+
+const int sessionCount = 4;
+
+const char *const changedMeanwhile = "Работа не сохранена: её строку изменил другой пользователь. Обновите список.";
+
+// One of the users: picks job 3, which order 1 does not hold, types the plan volume (1 to
+// 4 by the session) and presses Ok when the others do; reports the messages it met and
+// the plan volume shown afterwards.
+int runSession()
+{
+    QString error;
+    if (!ParallelSessions::openDatabase(&error)) {
+        ParallelSessions::report(QStringLiteral("no database: ") + error);
+        return 2;
+    }
+    LinesPanel panel;
+    if (!panel.lines) {
+        ParallelSessions::report(QStringLiteral("no panel"));
+        return 2;
+    }
+    panel.chooseJob(QStringLiteral("3"));
+    panel.typeNumber("edVolumePlan", QString::number(ParallelSessions::sessionIndex() + 1));
+    DialogAnswerer answerer;
+    ParallelSessions::waitForStart();
+    panel.save();
+    ParallelSessions::report(QStringLiteral("messages:") + answerer.texts.join(QLatin1Char(';')));
+    ParallelSessions::report(QStringLiteral("volume:") + panel.shown("edVolumePlan"));
+    return 0;
 }
 
 } // namespace
@@ -97,6 +128,48 @@ private slots:
         panel.save();
         QCOMPARE(answerer.texts, QStringList());
         QCOMPARE(orderLines().value(1).section('|', 3, 3), QStringLiteral("5"));
+    }
+
+    // A job that the order did not hold when this user read its jobs, stored by another user
+    // since, is not written over: the save is refused and the input kept.
+    void jobAnotherUserAddedMeanwhile()
+    {
+        TESTDB_EXEC(fixtureSql());
+        LinesPanel panel;
+        panel.chooseJob(QStringLiteral("3"));
+        panel.typeNumber("edVolumePlan", "4");
+        QVERIFY(otherUserRuns(storedJobSql()));
+
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.texts, QStringList{changedMeanwhile});
+        QCOMPARE(orderLines(), (QStringList{"0|1|3|2|3|6|100|130.2|115|2071.2||2071.2|1|6",
+                                            "1|2|3|3|3|9|100|130.2|115|3106.8||3106.8|1|9"}));
+        QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("4.0000"));
+    }
+
+    // Four users pick job 3 for order 1, which does not hold it, type the plan volumes 1
+    // to 4 and press Ok at once: one of them stores the job, the other three are told and
+    // keep what they typed.
+    void fourUsersAddOneJobAtOnce()
+    {
+        TESTDB_EXEC(fixtureSql() + ParallelSessions::slowInsertSql(QStringLiteral("ZV_Order_Lines")));
+        const QList<ParallelSessions::Session> sessions = ParallelSessions::run(QStringLiteral("job"), sessionCount);
+        QStringList stored;
+        for (int i = 0; i < sessions.size(); ++i) {
+            const ParallelSessions::Session &session = sessions.at(i);
+            QVERIFY2(session.exitCode == 0, qPrintable(session.lines.join('\n') + session.errors));
+            const QString volume = QString::number(i + 1);
+            if (session.lines.value(0) == QLatin1String("messages:")) {
+                stored << volume;
+                continue;
+            }
+            QCOMPARE(session.lines.value(0), QStringLiteral("messages:") + changedMeanwhile);
+            QCOMPARE(session.lines.value(1), QStringLiteral("volume:%1.0000").arg(volume));
+        }
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(rows("SELECT plan, job_key, volume FROM ZV_Order_Lines WHERE order_key = 1 ORDER BY plan"),
+                 (QStringList{"0|3|" + stored.first(), "1|3|"}));
     }
 
     // A job deleted while the other user changed its fact row: refused, nothing deleted.
@@ -286,5 +359,15 @@ private slots:
     }
 };
 
-RUSSIAN_LOCALE_TEST_MAIN(TestOrderLineUsers)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    useProgramLocale();
+    if (ParallelSessions::isSession())
+        return runSession();
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestOrderLineUsers test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_db_orderlineusers.moc"

@@ -156,6 +156,30 @@ private slots:
         QCOMPARE(dock.listKeys().join(QLatin1Char(',')), keys);
     }
 
+    // The sums of a row as the list shows them, alike on both databases: rounded half away
+    // from zero to kopecks, "," and exactly two decimals.
+    void amountTexts_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole roubles") << "1500" << "1500,00";
+        QTest::newRow("ten kopecks") << "1960.2" << "1960,20";
+        QTest::newRow("half a kopeck up") << "1960.205" << "1960,21";
+        QTest::newRow("below half a kopeck") << "0.0049" << "0,00";
+        QTest::newRow("none") << "NULL" << "";
+    }
+
+    void amountTexts()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TESTDB_EXEC(insertOrderSql(1, may.addDays(1), "1", 1, QString(), QStringLiteral(", sum_plan, sum_fact"),
+                                   QStringLiteral(", %1, %1").arg(stored)));
+        OrderDock dock;
+        QCOMPARE(dock.listCell(QStringLiteral("1"), OrderListSumPlan), shown);
+        QCOMPARE(dock.listCell(QStringLiteral("1"), OrderListSumFact), shown);
+    }
+
     void totals_data()
     {
         QTest::addColumn<QStringList>("sums");
