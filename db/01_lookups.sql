@@ -48,4 +48,5 @@ CREATE TABLE zv_inspection_sheets (
 );
 
 CREATE INDEX zv_element_prices_element ON zv_element_prices (element_key, price_date);
-CREATE INDEX zv_index_price_type ON zv_index_price (koef_type, start_date);
+-- At most one price index per type and start date (the savers look the pair up first).
+CREATE UNIQUE INDEX zv_index_price_type ON zv_index_price (koef_type, start_date);

@@ -10,33 +10,29 @@
 
 namespace MainTransaction {
 
-namespace {
-
 // SQLite: the write lock is taken at once, so that a transaction that reads and then
 // writes (a next key, a next number, a duplicate check) cannot interleave with another
 // writer; a second writer waits for the first (the connection's busy timeout) instead of
 // failing when both try to upgrade their read locks. PostgreSQL: an ordinary BEGIN.
-bool beginOnMain(QSqlError *error)
+bool beginOn(QSqlDatabase db, QSqlError *error)
 {
-    if (!DbDialect::isSqlite()) {
-        if (mainDatabase.transaction())
+    if (!DbDialect::isSqlite(db)) {
+        if (db.transaction())
             return true;
-        *error = mainDatabase.lastError();
+        *error = db.lastError();
         return false;
     }
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(db);
     if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return true;
     *error = query.lastError();
     return false;
 }
 
-} // namespace
-
 bool begin(QWidget *parent)
 {
     QSqlError error;
-    if (beginOnMain(&error))
+    if (beginOn(mainDatabase, &error))
         return true;
     if (!recoverLostConnection(parent))
         reportStatementFailure(parent, QStringLiteral("BEGIN"), error);

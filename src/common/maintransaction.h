@@ -4,12 +4,18 @@
 // that no transaction stays open and holds locks (SQLite keeps a transaction open when
 // its COMMIT fails); after any failure a connection whose server went away is reopened
 // (connectionrecovery.h) instead of failing every later action.
+#include <QSqlDatabase>
 #include <QString>
 
 class QSqlError;
 class QWidget;
 
 namespace MainTransaction {
+
+// Begins a writing transaction on `db` as begin() does on mainDatabase, without telling
+// anyone of a failure: false with the database's error in `error`. For writers that
+// report in their own way (an import's log, the schema tool).
+bool beginOn(QSqlDatabase db, QSqlError *error);
 
 // Under SQLite the transaction takes the database's write lock at once (BEGIN IMMEDIATE):
 // writers run one after the other.

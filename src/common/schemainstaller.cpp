@@ -1,12 +1,16 @@
 #include "schemainstaller.h"
 
+#include "database.h"
 #include "dbconnection.h"
+#include "maintransaction.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextStream>
 
 SchemaInstaller::SchemaInstaller(const QString &schemaDir)
@@ -45,11 +49,83 @@ QStringList SchemaInstaller::upgradeFiles(const QSqlDatabase &db) const
     return orderedFiles(QDir(m_dir).filePath(QStringLiteral("upgrade")), db);
 }
 
+namespace {
+
+// A statement of an upgrade file that names the rows stopping it.
+bool isCheck(const QString &statement)
+{
+    return statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
+// A value of such a row as the program shows it: a date as "dd.MM.yyyy", also where
+// SQLite hands it over as its stored "yyyy-MM-dd" text.
+QString shownValue(const QVariant &value)
+{
+    if (value.userType() == QMetaType::QString) {
+        const QDate date = QDate::fromString(value.toString(), QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid())
+            return date.toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    return variantText(value);
+}
+
+} // namespace
+
 bool SchemaInstaller::upgradeSchema(QSqlDatabase &db, QString *error) const
 {
+    QSqlError beginError;
+    if (!MainTransaction::beginOn(db, &beginError)) {
+        if (error)
+            *error = QStringLiteral("BEGIN: %1").arg(beginError.text());
+        return false;
+    }
+    QStringList stopping;  // each file with rows that stop the upgrade, then its rows
+    QSqlQuery query(db);
     for (const QString &file : upgradeFiles(db)) {
-        if (!applyFile(db, file, error))
+        QStringList statements;
+        if (!readStatements(file, &statements, error)) {
+            db.rollback();
             return false;
+        }
+        QStringList rows;
+        for (const QString &statement : qAsConst(statements)) {
+            const bool check = isCheck(statement);
+            // Once the upgrade is stopped only the checks run, so that every row to be
+            // mended is named at once.
+            if (!check && !(stopping.isEmpty() && rows.isEmpty()))
+                continue;
+            if (!query.exec(statement)) {
+                if (error)
+                    *error = QStringLiteral("%1: %2\n%3").arg(file, query.lastError().text(), statement);
+                query.finish();
+                db.rollback();
+                return false;
+            }
+            while (check && query.next()) {
+                QString row;
+                for (int column = 0; column < query.record().count(); ++column)
+                    row += shownValue(query.value(column));
+                rows << QLatin1String("  ") + row;
+            }
+        }
+        if (!rows.isEmpty())
+            stopping << file + QLatin1Char(':') << rows;
+    }
+    query.finish();
+    if (!stopping.isEmpty()) {
+        db.rollback();
+        if (error)
+            *error = QObject::tr("база данных не обновлена, в ней ничего не изменено: эти записи повторяются, "
+                                 "а должны быть единственными.\n%1\nОставьте по одной такой записи (документу "
+                                 "дайте другой номер) и запустите обновление снова.")
+                         .arg(stopping.join(QLatin1Char('\n')));
+        return false;
+    }
+    if (!db.commit()) {
+        if (error)
+            *error = QStringLiteral("COMMIT: %1").arg(db.lastError().text());
+        db.rollback();
+        return false;
     }
     return true;
 }
@@ -103,7 +179,7 @@ QStringList SchemaInstaller::splitStatements(const QString &script)
     return statements;
 }
 
-bool SchemaInstaller::applyFile(QSqlDatabase &db, const QString &path, QString *error)
+bool SchemaInstaller::readStatements(const QString &path, QStringList *statements, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -113,14 +189,23 @@ bool SchemaInstaller::applyFile(QSqlDatabase &db, const QString &path, QString *
     }
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
-    const QStringList statements = splitStatements(stream.readAll());
-    if (!db.transaction()) {
+    *statements = splitStatements(stream.readAll());
+    return true;
+}
+
+bool SchemaInstaller::applyFile(QSqlDatabase &db, const QString &path, QString *error)
+{
+    QStringList statements;
+    if (!readStatements(path, &statements, error))
+        return false;
+    QSqlError beginError;
+    if (!MainTransaction::beginOn(db, &beginError)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, db.lastError().text());
+            *error = QStringLiteral("%1: %2").arg(path, beginError.text());
         return false;
     }
     QSqlQuery query(db);
-    for (const QString &statement : statements) {
+    for (const QString &statement : qAsConst(statements)) {
         if (!query.exec(statement)) {
             if (error)
                 *error = QStringLiteral("%1: %2\n%3").arg(path, query.lastError().text(), statement);

@@ -6,6 +6,7 @@
 #include "importlog.h"
 #include "importstatement.h"
 #include "importtexts.h"
+#include "maintransaction.h"
 
 #include <QSqlError>
 
@@ -31,9 +32,11 @@ NormImportWriter::NormImportWriter(ImportLog &log)
 
 void NormImportWriter::beginTable()
 {
-    inTable = mainDatabase.transaction();
+    // As every writer begins: another user's write in progress is waited for (SQLite).
+    QSqlError error;
+    inTable = MainTransaction::beginOn(mainDatabase, &error);
     if (!inTable)
-        statementFailed(QStringLiteral("BEGIN"), mainDatabase.lastError().text());
+        statementFailed(QStringLiteral("BEGIN"), error.text());
 }
 
 bool NormImportWriter::commitTable(const QString &tableNumber)

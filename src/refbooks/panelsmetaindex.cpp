@@ -223,31 +223,45 @@ bool PanelSmetaIndex::SaveIndex(QString koefValue, QString startDate, QString ko
                                       koefType);
 }
 
+QStringList PanelSmetaIndex::shownValues(const QString &date) const
+{
+    if (!loadedDate.isEmpty() && loadedDate == date && cmbList->currentIndex() >= 0)
+        return loadedValues;
+    QStringList values;
+    const QAbstractItemModel *list = tblReference->model();
+    for (int row = 0; list && row < list->rowCount(); ++row) {
+        if (cmbList->codeAt(row) != date)
+            continue;
+        for (int i = 0; i < indexTypes.size(); ++i) {
+            QString value = list->index(row, i + 2).data().toString();
+            value.replace(QLatin1Char(','), QLatin1Char('.'));
+            values << value;
+        }
+        break;
+    }
+    return values;
+}
+
 void PanelSmetaIndex::operateSaving()
 {
     if (!fineFields())
         return;
     // The values of the date are written together or not at all; after a failure the
-    // form keeps what was typed.
-    // The values of a loaded date are written only where the user changed them, and only
-    // while they are stored as loaded.
-    const bool loadedShown = !loadedDate.isEmpty() && loadedDate == edStartDate->edDate->dbText(false)
-                             && cmbList->currentIndex() >= 0;
+    // form keeps what was typed. A value is written only where it differs from what the
+    // window showed for its type and date, and only while it is stored as shown: a value
+    // that another user stored, changed or removed meanwhile is not written over.
+    const QString date = edStartDate->edDate->dbText(false);
+    const QStringList shown = shownValues(date);
     QList<PriceIndexStore::TypedValue> values;
     for (int i = 0; i < edValues.size(); ++i) {
         const QString value = edValues.at(i)->dbText();
         if (value.isEmpty())
             continue;
-        if (!loadedShown) {
-            values.append({value, indexTypes.at(i)});
-            continue;
-        }
-        const QString loaded = loadedValues.value(i);
-        if (!compareNumbers(value, QStringLiteral("="), loaded.isEmpty() ? QStringLiteral("0") : loaded))
-            values.append({value, indexTypes.at(i), loaded.isEmpty() ? QStringLiteral("0") : loaded});
+        const QString loaded = shown.value(i).isEmpty() ? QStringLiteral("0") : shown.value(i);
+        if (!compareNumbers(value, QStringLiteral("="), loaded))
+            values.append({value, indexTypes.at(i), loaded});
     }
-    const QDate startDate = QDate::fromString(edStartDate->edDate->dbText(false), QStringLiteral("dd.MM.yyyy"));
-    if (!PriceIndexStore::saveAll(this, values, startDate))
+    if (!PriceIndexStore::saveAll(this, values, QDate::fromString(date, QStringLiteral("dd.MM.yyyy"))))
         return;
     populateList();
     operateClearing(true);

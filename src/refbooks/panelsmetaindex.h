@@ -46,6 +46,10 @@ private:
     QString loadedDate;
     QStringList loadedValues;
     void buildForm();
+    // The values the window shows for a start date ("dd.MM.yyyy"), in the order of the
+    // types, "." as point: those loaded into the form, else those of the date's list
+    // row; none when the list has no row of the date.
+    QStringList shownValues(const QString &date) const;
     // The values of the five types per start date, as one union over the table.
     static QString valuesByType(const QString &prefix);
     static QString summedValues();

@@ -5,7 +5,9 @@
 #include "database.h"
 #include "dbconnection.h"
 #include "decimaltext.h"
+#include "maintransaction.h"
 #include "sqlquerywithlog.h"
+#include "transactionlock.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -47,9 +49,10 @@ bool refuse(QWidget *parent, const QString &text)
     return false;
 }
 
-} // namespace
-
-namespace {
+QString changedMeanwhileText()
+{
+    return QObject::tr("Значения индексов не сохранены: их изменил другой пользователь. Обновите список.");
+}
 
 // Writes one value; false with the text to tell in `failure`.
 bool writeIndex(const TypedValue &typed, const QDate &startDate, QString *failure)
@@ -86,7 +89,7 @@ bool writeIndex(const TypedValue &typed, const QDate &startDate, QString *failur
     if (!typed.loaded.isNull()
         && !compareNumbers(stored.isEmpty() ? QStringLiteral("0") : stored, QStringLiteral("="),
                            typed.loaded.isEmpty() ? QStringLiteral("0") : typed.loaded)) {
-        *failure = QObject::tr("Значения индексов не сохранены: их изменил другой пользователь. Обновите список.");
+        *failure = changedMeanwhileText();
         return false;
     }
     const bool positive = compareNumbers(value, QStringLiteral(">"), QStringLiteral("0"));
@@ -106,7 +109,10 @@ bool writeIndex(const TypedValue &typed, const QDate &startDate, QString *failur
     }
     QSqlQueryWithLog query(mainDatabase);
     if (!query.exec(statement)) {
-        *failure = failureText(query.lastError());
+        // The table keeps one row per type and date: a row that another user stored
+        // for the pair after the look-up above refuses the new one.
+        *failure = key.isEmpty() && isDuplicateKey(query.lastError()) ? changedMeanwhileText()
+                                                                        : failureText(query.lastError());
         return false;
     }
     return true;
@@ -122,11 +128,16 @@ bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, co
 
 bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &startDate)
 {
-    // A connection whose server went away is opened again (and the user told to
-    // repeat the save) instead of failing every later save.
-    if (!mainDatabase.transaction()) {
-        const QString error = mainDatabase.lastError().text();
-        return recoverLostConnection(parent) ? false : refuse(parent, error);
+    // Begun as every writer begins: on SQLite another user's save in progress is waited
+    // for. On PostgreSQL the lock of the date keeps the look-up of a pair and the row
+    // written for it together: a second user saving the date meanwhile waits, then
+    // finds the row the first one stored (a row that does not exist yet cannot be
+    // locked). A lost server connection is opened again and the user told to repeat.
+    if (!MainTransaction::begin(parent))
+        return false;
+    if (!lockForTransaction(parent, QStringLiteral("price indexes of ") + startDate.toString(Qt::ISODate))) {
+        MainTransaction::rollback(parent);
+        return false;
     }
     for (const TypedValue &typed : values) {
         QString failure;
@@ -138,12 +149,7 @@ bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &star
             return false;
         }
     }
-    if (!mainDatabase.commit()) {
-        const QString error = mainDatabase.lastError().text();
-        mainDatabase.rollback();
-        return recoverLostConnection(parent) ? false : refuse(parent, error);
-    }
-    return true;
+    return MainTransaction::commit(parent);
 }
 
 } // namespace PriceIndexStore

@@ -1,8 +1,8 @@
 #pragma once
 // Writing one price index: the value of one index type from one start date. The table
-// keeps at most one row per type and date; a value above zero updates or inserts that
-// row, any other value removes it. The values of one date are written together in one
-// transaction, so that a failure leaves none of them written.
+// keeps at most one row per type and date (a unique index); a value above zero updates
+// or inserts that row, any other value removes it. The values of one date are written
+// together in one transaction, so that a failure leaves none of them written.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -41,8 +41,10 @@ struct TypedValue
 
 // Stores the values of `startDate` in one transaction: all of them, or none when one
 // fails (the failure shown as saveIndex shows it, after the rollback); the result says
-// which. A value whose stored one is no longer the one loaded (another user changed or
-// removed it meanwhile) refuses the whole save.
+// which. A value whose stored one is no longer the one loaded (another user changed,
+// removed or added it meanwhile) refuses the whole save. The transaction begins as every
+// writer's does (maintransaction.h), and two users saving one date run one after the
+// other; the table's unique index on type and date refuses a second row of a pair.
 bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &startDate);
 
 } // namespace PriceIndexStore

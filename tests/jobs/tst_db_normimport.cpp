@@ -8,6 +8,7 @@
 #include "dlgunloadjobfromxml.h"
 #include "importlog.h"
 #include "normimportwriter.h"
+#include "otherwriter.h"
 #include "panelunloadjobfromxml.h"
 #include "qpopcombobox.h"
 
@@ -332,6 +333,26 @@ private slots:
                  qPrintable(run.log));
         QVERIFY(!run.log.contains("element_key = 1, norm = 0,61"));
         QVERIFY(run.log.endsWith("Произошло ошибок: 2"));
+    }
+
+    // Another user's write in progress when "Ok" is clicked: each norm table's
+    // transaction waits for it instead of failing with "database is locked", and the run
+    // leaves what it leaves when nobody else writes; so does the other user's write.
+    void waitsForAnotherUsersWrite()
+    {
+        ImportFolder folder;
+        Window window(folder);
+        window.panel()->cmbSection->select(QStringLiteral("2"));
+        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        OtherWriter other("INSERT INTO houses (house_code, house_name) VALUES (7, 'Ленина 7')");
+        QString error;
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        const ImportRun run = window.run();
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(run.titles, QStringList());
+        QCOMPARE(importedRows(), expectedRows(QStringLiteral("norms-worked-example")));
+        COMPARE_LOG(run.log, expectedLog(QStringLiteral("norms-worked-example")));
+        QCOMPARE(queryRows("SELECT house_code, house_name FROM houses"), QStringList{"7|Ленина 7"});
     }
 
     // While the run waits for a question, another user sees nothing of the norm table

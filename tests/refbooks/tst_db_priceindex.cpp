@@ -7,6 +7,7 @@
 #include "businesslookups.h"
 #include "dlgsmetaindex.h"
 #include "panelsmetaindex.h"
+#include "otherwriter.h"
 #include "priceindexhelpers.h"
 #include "refbookfixtures.h"
 
@@ -38,6 +39,17 @@ class TestPriceIndex : public QObject
             return values;
         }
         return {QStringLiteral("<no row>")};
+    }
+
+    // Runs a statement through a second connection, as another user; the error, if any.
+    static QString otherUserRuns(const QString &statement)
+    {
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+        if (!peer.isOpen())
+            return error;
+        QSqlQuery query(peer);
+        return query.exec(statement) ? QString() : query.lastError().text();
     }
 
 private slots:
@@ -217,17 +229,113 @@ private slots:
         QFETCH(QStringList, stored);
         RefBook book(open);
         QVERIFY(book.clickKey("01.01.2018"));
-        QString error;
-        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
-        QVERIFY2(peer.isOpen(), qPrintable(error));
-        QSqlQuery query(peer);
-        QVERIFY2(query.exec(other), qPrintable(query.lastError().text()));
+        const QString error = otherUserRuns(other);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         DialogAnswerer answerer;
         answerer.queue(QMessageBox::Yes);
         book.press(Qt::Key_D, Qt::AltModifier);
         QCOMPARE(answerer.texts, (QStringList{"Удалять запись из справочника?",
                                               "Запись не удалена: её изменил другой пользователь. Обновите список."}));
         QCOMPARE(storedIndexes(), stored);
+    }
+
+    // A value that another user stored after this window showed its type and date (none,
+    // or another value) is not written over: the save is refused, the other user's value
+    // stays, and the form keeps what was typed. A date of the list typed by hand is
+    // saved as the list showed it.
+    void valueStoredMeanwhileIsNotOverwritten_data()
+    {
+        QTest::addColumn<QString>("date");      // typed, or "loaded:<date>" picked from the list
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("other");     // the other user's statement after this one typed
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("new date typed, the other user stores the type")
+            << "01.01.2019" << "edValue0"
+            << "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (9, 20000, "
+               "'2019-01-01', 9.2)"
+            << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|7.5000", "20001|2018-01-01|7.2500",
+                           "20004|2018-01-01|7.0000", "20000|2019-01-01|9.2000"};
+        QTest::newRow("date of the list typed, the other user stores a type it lacked")
+            << "01.01.2018" << "edValue2"
+            << "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (9, 20002, "
+               "'2018-01-01', 9.2)"
+            << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|7.5000", "20001|2018-01-01|7.2500",
+                           "20002|2018-01-01|9.2000", "20004|2018-01-01|7.0000"};
+        QTest::newRow("date of the list typed, the other user changes the type")
+            << "01.01.2018" << "edValue0"
+            << "UPDATE zv_index_price SET koef_value = 9.2 WHERE koef_key = 1"
+            << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|9.2000", "20001|2018-01-01|7.2500",
+                           "20004|2018-01-01|7.0000"};
+        QTest::newRow("date loaded, the other user stores a type it lacked")
+            << "loaded:01.01.2018" << "edValue2"
+            << "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (9, 20002, "
+               "'2018-01-01', 9.2)"
+            << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|7.5000", "20001|2018-01-01|7.2500",
+                           "20002|2018-01-01|9.2000", "20004|2018-01-01|7.0000"};
+        QTest::newRow("date of the list typed, nobody else: saved")
+            << "01.01.2018" << "edValue0" << QString()
+            << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|8.1000", "20001|2018-01-01|7.2500",
+                           "20004|2018-01-01|7.0000"};
+    }
+
+    void valueStoredMeanwhileIsNotOverwritten()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, field);
+        QFETCH(QString, other);
+        QFETCH(QStringList, stored);
+        RefBook book(open);
+        if (date.startsWith("loaded:")) {
+            date = date.mid(7);
+            QVERIFY(book.clickKey(date));
+        } else {
+            book.type("edStartDate", date);
+        }
+        book.type(field, "8,1");
+        if (!other.isEmpty()) {
+            const QString error = otherUserRuns(other);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+        DialogAnswerer answerer;
+        book.save();
+        QCOMPARE(storedIndexes(), stored);
+        if (other.isEmpty()) {
+            QCOMPARE(answerer.texts, QStringList());
+            return;
+        }
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(answerer.texts,
+                 QStringList{"Значения индексов не сохранены: их изменил другой пользователь. Обновите список."});
+        QCOMPARE(book.text("edStartDate"), date);
+        QVERIFY2(book.text(field).startsWith("8,1"), qPrintable(book.text(field)));
+    }
+
+    // Another user's save of the same type and date is in progress while this user, whose
+    // window shows no row of it, saves: the save waits for it (no "database is locked"),
+    // then is refused in words, and the other user's row is the only one of the pair
+    // (PostgreSQL refuses the second row by the table's unique index).
+    void saveInProgressIsWaitedForAndKept()
+    {
+        RefBook book(open);
+        book.type("edStartDate", "01.01.2019");
+        book.type("edValue0", "8,1");
+        OtherWriter other("INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (9, 20000, "
+                          "'2019-01-01', 9.2)");
+        QString error;
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        DialogAnswerer answerer;
+        book.save();
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(answerer.texts,
+                 QStringList{"Значения индексов не сохранены: их изменил другой пользователь. Обновите список."});
+        QCOMPARE(storedIndexes().mid(4), QStringList{"20000|2019-01-01|9.2000"});
+        QVERIFY2(book.text("edValue0").startsWith("8,1"), qPrintable(book.text("edValue0")));
+        // No transaction stays open: the next save goes through.
+        book.type("edValue0", "");
+        book.type("edValue1", "8,3");
+        book.save();
+        QCOMPARE(storedIndexes().mid(4), (QStringList{"20000|2019-01-01|9.2000", "20001|2019-01-01|8.3000"}));
     }
 
     void requiredInput_data()
