@@ -199,6 +199,10 @@ bool openConnection(const QString &connectionName, const ConnectionSettings &set
         db.setPassword(settings.password);
     if (settings.driver == QLatin1String("QPSQL"))
         db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    else if (settings.driver == QLatin1String("QSQLITE"))
+        // A writer that begins while another user's save is open waits for it; saves are
+        // short, but a busy machine can hold one longer than the driver's 5 seconds.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     return openConfigured(db, error);
 }
 
