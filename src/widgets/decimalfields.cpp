@@ -17,9 +17,6 @@ int fittingLength(const QDoubleEdit *edit)
     return edit->digits() + 2;
 }
 
-// QLineEdit's own default limit: no text of a field is longer.
-const int maxTextLength = 32767;
-
 // More decimals than any stored number of these tables carries.
 const int maxStoredDecimals = 30;
 
@@ -42,12 +39,10 @@ void setPrecision(QDoubleEdit *edit, int digits, int decimals)
 
 void putValue(QDoubleEdit *edit, const QString &value)
 {
-    // The field writes the value in its own way (its decimals, its decimal point); the
-    // limit is lifted while it does and then kept at least as long as what it shows.
-    const int limit = edit->maxLength();
-    edit->setMaxLength(maxTextLength);
+    // The field shows the value whole in its own way (its decimals, its decimal point); its
+    // limit is then kept at least as long as what it shows.
     edit->setText(value);
-    edit->setMaxLength(qMax(limit, edit->text().size()));
+    edit->setMaxLength(qMax(edit->maxLength(), QDoubleEdit::numberLength(edit->text())));
 }
 
 void putWithOwnDecimals(QDoubleEdit *edit, const QString &value)

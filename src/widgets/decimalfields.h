@@ -1,11 +1,12 @@
 #pragma once
-// Decimal fields whose character limit never cuts a number. The toolkit cuts a text set
-// into a line edit at its limit without a word: the limit bounds what a user types, but
-// every computed or loaded value reaches a field through putValue (or
-// putWithOwnDecimals), which widens the limit for a longer value. Fields made here have
-// a limit that fits their digits, decimals, sign and separator. Values read from the
-// database lose the trailing zeros of their fraction, so that both databases give the
-// same text (PostgreSQL keeps the scale of a NUMERIC, SQLite does not).
+// Decimal fields whose character limit never cuts a number. The limit of a QDoubleEdit
+// bounds the number a user types or pastes (blanks between the thousands not counted) and
+// never cuts a text; every computed or loaded value reaches a field through putValue (or
+// putWithOwnDecimals), which widens the limit for a longer value, so that the user may
+// type again what the field showed. Fields made here have a limit that fits their digits,
+// decimals, sign and separator. Values read from the database lose the trailing zeros of
+// their fraction, so that both databases give the same text (PostgreSQL keeps the scale
+// of a NUMERIC, SQLite does not).
 #include <QString>
 
 class QDoubleEdit;
@@ -21,7 +22,7 @@ QDoubleEdit *makeField(QWidget *parent, const QString &name, int digits, int dec
 void setPrecision(QDoubleEdit *edit, int digits, int decimals);
 
 // Shows the value (a decimal text with ".") with the field's decimals; the limit widens
-// to the shown text when it is longer. An empty value clears the field.
+// to the shown number when it is longer. An empty value clears the field.
 void putValue(QDoubleEdit *edit, const QString &value);
 
 // Gives the field 15 digits and the decimals of the value itself (decimalPlaces: trailing

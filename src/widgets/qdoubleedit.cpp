@@ -19,7 +19,11 @@ bool isGroupBlank(QChar c)
     return u == ' ' || u == 0x00A0 || u == 0x202F || u == 0x2009;
 }
 
-enum class NumberInput { Partial, Number, NoNumber, TooManyDecimals, BeyondRange };
+enum class NumberInput { Partial, Number, NoNumber, TooManyDecimals, BeyondRange, TooLong };
+
+// The line edit's own limit when nobody sets one; the field keeps it, whatever limit it is
+// given, so that the toolkit never cuts a text.
+const int unlimitedLength = 32767;
 
 // What a typed text is: a number within the field, a start of one ("", "-", ","), a
 // number with more decimals or a larger magnitude than the field takes, or no number.
@@ -68,20 +72,30 @@ NumberInput judgeNumberInput(const QString &text, int decimals, const QString &l
     return NumberInput::Number;
 }
 
-// Lets through what may still become a number of the field, in any locale.
+// What the user's text is for the field: judgeNumberInput, and a number (or the start of
+// one) longer than the field's limit is too long.
+NumberInput judgeInput(const QDoubleEdit *edit, const QString &text)
+{
+    const NumberInput judged = judgeNumberInput(text, edit->decimals(), edit->largestMagnitudeText());
+    if ((judged == NumberInput::Number || judged == NumberInput::Partial) && !edit->fitsLength(text))
+        return NumberInput::TooLong;
+    return judged;
+}
+
+// Lets through what may still become a number of the field, in any locale. A key or a
+// paste it refuses is taken back whole.
 class NumberInputValidator : public QValidator
 {
 public:
-    NumberInputValidator(const QString &largest, int decimals, QObject *parent)
-        : QValidator(parent)
-        , largest(largest)
-        , decimals(decimals)
+    explicit NumberInputValidator(QDoubleEdit *edit)
+        : QValidator(edit)
+        , edit(edit)
     {
     }
 
     State validate(QString &input, int &) const override
     {
-        switch (judgeNumberInput(input, decimals, largest)) {
+        switch (judgeInput(edit, input)) {
         case NumberInput::Number:
             return Acceptable;
         case NumberInput::Partial:
@@ -92,8 +106,7 @@ public:
     }
 
 private:
-    QString largest;
-    int decimals;
+    const QDoubleEdit *edit;
 };
 
 // A number as the user or the program writes it, as a plain decimal text with "."
@@ -120,10 +133,47 @@ QString decimalOfText(const QString &text)
 
 QDoubleEdit::QDoubleEdit(int digits, int decimals, QWidget *parent)
     : QSelLineEdit(parent, 0)
+    , m_maxLength(unlimitedLength)
 {
     setPrecision(digits, decimals);
+    setValidator(new NumberInputValidator(this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QLineEdit::inputRejected, this, &QDoubleEdit::explainRefusedInput);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            m_shownLength = 0;
+    });
+}
+
+void QDoubleEdit::setMaxLength(int length)
+{
+    m_maxLength = qMax(0, length);
+    if (QLineEdit::maxLength() != unlimitedLength)
+        QLineEdit::setMaxLength(unlimitedLength);
+}
+
+int QDoubleEdit::numberLength(const QString &text)
+{
+    int length = 0;
+    for (const QChar c : text) {
+        if (!isGroupBlank(c))
+            ++length;
+    }
+    return length;
+}
+
+bool QDoubleEdit::fitsLength(const QString &text) const
+{
+    return numberLength(text) <= qMax(m_maxLength, m_shownLength);
+}
+
+bool QDoubleEdit::event(QEvent *event)
+{
+    // A limit given to the line edit itself (through a QLineEdit pointer) is taken over
+    // before any input reaches the field.
+    if (QLineEdit::maxLength() != unlimitedLength)
+        setMaxLength(QLineEdit::maxLength());
+    return QSelLineEdit::event(event);
 }
 
 QString QDoubleEdit::largestMagnitudeText() const
@@ -145,15 +195,18 @@ QString QDoubleEdit::notANumberMessage(const QString &text) const
     return tr("«%1» — не число. %2").arg(text, rangeMessage());
 }
 
+QString QDoubleEdit::lengthMessage() const
+{
+    return tr("Число не помещается в поле. Наибольшее число знаков: %1 (цифры, минус и запятая; "
+              "пробелы между разрядами не считаются)")
+        .arg(m_maxLength);
+}
+
 void QDoubleEdit::setPrecision(int digits, int decimals)
 {
+    // The validator reads the limits from the field at every change.
     m_decimals = qMax(0, decimals);
     m_digits = digits < m_decimals ? m_decimals + 1 : digits;
-
-    auto *validator = new NumberInputValidator(largestMagnitudeText(), m_decimals, this);
-    setValidator(validator);
-    delete m_validator;
-    m_validator = validator;
 }
 
 QString QDoubleEdit::roundedText(const QString &text) const
@@ -164,12 +217,13 @@ QString QDoubleEdit::roundedText(const QString &text) const
 
 void QDoubleEdit::setText(QString str)
 {
-    if (str.isEmpty()) {
-        QSelLineEdit::setText(str);
-        return;
+    QString shown;
+    if (!str.isEmpty()) {
+        shown = roundedText(str);
+        shown.replace(QLatin1Char('.'), QLocale().decimalPoint());
     }
-    QString shown = roundedText(str);
-    shown.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    // The program's number is shown whole, also where it is longer than the limit.
+    m_shownLength = numberLength(shown);
     QSelLineEdit::setText(shown);
 }
 
@@ -187,7 +241,7 @@ void QDoubleEdit::explainRefusedInput()
     // the refused input back.
     const QString wanted = text();
     QString message;
-    switch (judgeNumberInput(wanted, m_decimals, largestMagnitudeText())) {
+    switch (judgeInput(this, wanted)) {
     case NumberInput::NoNumber:
         message = notANumberMessage(wanted.trimmed());
         break;
@@ -198,9 +252,11 @@ void QDoubleEdit::explainRefusedInput()
     case NumberInput::BeyondRange:
         message = rangeMessage();
         break;
-    default:
-        message = tr("В поле помещается не больше %1 символов").arg(maxLength());
+    case NumberInput::TooLong:
+        message = lengthMessage();
         break;
+    default:
+        return;
     }
     QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
 }
@@ -218,7 +274,13 @@ void QDoubleEdit::focusOutEvent(QFocusEvent *event)
         return;
     const QString typed = text();
     if (typed.isEmpty()) {
+        // An empty field reads as zero, yet the line edit announces the end of an edit only
+        // for an acceptable number: a field the user emptied announces it here, so that what
+        // is computed from the number follows the emptying as it follows any other edit.
+        const bool emptied = !savedText().isEmpty();
         QSelLineEdit::focusOutEvent(event);
+        if (emptied)
+            emit editingFinished();
         return;
     }
 

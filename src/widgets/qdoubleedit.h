@@ -2,8 +2,6 @@
 
 #include "qsellineedit.h"
 
-class QValidator;
-
 // Decimal number field limited to a count of digits and decimals. It shows
 // the number with the decimal point of the program's locale and exactly the set
 // number of decimals; dbText gives the number with a full stop for SQL. The
@@ -11,10 +9,12 @@ class QValidator;
 // away from zero to the decimals.
 //
 // Whatever the locale, a comma and a full stop typed both mean the decimal point
-// and blanks between the digits are thousands separators ("1 234,5"). Typing that
-// would make the text no number, or a number beyond the field, is refused with a
-// message beside the field; a field left holding a text that is no number keeps
-// the text and the focus and says so.
+// and blanks between the digits are thousands separators ("1 234,5"). Typing or
+// pasting that would make the text no number, a number beyond the field or a number
+// longer than the field's character limit is refused whole with a message beside the
+// field; a field left holding a text that is no number keeps the text and the focus
+// and says so. A field emptied by the user reads as zero and announces the end of
+// its edit (editingFinished) as a changed number does.
 class QDoubleEdit : public QSelLineEdit
 {
     Q_OBJECT
@@ -23,6 +23,20 @@ public:
 
     void setPrecision(int digits, int decimals);
     QString dbText() const;
+
+    // The character limit of the field counts the number, not its text: the sign, the
+    // digits and the decimal point; the blanks between groups of thousands do not count.
+    // The line edit's own limit, which would cut a paste before anything looks at it,
+    // stays lifted (a limit given to it through a QLineEdit pointer is taken over at the
+    // next event), and a text the program sets is never cut. A text already longer than
+    // the limit (a computed value) may be edited but not made longer.
+    void setMaxLength(int length);
+    int maxLength() const { return m_maxLength; }
+    // The length of a text as the limit counts it.
+    static int numberLength(const QString &text);
+    // Whether a text the user makes is short enough: within the limit, or no longer than
+    // the number the program showed in the field last.
+    bool fitsLength(const QString &text) const;
 
     int digits() const { return m_digits; }
     int decimals() const { return m_decimals; }
@@ -33,11 +47,14 @@ public:
     // The message shown for a text that is no number, e.g. "«abc» — не число. Введите
     // число в диапазоне от -999.99 до 999.99".
     QString notANumberMessage(const QString &text) const;
+    // The message shown for a number longer than the character limit.
+    QString lengthMessage() const;
 
 public slots:
     void setText(QString str);
 
 protected:
+    bool event(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
@@ -50,5 +67,8 @@ private:
 
     int m_digits = 0;
     int m_decimals = 0;
-    QValidator *m_validator = nullptr;
+    int m_maxLength;
+    // The length (as the limit counts it) of the number the program showed last; none once
+    // the field is empty.
+    int m_shownLength = 0;
 };

@@ -1,5 +1,6 @@
 // Text, date and number fields driven from the keyboard as a user would:
 // typing, leaving with Tab or Enter, and the texts, signals and messages that follow.
+#include "decimalfields.h"
 #include "inputtesthelpers.h"
 #include "qdatelineedit.h"
 #include "qdoubleedit.h"
@@ -604,6 +605,158 @@ private slots:
         QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
         QTRY_VERIFY(focusCameBack(edit));
         QCOMPARE(edit->text(), typed);
+    }
+
+    // A number pasted into a field is read whole, the blanks between its thousands not
+    // counted against the field's character limit, or refused whole with a message beside
+    // the field; the field never keeps a cut number. The limit is given as the forms give
+    // it: to the number field, to its line edit, or by the decimal fields' own rule (digits
+    // and room for a sign and a separator).
+    void pasteIsReadWholeOrRefused_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("sql");      // what the field gives afterwards
+        QTest::addColumn<QString>("refusal");  // "" when the paste is taken
+
+        const QString nbsp(QChar(0x00A0));
+        const QString narrow(QChar(0x202F));
+        struct Paste
+        {
+            const char *name;
+            QString made;
+            int digits, decimals, limit;
+            QString pasted, sql, refusal;
+        };
+        const QList<Paste> pastes = {
+            {"tax: blanks", "edit", 15, 2, 10, "1 234 567,89", "1234567.89", ""},
+            {"tax: full stop", "edit", 15, 2, 10, "1 234 567.89", "1234567.89", ""},
+            {"tax: negative", "edit", 15, 2, 10, "-1 234 567,8", "-1234567.80", ""},
+            {"tax: negative one digit too many", "edit", 15, 2, 10, "-1 234 567,89", "7.00", "length"},
+            {"tax: too many digits", "edit", 15, 2, 10, "12345678901,23", "7.00", "length"},
+            {"tax: no number", "edit", 15, 2, 10, "1 234 567,89 руб.", "7.00", "number"},
+            {"limit of the line edit", "line edit", 15, 2, 10, "1 234 567,89", "1234567.89", ""},
+            {"12,2: no-break spaces", "decimal", 12, 2, 14, "1" + nbsp + "234" + nbsp + "567" + nbsp + "890,12",
+             "1234567890.12", ""},
+            {"12,2: negative largest", "decimal", 12, 2, 14,
+             "-9" + nbsp + "999" + nbsp + "999" + nbsp + "999,99", "-9999999999.99", ""},
+            {"12,2: beyond the range", "decimal", 12, 2, 14, "12 345 678 901,23", "7.00", "range"},
+            {"10,4: narrow no-break spaces", "edit", 10, 4, 10, "12" + narrow + "345,6789", "12345.6789", ""},
+            {"10,4: a fifth decimal", "edit", 10, 4, 10, "1 234,56789", "7.0000", "decimals"},
+            {"17,7: grouped", "decimal", 17, 7, 19, "1 234 567 890,1234567", "1234567890.1234567", ""},
+        };
+        for (const Paste &paste : pastes) {
+            for (const char *keys : {"Ctrl+V", "Shift+Ins"}) {
+                QTest::addRow("%s, %s", paste.name, keys)
+                    << paste.made << QString::fromLatin1(keys) << paste.digits << paste.decimals << paste.limit
+                    << paste.pasted << paste.sql << paste.refusal;
+            }
+        }
+    }
+
+    void pasteIsReadWholeOrRefused()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, keys);
+        QFETCH(int, digits);
+        QFETCH(int, decimals);
+        QFETCH(int, limit);
+        QFETCH(QString, pasted);
+        QFETCH(QString, sql);
+        QFETCH(QString, refusal);
+
+        QDoubleEdit *edit = nullptr;
+        if (made == QLatin1String("decimal")) {
+            edit = DecimalFields::makeField(nullptr, QStringLiteral("edAmount"), digits, decimals);
+        } else {
+            edit = new QDoubleEdit(digits, decimals, nullptr);
+            if (made == QLatin1String("edit"))
+                edit->setMaxLength(limit);
+            else
+                static_cast<QLineEdit *>(edit)->setMaxLength(limit);
+        }
+        openForm(edit);
+        QCOMPARE(edit->maxLength(), limit);
+        QToolTip::hideText();
+        ModalAnswerer answerer;
+
+        enter(edit);
+        typeText(edit, "7");
+        edit->selectAll();
+        pasteText(edit, pasted, QKeySequence(keys, QKeySequence::PortableText));
+        if (refusal.isEmpty()) {
+            QCOMPARE(edit->text(), pasted);
+        } else {
+            QCOMPARE(edit->text(), QStringLiteral("7"));
+            QVERIFY(QToolTip::isVisible());
+            const QString message = refusal == QLatin1String("length") ? edit->lengthMessage()
+                : refusal == QLatin1String("range")                    ? edit->rangeMessage()
+                : refusal == QLatin1String("number")                   ? edit->notANumberMessage(pasted)
+                                                                       : QStringLiteral("Знаков после запятой не больше 4");
+            QCOMPARE(QToolTip::text(), message);
+        }
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QVERIFY(answerer.texts.isEmpty());
+        QCOMPARE(edit->dbText(), sql);
+        QCOMPARE(edit->text(), QString(sql).replace('.', QLocale().decimalPoint()));
+    }
+
+    // A number the program shows whole beyond the limit (a computed value) can be
+    // corrected by the user, but not made longer.
+    void aLongerShownNumberIsEditedNotLengthened()
+    {
+        auto *edit = openForm(new QDoubleEdit(15, 2, nullptr));
+        edit->setMaxLength(10);
+        edit->setText("123456789012.34");
+        QCOMPARE(edit->text(), QStringLiteral("123456789012,34"));
+        enter(edit);
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QStringLiteral("123456789012,3"));
+        typeText(edit, "5");
+        QCOMPARE(edit->text(), QStringLiteral("123456789012,35"));
+        edit->home(false);
+        typeText(edit, "9");  // a thirteenth integer digit, within the range
+        QCOMPARE(edit->text(), QStringLiteral("123456789012,35"));
+        QCOMPARE(QToolTip::text(), edit->lengthMessage());
+    }
+
+    // An emptied field reads as zero: leaving it announces the end of the edit, as a
+    // changed number does, so that what is computed from the field follows; a field
+    // passed through empty announces nothing.
+    void emptiedFieldAnnouncesTheEndOfItsEdit_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void emptiedFieldAnnouncesTheEndOfItsEdit()
+    {
+        QFETCH(int, key);
+        auto *edit = openForm(new QDoubleEdit(10, 4, nullptr));
+        edit->setText("12.3456");
+        QSignalSpy finished(edit, SIGNAL(editingFinished()));
+        ModalAnswerer answerer;
+
+        enter(edit);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key(key));
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(edit->dbText(), QString());
+        QCOMPARE(finished.count(), 1);
+
+        enter(edit);
+        QTest::keyClick(edit, Qt::Key(key));
+        QVERIFY(next->hasFocus());
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(answerer.texts.isEmpty());
     }
 
     void precisionCanChangeLater()
