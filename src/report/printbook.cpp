@@ -7,11 +7,29 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
 
 const QString BlockMarker = QStringLiteral("#BLOCK#");
+
+// The whole rows a print-titles reference names ("=Лист1!R3:R4", "R5", "=C1:C2,R3:R4"), as
+// a first row and a count counted from 0; false for a reference that names no rows.
+bool titleRowsOf(const QString &reference, int *first, int *count)
+{
+    static const QRegularExpression rows(QStringLiteral("(?:^|[!,=])R(\\d+)(?::R(\\d+))?(?=,|$)"));
+    const QRegularExpressionMatch match = rows.match(reference.trimmed());
+    if (!match.hasMatch())
+        return false;
+    const int top = match.captured(1).toInt();
+    const int bottom = match.captured(2).isEmpty() ? top : match.captured(2).toInt();
+    if (top < 1 || bottom < top)
+        return false;
+    *first = top - 1;
+    *count = bottom - top + 1;
+    return true;
+}
 
 // An attribute that may be missing: present tells them apart from an empty one.
 struct Attribute {
@@ -118,6 +136,7 @@ private:
         Tracked margins;
         Tracked print;
         Tracked paper;
+        Tracked names;
         Tracked pageBreaks;
         Tracked rowBreaks;
         Tracked rowBreak;
@@ -262,6 +281,19 @@ bool PrintBookReader::startElement()
             in.options.openFirst(depth);
         else if (name == QLatin1String("PageBreaks"))
             in.pageBreaks.openFirst(depth);
+        else if (name == QLatin1String("Names"))
+            in.names.openFirst(depth);
+        return true;
+    }
+    if (in.names.holdsChildAt(depth)) {
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (name == QLatin1String("NamedRange")
+            && attribute(attributes, QLatin1String("ss:Name")).text == QLatin1String("Print_Titles")
+            && !titleRowsOf(attribute(attributes, QLatin1String("ss:RefersTo")).text, &sheet->titleFirst,
+                            &sheet->titleRows)) {
+            sheet->titleFirst = 0;
+            sheet->titleRows = 0;
+        }
         return true;
     }
     if (in.options.holdsChildAt(depth)) {
@@ -347,7 +379,7 @@ void PrintBookReader::endElement()
     } else if (in.sheet.closesAt(depth)) {
         sheet = nullptr;
     } else {
-        for (Tracked *element : {&in.cellData, &in.rowBreakRow, &in.rowBreaks, &in.pageBreaks, &in.pageSetup,
+        for (Tracked *element : {&in.cellData, &in.rowBreakRow, &in.rowBreaks, &in.pageBreaks, &in.names, &in.pageSetup,
                                  &in.layout, &in.margins, &in.paper, &in.print, &in.options}) {
             if (element->closesAt(depth))
                 break;

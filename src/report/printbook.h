@@ -2,8 +2,8 @@
 // What printing needs of a saved report (XML Spreadsheet 2003), read straight from the
 // file with a stream reader instead of a DOM: per worksheet its column widths, its rows
 // (explicit height and cells) after the expansion of row indexes and spans, its cells
-// (column, merges, style and data text) and its page setup (orientation, margins, paper,
-// stored row breaks); and the workbook's cell styles as a drawing table. The geometry
+// (column, merges, style and data text), its page setup (orientation, margins, paper,
+// stored row breaks) and the rows it names as print titles; and the workbook's cell styles as a drawing table. The geometry
 // follows XmlReport's rules (SheetGeometry), and a file that XmlReport::load refuses
 // (it does not parse, nests too deeply, or places something outside a sheet) is refused
 // here too.
@@ -41,6 +41,10 @@ struct PrintSheet {
     float margins[4] = {0, 0, 0, 0};  // left, right, top, bottom in centimetres
     int paperSizeIndex = 9;
     QVector<int> rowBreaks;      // the row numbers of the stored breaks, up to the first without one
+    // The rows the sheet names as its print titles (the named range "Print_Titles"),
+    // counted from 0; titleRows 0 when it names none.
+    int titleFirst = 0;
+    int titleRows = 0;
 };
 
 class PrintBook

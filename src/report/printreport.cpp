@@ -1,5 +1,6 @@
 #include "printreport.h"
 
+#include "continuedheaders.h"
 #include "printerpage.h"
 #include "privatefiles.h"
 #include "qrcodeimage.h"
@@ -33,6 +34,9 @@ constexpr double ScreenDpi = 96.0;
 constexpr int PreviewResolution = 96;
 constexpr int PrinterResolution = 600;
 constexpr int PdfResolution = 1200;
+// Texts are measured at the resolution of the PDF, whatever the output.
+constexpr int MeasuringResolution = PdfResolution;
+constexpr double MeasuringScale = MeasuringResolution / ScreenDpi;
 
 constexpr int PaperDlEnvelope = 27;
 
@@ -41,7 +45,7 @@ QColor opaque(quint32 color)
     return QColor(qRed(color), qGreen(color), qBlue(color));
 }
 
-// The most laid-out texts kept during one print run.
+// The most set texts kept for one loaded report.
 constexpr int MaxKeptLayouts = 4096;
 
 // Lays the text out for a box of that width without clipping or breaking its lines
@@ -76,6 +80,25 @@ std::shared_ptr<QTextLayout> layOutText(QString text, const QFont &font, QPaintD
     }
     layout->endLayout();
     return layout;
+}
+
+// The width of a cell's text box on a device of that scale (device pixels per screen
+// pixel), for a cell at that left edge and of that width in screen pixels: the cell,
+// both edges truncated to whole device pixels, narrowed by one screen pixel at each side.
+qreal textBoxWidth(int left, int width, double scale)
+{
+    const int x1 = int(left * scale);
+    const int x2 = int(width * scale + x1);
+    return (x2 - x1 + 1) - 2 * scale;
+}
+
+// The height of a cell's text box on a device of that scale, for a cell at that top and
+// of that height in screen pixels.
+qreal textBoxHeight(int top, int height, double scale)
+{
+    const int y1 = int(top * scale);
+    const int y2 = int(height * scale + y1);
+    return y2 - y1 + 1;
 }
 
 // The smallest font size a text is shrunk to, as a share of its own.
@@ -259,11 +282,11 @@ void PrintReport::print(QPrinter *printer)
 void PrintReport::print(QPrinter *printer, QString sheet)
 {
     drewPages = false;
+    drawnPages.clear();
     if (!printer)
         return;
     scale = printer->resolution() / ScreenDpi;
-    // Layouts belong to one device and its resolution; image files are read anew.
-    textLayouts.clear();
+    // Image files are read anew.
     loadedImages.clear();
     qrImages.clear();
 
@@ -321,6 +344,7 @@ void PrintReport::print(QPrinter *printer, QString sheet)
                         break;
                     }
                     drawPage(&painter, p);
+                    drawnPages << qMakePair(names.at(s), pages.value(p - 1));
                     pageHasContent = true;
                 }
             }
@@ -336,8 +360,8 @@ bool PrintReport::load(const QString &fileName)
 {
     sheet = nullptr;
     pages.clear();
-    // Kept layouts name their styles by number, which another report numbers otherwise.
-    textLayouts.clear();
+    // Kept texts name their styles by number, which another report numbers otherwise.
+    textFits.clear();
     if (!report.load(fileName))
         return false;
     // Margins are measured on the default printer's page, as the report was cut into
@@ -353,10 +377,10 @@ void PrintReport::prepareSheet(const QString &name, QPaintDevice *device)
     sheet = report.sheet(name);
     readMargins();
     readColumnEdges();
-    QPaintDevice *measured = device ? device : static_cast<QPaintDevice *>(printer);
-    if (measured && measured->logicalDpiX() > 0)
-        scale = measured->logicalDpiX() / ScreenDpi;
-    measureRows(measured);
+    QPaintDevice *output = device ? device : static_cast<QPaintDevice *>(printer);
+    if (output && output->logicalDpiX() > 0)
+        scale = output->logicalDpiX() / ScreenDpi;
+    measureRows();
     paginate();
 }
 
@@ -396,14 +420,24 @@ int PrintReport::cellWidth(const PrintCell &cell, int *left) const
     return width;
 }
 
-void PrintReport::measureRows(QPaintDevice *device)
+QPaintDevice *PrintReport::measuringDevice()
 {
-    // A row is as high as the wrapped text of its cells, laid out as it will be drawn
-    // (the layouts are kept for the drawing). Texts on one line, turned texts and
-    // cells merged down keep the height the report gave them.
+    if (!measuring) {
+        measuring.reset(new QPrinter(QPrinter::HighResolution));
+        measuring->setOutputFormat(QPrinter::PdfFormat);
+        measuring->setResolution(MeasuringResolution);
+    }
+    return measuring.get();
+}
+
+void PrintReport::measureRows()
+{
+    // A row is as high as the wrapped text of its cells, set as it will be drawn (the
+    // settings are kept for the drawing). Texts on one line, turned texts and cells
+    // merged down keep the height the report gave them.
     const int rows = sheet ? sheet->rows.size() : 0;
     textHeights.fill(0, rows);
-    if (!device || rows == 0)
+    if (rows == 0)
         return;
     const QString qrMarker = QStringLiteral("#QR#");
     const QString imageMarker = QStringLiteral("#Image#");
@@ -417,14 +451,11 @@ void PrintReport::measureRows(QPaintDevice *device)
                 continue;
             int left = 0;
             const int width = cellWidth(cell, &left);
-            const int x1 = int((left + leftMargin) * scale);
-            const int x2 = int(width * scale + x1);
-            const qreal boxWidth = (x2 - x1 + 1) - 2 * scale;
-            const LaidOutText laid = laidOutText(device, cell.text, style, boxWidth);
-            if (laid.layout->lineCount() < 2)
+            const TextFit fit = fittedText(cell.text, style, textBoxWidth(left + leftMargin, width, MeasuringScale));
+            if (fit.layout->lineCount() < 2)
                 continue;
             // A pixel above and below, as a spreadsheet program leaves round its lines.
-            const int needed = int(std::ceil(laid.height / scale)) + 2;
+            const int needed = int(std::ceil(fit.height / MeasuringScale)) + 2;
             textHeights[r] = qMax(textHeights.at(r), needed);
         }
     }
@@ -438,48 +469,6 @@ int PrintReport::drawnRowHeight(int row) const
     return qMax(own != 0 ? own : sheet->defaultRowHeight, textHeights.value(row));
 }
 
-bool PrintReport::sameRow(int a, int b) const
-{
-    const PrintRow &first = sheet->rows.at(a);
-    const PrintRow &second = sheet->rows.at(b);
-    if (first.cellCount != second.cellCount || drawnRowHeight(a) != drawnRowHeight(b))
-        return false;
-    for (int i = 0; i < first.cellCount; ++i) {
-        const PrintCell &x = sheet->cells.at(first.firstCell + i);
-        const PrintCell &y = sheet->cells.at(second.firstCell + i);
-        if (x.column != y.column || x.lastColumn != y.lastColumn || x.mergeDown != y.mergeDown || x.style != y.style
-            || x.text != y.text)
-            return false;
-    }
-    return true;
-}
-
-int PrintReport::pageHeaderRows(int firstBreakRow, int *titleFirst) const
-{
-    // The report repeats its page header after each of its own breaks: the rows that
-    // open its second page, as far as they copy rows above them holding some text.
-    const int rows = sheet ? sheet->rows.size() : 0;
-    constexpr int MaxHeaderRows = 12;
-    if (firstBreakRow <= 0 || firstBreakRow >= rows)
-        return 0;
-    for (int p = 0; p < firstBreakRow; ++p) {
-        int count = 0;
-        bool hasText = false;
-        while (count < MaxHeaderRows && p + count < firstBreakRow && firstBreakRow + count < rows
-               && sameRow(p + count, firstBreakRow + count)) {
-            const PrintRow &row = sheet->rows.at(p + count);
-            for (int c = row.firstCell; c < row.firstCell + row.cellCount && !hasText; ++c)
-                hasText = !sheet->cells.at(c).text.trimmed().isEmpty();
-            ++count;
-        }
-        if (count > 0 && hasText) {
-            *titleFirst = p;
-            return count;
-        }
-    }
-    return 0;
-}
-
 void PrintReport::paginate()
 {
     // A page ends after each stored break's row, while the breaks go down the table (a
@@ -489,13 +478,7 @@ void PrintReport::paginate()
     ReportPage pending;
     const int rows = sheet ? sheet->rows.size() : 0;
     const int limit = printableHeight();
-    int titleFirst = 0;
-    int titleRows = sheet && !sheet->rowBreaks.isEmpty() ? pageHeaderRows(sheet->rowBreaks.first(), &titleFirst) : 0;
-    int titleHeight = 0;
-    for (int t = 0; t < titleRows; ++t)
-        titleHeight += drawnRowHeight(titleFirst + t);
-    if (titleHeight * 2 > limit)
-        titleRows = 0;
+    const ContinuedHeaders headers(sheet, report.styles());
     int used = 0;
     int nextBreak = 0;
     for (int row = 0; row < rows; ++row) {
@@ -507,10 +490,15 @@ void PrintReport::paginate()
             next.number = pending.number + 1;
             next.afterRow = row;
             used = 0;
-            if (titleRows > 0 && row > titleFirst + titleRows - 1) {
-                next.titleFirst = titleFirst;
-                next.titleRows = titleRows;
-                used = titleHeight;
+            // A header that would fill more than half the page is not repeated.
+            const RepeatedRows header = headers.forPageAt(row);
+            int headerHeight = 0;
+            for (int t = header.first; t < header.first + header.count; ++t)
+                headerHeight += drawnRowHeight(t);
+            if (header.count > 0 && headerHeight * 2 <= limit) {
+                next.titleFirst = header.first;
+                next.titleRows = header.count;
+                used = headerHeight;
             }
             pending = next;
         }
@@ -582,6 +570,9 @@ void PrintReport::drawCell(QPainter *painter, const PrintCell &cell, int row, in
     const int y1 = int(top * scale);
     const int x2 = int(cellWidth * scale + x1);
     const int y2 = int(height * scale + y1);
+    // The text box as the text was measured.
+    const qreal measuredWidth = textBoxWidth(cellLeft + left, cellWidth, MeasuringScale);
+    const qreal measuredHeight = textBoxHeight(top, height, MeasuringScale);
 
     if (style.hasFill)
         fillCell(painter, x1, y1, x2, y2, style.fill);
@@ -595,7 +586,7 @@ void PrintReport::drawCell(QPainter *painter, const PrintCell &cell, int row, in
         else if (text.startsWith(imageMarker))
             drawImage(painter, x1, y1, x2, y2, QString(text).remove(imageMarker));
         else
-            drawStyledText(painter, x1, y1, x2, y2, text, style);
+            drawStyledText(painter, x1, y1, x2, y2, text, style, measuredWidth, measuredHeight);
     }
     drawCellBorders(painter, x1, y1, x2, y2, style);
 }
@@ -614,7 +605,9 @@ void PrintReport::drawCellText(QPainter *painter, int x1, int y1, int x2, int y2
     style.font = font;
     style.screenFont = XmlReport::screenFont(font);
     style.alignment = alignment;
-    drawStyledText(painter, x1, y1, x2, y2, text, style);
+    const double toMeasuring = scale > 0 ? MeasuringScale / scale : 1;
+    drawStyledText(painter, x1, y1, x2, y2, text, style, ((x2 - x1 + 1) - 2 * scale) * toMeasuring,
+                   (y2 - y1 + 1) * toMeasuring);
 }
 
 void PrintReport::forgetPainterState()
@@ -665,26 +658,19 @@ void PrintReport::setBorderPen(QPainter *painter, int weight, quint32 color)
     penColor = color;
 }
 
-PrintReport::LaidOutText PrintReport::laidOutText(QPaintDevice *device, const QString &text, const DrawStyle &style,
-                                                  qreal width)
+PrintReport::TextFit PrintReport::fittedText(const QString &text, const DrawStyle &style, qreal width)
 {
-    // Layouts are made for one device and its resolution.
-    if (device != layoutDevice || device->logicalDpiX() != layoutDpiX || device->logicalDpiY() != layoutDpiY) {
-        textLayouts.clear();
-        layoutDevice = device;
-        layoutDpiX = device->logicalDpiX();
-        layoutDpiY = device->logicalDpiY();
-    }
     const TextKey key{text, style.index, width};
     if (style.index >= 0) {
-        const auto found = textLayouts.constFind(key);
-        if (found != textLayouts.constEnd())
+        const auto found = textFits.constFind(key);
+        if (found != textFits.constEnd())
             return found.value();
     }
     // A word wider than its cell is printed in a smaller font rather than broken (a
     // date, a number, a heading's word), and so is a number, date or time on one line
     // that would run into the next cell.
-    LaidOutText laid;
+    QPaintDevice *device = measuringDevice();
+    TextFit fit;
     QFont font = style.screenFont;
     const int horizontal = style.alignment.horizontal;
     if (style.alignment.wrapText) {
@@ -700,42 +686,59 @@ PrintReport::LaidOutText PrintReport::laidOutText(QPaintDevice *device, const QS
             }
             lines = wrappedAtSpaces(text, metrics, width);
         }
-        laid.layout = layOutText(lines, font, device, width, horizontal, &laid.height);
+        fit.layout = layOutText(lines, font, device, width, horizontal, &fit.height);
     } else {
-        laid.layout = layOutText(text, font, device, width, horizontal, &laid.height);
-        const qreal natural = laid.layout->lineCount() == 1 ? laid.layout->lineAt(0).naturalTextWidth() : 0;
+        fit.layout = layOutText(text, font, device, width, horizontal, &fit.height);
+        const qreal natural = fit.layout->lineCount() == 1 ? fit.layout->lineAt(0).naturalTextWidth() : 0;
         if (width > 0 && natural > width && isNumberLike(text)) {
             font.setPointSizeF(font.pointSizeF() * qMax(SmallestShrink, width / natural * 0.98));
-            laid.layout = layOutText(text, font, device, width, horizontal, &laid.height);
+            fit.layout = layOutText(text, font, device, width, horizontal, &fit.height);
         }
     }
     // Texts that repeat (headers, units, names) tend to appear early; once the store is
-    // full, later texts are laid out for their cell alone.
-    if (style.index >= 0 && textLayouts.size() < MaxKeptLayouts)
-        textLayouts.insert(key, laid);
-    return laid;
+    // full, later texts are set for their cell alone.
+    if (style.index >= 0 && textFits.size() < MaxKeptLayouts)
+        textFits.insert(key, fit);
+    return fit;
+}
+
+void PrintReport::drawFittedText(QPainter *painter, const TextFit &fit, const QPointF &at)
+{
+    // An output of another resolution than the measuring device's draws the text as it
+    // was set there, scaled to its own pixels.
+    const qreal ratio = scale / MeasuringScale;
+    if (ratio == 1.0) {
+        fit.layout->draw(painter, at);
+        return;
+    }
+    painter->save();
+    painter->translate(at);
+    painter->scale(ratio, ratio);
+    fit.layout->draw(painter, QPointF());
+    painter->restore();
 }
 
 void PrintReport::drawStyledText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
-                                 const DrawStyle &style)
+                                 const DrawStyle &style, qreal measuredWidth, qreal measuredHeight)
 {
     if (text.isEmpty())
         return;
     setTextState(painter, style);
     const QRectF box(x1 + scale, y1, (x2 - x1 + 1) - 2 * scale, y2 - y1 + 1);
     const int r = style.alignment.rotate;
+    const qreal ratio = scale / MeasuringScale;
     if (r == 0) {
-        const LaidOutText laid = laidOutText(painter->device(), text, style, box.width());
-        laid.layout->draw(painter, QPointF(box.left(), box.top() + verticalOffset(box, laid.height,
-                                                                                  style.alignment.vertical)));
+        const TextFit fit = fittedText(text, style, measuredWidth);
+        drawFittedText(painter, fit,
+                       QPointF(box.left(), box.top() + verticalOffset(box, fit.height * ratio, style.alignment.vertical)));
         return;
     }
     const QRectF turned(0, 0, box.height(), box.width());
-    const LaidOutText laid = laidOutText(painter->device(), text, style, turned.width());
+    const TextFit fit = fittedText(text, style, measuredHeight);
     painter->save();
     painter->translate(r > 0 ? box.bottomLeft() : box.topRight());
     painter->rotate(-r);
-    laid.layout->draw(painter, QPointF(0, verticalOffset(turned, laid.height, style.alignment.vertical)));
+    drawFittedText(painter, fit, QPointF(0, verticalOffset(turned, fit.height * ratio, style.alignment.vertical)));
     painter->restore();
 }
 

@@ -7,6 +7,11 @@
 // starting with "#QR#" show a QR code of the rest of their text, cells starting with
 // "#Image#" the image file they name. Geometry is worked out in screen pixels and
 // multiplied by one scale factor per output (device pixels per screen pixel).
+//
+// How each text is set (where a wrapped text breaks its lines, how far a word too wide
+// for its cell is shrunk, how high its lines are) is worked out once, on a measuring
+// device of a fixed high resolution, whatever the output: the rows' heights and so the
+// pages are the same in the preview, in the PDF and on a printer of any resolution.
 #include "printbook.h"
 #include "reportdrawstyles.h"
 
@@ -15,6 +20,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -22,6 +28,7 @@
 
 class QPaintDevice;
 class QPainter;
+class QPointF;
 class QTextLayout;
 class QPrinter;
 class QWidget;
@@ -30,7 +37,7 @@ class QWidget;
 // page begins after the first afterRow rows (0: with the table's first row) and ends
 // before the row at endRow (the row count for the sheet's last page). A page begun by a
 // break of the renderer's own (the rows ran past the printable height) first repeats
-// the sheet's page header rows, titleRows of them from titleFirst.
+// titleRows rows from titleFirst: the header of the table it continues (ContinuedHeaders).
 struct ReportPage {
     int number = 1;
     int afterRow = 0;
@@ -61,17 +68,19 @@ public:
     // Whether the last print run drew at least one page (a painter was opened and closed
     // without the printer failing).
     bool lastRunDrew() const { return drewPages; }
+    // The pages the last print run drew, in their order, each with its sheet's name.
+    const QList<QPair<QString, ReportPage>> &lastRunPages() const { return drawnPages; }
 
     // Steps of drawing; public so that the drawing can be driven on any printer.
     // Reads the report (false, drawing nothing, for a file XmlReport::load refuses).
     bool load(const QString &fileName);
     // Selects the first sheet of that name (empty: the first sheet), reads its margins
-    // and column edges, measures its rows on the device (the report's printer when
-    // none is given) and cuts it into pages.
+    // and column edges, measures its rows and cuts it into pages; the scale becomes that
+    // of the device (the report's printer when none is given).
     void prepareSheet(const QString &name, QPaintDevice *device = nullptr);
     // Pages end after every stored break and, as in a spreadsheet program, before a row
-    // that would run past the printable height; such a page repeats the page header
-    // that the report puts after its own breaks.
+    // that would run past the printable height; such a page repeats the header of the
+    // table it continues.
     void paginate();
     // The height a row is drawn with, screen pixels: its own (or the table's default),
     // or more when a wrapped text of one of its cells needs more lines.
@@ -105,9 +114,12 @@ public slots:
     void print(QPrinter *printer);
 
 private:
-    // A laid-out cell text, kept for the cells that show the same text in the same
-    // style and width (column headers, units, repeated names and amounts).
-    struct LaidOutText {
+    // A cell text as it is set, worked out on the measuring device: laid out in its lines
+    // (a wrapped text broken at its white space) in its font (smaller for a word or a
+    // number wider than its cell), and the height of the lines in that device's pixels.
+    // Kept for the cells that show the same text in the same style and width (column
+    // headers, units, repeated names and amounts).
+    struct TextFit {
         std::shared_ptr<QTextLayout> layout;
         qreal height = 0;
     };
@@ -131,12 +143,14 @@ private:
     void drawCell(QPainter *painter, const PrintCell &cell, int row, int left, int top, int rowHeight,
                         int defaultRowHeight);
     int drawRow(QPainter *painter, int row, int y);
+    // measuredWidth and measuredHeight: the text box on the measuring device.
     void drawStyledText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
-                        const DrawStyle &style);
-    LaidOutText laidOutText(QPaintDevice *device, const QString &text, const DrawStyle &style, qreal width);
-    void measureRows(QPaintDevice *device);
-    int pageHeaderRows(int firstBreakRow, int *titleFirst) const;
-    bool sameRow(int a, int b) const;
+                        const DrawStyle &style, qreal measuredWidth, qreal measuredHeight);
+    // The text set for a box of that width on the measuring device.
+    TextFit fittedText(const QString &text, const DrawStyle &style, qreal width);
+    void drawFittedText(QPainter *painter, const TextFit &fit, const QPointF &at);
+    QPaintDevice *measuringDevice();
+    void measureRows();
     int cellWidth(const PrintCell &cell, int *left) const;
     void drawCellBorders(QPainter *painter, int x1, int y1, int x2, int y2, const DrawStyle &style);
     void setTextState(QPainter *painter, const DrawStyle &style);
@@ -147,6 +161,7 @@ private:
     void showPreview(const QString &title);
 
     bool drewPages = false;
+    QList<QPair<QString, ReportPage>> drawnPages;
     float printerDotsPerCm = 0;     // of the page the margins are measured on
     float printerDotsPerPixel = 0;
     // Left edge of every column in screen pixels; the last entry is the right edge of
@@ -155,10 +170,8 @@ private:
     // Per row of the prepared sheet: the height its wrapped texts need (screen pixels, 0
     // when its own height serves).
     QVector<int> textHeights;
-    QHash<TextKey, LaidOutText> textLayouts;
-    QPaintDevice *layoutDevice = nullptr;  // the device the kept layouts were made for
-    int layoutDpiX = 0;
-    int layoutDpiY = 0;
+    std::unique_ptr<QPrinter> measuring;  // the device every text is measured on
+    QHash<TextKey, TextFit> textFits;
     QHash<QString, QImage> loadedImages;
     QHash<QString, QImage> qrImages;
     PenUse penUse = PenUse::Unknown;

@@ -4,12 +4,15 @@
 // other (pdftotext -bbox), and the PDF has as many pages as LibreOffice makes of the
 // workbook's XLSX copy, give or take one per sheet (LibreOffice narrows a sheet to the
 // page width by its own measure of the columns, and then fits a few more rows on a page).
+// The preview, a 600-dpi printer and the PDF show the same pages; a page that the
+// renderer's own break begins repeats the header of the table it continues, or none.
 #include "journalfixtures.h"
 
 #include "actsreport.h"
 #include "inspectionsheetprint.h"
 #include "panelorderlog.h"
 #include "panelperiodedit.h"
+#include "previewdialogwatch.h"
 #include "printbook.h"
 #include "printformtesting.h"
 #include "printreport.h"
@@ -19,6 +22,7 @@
 #include "workplanprint.h"
 
 #include <QDesktopServices>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -82,6 +86,33 @@ int pdfPages(const QString &pdf)
 {
     const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
     return pages.match(runTool(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+}
+
+// How each page of a PDF opens: the first characters of its text in the order it was
+// drawn (pdftotext -raw), without white space, so that neither the layout of the words
+// nor where pdftotext splits them counts.
+QStringList pageOpenings(const QString &pdf)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QStringList openings;
+    const QStringList pages = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
+                                  .split(QLatin1Char('\f'));
+    for (int page = 0; page < pdfPages(pdf); ++page)
+        openings << QString(pages.value(page)).remove(space).left(40);
+    return openings;
+}
+
+// The pages a print run drew: each page's sheet, first row and repeated rows.
+QStringList drawnPages(const PrintReport &printing)
+{
+    QStringList pages;
+    for (const auto &drawn : printing.lastRunPages())
+        pages << QStringLiteral("%1: row %2, repeats %3+%4")
+                     .arg(drawn.first)
+                     .arg(drawn.second.afterRow + 1)
+                     .arg(drawn.second.titleFirst + 1)
+                     .arg(drawn.second.titleRows);
+    return pages;
 }
 
 // The words of the cells our renderer prints: every sheet of the book, QR codes and
@@ -302,6 +333,122 @@ private slots:
     }
 
     void cleanup() { TestDb::closeMain(); }
+
+    // The three roads of printing: the preview dialog (its pages, and its own print
+    // command into a PDF), a printer of 600 dpi (writing a PDF file) and the PDF show the
+    // same pages, each beginning with the same row.
+    void previewPrinterAndPdfShowTheSamePages_data() { printedWholeAndLegible_data(); }
+
+    void previewPrinterAndPdfShowTheSamePages()
+    {
+        QFETCH(int, form);
+        QFETCH(bool, lengthened);
+        if (lengthened)
+            QVERIFY(lengthenAndMultiply());
+        QString file;
+        {
+            DialogAnswerer answerer;
+            file = print(form);
+            QCOMPARE(answerer.titles, QStringList());
+        }
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+
+        PrintReport pdfRoad;
+        pdfRoad.printFile(file, false, 1, QString(), 0, 0, true, true);
+        const QString pdf = PrintReport::pdfFileName(file);
+
+        PrintReport previewRoad;
+        const QString previewPdf = converted.filePath(QStringLiteral("preview.pdf"));
+        int shownPages = -1;
+        PreviewDialogWatch watch([&](QPrintPreviewDialog *, QPrintPreviewWidget *widget) {
+            if (!widget)
+                return;
+            shownPages = widget->pageCount();
+            previewRoad.printer->setOutputFormat(QPrinter::PdfFormat);
+            previewRoad.printer->setOutputFileName(previewPdf);
+            widget->print();
+        });
+        QFile::remove(previewPdf);
+        previewRoad.printFile(file, true, 1, QString(), 0, 0, false, false);
+        QCOMPARE(previewRoad.printer->resolution(), 96);
+
+        PrintReport printerRoad;
+        QVERIFY(printerRoad.load(file));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(600);
+        const QString printerPdf = converted.filePath(QStringLiteral("printer.pdf"));
+        printer.setOutputFileName(printerPdf);
+        printerRoad.print(&printer);
+        QVERIFY(printerRoad.lastRunDrew());
+
+        const int pages = pdfPages(pdf);
+        QVERIFY(pages > 0);
+        QCOMPARE(shownPages, pages);
+        QCOMPARE(pdfPages(previewPdf), pages);
+        QCOMPARE(pdfPages(printerPdf), pages);
+        QCOMPARE(drawnPages(previewRoad), drawnPages(pdfRoad));
+        QCOMPARE(drawnPages(printerRoad), drawnPages(pdfRoad));
+        const QStringList openings = pageOpenings(pdf);
+        QCOMPARE(pageOpenings(previewPdf), openings);
+        QCOMPARE(pageOpenings(printerPdf), openings);
+    }
+
+    // The work plan of the demo with long defect and management lines: management lines
+    // are added until the plan's signature goes onto a page of its own that the
+    // renderer's break begins, below the management table. That page repeats no header
+    // (none of the defect table, after which the report itself broke a page, nor of the
+    // management table, which it does not continue).
+    void pageBelowTheLastTableRepeatsNoHeader()
+    {
+        QVERIFY(lengthenAndMultiply());
+        QVERIFY(exec(QStringLiteral("UPDATE expenditures SET expenditure_name = expenditure_name || "
+                                    "' с учётом расходов на содержание аварийно-диспетчерской службы'")));
+        QVERIFY(firstValue(QStringLiteral("SELECT count(*) FROM zv_work_plan_manage_exps WHERE plan_key = 1")).toInt() > 0);
+        const auto signatureRow = [](const PrintSheet &sheet) {
+            for (int r = sheet.rows.size() - 1; r >= 0; --r) {
+                const PrintRow &row = sheet.rows.at(r);
+                for (int c = row.firstCell; c < row.firstCell + row.cellCount; ++c)
+                    if (sheet.cells.at(c).text.startsWith(QStringLiteral("Составил")))
+                        return r;
+            }
+            return -1;
+        };
+        QString file;
+        bool found = false;
+        for (int added = 1; added <= 40 && !found; ++added) {
+            QVERIFY(exec(QStringLiteral("INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key, "
+                                        "expenditure_code, percent, tariff_sum, total_sum, calc_monthes) SELECT "
+                                        "plan_manage_line_key + %1, plan_key, expenditure_code, percent, tariff_sum, "
+                                        "total_sum, calc_monthes FROM zv_work_plan_manage_exps WHERE plan_key = 1 AND "
+                                        "plan_manage_line_key = (SELECT min(plan_manage_line_key) FROM "
+                                        "zv_work_plan_manage_exps WHERE plan_key = 1)")
+                             .arg(added * 100000)));
+            DialogAnswerer answerer;
+            file = printWorkPlan(QStringLiteral("1"), true);
+            PrintReport printing;
+            QVERIFY(printing.load(file));
+            printing.prepareSheet(QStringLiteral("WP"));
+            const int signature = signatureRow(*printing.sheet);
+            QVERIFY(signature > 0);
+            const ReportPage &last = printing.pages.last();
+            // The signature and the empty row above it stand below the management total.
+            found = last.afterRow >= signature - 1 && !printing.sheet->rowBreaks.contains(last.afterRow);
+        }
+        QVERIFY2(found, "no number of management lines puts the signature onto a page of its own");
+
+        PrintReport printing;
+        printing.printFile(file, false, 1, QStringLiteral("WP"), 0, 0, true, true);
+        const QList<QPair<QString, ReportPage>> pages = printing.lastRunPages();
+        QCOMPARE(pages.last().second.titleRows, 0);
+        const QString pdf = PrintReport::pdfFileName(file);
+        QVERIFY2(pageOpenings(pdf).last().startsWith(QStringLiteral("Составил")), qPrintable(pageOpenings(pdf).last()));
+        const QString lastPage = runTool(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-f"), QString::number(pages.size()), QStringLiteral("-l"),
+                                          QString::number(pages.size()), pdf, QStringLiteral("-")});
+        QVERIFY2(!lastPage.contains(QStringLiteral("Конструктивный")) && !lastPage.contains(QStringLiteral("Процент")),
+                 qPrintable(lastPage));
+    }
 
     void printedWholeAndLegible_data()
     {

@@ -1,6 +1,7 @@
 // Drawing saved reports: fixture reports are rendered to PDF and read back with
 // poppler (pdftotext, pdfinfo, pdftoppm) and zbarimg; the desktop's opener is replaced
 // by a recorder, and the preview dialog is closed as soon as it shows.
+#include "previewdialogwatch.h"
 #include "printreport.h"
 #include "reporttestutil.h"
 
@@ -162,6 +163,7 @@ private slots:
     void rowsPastThePageHeightBreakItsPage_data();
     void rowsPastThePageHeightBreakItsPage();
     void wrappedTextGrowsItsRowAndKeepsItsWords();
+    void everyOutputHasTheSamePages();
     void expandedRowsAndMergedCellsDrawnInPlace_data();
     void expandedRowsAndMergedCellsDrawnInPlace();
     void copiesAndPageRange_data();
@@ -421,65 +423,114 @@ void TestPrintReport::paginationEdgeCases()
 
 // Rows of 30 pt (40 pixels) on an A4 page without margins (1122 pixels high, as the
 // report is measured without a default printer): 28 rows fill a page, the 29th goes onto
-// the next. A page begun so repeats the page header that the report put after its own
-// first break (the rows there that copy rows above them), "h1+" for the first row.
+// the next. A page begun so repeats the header of the table it continues, and nothing
+// where it continues no table. The sheet is written as tokens: "T" a title, "A" and "B"
+// the headers of two tables, "N" a numbering row under a header, "a<count>" and
+// "b<count>" that many lines of their tables (numbered on), "S" a table's total (all of
+// them ruled at their sides), "x<count>" plain rows, "-" an empty row, "F" a signature
+// ruled at its bottom only, "|" a stored break after the row before. A page is shown as
+// its first and last row, after the rows it repeats and "+".
 void TestPrintReport::rowsPastThePageHeightBreakItsPage_data()
 {
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("breaks");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("titles");  // the sheet's print titles ("Print_Titles")
     QTest::addColumn<QString>("pages");
-    QTest::newRow("no stored break") << 60 << QString() << QStringLiteral("1-28|29-56|57-60");
-    QTest::newRow("exactly a page") << 28 << QString() << QStringLiteral("1-28");
-    QTest::newRow("header repeated at the page's own breaks")
-        << 80 << QStringLiteral("11") << QStringLiteral("1-11|12-39|h1+40-66|h1+67-80");
-    QTest::newRow("stored breaks within the height") << 40 << QStringLiteral("10,20") << QStringLiteral("1-10|11-20|21-40");
+    QTest::newRow("no table, no stored break") << "x60" << QString() << "x1..x28|x29..x56|x57..x60";
+    QTest::newRow("exactly a page") << "x28" << QString() << "x1..x28";
+    QTest::newRow("stored breaks within the height") << "x10 | x10 | x20" << QString() << "x1..x10|x11..x20|x21..x40";
+    QTest::newRow("a table's header on the pages it continues")
+        << "T A a60 S - F" << QString() << "T..a26|A+a27..a53|A+a54..F";
+    QTest::newRow("a table's total continues it") << "T A a26 S - F" << QString() << "T..a26|A+S..F";
+    QTest::newRow("below the table: nothing repeated") << "T A a5 | A a26 S - F" << QString() << "T..a5|A..S|-..F";
+    QTest::newRow("the second table's own header")
+        << "T A a5 | A a10 S - B b41 S - F" << QString() << "T..a5|A..b14|B+b15..b41|B+S..F";
+    QTest::newRow("the rows the report repeats after its own breaks in the table")
+        << "T A N a20 | N a40 S" << QString() << "T..a20|N..a47|N+a48..S";
+    QTest::newRow("a page begun within the header: nothing repeated") << "T x26 A N a10" << QString() << "T..A|N..a10";
+    QTest::newRow("a page begun after the header") << "T x25 A N a10" << QString() << "T..N|AN+a1..a10";
+    QTest::newRow("print titles named by the report") << "T A x60" << "=Лист1!R1:R2" << "T..x26|TA+x27..x52|TA+x53..x60";
+    QTest::newRow("print titles on a page below them only") << "x27 T A x10" << "R28:R29" << "x1..T|A..x37";
 }
 
 void TestPrintReport::rowsPastThePageHeightBreakItsPage()
 {
-    QFETCH(int, rows);
-    QFETCH(QString, breaks);
+    QFETCH(QString, rows);
+    QFETCH(QString, titles);
     QFETCH(QString, pages);
-    const QList<int> breakRows = [&breaks] {
-        QList<int> list;
-        for (const QString &number : breaks.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            list << number.toInt();
-        return list;
-    }();
     QString table;
-    int detail = 0;
-    for (int i = 1; i <= rows; ++i) {
-        // The header opens the table and follows every stored break.
-        const bool header = i == 1 || breakRows.contains(i - 1);
-        table += QStringLiteral("<Row ss:Height=\"30\"><Cell><Data ss:Type=\"String\">%1</Data></Cell></Row>")
-                     .arg(header ? QStringLiteral("№ п/п") : QString::number(++detail));
-    }
     QString rowBreaks;
-    for (int row : breakRows)
-        rowBreaks += QStringLiteral("<RowBreak><Row>%1</Row></RowBreak>").arg(row);
+    QStringList labels;
+    QHash<QChar, int> lines;
+    const auto addRow = [&](const QString &style, const QString &text) {
+        labels << (text.isEmpty() ? QStringLiteral("-") : text);
+        table += style.isEmpty() ? QStringLiteral("<Row ss:Height=\"30\"/>")
+                                 : QStringLiteral("<Row ss:Height=\"30\"><Cell ss:StyleID=\"%1\"><Data ss:Type=\"String\">"
+                                                  "%2</Data></Cell></Row>").arg(style, text);
+    };
+    const QHash<QString, QString> styleOf{{"T", "title"}, {"A", "head"}, {"B", "head"}, {"N", "number"},
+                                          {"S", "total"}, {"F", "sign"}, {"-", QString()}};
+    for (const QString &token : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (token == QLatin1String("|")) {
+            rowBreaks += QStringLiteral("<RowBreak><Row>%1</Row></RowBreak>").arg(labels.size());
+        } else if (styleOf.contains(token)) {
+            addRow(styleOf.value(token), token == QLatin1String("-") ? QString() : token);
+        } else {
+            const QChar kind = token.at(0);
+            for (int i = 0; i < token.mid(1).toInt(); ++i)
+                addRow(kind == QLatin1Char('x') ? QStringLiteral("plain") : QStringLiteral("line"),
+                       kind + QString::number(++lines[kind]));
+        }
+    }
+    const QString sides = QStringLiteral("<Border ss:Position=\"Left\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\"/>"
+                                         "<Border ss:Position=\"Right\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\"/>");
+    const QString bottom = QStringLiteral("<Border ss:Position=\"Bottom\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\"/>");
+    const QString bold = QStringLiteral("<Font ss:FontName=\"Arial\" ss:Size=\"10\" ss:Bold=\"1\"/>");
+    const QString styles =
+        QStringLiteral("<Style ss:ID=\"title\">%1</Style><Style ss:ID=\"plain\"/>").arg(bold)
+        + QStringLiteral("<Style ss:ID=\"head\"><Borders>%1%2</Borders>%3</Style>").arg(sides, bottom, bold)
+        + QStringLiteral("<Style ss:ID=\"number\"><Borders>%1%2</Borders></Style>").arg(sides, bottom)
+        + QStringLiteral("<Style ss:ID=\"line\"><Borders>%1</Borders></Style>").arg(sides)
+        + QStringLiteral("<Style ss:ID=\"total\"><Borders>%1%2</Borders>%3</Style>").arg(sides, bottom, bold)
+        + QStringLiteral("<Style ss:ID=\"sign\"><Borders>%1</Borders></Style>").arg(bottom);
+    const QString names = titles.isEmpty() ? QString()
+                                           : QStringLiteral("<Names><NamedRange ss:Name=\"Print_Titles\" "
+                                                            "ss:RefersTo=\"%1\"/></Names>").arg(titles);
     const QString file = work->filePath(QStringLiteral("tall.xml"));
     QVERIFY(ReportTest::writeFile(
-        file, ReportTest::workbookXml(ReportTest::sheetXml(
-                  table, QString(),
-                  QStringLiteral("<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\"><RowBreaks>%1"
-                                 "</RowBreaks></PageBreaks>").arg(rowBreaks)))));
+        file, ReportTest::workbookXml(
+                  ReportTest::sheetXml(QStringLiteral("<Column ss:Width=\"150\"/>") + table, QString(),
+                                       names + QStringLiteral("<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:"
+                                                              "excel\"><RowBreaks>%1</RowBreaks></PageBreaks>")
+                                                   .arg(rowBreaks)),
+                  styles)));
 
     PrintReport report(nullptr);
     QVERIFY(report.load(file));
     report.prepareSheet(QString());
     QStringList found;
+    QStringList firstRows;
     for (const ReportPage &page : qAsConst(report.pages)) {
-        const QString title = page.titleRows > 0 ? QStringLiteral("h%1+").arg(page.titleFirst + 1) : QString();
-        QCOMPARE(page.titleRows, title.isEmpty() ? 0 : 1);
-        found << title + QStringLiteral("%1-%2").arg(page.afterRow + 1).arg(page.endRow);
+        QString repeated;
+        for (int t = page.titleFirst; t < page.titleFirst + page.titleRows; ++t)
+            repeated += labels.at(t);
+        const QString first = labels.value(page.afterRow);
+        const QString last = labels.value(page.endRow - 1);
+        found << (repeated.isEmpty() ? QString() : repeated + QLatin1Char('+'))
+                     + (first == last ? first : first + QStringLiteral("..") + last);
+        firstRows << (repeated.isEmpty() ? first : labels.at(page.titleFirst));
     }
     QCOMPARE(found.join(QLatin1Char('|')), pages);
 
-    // The PDF has those pages, and each repeated header stands at the top of its page.
+    // The PDF has those pages, each beginning with its repeated rows or its own first one
+    // (an empty row shows nothing: the next one).
     report.printFile(file, false, 1, QString(), 0, 0, true, true);
     const QString pdf = work->filePath(QStringLiteral("tall.pdf"));
     QCOMPARE(pageCount(pdf), report.pages.size());
-    QCOMPARE(firstLines(pdf).count(QStringLiteral("№ п/п")), pages.count(QLatin1Char('h')) + breakRows.size() + 1);
+    const QStringList printed = firstLines(pdf).split(QLatin1Char('|'));
+    for (int p = 0; p < firstRows.size(); ++p) {
+        if (firstRows.at(p) != QLatin1String("-"))
+            QCOMPARE(printed.value(p), firstRows.at(p));
+    }
 }
 
 // A wrapped text that needs more lines than its row holds makes the row as high as its
@@ -500,7 +551,7 @@ void TestPrintReport::wrappedTextGrowsItsRowAndKeepsItsWords()
     PrintReport report(nullptr);
     QVERIFY(report.load(file));
     report.prepareSheet(QString());
-    QVERIFY2(report.drawnRowHeight(0) > 4 * 16, qPrintable(QString::number(report.drawnRowHeight(0))));
+    QVERIFY2(report.drawnRowHeight(0) > 3 * 16, qPrintable(QString::number(report.drawnRowHeight(0))));
     QCOMPARE(report.drawnRowHeight(1), 16);  // one line: the table's default height for printing
 
     report.printFile(file, false, 1, QString(), 0, 0, true, true);
@@ -520,6 +571,65 @@ void TestPrintReport::wrappedTextGrowsItsRowAndKeepsItsWords()
     const QStringList expected = longText.split(QLatin1Char(' ')) + QStringList{QStringLiteral("Итого"), QStringLiteral("кв.9")};
     QCOMPARE(words, expected);
     QVERIFY2(lowestOfFirstRow <= topOfSecondRow, qPrintable(QStringLiteral("%1 > %2").arg(lowestOfFirstRow).arg(topOfSecondRow)));
+}
+
+// How texts wrap, and so how high rows are and where pages end, is worked out once for
+// every output: the preview (96 dpi), a printer (600 dpi) and the PDF (1200 dpi) cut a
+// sheet of wrapped texts in columns of several widths into the same pages, and the
+// preview dialog shows as many pages as the PDF has.
+void TestPrintReport::everyOutputHasTheSamePages()
+{
+    const QStringList words = QStringLiteral("Замена участка трубопровода холодного водоснабжения в подвале дома "
+                                             "с разборкой и восстановлением покрытия уборкой и вывозом мусора")
+                                  .split(QLatin1Char(' '));
+    QString table = QStringLiteral("<Column ss:Width=\"61\"/><Column ss:Width=\"83\"/><Column ss:Width=\"107\"/>"
+                                   "<Column ss:Width=\"139\"/>");
+    for (int r = 0; r < 90; ++r) {
+        table += QStringLiteral("<Row>");
+        for (int c = 0; c < 4; ++c) {
+            const int count = 3 + (r * 7 + c * 5) % 14;
+            table += QStringLiteral("<Cell ss:StyleID=\"w\"><Data ss:Type=\"String\">%1</Data></Cell>")
+                         .arg(words.mid((r + c) % 6, count).join(QLatin1Char(' ')));
+        }
+        table += QStringLiteral("</Row>");
+    }
+    const QString file = work->filePath(QStringLiteral("wrapped.xml"));
+    QVERIFY(ReportTest::writeFile(
+        file, ReportTest::workbookXml(ReportTest::sheetXml(table),
+                                      QStringLiteral("<Style ss:ID=\"w\"><Alignment ss:Vertical=\"Top\" ss:WrapText=\"1\"/>"
+                                                     "<Font ss:FontName=\"Arial\" ss:Size=\"9\"/></Style>"))));
+
+    const auto layout = [&file](int resolution, QList<int> *heights) {
+        PrintReport report(nullptr);
+        report.load(file);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(resolution);
+        report.prepareSheet(QString(), &printer);
+        for (int r = 0; r < 90; ++r)
+            *heights << report.drawnRowHeight(r);
+        QStringList pages;
+        for (const ReportPage &page : qAsConst(report.pages))
+            pages << QStringLiteral("%1-%2").arg(page.afterRow + 1).arg(page.endRow);
+        return pages.join(QLatin1Char('|'));
+    };
+    QList<int> pdfHeights;
+    const QString pdfPages = layout(1200, &pdfHeights);
+    QVERIFY2(pdfPages.count(QLatin1Char('|')) >= 2, qPrintable(pdfPages));
+    for (int resolution : {96, 600}) {
+        QList<int> heights;
+        QCOMPARE(layout(resolution, &heights), pdfPages);
+        QCOMPARE(heights, pdfHeights);
+    }
+
+    int shownPages = -1;
+    PreviewDialogWatch watch([&shownPages](QPrintPreviewDialog *, QPrintPreviewWidget *widget) {
+        shownPages = widget ? widget->pageCount() : -1;
+    });
+    PrintReport(nullptr).printFile(file, true, 1, QString(), 0, 0, false, false);
+    QCOMPARE(shownPages, pdfPages.count(QLatin1Char('|')) + 1);
+    PrintReport(nullptr).printFile(file, false, 1, QString(), 0, 0, true, true);
+    QCOMPARE(pageCount(work->filePath(QStringLiteral("wrapped.pdf"))), shownPages);
 }
 
 // Rows made by an index or a span take their places, and a cell merged down is as tall
@@ -654,19 +764,12 @@ void TestPrintReport::previewShowsEveryPageMaximised()
     QString title;
     bool maximised = false;
     int shownPages = -1;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&]() {
-        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        closer.stop();
+    PreviewDialogWatch watch([&](QPrintPreviewDialog *dialog, QPrintPreviewWidget *widget) {
         title = dialog->windowTitle();
         maximised = dialog->windowState() & Qt::WindowMaximized;
-        if (auto *widget = dialog->findChild<QPrintPreviewWidget *>())
+        if (widget)
             shownPages = widget->pageCount();
-        dialog->reject();
     });
-    closer.start(50);
     // Copies, range and sheet do not apply to the preview.
     PrintReport(nullptr).printFile(pages, true, 3, QStringLiteral("Нет такого"), 2, 2, false, false);
     QCOMPARE(title, pages);
