@@ -108,6 +108,10 @@ void PanelOrderLog::setUpColumns()
     table->setColumnCount(ColumnCount);
     table->columnsWidth =
         distributeColumnWidths(widths, {0, 1, 3, 4, 5, 7}, {9, 10, 11}, availableDesktopWidth(), 10);
+    // The printed journal shares the page by these widths, not by the screen's: on a
+    // wide desktop the shared columns take the room, and the dates and the duration
+    // would be printed in a tiny font.
+    table->reportColumnWidths = widths;
     table->hiddenColumns = {9, 10, 11};
     table->totalModel.initLevels(2, ColumnCount, 1);
     const QList<int> alignments = {Right, Right, Left, Left, Left, Left, Left, Right, Left, Right, Right, Right};

@@ -18,6 +18,24 @@ int skipPast(const QByteArray &content, int from, const char *end)
     return found < 0 ? -1 : found + int(qstrlen(end));
 }
 
+bool startsAt(const QByteArray &content, int i, const char *text)
+{
+    const int length = int(qstrlen(text));
+    return i >= 0 && i + length <= content.size() && qstrncmp(content.constData() + i, text, uint(length)) == 0;
+}
+
+bool isQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
+
+// The position just after the quoted literal whose quote is at i; -1 when it does not close.
+int skipLiteral(const QByteArray &content, int i)
+{
+    const int end = content.indexOf(content.at(i), i + 1);
+    return end < 0 ? -1 : end + 1;
+}
+
 // The position just after the ">" that closes the tag opened at from, passing over
 // quoted attribute values; -1 when the tag does not close.
 int tagEnd(const QByteArray &content, int from, bool *selfClosing)
@@ -30,7 +48,7 @@ int tagEnd(const QByteArray &content, int from, bool *selfClosing)
         if (quote) {
             if (c == quote)
                 quote = 0;
-        } else if (c == '"' || c == '\'') {
+        } else if (isQuote(c)) {
             quote = c;
         } else if (c == '>') {
             *selfClosing = i > from && data[i - 1] == '/';
@@ -48,21 +66,17 @@ int tagEnd(const QByteArray &content, int from, bool *selfClosing)
 // (comments, CDATA, processing instructions, declarations, quoted values).
 bool nestingWithin(const QByteArray &content, int maxNesting)
 {
-    const auto startsAt = [&content](int i, const char *text) {
-        const int length = int(qstrlen(text));
-        return i + length <= content.size() && qstrncmp(content.constData() + i, text, uint(length)) == 0;
-    };
     int depth = 0;
     int i = 0;
     bool selfClosing = false;
     while ((i = content.indexOf('<', i)) >= 0) {
-        if (startsAt(i, "<!--")) {
+        if (startsAt(content, i, "<!--")) {
             i = skipPast(content, i + 4, "-->");
-        } else if (startsAt(i, "<![CDATA[")) {
+        } else if (startsAt(content, i, "<![CDATA[")) {
             i = skipPast(content, i + 9, "]]>");
-        } else if (startsAt(i, "<?")) {
+        } else if (startsAt(content, i, "<?")) {
             i = skipPast(content, i + 2, "?>");
-        } else if (startsAt(i, "<!")) {
+        } else if (startsAt(content, i, "<!")) {
             // A declaration; a document type may hold an internal subset in brackets.
             const int bracket = content.indexOf('[', i);
             const int close = content.indexOf('>', i);
@@ -70,7 +84,7 @@ bool nestingWithin(const QByteArray &content, int maxNesting)
                 i = skipPast(content, bracket, "]>");
             else
                 i = close < 0 ? -1 : close + 1;
-        } else if (startsAt(i, "</")) {
+        } else if (startsAt(content, i, "</")) {
             --depth;
             i = skipPast(content, i + 2, ">");
         } else {
@@ -84,14 +98,53 @@ bool nestingWithin(const QByteArray &content, int maxNesting)
     return true;
 }
 
+namespace {
+
+// Whether the document type declaration (its text as the stream reader gives it)
+// declares an entity in its internal subset. The subset's markup is walked as the
+// parser reads it: comments, processing instructions and quoted literals are passed
+// over whole, so that "<!ENTITY" written inside them declares nothing.
+bool internalSubsetDeclaresEntity(const QByteArray &doctype)
+{
+    const int size = doctype.size();
+    // The name and the external identifier, up to the subset's "[" or the closing ">".
+    int i = qMax(0, doctype.indexOf("<!DOCTYPE")) + 9;
+    while (i >= 0 && i < size && doctype.at(i) != '[') {
+        if (doctype.at(i) == '>')
+            return false;
+        i = isQuote(doctype.at(i)) ? skipLiteral(doctype, i) : i + 1;
+    }
+    if (i >= 0)
+        ++i;
+    while (i >= 0 && i < size && doctype.at(i) != ']') {
+        if (startsAt(doctype, i, "<!--")) {
+            i = skipPast(doctype, i + 4, "-->");
+        } else if (startsAt(doctype, i, "<?")) {
+            i = skipPast(doctype, i + 2, "?>");
+        } else if (startsAt(doctype, i, "<!ENTITY")) {
+            return true;
+        } else if (startsAt(doctype, i, "<!")) {
+            // Another declaration: up to its ">", its quoted literals passed over whole.
+            for (i += 2; i >= 0 && i < size && doctype.at(i) != '>';)
+                i = isQuote(doctype.at(i)) ? skipLiteral(doctype, i) : i + 1;
+        } else {
+            ++i;  // white space or a parameter-entity reference
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool withoutEntityDeclarations(const QByteArray &content)
 {
     QXmlStreamReader xml(content);
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            // Parameter entities are not among the declarations the reader lists.
-            return xml.entityDeclarations().isEmpty() && !xml.text().contains(QLatin1String("<!ENTITY"));
+            // The reader lists the general entities only; parameter entities are found
+            // in the declaration's text.
+            return xml.entityDeclarations().isEmpty() && !internalSubsetDeclaresEntity(xml.text().toUtf8());
         case QXmlStreamReader::StartElement:
             return true;
         case QXmlStreamReader::Invalid:

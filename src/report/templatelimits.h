@@ -25,8 +25,10 @@ bool nestingWithin(const QByteArray &content, int maxNesting = MaxNesting);
 
 // True when the document type of the XML text, if any, declares no entity. Workbooks,
 // templates and word-processing documents declare none; a declared entity used many
-// times (as in "billion laughs") would make the parser expand it into gigabytes. Only
-// the prolog is read; a prolog that does not parse is taken as declaring one.
+// times (as in "billion laughs") would make the parser expand it into gigabytes. A
+// comment, processing instruction or quoted literal that only mentions a declaration
+// ("<!ENTITY") declares none. Only the prolog is read; a prolog that does not parse is
+// taken as declaring one.
 bool withoutEntityDeclarations(const QByteArray &content);
 
 // Checks elements placed one after another (the columns or rows of a table, the cells of

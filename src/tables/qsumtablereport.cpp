@@ -127,9 +127,16 @@ int QSumTableWidget::reportTableWidth(int flags) const
     for (int c = 0; c < columnCount(); ++c) {
         if ((flags & 1) && (flags & 2) && reportSkipColumns.contains(c) && hiddenColumns.contains(c))
             continue;
-        width += isColumnHidden(c) ? 0 : columnWidth(c);
+        width += reportColumnWidth(c);
     }
     return width;
+}
+
+int QSumTableWidget::reportColumnWidth(int column) const
+{
+    if (isColumnHidden(column))
+        return 0;
+    return column < reportColumnWidths.size() ? reportColumnWidths.at(column) : columnWidth(column);
 }
 
 int QSumTableWidget::reportColumnAt(int position) const
@@ -147,7 +154,7 @@ void QSumTableWidget::splitIntoParts()
     ProportionMap widths(0);
     for (int p = 0; p < columnCount(); ++p) {
         const int c = reportColumnAt(p);
-        const int width = isColumnHidden(c) ? 0 : columnWidth(c);
+        const int width = reportColumnWidth(c);
         if (!reportSkipColumns.contains(c) && width >= 1)
             widths.add({QString::number(p)}, QString::number(width), QString());
     }
@@ -301,7 +308,7 @@ void QSumTableWidget::setUpTable(XmlReport *report, int g)
             ProportionMap layout(0);
             for (int p = partBounds.at(2 * part); p < partBounds.at(2 * part + 1); ++p) {
                 const int c = reportColumnAt(p);
-                const int width = isColumnHidden(c) ? 0 : columnWidth(c);
+                const int width = reportColumnWidth(c);
                 if (reportSkipColumns.contains(c) || width <= 0)
                     continue;
                 layout.add({QString::number(c)}, QString::number(width), QString());

@@ -108,6 +108,11 @@ public:
     QList<int> reportSkipColumns;
     QList<int> reportWrapColumns;
     QList<int> reportColumnOrder; // printed position -> table column
+    // Widths (per table column) the report shares its grid by, in place of the widths
+    // on screen, for a table whose screen widths follow the desktop: its printed pages
+    // are then the same on every screen. Empty, or a column beyond the list: the
+    // column's width on screen. A hidden column is never printed.
+    QList<int> reportColumnWidths;
     int reportMode;
     bool fitReportToTable;
     bool noPageBreaks;
@@ -157,6 +162,9 @@ public:
     void splitIntoParts();
     int reportTableWidth(int flags) const;
     int reportColumnAt(int position) const;
+    // The width a column is laid out with in the report (see reportColumnWidths); 0
+    // for a hidden column.
+    int reportColumnWidth(int column) const;
     // Column style of a detail cell of the column.
     QString reportColumnStyle(int column) const;
     // Grid columns and font size of a report mode; 0 for an unknown mode.

@@ -6,38 +6,22 @@
 // page width by its own measure of the columns, and then fits a few more rows on a page).
 // The preview, a 600-dpi printer and the PDF show the same pages; a page that the
 // renderer's own break begins repeats the header of the table it continues, or none.
-#include "journalfixtures.h"
-
-#include "actsreport.h"
-#include "inspectionsheetprint.h"
-#include "panelorderlog.h"
-#include "panelperiodedit.h"
+#include "demoprintroad.h"
 #include "previewdialogwatch.h"
+
 #include "printbook.h"
 #include "printformtesting.h"
 #include "printreport.h"
 #include "reportdispatcher.h"
-#include "smetaprint.h"
-#include "workorderprint.h"
-#include "workplanprint.h"
 
 #include <QDesktopServices>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUrl>
 
-using namespace JournalFixture;
+using namespace DemoPrintRoad;
 
 namespace {
-
-enum Form { InspectionSheet, WorkPlan, WorkOrder, Estimate, Acts, ActsWithEstimates, OrderJournal, WrappedJournal };
-
-const QString LongJob = QStringLiteral(" с разборкой и восстановлением покрытия, уборкой и вывозом строительного мусора "
-                                       "за пределы придомовой территории");
-const QString LongDefect = QStringLiteral(" на значительной площади с разрушением защитного слоя и оголением арматуры");
 
 struct PdfWord {
     int page = 0;
@@ -182,49 +166,6 @@ QStringList overprints(const QList<PdfWord> &words)
     return found;
 }
 
-bool exec(const QString &statement)
-{
-    QSqlQuery query(mainDatabase);
-    if (query.exec(statement))
-        return true;
-    qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-    return false;
-}
-
-// Adds `copies` copies of the rows of a table (those the condition picks), each under
-// new keys above the existing ones; `changed` gives other columns an expression of the
-// copy's key offset (%1).
-bool copyRows(const QString &table, const QString &key, int copies, const QString &condition = QString(),
-              const QHash<QString, QString> &changed = {})
-{
-    const QSqlRecord record = mainDatabase.record(table);
-    QStringList columns;
-    for (int i = 0; i < record.count(); ++i)
-        columns << record.fieldName(i);
-    for (int n = 1; n <= copies; ++n) {
-        QStringList values;
-        for (const QString &column : columns) {
-            if (column.compare(key, Qt::CaseInsensitive) == 0)
-                values << QStringLiteral("%1 + %2").arg(column).arg(n * 100000);
-            else if (changed.contains(column.toLower()))
-                values << changed.value(column.toLower()).arg(n * 100000);
-            else
-                values << column;
-        }
-        if (!exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 < 100000%5")
-                      .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), key,
-                           condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition)))
-            return false;
-    }
-    return true;
-}
-
-QString firstValue(const QString &statement)
-{
-    QSqlQuery query(mainDatabase);
-    return query.exec(statement) && query.next() ? variantText(query.value(0)) : QString();
-}
-
 } // namespace
 
 class TestPrintForms : public QObject
@@ -237,75 +178,6 @@ public slots:
 private:
     PrintFormFolder program;
     QTemporaryDir converted;
-
-    // The demo database with long names and texts, and many lines in every document.
-    bool lengthenAndMultiply()
-    {
-        return exec(QStringLiteral("UPDATE zv_jobs SET job_name = job_name || '%1', job_name_full = job_name_full || '%1'")
-                        .arg(LongJob))
-               && exec(QStringLiteral("UPDATE zv_defects SET defect_name = defect_name || '%1'").arg(LongDefect))
-               && exec(QStringLiteral("UPDATE zv_constructions SET construction_name = construction_name || "
-                                      "' (несущие и ограждающие элементы здания)'"))
-               && exec(QStringLiteral("UPDATE zv_materials SET material_name = material_name || "
-                                      "' по типовому проекту с утеплением'"))
-               && exec(QStringLiteral("UPDATE zv_call_reasons SET reason_Name = reason_Name || "
-                                      "' по заявке жильцов дома и управляющей компании'"))
-               && exec(QStringLiteral("UPDATE ZV_Orders SET comment = 'Доступ в подвал через второй подъезд, "
-                                      "ключи у старшего по дому, предварительно позвонить по телефону'"))
-               && copyRows(QStringLiteral("zv_house_constructions"), QStringLiteral("house_construction_key"), 4)
-               && copyRows(QStringLiteral("ZV_Order_Lines"), QStringLiteral("line_key"), 6)
-               && copyRows(QStringLiteral("zv_Smeta_Lines"), QStringLiteral("smeta_line_key"), 12)
-               && copyRows(QStringLiteral("zv_work_plan_defect_exps"), QStringLiteral("plan_defect_line_key"), 12)
-               && copyRows(QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("line_key"), 8)
-               && copyRows(QStringLiteral("ZV_Orders"), QStringLiteral("order_key"), 5, QString(),
-                           {{QStringLiteral("order_number"), QStringLiteral("order_number || '-' || %1")}})
-               && copyRows(QStringLiteral("ZV_Orders_log"), QStringLiteral("line_key"), 5, QString(),
-                           {{QStringLiteral("order_key"), QStringLiteral("order_key + %1")}});
-    }
-
-    QString printJournal(bool wrap)
-    {
-        ShownReport<PanelOrderLog> journal;
-        journal.setPeriods(QStringLiteral("2026"), QStringLiteral("1"), QStringLiteral("2026"), QStringLiteral("12"));
-        journal.load();
-        if (journal.panel.table->rowCount() == 0)
-            return QString();
-        journal.panel.table->setTitle(0, QStringLiteral("Журнал заявок"));
-        journal.panel.table->wrapCells = wrap;
-        QString file;
-        journal.panel.table->writeSummary(QStringLiteral("Reports"), 13, 1, wrap ? 8 : 0, QString(),
-                                          [&file](const QString &written) { file = written; });
-        return file;
-    }
-
-    QString print(int form)
-    {
-        switch (form) {
-        case InspectionSheet:
-            return printInspectionSheet(
-                firstValue(QStringLiteral("SELECT s.sheet_key FROM zv_inspection_sheets s JOIN zv_house_constructions c "
-                                          "ON c.house_code = s.house_code GROUP BY s.sheet_key ORDER BY count(*) DESC")),
-                true);
-        case WorkPlan:
-            return printWorkPlan(QStringLiteral("1"), true);
-        case WorkOrder:
-            return printWorkOrder(firstValue(QStringLiteral("SELECT order_key FROM ZV_Order_Lines GROUP BY order_key "
-                                                            "ORDER BY count(*) DESC, order_key")),
-                                  true);
-        case Estimate:
-            return printSmeta(QStringLiteral("2"), true);
-        case Acts:
-            return printActsReport(QStringLiteral("202612"), QStringLiteral("202612"), QString(), QString(), QString(),
-                                   QString(), false, false, false, true);
-        case ActsWithEstimates:
-            return printActsReport(QStringLiteral("202612"), QStringLiteral("202612"), QString(), QString(), QString(),
-                                   QString(), false, false, true, true);
-        case OrderJournal:
-            return printJournal(false);
-        default:
-            return printJournal(true);
-        }
-    }
 
 private slots:
     void initTestCase()
@@ -326,10 +198,7 @@ private slots:
     {
         TESTDB_OPEN_DEMO();
         program.reset();
-        const QDir templates(QStringLiteral(VELMORA_SOURCE_DIR "/templates"));
-        for (const QString &name : templates.entryList({QStringLiteral("*.xml")}, QDir::Files))
-            QVERIFY(program.writeTemplate(QString(), name,
-                                          QString::fromUtf8(ReportTest::readBytes(templates.filePath(name)))));
+        QVERIFY(program.writeDeliveredTemplates());
     }
 
     void cleanup() { TestDb::closeMain(); }
@@ -348,7 +217,7 @@ private slots:
         QString file;
         {
             DialogAnswerer answerer;
-            file = print(form);
+            file = printForm(form);
             QCOMPARE(answerer.titles, QStringList());
         }
         QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
@@ -476,7 +345,7 @@ private slots:
         if (lengthened)
             QVERIFY(lengthenAndMultiply());
         DialogAnswerer answerer;
-        const QString file = print(form);
+        const QString file = printForm(form);
         QCOMPARE(answerer.titles, QStringList());
         QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
 

@@ -153,7 +153,7 @@ private slots:
     void entityDeclarations_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("shown");  // the cell's text once read; empty: refused
         const QByteArray body = ReportTest::workbookXml(ReportTest::sheetXml(
                                                             QStringLiteral("<Row><Cell><Data ss:Type=\"String\">"
                                                                            "%1</Data></Cell></Row>")))
@@ -163,39 +163,68 @@ private slots:
             content.replace("%1", text);
             return content.replace("<?xml version=\"1.0\"?>\n", "<?xml version=\"1.0\"?>\n" + doctype + "\n");
         };
-        QTest::newRow("no document type") << withDoctype(QByteArray(), "&amp; &#1046;") << true;
-        QTest::newRow("a document type without entities") << withDoctype("<!DOCTYPE Workbook>", "text") << true;
+        QTest::newRow("no document type") << withDoctype(QByteArray(), "&amp; &#1046;") << QStringLiteral("& Ж");
+        QTest::newRow("a document type without entities")
+            << withDoctype("<!DOCTYPE Workbook>", "text") << QStringLiteral("text");
+        // Comments, processing instructions, literals and CDATA that only name a
+        // declaration declare nothing.
+        QTest::newRow("a comment of the document type naming an entity declaration")
+            << withDoctype("<!DOCTYPE Workbook [\n<!-- no <!ENTITY org \"x\"> here -->\n]>", "text")
+            << QStringLiteral("text");
+        QTest::newRow("a processing instruction of the document type naming one")
+            << withDoctype("<!DOCTYPE Workbook [<?note <!ENTITY org 'x'> ?>]>", "text") << QStringLiteral("text");
+        QTest::newRow("a comment naming one after a literal holding a bracket")
+            << withDoctype("<!DOCTYPE Workbook [<!NOTATION note SYSTEM \"a]b\"><!-- <!ENTITY org 'x'> -->]>", "text")
+            << QStringLiteral("text");
+        QTest::newRow("a CDATA section naming one")
+            << withDoctype("<!DOCTYPE Workbook [<!ELEMENT Workbook ANY>]>", "<![CDATA[<!ENTITY org \"x\">]]>")
+            << QStringLiteral("<!ENTITY org \"x\">");
         QTest::newRow("one small internal entity")
-            << withDoctype("<!DOCTYPE Workbook [<!ENTITY org \"ООО «Управдом»\">]>", "&org;") << false;
+            << withDoctype("<!DOCTYPE Workbook [<!ENTITY org \"ООО «Управдом»\">]>", "&org;") << QString();
         QTest::newRow("an entity declared but not used")
-            << withDoctype("<!DOCTYPE Workbook [<!ENTITY org \"x\">]>", "text") << false;
+            << withDoctype("<!DOCTYPE Workbook [<!ENTITY org \"x\">]>", "text") << QString();
+        QTest::newRow("an entity declared after a comment and a processing instruction")
+            << withDoctype("<!DOCTYPE Workbook [<!-- a note --><?note ?><!ENTITY org \"x\">]>", "&org;") << QString();
+        QTest::newRow("an entity declared after a notation")
+            << withDoctype("<!DOCTYPE Workbook [<!NOTATION note SYSTEM \"a>b\"><!ENTITY org \"x\">]>", "text")
+            << QString();
         QTest::newRow("an external entity")
-            << withDoctype("<!DOCTYPE Workbook [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>", "&secret;") << false;
+            << withDoctype("<!DOCTYPE Workbook [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>", "&secret;")
+            << QString();
+        QTest::newRow("an external entity of a document type with an external subset")
+            << withDoctype("<!DOCTYPE Workbook SYSTEM \"book.dtd\" [<!ENTITY secret SYSTEM \"/etc/passwd\">]>",
+                           "&secret;")
+            << QString();
         QTest::newRow("a parameter entity")
-            << withDoctype("<!DOCTYPE Workbook [<!ENTITY % part \"<!ENTITY x 'y'>\"> %part;]>", "text") << false;
+            << withDoctype("<!DOCTYPE Workbook [<!ENTITY % part \"<!ENTITY x 'y'>\"> %part;]>", "text") << QString();
+        QTest::newRow("a parameter entity declared alone")
+            << withDoctype("<!DOCTYPE Workbook [<!ENTITY % part \"text\">]>", "text") << QString();
         QTextCodec *utf16 = QTextCodec::codecForName("UTF-16LE");
         QTest::newRow("UTF-16 with an internal entity")
             << (QByteArray("\xFF\xFE")
                 + utf16->fromUnicode(QString::fromUtf8(withDoctype("<!DOCTYPE Workbook [<!ENTITY a \"b\">]>", "&a;"))
                                          .replace(QLatin1String("<?xml version=\"1.0\"?>"),
                                                   QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"))))
-            << false;
-        QTest::newRow("billion laughs, 200 KB") << entityBomb() << false;
+            << QString();
+        QTest::newRow("billion laughs, 200 KB") << entityBomb() << QString();
     }
 
     // The loader of workbooks, templates and imported documents refuses every document
-    // that declares an entity before expanding any; the print reader refuses the
-    // expanding one as well. The test simply has to end.
+    // that declares an entity before expanding any, and takes one that only names a
+    // declaration where it declares nothing; the print reader refuses the expanding one
+    // as well. The test simply has to end.
     void entityDeclarations()
     {
         QFETCH(QByteArray, content);
-        QFETCH(bool, read);
+        QFETCH(QString, shown);
         const QString file = work.filePath(QStringLiteral("hostile.xml"));
         QVERIFY(writeBytes(file, content));
         XmlReport report;
-        QCOMPARE(report.load(file), read);
-        if (!read)
+        QCOMPARE(report.load(file), !shown.isEmpty());
+        if (shown.isEmpty())
             QVERIFY(report.document.documentElement().isNull());
+        else
+            QCOMPARE(report.document.elementsByTagName(QStringLiteral("Data")).at(0).toElement().text(), shown);
         if (content.size() > 100000) {
             PrintBook book;
             QVERIFY(!book.load(file));

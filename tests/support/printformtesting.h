@@ -45,6 +45,18 @@ public:
         return QDir().mkpath(target) && ReportTest::writeFile(target + QLatin1Char('/') + fileName, text);
     }
 
+    // Writes every template the program delivers (templates/*.xml of the source tree)
+    // into "Templates"; false when one fails.
+    bool writeDeliveredTemplates()
+    {
+        const QDir templates(QStringLiteral(VELMORA_SOURCE_DIR "/templates"));
+        for (const QString &name : templates.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+            if (!writeTemplate(QString(), name, QString::fromUtf8(ReportTest::readBytes(templates.filePath(name)))))
+                return false;
+        }
+        return true;
+    }
+
     // The cells of the report's first sheet as LibreOffice and openpyxl read them back.
     QJsonObject cellsReadBack(const QString &file, QString *error)
     {

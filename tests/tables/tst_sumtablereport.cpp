@@ -138,6 +138,7 @@ private slots:
     void initTestCase() { qRegisterMetaType<XmlReport *>(); }
     void mode13Workbook();
     void skippedAndHiddenColumnsGetNoCells();
+    void reportWidthsTakeThePlaceOfScreenWidths();
     void checkedRowsAndTheTotalsRow();
     void collapsedGroupPrintsItsTotalOnly();
     void numbersAsNumbers();
@@ -230,6 +231,25 @@ void SumTableReportTest::skippedAndHiddenColumnsGetNoCells()
     const QList<QStringList> ordered = sheetRows(write(table, 13).first());
     QCOMPARE(texts(ordered.at(5)), (QStringList{"Колонка 3", "Колонка 2", "Колонка 1", "Колонка 0"}));
     QCOMPARE(texts(ordered.at(6)), (QStringList{"d", "c", "1.00", "a"}));
+}
+
+void SumTableReportTest::reportWidthsTakeThePlaceOfScreenWidths()
+{
+    QSumTableWidget table;
+    fillTable(table, {100, 100, 200}, {{"a", "1", "c"}});
+    // 147 grid columns shared 2 : 1 : 1 whatever the screen shows: 73.5, 36.75 and
+    // 36.75 round to 74, 37, 37; the surplus unit comes off the first
+    table.reportColumnWidths = {200, 100, 100};
+    QCOMPARE(spans(sheetRows(write(table, 13).first()).at(6)), (QStringList{"73", "37", "37"}));
+    // a column beyond the list keeps its width on screen: 300, 100, 200
+    table.reportColumnWidths = {300};
+    QCOMPARE(spans(sheetRows(write(table, 13).first()).at(6)), (QStringList{"73", "25", "49"}));
+    // a hidden column is not printed, whatever its report width
+    table.reportColumnWidths = {200, 100, 100};
+    table.hideColumn(2);
+    const QList<QStringList> rows = sheetRows(write(table, 13).first());
+    QCOMPARE(texts(rows.at(6)), (QStringList{"a", "1.00"}));
+    QCOMPARE(spans(rows.at(6)), (QStringList{"98", "49"}));
 }
 
 void SumTableReportTest::checkedRowsAndTheTotalsRow()
