@@ -3,6 +3,7 @@
 #include "reportdrawstyles.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -133,10 +134,37 @@ RepeatedRows ContinuedHeaders::openingRows(int tableStart, int tableEnd) const
         text = text || hasText(tableStart + count);
         ++count;
     }
-    // A table without a line of a body kind has no header to tell apart.
-    if (count == 0 || !text || tableStart + count > tableEnd || !bodyKinds.contains(kindOf(tableStart + count)))
+    if (count > 0 && text && tableStart + count <= tableEnd && bodyKinds.contains(kindOf(tableStart + count)))
+        return RepeatedRows{tableStart, count};
+    return headingRows(tableStart, tableEnd);
+}
+
+RepeatedRows ContinuedHeaders::headingRows(int tableStart, int tableEnd) const
+{
+    // A table of one line shows no recurring kind: its header is what opens it before the
+    // first row that holds a number (a line's "№", amount or date), when such a row
+    // follows. A table without such a row has no header to tell apart.
+    int count = 0;
+    while (tableStart + count <= tableEnd && count < MaxHeaderRows && !holdsNumber(tableStart + count))
+        ++count;
+    if (count == 0 || tableStart + count > tableEnd || !holdsNumber(tableStart + count))
         return RepeatedRows();
-    return RepeatedRows{tableStart, count};
+    for (int r = tableStart; r < tableStart + count; ++r) {
+        if (hasText(r))
+            return RepeatedRows{tableStart, count};
+    }
+    return RepeatedRows();
+}
+
+bool ContinuedHeaders::holdsNumber(int row) const
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9 .,:/-]*$"));
+    const PrintRow &r = sheet->rows.at(row);
+    for (int c = r.firstCell; c < r.firstCell + r.cellCount; ++c) {
+        if (number.match(sheet->cells.at(c).text.trimmed()).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 bool ContinuedHeaders::sameRow(int a, int b) const

@@ -8,7 +8,8 @@
 // counts too); its header is what the report itself repeats after its own breaks inside
 // the table (the rows that open such a page and copy rows of the table above the break),
 // or, where the report broke no page inside it, the rows that open the table up to the
-// first row of a kind that recurs in the table with other texts (a line of its body).
+// first row of a kind that recurs in the table with other texts (a line of its body);
+// in a table of one line, the rows that open it up to the first row holding a number.
 // A page that begins outside a table (a footer, a signature, an empty row) or within the
 // header it would repeat repeats nothing.
 #include "printbook.h"
@@ -39,6 +40,8 @@ private:
     RepeatedRows headerOf(int tableStart, int tableEnd) const;
     RepeatedRows repeatedAfterBreaks(int tableStart, int tableEnd) const;
     RepeatedRows openingRows(int tableStart, int tableEnd) const;
+    RepeatedRows headingRows(int tableStart, int tableEnd) const;
+    bool holdsNumber(int row) const;
     bool hasText(int row) const;
 
     const PrintSheet *sheet;

@@ -444,6 +444,8 @@ void TestPrintReport::rowsPastThePageHeightBreakItsPage_data()
     QTest::newRow("below the table: nothing repeated") << "T A a5 | A a26 S - F" << QString() << "T..a5|A..S|-..F";
     QTest::newRow("the second table's own header")
         << "T A a5 | A a10 S - B b41 S - F" << QString() << "T..a5|A..b14|B+b15..b41|B+S..F";
+    QTest::newRow("a table of one line: its header before its total")
+        << "T x25 A n1 S - F" << QString() << "T..1|A+S..F";
     QTest::newRow("the rows the report repeats after its own breaks in the table")
         << "T A N a20 | N a40 S" << QString() << "T..a20|N..a47|N+a48..S";
     QTest::newRow("a page begun within the header: nothing repeated") << "T x26 A N a10" << QString() << "T..A|N..a10";
@@ -475,10 +477,13 @@ void TestPrintReport::rowsPastThePageHeightBreakItsPage()
         } else if (styleOf.contains(token)) {
             addRow(styleOf.value(token), token == QLatin1String("-") ? QString() : token);
         } else {
+            // "n": lines that show only their number, as a "№" column does.
             const QChar kind = token.at(0);
-            for (int i = 0; i < token.mid(1).toInt(); ++i)
+            for (int i = 0; i < token.mid(1).toInt(); ++i) {
+                const QString number = QString::number(++lines[kind]);
                 addRow(kind == QLatin1Char('x') ? QStringLiteral("plain") : QStringLiteral("line"),
-                       kind + QString::number(++lines[kind]));
+                       kind == QLatin1Char('n') ? number : kind + number);
+            }
         }
     }
     const QString sides = QStringLiteral("<Border ss:Position=\"Left\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\"/>"
