@@ -82,6 +82,11 @@ NumberInput judgeInput(const QDoubleEdit *edit, const QString &text)
     return judged;
 }
 
+bool isLineControl(QChar c)
+{
+    return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
 // Lets through what may still become a number of the field, in any locale. A key or a
 // paste it refuses is taken back whole.
 class NumberInputValidator : public QValidator
@@ -93,8 +98,18 @@ public:
     {
     }
 
-    State validate(QString &input, int &) const override
+    State validate(QString &input, int &position) const override
     {
+        // A number copied from a spreadsheet cell comes with its tab or line end: they are
+        // dropped (nobody types them into a line).
+        while (!input.isEmpty() && isLineControl(input.at(input.size() - 1))) {
+            input.chop(1);
+            position = qMin(position, input.size());
+        }
+        while (!input.isEmpty() && isLineControl(input.at(0))) {
+            input.remove(0, 1);
+            position = qMax(0, position - 1);
+        }
         switch (judgeInput(edit, input)) {
         case NumberInput::Number:
             return Acceptable;

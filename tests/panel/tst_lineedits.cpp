@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <QtTest>
 
@@ -648,6 +649,8 @@ private slots:
             {"10,4: narrow no-break spaces", "edit", 10, 4, 10, "12" + narrow + "345,6789", "12345.6789", ""},
             {"10,4: a fifth decimal", "edit", 10, 4, 10, "1 234,56789", "7.0000", "decimals"},
             {"17,7: grouped", "decimal", 17, 7, 19, "1 234 567 890,1234567", "1234567890.1234567", ""},
+            {"tax: a spreadsheet cell's line end", "edit", 15, 2, 10, "1 234 567,89\r\n", "1234567.89", ""},
+            {"tax: tabs around", "edit", 15, 2, 10, "\t1 234,5\t", "1234.50", ""},
         };
         for (const Paste &paste : pastes) {
             for (const char *keys : {"Ctrl+V", "Shift+Ins"}) {
@@ -689,7 +692,8 @@ private slots:
         edit->selectAll();
         pasteText(edit, pasted, QKeySequence(keys, QKeySequence::PortableText));
         if (refusal.isEmpty()) {
-            QCOMPARE(edit->text(), pasted);
+            // A cell's tab or line end is no part of the number.
+            QCOMPARE(edit->text(), QString(pasted).remove(QRegularExpression(QStringLiteral("^[\\t\\r\\n]+|[\\t\\r\\n]+$"))));
         } else {
             QCOMPARE(edit->text(), QStringLiteral("7"));
             QVERIFY(QToolTip::isVisible());
