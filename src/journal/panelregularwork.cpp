@@ -13,6 +13,7 @@
 #include "periodeditwidths.h"
 #include "qdoubleedit.h"
 #include "qpopnamelistcombobox.h"
+#include "qpopstandarditemmodel.h"
 #include "qsellineedit.h"
 
 #include <QApplication>
@@ -194,6 +195,7 @@ void PanelRegularWork::connectInputs()
     connect(pbContextSearchJob, SIGNAL(clicked()), this, SLOT(pbContextSearchJob_clicked()));
     connect(pbContextSearchAddress, SIGNAL(clicked()), this, SLOT(pbContextSearchAddress_clicked()));
     connect(tblReference->horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(ChangeOrder(int)));
+    connect(tblReference->popModel, SIGNAL(rowPopulated(int,QSqlQuery)), this, SLOT(setAmountTexts(int,QSqlQuery)));
     connectCriteria(true, true);
 }
 

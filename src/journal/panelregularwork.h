@@ -77,6 +77,8 @@ public slots:
     void ContextAddress(QString AddressKey);
     void pbContextSearchJob_clicked();
     void ContextJob(QString JobKey);
+    // The sums of a listed order and their sort keys, written from the stored numbers.
+    void setAmountTexts(int row, QSqlQuery qry);
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateSaving() override;

@@ -8,10 +8,12 @@
 #include "database.h"
 #include "desktopwidth.h"
 #include "guifunctions.h"
+#include "orderlistlayout.h"
 #include "orderstore.h"
 #include "panelhierarchy.h"
 #include "panelperiodedit.h"
 #include "qpopnamelistcombobox.h"
+#include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "regularworklist.h"
 
@@ -108,6 +110,13 @@ void PanelRegularWork::operateClearing()
 void PanelRegularWork::operateColumnsInfo()
 {
     applyOrderListColumns(tblReference, regularWorkListLayout(availableDesktopWidth()));
+}
+
+void PanelRegularWork::setAmountTexts(int row, QSqlQuery qry)
+{
+    writeOrderListAmounts(tblReference->popModel, row, qry,
+                          {{RegularWorkListSumPlan, RegularWorkListSumPlanSort},
+                           {RegularWorkListSumFact, RegularWorkListSumFactSort}});
 }
 
 void PanelRegularWork::ChangeOrder(int colNum)

@@ -63,31 +63,29 @@ QString regularWorkCountQuery(const RegularWorkListCriteria &criteria)
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
 {
     // The houses are joined on the left: without a house the list shows the orders that
-    // have none. Column 15 orders by the stored date as "yyyyMMdd".
+    // have none. Column 15 orders by the stored date as "yyyyMMdd". The sums (columns 13
+    // and 14) and their sort keys (17 and 18) come as the stored numbers: the panel writes
+    // their texts, as the order list does.
     const QString sql = QStringLiteral(
         "SELECT %1 || ', №'|| order_number ||' / '|| H.house_name, ZVO.order_key, %1, order_number, house_name, "
         "object_info, entrance, level_num, enter_code, reason_name, priority, "
         "%2||' '|| case when execute_time_start is NULL then '' else %4 end, "
         "%3||' '|| case when execute_time_end is NULL then '' else %5 end, "
-        "%13, %14, replace(cast(ZVO.order_date as text), '-', ''), %6|| ', №'|| plan_number, %7, %8, %9 AS HouseCode "
-        "FROM %10ZV_Orders ZVO LEFT JOIN %10houses H ON H.house_code = ZVO.house_code "
-        "LEFT JOIN %10zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
-        "LEFT JOIN %10zv_work_plans WP ON WP.plan_key = ZVO.plan_key LEFT JOIN %11"
-        "WHERE (1=1 %12) ORDER BY 16, 4, 5, 20");
+        "sum_plan, sum_fact, replace(cast(ZVO.order_date as text), '-', ''), %6|| ', №'|| plan_number, sum_plan, sum_fact, %7 AS HouseCode "
+        "FROM %8ZV_Orders ZVO LEFT JOIN %8houses H ON H.house_code = ZVO.house_code "
+        "LEFT JOIN %8zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
+        "LEFT JOIN %8zv_work_plans WP ON WP.plan_key = ZVO.plan_key LEFT JOIN %9"
+        "WHERE (1=1 %10) ORDER BY 16, 4, 5, 20");
     return fillPlaceholders(sql, {sqlDateText(QStringLiteral("ZVO.order_date")),
                                   sqlDateText(QStringLiteral("execute_date_start")),
                                   sqlDateText(QStringLiteral("execute_date_end")),
                                   sqlTimeText(QStringLiteral("execute_time_start")),
                                   sqlTimeText(QStringLiteral("execute_time_end")),
                                   sqlDateText(QStringLiteral("plan_date")),
-                                  sqlAmountSortKey(QStringLiteral("sum_plan")),
-                                  sqlAmountSortKey(QStringLiteral("sum_fact")),
                                   houseSortKeySql(),
                                   tablePrefix,
                                   houseSortJoinSql(),
-                                  filterClauses(criteria),
-                                  sqlNumberCommaText(QStringLiteral("round(sum_plan, 2)")),
-                                  sqlNumberCommaText(QStringLiteral("round(sum_fact, 2)"))});
+                                  filterClauses(criteria)});
 }
 
 RegularWorkListLayout regularWorkListLayout(int desktopWidth)

@@ -1,10 +1,14 @@
 #include "orderlistlayout.h"
 
+#include "database.h"
 #include "decimaltext.h"
 #include "displaylayout.h"
 #include "orderlistquery.h"
+#include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "textfitwidths.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -138,6 +142,16 @@ QString orderListAmountSortKey(const QString &stored)
     if (stored.startsWith(QLatin1Char('-')) && kopecks != QLatin1String("0"))
         kopecks.prepend(QLatin1Char('-'));
     return kopecks.rightJustified(20, QLatin1Char(' '));
+}
+
+void writeOrderListAmounts(QPopStandardItemModel *model, int row, const QSqlQuery &query,
+                           const QList<QPair<int, int>> &sumAndSortColumns)
+{
+    for (const auto &columns : sumAndSortColumns) {
+        const QString stored = variantText(query.value(columns.first));
+        model->setData(model->index(row, columns.first), orderListAmountText(stored), Qt::EditRole);
+        model->setData(model->index(row, columns.second), orderListAmountSortKey(stored), Qt::EditRole);
+    }
 }
 
 QStringList orderPriorityNames()

@@ -3,6 +3,7 @@
 // hidden columns (the house and call-reason columns share what the others leave), the
 // totals in their display form and the names of the priorities.
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,7 +18,9 @@ struct OrderListLayout
     QList<int> hidden;
 };
 
+class QPopStandardItemModel;
 class QPopTableView;
+class QSqlQuery;
 class QTableView;
 
 // The list's columns for the desktop width and the order type of the head ("1", "2" or
@@ -53,6 +56,10 @@ QString orderListAmountText(const QString &stored);
 // The hidden sort key of an amount: its whole kopecks right-aligned in 20 characters, so
 // that ordered as text the list orders by the amount; no amount gives an empty key.
 QString orderListAmountSortKey(const QString &stored);
+// Writes both for the sums of a listed row, as stored in the row's query: each pair is
+// the column of the sum (shown) and the column of its sort key.
+void writeOrderListAmounts(QPopStandardItemModel *model, int row, const QSqlQuery &query,
+                           const QList<QPair<int, int>> &sumAndSortColumns);
 
 // "высокий", "0", "средний", "1", "низкий", "2": name and code of each priority.
 QStringList orderPriorityNames();

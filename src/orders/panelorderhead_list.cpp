@@ -130,14 +130,8 @@ void PanelOrderHead::setPriorityName(int row, QSqlQuery qry)
 
 void PanelOrderHead::setAmountTexts(int row, QSqlQuery qry)
 {
-    QPopStandardItemModel *model = tblReference->popModel;
-    const QList<QPair<int, int>> amounts = {{OrderListSumPlan, OrderListSumPlanSort},
-                                            {OrderListSumFact, OrderListSumFactSort}};
-    for (const auto &amount : amounts) {
-        const QString stored = variantText(qry.value(amount.first));
-        model->setData(model->index(row, amount.first), orderListAmountText(stored), Qt::EditRole);
-        model->setData(model->index(row, amount.second), orderListAmountSortKey(stored), Qt::EditRole);
-    }
+    writeOrderListAmounts(tblReference->popModel, row, qry,
+                          {{OrderListSumPlan, OrderListSumPlanSort}, {OrderListSumFact, OrderListSumFactSort}});
 }
 
 void PanelOrderHead::GetTableSumAdd()
