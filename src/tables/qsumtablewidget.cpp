@@ -159,6 +159,20 @@ void QSumTableWidget::resizeEvent(QResizeEvent *event)
     updateTotalTableGeometry();
 }
 
+void QSumTableWidget::showEvent(QShowEvent *event)
+{
+    QTreeTableWidget::showEvent(event);
+    // The table is measured as it is drawn: in the font and style it has once shown.
+    fitColumnsToTheirTexts();
+}
+
+void QSumTableWidget::changeEvent(QEvent *event)
+{
+    QTreeTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitColumnsToTheirTexts();
+}
+
 void QSumTableWidget::applyColumnsInfo()
 {
     QTreeTableWidget::applyColumnsInfo();
