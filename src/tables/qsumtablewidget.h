@@ -197,8 +197,11 @@ protected:
 private:
     void createTotalTable();
     void syncTotalTableColumns();
-    // Each column at least as wide as its title's longest word and its and its total's figures.
+    // Each column at least as wide as its title's lines and its and its total's figures.
     void fitColumnsToTheirTexts();
+    // Takes what the widening put past the viewport off the columns with the most room
+    // beyond the widths they need (shown tables only: the viewport is known).
+    void giveBackWidening(const QList<int> &needed);
     int highestChangedLevel() const;
     bool beginFill(bool clearFirst);
     void restoreAfterFill(bool sorting);
@@ -208,4 +211,5 @@ private:
     void flushProgress();
 
     int pendingProgressSteps = 0; // steps not yet shown by the progress display
+    QList<int> laidOutWidths;     // the widths the column set-up gave, before the texts widened them
 };

@@ -39,6 +39,7 @@ QPopTableView::QPopTableView(QWidget *parent)
     // columns too, once the writing is done.
     connect(popModel, &QAbstractItemModel::dataChanged, this, &QPopTableView::textsChanged);
     connect(popModel, &QAbstractItemModel::rowsInserted, this, &QPopTableView::textsChanged);
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &QPopTableView::textsChanged);
 }
 
 QPopTableView::~QPopTableView()

@@ -127,15 +127,22 @@ int headerLinesWidth(const QHeaderView *header, int section)
         font = qvariant_cast<QFont>(sectionFont).resolve(font);
     if (header->highlightSections())
         font.setBold(true);
+    // What the style keeps of a section for its label (frame, margins, the arrow of the
+    // sorting where it stands), taken from a wide section: the label's lines are drawn
+    // in what remains.
     QStyleOptionHeader option;
     option.initFrom(header);
+    option.state |= QStyle::State_Horizontal;
     option.orientation = header->orientation();
     option.section = section;
     option.text = title;
     option.fontMetrics = QFontMetrics(font);
-    if (header->isSortIndicatorShown())
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
         option.sortIndicator = QStyleOptionHeader::SortDown;
-    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+    const int wide = 1000;
+    option.rect = QRect(0, 0, wide, qMax(header->height(), header->sizeHint().height()));
+    const int label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+    return option.fontMetrics.size(0, title).width() + wide - label;
 }
 
 int lineEditTextWidth(const QLineEdit *edit, const QString &text)
@@ -186,16 +193,4 @@ int columnTextWidth(const QTableView *table, int column)
         width = qMax(width, cellTextWidth(table, index));
     }
     return width;
-}
-
-void widenColumnsToTheirTexts(QTableView *table)
-{
-    const int columns = table->model() ? table->model()->columnCount() : 0;
-    for (int column = 0; column < columns; ++column) {
-        if (table->isColumnHidden(column))
-            continue;
-        const int needed = columnTextWidth(table, column);
-        if (table->columnWidth(column) < needed)
-            table->setColumnWidth(column, needed);
-    }
 }

@@ -37,7 +37,7 @@ QString shownCellText(const QAbstractItemView *view, const QModelIndex &index);
 int cellTextWidth(const QAbstractItemView *view, const QModelIndex &index);
 // The width of the header section that shows every line of the title whole (a title
 // breaks only at its line ends) as the header draws it, in the bold face it takes when
-// its column is highlighted.
+// its column is highlighted, and beside the arrow of the sorting when it sorts by it.
 int headerLinesWidth(const QHeaderView *header, int section);
 // The width of a line edit that shows the text whole (frame, text margins, cursor).
 int lineEditTextWidth(const QLineEdit *edit, const QString &text);
@@ -45,5 +45,3 @@ int lineEditTextWidth(const QLineEdit *edit, const QString &text);
 // The narrowest width of the table's column that shows its title and each of its figure
 // texts whole.
 int columnTextWidth(const QTableView *table, int column);
-// Each shown column of the table widened to its columnTextWidth where it is narrower.
-void widenColumnsToTheirTexts(QTableView *table);

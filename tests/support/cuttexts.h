@@ -185,6 +185,16 @@ inline QImage wholeTitle(const QTableView *view, int section, const QSize &size,
     return image;
 }
 
+// Whether an editor (or another widget) open in the view lies over the rectangle.
+inline bool coveredByEditor(const QTableView *table, const QRect &rect)
+{
+    for (const QWidget *child : table->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && child->geometry().intersects(rect))
+            return true;
+    }
+    return false;
+}
+
 inline QString listName(const QTableView *table)
 {
     const QString owner = QString::fromLatin1(table->parent()->metaObject()->className());
@@ -251,6 +261,8 @@ inline QStringList cutTextsOf(QTableView *table, int *rowsSeen)
             if (rowsSeen && column == 0)
                 ++*rowsSeen;
             const QRect rect = table->visualRect(index);
+            if (coveredByEditor(table, rect))
+                continue;  // the user sees the editor open over the cell, not the cell
             const Ink shown = inkOf(painted(cells, rect));
             const Ink whole = inkOf(wholeCell(table, index, rect.size(), 2 * WiderBy, ratio));
             if (!holds(shown, whole)) {
