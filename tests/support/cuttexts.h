@@ -211,6 +211,8 @@ inline QStringList cutTextsOf(QTableView *table, int *rowsSeen)
     const QAbstractItemModel *model = table->model();
     if (!model)
         return cut;
+    if (rowsSeen)
+        *rowsSeen += model->rowCount();
     const QString list = listName(table);
     const int hPosition = table->horizontalScrollBar()->value();
     const int vPosition = table->verticalScrollBar()->value();
@@ -236,9 +238,11 @@ inline QStringList cutTextsOf(QTableView *table, int *rowsSeen)
         if (table->isColumnHidden(column) || table->columnWidth(column) == 0)
             continue;  // a row of totals hides the columns its list hides this way
         const QString title = model->headerData(column, Qt::Horizontal).toString();
+        QHeaderView *header = table->horizontalHeader();
+        // A title is judged over the rows of its list, in view (scrolled there with a cell
+        // of its column).
         if (titlesShown && !title.trimmed().isEmpty() && model->rowCount() > 0
-            && bringIntoView(model->index(table->rowAt(0) < 0 ? 0 : table->rowAt(0), column))) {
-            QHeaderView *header = table->horizontalHeader();
+            && bringIntoView(model->index(qMax(table->rowAt(0), 0), column))) {
             const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column),
                                 header->viewport()->height());
             const Ink shown = inkOf(painted(titles, section));
@@ -258,8 +262,6 @@ inline QStringList cutTextsOf(QTableView *table, int *rowsSeen)
             const QString text = shownCellText(table, index);
             if (!isFigureText(text) || !bringIntoView(index))
                 continue;
-            if (rowsSeen && column == 0)
-                ++*rowsSeen;
             const QRect rect = table->visualRect(index);
             if (coveredByEditor(table, rect))
                 continue;  // the user sees the editor open over the cell, not the cell
