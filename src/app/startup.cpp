@@ -163,11 +163,14 @@ int runVelmora(int argc, char *argv[])
     return runApplication(application, QStringLiteral("Velmora.ini"));
 }
 
-int runApplication(QApplication &application, const QString &settingsFileName)
+std::unique_ptr<MainWindow> startMainWindow(QApplication &application, const QString &settingsFileName, int *exitCode)
 {
     LoginData login;
-    if (const int failure = loginAndCheckRights(application, settingsFileName, login))
-        return failure;
+    if (const int failure = loginAndCheckRights(application, settingsFileName, login)) {
+        if (exitCode)
+            *exitCode = failure;
+        return nullptr;
+    }
 
     removeReportOutputs(userReportDir);
     readCurrentPeriod(&currentYear, &currentMonth);
@@ -190,8 +193,19 @@ int runApplication(QApplication &application, const QString &settingsFileName)
     window->show();
     window->showMaximized();
     splash.finish(window.get());
+    if (exitCode)
+        *exitCode = 0;
+    return window;
+}
 
-    const int exitCode = application.exec();
+int runApplication(QApplication &application, const QString &settingsFileName)
+{
+    int exitCode = 0;
+    std::unique_ptr<MainWindow> window = startMainWindow(application, settingsFileName, &exitCode);
+    if (!window)
+        return exitCode;
+
+    exitCode = application.exec();
 
     runAutomaticBackup(QStringLiteral("after"));
     window.reset();

@@ -4,6 +4,9 @@
 // address database, the automatic backups and the main window.
 #include <QString>
 
+#include <memory>
+
+class MainWindow;
 class QApplication;
 struct LoginData;
 
@@ -47,6 +50,10 @@ void applyColorScheme(QApplication &application, const QString &fileName);
 
 // The whole program; returns the exit code.
 int runVelmora(int argc, char *argv[]);
+// The start-up on an existing application object, from the settings file to the shown,
+// maximised main window; null when the start-up ended, with its exit code (1) given.
+std::unique_ptr<MainWindow> startMainWindow(QApplication &application, const QString &settingsFileName,
+                                            int *exitCode);
 // The run on an existing application object, from the settings file to the end of the
 // event loop and the backup after it; returns the exit code.
 int runApplication(QApplication &application, const QString &settingsFileName);

@@ -57,6 +57,8 @@ QSumTableWidget::QSumTableWidget(QWidget *parent)
     verticalHeader()->setMinimumSectionSize(qMin(verticalHeader()->minimumSectionSize(), defaultRowHeight));
     verticalHeader()->setDefaultSectionSize(defaultRowHeight);
     createTotalTable();
+    // The arrow of the sorting takes room in the title it moves to.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this]() { fitColumnsToTheirTexts(); });
 }
 
 QSumTableWidget::~QSumTableWidget()
@@ -159,23 +161,77 @@ void QSumTableWidget::resizeEvent(QResizeEvent *event)
     updateTotalTableGeometry();
 }
 
+void QSumTableWidget::showEvent(QShowEvent *event)
+{
+    QTreeTableWidget::showEvent(event);
+    // The table is measured as it is drawn: in the font and style it has once shown.
+    fitColumnsToTheirTexts();
+}
+
+void QSumTableWidget::changeEvent(QEvent *event)
+{
+    QTreeTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitColumnsToTheirTexts();
+}
+
 void QSumTableWidget::applyColumnsInfo()
 {
     QTreeTableWidget::applyColumnsInfo();
+    laidOutWidths.clear();
+    for (int column = 0; column < columnCount(); ++column)
+        laidOutWidths << columnWidth(column);
     fitColumnsToTheirTexts();
 }
 
 void QSumTableWidget::fitColumnsToTheirTexts()
 {
-    // No column narrower than its title's longest word and its dates, times and numbers,
-    // its total included.
-    widenColumnsToTheirTexts(this);
-    for (int column = 0; column < columnCount() && column < totalTable->columnCount(); ++column) {
-        const int total = columnTextWidth(totalTable, column);
-        if (!isColumnHidden(column) && columnWidth(column) < total)
-            setColumnWidth(column, total);
+    // No column narrower than its title's lines and its dates, times and numbers, its
+    // total included.
+    QList<int> needed;
+    for (int column = 0; column < columnCount(); ++column) {
+        int width = columnTextWidth(this, column);
+        if (column < totalTable->columnCount())
+            width = qMax(width, columnTextWidth(totalTable, column));
+        needed << width;
+        if (!isColumnHidden(column) && columnWidth(column) < width)
+            setColumnWidth(column, width);
     }
+    if (isVisible())
+        giveBackWidening(needed);
     syncTotalTableColumns();
+}
+
+void QSumTableWidget::giveBackWidening(const QList<int> &needed)
+{
+    // What the widening pushed past the viewport comes off the columns with the most
+    // room beyond their own texts (a name column), never below what they need: the
+    // table is no wider than it was laid out unless its texts leave no other way.
+    int added = 0;
+    int total = 0;
+    for (int column = 0; column < columnCount() && column < laidOutWidths.size(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        added += columnWidth(column) - laidOutWidths.at(column);
+        total += columnWidth(column);
+    }
+    int giveBack = qMin(added, total - viewport()->width());
+    while (giveBack > 0) {
+        int roomiest = -1;
+        int room = 0;
+        for (int column = 0; column < columnCount() && column < laidOutWidths.size(); ++column) {
+            const int spare = isColumnHidden(column) ? 0 : columnWidth(column) - needed.at(column);
+            if (spare > room) {
+                room = spare;
+                roomiest = column;
+            }
+        }
+        if (roomiest < 0)
+            break;
+        const int taken = qMin(room, giveBack);
+        setColumnWidth(roomiest, columnWidth(roomiest) - taken);
+        giveBack -= taken;
+    }
 }
 
 void QSumTableWidget::setCheckColumns(QList<int> columns)

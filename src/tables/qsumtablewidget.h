@@ -199,12 +199,17 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createTotalTable();
     void syncTotalTableColumns();
-    // Each column at least as wide as its title's longest word and its and its total's figures.
+    // Each column at least as wide as its title's lines and its and its total's figures.
     void fitColumnsToTheirTexts();
+    // Takes what the widening put past the viewport off the columns with the most room
+    // beyond the widths they need (shown tables only: the viewport is known).
+    void giveBackWidening(const QList<int> &needed);
     int highestChangedLevel() const;
     bool beginFill(bool clearFirst);
     void restoreAfterFill(bool sorting);
@@ -214,4 +219,5 @@ private:
     void flushProgress();
 
     int pendingProgressSteps = 0; // steps not yet shown by the progress display
+    QList<int> laidOutWidths;     // the widths the column set-up gave, before the texts widened them
 };

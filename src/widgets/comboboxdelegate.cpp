@@ -43,11 +43,15 @@ void ComboBoxDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
     editor->setGeometry(option.rect);
 }
 
+QString ComboBoxDelegate::shownText(const QModelIndex &index) const
+{
+    return items.value(index.model() ? index.data(Qt::DisplayRole).toInt() : 0);
+}
+
 void ComboBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem shown(option);
-    const int key = index.model() ? index.data(Qt::DisplayRole).toInt() : 0;
-    const QString text = items.value(key);
+    const QString text = shownText(index);
     const QVariant foreground = index.data(Qt::ForegroundRole);
     if (foreground.isValid()) {
         const QColor colour = foreground.value<QColor>();

@@ -12,6 +12,8 @@ public:
     explicit ComboBoxDelegate(QObject *parent = nullptr);
     ~ComboBoxDelegate() override;
 
+    // The text the cell shows: the text of its key.
+    QString shownText(const QModelIndex &index) const;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;

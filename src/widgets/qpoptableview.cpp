@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 QPopTableView::QPopTableView(QWidget *parent)
     : QTableView(parent)
@@ -34,6 +35,11 @@ QPopTableView::QPopTableView(QWidget *parent)
 
     rowHeight = 20;
     connect(this, &QTableView::clicked, this, &QPopTableView::isClicked);
+    // Texts written into the list after its fill (cells set one by one) widen their
+    // columns too, once the writing is done.
+    connect(popModel, &QAbstractItemModel::dataChanged, this, &QPopTableView::textsChanged);
+    connect(popModel, &QAbstractItemModel::rowsInserted, this, &QPopTableView::textsChanged);
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &QPopTableView::textsChanged);
 }
 
 QPopTableView::~QPopTableView()
@@ -78,17 +84,49 @@ void QPopTableView::setupColumns()
     }
     for (int column : hiddenColumns)
         hideColumn(column);
-    // No column narrower than its title's longest word and its dates, times and numbers.
-    textWidths.clear();
-    const int columns = shown ? shown->columnCount() : 0;
-    for (int i = 0; i < columns; ++i)
-        textWidths.append(isColumnHidden(i) ? 0 : columnTextWidth(this, i));
+    measureTexts();
     for (int i = 0; i < columnWidths.size(); ++i)
         setColumnWidth(i, fittedWidth(i, columnWidths.at(i)));
     if (widthMode & 1)
         scaleColumns((widthMode & 2) != 0);
     else if (fillColumn >= 0)
         applyFillColumn(fillColumn);
+}
+
+void QPopTableView::measureTexts()
+{
+    // No column narrower than its title and its dates, times and numbers.
+    textsPending = false;
+    textWidths.clear();
+    const int columns = model() ? model()->columnCount() : 0;
+    for (int i = 0; i < columns; ++i)
+        textWidths.append(isColumnHidden(i) ? 0 : columnTextWidth(this, i));
+}
+
+void QPopTableView::fitColumnsToTexts()
+{
+    measureTexts();
+    bool widened = false;
+    for (int i = 0; i < textWidths.size(); ++i) {
+        if (!isColumnHidden(i) && columnWidth(i) < textWidths.at(i)) {
+            setColumnWidth(i, textWidths.at(i));
+            widened = true;
+        }
+    }
+    // The column that takes what is left gives up what the others took.
+    if (widened && !(widthMode & 1) && fillColumn >= 0)
+        applyFillColumn(fillColumn);
+}
+
+void QPopTableView::textsChanged()
+{
+    if (textsPending)
+        return;
+    textsPending = true;
+    QTimer::singleShot(0, this, [this]() {
+        if (textsPending)
+            fitColumnsToTexts();
+    });
 }
 
 void QPopTableView::applyFillColumn(int column)
@@ -349,6 +387,20 @@ void QPopTableView::mousePressEvent(QMouseEvent *event)
     QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton)
         emit rightClicked(indexAt(event->pos()));
+}
+
+void QPopTableView::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    // The list is measured as it is drawn: in the font and style it has once shown.
+    fitColumnsToTexts();
+}
+
+void QPopTableView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        textsChanged();
 }
 
 void QPopTableView::resizeEvent(QResizeEvent *event)

@@ -80,6 +80,8 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     enum MarkFlag { MarkInvert = 1, MarkSelectedOnly = 2, MarkNotify = 4 };
@@ -91,7 +93,16 @@ private:
     void scaleColumns(bool shrink);
     QAction *makeAction(const QString &text, void (QPopTableView::*slot)());
 
-    // Per column, the width its title's longest word and its figure texts need; taken at
-    // each setup of the columns.
+    // Takes textWidths from the texts the list holds now.
+    void measureTexts();
+    // Each shown column widened to its texts where it is narrower; the fill column gives
+    // up the pixels the others took.
+    void fitColumnsToTexts();
+    // Fits the columns once the texts written now are all in.
+    void textsChanged();
+
+    // Per column, the width its title's lines and its figure texts need; taken at each
+    // setup of the columns, when the list is shown and when its texts change.
     QList<int> textWidths;
+    bool textsPending = false;
 };

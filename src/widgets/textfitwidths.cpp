@@ -1,12 +1,16 @@
 #include "textfitwidths.h"
 
+#include "comboboxdelegate.h"
+
+#include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace FitText {
@@ -57,29 +61,88 @@ bool isFigureText(const QString &text)
     return digit;
 }
 
-int cellTextWidth(const QAbstractItemView *view, const QString &text)
+QStyleOptionViewItem viewItemOption(const QAbstractItemView *view)
 {
-    // The item's text keeps the style's focus-frame margin and one pixel on each side;
-    // a table's grid line takes one more.
-    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    option.font = view->font();
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.decorationAlignment = Qt::AlignCenter;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = view->textElideMode();
+    option.showDecorationSelected = true;
     const auto *table = qobject_cast<const QTableView *>(view);
-    const int grid = table && table->showGrid() ? 1 : 0;
-    return view->fontMetrics().horizontalAdvance(text) + 2 * margin + grid;
+    if (table && table->wordWrap())
+        option.features = QStyleOptionViewItem::WrapText;
+    option.locale = view->locale();
+    option.locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    option.widget = view;
+    return option;
 }
 
-int headerWordsWidth(const QHeaderView *header, const QString &title)
+namespace {
+
+int gridWidth(const QAbstractItemView *view)
 {
-    int widest = 0;
-    const QFontMetrics metrics = header->fontMetrics();
-    for (const QString &word : title.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        widest = qMax(widest, metrics.horizontalAdvance(word));
-    if (widest == 0)
+    const auto *table = qobject_cast<const QTableView *>(view);
+    return table && table->showGrid() ? 1 : 0;
+}
+
+} // namespace
+
+QString shownCellText(const QAbstractItemView *view, const QModelIndex &index)
+{
+    const QAbstractItemDelegate *delegate = view->itemDelegate(index);
+    if (const auto *combo = qobject_cast<const ComboBoxDelegate *>(delegate))
+        return combo->shownText(index);
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (const auto *styled = qobject_cast<const QStyledItemDelegate *>(delegate))
+        return value.isValid() ? styled->displayText(value, view->locale()) : QString();
+    return value.toString();
+}
+
+int cellTextWidth(const QAbstractItemView *view, const QModelIndex &index)
+{
+    const QAbstractItemDelegate *delegate = view->itemDelegate(index);
+    if (!delegate)
         return 0;
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    int width = widest + 2 * margin + 2;
-    if (header->isSortIndicatorShown())
-        width += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
-    return width;
+    return delegate->sizeHint(viewItemOption(view), index).width() + gridWidth(view);
+}
+
+int headerLinesWidth(const QHeaderView *header, int section)
+{
+    const QAbstractItemModel *model = header->model();
+    if (!model)
+        return 0;
+    const QString title = model->headerData(section, header->orientation(), Qt::DisplayRole).toString();
+    if (title.trimmed().isEmpty())
+        return 0;
+    // The header draws the title of a highlighted column in bold.
+    QFont font = header->font();
+    const QVariant sectionFont = model->headerData(section, header->orientation(), Qt::FontRole);
+    if (sectionFont.canConvert<QFont>())
+        font = qvariant_cast<QFont>(sectionFont).resolve(font);
+    if (header->highlightSections())
+        font.setBold(true);
+    // What the style keeps of a section for its label (frame, margins, the arrow of the
+    // sorting where it stands), taken from a wide section: the label's lines are drawn
+    // in what remains.
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.state |= QStyle::State_Horizontal;
+    option.orientation = header->orientation();
+    option.section = section;
+    option.text = title;
+    option.fontMetrics = QFontMetrics(font);
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+    const int wide = 1000;
+    option.rect = QRect(0, 0, wide, qMax(header->height(), header->sizeHint().height()));
+    const int label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+    return option.fontMetrics.size(0, title).width() + wide - label;
 }
 
 int lineEditTextWidth(const QLineEdit *edit, const QString &text)
@@ -103,38 +166,31 @@ int columnTextWidth(const QTableView *table, int column)
     const QAbstractItemModel *model = table->model();
     if (!model)
         return 0;
-    int width = headerWordsWidth(table->horizontalHeader(),
-                                 model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    int width = table->horizontalHeader()->isHidden() ? 0 : headerLinesWidth(table->horizontalHeader(), column);
     // Figures of one length are about as wide in any font: only the longest texts (and
-    // those one shorter, whose figures may be wider) are measured.
+    // those one shorter, whose figures may be wider) are measured, each text in each
+    // font of the column once.
     const int rows = model->rowCount();
-    QVector<QString> figures;
+    QVector<QModelIndex> figures;
     int longest = 0;
     for (int row = 0; row < rows; ++row) {
-        const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
+        const QModelIndex index = model->index(row, column);
+        const QString text = shownCellText(table, index);
         if (text.size() + 1 < longest || !isFigureText(text))
             continue;
         longest = qMax(longest, text.size());
-        figures.append(text);
+        figures.append(index);
     }
     QSet<QString> measured;
-    for (const QString &text : figures) {
-        if (text.size() + 1 < longest || measured.contains(text))
+    for (const QModelIndex &index : figures) {
+        const QString text = shownCellText(table, index);
+        if (text.size() + 1 < longest)
             continue;
-        measured.insert(text);
-        width = qMax(width, cellTextWidth(table, text));
+        const QString key = text + QLatin1Char('\n') + index.data(Qt::FontRole).toString();
+        if (measured.contains(key))
+            continue;
+        measured.insert(key);
+        width = qMax(width, cellTextWidth(table, index));
     }
     return width;
-}
-
-void widenColumnsToTheirTexts(QTableView *table)
-{
-    const int columns = table->model() ? table->model()->columnCount() : 0;
-    for (int column = 0; column < columns; ++column) {
-        if (table->isColumnHidden(column))
-            continue;
-        const int needed = columnTextWidth(table, column);
-        if (table->columnWidth(column) < needed)
-            table->setColumnWidth(column, needed);
-    }
 }

@@ -1,13 +1,16 @@
 #pragma once
 // Widths that show a text whole in a widget's own font and style: a list column or a
 // field is never narrower than the text it is made for (a date, a date with time, a job
-// number, an amount, its title's longest word), whatever font the system gives. Layouts
-// keep their own widths where those are wider.
+// number, an amount, the lines of its title), whatever font and style the system gives.
+// A list's texts are measured as its delegate and header lay them out for drawing, not
+// from a model of their margins. Layouts keep their own widths where those are wider.
 #include <QString>
+#include <QStyleOptionViewItem>
 
 class QAbstractItemView;
 class QHeaderView;
 class QLineEdit;
+class QModelIndex;
 class QTableView;
 
 namespace FitText {
@@ -23,17 +26,22 @@ QString year();
 // written with, and no letter ("13.12.2026 08:15", "58-01-001-01", "-1 234,56").
 bool isFigureText(const QString &text);
 
-// The width of a cell of the view that shows the text whole (the style's text margins
-// and the grid line included).
-int cellTextWidth(const QAbstractItemView *view, const QString &text);
-// The width of a header section that shows the longest word of the title whole (titles
-// break between words and at line ends).
-int headerWordsWidth(const QHeaderView *header, const QString &title);
+// The options the view draws its items with (font, elision, wrapping, icon size), as
+// the view itself starts them before each cell.
+QStyleOptionViewItem viewItemOption(const QAbstractItemView *view);
+// The text the view shows in the cell: the text its delegate draws there.
+QString shownCellText(const QAbstractItemView *view, const QModelIndex &index);
+// The width of the cell of the view that shows the item whole as the view draws it: the
+// size its delegate asks in the view's style (text margins, check box, icon) and the
+// grid line.
+int cellTextWidth(const QAbstractItemView *view, const QModelIndex &index);
+// The width of the header section that shows every line of the title whole (a title
+// breaks only at its line ends) as the header draws it, in the bold face it takes when
+// its column is highlighted, and beside the arrow of the sorting when it sorts by it.
+int headerLinesWidth(const QHeaderView *header, int section);
 // The width of a line edit that shows the text whole (frame, text margins, cursor).
 int lineEditTextWidth(const QLineEdit *edit, const QString &text);
 
-// The narrowest width of the table's column that shows its title's longest word and each
-// of its figure texts whole.
+// The narrowest width of the table's column that shows its title and each of its figure
+// texts whole.
 int columnTextWidth(const QTableView *table, int column);
-// Each shown column of the table widened to its columnTextWidth where it is narrower.
-void widenColumnsToTheirTexts(QTableView *table);

@@ -1,111 +1,296 @@
-// The lists of every dock and reference window on the demo database, on a wide and on a
-// narrow desktop: no date, time, number or amount of a list is cut, and no column is
-// narrower than the longest word of its title, in the program's own font.
+// The lists of every dock, reference window and book on the demo database, started as the
+// program starts them (its style, style sheet and translation, the login from
+// Velmora.ini, the maximised main window): no date, time, number, amount, code or phone
+// number of a list and no line of a column title is painted cut, after the first fill
+// and after the refills a user makes (a save, a period change, "Фильтр"), on a wide and
+// on a narrow desktop. Cuts are judged by the pixels the views painted (cuttexts.h).
+//
+// Offscreen, both desktop widths are given to one run (the main window is laid over the
+// width, as the offscreen screen is small); under X (tests/support/with-x-server starts
+// Xvfb and a window manager) the screen is the desktop and the window is maximised by
+// the window manager; without an X server the X runs skip and say why.
 #include "cuttexts.h"
+#include "database.h"
 #include "desktopwidth.h"
 #include "dialoganswerer.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
+#include "panelperiodedit.h"
+#include "programfolder.h"
+#include "programlocale.h"
+#include "qpopcombobox.h"
 #include "qsummaritypanel.h"
-#include "russianlocale.h"
+#include "shelltesting.h"
+#include "sqlquerywithlog.h"
 #include "startup.h"
 #include "testdb.h"
-#include "usersettings.h"
 #include "workpanelregistry.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
 
 class TestListWidths : public QObject
 {
     Q_OBJECT
 
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+    int windowDesktop = 0;
+
+    static bool underX() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_X_SCREEN"); }
+
+    static QList<int> desktops()
+    {
+        if (underX())
+            return {QGuiApplication::primaryScreen()->geometry().width()};
+        return {1920, 1024};
+    }
+
+    static QString loginUser()
+    {
+        return TestDb::isPostgres() ? qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"))
+                                    : QStringLiteral("admin");
+    }
+
+    QString writeSettings()
+    {
+        QString text = QStringLiteral("[Login]\nAutoLogin=1\nBase=%1\nUser=%2\n[Database]\nFiasBase=%3\n"
+                                      "[Backup]\nAutoUnload=0\n")
+                           .arg(mainDatabase.databaseName(), loginUser(), fiasDatabase.databaseName());
+        if (TestDb::isPostgres())
+            text += QStringLiteral("Server=%1\nPort=%2\n").arg(qEnvironmentVariable("VELMORA_PG_HOST"),
+                                                                  qEnvironmentVariable("VELMORA_PG_PORT"));
+        const QString path = dir.filePath(QStringLiteral("Velmora.ini"));
+        writeTextFile(path, text);
+        return path;
+    }
+
+    // The program started on the demo database for the desktop width, once for each width.
+    bool startProgram(int desktop)
+    {
+        if (window && windowDesktop == desktop)
+            return true;
+        window.reset();
+        if (!underX())
+            setAvailableDesktopWidth(desktop);
+        int exitCode = 0;
+        window = startMainWindow(*qApp, writeSettings(), &exitCode);
+        if (!window)
+            return false;
+        windowDesktop = desktop;
+        if (underX()) {
+            QTest::qWaitFor([this]() { return window->isMaximized(); });
+        } else {
+            // The offscreen screen is smaller than the desktops: the window covers the
+            // width as a maximised one would.
+            window->setWindowState(Qt::WindowNoState);
+            window->setGeometry(0, 0, desktop, desktop * 9 / 16);
+        }
+        return QTest::qWaitForWindowExposed(window.get()) && window->isVisible();
+    }
+
+    // Lets deferred initialisations, fills and the window manager's moves happen.
+    static void settle()
+    {
+        QTest::qWait(150);
+        QApplication::processEvents();
+    }
+
+    // The cuts shown in the area now, on every tab of it (tab by tab, inner tabs too).
+    static void judge(QWidget *area, const QString &when, QStringList *cut)
+    {
+        settle();
+        for (const QString &text : cutFigureTexts(area))
+            cut->append(when + QStringLiteral(": ") + text);
+        for (QTabWidget *tabs : area->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisible())
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                if (tab == shown || !tabs->isTabEnabled(tab))
+                    continue;
+                tabs->setCurrentIndex(tab);
+                settle();
+                for (const QString &text : cutFigureTexts(tabs->widget(tab)))
+                    cut->append(QStringLiteral("%1, tab \"%2\": %3").arg(when, tabs->tabText(tab), text));
+            }
+            tabs->setCurrentIndex(shown);
+        }
+    }
+
+    // The user's first choice: the first record of the record list (the lines of a
+    // document then open on its second tab).
+    static void chooseFirstRecord(QWidget *area)
+    {
+        for (QPopComboBox *list : area->findChildren<QPopComboBox *>(QStringLiteral("cmbList"))) {
+            if (list->isVisible() && list->isEnabled() && list->count() > 0) {
+                list->setCurrentIndex(0);
+                return;
+            }
+        }
+    }
+
+    static QList<QAbstractButton *> shownButtons(QWidget *area, const QString &text)
+    {
+        QList<QAbstractButton *> found;
+        for (QAbstractButton *button : area->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->isEnabled() && button->text() == text)
+                found << button;
+        }
+        return found;
+    }
+
+    // The refills a user makes: the period a month back and forth again, "Фильтр", and a
+    // save of what the window shows.
+    static void refill(QWidget *area)
+    {
+        for (PanelPeriodEdit *period : area->findChildren<PanelPeriodEdit *>()) {
+            if (!period->isVisible())
+                continue;
+            for (const QString &step : {QStringLiteral("<"), QStringLiteral(">")}) {
+                for (QAbstractButton *button : shownButtons(period, step))
+                    button->click();
+                settle();
+            }
+        }
+        for (QAbstractButton *button : shownButtons(area, QStringLiteral("Фильтр")))
+            button->click();
+        settle();
+        for (QPushButton *save : area->findChildren<QPushButton *>(QStringLiteral("pbOk"))) {
+            if (save->isVisible() && save->isEnabled()) {
+                save->click();
+                break;
+            }
+        }
+    }
+
+    // The summaries fill when asked.
+    static void loadSummaries(QWidget *area)
+    {
+        for (QSummarityPanel *summary : area->findChildren<QSummarityPanel *>())
+            summary->operateLoading();
+    }
+
+    void judgeArea(QWidget *area, QStringList *cut)
+    {
+        QPointer<QWidget> guard(area);
+        loadSummaries(area);
+        judge(area, QStringLiteral("first fill"), cut);
+        chooseFirstRecord(area);
+        if (guard)
+            judge(area, QStringLiteral("a record chosen"), cut);
+        if (guard)
+            refill(area);
+        if (guard)
+            judge(area, QStringLiteral("refilled"), cut);
+    }
+
 private slots:
     void initTestCase()
     {
-        registerShellResources();
-        registerBuiltInWindows();
+        if (qEnvironmentVariableIsSet("VELMORA_TEST_NO_X"))
+            QSKIP(qPrintable(qEnvironmentVariable("VELMORA_TEST_NO_X")));
+        QVERIFY(dir.isValid());
+        QDir::setCurrent(dir.path());
+        setProgramFolder(dir.path());
+        QDir().mkpath(QStringLiteral("Reports"));
+        TESTDB_OPEN_DEMO();
+        QString error;
+        QVERIFY2(TestDb::openFias(&error, true), qPrintable(error));
+        // The login of the test server is the demo's user.
+        TESTDB_EXEC(QStringLiteral("UPDATE Ones SET First_Name = '%1' WHERE One_Key = 1;\n"
+                                   "UPDATE User_Settings SET User_Name = '%1' WHERE User_Settings_Key = 1;\n")
+                        .arg(loginUser()));
     }
 
-    void init() { TESTDB_OPEN_DEMO(); }
-
-    void cleanup()
+    void cleanupTestCase()
     {
+        window.reset();
         setAvailableDesktopWidth(0);
+        TestDb::closeFias();
         TestDb::closeMain();
     }
 
-    void docksCutNoFigure_data()
+    void listsPaintNoFigureCut_data()
     {
         QTest::addColumn<int>("desktop");
-        QTest::addColumn<QString>("code");
-        for (const int desktop : {1920, 1024}) {
+        QTest::addColumn<QString>("opens");
+        QMainWindow scratch;
+        MainWindowForm form;
+        form.setupUi(&scratch);
+        registerBuiltInWindows();
+        for (const int desktop : desktops()) {
             for (const char *code : {"1", "2", "3", "4", "5", "6", "7"})
                 QTest::addRow("dock %s at %d", code, desktop) << desktop << QString::fromLatin1(code);
+            for (QAction *action : form.actions()) {
+                if (ReferenceWindows::has(action->objectName()))
+                    QTest::addRow("%s at %d", qPrintable(action->objectName()), desktop) << desktop
+                                                                                        << action->objectName();
+            }
         }
     }
 
-    void docksCutNoFigure()
+    // One dock or one reference window at a time: opened from the main window as its
+    // menu opens it, judged at its first fill, with its first record chosen and after
+    // the refills.
+    void listsPaintNoFigureCut()
     {
         QFETCH(int, desktop);
-        QFETCH(QString, code);
-        setAvailableDesktopWidth(desktop);
-        userOkCode.clear();
-        MainWindow window(nullptr);
-        window.resize(desktop, 1000);
-        window.show();
-        window.openPanel(code, QString());
-        QApplication::processEvents();
-        {
-            // The summaries fill when asked.
-            DialogAnswerer answerer;
-            for (QSummarityPanel *summary : window.findChildren<QSummarityPanel *>())
-                summary->operateLoading();
-            QApplication::processEvents();
-        }
-        const QStringList cut = cutFigureTexts(&window);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
-    }
-
-    void referenceWindowsCutNoFigure_data()
-    {
-        QTest::addColumn<int>("desktop");
-        QTest::newRow("1920") << 1920;
-        QTest::newRow("1024") << 1024;
-    }
-
-    void referenceWindowsCutNoFigure()
-    {
-        QFETCH(int, desktop);
-        setAvailableDesktopWidth(desktop);
-        userOkCode.clear();
-        MainWindow window(nullptr);
-        window.resize(desktop, 1000);
-        window.show();
+        QFETCH(QString, opens);
+        QVERIFY(startProgram(desktop));
+        DialogAnswerer answerer;
         QStringList cut;
-        int opened = 0;
-        for (QAction *action : window.ui->actions()) {
-            if (!ReferenceWindows::has(action->objectName()))
-                continue;
+        if (opens.size() == 1) {
+            window->openPanel(opens, QString());
+            settle();
+            QDockWidget *dock = window->dockWidgets.value(window->panelCodes.indexOf(opens));
+            QVERIFY(dock && dock->isVisible());
+            judgeArea(dock, &cut);
+        } else {
+            QAction *action = nullptr;
+            for (QAction *each : window->ui->actions()) {
+                if (each->objectName() == opens)
+                    action = each;
+            }
+            QVERIFY(action);
             const QWidgetList before = QApplication::topLevelWidgets();
             action->trigger();
             QPointer<QWidget> reference;
             for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (!before.contains(w) && w->isVisible() && w->parentWidget() == &window)
+                if (!before.contains(w) && w->isVisible() && w->parentWidget() == window.get())
                     reference = w;
             }
-            QVERIFY2(reference, qPrintable(action->objectName()));
-            QApplication::processEvents();
-            for (const QString &text : cutFigureTexts(reference))
-                cut << action->objectName() + QStringLiteral(" ") + text;
-            reference->close();
+            QVERIFY(reference);
+            QTest::qWaitForWindowExposed(reference);
+            judgeArea(reference, &cut);
+            if (reference)
+                reference->close();
             QTRY_VERIFY(reference.isNull());
-            ++opened;
         }
-        QVERIFY(opened > 0);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 };
 
-RUSSIAN_LOCALE_TEST_MAIN(TestListWidths)
+// Started as the program starts: its locale, no audit trail, its resources; the style,
+// translation and style sheet come with the start-up road of each run.
+int main(int argc, char **argv)
+{
+    operationLogEnabled = false;
+    QApplication app(argc, argv);
+    useProgramLocale();
+    registerShellResources();
+    TestListWidths test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_db_listwidths.moc"

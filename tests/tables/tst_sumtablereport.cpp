@@ -77,7 +77,7 @@ QString readAll(const QString &file)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// A table of `widths.size()` columns titled "Колонка N", with the given rows written
+// A table of `widths.size()` columns titled "Кол. N" (short enough for their columns), with the given rows written
 // as detail rows of a one-level model; column 1 holds amounts with 2 decimals.
 void fillTable(QSumTableWidget &table, const QList<int> &widths, const QList<QStringList> &rows)
 {
@@ -87,7 +87,7 @@ void fillTable(QSumTableWidget &table, const QList<int> &widths, const QList<QSt
     QStringList titles;
     QList<int> alignments;
     for (int c = 0; c < columns; ++c) {
-        titles << QStringLiteral("Колонка %1").arg(c);
+        titles << QStringLiteral("Кол. %1").arg(c);
         alignments << (c == 1 ? 0x82 : c == 2 ? 0x84 : 0x81);
     }
     table.columnsTitle = titles;
@@ -194,7 +194,7 @@ void SumTableReportTest::mode13Workbook()
     QCOMPARE(rows.at(2), QStringList{"Style2/147/за март"});
     QCOMPARE(rows.at(3), QStringList{"Style3/147/"});
     QCOMPARE(rows.at(4), QStringList());
-    QCOMPARE(rows.at(5), (QStringList{"Style6/36/Колонка 0", "Style6/37/Колонка 1", "Style6/74/Колонка 2"}));
+    QCOMPARE(rows.at(5), (QStringList{"Style6/36/Кол. 0", "Style6/37/Кол. 1", "Style6/74/Кол. 2"}));
     QCOMPARE(rows.at(6), (QStringList{"ColStyle1/36/Кровля", "ColStyle3/37/1 234.50", "ColStyle2/74/м2"}));
     QCOMPARE(texts(rows.at(7)), (QStringList{"Окна", "10.00", "шт"}));
     QCOMPARE(rows.at(8), QStringList());
@@ -220,7 +220,7 @@ void SumTableReportTest::skippedAndHiddenColumnsGetNoCells()
     table.hideColumn(2);
     const QStringList files = write(table, 13);
     const QList<QStringList> rows = sheetRows(files.first());
-    QCOMPARE(texts(rows.at(5)), (QStringList{"Колонка 1", "Колонка 3"}));
+    QCOMPARE(texts(rows.at(5)), (QStringList{"Кол. 1", "Кол. 3"}));
     QCOMPARE(texts(rows.at(6)), (QStringList{"1.00", "d"}));
     QCOMPARE(spans(rows.at(6)), (QStringList{"73", "74"}));
 
@@ -229,7 +229,7 @@ void SumTableReportTest::skippedAndHiddenColumnsGetNoCells()
     table.showColumn(2);
     table.reportColumnOrder = {3, 2, 1, 0};
     const QList<QStringList> ordered = sheetRows(write(table, 13).first());
-    QCOMPARE(texts(ordered.at(5)), (QStringList{"Колонка 3", "Колонка 2", "Колонка 1", "Колонка 0"}));
+    QCOMPARE(texts(ordered.at(5)), (QStringList{"Кол. 3", "Кол. 2", "Кол. 1", "Кол. 0"}));
     QCOMPARE(texts(ordered.at(6)), (QStringList{"d", "c", "1.00", "a"}));
 }
 
@@ -313,14 +313,14 @@ void SumTableReportTest::pageBreaksAndPageNumbers()
     QVERIFY(paged.contains(QStringLiteral("<RowBreak>")));
     QVERIFY(paged.contains(QStringLiteral("Страница 2")));
     // every new page repeats the column headers
-    QVERIFY(paged.count(QStringLiteral(">Колонка 0<")) >= 2);
+    QVERIFY(paged.count(QStringLiteral(">Кол. 0<")) >= 2);
     QCOMPARE(table.pageNumber, paged.count(QStringLiteral(">Страница ")) );
 
     const QString flat = readAll(write(table, 13, 1).first());
     QVERIFY(!flat.contains(QStringLiteral("RowBreak")));
     QVERIFY(!flat.contains(QStringLiteral("Страница 2")));
     QCOMPARE(table.pageNumber, 1);
-    QCOMPARE(flat.count(QStringLiteral(">Колонка 0<")), 1);
+    QCOMPARE(flat.count(QStringLiteral(">Кол. 0<")), 1);
 }
 
 void SumTableReportTest::modeGeometry_data()
@@ -377,7 +377,7 @@ void SumTableReportTest::partsOfMode16()
     QCOMPARE(spans(first.at(5)), (QStringList{"36", "37", "37", "37"}));
     QCOMPARE(texts(first.at(6)), (QStringList{"v0", "v1", "v2", "v3"}));
     QCOMPARE(spans(second.at(5)), (QStringList{"24", "24", "24", "25", "25", "25"}));
-    QCOMPARE(texts(second.at(5)).first(), QStringLiteral("Колонка 4"));
+    QCOMPARE(texts(second.at(5)).first(), QStringLiteral("Кол. 4"));
     QCOMPARE(texts(second.at(6)), (QStringList{"v4", "v5", "v6", "v7", "v8", "v9"}));
     const QString xml = readAll(files.at(0));
     QVERIFY(xml.contains(QStringLiteral("ss:Size=\"8\"")));
@@ -400,7 +400,7 @@ void SumTableReportTest::allPartsInOneReportInMode17()
     // one header row and one detail row per part; the last part's header is "Style6"
     QCOMPARE(rows.at(5).first().section(QLatin1Char('/'), 0, 0), QStringLiteral("Style4"));
     QCOMPARE(rows.at(6).first().section(QLatin1Char('/'), 0, 0), QStringLiteral("Style6"));
-    QCOMPARE(texts(rows.at(6)).first(), QStringLiteral("Колонка 4"));
+    QCOMPARE(texts(rows.at(6)).first(), QStringLiteral("Кол. 4"));
     QCOMPARE(texts(rows.at(7)), (QStringList{"v0", "v1", "v2", "v3"}));
     QCOMPARE(texts(rows.at(8)), (QStringList{"v4", "v5", "v6", "v7", "v8", "v9"}));
     QCOMPARE(texts(rows.at(9)), (QStringList{"v0", "v1", "v2", "v3"}));
@@ -634,7 +634,7 @@ void SumTableReportTest::readByOpenpyxlAndLibreOffice()
     const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0), QStringLiteral("Лист1"));
     QVERIFY(lines.contains(QStringLiteral("Сводная")));
-    QVERIFY(lines.contains(QStringLiteral("Колонка 0|Колонка 1|Колонка 2")));
+    QVERIFY(lines.contains(QStringLiteral("Кол. 0|Кол. 1|Кол. 2")));
     QVERIFY(lines.contains(QStringLiteral("Кровля|1 234.50|м2")));
     QVERIFY(lines.contains(QStringLiteral("Окна|0.10|шт")));
     QVERIFY2(lines.contains(QStringLiteral("1 234.60")), qPrintable(lines.join(QLatin1Char('\n'))));
