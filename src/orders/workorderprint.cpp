@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "printformfile.h"
+#include "printformtable.h"
 #include "sqltextbuilders.h"
 #include "xmlreport.h"
 
@@ -141,33 +142,24 @@ void writeList(XmlReport &report, const QString &orderKey, int list, bool pageBr
     workOrderPrintData(&rows, orderKey, list);
     if (rows.rowCount() < 2)
         return;
+    PrintFormTable table(report, listBlock(list, "_HEADER_2"), pageBreaks);
+    table.beginHeader();
     if (report.selectBlock(listBlock(list, "_HEADER")))
         report.appendBlock();
-    const QString detail = listBlock(list, "_DETAIL");
-    if (report.selectBlock(detail)) {
-        for (int row = 0; row < rows.rowCount() - 1; ++row) {
-            report.appendBlock();
-            for (int column = 0; column < rows.columnCount(); ++column) {
-                const bool text = column < textColumns[list];
-                report.replaceInBlock(placeholder(column), rows.index(row, column).data().toString(),
-                                      text ? TextFlags : int(XmlReport::ReplaceNumber));
-            }
-            // The row that no longer fits goes to the next page, under the heading again.
-            if (pageBreaks && report.pageOverflow(true)) {
-                report.insertPageBreak();
-                if (report.selectBlock(listBlock(list, "_HEADER_2")))
-                    report.appendBlock();
-                report.goToLastRow();
-            }
-            report.selectBlock(detail);
+    table.appendDetails(listBlock(list, "_DETAIL"), rows.rowCount() - 1, [&](int row) {
+        for (int column = 0; column < rows.columnCount(); ++column) {
+            const bool text = column < textColumns[list];
+            report.replaceInBlock(placeholder(column), rows.index(row, column).data().toString(),
+                                  text ? TextFlags : int(XmlReport::ReplaceNumber));
         }
-    }
+    });
     if (report.selectBlock(listBlock(list, "_SUM"))) {
         report.appendBlock();
         const int totals = rows.rowCount() - 1;
         for (int column = 7; column < rows.columnCount(); ++column)
             report.replaceInBlock(placeholder(column), rows.index(totals, column).data().toString(),
                                   XmlReport::ReplaceNumber);
+        table.checkPage();
     }
 }
 

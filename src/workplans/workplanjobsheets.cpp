@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "printformtable.h"
 #include "workplanreportfill.h"
 #include "workplanrows.h"
 
@@ -45,20 +46,22 @@ void fillWorkPlanJobPages(XmlReport report, const QString &kind, const QString &
     report.setCurrentSheet(QStringLiteral("Job_%1").arg(kind.toLower()));
     appendBlock(report, QStringLiteral("#BLOCK#PAGE_%1_HEADER#").arg(kind));
     if (jobs.rowCount() > 1) {
+        PrintFormTable table(report, QStringLiteral("#BLOCK#PAGE_%1_HEADER_2#").arg(kind), pageBreaks);
+        table.beginHeader();
         appendBlock(report, QStringLiteral("#BLOCK#PAGE_%1_HEADER_1#").arg(kind));
-        appendDetails(report, &jobs, QStringLiteral("#BLOCK#PAGE_%1_DETAIL#").arg(kind),
-                      QStringLiteral("#BLOCK#PAGE_%1_HEADER_2#").arg(kind), pageBreaks, [&](XmlReport &r, int row) {
-                          r.replaceInBlock(QStringLiteral("#n#"), cell(&jobs, row, 0), XmlReport::ReplaceText);
-                          // The job's name wraps: its row grows to hold it.
-                          r.replaceInBlock(QStringLiteral("#df_1#"), cell(&jobs, row, 1),
-                                           XmlReport::ReplaceText | XmlReport::ReplaceFitHeight);
-                          for (int column = 2; column <= jobColumns; ++column)
-                              r.replaceInBlock(placeholder(column), cell(&jobs, row, column), XmlReport::ReplaceNumber);
-                      });
+        table.appendDetails(QStringLiteral("#BLOCK#PAGE_%1_DETAIL#").arg(kind), jobs.rowCount() - 1, [&](int row) {
+            report.replaceInBlock(QStringLiteral("#n#"), cell(&jobs, row, 0), XmlReport::ReplaceText);
+            // The job's name wraps: its row grows to hold it.
+            report.replaceInBlock(QStringLiteral("#df_1#"), cell(&jobs, row, 1),
+                                  XmlReport::ReplaceText | XmlReport::ReplaceFitHeight);
+            for (int column = 2; column <= jobColumns; ++column)
+                report.replaceInBlock(placeholder(column), cell(&jobs, row, column), XmlReport::ReplaceNumber);
+        });
         if (appendBlock(report, QStringLiteral("#BLOCK#PAGE_%1_SUM#").arg(kind))) {
             const int total = jobs.rowCount() - 1;
             for (int column = firstTotalColumn; column <= jobColumns; ++column)
                 report.replaceInBlock(placeholder(column), cell(&jobs, total, column), XmlReport::ReplaceNumber);
+            table.checkPage();
         }
     }
     report.setTableSize(report.rowCount(), report.columnCount(), false);

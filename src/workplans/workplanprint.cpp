@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "printformtable.h"
 #include "programfolder.h"
 #include "reportfiles.h"
 #include "sqltextbuilders.h"
@@ -95,20 +96,22 @@ void fillExpenseSection(XmlReport &report, QStandardItemModel *lines, const QStr
     workPlanExpData(lines, planKey, kind);
     if (lines->rowCount() <= 1)
         return;
+    PrintFormTable table(report, QStringLiteral("#BLOCK#%1_HEADER_2#").arg(kind), pageBreaks);
+    table.beginHeader();
     appendBlock(report, QStringLiteral("#BLOCK#%1_HEADER#").arg(kind));
-    appendDetails(report, lines, QStringLiteral("#BLOCK#DETAIL_%1#").arg(kind),
-                  QStringLiteral("#BLOCK#%1_HEADER_2#").arg(kind), pageBreaks, [&](XmlReport &r, int row) {
-                      r.replaceInBlock(QStringLiteral("#n#"), cell(lines, row, 0), XmlReport::ReplaceText);
-                      r.replaceInBlock(QStringLiteral("#Name#"), cell(lines, row, 1), FittedText);
-                      r.replaceInBlock(QStringLiteral("#tariff_sum#"), cell(lines, row, 3), XmlReport::ReplaceNumber);
-                      r.replaceInBlock(QStringLiteral("#total_sum#"), cell(lines, row, 4), XmlReport::ReplaceNumber);
-                      r.replaceInBlock(QStringLiteral("#calc_monthes#"), cell(lines, row, 5), XmlReport::ReplaceNumber);
-                      fillKindColumns(r, lines, row, kind);
-                  });
+    table.appendDetails(QStringLiteral("#BLOCK#DETAIL_%1#").arg(kind), lines->rowCount() - 1, [&](int row) {
+        report.replaceInBlock(QStringLiteral("#n#"), cell(lines, row, 0), XmlReport::ReplaceText);
+        report.replaceInBlock(QStringLiteral("#Name#"), cell(lines, row, 1), FittedText);
+        report.replaceInBlock(QStringLiteral("#tariff_sum#"), cell(lines, row, 3), XmlReport::ReplaceNumber);
+        report.replaceInBlock(QStringLiteral("#total_sum#"), cell(lines, row, 4), XmlReport::ReplaceNumber);
+        report.replaceInBlock(QStringLiteral("#calc_monthes#"), cell(lines, row, 5), XmlReport::ReplaceNumber);
+        fillKindColumns(report, lines, row, kind);
+    });
     if (appendBlock(report, QStringLiteral("#BLOCK#SUM_%1#").arg(kind))) {
         const int total = lines->rowCount() - 1;
         report.replaceInBlock(QStringLiteral("#tariff_sum#"), cell(lines, total, 3), XmlReport::ReplaceNumber);
         report.replaceInBlock(QStringLiteral("#total_sum#"), cell(lines, total, 4), XmlReport::ReplaceNumber);
+        table.checkPage();
     }
 }
 

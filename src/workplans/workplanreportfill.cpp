@@ -41,24 +41,4 @@ bool appendBlock(XmlReport &report, const QString &blockName)
     return true;
 }
 
-void appendDetails(XmlReport &report, const QStandardItemModel *model, const QString &detailBlock,
-                   const QString &continuationBlock, bool pageBreaks,
-                   const std::function<void(XmlReport &, int)> &fillRow)
-{
-    if (!report.selectBlock(detailBlock))
-        return;
-    for (int row = 0; row < model->rowCount() - 1; ++row) {
-        report.appendBlock();
-        fillRow(report, row);
-        if (pageBreaks && report.pageOverflow(true)) {
-            // The break and the repeated header go in front of the copy that did not
-            // fit; writing goes on after it.
-            report.insertPageBreak();
-            appendBlock(report, continuationBlock);
-            report.goToLastRow();
-            report.selectBlock(detailBlock);
-        }
-    }
-}
-
 } // namespace WorkPlanReportFill

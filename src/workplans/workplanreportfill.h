@@ -1,12 +1,9 @@
 #pragma once
 // Steps shared by the sheets of the work-plan print form: the rows of a query as a
-// numbered item model, and the detail blocks of a model's rows written with page
-// breaks and a repeated column header.
+// numbered item model, a model cell's text and a block appended when it exists.
 #include "xmlreport.h"
 
 #include <QString>
-
-#include <functional>
 
 class QStandardItemModel;
 
@@ -20,14 +17,6 @@ void fillNumbered(QStandardItemModel *model, const QString &statement, int value
 
 // The text of a model cell.
 QString cell(const QStandardItemModel *model, int row, int column);
-
-// Appends the detail block once per model row except the last (the total row), fills
-// each copy through `fillRow`, and with `pageBreaks` starts a new page in front of a
-// copy that does not fit, with the continuation block at its top. Nothing happens when
-// the detail block is missing.
-void appendDetails(XmlReport &report, const QStandardItemModel *model, const QString &detailBlock,
-                   const QString &continuationBlock, bool pageBreaks,
-                   const std::function<void(XmlReport &, int)> &fillRow);
 
 // Selects the block and appends it when it exists; whether it existed.
 bool appendBlock(XmlReport &report, const QString &blockName);

@@ -212,6 +212,38 @@ private slots:
         QCOMPARE(pagesFault(table, breaks, JobsHeading, pageBreaks), QString());
     }
 
+    // One job after another moves the end of the jobs over the foot of the first page: the
+    // page the form breaks before the jobs' total repeats the jobs' heading above it, and
+    // the materials that no longer fit with their first line begin the next page under
+    // their own heading only.
+    void pagesOpenWithTheHeadingOfTheirOwnList()
+    {
+        installTemplate();
+        const QStringList titles = {QStringLiteral("Работы"), QStringLiteral("Материалы, механизмы, персонал")};
+        QList<PageOpening> openings;
+        for (int job = 1; job <= 50; ++job) {
+            const int key = 100 + job;
+            TESTDB_EXEC(QStringLiteral("INSERT INTO zv_jobs (job_key, job_name_full) VALUES (%1, 'Работа %1');\n")
+                            .arg(key)
+                        + PrintFixture::orderLine(key * 10, 6, key, 0, "1, 1, 1, 1, 10, 3, 1, 10, 0, 14")
+                        + PrintFixture::orderLine(key * 10 + 1, 6, key, 1, "1, 1, 1, 1, 10, 3, 1, 10, 0, 14"));
+            if (job == 1) {
+                // Three materials of the first job.
+                TESTDB_EXEC(PrintFixture::jobLine(11, key * 10 + 1, 21, "1, 2, 5001, 600, 1200")
+                            + PrintFixture::jobLine(12, key * 10 + 1, 22, "1, 1, 5010, 2500, 2500")
+                            + PrintFixture::jobLine(13, key * 10 + 1, 23, "2, 2, 5002, 75, 150"));
+            }
+            DialogAnswerer answerer;
+            const QString file = printWorkOrder(QStringLiteral("6"), true);
+            QCOMPARE(answerer.titles, QStringList());
+            const QString fault = pageOpeningsFault(savedRows(file), pageBreakRows(file), titles, &openings);
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 jobs: %2").arg(job).arg(fault)));
+        }
+        QVERIFY(openings.contains(PageOpening::TableRows));
+        QVERIFY(openings.contains(PageOpening::TableTotal));
+        QVERIFY(openings.contains(PageOpening::NewTable));
+    }
+
     // The order's number becomes part of the file name without leaving "Reports", which
     // is made when missing.
     void numberStaysInsideReports()

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVector>
 
 class PrintFormFolder
 {
@@ -91,4 +92,62 @@ inline QString pagesFault(const QList<QStringList> &table, const QList<int> &bre
     if (breaks.size() < 2)
         return QStringLiteral("fewer than two page breaks");
     return ReportTest::pageBreakFault(table, breaks, heading);
+}
+
+// Where a page that a form with several tables broke begins.
+enum class PageOpening {
+    NewTable,    // a table's title (an empty row above it at most)
+    TableRows,   // the header of the table whose lines follow, then the next line
+    TableTotal,  // the header of the table whose total follows, then that total
+    Elsewhere,   // outside any table: a footer, an empty row
+};
+
+// How each page of a saved sheet with several tables begins, as "" and the openings, or
+// what is wrong with one. The tables are known by their titles (first cell of the row
+// that opens each, right above its column header); a line of a table begins with its
+// running number, its total with "Итого". A page that continues a table must open with
+// that table's column header, and a column header may open a page only above a line or
+// the total of its own table.
+inline QString pageOpeningsFault(const QList<QStringList> &rows, const QList<int> &breaks, const QStringList &titles,
+                                 QList<PageOpening> *openings)
+{
+    QStringList columns;       // the column header of each table, its cells joined by "|"
+    QVector<int> table(rows.size(), -1);  // the table each row stands in (below its title)
+    int current = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        const int title = titles.indexOf(rows.at(i).value(0));
+        if (title >= 0) {
+            current = title;
+            while (columns.size() <= title)
+                columns << QString();
+            columns[title] = rows.value(i + 1).join(QLatin1Char('|'));
+        }
+        table[i] = current;
+    }
+    const auto isBodyRow = [&](int i) {
+        const QString first = rows.value(i).value(0);
+        return first.toInt() > 0 || first.startsWith(QStringLiteral("Итого"));
+    };
+    for (int row : breaks) {
+        const int header = columns.indexOf(rows.value(row).join(QLatin1Char('|')));
+        if (header < 0 || rows.value(row).join(QString()).isEmpty()) {
+            if (isBodyRow(row))
+                return QStringLiteral("the page after row %1 goes on with \"%2\" without its header")
+                    .arg(row)
+                    .arg(titles.value(table.value(row)));
+            const bool emptyRow = rows.value(row).join(QString()).isEmpty();
+            const bool titled = titles.contains(rows.value(row).value(0))
+                                || (emptyRow && titles.contains(rows.value(row + 1).value(0)));
+            *openings << (titled ? PageOpening::NewTable : PageOpening::Elsewhere);
+            continue;
+        }
+        if (!isBodyRow(row + 1) || table.value(row + 1) != header)
+            return QStringLiteral("the page after row %1 opens with the header of \"%2\" above \"%3\" of \"%4\"")
+                .arg(row)
+                .arg(titles.value(header), rows.value(row + 1).join(QLatin1Char('|')),
+                     titles.value(table.value(row + 1)));
+        *openings << (rows.value(row + 1).value(0).startsWith(QStringLiteral("Итого")) ? PageOpening::TableTotal
+                                                                                    : PageOpening::TableRows);
+    }
+    return QString();
 }

@@ -5,6 +5,7 @@
 #include "dialoganswerer.h"
 #include "printdialogdriver.h"
 #include "printedreport.h"
+#include "printformtesting.h"
 #include "workplanfixtures.h"
 
 #include "panelworkplan.h"
@@ -78,6 +79,25 @@ QString manyLines(int count)
                    .arg(i);
     }
     return sql;
+}
+
+// Plan 2 with three management lines, below the constant lines that planConstLine adds.
+QString manageLines()
+{
+    QString sql = QStringLiteral("INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка');\n"
+                                 "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (2, 'Управление');\n");
+    for (int i = 1; i <= 3; ++i)
+        sql += QStringLiteral("INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key, expenditure_code, "
+                              "percent, tariff_sum, total_sum, calc_monthes) VALUES (%1, 2, 2, 5, 0.0200, 20.00, 12);\n")
+                   .arg(i);
+    return sql;
+}
+
+QString planConstLine(int key)
+{
+    return QStringLiteral("INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, "
+                          "tariff_sum, total_sum, calc_monthes) VALUES (%1, 2, 1, 0.0100, 10.00, 1);\n")
+        .arg(key);
 }
 
 const QString constTitles = QStringLiteral("№|Наименование затраты|Причина вызова|Тариф, руб./кв.м|Сумма затрат, руб.|Месяцев");
@@ -279,6 +299,30 @@ private slots:
         QCOMPARE(planRows.count(constTitles), planBreaks.size() + 1);
         QCOMPARE(jobRows.filter(QStringLiteral("|Влажная уборка|")).size(), 150);
         QCOMPARE(jobRows.last(), QStringLiteral("Итого:|1500"));
+    }
+
+    // One constant line after another moves the end of the constant section over the foot
+    // of the first page: the page the form breaks before the constant total repeats the
+    // constant header above it, and the management section that no longer fits with its
+    // first line begins the next page with its own header only.
+    void pagesOpenWithTheHeaderOfTheirOwnTable()
+    {
+        TESTDB_EXEC(manageLines());
+        const QStringList titles = {QStringLiteral("Постоянные затраты"), QStringLiteral("Затраты по дефектам"),
+                                    QStringLiteral("Затраты на управление")};
+        QList<PageOpening> openings;
+        for (int count = 1; count <= 80; ++count) {
+            TESTDB_EXEC(planConstLine(count));
+            MessageBoxAnswerer answerer;
+            const QString file = printWorkPlan(QStringLiteral("2"), true);
+            QCOMPARE(answerer.texts, QStringList());
+            const QList<QStringList> rows = ReportTest::savedRows(file);
+            const QString fault = pageOpeningsFault(rows, xmlBreaks(file, QStringLiteral("WP")), titles, &openings);
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 constant lines: %2").arg(count).arg(fault)));
+        }
+        QVERIFY(openings.contains(PageOpening::TableRows));
+        QVERIFY(openings.contains(PageOpening::TableTotal));
+        QVERIFY(openings.contains(PageOpening::NewTable));
     }
 
     // "Печать" of the head: the dialog's choices reach the form and the dispatcher (here a
