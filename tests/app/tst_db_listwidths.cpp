@@ -89,7 +89,10 @@ private:
             return false;
         windowDesktop = desktop;
         if (underX()) {
-            QTest::qWaitFor([this]() { return window->isMaximized(); });
+            // The window manager maximises the window as the program asks; a window it
+            // left at another size would not be the user's view.
+            if (!QTest::qWaitFor([this]() { return window->isMaximized(); }))
+                return false;
         } else {
             // The offscreen screen is smaller than the desktops: the window covers the
             // width as a maximised one would.
@@ -271,7 +274,7 @@ private slots:
                     reference = w;
             }
             QVERIFY(reference);
-            QTest::qWaitForWindowExposed(reference);
+            QVERIFY(QTest::qWaitForWindowExposed(reference));
             judgeArea(reference, &cut);
             if (reference)
                 reference->close();
