@@ -78,14 +78,14 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, stored);
         QFETCH(bool, refused);
-        const Book spec = book(window);
-        RefBook opened(spec.open);
+        const Book shown = book(window);
+        RefBook opened(shown.open);
         DialogAnswerer answerer;
-        for (const auto &field : spec.required)
+        for (const auto &field : shown.required)
             opened.type(field.first, field.second);
-        opened.type(spec.numberField, "5");
+        opened.type(shown.numberField, "5");
 
-        auto *edit = qobject_cast<QDoubleEdit *>(opened.lineEditOf(spec.numberField));
+        auto *edit = qobject_cast<QDoubleEdit *>(opened.lineEditOf(shown.numberField));
         QVERIFY(edit);
         QToolTip::hideText();
         edit->setFocus();  // the whole text selected, as a click into the field selects it
@@ -99,7 +99,7 @@ private slots:
         }
         opened.save();
         QCOMPARE(answerer.texts, QStringList());
-        QCOMPARE(roundNumber(RefBook::value(spec.storedNumber), spec.decimals), stored);
+        QCOMPARE(roundNumber(RefBook::value(shown.storedNumber), shown.decimals), stored);
     }
 };
 
