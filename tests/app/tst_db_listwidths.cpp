@@ -56,23 +56,10 @@ private:
         return {1920, 1024};
     }
 
-    static QString loginUser()
-    {
-        return TestDb::isPostgres() ? qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"))
-                                    : QStringLiteral("admin");
-    }
-
     QString writeSettings()
     {
-        QString text = QStringLiteral("[Login]\nAutoLogin=1\nBase=%1\nUser=%2\n[Database]\nFiasBase=%3\n"
-                                      "[Backup]\nAutoUnload=0\n")
-                           .arg(mainDatabase.databaseName(), loginUser(), fiasDatabase.databaseName());
-        if (TestDb::isPostgres())
-            text += QStringLiteral("Server=%1\nPort=%2\n").arg(qEnvironmentVariable("VELMORA_PG_HOST"),
-                                                                  qEnvironmentVariable("VELMORA_PG_PORT"));
-        const QString path = dir.filePath(QStringLiteral("Velmora.ini"));
-        writeTextFile(path, text);
-        return path;
+        return writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(), fiasDatabase.databaseName(),
+                                      QStringLiteral("AutoUnload=0\n"));
     }
 
     // The program started on the demo database for the desktop width, once for each width.
@@ -213,7 +200,7 @@ private slots:
         // The login of the test server is the demo's user.
         TESTDB_EXEC(QStringLiteral("UPDATE Ones SET First_Name = '%1' WHERE One_Key = 1;\n"
                                    "UPDATE User_Settings SET User_Name = '%1' WHERE User_Settings_Key = 1;\n")
-                        .arg(loginUser()));
+                        .arg(demoLoginUser()));
     }
 
     void cleanupTestCase()

@@ -23,23 +23,10 @@ private:
     QTemporaryDir dir;
     QString databaseName;
 
-    static QString loginUser()
-    {
-        return TestDb::isPostgres() ? qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"))
-                                    : QStringLiteral("admin");
-    }
-
     QString writeSettings(const QString &fiasBase)
     {
-        QString text = QStringLiteral("[Login]\nAutoLogin=1\nBase=%1\nUser=%2\n[Database]\nFiasBase=%3\n"
-                                      "[Backup]\nAutoUnload=1\nUnloadPath=%4/\n")
-                           .arg(databaseName, loginUser(), fiasBase, dir.filePath(QStringLiteral("backup")));
-        if (TestDb::isPostgres())
-            text += QStringLiteral("Server=%1\nPort=%2\n").arg(qEnvironmentVariable("VELMORA_PG_HOST"),
-                                                                  qEnvironmentVariable("VELMORA_PG_PORT"));
-        const QString path = dir.filePath(QStringLiteral("Velmora.ini"));
-        writeTextFile(path, text);
-        return path;
+        return writeAutoLoginSettings(dir.path(), databaseName, fiasBase,
+                                      QStringLiteral("AutoUnload=1\nUnloadPath=%1/\n").arg(dir.filePath(QStringLiteral("backup"))));
     }
 
     struct Seen
@@ -102,7 +89,7 @@ private slots:
         TESTDB_EXEC(QStringLiteral("DELETE FROM User_Settings;\nDELETE FROM Ones;\n"
                                    "INSERT INTO Ones (One_Key, First_Name, Second_Name, Ok_Code) VALUES (1, '%1', 'Смирнова', '7');\n"
                                    "INSERT INTO User_Settings (User_Settings_Key, User_Name, Report_Dir) VALUES (1, '%1', '%2\\');\n")
-                        .arg(loginUser(), reports));
+                        .arg(demoLoginUser(), reports));
     }
 
     void cleanup()
