@@ -13,7 +13,7 @@
 #include "loadedrow.h"
 #include "qreferencepanel.h"
 
-#include <QSet>
+#include <QHash>
 
 class PanelHierarchy;
 class PanelZvOrderJobLines;
@@ -215,16 +215,28 @@ private:
     // Writes one row of the job inside the save's transaction; false with the failure
     // told in `failure` (empty when a reported key query failed).
     bool writeJobRow(int plan, const QString &editorKey, QString *failure);
+    // Updates a row of the job with the fields shown only while it still holds `stored`;
+    // else false with the refusal that tells whether another user changed or deleted it.
+    bool updateUnchangedRow(int plan, const QString &lineKey, const LoadedRow &stored, QString *failure);
     // Inside a transaction: locks the order (on PostgreSQL) before any of its lines, as
     // every writer of the order's lines and the order's deletion do, so that lines are
     // never saved under an order being deleted and no two of them wait for each other.
     // False when another user deleted the order.
     bool lockOrder();
-    // The keys of the order's rows when its jobs were last read: a save updates the pair
-    // of a job the order held then, and refuses to write over a pair of the job that
-    // another user stored after it.
-    void readHeldLineKeys();
-    QSet<QString> heldLineKeys;
+    // The order's rows as this user's window last listed or read them, by their keys: read
+    // with the list of jobs and taken again when a job is loaded. A save updates the pair
+    // of a job the order held then only while its rows still hold those values, refuses
+    // to write over a pair of the job that another user stored after it, and refuses to
+    // store anew a pair that another user deleted.
+    struct HeldRow
+    {
+        QString jobKey;
+        int plan = 0;
+        LoadedRow stored;
+    };
+    void readHeldRows();
+    bool holdsRowOf(const QString &job, int plan) const;
+    QHash<QString, HeldRow> heldRows;
 
     QString listedOrderKey;  // the order of the last list
     QString lineKeysJob;     // the job whose rows planLineKey and factLineKey are

@@ -98,8 +98,8 @@ void PanelOrderLines::populate()
 {
     const bool otherOrder = orderKey != listedOrderKey;
     listedOrderKey = orderKey;
-    // Read before the list: a pair stored in between is shown, and not written over.
-    readHeldLineKeys();
+    // Read before the list: a pair stored or changed in between is shown, and not written over.
+    readHeldRows();
     populateList();
     tblReference->clearSelection();
     // A job shown for another order does not belong to this one.
@@ -109,19 +109,31 @@ void PanelOrderLines::populate()
         populateComboBox();
 }
 
-void PanelOrderLines::readHeldLineKeys()
+void PanelOrderLines::readHeldRows()
 {
-    heldLineKeys.clear();
+    heldRows.clear();
     if (orderKey.isEmpty())
         return;
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT line_key FROM %2ZV_Order_Lines WHERE order_key = %1")
-                        .arg(sqlValue(orderKey), tablePrefix))) {
+    if (!query.exec(QStringLiteral("SELECT line_key, job_key, plan, %3 FROM %2ZV_Order_Lines WHERE order_key = %1")
+                        .arg(sqlValue(orderKey), tablePrefix, valueColumns.join(QLatin1String(", "))))) {
         ::errorMessage(this, query);
         return;
     }
-    while (query.next())
-        heldLineKeys.insert(variantText(query.value(0)));
+    while (query.next()) {
+        const HeldRow held = {variantText(query.value(1)), query.value(2).toInt(),
+                              LoadedRow::fromQuery(query, valueColumns)};
+        heldRows.insert(variantText(query.value(0)), held);
+    }
+}
+
+bool PanelOrderLines::holdsRowOf(const QString &job, int plan) const
+{
+    for (const HeldRow &held : heldRows) {
+        if (held.jobKey == job && held.plan == plan)
+            return true;
+    }
+    return false;
 }
 
 // ---- loading a job --------------------------------------------------------------------------
@@ -177,11 +189,14 @@ void PanelOrderLines::readRow(int plan, const QString &lineKey)
         ::errorMessage(this, query);
         return;
     }
+    // What the editor shows of the row is what the window last read of it.
     if (query.next()) {
         loadedJobRows[plan].lineKey = lineKey;
         loadedJobRows[plan].stored = LoadedRow::fromQuery(query, valueColumns);
+        heldRows.insert(lineKey, {jobKey, plan, loadedJobRows[plan].stored});
         GetLine(plan == 0, query);
     } else {
+        heldRows.remove(lineKey);
         clearPlanFields(plan);
     }
 }
@@ -391,24 +406,15 @@ bool PanelOrderLines::lockOrder()
 
 bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *failure)
 {
-    QSqlQueryWithLog write(mainDatabase);
     const LoadedJobRow &loaded = loadedJobRows[plan];
     if (!editorKey.isEmpty() && loaded.lineKey == editorKey) {
         // The row the user loaded: written only when changed, and only while it is as
         // it was loaded.
         if (rowValues(plan == 0) == loaded.shown)
             return true;
-        const QString keyCondition = QStringLiteral("line_key = ") + sqlValue(editorKey);
-        if (!write.exec(UpdateLine(plan == 0, editorKey) + QLatin1String(" AND ") + loaded.stored.unchangedCondition())) {
-            *failure = failureText(write.lastError());
-            return false;
-        }
-        if (write.numRowsAffected() != 0)
-            return true;
-        *failure = rowRefusal(missingRowState(QLatin1String(orderLinesTable), keyCondition));
-        return false;
+        return updateUnchangedRow(plan, editorKey, loaded.stored, failure);
     }
-    // A job typed in the editor: its row of the order, when the order has the job already.
+    // A job chosen in the picker: its row of the order, when the order has the job already.
     QSqlQuery lookup(mainDatabase);
     if (!lookup.exec(QStringLiteral("SELECT line_key FROM %4ZV_Order_Lines WHERE order_key = %1 AND job_key = %2 "
                                     "AND plan = %3")
@@ -420,21 +426,23 @@ bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *f
         const QString key = variantText(lookup.value(0));
         // The order did not hold the job when its jobs were read: another user has
         // stored it since, and this user has not seen what.
-        if (!heldLineKeys.contains(key)) {
+        const auto held = heldRows.constFind(key);
+        if (held == heldRows.constEnd()) {
             *failure = rowRefusal(StoredRowState::Changed);
             return false;
         }
         (plan == 0 ? planLineKey : factLineKey) = key;
-        if (!write.exec(UpdateLine(plan == 0, key))) {
-            *failure = failureText(write.lastError());
-            return false;
-        }
-        if (write.numRowsAffected() == 0) {
-            *failure = rowRefusal(StoredRowState::Deleted);
-            return false;
-        }
-        return true;
+        // The row takes the fields shown only while it is as the window last listed or
+        // read it.
+        return updateUnchangedRow(plan, key, held->stored, failure);
     }
+    // The order held the job's row when the window last listed or read it, and another
+    // user has deleted it since.
+    if (holdsRowOf(jobKey, plan)) {
+        *failure = rowRefusal(StoredRowState::Deleted);
+        return false;
+    }
+    QSqlQueryWithLog write(mainDatabase);
     const QString statement = InsertLine(plan == 0);
     // A key that could not be made has been reported already.
     if (recordCode.isEmpty())
@@ -444,6 +452,21 @@ bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *f
         return false;
     }
     return true;
+}
+
+bool PanelOrderLines::updateUnchangedRow(int plan, const QString &lineKey, const LoadedRow &stored,
+                                         QString *failure)
+{
+    QSqlQueryWithLog write(mainDatabase);
+    if (!write.exec(UpdateLine(plan == 0, lineKey) + QLatin1String(" AND ") + stored.unchangedCondition())) {
+        *failure = failureText(write.lastError());
+        return false;
+    }
+    if (write.numRowsAffected() != 0)
+        return true;
+    *failure = rowRefusal(
+        missingRowState(QLatin1String(orderLinesTable), QStringLiteral("line_key = ") + sqlValue(lineKey)));
+    return false;
 }
 
 bool PanelOrderLines::closeJobWrites(bool done, QString failure)

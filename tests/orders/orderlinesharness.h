@@ -9,6 +9,8 @@
 
 #include "appglobals.h"
 #include "decimaltext.h"
+#include "dlgcontextsearch.h"
+#include "panelcontextsearch.h"
 #include "panelhierarchy.h"
 #include "panelorderlines.h"
 #include "panelzvorderjoblines.h"
@@ -198,6 +200,28 @@ public:
     {
         lines->ContextJob(jobKey);
         QApplication::processEvents();
+    }
+
+    // Chooses a job through the button "Поиск": types a part of its name into the search
+    // window and presses its OK; true when the window found exactly the job of `jobKey`.
+    bool searchJob(const QString &fragment, const QString &jobKey)
+    {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        QTest::mouseClick(lines->pbContextSearchJob, Qt::LeftButton);
+        QApplication::processEvents();
+        DlgContextSearch *search = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!before.contains(widget) && widget->isVisible() && qobject_cast<DlgContextSearch *>(widget))
+                search = qobject_cast<DlgContextSearch *>(widget);
+        }
+        if (!search)
+            return false;
+        type(search->panel->edSearch, fragment);
+        if (search->panel->cmbName->currentCode() != jobKey)
+            return false;
+        QTest::mouseClick(search->panel->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        return lines->jobHierarchy->currentKey() == jobKey;
     }
 
     bool openJob(const QString &jobKey) { return clickKey(jobKey, PanelOrderLines::JobKeyColumn); }

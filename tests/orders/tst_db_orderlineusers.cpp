@@ -148,6 +148,78 @@ private slots:
         QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("4.0000"));
     }
 
+    // Job 3, listed for order 1, is chosen anew: through the picker, through its "Поиск",
+    // or through the picker after this user had opened it from the list and gone to
+    // another job. The other user changes or deletes its rows before this user types the
+    // plan volume 4 and the hour price 100 and presses Ok: the save writes the pair only
+    // while it is as this user's window last listed or read it.
+    void jobChosenAnew_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");
+        const QString deleted = QStringLiteral(
+            "Работа не сохранена: её строку удалил другой пользователь. Обновите список.");
+        const QString planRow = QStringLiteral("0|1|3|2|3|6|100|130.2|115|2071.2||2071.2|1|6");
+        const QString factRow = QStringLiteral("1|2|3|3|3|9|100|130.2|115|3106.8||3106.8|1|9");
+        // Saved, the pair takes the fields shown: a job chosen anew shows an empty fact row
+        // and no source, one opened from the list before shows what it read.
+        const QStringList savedAnew = {"0|1|3|4|3|12|100|130.2|115|4142.4||4142.4||12", "1|2|3||3|0||0|0|||||0"};
+        const QMap<QString, QStringList> saved = {
+            {QStringLiteral("picker"), savedAnew},
+            {QStringLiteral("search"), savedAnew},
+            {QStringLiteral("list, then the picker"),
+             {"0|1|3|4|3|12|100|130.2|115|4142.4||4142.4|1|12", factRow}}};
+        for (const QString &road : {QStringLiteral("picker"), QStringLiteral("search"),
+                                    QStringLiteral("list, then the picker")}) {
+            const auto row = [&road](const char *change) -> QTestData & {
+                return QTest::newRow(qPrintable(road + QStringLiteral(": ") + QLatin1String(change))) << road;
+            };
+            row("fact row changed") << "UPDATE ZV_Order_Lines SET volume = 7, price = 120.01 WHERE line_key = 2"
+                                    << QString(changedMeanwhile)
+                                    << QStringList{planRow, "1|2|3|7|3|9|120.01|130.2|115|3106.8||3106.8|1|9"};
+            row("plan sum changed by a kopeck") << "UPDATE ZV_Order_Lines SET sum_full = 2071.21 WHERE line_key = 1"
+                                                << QString(changedMeanwhile)
+                                                << QStringList{"0|1|3|2|3|6|100|130.2|115|2071.2||2071.21|1|6",
+                                                               factRow};
+            row("pair deleted") << "DELETE FROM ZV_Order_Lines WHERE order_key = 1 AND job_key = 3" << deleted
+                                << QStringList();
+            row("nothing changed: saved") << QString() << QString() << saved.value(road);
+        }
+    }
+
+    void jobChosenAnew()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        TESTDB_EXEC(fixtureSql() + storedJobSql());
+        LinesPanel panel;
+        if (road == QLatin1String("list, then the picker")) {
+            QVERIFY(panel.openJob("3"));
+            QVERIFY(panel.pickJob({QStringLiteral("Кровли"), QStringLiteral("Смена покрытия")}));
+        }
+        QVERIFY(otherUserRuns(other));
+        if (road == QLatin1String("search"))
+            QVERIFY(panel.searchJob(QStringLiteral("желоб"), QStringLiteral("3")));
+        else
+            QVERIFY(panel.pickJob({QStringLiteral("Кровли"), QStringLiteral("Ремонт желобов")}));
+        panel.typeNumber("edVolumePlan", "4");
+        panel.typeNumber("edPricePlan", "100");
+
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(orderLines(), stored);
+        if (message.isEmpty())
+            return;
+        QCOMPARE(orderSums(), QStringLiteral("2071.2|3106.8"));
+        QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("4.0000"));
+        QCOMPARE(panel.shown("edPricePlan"), QStringLiteral("100.00"));
+    }
+
     // Four users pick job 3 for order 1, which does not hold it, type the plan volumes 1
     // to 4 and press Ok at once: one of them stores the job, the other three are told and
     // keep what they typed.
