@@ -145,15 +145,20 @@ QString PanelSmetaIndex::deleteQuery()
 }
 
 // The values of the date are deleted only while they are stored as they were shown (none
-// stored reads as 0): another user's change meanwhile refuses the deletion. PostgreSQL
-// keeps the rows locked until the deletion ends.
+// stored reads as 0): another user's change meanwhile refuses the deletion. The lock of
+// the date is taken first, as a save or a file load of the date takes it: one in progress
+// is waited for, and the values read are all it wrote or none of them. PostgreSQL keeps
+// the rows locked until the deletion ends.
 bool PanelSmetaIndex::beforeDelete()
 {
+    const QString date = cmbList->currentCode();
+    if (!PriceIndexStore::lockStartDate(this, QDate::fromString(date, QStringLiteral("dd.MM.yyyy"))))
+        return false;
     if (loadedValues.size() != indexTypes.size())
         return true;
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT koef_type, koef_value FROM %1ZV_Index_Price WHERE start_date = %2%3")
-                        .arg(tablePrefix, RefBookDates::literalOfShown(cmbList->currentCode()),
+                        .arg(tablePrefix, RefBookDates::literalOfShown(date),
                              DbDialect::isSqlite(mainDatabase) ? QString() : QStringLiteral(" FOR UPDATE")))) {
         errorMessage(query, 3);
         return false;

@@ -120,6 +120,11 @@ bool writeIndex(const TypedValue &typed, const QDate &startDate, QString *failur
 
 } // namespace
 
+bool lockStartDate(QWidget *parent, const QDate &startDate)
+{
+    return lockForTransaction(parent, QStringLiteral("price indexes of ") + startDate.toString(Qt::ISODate));
+}
+
 bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, const QString &type)
 {
     QString failure;
@@ -135,7 +140,7 @@ bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &star
     // locked). A lost server connection is opened again and the user told to repeat.
     if (!MainTransaction::begin(parent))
         return false;
-    if (!lockForTransaction(parent, QStringLiteral("price indexes of ") + startDate.toString(Qt::ISODate))) {
+    if (!lockStartDate(parent, startDate)) {
         MainTransaction::rollback(parent);
         return false;
     }

@@ -30,6 +30,12 @@ bool fitsValueField(const QString &value);
 // a message box titled "Ошибка" over `parent`, and the result is false.
 bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, const QString &type);
 
+// Takes the lock of `startDate` for the rest of the current transaction on mainDatabase:
+// every writer of a date's values (a save, a file load, a deletion) takes it first, so
+// that they run one after the other and each reads what the one before it committed. A
+// failed statement is reported over `parent` and gives false (the caller rolls back).
+bool lockStartDate(QWidget *parent, const QDate &startDate);
+
 // One value of an index type, as saveIndex takes it, with the value the user loaded for
 // it ("0" for none); a null `loaded` writes the value whatever is stored.
 struct TypedValue

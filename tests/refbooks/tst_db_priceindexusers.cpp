@@ -1,13 +1,19 @@
-// Users saving price indexes at the same moment, each in a copy of this program with the
+// Users writing price indexes at the same moment, each in a copy of this program with the
 // book's window open: two users typing a value for one type at a start date that neither
 // window shows get one row of the pair; one of them is told in words that another user
-// stored it, and nobody reads "database is locked".
+// stored it, and nobody reads "database is locked". A date that one user deletes while
+// another user's file load for it is writing is not deleted, and the load stays whole.
 #include "refbookharness.h"
 
 #include "dlgsmetaindex.h"
 #include "parallelsessions.h"
 #include "priceindexhelpers.h"
 #include "programlocale.h"
+#include "writepause.h"
+
+#include <QTemporaryDir>
+
+#include <future>
 
 using namespace RefBookTest;
 
@@ -43,6 +49,34 @@ int runSession()
     return 0;
 }
 
+// Loads the file 20180101.txt with 7,5 for "МКД, кирпичные" and 8,8 for "МКД, панельные"
+// through "Из файла"; reports "loaded" or "refused:" and the texts of the messages.
+int runLoad()
+{
+    QString error;
+    if (!ParallelSessions::openDatabase(&error)) {
+        ParallelSessions::report(QStringLiteral("no database: ") + error);
+        return 2;
+    }
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("20180101.txt")));
+    if (!file.open(QIODevice::WriteOnly) || file.write("7.5;20000;\n8.8;20001;\n") < 0) {
+        ParallelSessions::report(QStringLiteral("no file: ") + file.errorString());
+        return 2;
+    }
+    file.close();
+    RefBook book(makeWindow<DlgSmetaIndex>);
+    DialogAnswerer answerer;
+    ParallelSessions::waitForStart();
+    FileDialogAnswer answer(file.fileName());
+    QTest::mouseClick(book.field<QPushButton>(QStringLiteral("pbFromFile")), Qt::LeftButton);
+    QTest::qWait(50);
+    ParallelSessions::report(!answer.answered ? QStringLiteral("no file dialog")
+                             : answerer.texts.isEmpty() ? QStringLiteral("loaded")
+                                                        : QStringLiteral("refused:") + answerer.texts.join(';'));
+    return 0;
+}
+
 } // namespace
 
 class TestPriceIndexUsers : public QObject
@@ -75,6 +109,52 @@ private slots:
         const QString value = sessionValue(winner).replace(',', '.') + QStringLiteral("000");
         QCOMPARE(PriceIndexTest::storedIndexes(), QStringList{"20000|2019-01-01|" + value});
     }
+
+    // This user deletes the date 01.01.2018 (7,5 for "МКД, кирпичные"), shown in the
+    // window, while another user's file load for it is writing, held at one of its moments:
+    // the deletion waits for the load and, finding the value the load added, is refused;
+    // the load keeps both its values.
+    void dateDeletedWhileFileLoads_data()
+    {
+        QTest::addColumn<QString>("moment");  // of the load held (PostgreSQL)
+        QTest::newRow("the first row locked, not yet written") << "BEFORE UPDATE";
+        QTest::newRow("between the update and the insert") << "BEFORE INSERT";
+        QTest::newRow("every row written, before the commit") << "AFTER INSERT";
+    }
+
+    void dateDeletedWhileFileLoads()
+    {
+        QFETCH(QString, moment);
+        TESTDB_EXEC("INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (1, 20000, "
+                    "'2018-01-01', 7.5);\n");
+        TESTDB_EXEC(WritePause::triggerSql(QStringLiteral("zv_index_price"), moment));
+        RefBook book(makeWindow<DlgSmetaIndex>);
+        QVERIFY(book.clickKey("01.01.2018"));
+        const QString backend = WritePause::mainBackend();
+
+        // Made before the pause, so that a failed check opens the pause before it waits for
+        // the copy.
+        std::future<QList<ParallelSessions::Session>> load;
+        WritePause pause;
+        QString error;
+        QVERIFY2(pause.hold(&error), qPrintable(error));
+        load = std::async(std::launch::async, [] { return ParallelSessions::run(QStringLiteral("index load"), 1); });
+        QVERIFY2(pause.waitUntilReached(&error), qPrintable(error));
+        pause.openOnceWaiting(backend);
+        DialogAnswerer answerer;
+        answerer.queue(QMessageBox::Yes);
+        book.press(Qt::Key_D, Qt::AltModifier);
+        pause.finish();
+
+        const QList<ParallelSessions::Session> sessions = load.get();
+        QCOMPARE(sessions.size(), 1);
+        const ParallelSessions::Session &loader = sessions.first();
+        QVERIFY2(loader.exitCode == 0, qPrintable(loader.lines.join('\n') + loader.errors));
+        QCOMPARE(loader.lines, QStringList{"loaded"});
+        QCOMPARE(answerer.texts, (QStringList{"Удалять запись из справочника?",
+                                              "Запись не удалена: её изменил другой пользователь. Обновите список."}));
+        QCOMPARE(PriceIndexTest::storedIndexes(), (QStringList{"20000|2018-01-01|7.5000", "20001|2018-01-01|8.8000"}));
+    }
 };
 
 int main(int argc, char *argv[])
@@ -82,6 +162,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     useProgramLocale();
+    if (ParallelSessions::role() == QLatin1String("index load"))
+        return runLoad();
     if (ParallelSessions::isSession())
         return runSession();
     TestPriceIndexUsers test;
