@@ -9,8 +9,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -628,9 +626,7 @@ void TestPrintReport::everyOutputHasTheSamePages()
     }
 
     int shownPages = -1;
-    PreviewDialogWatch watch([&shownPages](QPrintPreviewDialog *, QPrintPreviewWidget *widget) {
-        shownPages = widget ? widget->pageCount() : -1;
-    });
+    PreviewDialogWatch watch([&shownPages](ReportPreviewDialog *dialog) { shownPages = dialog->pageCount(); });
     PrintReport(nullptr).printFile(file, true, 1, QString(), 0, 0, false, false);
     QCOMPARE(shownPages, pdfPages.count(QLatin1Char('|')) + 1);
     PrintReport(nullptr).printFile(file, false, 1, QString(), 0, 0, true, true);
@@ -769,11 +765,10 @@ void TestPrintReport::previewShowsEveryPageMaximised()
     QString title;
     bool maximised = false;
     int shownPages = -1;
-    PreviewDialogWatch watch([&](QPrintPreviewDialog *dialog, QPrintPreviewWidget *widget) {
+    PreviewDialogWatch watch([&](ReportPreviewDialog *dialog) {
         title = dialog->windowTitle();
         maximised = dialog->windowState() & Qt::WindowMaximized;
-        if (widget)
-            shownPages = widget->pageCount();
+        shownPages = dialog->pageCount();
     });
     // Copies, range and sheet do not apply to the preview.
     PrintReport(nullptr).printFile(pages, true, 3, QStringLiteral("Нет такого"), 2, 2, false, false);
