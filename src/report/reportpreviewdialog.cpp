@@ -92,7 +92,7 @@ void ReportPreviewDialog::createActions()
     zoomBox->setEditable(true);
     zoomBox->setInsertPolicy(QComboBox::NoInsert);
     zoomBox->setToolTip(QStringLiteral("Масштаб"));
-    for (const int percent : {13, 25, 50, 75, 100, 125, 150, 200, 400, 800})
+    for (const int percent : {10, 25, 50, 75, 100, 125, 150, 200, 400, 800})
         zoomBox->addItem(QStringLiteral("%1%").arg(percent));
     zoomBox->setMinimumContentsLength(5);
     connect(zoomBox, QOverload<int>::of(&QComboBox::activated), this, [this] { zoomChosen(); });
