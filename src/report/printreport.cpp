@@ -4,6 +4,7 @@
 #include "printerpage.h"
 #include "privatefiles.h"
 #include "qrcodeimage.h"
+#include "reportpreviewdialog.h"
 #include "reportmessages.h"
 #include "reportfilename.h"
 #include "sheetgeometry.h"
@@ -15,7 +16,6 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -218,32 +218,15 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
     printer->setFromTo(0, 0);
 
     if (preview && !pdf) {
-        printer->setOutputFormat(QPrinter::NativeFormat);
-        printer->setResolution(PreviewResolution);
-        scale = printer->resolution() / ScreenDpi;
+        usePreviewOutput();
         showPreview(fileName);
         return;
     }
 
     if (pdf) {
         const QString pdfName = pdfFileName(fileName);
-        // Written beside its name, for its owner only; it replaces an earlier PDF of the
-        // name only when complete.
-        PrivateFiles::Replacement output(pdfName);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setResolution(PdfResolution);
-        printer->setOutputFileName(output.temporaryName());
-        scale = printer->resolution() / ScreenDpi;
-        if (output.isReady())
-            print(printer, sheet);
-        // No page drawn, no file: the temporary one goes and an earlier PDF stays.
-        if (!output.isReady() || (drewPages && !(completePdf(output.temporaryName()) && output.commit()))) {
-            drewPages = false;
-            showReportNotSaved(parentWidget, pdfName);
-            return;
-        }
         // Only a PDF that was written is shown.
-        if (!noOpen && drewPages && QFileInfo(pdfName).isFile())
+        if (writePdf(pdfName, sheet) && !noOpen && QFileInfo(pdfName).isFile())
             showWrittenPdf(parentWidget, QFileInfo(pdfName).absoluteFilePath());
         return;
     }
@@ -261,17 +244,104 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
     print(printer, sheet);
 }
 
+bool PrintReport::writePdf(const QString &pdfName, const QString &sheet)
+{
+    // Written beside its name, for its owner only; it replaces an earlier PDF of the
+    // name only when complete.
+    PrivateFiles::Replacement output(pdfName);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setResolution(PdfResolution);
+    printer->setOutputFileName(output.temporaryName());
+    scale = printer->resolution() / ScreenDpi;
+    if (output.isReady())
+        print(printer, sheet);
+    // No page drawn, no file: the temporary one goes and an earlier PDF stays.
+    if (!output.isReady() || (drewPages && !(completePdf(output.temporaryName()) && output.commit()))) {
+        drewPages = false;
+        showReportNotSaved(parentWidget, pdfName);
+        return false;
+    }
+    return drewPages;
+}
+
+void PrintReport::usePreviewOutput()
+{
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    printer->setOutputFileName(QString());
+    printer->setResolution(PreviewResolution);
+    scale = printer->resolution() / ScreenDpi;
+}
+
 void PrintReport::showPreview(const QString &title)
 {
-    QPrintPreviewDialog *dialog = new QPrintPreviewDialog(
-        printer, parentWidget,
-        Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    dialog->setWindowTitle(title);
-    connect(dialog, &QPrintPreviewDialog::paintRequested, this,
-            QOverload<QPrinter *>::of(&PrintReport::print));
-    dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
-    dialog->exec();
-    delete dialog;
+    ReportPreviewDialog dialog(printer, pdfFileName(title), parentWidget);
+    dialog.setWindowTitle(title);
+    connect(&dialog, &ReportPreviewDialog::paintRequested, this, QOverload<QPrinter *>::of(&PrintReport::print));
+    // The export writes the PDF of the pages shown, as the PDF road writes it; the
+    // printer is then the preview's again.
+    connect(&dialog, &ReportPreviewDialog::pdfRequested, this, [this](const QString &name) {
+        writePdf(name, QString());
+        usePreviewOutput();
+    });
+    dialog.setPages(previewPages());
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    dialog.exec();
+}
+
+QVector<PreviewPage> PrintReport::previewPages()
+{
+    drewPages = false;
+    drawnPages.clear();
+    loadedImages.clear();
+    qrImages.clear();
+    QVector<PreviewPage> shown;
+    for (const QString &name : drawnSheetNames(QString())) {
+        prepareSheet(name, printer);
+        // The page the printer begins for the sheet: the job's paper in the sheet's
+        // orientation (see print).
+        QPageLayout layout = printer->pageLayout();
+        layout.setOrientation(sheetOrientation());
+        for (int p = 1; p <= qMax(1, pages.size()); ++p) {
+            PreviewPage page;
+            page.layout = layout;
+            page.resolution = printer->resolution();
+            QPainter painter;
+            if (!beginDrawing(&painter, &page.picture))
+                return shown;
+            drawPage(&painter, p);
+            painter.end();
+            shown << page;
+            drawnPages << qMakePair(name, pages.value(p - 1));
+        }
+    }
+    drewPages = !shown.isEmpty();
+    return shown;
+}
+
+QPageLayout::Orientation PrintReport::sheetOrientation() const
+{
+    return sheet && sheet->landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+QStringList PrintReport::drawnSheetNames(const QString &name) const
+{
+    QStringList names;
+    for (const PrintSheet &s : report.sheets()) {
+        if (s.topLevel && (name.isEmpty() || s.name == name))
+            names << s.name;
+    }
+    return names;
+}
+
+bool PrintReport::beginDrawing(QPainter *painter, QPaintDevice *device)
+{
+    if (!painter->begin(device))
+        return false;
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setRenderHint(QPainter::TextAntialiasing, false);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    forgetPainterState();
+    return true;
 }
 
 void PrintReport::print(QPrinter *printer)
@@ -297,11 +367,7 @@ void PrintReport::print(QPrinter *printer, QString sheet)
     const int passes = collate ? 1 : copies;
     const int pageCopies = collate ? copies : 1;
 
-    QStringList names;
-    for (const PrintSheet &s : report.sheets()) {
-        if (s.topLevel && (sheet.isEmpty() || s.name == sheet))
-            names << s.name;
-    }
+    const QStringList names = drawnSheetNames(sheet);
 
     // All drawn sheets go into one print job (one PDF), each sheet starting on a page of
     // its own with its own orientation. The painter opens with the first page drawn, so
@@ -312,8 +378,7 @@ void PrintReport::print(QPrinter *printer, QString sheet)
     for (int s = 0; s < names.size() && !failed; ++s) {
         prepareSheet(names.at(s), printer);
         // Takes effect for the sheet's first page (the next page begun).
-        const bool landscape = this->sheet && this->sheet->landscape;
-        printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer->setPageOrientation(sheetOrientation());
 
         const int count = qMax(1, pages.size());
         int first = 1;
@@ -333,12 +398,8 @@ void PrintReport::print(QPrinter *printer, QString sheet)
                         break;
                     }
                     if (!painter.isActive()) {
-                        if (!painter.begin(printer))
+                        if (!beginDrawing(&painter, printer))
                             return;
-                        painter.setRenderHint(QPainter::Antialiasing, false);
-                        painter.setRenderHint(QPainter::TextAntialiasing, false);
-                        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-                        forgetPainterState();
                     } else if (pageHasContent && !printer->newPage()) {
                         failed = true;
                         break;

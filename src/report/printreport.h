@@ -12,6 +12,7 @@
 // for its cell is shrunk, how high its lines are) is worked out once, on a measuring
 // device of a fixed high resolution, whatever the output: the rows' heights and so the
 // pages are the same in the preview, in the PDF and on a printer of any resolution.
+#include "previewpage.h"
 #include "printbook.h"
 #include "reportdrawstyles.h"
 
@@ -70,6 +71,16 @@ public:
     bool lastRunDrew() const { return drewPages; }
     // The pages the last print run drew, in their order, each with its sheet's name.
     const QList<QPair<QString, ReportPage>> &lastRunPages() const { return drawnPages; }
+
+    // The pages of every worksheet drawn for the preview, each recorded on a page of its
+    // own with the page layout the printer gives it (its paper in its sheet's orientation),
+    // as the printer road draws them; they become the last run's pages.
+    QVector<PreviewPage> previewPages();
+    // Writes the named worksheets (all of them for an empty name) as the PDF file of that
+    // name at the PDF's resolution: for its owner only, replacing an earlier file only
+    // when complete; a file that cannot be written is told to the user. Whether a PDF of
+    // at least one page was written.
+    bool writePdf(const QString &pdfName, const QString &sheet);
 
     // Steps of drawing; public so that the drawing can be driven on any printer.
     // Reads the report (false, drawing nothing, for a file XmlReport::load refuses).
@@ -159,6 +170,14 @@ private:
     void readColumnEdges();
     void drawImageInto(QPainter *painter, int x1, int y1, int x2, int y2, const QImage &image);
     void showPreview(const QString &title);
+    // The printer set for the preview: the native printer at the preview's resolution.
+    void usePreviewOutput();
+    // The orientation of the prepared sheet's pages.
+    QPageLayout::Orientation sheetOrientation() const;
+    // The top-level worksheets drawn for that name (all of them for an empty name).
+    QStringList drawnSheetNames(const QString &name) const;
+    // Opens the painter on a device for drawing pages.
+    bool beginDrawing(QPainter *painter, QPaintDevice *device);
 
     bool drewPages = false;
     QList<QPair<QString, ReportPage>> drawnPages;

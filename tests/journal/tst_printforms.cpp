@@ -229,13 +229,11 @@ private slots:
         PrintReport previewRoad;
         const QString previewPdf = converted.filePath(QStringLiteral("preview.pdf"));
         int shownPages = -1;
-        PreviewDialogWatch watch([&](QPrintPreviewDialog *, QPrintPreviewWidget *widget) {
-            if (!widget)
-                return;
-            shownPages = widget->pageCount();
+        PreviewDialogWatch watch([&](ReportPreviewDialog *dialog) {
+            shownPages = dialog->pageCount();
             previewRoad.printer->setOutputFormat(QPrinter::PdfFormat);
             previewRoad.printer->setOutputFileName(previewPdf);
-            widget->print();
+            dialog->print();
         });
         QFile::remove(previewPdf);
         previewRoad.printFile(file, true, 1, QString(), 0, 0, false, false);

@@ -1,16 +1,16 @@
 // Drawing saved reports: fixture reports are rendered to PDF and read back with
 // poppler (pdftotext, pdfinfo, pdftoppm) and zbarimg; the desktop's opener is replaced
 // by a recorder, and the preview dialog is closed as soon as it shows.
+#include "filedialoganswer.h"
 #include "previewdialogwatch.h"
 #include "printreport.h"
 #include "reporttestutil.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -172,6 +172,7 @@ private slots:
     void sheetSelection();
     void unreadableReportDrawsNothing();
     void previewShowsEveryPageMaximised();
+    void previewExportWritesThePdfRoadsPages();
     void pdfWinsOverPreview();
     void drawingMatchesEarlierRenderer_data();
     void drawingMatchesEarlierRenderer();
@@ -628,9 +629,7 @@ void TestPrintReport::everyOutputHasTheSamePages()
     }
 
     int shownPages = -1;
-    PreviewDialogWatch watch([&shownPages](QPrintPreviewDialog *, QPrintPreviewWidget *widget) {
-        shownPages = widget ? widget->pageCount() : -1;
-    });
+    PreviewDialogWatch watch([&shownPages](ReportPreviewDialog *dialog) { shownPages = dialog->pageCount(); });
     PrintReport(nullptr).printFile(file, true, 1, QString(), 0, 0, false, false);
     QCOMPARE(shownPages, pdfPages.count(QLatin1Char('|')) + 1);
     PrintReport(nullptr).printFile(file, false, 1, QString(), 0, 0, true, true);
@@ -769,11 +768,10 @@ void TestPrintReport::previewShowsEveryPageMaximised()
     QString title;
     bool maximised = false;
     int shownPages = -1;
-    PreviewDialogWatch watch([&](QPrintPreviewDialog *dialog, QPrintPreviewWidget *widget) {
+    PreviewDialogWatch watch([&](ReportPreviewDialog *dialog) {
         title = dialog->windowTitle();
         maximised = dialog->windowState() & Qt::WindowMaximized;
-        if (widget)
-            shownPages = widget->pageCount();
+        shownPages = dialog->pageCount();
     });
     // Copies, range and sheet do not apply to the preview.
     PrintReport(nullptr).printFile(pages, true, 3, QStringLiteral("Нет такого"), 2, 2, false, false);
@@ -781,6 +779,40 @@ void TestPrintReport::previewShowsEveryPageMaximised()
     QVERIFY(maximised);
     QCOMPARE(shownPages, 3);
     QVERIFY(!QFile::exists(work->filePath(QStringLiteral("out_pages.pdf"))));
+}
+
+// The preview's export writes the PDF as the PDF road writes it: the same pages, each in
+// its sheet's orientation (a landscape sheet before portrait ones), readable by its owner
+// only; the preview's printer is then at the preview's resolution again.
+void TestPrintReport::previewExportWritesThePdfRoadsPages()
+{
+    const QString file = copyFixture(QStringLiteral("three_sheets.xml"));
+    PrintReport(nullptr).printFile(file, false, 1, QString(), 0, 0, true, true);
+    const QString pdf = PrintReport::pdfFileName(file);
+    const int pages = pageCount(pdf);
+    QVERIFY(pages > 1);
+    QVERIFY(pageSize(pdf, 1) != pageSize(pdf, pages));
+
+    const QString exported = work->filePath(QStringLiteral("exported.pdf"));
+    PrintReport previewRoad(nullptr);
+    bool exportShown = false;
+    PreviewDialogWatch watch([&](ReportPreviewDialog *dialog) {
+        for (QAction *action : dialog->findChildren<QAction *>()) {
+            if (action->text() != QStringLiteral("Экспорт в PDF") || !action->isEnabled())
+                continue;
+            exportShown = true;
+            FileDialogAnswer answer(exported);
+            action->trigger();
+        }
+    });
+    previewRoad.printFile(file, true, 1, QString(), 0, 0, false, false);
+    QVERIFY(exportShown);
+    QCOMPARE(pageCount(exported), pages);
+    for (int page = 1; page <= pages; ++page)
+        QCOMPARE(pageSize(exported, page), pageSize(pdf, page));
+    QCOMPARE(QFile::permissions(exported) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QCOMPARE(previewRoad.printer->resolution(), 96);
+    QCOMPARE(openedUrls, QList<QUrl>());
 }
 
 void TestPrintReport::pdfWinsOverPreview()

@@ -1,9 +1,9 @@
 #pragma once
 // Looks at the print preview dialog that a call opens (it runs a modal loop of its own):
-// once it shows, `look` gets the dialog and its preview widget, and the dialog is closed.
+// once it shows its pages, `look` gets the dialog, and the dialog is closed.
+#include "reportpreviewdialog.h"
+
 #include <QApplication>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QTimer>
 
 #include <functional>
@@ -11,14 +11,14 @@
 class PreviewDialogWatch
 {
 public:
-    explicit PreviewDialogWatch(std::function<void(QPrintPreviewDialog *, QPrintPreviewWidget *)> look)
+    explicit PreviewDialogWatch(std::function<void(ReportPreviewDialog *)> look)
     {
         QObject::connect(&timer, &QTimer::timeout, [this, look]() {
-            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
+            auto *dialog = qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
                 return;
             timer.stop();
-            look(dialog, dialog->findChild<QPrintPreviewWidget *>());
+            look(dialog);
             dialog->reject();
         });
         timer.start(50);

@@ -1,7 +1,8 @@
 #pragma once
 // Answers the next print dialog that a test's click opens, as a user would: ticks the
-// given options and presses "Печать", or cancels; keeps the dialog's title and which of
-// its rows were shown.
+// given options and presses "Печать" ("Просмотр" for the preview), or cancels; keeps the
+// dialog's title and which of its rows were shown.
+#include "printoptions.h"
 #include "qpoplistwidget.h"
 #include "qprndialog.h"
 #include "qsellineedit.h"
@@ -16,9 +17,9 @@ class PrintDialogDriver : public QObject
 {
 public:
     // `options`: the option keys to tick (OptionSavePdf, OptionNoPageBreaks, ...).
-    PrintDialogDriver(const QList<int> &options, bool cancel)
+    PrintDialogDriver(const QList<int> &options, bool cancel, int action = ActionPrint)
     {
-        connect(&timer, &QTimer::timeout, this, [this, options, cancel] {
+        connect(&timer, &QTimer::timeout, this, [this, options, cancel, action] {
             auto *dialog = qobject_cast<QPrnDialog *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
@@ -30,7 +31,8 @@ public:
                 if (options.contains(dialog->lstOptions->item(row)->data(Qt::UserRole).toInt()))
                     dialog->lstOptions->item(row)->setCheckState(Qt::Checked);
             }
-            QTest::mouseClick(cancel ? dialog->pbCancel : dialog->pbPrint, Qt::LeftButton);
+            QPushButton *chosen = action == ActionPreview ? dialog->pbPreview : dialog->pbPrint;
+            QTest::mouseClick(cancel ? dialog->pbCancel : chosen, Qt::LeftButton);
         });
         timer.start(10);
     }
