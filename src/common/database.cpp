@@ -1,7 +1,6 @@
 #include "database.h"
 
 #include "decimaltext.h"
-#include "errdialog.h"
 #include "maintransaction.h"
 #include "realtext.h"
 #include "transactionlock.h"
@@ -136,6 +135,9 @@ void debugSqlFailure(const QString &statement, const QString &errorText)
 
 QString concurrentSaveText(const QSqlError &error)
 {
+    const QString busy = busyDatabaseText(error);
+    if (!busy.isEmpty())
+        return busy;
     // Two users saving at the same moment may take the same new key, or their
     // transactions may wait for each other until the server breaks one off.
     if (isDuplicateKey(error))
@@ -161,14 +163,7 @@ void errorMessage(QWidget *parent, const QSqlQuery &query)
     const QString statement = query.lastQuery();
     debugSqlFailure(statement, error.text());
     // The dialog shows the driver's error text alone; the statement went to the debug output.
-    auto *dialog = new QErrDialog(parent, maskedErrorText(statement, error.text()));
-    // A clash with another user's save is told in words (the driver's text stays behind
-    // "Подробнее"); the writer has rolled back.
-    const QString clash = concurrentSaveText(error);
-    if (!clash.isEmpty())
-        dialog->lblMessage->setText(clash);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    showFailureDialog(parent, maskedErrorText(statement, error.text()), error);
 }
 
 namespace {

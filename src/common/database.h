@@ -34,8 +34,9 @@ int querySize(QSqlQuery &query, const QSqlDatabase &connection);
 // Reports the query's last error, if any: the statement and the driver's error go to the
 // debug output, and a modeless QErrDialog (freed when closed) shows the error text.
 void errorMessage(QWidget *parent, const QSqlQuery &query);
-// The words for a statement refused because another user saved at the same moment (a
-// key taken meanwhile, transactions that waited for each other); empty for any other error.
+// The words for a statement refused because of another user's work at the same moment (a
+// key taken meanwhile, transactions that waited for each other, a database held longer
+// than the connection waits); empty for any other error.
 QString concurrentSaveText(const QSqlError &error);
 // The text a message box shows for a failed statement: those words, else the driver's text.
 QString failureText(const QSqlError &error);

@@ -3,6 +3,8 @@
 #include "database.h"
 #include "exactsums.h"
 #include "realtext.h"
+#include "sqliteconnection.h"
+#include "writerturn.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -140,13 +142,12 @@ void sqliteNumberText(sqlite3_context *context, int, sqlite3_value **argv)
 
 bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+    sqlite3 *sqlite = sqliteHandle(db);
+    if (!sqlite) {
         if (error)
             *error = QStringLiteral("Соединение с базой SQLite недоступно");
         return false;
     }
-    sqlite3 *sqlite = *static_cast<sqlite3 *const *>(handle.data());
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     int rc = sqlite3_create_function(sqlite, "lower", 1, flags, nullptr, sqliteLower, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "upper", 1, flags, nullptr, sqliteUpper, nullptr, nullptr);
@@ -154,6 +155,8 @@ bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
     rc |= sqlite3_create_function(sqlite, "like", 3, flags, nullptr, sqliteLike, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "number_text", 1, flags, nullptr, sqliteNumberText, nullptr, nullptr);
     rc |= registerExactSums(sqlite);
+    // Waits for another user's lock are announced to the long writers (writerturn.h).
+    WriterTurn::announceBusyWaits(sqlite);
     if (rc != SQLITE_OK && error)
         *error = QStringLiteral(
             "Не удалось подключить функции lower, upper, LIKE, number_text, sum и total к базе SQLite");
@@ -161,6 +164,14 @@ bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
 }
 
 } // namespace
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.isValid() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
 
 bool configureConnection(QSqlDatabase &db, QString *error)
 {
@@ -200,9 +211,8 @@ bool openConnection(const QString &connectionName, const ConnectionSettings &set
     if (settings.driver == QLatin1String("QPSQL"))
         db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     else if (settings.driver == QLatin1String("QSQLITE"))
-        // A writer that begins while another user's save is open waits for it; saves are
-        // short, but a busy machine can hold one longer than the driver's 5 seconds.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        // A writer that begins while another user's save is open waits for it.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(sqliteBusyTimeoutMs));
     return openConfigured(db, error);
 }
 

@@ -4,7 +4,9 @@
 #include "database.h"
 #include "dbconnection.h"
 #include "errdialog.h"
+#include "writerturn.h"
 
+#include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -13,7 +15,9 @@ namespace MainTransaction {
 // SQLite: the write lock is taken at once, so that a transaction that reads and then
 // writes (a next key, a next number, a duplicate check) cannot interleave with another
 // writer; a second writer waits for the first (the connection's busy timeout) instead of
-// failing when both try to upgrade their read locks. PostgreSQL: an ordinary BEGIN.
+// failing when both try to upgrade their read locks, and takes its turn after the writers
+// that waited before it (writerturn.h). PostgreSQL: an ordinary BEGIN; its lock waits
+// are a queue of their own.
 bool beginOn(QSqlDatabase db, QSqlError *error)
 {
     if (!DbDialect::isSqlite(db)) {
@@ -23,7 +27,12 @@ bool beginOn(QSqlDatabase db, QSqlError *error)
         return false;
     }
     QSqlQuery query(db);
-    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    bool begun;
+    {
+        WriterTurn turn(db);
+        begun = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    if (begun)
         return true;
     *error = query.lastError();
     return false;
@@ -61,7 +70,17 @@ void rollback(QWidget *parent)
 void reportStatementFailure(QWidget *parent, const QString &statement, const QSqlError &error)
 {
     debugSqlFailure(statement, error.text());
-    auto *dialog = new QErrDialog(parent, statement + QLatin1String("\n\n") + error.text());
+    showFailureDialog(parent, statement + QLatin1String("\n\n") + error.text(), error);
+}
+
+void showFailureDialog(QWidget *parent, const QString &details, const QSqlError &error)
+{
+    auto *dialog = new QErrDialog(parent, details);
+    // A clash with another user's work is told in words (the driver's text stays behind
+    // "Подробнее"); the writer has rolled back.
+    const QString clash = concurrentSaveText(error);
+    if (!clash.isEmpty())
+        dialog->lblMessage->setText(clash);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
@@ -80,4 +99,19 @@ bool isWriteConflict(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
     return code == QLatin1String("40P01") || code == QLatin1String("40001");
+}
+
+bool isDatabaseBusy(const QSqlError &error)
+{
+    // SQLite's text of SQLITE_BUSY and its extended codes. The driver passes no code with
+    // a failed COMMIT, only the database's text.
+    return error.databaseText().startsWith(QLatin1String("database is locked"));
+}
+
+QString busyDatabaseText(const QSqlError &error)
+{
+    if (!isDatabaseBusy(error))
+        return QString();
+    return QObject::tr("База данных занята работой другого пользователя: действие не выполнено. Повторите попытку "
+                       "позже.");
 }

@@ -29,11 +29,21 @@ void rollback(QWidget *parent);
 
 // Reports a failed statement that has no query of its own (BEGIN, COMMIT): the
 // statement's name and the database's error to the debug output and, in a modeless
-// QErrDialog over `parent` (freed when closed), the name, an empty line and the error.
+// QErrDialog over `parent` (freed when closed), the name, an empty line and the error
+// behind "Подробнее" (showFailureDialog: a busy database is told in words).
 void reportStatementFailure(QWidget *parent, const QString &statement, const QSqlError &error);
+// The modeless QErrDialog over `parent` (freed when closed) with `details` behind
+// "Подробнее"; a failure that concurrentSaveText (database.h) puts in words shows those
+// words instead of the warning that asks the user to call support.
+void showFailureDialog(QWidget *parent, const QString &details, const QSqlError &error);
 
 // True when the statement was refused for a duplicate primary or unique key.
 bool isDuplicateKey(const QSqlError &error);
 // True when PostgreSQL broke off the statement because it and another user's transaction
 // waited for each other (deadlock) or could not both run as one after the other.
 bool isWriteConflict(const QSqlError &error);
+// True when SQLite gave up waiting for another connection's lock ("database is locked"):
+// another user's work held the database longer than the connection waits.
+bool isDatabaseBusy(const QSqlError &error);
+// The words for such a statement; empty for any other error.
+QString busyDatabaseText(const QSqlError &error);

@@ -56,11 +56,11 @@ void DirectExpImport::updateJob(const QString &jobNumber, const QString &directS
     QStringList values;
     for (const QString &sum : {directSum, workerSum, mechanismSum, mechanicSum, materialSum})
         values.append(sqlValue(decimalOrEmpty(sum)));
+    const QString statement = QStringLiteral("UPDATE zv_jobs SET (direct_exp_sum, worker_exp_sum, mechanism_exp_sum, "
+                                             "mechanic_exp_sum, material_exp_sum) = (%2) WHERE job_key = %1")
+                                  .arg(key, values.join(QLatin1String(", ")));
     QString error;
-    if (!runImportWrite(QStringLiteral("UPDATE zv_jobs SET (direct_exp_sum, worker_exp_sum, mechanism_exp_sum, "
-                                       "mechanic_exp_sum, material_exp_sum) = (%2) WHERE job_key = %1")
-                            .arg(key, values.join(QLatin1String(", "))),
-                        &error)) {
+    if (!runCommittedImportWrite(statement, &error)) {
         log.flush();
         showImportError(error);
         refuse(jobNumber);

@@ -1,16 +1,23 @@
 #include "importstatement.h"
 
 #include "database.h"
+#include "maintransaction.h"
 #include "sqlquerywithlog.h"
 
 #include <QMessageBox>
 #include <QSqlError>
 
+QString importErrorText(const QSqlError &error)
+{
+    const QString busy = busyDatabaseText(error);
+    return busy.isEmpty() ? error.text() : busy;
+}
+
 bool runImportWrite(const QString &statement, QString *errorText)
 {
     QSqlQueryWithLog query(mainDatabase);
     if (!query.exec(statement)) {
-        *errorText = query.lastError().text();
+        *errorText = importErrorText(query.lastError());
         return false;
     }
     if (statement.startsWith(QLatin1String("UPDATE")) && query.numRowsAffected() == 0) {
@@ -18,6 +25,24 @@ bool runImportWrite(const QString &statement, QString *errorText)
         return false;
     }
     return true;
+}
+
+bool runCommittedImportWrite(const QString &statement, QString *errorText)
+{
+    QSqlError error;
+    if (!MainTransaction::beginOn(mainDatabase, &error)) {
+        *errorText = importErrorText(error);
+        return false;
+    }
+    if (!runImportWrite(statement, errorText)) {
+        mainDatabase.rollback();
+        return false;
+    }
+    if (mainDatabase.commit())
+        return true;
+    *errorText = importErrorText(mainDatabase.lastError());
+    mainDatabase.rollback();
+    return false;
 }
 
 void showImportError(const QString &text)

@@ -36,7 +36,7 @@ void NormImportWriter::beginTable()
     QSqlError error;
     inTable = MainTransaction::beginOn(mainDatabase, &error);
     if (!inTable)
-        statementFailed(QStringLiteral("BEGIN"), error.text());
+        statementFailed(QStringLiteral("BEGIN"), importErrorText(error));
 }
 
 bool NormImportWriter::commitTable(const QString &tableNumber)
@@ -49,7 +49,7 @@ bool NormImportWriter::commitTable(const QString &tableNumber)
         showFailures();
         return true;
     }
-    const QString error = mainDatabase.lastError().text();
+    const QString error = importErrorText(mainDatabase.lastError());
     mainDatabase.rollback();
     showFailures();
     statementFailed(QStringLiteral("COMMIT"), error);

@@ -34,6 +34,13 @@
 
 namespace ImportTest {
 
+// A top row and the section under it (key 2) that the norm imports write below.
+const char *const sectionRows =
+    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key, hierarchy_code) "
+    "VALUES (1, 'Ремонтно-строительные работы', 'ГЭСНр', 'Ремонтно-строительные работы', NULL, 'ГЭСНр');\n"
+    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key, hierarchy_code) "
+    "VALUES (2, 'Сборник 51. Кровли', '51', 'Кровли', 1, 'ГЭСНр51');\n";
+
 inline QString fixturePath(const QString &name)
 {
     return QStringLiteral(TEST_FIXTURE_DIR "/") + name;

@@ -23,13 +23,6 @@ using namespace ImportTest;
 
 namespace {
 
-// A top row and the section under it that the imports write below.
-const char *const sectionRows =
-    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key, hierarchy_code) "
-    "VALUES (1, 'Ремонтно-строительные работы', 'ГЭСНр', 'Ремонтно-строительные работы', NULL, 'ГЭСНр');\n"
-    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key, hierarchy_code) "
-    "VALUES (2, 'Сборник 51. Кровли', '51', 'Кровли', 1, 'ГЭСНр51');\n";
-
 // The nails are kept in kilograms; the documents give them in tonnes.
 const char *const nailsInKilograms =
     "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, measure_key, stuff_number) "
