@@ -1,9 +1,13 @@
 // The pop table view: column set-up after each fill, the fill column, proportional
-// scaling, check marks by click and by the context actions.
+// scaling, the widths its texts need (measured only where they changed) and what their
+// widening gives back, check marks by click and by the context actions.
+#include "countingdelegate.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
+#include "textfitwidths.h"
 
 #include <QAction>
+#include <QDate>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QtTest>
@@ -30,6 +34,31 @@ QPopTableView *makeView(int viewportWidth)
     return view;
 }
 
+// Rows of a list of orders: a house, a date, an amount of up to ten characters and, in
+// the fourth column, a key of figures that the list hides.
+QStringList orderRows(int rows)
+{
+    QStringList list;
+    for (int r = 0; r < rows; ++r) {
+        const QString amount = QLocale(QLocale::Russian).toString((r * 7919) % 100000000 / 100.0, 'f', 2);
+        list << QStringLiteral("ул. Садовая д. %1").arg(r % 50) << QDate(2026, 1, 1).addDays(r).toString("dd.MM.yyyy")
+             << amount << QString::number(1000000 + r);
+    }
+    return list;
+}
+
+// The widest figure text of the column as the view draws it.
+int widestFigures(QTableView *view, int column)
+{
+    int widest = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, column);
+        if (isFigureText(shownCellText(view, index)))
+            widest = qMax(widest, cellTextWidth(view, index));
+    }
+    return widest;
+}
+
 } // namespace
 
 class TestPopTableView : public QObject
@@ -44,6 +73,9 @@ private slots:
     void proportionalScaling_data();
     void proportionalScaling();
     void hiddenColumnsStayHidden();
+    void textsMeasuredOnlyWhenChanged_data();
+    void textsMeasuredOnlyWhenChanged();
+    void wideningComesOffTheRoomiestColumn();
     void clickTogglesOnlyCheckColumn();
     void checkActions_data();
     void checkActions();
@@ -147,6 +179,87 @@ void TestPopTableView::hiddenColumnsStayHidden()
     view->hiddenColumns.clear();
     view->setupColumns();
     QVERIFY(view->isColumnHidden(1));  // never shown again by the set-up
+}
+
+void TestPopTableView::textsMeasuredOnlyWhenChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("reads");   // at most, per shown column
+    QTest::addColumn<int>("sized");   // at most, per shown column
+    QTest::newRow("filled") << "" << 400 << 3;
+    QTest::newRow("shown again") << "show" << 0 << 0;
+    QTest::newRow("another font") << "font" << 3 << 3;  // the texts laid out again are looked up
+    QTest::newRow("one amount written") << "cell" << 1 << 1;
+    QTest::newRow("a row coloured") << "colour" << 0 << 0;
+    QTest::newRow("sorted by a column") << "sort" << 0 << 0;
+}
+
+// A list reads a text when it arrives or changes and lays out only the widest ones; a
+// show, a colour or a sort reads and measures nothing, another font lays the widest out
+// again without reading the others, and the hidden column is never read. Each column still fits
+// its widest figure text afterwards.
+void TestPopTableView::textsMeasuredOnlyWhenChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(int, reads);
+    QFETCH(int, sized);
+    QScopedPointer<QPopTableView> view(makeView(600));
+    CountingDelegate delegates[4];
+    for (int column = 0; column < 4; ++column)
+        view->setItemDelegateForColumn(column, &delegates[column]);
+    view->columnTitles = QStringList{"Дом", "Дата", "Сумма\nпо плану", "Ключ"};
+    view->columnWidths = {200, 40, 40, 40};
+    view->hiddenColumns = {3};
+    view->fillColumn = -1;
+    view->populate(orderRows(400), 4, false);
+    QTest::qWait(1);
+    if (!change.isEmpty()) {
+        for (CountingDelegate &delegate : delegates)
+            delegate.reset();
+        if (change == QLatin1String("show")) {
+            view->hide();
+            QTest::qWait(1);
+            view->show();
+        } else if (change == QLatin1String("font")) {
+            QFont font = view->font();
+            font.setPointSize(font.pointSize() * 2);
+            view->setFont(font);
+        } else if (change == QLatin1String("cell")) {
+            view->setCellText(7, 2, QStringLiteral("12 345 678,90"));
+        } else if (change == QLatin1String("colour")) {
+            view->setRowForeground(7, QBrush(Qt::red));
+        } else {
+            view->setSortingEnabled(true);
+            view->sortByColumn(1, Qt::DescendingOrder);
+        }
+        QTest::qWait(1);
+    }
+    for (int column = 0; column < 3; ++column) {
+        QVERIFY2(delegates[column].reads <= reads, qPrintable(QString::number(delegates[column].reads)));
+        QVERIFY2(delegates[column].sized <= sized, qPrintable(QString::number(delegates[column].sized)));
+    }
+    QCOMPARE(delegates[3].reads, 0);
+    QCOMPARE(delegates[3].sized, 0);
+    for (int column = 1; column < 3; ++column)
+        QVERIFY(view->columnWidth(column) >= widestFigures(view.data(), column));
+}
+
+// Dates widened past the viewport: the house column, with the most room beyond its
+// texts, gives the pixels back, and the amounts stay in view.
+void TestPopTableView::wideningComesOffTheRoomiestColumn()
+{
+    QScopedPointer<QPopTableView> view(makeView(400));
+    view->columnTitles = QStringList{"Дом", "Дата", "Сумма", "Ключ"};
+    view->columnWidths = {250, 40, 100, 40};
+    view->hiddenColumns = {3};
+    view->fillColumn = -1;
+    view->populate(orderRows(20), 4, false);
+    QTest::qWait(1);
+    const int date = widestFigures(view.data(), 1);
+    QVERIFY(date > 50);
+    QCOMPARE(view->columnWidth(1), date);
+    QCOMPARE(view->columnWidth(2), 100);
+    QCOMPARE(view->columnWidth(0), 250 - (date - 40 - 10));
 }
 
 void TestPopTableView::clickTogglesOnlyCheckColumn()
