@@ -14,7 +14,7 @@
 //   lists  the list's own measuring of its texts: the head shown, then timed in turn
 //          the fill (populate1), the list hidden and shown again, another font given
 //          to it, and one amount written into a cell; the last three are printed as
-//          ratios against the fill of the same round.
+//          shares of the fill (CPU and wall) of the same rounds.
 // SQLite always; PostgreSQL too when VELMORA_PG_HOST/VELMORA_PG_PORT name a server.
 // Prints the best wall and CPU time of `rounds` runs (default 5) and the ratios.
 //
@@ -225,6 +225,12 @@ Figures runChild(const QString &mode, const QString &backend, const QString &dat
     return f;
 }
 
+// a as a percentage of b, with one decimal.
+QString percentOf(qint64 a, qint64 b)
+{
+    return QString::number(100.0 * double(a) / double(qMax<qint64>(1, b)), 'f', 1) + QStringLiteral(" %");
+}
+
 // The "lists" rounds: the best time of each step over the rounds, and the ratio of each
 // step after the fill to the fill. Every round must end with the same rows and widths.
 bool measureLists(const QString &backend, const QString &database, int rounds)
@@ -253,7 +259,8 @@ bool measureLists(const QString &backend, const QString &database, int rounds)
         out << QString(listSteps.at(i) + QLatin1Char(':')).leftJustified(18) << best[i].ms << " ms wall, " << best[i].cpu
             << " ms CPU";
         if (i > 0)
-            out << "; / fill " << benchRatios(best[i], best[0]);
+            out << "; of the fill " << percentOf(best[i].cpu, best[0].cpu) << " CPU, " << percentOf(best[i].ms, best[0].ms)
+                << " wall";
         out << Qt::endl;
     }
     return true;

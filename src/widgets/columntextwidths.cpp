@@ -203,7 +203,10 @@ bool ColumnTextWidths::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
-        forgetMeasures();
+        if (watched == table)
+            forgetMeasures();
+        else
+            forgetTitles();
         break;
     case QEvent::LocaleChange:
         forgetTexts();
@@ -273,24 +276,25 @@ int ColumnTextWidths::width(int index)
     Column &c = column(index);
     if (c.title < 0)
         c.title = titleLooks.shown ? headerLinesWidth(table->horizontalHeader(), index) : 0;
-    const RowSpan read = readTexts(index, c);
-    if (c.remeasure && !layOutWidest(index, c, read)) {
+    const int reading = readTexts(index, c);
+    if (c.remeasure && !layOutWidest(index, c, reading)) {
         // A row kept for a text shows another one now: the column is read anew.
         const int title = c.title;
         c = Column();
         c.title = title;
         c.unread.add(0, model->rowCount() - 1);
-        const RowSpan all = readTexts(index, c);
+        const int all = readTexts(index, c);
         if (c.remeasure)
             layOutWidest(index, c, all);
     }
     return qMax(c.title, c.figures);
 }
 
-ColumnTextWidths::RowSpan ColumnTextWidths::readTexts(int index, Column &c)
+int ColumnTextWidths::readTexts(int index, Column &c)
 {
     if (c.unread.isEmpty())
-        return RowSpan();
+        return 0;
+    const int reading = ++readings;
     const int first = c.unread.first;
     const int last = qMin(c.unread.last, model->rowCount() - 1);
     c.unread = RowSpan();
@@ -312,16 +316,14 @@ ColumnTextWidths::RowSpan ColumnTextWidths::readTexts(int index, Column &c)
         const QString characters = sortedCharacters(text);
         const auto kept = group.rows.find(characters);
         if (kept != group.rows.end()) {
-            kept.value() = row;
+            kept.value() = {row, reading};
             continue;
         }
-        group.rows.insert(characters, row);
+        group.rows.insert(characters, {row, reading});
         fresh.append({fontKey, characters});
     }
-    RowSpan read;
-    read.add(first, last);
     if (c.remeasure)
-        return read;
+        return reading;
     // The widest of the new texts of each font, if they come near the widest kept, are
     // laid out; the others cannot widen the column.
     QVector<qreal> sums(fresh.size());
@@ -336,12 +338,12 @@ ColumnTextWidths::RowSpan ColumnTextWidths::readTexts(int index, Column &c)
         if (sums.at(i) < group.widest - advanceSlack || group.laidOut.contains(sum))
             continue;
         group.laidOut.insert(sum);
-        c.figures = qMax(c.figures, cellTextWidth(table, model->index(group.rows.value(fresh.at(i).second), index)));
+        c.figures = qMax(c.figures, cellTextWidth(table, model->index(group.rows.value(fresh.at(i).second).row, index)));
     }
-    return read;
+    return reading;
 }
 
-bool ColumnTextWidths::layOutWidest(int index, Column &c, const RowSpan &justRead)
+bool ColumnTextWidths::layOutWidest(int index, Column &c, int justRead)
 {
     c.remeasure = false;
     c.figures = 0;
@@ -349,7 +351,7 @@ bool ColumnTextWidths::layOutWidest(int index, Column &c, const RowSpan &justRea
         FontGroup &group = g.value();
         group.laidOut.clear();
         group.widest = -1;
-        QVector<QPair<qreal, QHash<QString, int>::const_iterator>> sums;
+        QVector<QPair<qreal, QHash<QString, Kept>::const_iterator>> sums;
         sums.reserve(group.rows.size());
         for (auto text = group.rows.cbegin(); text != group.rows.cend(); ++text) {
             const qreal sum = advance(group, text.key());
@@ -360,9 +362,9 @@ bool ColumnTextWidths::layOutWidest(int index, Column &c, const RowSpan &justRea
             const qint64 sum = qRound64(entry.first * 64);
             if (entry.first < group.widest - advanceSlack || group.laidOut.contains(sum))
                 continue;
-            const int row = entry.second.value();
-            const QModelIndex cell = model->index(row, index);
-            if (!justRead.contains(row)
+            const Kept &kept = entry.second.value();
+            const QModelIndex cell = model->index(kept.row, index);
+            if (kept.reading != justRead
                 && (!cell.isValid() || sortedCharacters(shownCellText(table, cell)) != entry.second.key()
                     || cell.data(Qt::FontRole).toString() != g.key()))
                 return false;

@@ -50,19 +50,23 @@ private:
         int first = 0;
         int last = -1;
         bool isEmpty() const { return last < first; }
-        bool contains(int row) const { return row >= first && row <= last; }
         void add(int from, int to);
         void inserted(int at, int count);
         void removed(int at, int count);
+    };
+    // A row that showed a text when read, and which reading that was.
+    struct Kept
+    {
+        int row = 0;
+        int reading = 0;
     };
     // The figure texts of a column drawn in one font.
     struct FontGroup
     {
         FontGroup();
         QVariant cellFont;          // the cells' own font (Qt::FontRole); invalid: the table's
-        // The characters of each text (sortedCharacters) and a row that showed a text of
-        // them when read.
-        QHash<QString, int> rows;
+        // By the characters of each text (sortedCharacters), a row that showed it.
+        QHash<QString, Kept> rows;
         // Advances of the characters in the font drawn now: by code below 128 (-1 not yet
         // taken), the others by code.
         qreal asciiAdvances[128];
@@ -109,11 +113,12 @@ private:
     void forgetTexts();
     Column &column(int index);
     // Reads the unread rows; the texts new to the column are laid out when among the
-    // widest. Gives the rows read.
-    RowSpan readTexts(int index, Column &c);
+    // widest. Gives the number of the reading (0: nothing read).
+    int readTexts(int index, Column &c);
     // Lays the widest of all kept texts out anew; false when a kept row no longer shows
-    // its text (the column is then read again). The rows just read are not looked at again.
-    bool layOutWidest(int index, Column &c, const RowSpan &justRead);
+    // its text (the column is then read again). The rows of the reading just done are
+    // not looked at again.
+    bool layOutWidest(int index, Column &c, int justRead);
     qreal advance(FontGroup &group, const QString &text);
     void dropShorterThan(Column &c, int length);
     static void clearMeasures(FontGroup &group);
@@ -124,4 +129,5 @@ private:
     CellLooks cellLooks;
     TitleLooks titleLooks;
     int sortSection = -1;
+    int readings = 0;               // readings of unread rows so far
 };

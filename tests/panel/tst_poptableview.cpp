@@ -1,10 +1,9 @@
 // The pop table view: column set-up after each fill, the fill column, proportional
 // scaling, the widths its texts need (measured only where they changed) and what their
 // widening gives back, check marks by click and by the context actions.
-#include "countingdelegate.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
-#include "textfitwidths.h"
+#include "textmeasuring.h"
 
 #include <QAction>
 #include <QDate>
@@ -47,16 +46,21 @@ QStringList orderRows(int rows)
     return list;
 }
 
-// The widest figure text of the column as the view draws it.
-int widestFigures(QTableView *view, int column)
+// A shown list of orders (orderRows) laid out at the widths, without a fill column, its
+// key hidden; with `delegates`, one for each of its columns.
+QPopTableView *makeOrderList(int viewportWidth, const QList<int> &widths, int rows,
+                             CountingDelegate *delegates = nullptr)
 {
-    int widest = 0;
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        const QModelIndex index = view->model()->index(row, column);
-        if (isFigureText(shownCellText(view, index)))
-            widest = qMax(widest, cellTextWidth(view, index));
-    }
-    return widest;
+    QPopTableView *view = makeView(viewportWidth);
+    for (int column = 0; delegates && column < 4; ++column)
+        view->setItemDelegateForColumn(column, &delegates[column]);
+    view->columnTitles = QStringList{"Дом", "Дата", "Сумма\nпо плану", "Ключ"};
+    view->columnWidths = widths;
+    view->hiddenColumns = {3};
+    view->fillColumn = -1;
+    view->populate(orderRows(rows), 4, false);
+    QTest::qWait(1);
+    return view;
 }
 
 } // namespace
@@ -196,23 +200,15 @@ void TestPopTableView::textsMeasuredOnlyWhenChanged_data()
 
 // A list reads a text when it arrives or changes and lays out only the widest ones; a
 // show, a colour or a sort reads and measures nothing, another font lays the widest out
-// again without reading the others, and the hidden column is never read. Each column still fits
-// its widest figure text afterwards.
+// again without reading the others, and the hidden column is never read. Each column
+// still fits its widest figure text afterwards.
 void TestPopTableView::textsMeasuredOnlyWhenChanged()
 {
     QFETCH(QString, change);
     QFETCH(int, reads);
     QFETCH(int, sized);
-    QScopedPointer<QPopTableView> view(makeView(600));
     CountingDelegate delegates[4];
-    for (int column = 0; column < 4; ++column)
-        view->setItemDelegateForColumn(column, &delegates[column]);
-    view->columnTitles = QStringList{"Дом", "Дата", "Сумма\nпо плану", "Ключ"};
-    view->columnWidths = {200, 40, 40, 40};
-    view->hiddenColumns = {3};
-    view->fillColumn = -1;
-    view->populate(orderRows(400), 4, false);
-    QTest::qWait(1);
+    QScopedPointer<QPopTableView> view(makeOrderList(600, {200, 40, 40, 40}, 400, delegates));
     if (!change.isEmpty()) {
         for (CountingDelegate &delegate : delegates)
             delegate.reset();
@@ -234,32 +230,23 @@ void TestPopTableView::textsMeasuredOnlyWhenChanged()
         }
         QTest::qWait(1);
     }
-    for (int column = 0; column < 3; ++column) {
-        QVERIFY2(delegates[column].reads <= reads, qPrintable(QString::number(delegates[column].reads)));
-        QVERIFY2(delegates[column].sized <= sized, qPrintable(QString::number(delegates[column].sized)));
-    }
-    QCOMPARE(delegates[3].reads, 0);
-    QCOMPARE(delegates[3].sized, 0);
+    const QString beyond = countedBeyond(delegates, 4, view->hiddenColumns, reads, sized);
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
     for (int column = 1; column < 3; ++column)
-        QVERIFY(view->columnWidth(column) >= widestFigures(view.data(), column));
+        QVERIFY(view->columnWidth(column) >= widestFigureText(view.data(), column));
 }
 
-// Dates widened past the viewport: the house column, with the most room beyond its
-// texts, gives the pixels back, and the amounts stay in view.
+// Columns laid out over 390 of 400 pixels, the dates widened past the viewport: the
+// house column, with the most room beyond its texts, gives back what they put past it,
+// and the amounts stay in view.
 void TestPopTableView::wideningComesOffTheRoomiestColumn()
 {
-    QScopedPointer<QPopTableView> view(makeView(400));
-    view->columnTitles = QStringList{"Дом", "Дата", "Сумма", "Ключ"};
-    view->columnWidths = {250, 40, 100, 40};
-    view->hiddenColumns = {3};
-    view->fillColumn = -1;
-    view->populate(orderRows(20), 4, false);
-    QTest::qWait(1);
-    const int date = widestFigures(view.data(), 1);
+    QScopedPointer<QPopTableView> view(makeOrderList(400, {250, 40, 100, 40}, 20));
+    const int date = widestFigureText(view.data(), 1);
     QVERIFY(date > 50);
     QCOMPARE(view->columnWidth(1), date);
     QCOMPARE(view->columnWidth(2), 100);
-    QCOMPARE(view->columnWidth(0), 250 - (date - 40 - 10));
+    QCOMPARE(view->columnWidth(0), 250 - (390 - 40 + date - 400));
 }
 
 void TestPopTableView::clickTogglesOnlyCheckColumn()

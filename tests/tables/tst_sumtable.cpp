@@ -1,12 +1,11 @@
 // Sum table: the fill cycle over a query (order of the signals, group-total rows,
 // grand total, zero test, cancel), the matrix cycle, the look of written rows, the
 // totals table under the table and the widths its texts need.
-#include "countingdelegate.h"
 #include "qprogresspanel.h"
 #include "qsumtablewidget.h"
 #include "sumtableowner.h"
 #include "testdb.h"
-#include "textfitwidths.h"
+#include "textmeasuring.h"
 #include "treeicons.h"
 
 #include <QApplication>
@@ -614,18 +613,10 @@ void SumTableTest::textsMeasuredOnlyWhenChanged()
         }
         QTest::qWait(1);
     }
-    for (int column = 0; column < 3; ++column) {
-        QVERIFY2(delegates[column].reads <= reads, qPrintable(QString::number(delegates[column].reads)));
-        QVERIFY2(delegates[column].sized <= sized, qPrintable(QString::number(delegates[column].sized)));
-    }
-    QCOMPARE(delegates[3].reads, 0);
-    QCOMPARE(delegates[3].sized, 0);
-    for (int column = 1; column < 3; ++column) {
-        int widest = 0;
-        for (int row = 0; row < table.rowCount(); ++row)
-            widest = qMax(widest, cellTextWidth(&table, table.model()->index(row, column)));
-        QVERIFY(table.columnWidth(column) >= widest);
-    }
+    const QString beyond = countedBeyond(delegates, 4, table.hiddenColumns, reads, sized);
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
+    for (int column = 1; column < 3; ++column)
+        QVERIFY(table.columnWidth(column) >= widestFigureText(&table, column));
 }
 
 void SumTableTest::progressDialogWithoutPanel()
