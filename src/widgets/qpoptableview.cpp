@@ -111,8 +111,10 @@ void QPopTableView::measureTexts()
 
 void QPopTableView::giveBackWideningWhenShown()
 {
-    if (isVisible())
-        giveBackWidening(this, laidOutWidths, textWidths);
+    if (!isVisible())
+        return;
+    giveBackWidening(this, laidOutWidths, textWidths);
+    widthAtFit = width();
 }
 
 void QPopTableView::fitColumnsToTexts()
@@ -421,8 +423,8 @@ bool QPopTableView::viewportEvent(QEvent *event)
 {
     const bool handled = QTableView::viewportEvent(event);
     // A scroll bar that comes after the fit (the rows reach below the list) takes room
-    // from the columns too.
-    if (event->type() == QEvent::Resize)
+    // from the columns too; a list resized as a whole keeps its columns as before.
+    if (event->type() == QEvent::Resize && width() == widthAtFit)
         giveBackWideningWhenShown();
     return handled;
 }

@@ -114,4 +114,5 @@ private:
     ColumnTextWidths *texts = nullptr;
     // The widths the column set-up gave, before the texts widened them.
     QList<int> laidOutWidths;
+    int widthAtFit = -1;          // the list's width when its widening was last given back
 };
