@@ -10,7 +10,11 @@
 //   raw    the same listQuery text executed and stepped with QSqlQuery, every value of
 //          every row read;
 //   plain  a plain join of the orders to their houses with the same number of columns,
-//          stepped the same way: what the list would cost without the current status.
+//          stepped the same way: what the list would cost without the current status;
+//   lists  the list's own measuring of its texts: the head shown, then timed in turn
+//          the fill (populate1), the list hidden and shown again, another font given
+//          to it, and one amount written into a cell; the last three are printed as
+//          shares of the fill (CPU and wall) of the same rounds.
 // SQLite always; PostgreSQL too when VELMORA_PG_HOST/VELMORA_PG_PORT name a server.
 // Prints the best wall and CPU time of `rounds` runs (default 5) and the ratios.
 //
@@ -21,9 +25,11 @@
 #include "benchsupport.h"
 #include "database.h"
 #include "dbconnection.h"
+#include "desktopwidth.h"
 #include "orderlistquery.h"
 #include "panelorderhead.h"
 #include "panelperiodedit.h"
+#include "qpoptableview.h"
 #include "qsumtablewidget.h"
 #include "russianwords.h"
 #include "sqltextbuilders.h"
@@ -104,9 +110,63 @@ QString plainJoin()
              QString(QLatin1String(benchMonth)).rightJustified(2, QLatin1Char('0')));
 }
 
+// The steps of a "lists" round, in the order they run.
+const QStringList listSteps{QStringLiteral("fill"), QStringLiteral("shown again"), QStringLiteral("another font"),
+                            QStringLiteral("one cell written")};
+
+// One "lists" round in this process: per step "ms cpu", then the rows and the widths of
+// the list's columns after the last step.
+int runLists()
+{
+    initMonthNames();
+    // The wide layout of the list, as on the desktop of the report (1920 pixels).
+    setAvailableDesktopWidth(1920);
+    auto *head = new PanelOrderHead(nullptr, QString(), false, QString(), QString());
+    head->resize(1900, 1000);
+    head->pnlPeriod->blockSignals(true);
+    head->pnlPeriod->setPeriod(QLatin1String(benchYear), QLatin1String(benchMonth));
+    head->pnlPeriod->blockSignals(false);
+    head->show();
+    QApplication::processEvents();
+    QPopTableView *list = head->tblReference;
+    QAbstractItemModel *model = list->model();
+    QFont font = list->font();
+    font.setPointSize(font.pointSize() + 2);
+    const QList<std::function<void()>> steps{
+        [head]() { head->populate1(); },
+        [list]() {
+            list->hide();
+            QApplication::processEvents();
+            list->show();
+        },
+        [list, font]() { list->setFont(font); },
+        [model]() {
+            model->setData(model->index(model->rowCount() / 2, OrderListSumPlan), QStringLiteral("1234567,89"),
+                           Qt::EditRole);
+        },
+    };
+    for (const auto &step : steps) {
+        QElapsedTimer timer;
+        const double cpu = cpuMilliseconds();
+        timer.start();
+        step();
+        // What the list does once the events of the step are handled is part of it.
+        QApplication::processEvents();
+        out << timer.elapsed() << ' ' << qRound(cpuMilliseconds() - cpu) << ' ';
+    }
+    QStringList widths;
+    for (int column = 0; column < model->columnCount(); ++column)
+        widths << QString::number(list->isColumnHidden(column) ? 0 : list->columnWidth(column));
+    out << model->rowCount() << ' ' << widths.join(QLatin1Char(',')) << Qt::endl;
+    delete head;
+    return 0;
+}
+
 // One measured run in this process: "ms cpu rows checksum".
 int run(const QString &mode)
 {
+    if (mode == QLatin1String("lists"))
+        return runLists();
     initMonthNames();
     QString checksum;
     int rows = 0;
@@ -165,6 +225,47 @@ Figures runChild(const QString &mode, const QString &backend, const QString &dat
     return f;
 }
 
+// a as a percentage of b, with one decimal.
+QString percentOf(qint64 a, qint64 b)
+{
+    return QString::number(100.0 * double(a) / double(qMax<qint64>(1, b)), 'f', 1) + QStringLiteral(" %");
+}
+
+// The "lists" rounds: the best time of each step over the rounds, and the ratio of each
+// step after the fill to the fill. Every round must end with the same rows and widths.
+bool measureLists(const QString &backend, const QString &database, int rounds)
+{
+    QList<BenchBest> best;
+    for (int i = 0; i < listSteps.size(); ++i)
+        best << BenchBest();
+    QString outcome;
+    for (int round = 0; round < rounds; ++round) {
+        const QStringList words = runBenchChild({QStringLiteral("--run"), QStringLiteral("lists"), backend, database});
+        if (words.size() != 2 * listSteps.size() + 2) {
+            out << "lists run failed" << Qt::endl;
+            return false;
+        }
+        const QString roundOutcome = words.mid(2 * listSteps.size()).join(QLatin1Char(' '));
+        if (!outcome.isEmpty() && roundOutcome != outcome) {
+            out << "lists rounds differ: " << outcome << " / " << roundOutcome << Qt::endl;
+            return false;
+        }
+        outcome = roundOutcome;
+        for (int i = 0; i < listSteps.size(); ++i)
+            best[i].take(words.at(2 * i).toLongLong(), words.at(2 * i + 1).toLongLong());
+    }
+    out << "-- " << backend << ", the list's measuring (rows and column widths: " << outcome << ")" << Qt::endl;
+    for (int i = 0; i < listSteps.size(); ++i) {
+        out << QString(listSteps.at(i) + QLatin1Char(':')).leftJustified(18) << best[i].ms << " ms wall, " << best[i].cpu
+            << " ms CPU";
+        if (i > 0)
+            out << "; of the fill " << percentOf(best[i].cpu, best[0].cpu) << " CPU, " << percentOf(best[i].ms, best[0].ms)
+                << " wall";
+        out << Qt::endl;
+    }
+    return true;
+}
+
 bool measure(const QString &backend, const QString &database, int orders, int rounds)
 {
     const QStringList modes{QStringLiteral("panel"), QStringLiteral("raw"), QStringLiteral("plain")};
@@ -191,7 +292,7 @@ bool measure(const QString &backend, const QString &database, int orders, int ro
         << " ms CPU, " << best[2].rows << " rows" << Qt::endl;
     out << "populate1 / raw list query: " << benchRatios(best[0], best[1]) << Qt::endl;
     out << "list query / plain join:    " << benchRatios(best[1], best[2]) << Qt::endl;
-    return true;
+    return measureLists(backend, database, rounds);
 }
 
 } // namespace

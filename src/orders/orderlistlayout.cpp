@@ -98,7 +98,7 @@ QList<int> orderTotalsWidths(int desktopWidth)
     return distributeColumnWidths(base, {1, 2, 3}, {}, desktopWidth, 32);
 }
 
-QList<int> fittedOrderTotalsWidths(const QTableView *totals, int desktopWidth)
+QList<int> fittedOrderTotalsWidths(QTableView *totals, int desktopWidth)
 {
     QList<int> widths = orderTotalsWidths(desktopWidth);
     const int columns = totals->model() ? qMin(totals->model()->columnCount(), widths.size()) : 0;

@@ -42,7 +42,7 @@ void applyOrderListColumns(QPopTableView *table, const OrderListLayout &layout);
 QList<int> orderTotalsWidths(int desktopWidth);
 // The same with each total of the row whole in the row's font: the first column gives up
 // what a total needs beyond its width.
-QList<int> fittedOrderTotalsWidths(const QTableView *totals, int desktopWidth);
+QList<int> fittedOrderTotalsWidths(QTableView *totals, int desktopWidth);
 
 // A total as the totals row shows it: "," as decimal separator and, when there is one,
 // the digits before it grouped by threes ("1234567.5" gives "1 234 567,5"); an integral

@@ -1,5 +1,6 @@
 #include "qsumtablewidget.h"
 
+#include "columntextwidths.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "qprogresspanel.h"
@@ -57,6 +58,8 @@ QSumTableWidget::QSumTableWidget(QWidget *parent)
     verticalHeader()->setMinimumSectionSize(qMin(verticalHeader()->minimumSectionSize(), defaultRowHeight));
     verticalHeader()->setDefaultSectionSize(defaultRowHeight);
     createTotalTable();
+    texts = new ColumnTextWidths(this);
+    totalTexts = new ColumnTextWidths(totalTable);
     // The arrow of the sorting takes room in the title it moves to.
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this]() { fitColumnsToTheirTexts(); });
 }
@@ -164,7 +167,8 @@ void QSumTableWidget::resizeEvent(QResizeEvent *event)
 void QSumTableWidget::showEvent(QShowEvent *event)
 {
     QTreeTableWidget::showEvent(event);
-    // The table is measured as it is drawn: in the font and style it has once shown.
+    // The table is measured as it is drawn: in the font and style it has once shown
+    // (what was measured before in them is kept).
     fitColumnsToTheirTexts();
 }
 
@@ -186,52 +190,25 @@ void QSumTableWidget::applyColumnsInfo()
 
 void QSumTableWidget::fitColumnsToTheirTexts()
 {
-    // No column narrower than its title's lines and its dates, times and numbers, its
-    // total included.
+    // No shown column narrower than its title's lines and its dates, times and numbers,
+    // its total included; what the widening put past the viewport is given back where
+    // the viewport is known (a shown table).
     QList<int> needed;
     for (int column = 0; column < columnCount(); ++column) {
-        int width = columnTextWidth(this, column);
+        if (isColumnHidden(column)) {
+            needed << 0;
+            continue;
+        }
+        int width = texts->width(column);
         if (column < totalTable->columnCount())
-            width = qMax(width, columnTextWidth(totalTable, column));
+            width = qMax(width, totalTexts->width(column));
         needed << width;
-        if (!isColumnHidden(column) && columnWidth(column) < width)
+        if (columnWidth(column) < width)
             setColumnWidth(column, width);
     }
     if (isVisible())
-        giveBackWidening(needed);
+        giveBackWidening(this, laidOutWidths, needed);
     syncTotalTableColumns();
-}
-
-void QSumTableWidget::giveBackWidening(const QList<int> &needed)
-{
-    // What the widening pushed past the viewport comes off the columns with the most
-    // room beyond their own texts (a name column), never below what they need: the
-    // table is no wider than it was laid out unless its texts leave no other way.
-    int added = 0;
-    int total = 0;
-    for (int column = 0; column < columnCount() && column < laidOutWidths.size(); ++column) {
-        if (isColumnHidden(column))
-            continue;
-        added += columnWidth(column) - laidOutWidths.at(column);
-        total += columnWidth(column);
-    }
-    int giveBack = qMin(added, total - viewport()->width());
-    while (giveBack > 0) {
-        int roomiest = -1;
-        int room = 0;
-        for (int column = 0; column < columnCount() && column < laidOutWidths.size(); ++column) {
-            const int spare = isColumnHidden(column) ? 0 : columnWidth(column) - needed.at(column);
-            if (spare > room) {
-                room = spare;
-                roomiest = column;
-            }
-        }
-        if (roomiest < 0)
-            break;
-        const int taken = qMin(room, giveBack);
-        setColumnWidth(roomiest, columnWidth(roomiest) - taken);
-        giveBack -= taken;
-    }
 }
 
 void QSumTableWidget::setCheckColumns(QList<int> columns)

@@ -28,6 +28,7 @@
 #include <functional>
 
 struct PrintOptions;
+class ColumnTextWidths;
 class QProgressDialog;
 class QProgressPanel;
 class XmlReport;
@@ -205,11 +206,9 @@ protected:
 private:
     void createTotalTable();
     void syncTotalTableColumns();
-    // Each column at least as wide as its title's lines and its and its total's figures.
+    // Each shown column at least as wide as its title's lines and its and its total's
+    // figures.
     void fitColumnsToTheirTexts();
-    // Takes what the widening put past the viewport off the columns with the most room
-    // beyond the widths they need (shown tables only: the viewport is known).
-    void giveBackWidening(const QList<int> &needed);
     int highestChangedLevel() const;
     bool beginFill(bool clearFirst);
     void restoreAfterFill(bool sorting);
@@ -220,4 +219,6 @@ private:
 
     int pendingProgressSteps = 0; // steps not yet shown by the progress display
     QList<int> laidOutWidths;     // the widths the column set-up gave, before the texts widened them
+    ColumnTextWidths *texts = nullptr;      // what the texts of the table need
+    ColumnTextWidths *totalTexts = nullptr; // what the texts of the totals table need
 };

@@ -1,5 +1,6 @@
 #include "qpoptableview.h"
 
+#include "columntextwidths.h"
 #include "qpopstandarditemmodel.h"
 #include "textfitwidths.h"
 
@@ -34,6 +35,7 @@ QPopTableView::QPopTableView(QWidget *parent)
     actUnselectionAll = makeAction(tr("Убрать отметки у всех"), &QPopTableView::operateUnselectionAll);
 
     rowHeight = 20;
+    texts = new ColumnTextWidths(this);
     connect(this, &QTableView::clicked, this, &QPopTableView::isClicked);
     // Texts written into the list after its fill (cells set one by one) widen their
     // columns too, once the writing is done.
@@ -85,12 +87,16 @@ void QPopTableView::setupColumns()
     for (int column : hiddenColumns)
         hideColumn(column);
     measureTexts();
+    laidOutWidths.clear();
+    for (int i = 0; i < textWidths.size(); ++i)
+        laidOutWidths << (i < columnWidths.size() ? columnWidths.at(i) : columnWidth(i));
     for (int i = 0; i < columnWidths.size(); ++i)
         setColumnWidth(i, fittedWidth(i, columnWidths.at(i)));
     if (widthMode & 1)
         scaleColumns((widthMode & 2) != 0);
     else if (fillColumn >= 0)
         applyFillColumn(fillColumn);
+    giveBackWideningWhenShown();
 }
 
 void QPopTableView::measureTexts()
@@ -100,7 +106,15 @@ void QPopTableView::measureTexts()
     textWidths.clear();
     const int columns = model() ? model()->columnCount() : 0;
     for (int i = 0; i < columns; ++i)
-        textWidths.append(isColumnHidden(i) ? 0 : columnTextWidth(this, i));
+        textWidths.append(isColumnHidden(i) ? 0 : texts->width(i));
+}
+
+void QPopTableView::giveBackWideningWhenShown()
+{
+    if (!isVisible())
+        return;
+    giveBackWidening(this, laidOutWidths, textWidths);
+    widthAtFit = width();
 }
 
 void QPopTableView::fitColumnsToTexts()
@@ -116,6 +130,7 @@ void QPopTableView::fitColumnsToTexts()
     // The column that takes what is left gives up what the others took.
     if (widened && !(widthMode & 1) && fillColumn >= 0)
         applyFillColumn(fillColumn);
+    giveBackWideningWhenShown();
 }
 
 void QPopTableView::textsChanged()
@@ -392,7 +407,8 @@ void QPopTableView::mousePressEvent(QMouseEvent *event)
 void QPopTableView::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
-    // The list is measured as it is drawn: in the font and style it has once shown.
+    // The list is measured as it is drawn: in the font and style it has once shown
+    // (what was measured before in them is kept).
     fitColumnsToTexts();
 }
 
@@ -401,6 +417,16 @@ void QPopTableView::changeEvent(QEvent *event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         textsChanged();
+}
+
+bool QPopTableView::viewportEvent(QEvent *event)
+{
+    const bool handled = QTableView::viewportEvent(event);
+    // A scroll bar that comes after the fit (the rows reach below the list) takes room
+    // from the columns too; a list resized as a whole keeps its columns as before.
+    if (event->type() == QEvent::Resize && width() == widthAtFit)
+        giveBackWideningWhenShown();
+    return handled;
 }
 
 void QPopTableView::resizeEvent(QResizeEvent *event)

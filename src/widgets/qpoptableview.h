@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTableView>
 
+class ColumnTextWidths;
 class QAction;
 class QPopStandardItemModel;
 
@@ -80,6 +81,7 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -100,9 +102,17 @@ private:
     void fitColumnsToTexts();
     // Fits the columns once the texts written now are all in.
     void textsChanged();
+    // What the texts' widening put past the viewport comes off the columns with the most
+    // room (shown lists only: the viewport is known).
+    void giveBackWideningWhenShown();
 
     // Per column, the width its title's lines and its figure texts need; taken at each
-    // setup of the columns, when the list is shown and when its texts change.
+    // setup of the columns, when the list is shown and when its texts change (measured
+    // only where they changed, see ColumnTextWidths).
     QList<int> textWidths;
     bool textsPending = false;
+    ColumnTextWidths *texts = nullptr;
+    // The widths the column set-up gave, before the texts widened them.
+    QList<int> laidOutWidths;
+    int widthAtFit = -1;          // the list's width when its widening was last given back
 };

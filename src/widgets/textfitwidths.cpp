@@ -1,12 +1,12 @@
 #include "textfitwidths.h"
 
+#include "columntextwidths.h"
 #include "comboboxdelegate.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
@@ -161,36 +161,39 @@ int lineEditTextWidth(const QLineEdit *edit, const QString &text)
     return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width() + 2 * option.lineWidth;
 }
 
-int columnTextWidth(const QTableView *table, int column)
+int columnTextWidth(QTableView *table, int column)
 {
-    const QAbstractItemModel *model = table->model();
-    if (!model)
-        return 0;
-    int width = table->horizontalHeader()->isHidden() ? 0 : headerLinesWidth(table->horizontalHeader(), column);
-    // Figures of one length are about as wide in any font: only the longest texts (and
-    // those one shorter, whose figures may be wider) are measured, each text in each
-    // font of the column once.
-    const int rows = model->rowCount();
-    QVector<QModelIndex> figures;
-    int longest = 0;
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex index = model->index(row, column);
-        const QString text = shownCellText(table, index);
-        if (text.size() + 1 < longest || !isFigureText(text))
+    // Read and measured once: nothing is kept for the next call.
+    ColumnTextWidths widths(table);
+    return widths.width(column);
+}
+
+void giveBackWidening(QTableView *table, const QList<int> &laidOut, const QList<int> &needed)
+{
+    const int columns = table->model() ? qMin(table->model()->columnCount(), laidOut.size()) : 0;
+    int added = 0;
+    int total = 0;
+    for (int column = 0; column < columns; ++column) {
+        if (table->isColumnHidden(column))
             continue;
-        longest = qMax(longest, text.size());
-        figures.append(index);
+        added += table->columnWidth(column) - laidOut.at(column);
+        total += table->columnWidth(column);
     }
-    QSet<QString> measured;
-    for (const QModelIndex &index : figures) {
-        const QString text = shownCellText(table, index);
-        if (text.size() + 1 < longest)
-            continue;
-        const QString key = text + QLatin1Char('\n') + index.data(Qt::FontRole).toString();
-        if (measured.contains(key))
-            continue;
-        measured.insert(key);
-        width = qMax(width, cellTextWidth(table, index));
+    int giveBack = qMin(added, total - table->viewport()->width());
+    while (giveBack > 0) {
+        int roomiest = -1;
+        int room = 0;
+        for (int column = 0; column < columns; ++column) {
+            const int spare = table->isColumnHidden(column) ? 0 : table->columnWidth(column) - needed.value(column);
+            if (spare > room) {
+                room = spare;
+                roomiest = column;
+            }
+        }
+        if (roomiest < 0)
+            break;
+        const int taken = qMin(room, giveBack);
+        table->setColumnWidth(roomiest, table->columnWidth(roomiest) - taken);
+        giveBack -= taken;
     }
-    return width;
 }

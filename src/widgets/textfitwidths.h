@@ -4,6 +4,7 @@
 // number, an amount, the lines of its title), whatever font and style the system gives.
 // A list's texts are measured as its delegate and header lay them out for drawing, not
 // from a model of their margins. Layouts keep their own widths where those are wider.
+#include <QList>
 #include <QString>
 #include <QStyleOptionViewItem>
 
@@ -43,5 +44,12 @@ int headerLinesWidth(const QHeaderView *header, int section);
 int lineEditTextWidth(const QLineEdit *edit, const QString &text);
 
 // The narrowest width of the table's column that shows its title and each of its figure
-// texts whole.
-int columnTextWidth(const QTableView *table, int column);
+// texts whole, measured once (a table fitted again and again keeps these widths in a
+// ColumnTextWidths).
+int columnTextWidth(QTableView *table, int column);
+
+// Takes what widening the shown columns beyond their laid-out widths put past the
+// viewport off the columns with the most room beyond the widths they need (a name
+// column), never below those: the table is no wider than it was laid out unless its
+// texts leave no other way.
+void giveBackWidening(QTableView *table, const QList<int> &laidOut, const QList<int> &needed);

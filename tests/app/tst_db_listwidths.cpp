@@ -3,7 +3,9 @@
 // Velmora.ini, the maximised main window): no date, time, number, amount, code or phone
 // number of a list and no line of a column title is painted cut, after the first fill
 // and after the refills a user makes (a save, a period change, "Фильтр"), on a wide and
-// on a narrow desktop. Cuts are judged by the pixels the views painted (cuttexts.h).
+// on a narrow desktop. Cuts are judged by the pixels the views painted (cuttexts.h). The
+// order list of a wide desktop ends within its window: the plan in its last column is in
+// view whole.
 //
 // Offscreen, both desktop widths are given to one run (the main window is laid over the
 // width, as the offscreen screen is small); under X (tests/support/with-x-server starts
@@ -15,10 +17,14 @@
 #include "dialoganswerer.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
+#include "orderlistlayout.h"
+#include "orderlistquery.h"
+#include "panelorderhead.h"
 #include "panelperiodedit.h"
 #include "programfolder.h"
 #include "programlocale.h"
 #include "qpopcombobox.h"
+#include "qpoptableview.h"
 #include "qsummaritypanel.h"
 #include "shelltesting.h"
 #include "sqlquerywithlog.h"
@@ -32,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -268,6 +275,84 @@ private slots:
             QTRY_VERIFY(reference.isNull());
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    void orderListEndsInView_data()
+    {
+        QTest::addColumn<int>("desktop");
+        QTest::addColumn<QString>("orderType");
+        QTest::addColumn<QString>("lastTitle");
+        QTest::addColumn<QString>("plan");
+        for (const int desktop : desktops()) {
+            if (desktop < orderWideDesktop) {
+                QTest::addRow("narrow desktop %d", desktop) << desktop << "" << "" << "";
+                continue;
+            }
+            QTest::addRow("orders at %d", desktop) << desktop << "1" << "План" << "04.12.2026, №1";
+            QTest::addRow("orders and requests at %d", desktop) << desktop << "" << "Статус / План"
+                                                                << "/04.12.2026, №1";
+        }
+    }
+
+    // The order list of the order dock on a wide desktop, of the orders ("План") or of
+    // orders and requests ("Статус / План"), an order's plan among its rows: the plan in
+    // its last column stands whole in view without scrolling sideways, what the list's
+    // texts widened having come off the columns with the most room.
+    void orderListEndsInView()
+    {
+        QFETCH(int, desktop);
+        QFETCH(QString, orderType);
+        QFETCH(QString, lastTitle);
+        QFETCH(QString, plan);
+        if (desktop < orderWideDesktop)
+            QSKIP("the order dock of a narrow desktop is wider than its screen: the list's end is judged on a wide one");
+        QVERIFY(startProgram(desktop));
+        DialogAnswerer answerer;
+        window->openPanel(QStringLiteral("3"), QString());
+        settle();
+        QDockWidget *dock = window->dockWidgets.value(window->panelCodes.indexOf(QStringLiteral("3")));
+        QVERIFY(dock && dock->isVisible());
+        auto *head = dock->findChild<PanelOrderHead *>();
+        QVERIFY(head);
+        if (orderType.isEmpty())
+            head->cmbOrderType->setCurrentIndex(-1);
+        else
+            head->cmbOrderType->select(orderType);
+        settle();
+        QPopTableView *list = head->tblReference;
+        QVERIFY(list->isVisible());
+        const QAbstractItemModel *model = list->model();
+        int last = -1;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (!list->isColumnHidden(column))
+                last = column;
+        }
+        QCOMPARE(model->headerData(last, Qt::Horizontal).toString(), lastTitle);
+        // Judged by what the list painted in its viewport, scrolled down to the plan but
+        // not sideways: the plan in view as its cell draws it (a narrow column wraps it).
+        QCOMPARE(list->horizontalScrollBar()->value(), 0);
+        const QRect view = list->viewport()->rect();
+        int judged = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, last);
+            if (index.data().toString() != plan)
+                continue;
+            ++judged;
+            QScrollBar *down = list->verticalScrollBar();
+            down->setValue(down->value() + list->visualRect(index).top());
+            QApplication::processEvents();
+            const QPixmap shot = list->viewport()->grab();
+            const QRect cell = list->visualRect(index);
+            const QRect shown = cell.intersected(view);
+            QVERIFY2(!shown.isEmpty(), qPrintable(QStringLiteral("the column starts at %1 of %2").arg(cell.left()).arg(view.width())));
+            const PaintedTexts::Ink painted = PaintedTexts::inkOf(PaintedTexts::painted(shot, shown));
+            const PaintedTexts::Ink whole =
+                PaintedTexts::inkOf(PaintedTexts::wholeCell(list, index, cell.size(), 0, shot.devicePixelRatio()));
+            QVERIFY2(PaintedTexts::holds(painted, whole), qPrintable(QStringLiteral("the column ends at %1 of %2")
+                                                                          .arg(cell.right() + 1)
+                                                                          .arg(view.width())));
+        }
+        QVERIFY(judged > 0);
     }
 };
 

@@ -684,8 +684,10 @@ private slots:
         setAvailableDesktopWidth(desktop);
         OrderDock dock;
         dock.head->cmbOrderType->select(type);
-        QCOMPARE(dock.head->tblReference->columnWidth(OrderListHouse), house);
-        QCOMPARE(dock.head->tblReference->columnWidth(OrderListReason), reason);
+        // The widths the layout gives the list; what its texts widen past the viewport
+        // comes off these two later, as they have the most room.
+        QCOMPARE(dock.head->tblReference->columnWidths.value(OrderListHouse), house);
+        QCOMPARE(dock.head->tblReference->columnWidths.value(OrderListReason), reason);
         QCOMPARE(dock.head->tblReference->isColumnHidden(6), !entranceShown);
         QCOMPARE(dock.head->tblReference->isColumnHidden(OrderListPriority), !entranceShown);
         QVERIFY(dock.head->tblReference->isColumnHidden(OrderListKey));

@@ -1,9 +1,12 @@
 // The pop table view: column set-up after each fill, the fill column, proportional
-// scaling, check marks by click and by the context actions.
+// scaling, the widths its texts need (measured only where they changed) and what their
+// widening gives back, check marks by click and by the context actions.
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
+#include "textmeasuring.h"
 
 #include <QAction>
+#include <QDate>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QtTest>
@@ -30,6 +33,36 @@ QPopTableView *makeView(int viewportWidth)
     return view;
 }
 
+// Rows of a list of orders: a house, a date, an amount of up to ten characters and, in
+// the fourth column, a key of figures that the list hides.
+QStringList orderRows(int rows)
+{
+    QStringList list;
+    for (int r = 0; r < rows; ++r) {
+        const QString amount = QLocale(QLocale::Russian).toString((r * 7919) % 100000000 / 100.0, 'f', 2);
+        list << QStringLiteral("ул. Садовая д. %1").arg(r % 50) << QDate(2026, 1, 1).addDays(r).toString("dd.MM.yyyy")
+             << amount << QString::number(1000000 + r);
+    }
+    return list;
+}
+
+// A shown list of orders (orderRows) laid out at the widths, without a fill column, its
+// key hidden; with `delegates`, one for each of its columns.
+QPopTableView *makeOrderList(int viewportWidth, const QList<int> &widths, int rows,
+                             CountingDelegate *delegates = nullptr)
+{
+    QPopTableView *view = makeView(viewportWidth);
+    for (int column = 0; delegates && column < 4; ++column)
+        view->setItemDelegateForColumn(column, &delegates[column]);
+    view->columnTitles = QStringList{"Дом", "Дата", "Сумма\nпо плану", "Ключ"};
+    view->columnWidths = widths;
+    view->hiddenColumns = {3};
+    view->fillColumn = -1;
+    view->populate(orderRows(rows), 4, false);
+    QTest::qWait(1);
+    return view;
+}
+
 } // namespace
 
 class TestPopTableView : public QObject
@@ -44,6 +77,9 @@ private slots:
     void proportionalScaling_data();
     void proportionalScaling();
     void hiddenColumnsStayHidden();
+    void textsMeasuredOnlyWhenChanged_data();
+    void textsMeasuredOnlyWhenChanged();
+    void wideningComesOffTheRoomiestColumn();
     void clickTogglesOnlyCheckColumn();
     void checkActions_data();
     void checkActions();
@@ -147,6 +183,70 @@ void TestPopTableView::hiddenColumnsStayHidden()
     view->hiddenColumns.clear();
     view->setupColumns();
     QVERIFY(view->isColumnHidden(1));  // never shown again by the set-up
+}
+
+void TestPopTableView::textsMeasuredOnlyWhenChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("reads");   // at most, per shown column
+    QTest::addColumn<int>("sized");   // at most, per shown column
+    QTest::newRow("filled") << "" << 400 << 3;
+    QTest::newRow("shown again") << "show" << 0 << 0;
+    QTest::newRow("another font") << "font" << 3 << 3;  // the texts laid out again are looked up
+    QTest::newRow("one amount written") << "cell" << 1 << 1;
+    QTest::newRow("a row coloured") << "colour" << 0 << 0;
+    QTest::newRow("sorted by a column") << "sort" << 0 << 0;
+}
+
+// A list reads a text when it arrives or changes and lays out only the widest ones; a
+// show, a colour or a sort reads and measures nothing, another font lays the widest out
+// again without reading the others, and the hidden column is never read. Each column
+// still fits its widest figure text afterwards.
+void TestPopTableView::textsMeasuredOnlyWhenChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(int, reads);
+    QFETCH(int, sized);
+    CountingDelegate delegates[4];
+    QScopedPointer<QPopTableView> view(makeOrderList(600, {200, 40, 40, 40}, 400, delegates));
+    if (!change.isEmpty()) {
+        for (CountingDelegate &delegate : delegates)
+            delegate.reset();
+        if (change == QLatin1String("show")) {
+            view->hide();
+            QTest::qWait(1);
+            view->show();
+        } else if (change == QLatin1String("font")) {
+            QFont font = view->font();
+            font.setPointSize(font.pointSize() * 2);
+            view->setFont(font);
+        } else if (change == QLatin1String("cell")) {
+            view->setCellText(7, 2, QStringLiteral("12 345 678,90"));
+        } else if (change == QLatin1String("colour")) {
+            view->setRowForeground(7, QBrush(Qt::red));
+        } else {
+            view->setSortingEnabled(true);
+            view->sortByColumn(1, Qt::DescendingOrder);
+        }
+        QTest::qWait(1);
+    }
+    const QString beyond = countedBeyond(delegates, 4, view->hiddenColumns, reads, sized);
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
+    for (int column = 1; column < 3; ++column)
+        QVERIFY(view->columnWidth(column) >= widestFigureText(view.data(), column));
+}
+
+// Columns laid out over 390 of 400 pixels, the dates widened past the viewport: the
+// house column, with the most room beyond its texts, gives back what they put past it,
+// and the amounts stay in view.
+void TestPopTableView::wideningComesOffTheRoomiestColumn()
+{
+    QScopedPointer<QPopTableView> view(makeOrderList(400, {250, 40, 100, 40}, 20));
+    const int date = widestFigureText(view.data(), 1);
+    QVERIFY(date > 50);
+    QCOMPARE(view->columnWidth(1), date);
+    QCOMPARE(view->columnWidth(2), 100);
+    QCOMPARE(view->columnWidth(0), 250 - (390 - 40 + date - 400));
 }
 
 void TestPopTableView::clickTogglesOnlyCheckColumn()

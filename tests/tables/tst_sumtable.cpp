@@ -1,13 +1,15 @@
 // Sum table: the fill cycle over a query (order of the signals, group-total rows,
-// grand total, zero test, cancel), the matrix cycle, the look of written rows and
-// the totals table under the table.
+// grand total, zero test, cancel), the matrix cycle, the look of written rows, the
+// totals table under the table and the widths its texts need.
 #include "qprogresspanel.h"
 #include "qsumtablewidget.h"
 #include "sumtableowner.h"
 #include "testdb.h"
+#include "textmeasuring.h"
 #include "treeicons.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -78,6 +80,8 @@ private slots:
     void checkColumnCells();
     void sortValuesOfWrittenCells();
     void totalsTableFollowsTheTable();
+    void textsMeasuredOnlyWhenChanged_data();
+    void textsMeasuredOnlyWhenChanged();
     void progressDialogWithoutPanel();
 };
 
@@ -549,6 +553,70 @@ void SumTableTest::totalsTableFollowsTheTable()
     QCOMPARE(table.totalTable->item(0, 1)->textAlignment(), 0x82);
     table.clearContents();
     QCOMPARE(table.totalTable->item(0, 1), nullptr);
+}
+
+void SumTableTest::textsMeasuredOnlyWhenChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("reads");   // at most, per shown column
+    QTest::addColumn<int>("sized");   // at most, per shown column
+    QTest::newRow("filled") << "" << 300 << 3;
+    QTest::newRow("shown again") << "show" << 0 << 0;
+    QTest::newRow("another font") << "font" << 3 << 3;  // the texts laid out again are looked up
+    QTest::newRow("sorted by a column") << "sort" << 0 << 0;
+}
+
+// A journal-like table: its fill reads each shown text once and lays out only the widest;
+// a show or a sort reads and measures nothing, another font lays the widest out again
+// without reading the others, and the hidden column is never read. Each shown column still fits its
+// widest figure text afterwards.
+void SumTableTest::textsMeasuredOnlyWhenChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(int, reads);
+    QFETCH(int, sized);
+    QSumTableWidget table;
+    table.resize(500, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    CountingDelegate delegates[4];
+    for (int column = 0; column < 4; ++column)
+        table.setItemDelegateForColumn(column, &delegates[column]);
+    table.totalModel.initLevels(1, 4, 1);
+    table.columnsTitle = QStringList{"Наименование объекта", "Поступила", "Длительность", "order_key"};
+    table.columnsWidth = {200, 40, 40, 40};
+    table.hiddenColumns = {3};
+    SumTableOwner owner(&table, 0, 0);
+    owner.rowFlags = QSumTableWidget::OutputWriteRow;
+    VariantKeyMap matrix;
+    for (int r = 0; r < 300; ++r)
+        matrix.insertRow({QVariant(r)}, {QStringLiteral("ул. Садовая д. %1, кв.%2").arg(r % 50).arg(r),
+                                         QDate(2026, 1, 1).addDays(r).toString("dd.MM.yyyy"),
+                                         QStringLiteral("0 %1 %2:%3").arg(r % 12).arg(r % 24).arg(r % 60, 2, 10, QLatin1Char('0')),
+                                         QString::number(1000000 + r)});
+    table.populateFromMatrix(&matrix, true);
+    QTest::qWait(1);
+    if (!change.isEmpty()) {
+        for (CountingDelegate &delegate : delegates)
+            delegate.reset();
+        if (change == QLatin1String("show")) {
+            table.hide();
+            QTest::qWait(1);
+            table.show();
+        } else if (change == QLatin1String("font")) {
+            QFont font = table.font();
+            font.setPointSize(font.pointSize() * 2);
+            table.setFont(font);
+        } else {
+            table.setSortingEnabled(true);
+            table.sortByColumn(1, Qt::DescendingOrder);
+        }
+        QTest::qWait(1);
+    }
+    const QString beyond = countedBeyond(delegates, 4, table.hiddenColumns, reads, sized);
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
+    for (int column = 1; column < 3; ++column)
+        QVERIFY(table.columnWidth(column) >= widestFigureText(&table, column));
 }
 
 void SumTableTest::progressDialogWithoutPanel()
