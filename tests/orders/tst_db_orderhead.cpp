@@ -695,5 +695,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderHead)
+VELMORA_TEST_MAIN(TestOrderHead)
 #include "tst_db_orderhead.moc"
