@@ -202,7 +202,10 @@ QString QDoubleEdit::largestMagnitudeText() const
 
 QString QDoubleEdit::rangeMessage() const
 {
-    return tr("Введите число в диапазоне от -%1 до %1").arg(largestMagnitudeText());
+    // The range as the field shows its numbers: with the locale's decimal point, ungrouped.
+    QString largest = largestMagnitudeText();
+    largest.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return tr("Введите число в диапазоне от -%1 до %1").arg(largest);
 }
 
 QString QDoubleEdit::notANumberMessage(const QString &text) const

@@ -53,8 +53,7 @@ inline QStringList emptyTexts(int count)
 // register, or skips the test when its backend is not configured.
 #define ADDRESS_TESTDB_OPEN(withDemo)                                                      \
     do {                                                                                   \
-        if (!TestDb::available())                                                          \
-            QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");               \
+        SKIP_WITHOUT_TEST_SERVER();                                                        \
         QString addressDbError_;                                                           \
         QVERIFY2(TestDb::openMain(&addressDbError_, withDemo), qPrintable(addressDbError_)); \
         QVERIFY2(TestDb::openFias(&addressDbError_), qPrintable(addressDbError_));         \

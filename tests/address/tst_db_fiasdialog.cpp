@@ -331,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFiasDialog)
+VELMORA_TEST_MAIN(TestFiasDialog)
 #include "tst_db_fiasdialog.moc"

@@ -400,5 +400,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFiasLineEdit)
+VELMORA_TEST_MAIN(TestFiasLineEdit)
 #include "tst_db_fiaslineedit.moc"

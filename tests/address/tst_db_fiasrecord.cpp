@@ -295,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFiasRecord)
+VELMORA_TEST_MAIN(TestFiasRecord)
 #include "tst_db_fiasrecord.moc"

@@ -325,5 +325,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKladrLineEdit)
+VELMORA_TEST_MAIN(TestKladrLineEdit)
 #include "tst_db_kladrlineedit.moc"

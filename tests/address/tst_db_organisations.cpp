@@ -644,5 +644,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrganisations)
+VELMORA_TEST_MAIN(TestOrganisations)
 #include "tst_db_organisations.moc"

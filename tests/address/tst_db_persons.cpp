@@ -522,5 +522,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPersons)
+VELMORA_TEST_MAIN(TestPersons)
 #include "tst_db_persons.moc"

@@ -139,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPersonsMenu)
+VELMORA_TEST_MAIN(TestPersonsMenu)
 #include "tst_db_personsmenu.moc"

@@ -249,5 +249,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackup)
+VELMORA_TEST_MAIN(TestBackup)
 #include "tst_db_backup.moc"

@@ -98,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBuiltInWindows)
+VELMORA_TEST_MAIN(TestBuiltInWindows)
 #include "tst_db_builtinwindows.moc"

@@ -281,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChangedMeanwhile)
+VELMORA_TEST_MAIN(TestChangedMeanwhile)
 #include "tst_db_changedmeanwhile.moc"

@@ -195,8 +195,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsSet("VELMORA_TEST_NO_X"))
-            QSKIP(qPrintable(qEnvironmentVariable("VELMORA_TEST_NO_X")));
+        SKIP_WITHOUT_X();
         QVERIFY(dir.isValid());
         QDir::setCurrent(dir.path());
         setProgramFolder(dir.path());
@@ -360,12 +359,14 @@ private slots:
 // translation and style sheet come with the start-up road of each run.
 int main(int argc, char **argv)
 {
-    operationLogEnabled = false;
-    QApplication app(argc, argv);
-    useProgramLocale();
-    registerShellResources();
-    TestListWidths test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return EnvironmentSkips::runReporting([&]() -> int {
+        operationLogEnabled = false;
+        QApplication app(argc, argv);
+        useProgramLocale();
+        registerShellResources();
+        TestListWidths test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 #include "tst_db_listwidths.moc"

@@ -272,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogin)
+VELMORA_TEST_MAIN(TestLogin)
 #include "tst_db_login.moc"

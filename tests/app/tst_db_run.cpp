@@ -158,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRun)
+VELMORA_TEST_MAIN(TestRun)
 #include "tst_db_run.moc"

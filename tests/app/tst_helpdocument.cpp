@@ -1,5 +1,6 @@
 // The help document converted by LibreOffice and shown in its own web view window; the
 // desktop's viewer when it cannot be converted.
+#include "environmentskips.h"
 #include "helpdocument.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ private slots:
     void initTestCase()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-            QSKIP("LibreOffice is not installed");
+            SKIP_MISSING("LibreOffice is not installed");
         QVERIFY(QFileInfo::exists(document));
     }
 
@@ -105,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHelpDocument)
+VELMORA_TEST_MAIN(TestHelpDocument)
 #include "tst_helpdocument.moc"

@@ -97,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConnection)
+VELMORA_TEST_MAIN(TestConnection)
 #include "tst_db_connection.moc"

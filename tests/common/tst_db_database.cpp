@@ -347,5 +347,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDatabase)
+VELMORA_TEST_MAIN(TestDatabase)
 #include "tst_db_database.moc"

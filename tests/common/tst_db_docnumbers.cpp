@@ -186,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocumentNumbers)
+VELMORA_TEST_MAIN(TestDocumentNumbers)
 #include "tst_db_docnumbers.moc"

@@ -192,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExactAmounts)
+VELMORA_TEST_GUILESS_MAIN(TestExactAmounts)
 #include "tst_db_exactamounts.moc"

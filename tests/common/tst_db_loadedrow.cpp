@@ -88,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLoadedRow)
+VELMORA_TEST_GUILESS_MAIN(TestLoadedRow)
 #include "tst_db_loadedrow.moc"

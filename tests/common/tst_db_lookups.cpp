@@ -271,5 +271,5 @@ private slots:
     void cleanupTestCase() { TestDb::closeMain(); }
 };
 
-QTEST_MAIN(TestLookups)
+VELMORA_TEST_MAIN(TestLookups)
 #include "tst_db_lookups.moc"

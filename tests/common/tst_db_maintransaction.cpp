@@ -169,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainTransaction)
+VELMORA_TEST_MAIN(TestMainTransaction)
 #include "tst_db_maintransaction.moc"

@@ -321,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOperationLog)
+VELMORA_TEST_MAIN(TestOperationLog)
 #include "tst_db_operationlog.moc"

@@ -125,6 +125,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSchemaUpgrade)
+VELMORA_TEST_MAIN(TestSchemaUpgrade)
 
 #include "tst_db_schemaupgrade.moc"

@@ -167,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSqlQueryWithLog)
+VELMORA_TEST_MAIN(TestSqlQueryWithLog)
 #include "tst_db_sqlquerywithlog.moc"

@@ -156,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobMaterials)
+VELMORA_TEST_MAIN(TestJobMaterials)
 #include "tst_db_jobmaterials.moc"

@@ -68,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmetaDemo)
+VELMORA_TEST_MAIN(TestSmetaDemo)
 #include "tst_db_smetademo.moc"

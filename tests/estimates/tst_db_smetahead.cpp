@@ -231,5 +231,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmetaHead)
+VELMORA_TEST_MAIN(TestSmetaHead)
 #include "tst_db_smetahead.moc"

@@ -233,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmetaLines)
+VELMORA_TEST_MAIN(TestSmetaLines)
 #include "tst_db_smetalines.moc"

@@ -85,7 +85,7 @@ private slots:
     {
         const QString soffice = OfficeProcess::findProgram();
         if (soffice.isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+            SKIP_MISSING("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
         installTemplate();
         TESTDB_EXEC(QString::fromUtf8(printedLines));
         QVERIFY(!QFileInfo::exists(reports()));
@@ -220,5 +220,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmetaPrint)
+VELMORA_TEST_MAIN(TestSmetaPrint)
 #include "tst_db_smetaprint.moc"

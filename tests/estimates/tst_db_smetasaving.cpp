@@ -136,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmetaSaving)
+VELMORA_TEST_MAIN(TestSmetaSaving)
 #include "tst_db_smetasaving.moc"

@@ -114,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInspectionDock)
+VELMORA_TEST_MAIN(TestInspectionDock)
 #include "tst_db_inspectiondock.moc"

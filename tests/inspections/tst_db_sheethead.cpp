@@ -294,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSheetHead)
+VELMORA_TEST_MAIN(TestSheetHead)
 #include "tst_db_sheethead.moc"

@@ -278,5 +278,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSheetLines)
+VELMORA_TEST_MAIN(TestSheetLines)
 #include "tst_db_sheetlines.moc"

@@ -77,8 +77,7 @@ private slots:
     // amounts of the inspected ones as numbers; the head as the template words it.
     void printedSheetReadBack()
     {
-        if (ReportTest::sofficePath().isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+        SKIP_WITHOUT_LIBREOFFICE();
         installTemplate();
         DialogAnswerer answerer;
         const QString file = printInspectionSheet(QStringLiteral("5"), true);
@@ -240,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSheetPrint)
+VELMORA_TEST_MAIN(TestSheetPrint)
 #include "tst_db_sheetprint.moc"

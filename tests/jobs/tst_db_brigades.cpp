@@ -226,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBrigades)
+VELMORA_TEST_MAIN(TestBrigades)
 #include "tst_db_brigades.moc"

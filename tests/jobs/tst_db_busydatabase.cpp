@@ -3,6 +3,7 @@
 // between its norm tables: each save waits a moment, not until the import ends. A save
 // that cannot get the database within the connection's wait (another user holds it) is
 // told in words on every window; the input stays and nothing is stored.
+#include "environmentskips.h"
 #include "importharness.h"
 #include "parallelsessions.h"
 #include "refbookharness.h"
@@ -284,13 +285,15 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    useProgramLocale();
-    if (ParallelSessions::isSession())
-        return runSession();
-    TestBusyDatabase test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return EnvironmentSkips::runReporting([&]() -> int {
+        QApplication app(argc, argv);
+        app.setAttribute(Qt::AA_Use96Dpi, true);
+        useProgramLocale();
+        if (ParallelSessions::isSession())
+            return runSession();
+        TestBusyDatabase test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 #include "tst_db_busydatabase.moc"

@@ -134,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDirectExpImportDb)
+VELMORA_TEST_MAIN(TestDirectExpImportDb)
 #include "tst_db_directexpimport.moc"

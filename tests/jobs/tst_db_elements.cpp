@@ -313,5 +313,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestElements)
+VELMORA_TEST_MAIN(TestElements)
 #include "tst_db_elements.moc"

@@ -80,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportSamplesDb)
+VELMORA_TEST_MAIN(TestImportSamplesDb)
 #include "tst_db_importsamples.moc"

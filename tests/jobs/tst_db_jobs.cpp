@@ -520,5 +520,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobs)
+VELMORA_TEST_MAIN(TestJobs)
 #include "tst_db_jobs.moc"

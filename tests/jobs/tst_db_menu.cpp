@@ -95,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMenu)
+VELMORA_TEST_MAIN(TestMenu)
 #include "tst_db_menu.moc"

@@ -568,5 +568,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNormImportDb)
+VELMORA_TEST_MAIN(TestNormImportDb)
 #include "tst_db_normimport.moc"

@@ -1,6 +1,7 @@
 // The hand-written norm documents of the fixtures are word-processing documents an
 // office suite reads: LibreOffice (headless) opens one and its text holds the title,
 // the composition and the resource table.
+#include "environmentskips.h"
 #include "officeprocess.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@ private slots:
     {
         const QString program = OfficeProcess::findProgram();
         if (program.isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-writer-nogui");
+            SKIP_MISSING("LibreOffice (soffice) is not installed: Debian package libreoffice-writer-nogui");
         QTemporaryDir out;
         QVERIFY(out.isValid());
         OfficeProcess office(program);
@@ -33,5 +34,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNormDocumentOffice)
+VELMORA_TEST_MAIN(TestNormDocumentOffice)
 #include "tst_normdocument_office.moc"

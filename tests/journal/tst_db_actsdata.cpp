@@ -203,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestActsData)
+VELMORA_TEST_MAIN(TestActsData)
 #include "tst_db_actsdata.moc"

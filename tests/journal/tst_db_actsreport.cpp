@@ -90,8 +90,7 @@ private slots:
     // the reason subtotals and the house total, the footer.
     void actReadBack()
     {
-        if (ReportTest::sofficePath().isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+        SKIP_WITHOUT_LIBREOFFICE();
         DialogAnswerer answerer;
         const QString file = printActsReport(QStringLiteral("201211"), QStringLiteral("201302"), QString(), QString(),
                                              QStringLiteral("2"), QString(), false, false, false, true);
@@ -130,8 +129,7 @@ private slots:
     // group's full name on its act, and the check sheet of a report of all houses.
     void workbookReadBack()
     {
-        if (ReportTest::sofficePath().isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+        SKIP_WITHOUT_LIBREOFFICE();
         TESTDB_EXEC(moreGroups + orderWithLine(31, "2012-12-10", 2, "21", "1", 2, "1", "11", "0", "1")
                     + orderWithLine(32, "2012-12-11", 2, "22", "1", 2, "1", "12", "0", "1")
                     + orderWithLine(33, "2012-12-12", 3, "23", "1", 3, "2", "13.5", "0", "1"));
@@ -380,5 +378,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestActsReport)
+VELMORA_TEST_MAIN(TestActsReport)
 #include "tst_db_actsreport.moc"

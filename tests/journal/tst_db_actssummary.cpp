@@ -361,5 +361,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestActsSummary)
+VELMORA_TEST_MAIN(TestActsSummary)
 #include "tst_db_actssummary.moc"

@@ -249,5 +249,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJournalDemo)
+VELMORA_TEST_MAIN(TestJournalDemo)
 #include "tst_db_journaldemo.moc"

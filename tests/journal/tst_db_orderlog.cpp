@@ -370,5 +370,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderLog)
+VELMORA_TEST_MAIN(TestOrderLog)
 #include "tst_db_orderlog.moc"

@@ -140,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRegularWorkDemo)
+VELMORA_TEST_MAIN(TestRegularWorkDemo)
 #include "tst_db_regularworkdemo.moc"

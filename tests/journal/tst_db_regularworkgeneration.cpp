@@ -396,5 +396,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRegularWorkGeneration)
+VELMORA_TEST_MAIN(TestRegularWorkGeneration)
 #include "tst_db_regularworkgeneration.moc"

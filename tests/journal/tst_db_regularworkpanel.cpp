@@ -312,5 +312,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRegularWorkPanel)
+VELMORA_TEST_MAIN(TestRegularWorkPanel)
 #include "tst_db_regularworkpanel.moc"

@@ -70,13 +70,15 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    if (ParallelSessions::isSession())
-        return runSession();
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestRegularWorkUsers test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return EnvironmentSkips::runReporting([&]() -> int {
+        QApplication app(argc, argv);
+        if (ParallelSessions::isSession())
+            return runSession();
+        app.setAttribute(Qt::AA_Use96Dpi, true);
+        TestRegularWorkUsers test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 
 #include "tst_db_regularworkusers.moc"

@@ -184,8 +184,6 @@ private slots:
     {
         QVERIFY(program.attach());
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-        if (ReportTest::sofficePath().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("LibreOffice and poppler-utils are needed: Debian packages libreoffice-calc-nogui, poppler-utils");
     }
 
     void cleanupTestCase()
@@ -212,6 +210,7 @@ private slots:
     {
         QFETCH(int, form);
         QFETCH(bool, lengthened);
+        SKIP_WITHOUT_PROGRAM("pdftotext", "poppler-utils");
         if (lengthened)
             QVERIFY(lengthenAndMultiply());
         QString file;
@@ -308,6 +307,7 @@ private slots:
         printing.printFile(file, false, 1, QStringLiteral("WP"), 0, 0, true, true);
         const QList<QPair<QString, ReportPage>> pages = printing.lastRunPages();
         QCOMPARE(pages.last().second.titleRows, 0);
+        SKIP_WITHOUT_PROGRAM("pdftotext", "poppler-utils");
         const QString pdf = PrintReport::pdfFileName(file);
         QVERIFY2(pageOpenings(pdf).last().startsWith(QStringLiteral("Составил")), qPrintable(pageOpenings(pdf).last()));
         const QString lastPage = runTool(QStringLiteral("pdftotext"),
@@ -340,6 +340,7 @@ private slots:
         QFETCH(int, form);
         QFETCH(bool, lengthened);
         QFETCH(int, pages);
+        SKIP_WITHOUT_PROGRAM("pdftotext", "poppler-utils");
         if (lengthened)
             QVERIFY(lengthenAndMultiply());
         DialogAnswerer answerer;
@@ -361,20 +362,21 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not printed whole: ") + missing.mid(0, 12).join(" | ")));
         const QStringList over = overprints(printed);
         QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("overprinted: ") + over.mid(0, 6).join(" | ")));
+        const int ours = pdfPages(pdf);
+        if (pages > 0)
+            QCOMPARE(ours, pages);
 
+        SKIP_WITHOUT_LIBREOFFICE();
         const QString xlsx = xlsxCopyName(file);
         QVERIFY(writeXlsxCopy(file, xlsx));
         const QString office = ReportTest::convertedByLibreOffice(xlsx, QStringLiteral("pdf"), converted.path(),
                                                                   program.profile.path());
         QVERIFY(!office.isEmpty());
-        const int ours = pdfPages(pdf);
-        if (pages > 0)
-            QCOMPARE(ours, pages);
         const int theirs = pdfPages(office);
         QVERIFY2(qAbs(ours - theirs) <= sheets,
                  qPrintable(QStringLiteral("%1 pages, LibreOffice %2, %3 sheets").arg(ours).arg(theirs).arg(sheets)));
     }
 };
 
-QTEST_MAIN(TestPrintForms)
+VELMORA_TEST_MAIN(TestPrintForms)
 #include "tst_printforms.moc"

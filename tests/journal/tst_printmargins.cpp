@@ -194,9 +194,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(program.attach());
-        if (ReportTest::sofficePath().isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("pdftohtml")).isEmpty())
-            QSKIP("LibreOffice and poppler-utils are needed: Debian packages libreoffice-calc-nogui, poppler-utils");
     }
 
     void cleanupTestCase() { program.detach(); }
@@ -236,6 +233,7 @@ private slots:
     {
         QFETCH(int, form);
         QFETCH(int, desktopWidth);
+        SKIP_WITHOUT_PROGRAM("pdftohtml", "poppler-utils");
         setAvailableDesktopWidth(desktopWidth);
         QVERIFY(DemoPrintRoad::lengthenAndMultiply());
         DialogAnswerer answerer;
@@ -266,9 +264,10 @@ private slots:
         }
 
         // LibreOffice's pages of the XLSX copy: checked where every sheet has the same
-        // margins (its PDF does not tell which sheet a page belongs to).
+        // margins (its PDF does not tell which sheet a page belongs to) and LibreOffice is
+        // installed.
         QVERIFY(bookMargins);
-        if (sameMargins) {
+        if (sameMargins && EnvironmentSkips::libreOfficeInstalled()) {
             const QString xlsx = xlsxCopyName(file);
             QVERIFY(writeXlsxCopy(file, xlsx));
             const QString office = ReportTest::convertedByLibreOffice(xlsx, QStringLiteral("pdf"), converted.path(),
@@ -281,8 +280,10 @@ private slots:
         }
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QStringLiteral(" | "))));
+        if (sameMargins)
+            SKIP_WITHOUT_LIBREOFFICE();
     }
 };
 
-QTEST_MAIN(TestPrintMargins)
+VELMORA_TEST_MAIN(TestPrintMargins)
 #include "tst_printmargins.moc"

@@ -201,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderCopy)
+VELMORA_TEST_MAIN(TestOrderCopy)
 #include "tst_db_ordercopy.moc"

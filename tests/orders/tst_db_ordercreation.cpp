@@ -81,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderCreation)
+VELMORA_TEST_MAIN(TestOrderCreation)
 #include "tst_db_ordercreation.moc"

@@ -216,5 +216,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestOrderDocuments)
+VELMORA_TEST_MAIN(TestOrderDocuments)
 #include "tst_db_orderdocuments.moc"

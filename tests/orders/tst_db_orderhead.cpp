@@ -697,5 +697,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderHead)
+VELMORA_TEST_MAIN(TestOrderHead)
 #include "tst_db_orderhead.moc"

@@ -163,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderHeadButtons)
+VELMORA_TEST_MAIN(TestOrderHeadButtons)
 #include "tst_db_orderheadbuttons.moc"

@@ -273,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderList)
+VELMORA_TEST_MAIN(TestOrderList)
 #include "tst_db_orderlist.moc"

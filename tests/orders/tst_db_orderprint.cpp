@@ -75,8 +75,7 @@ private slots:
     // job lines grouped by job; numbers stay numbers through LibreOffice.
     void printedOrderReadBack()
     {
-        if (ReportTest::sofficePath().isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+        SKIP_WITHOUT_LIBREOFFICE();
         installTemplate();
         DialogAnswerer answerer;
         const QString file = printWorkOrder(QStringLiteral("5"), true);
@@ -309,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderPrint)
+VELMORA_TEST_MAIN(TestOrderPrint)
 #include "tst_db_orderprint.moc"

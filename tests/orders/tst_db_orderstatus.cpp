@@ -405,5 +405,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderStatus)
+VELMORA_TEST_MAIN(TestOrderStatus)
 #include "tst_db_orderstatus.moc"

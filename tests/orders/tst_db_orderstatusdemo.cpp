@@ -115,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderStatusDemo)
+VELMORA_TEST_MAIN(TestOrderStatusDemo)
 #include "tst_db_orderstatusdemo.moc"

@@ -615,5 +615,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBasePanel)
+VELMORA_TEST_MAIN(TestBasePanel)
 #include "tst_db_basepanel.moc"

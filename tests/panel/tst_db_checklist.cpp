@@ -184,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDbCheckList)
+VELMORA_TEST_MAIN(TestDbCheckList)
 #include "tst_db_checklist.moc"

@@ -281,5 +281,5 @@ void TestDbContextSearch::incompleteArgumentsBuildNothing()
     QCOMPARE(spy.count(), 1);
 }
 
-QTEST_MAIN(TestDbContextSearch)
+VELMORA_TEST_MAIN(TestDbContextSearch)
 #include "tst_db_contextsearch.moc"

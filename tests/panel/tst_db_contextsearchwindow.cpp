@@ -129,5 +129,5 @@ void TestDbContextSearchWindow::enterMovesOnAndClicksOk()
     QTRY_VERIFY(window.isNull());
 }
 
-QTEST_MAIN(TestDbContextSearchWindow)
+VELMORA_TEST_MAIN(TestDbContextSearchWindow)
 #include "tst_db_contextsearchwindow.moc"

@@ -324,5 +324,5 @@ void TestDbHierarchy::quotedNamesAndKeys()
         QVERIFY(w->objectName() != QLatin1String("QErrDialog"));
 }
 
-QTEST_MAIN(TestDbHierarchy)
+VELMORA_TEST_MAIN(TestDbHierarchy)
 #include "tst_db_hierarchy.moc"

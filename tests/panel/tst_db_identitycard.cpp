@@ -372,5 +372,5 @@ void TestDbIdentityCard::updateOfChangedRowFails()
     QCOMPARE(form.card->edNumber->text(), QStringLiteral("АБ 0000001"));
 }
 
-QTEST_MAIN(TestDbIdentityCard)
+VELMORA_TEST_MAIN(TestDbIdentityCard)
 #include "tst_db_identitycard.moc"

@@ -328,5 +328,5 @@ void TestDbPopComboBox::referenceButtonIsSquareAndNeverFocused()
     QVERIFY(after->hasFocus());
 }
 
-QTEST_MAIN(TestDbPopComboBox)
+VELMORA_TEST_MAIN(TestDbPopComboBox)
 #include "tst_db_popcombobox.moc"

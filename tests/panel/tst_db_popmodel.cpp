@@ -254,5 +254,5 @@ void TestDbPopModel::checkOperations()
     QVERIFY(!model.isChecked(99, 0));
 }
 
-QTEST_MAIN(TestDbPopModel)
+VELMORA_TEST_MAIN(TestDbPopModel)
 #include "tst_db_popmodel.moc"

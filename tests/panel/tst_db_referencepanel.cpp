@@ -533,5 +533,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReferencePanel)
+VELMORA_TEST_MAIN(TestReferencePanel)
 #include "tst_db_referencepanel.moc"

@@ -87,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBookWindows)
+VELMORA_TEST_MAIN(TestBookWindows)
 #include "tst_db_bookwindows.moc"

@@ -224,5 +224,5 @@ private slots:
     void cleanup() { TestDb::closeMain(); }
 };
 
-QTEST_MAIN(TestCallReasons)
+VELMORA_TEST_MAIN(TestCallReasons)
 #include "tst_db_callreasons.moc"

@@ -286,5 +286,5 @@ private slots:
     void cleanup() { TestDb::closeMain(); }
 };
 
-QTEST_MAIN(TestConstructions)
+VELMORA_TEST_MAIN(TestConstructions)
 #include "tst_db_constructions.moc"

@@ -100,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDefects)
+VELMORA_TEST_MAIN(TestDefects)
 #include "tst_db_defects.moc"

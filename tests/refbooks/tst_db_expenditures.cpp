@@ -178,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExpenditures)
+VELMORA_TEST_MAIN(TestExpenditures)
 #include "tst_db_expenditures.moc"

@@ -193,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMaterials)
+VELMORA_TEST_MAIN(TestMaterials)
 #include "tst_db_materials.moc"

@@ -122,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMeasures)
+VELMORA_TEST_MAIN(TestMeasures)
 #include "tst_db_measures.moc"

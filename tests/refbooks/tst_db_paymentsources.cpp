@@ -95,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPaymentSources)
+VELMORA_TEST_MAIN(TestPaymentSources)
 #include "tst_db_paymentsources.moc"

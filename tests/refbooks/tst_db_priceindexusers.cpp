@@ -159,15 +159,17 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    useProgramLocale();
-    if (ParallelSessions::role() == QLatin1String("index load"))
-        return runLoad();
-    if (ParallelSessions::isSession())
-        return runSession();
-    TestPriceIndexUsers test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return EnvironmentSkips::runReporting([&]() -> int {
+        QApplication app(argc, argv);
+        app.setAttribute(Qt::AA_Use96Dpi, true);
+        useProgramLocale();
+        if (ParallelSessions::role() == QLatin1String("index load"))
+            return runLoad();
+        if (ParallelSessions::isSession())
+            return runSession();
+        TestPriceIndexUsers test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 #include "tst_db_priceindexusers.moc"

@@ -55,5 +55,5 @@ private slots:
     void cleanup() { TestDb::closeMain(); }
 };
 
-QTEST_MAIN(TestRowReferences)
+VELMORA_TEST_MAIN(TestRowReferences)
 #include "tst_db_rowreferences.moc"

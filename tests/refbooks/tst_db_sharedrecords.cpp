@@ -214,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSharedRecords)
+VELMORA_TEST_MAIN(TestSharedRecords)
 #include "tst_db_sharedrecords.moc"

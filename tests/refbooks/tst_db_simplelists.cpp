@@ -176,5 +176,5 @@ private slots:
     void menuSaveKeepsWindow() { checkMenuSaveKeepsWindow(spec); }
 };
 
-QTEST_MAIN(TestSimpleLists)
+VELMORA_TEST_MAIN(TestSimpleLists)
 #include "tst_db_simplelists.moc"

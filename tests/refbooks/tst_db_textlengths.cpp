@@ -70,5 +70,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextLengths)
+VELMORA_TEST_MAIN(TestTextLengths)
 #include "tst_db_textlengths.moc"

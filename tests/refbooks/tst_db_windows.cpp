@@ -64,5 +64,5 @@ private slots:
     void cleanup() { TestDb::closeMain(); }
 };
 
-QTEST_MAIN(TestWindows)
+VELMORA_TEST_MAIN(TestWindows)
 #include "tst_db_windows.moc"

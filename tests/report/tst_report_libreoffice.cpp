@@ -1,5 +1,6 @@
 // Saved reports open in a spreadsheet program: LibreOffice (headless) converts
 // each of them to XLSX and to PDF, and the converted workbook holds the report.
+#include "environmentskips.h"
 #include "printreport.h"
 #include "reporttestutil.h"
 #include "xmlprintoptions.h"
@@ -196,7 +197,7 @@ void TestReportLibreOffice::initTestCase()
 {
     soffice = sofficePath();
     if (soffice.isEmpty())
-        QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
+        SKIP_MISSING("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
 }
 
 void TestReportLibreOffice::opensInLibreOffice_data()
@@ -288,5 +289,5 @@ void TestReportLibreOffice::xlsxCopyPrintsOnThePagesOfTheReport()
     QCOMPARE(pageRows(officePdf, officePages), pageRows(ownPdf, ownPages));
 }
 
-QTEST_MAIN(TestReportLibreOffice)
+VELMORA_TEST_MAIN(TestReportLibreOffice)
 #include "tst_report_libreoffice.moc"

@@ -3,6 +3,7 @@
 // handed); a stand-in default printer is named unless a test takes it away; the error
 // boxes are collected instead of shown.
 #include "automationerror.h"
+#include "environmentskips.h"
 #include "officeprocess.h"
 #include "reporttestutil.h"
 #include "xlapplication.h"
@@ -344,7 +345,7 @@ void TestXlApplication::realOfficeConvertsAndPrints()
     cleanup(); // the real PATH
     const QString program = OfficeProcess::findProgram();
     if (program.isEmpty() || program.startsWith(standInDir.path()))
-        QSKIP("LibreOffice is not installed");
+        SKIP_MISSING("LibreOffice is not installed");
 
     // The headless call of the layer (private profile, no restore) does real work.
     QTemporaryDir out;
@@ -371,5 +372,5 @@ void TestXlApplication::realOfficeConvertsAndPrints()
     QCOMPARE(boxes.size(), hasPrinter ? 0 : 1);
 }
 
-QTEST_MAIN(TestXlApplication)
+VELMORA_TEST_MAIN(TestXlApplication)
 #include "tst_xlapplication.moc"

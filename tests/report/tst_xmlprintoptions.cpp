@@ -1,5 +1,6 @@
 // Forcing A4 paper in the print options of a saved report, and the messages when
 // the file does not load or cannot be saved again.
+#include "environmentskips.h"
 #include "reporttestutil.h"
 #include "xmlprintoptions.h"
 
@@ -132,7 +133,7 @@ void TestXmlPrintOptions::failedSaveIsReported()
     QFile probe(file);
     if (probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
         probe.close();
-        QSKIP("This user can write a read-only file and cannot lock it (chattr)");
+        SKIP_MISSING("This user can write a read-only file and cannot lock it (chattr)");
     }
     const QByteArray before = readBytes(file);
 
@@ -146,5 +147,5 @@ void TestXmlPrintOptions::failedSaveIsReported()
     QCOMPARE(readBytes(file), before);
 }
 
-QTEST_MAIN(TestXmlPrintOptions)
+VELMORA_TEST_MAIN(TestXmlPrintOptions)
 #include "tst_xmlprintoptions.moc"

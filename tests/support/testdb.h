@@ -1,6 +1,8 @@
 #pragma once
 // Fresh databases for tests: a temporary SQLite file or a new database on the
 // PostgreSQL server named by the environment, with the whole schema of db/ applied.
+#include "environmentskips.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -48,19 +50,24 @@ public:
     static QSqlDatabase openPeer(const QString &name, QString *error = nullptr);
 };
 
+// Skips the test when its backend is not configured (no PostgreSQL test server).
+#define SKIP_WITHOUT_TEST_SERVER()                                                         \
+    do {                                                                                   \
+        if (!TestDb::available())                                                          \
+            SKIP_MISSING("PostgreSQL test server not configured (VELMORA_PG_PORT)");       \
+    } while (0)
+
 // Opens a fresh main database or skips the test when its backend is not configured.
 #define TESTDB_OPEN()                                                                      \
     do {                                                                                   \
-        if (!TestDb::available())                                                          \
-            QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");               \
+        SKIP_WITHOUT_TEST_SERVER();                                                        \
         QString testDbError_;                                                              \
         QVERIFY2(TestDb::openMain(&testDbError_), qPrintable(testDbError_));               \
     } while (0)
 
 #define TESTDB_OPEN_DEMO()                                                                 \
     do {                                                                                   \
-        if (!TestDb::available())                                                          \
-            QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");               \
+        SKIP_WITHOUT_TEST_SERVER();                                                        \
         QString testDbError_;                                                              \
         QVERIFY2(TestDb::openMain(&testDbError_, true), qPrintable(testDbError_));         \
     } while (0)

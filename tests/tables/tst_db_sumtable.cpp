@@ -150,6 +150,6 @@ void DbSumTableTest::smallCoefficientsAreCarried()
     QVERIFY2(compareNumbers(total, QStringLiteral("="), QStringLiteral("15.75005")), qPrintable(total));
 }
 
-QTEST_MAIN(DbSumTableTest)
+VELMORA_TEST_MAIN(DbSumTableTest)
 #include "tst_db_sumtable.moc"
 #include "moc_sumtableowner.cpp"

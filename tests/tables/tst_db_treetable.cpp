@@ -429,5 +429,5 @@ void TestDbTreeTable::refusedCommitPutsRowsBack()
                           QStringLiteral("6>8:"), QStringLiteral("9>8:п")}));
 }
 
-QTEST_MAIN(TestDbTreeTable)
+VELMORA_TEST_MAIN(TestDbTreeTable)
 #include "tst_db_treetable.moc"

@@ -315,5 +315,5 @@ void SummarityTest::matrixSignalsReachThePanel()
     QCOMPARE(panel.table->totalTable->item(0, 2)->text(), QStringLiteral("3"));
 }
 
-QTEST_MAIN(SummarityTest)
+VELMORA_TEST_MAIN(SummarityTest)
 #include "tst_summarity.moc"

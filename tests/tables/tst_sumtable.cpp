@@ -639,6 +639,6 @@ void SumTableTest::progressDialogWithoutPanel()
     table.stepProgress();  // nothing without a display
 }
 
-QTEST_MAIN(SumTableTest)
+VELMORA_TEST_MAIN(SumTableTest)
 #include "tst_sumtable.moc"
 #include "moc_sumtableowner.cpp"

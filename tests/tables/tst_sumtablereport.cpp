@@ -3,6 +3,7 @@
 // the saved file read back by openpyxl (after the XLSX copy) and LibreOffice.
 #include "../report/reporttestutil.h"
 #include "dialoganswerer.h"
+#include "environmentskips.h"
 #include "hostilefiles.h"
 #include "printoptions.h"
 #include "programfolder.h"
@@ -641,7 +642,7 @@ void SumTableReportTest::readByOpenpyxlAndLibreOffice()
 
     QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
-        QSKIP("LibreOffice (soffice) is not installed: the PDF conversion is not checked");
+        SKIP_MISSING("LibreOffice (soffice) is not installed: the PDF conversion is not checked");
     QTemporaryDir profile;
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);
@@ -690,5 +691,5 @@ void SumTableReportTest::printRoadWritesPdfAndXlsxCopy()
     }
 }
 
-QTEST_MAIN(SumTableReportTest)
+VELMORA_TEST_MAIN(SumTableReportTest)
 #include "tst_sumtablereport.moc"

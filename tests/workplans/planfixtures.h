@@ -146,8 +146,7 @@ inline bool openPlanDatabase()
 // Opens the test database with the plans' fixture, or skips the test.
 #define PLAN_DB_OPEN()                                                                     \
     do {                                                                                   \
-        if (!TestDb::available())                                                          \
-            QSKIP("PostgreSQL test server not configured (VELMORA_PG_PORT)");               \
+        SKIP_WITHOUT_TEST_SERVER();                                                        \
         QVERIFY(PlanFixture::openPlanDatabase());                                          \
     } while (0)
 

@@ -218,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTariffSummary)
+VELMORA_TEST_MAIN(TestTariffSummary)
 #include "tst_db_tariffsummary.moc"

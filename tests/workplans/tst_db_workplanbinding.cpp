@@ -264,5 +264,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorkPlanBinding)
+VELMORA_TEST_MAIN(TestWorkPlanBinding)
 #include "tst_db_workplanbinding.moc"

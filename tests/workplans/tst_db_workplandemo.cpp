@@ -110,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorkPlanDemo)
+VELMORA_TEST_MAIN(TestWorkPlanDemo)
 #include "tst_db_workplandemo.moc"

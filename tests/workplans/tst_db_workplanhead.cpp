@@ -315,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorkPlanHead)
+VELMORA_TEST_MAIN(TestWorkPlanHead)
 #include "tst_db_workplanhead.moc"

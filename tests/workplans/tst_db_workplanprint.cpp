@@ -153,8 +153,6 @@ private slots:
         QVERIFY(program.isValid());
         setProgramFolder(program.path());
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-        if (PrintedReport::soffice().isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed: Debian package libreoffice-calc-nogui");
     }
 
     void cleanupTestCase()
@@ -176,6 +174,7 @@ private slots:
 
     void planWithSheetExpensesAndJobs()
     {
+        SKIP_WITHOUT_LIBREOFFICE();
         TESTDB_EXEC(printRows());
         MessageBoxAnswerer answerer;
         const QString file = printWorkPlan(QStringLiteral("1"), true);
@@ -233,6 +232,7 @@ private slots:
 
     void planWithoutSheetOrLines()
     {
+        SKIP_WITHOUT_LIBREOFFICE();
         MessageBoxAnswerer answerer;
         const QString file = printWorkPlan(QStringLiteral("2"), true);
         QCOMPARE(answerer.texts, QStringList());
@@ -247,6 +247,7 @@ private slots:
 
     void unknownPlanGivesAnEmptyHead()
     {
+        SKIP_WITHOUT_LIBREOFFICE();
         MessageBoxAnswerer answerer;
         const QString file = printWorkPlan(QStringLiteral("77"), true);
         QCOMPARE(answerer.texts, QStringList());
@@ -283,6 +284,7 @@ private slots:
         }
         QVERIFY(planBreaks.size() >= 2);
         QVERIFY(jobBreaks.size() >= 2);
+        SKIP_WITHOUT_LIBREOFFICE();
         PrintedReport report;
         QVERIFY2(report.read(file), qPrintable(report.error));
         // Each page after a break begins with the repeated column header, and the lines
@@ -357,6 +359,7 @@ private slots:
         QCOMPARE(xmlBreaks(file, QStringLiteral("WP")), QList<int>());
         const QString pdf = program.filePath(QStringLiteral("Reports/Plan_2026-12-05_2.pdf"));
         QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        SKIP_WITHOUT_PROGRAM("pdftotext", "poppler-utils");
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(60000));
@@ -385,5 +388,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorkPlanPrint)
+VELMORA_TEST_MAIN(TestWorkPlanPrint)
 #include "tst_db_workplanprint.moc"

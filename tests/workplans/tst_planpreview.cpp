@@ -6,6 +6,7 @@
 // grey background and the ink on it) is judged against the PDF's page rasterised by
 // poppler. Under X (tests/support/with-x-server) on the desktops of the users' screens;
 // offscreen on the offscreen screen.
+#include "environmentskips.h"
 #include "../app/shelltesting.h"
 #include "dialoganswerer.h"
 #include "printdialogdriver.h"
@@ -203,10 +204,9 @@ private:
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsSet("VELMORA_TEST_NO_X"))
-            QSKIP(qPrintable(qEnvironmentVariable("VELMORA_TEST_NO_X")));
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-            QSKIP("poppler-utils is needed (Debian package poppler-utils)");
+        SKIP_WITHOUT_X();
+        SKIP_WITHOUT_PROGRAM("pdftoppm", "poppler-utils");
+        SKIP_WITHOUT_PROGRAM("pdfinfo", "poppler-utils");
         QVERIFY(program.attach());
         QVERIFY(pictures.isValid());
         QDir::setCurrent(program.folder.path());
@@ -327,12 +327,14 @@ private slots:
 // translation and style sheet come with the start-up road.
 int main(int argc, char **argv)
 {
-    operationLogEnabled = false;
-    QApplication app(argc, argv);
-    useProgramLocale();
-    registerShellResources();
-    TestPlanPreview test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return EnvironmentSkips::runReporting([&]() -> int {
+        operationLogEnabled = false;
+        QApplication app(argc, argv);
+        useProgramLocale();
+        registerShellResources();
+        TestPlanPreview test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 #include "tst_planpreview.moc"
