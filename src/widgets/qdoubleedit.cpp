@@ -202,10 +202,7 @@ QString QDoubleEdit::largestMagnitudeText() const
 
 QString QDoubleEdit::rangeMessage() const
 {
-    // The range as the field shows its numbers: with the locale's decimal point, ungrouped.
-    QString largest = largestMagnitudeText();
-    largest.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return tr("Введите число в диапазоне от -%1 до %1").arg(largest);
+    return tr("Введите число в диапазоне от -%1 до %1").arg(largestMagnitudeText());
 }
 
 QString QDoubleEdit::notANumberMessage(const QString &text) const

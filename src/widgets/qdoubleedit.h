@@ -42,11 +42,10 @@ public:
     int decimals() const { return m_decimals; }
     // The largest allowed magnitude written with a full stop, e.g. "999.99".
     QString largestMagnitudeText() const;
-    // The message shown for a number outside the range, the range written as the field
-    // shows numbers (with the locale's decimal point, e.g. "от -999,99 до 999,99").
+    // The message shown for a number outside the range.
     QString rangeMessage() const;
     // The message shown for a text that is no number, e.g. "«abc» — не число. Введите
-    // число в диапазоне от -999,99 до 999,99".
+    // число в диапазоне от -999.99 до 999.99".
     QString notANumberMessage(const QString &text) const;
     // The message shown for a number longer than the character limit.
     QString lengthMessage() const;

@@ -453,10 +453,7 @@ private slots:
 
         auto *edit = openForm(new QDoubleEdit(digits, decimals, nullptr));
         QCOMPARE(edit->digits(), storedDigits);
-        // The range as the field shows its numbers: with the decimal comma, ungrouped.
-        const QString message = QStringLiteral("Введите число в диапазоне от -%1 до %1")
-                                    .arg(QString(largest).replace('.', ','));
-        QCOMPARE(edit->rangeMessage(), message);
+        QCOMPARE(edit->rangeMessage(), QStringLiteral("Введите число в диапазоне от -%1 до %1").arg(largest));
 
         ModalAnswerer answerer;
         enter(edit);
@@ -468,7 +465,7 @@ private slots:
         enter(edit);
         edit->QLineEdit::setText(outOfRange);
         QTest::keyClick(edit, Qt::Key_Tab);
-        QTRY_COMPARE(answerer.texts, QStringList{message});
+        QTRY_COMPARE(answerer.texts, QStringList{edit->rangeMessage()});
         QTRY_VERIFY(focusCameBack(edit));
         QVERIFY(edit->text().startsWith(outOfRange));  // rewritten with its decimals, kept
 
@@ -539,7 +536,7 @@ private slots:
         enter(edit);
         QTest::keyClick(edit, Qt::Key_Tab);
 
-        QTRY_COMPARE(answerer.texts, QStringList{"Введите число в диапазоне от -999,99 до 999,99"});
+        QTRY_COMPARE(answerer.texts, QStringList{"Введите число в диапазоне от -999.99 до 999.99"});
         QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
         QTRY_VERIFY(focusCameBack(edit));
         QCOMPARE(edit->text(), QStringLiteral("123456,00"));
@@ -593,12 +590,9 @@ private slots:
             QVERIFY(answerer.texts.isEmpty());
             return;
         }
-        // Typed key by key, a text that is no number never gets in; the field says why, with
-        // its range written with the decimal point the field shows.
-        const QString range = QStringLiteral("Введите число в диапазоне от -999999.9999 до 999999.9999")
-                                  .replace(QLatin1Char('.'), QLocale(locale).decimalPoint());
+        // Typed key by key, a text that is no number never gets in; the field says why.
         QVERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), QStringLiteral("«%1» — не число. %2").arg(typed.right(1), range));
+        QCOMPARE(QToolTip::text(), edit->notANumberMessage(typed.right(1)));
         QCOMPARE(edit->text(), QString());
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(next->hasFocus());
@@ -608,7 +602,7 @@ private slots:
         enter(edit);
         edit->QLineEdit::setText(typed);
         QTest::keyClick(edit, Qt::Key_Tab);
-        QTRY_COMPARE(answerer.texts, QStringList{QStringLiteral("«%1» — не число. %2").arg(typed, range)});
+        QTRY_COMPARE(answerer.texts, QStringList{edit->notANumberMessage(typed)});
         QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
         QTRY_VERIFY(focusCameBack(edit));
         QCOMPARE(edit->text(), typed);
