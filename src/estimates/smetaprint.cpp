@@ -134,7 +134,7 @@ void smetaPrintData(QStandardItemModel *model, QString smetaKey)
                        "sum(profit_sum), sum(full_sum), 2 FROM %2zv_Smeta_Lines WHERE smeta_key = %1 ORDER BY 10, 1")
             .arg(key, tablePrefix));
     if (!ok) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), query.lastError().text());
+        QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()));
         return;
     }
     while (query.next()) {

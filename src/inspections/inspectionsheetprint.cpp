@@ -120,7 +120,7 @@ void inspectionSheetPrintData(QStandardItemModel *model, const QString &sheetKey
         }
     }
     if (query.lastError().isValid())
-        QMessageBox::critical(nullptr, tr("Ошибка"), query.lastError().text(), QMessageBox::Ok);
+        QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
 }
 
 QString printInspectionSheet(const QString &sheetKey, bool pageBreaks)

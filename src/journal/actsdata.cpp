@@ -22,7 +22,7 @@ QString tr(const char *text)
 void showQueryError(const QSqlQuery &query)
 {
     if (query.lastError().isValid())
-        QMessageBox::critical(nullptr, tr("Ошибка"), query.lastError().text(), QMessageBox::Ok);
+        QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
 }
 
 // The reason condition: a group of reasons stands for its member reasons; a group

@@ -184,7 +184,7 @@ void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int 
         }
     }
     if (query.lastError().isValid())
-        QMessageBox::critical(nullptr, tr("Ошибка"), query.lastError().text(), QMessageBox::Ok);
+        QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
 }
 
 QString printWorkOrder(const QString &orderKey, bool pageBreaks)

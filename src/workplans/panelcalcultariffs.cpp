@@ -166,7 +166,7 @@ bool PanelCalculTariffs::writeTariff(const QString &total)
         loadedTariff.set(QStringLiteral("tariff_sum"), total);
         return true;
     case GuardedWrite::Result::Failed:
-        QMessageBox::critical(nullptr, tr("Ошибка"), query.lastError().text(), QMessageBox::Ok);
+        QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
         return false;
     case GuardedWrite::Result::Changed:
         QMessageBox::critical(nullptr, tr("Ошибка"),

@@ -25,7 +25,7 @@ void fillNumbered(QStandardItemModel *model, const QString &statement, int value
         }
     }
     if (query.lastError().isValid())
-        QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), query.lastError().text(), QMessageBox::Ok);
+        QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
 }
 
 QString cell(const QStandardItemModel *model, int row, int column)

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QtTest>
 
 #include <memory>
@@ -153,25 +154,42 @@ private slots:
     void refusedWriteIsReportedAndNotAnnounced_data()
     {
         QTest::addColumn<QString>("planKey");
-        QTest::addColumn<bool>("refusedByDatabase");
-        QTest::newRow("the database refuses the UPDATE") << "2" << true;
-        QTest::newRow("the plan is gone") << "77" << false;
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("told");  // what the message says, in part
+        QTest::newRow("the database refuses the UPDATE") << "2" << "trigger" << "plans are read-only";
+        QTest::newRow("the plan is gone") << "77" << "gone" << "План работ не найден";
+        QTest::newRow("another user holds the database")
+            << "2" << "busy" << "База данных занята работой другого пользователя: действие не выполнено. "
+                                "Повторите попытку позже.";
     }
 
     void refusedWriteIsReportedAndNotAnnounced()
     {
         QFETCH(QString, planKey);
-        QFETCH(bool, refusedByDatabase);
-        if (refusedByDatabase)
+        QFETCH(QString, refusal);
+        QFETCH(QString, told);
+        if (refusal == QLatin1String("busy") && TestDb::isPostgres())
+            QSKIP("PostgreSQL waits for another user's locks without a time limit");
+        if (refusal == QLatin1String("trigger"))
             TESTDB_EXEC(refusingTrigger());
         openSummary(planKey);
+        // Another user's write holds the database past the short wait set for the test.
+        std::unique_ptr<QSqlQuery> holding;
+        if (refusal == QLatin1String("busy")) {
+            QString error;
+            const QSqlDatabase other = TestDb::openPeer(QStringLiteral("other user"), &error);
+            QVERIFY2(other.isOpen(), qPrintable(error));
+            holding.reset(new QSqlQuery(other));
+            QVERIFY2(holding->exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(holding->lastError().text()));
+            TESTDB_EXEC("PRAGMA busy_timeout = 300");
+        }
         QSignalSpy written(summary.get(), SIGNAL(tariff_changed(QString)));
         MessageBoxAnswerer answerer;
         summary->EditInfo(QStringLiteral("const"), QStringLiteral("100"), QStringLiteral("3,5"), true);
+        if (holding)
+            QVERIFY(holding->exec(QStringLiteral("ROLLBACK")));
         QCOMPARE(answerer.titles, QStringList{"Ошибка"});
-        if (refusedByDatabase)
-            QVERIFY2(answerer.texts.first().contains(QStringLiteral("plans are read-only")),
-                     qPrintable(answerer.texts.first()));
+        QVERIFY2(answerer.texts.first().contains(told), qPrintable(answerer.texts.first()));
         QVERIFY(written.isEmpty());
         QCOMPARE(summary->lblTariffs->text(), QStringLiteral("Тариф 3,5 руб., в том числе из затрат:"));
         QCOMPARE(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 2")).toDouble(), 1.25);
