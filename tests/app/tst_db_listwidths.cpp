@@ -16,7 +16,6 @@
 #include "mainwindow.h"
 #include "mainwindowform.h"
 #include "panelperiodedit.h"
-#include "programfolder.h"
 #include "programlocale.h"
 #include "qpopcombobox.h"
 #include "qsummaritypanel.h"
@@ -191,16 +190,7 @@ private slots:
         if (qEnvironmentVariableIsSet("VELMORA_TEST_NO_X"))
             QSKIP(qPrintable(qEnvironmentVariable("VELMORA_TEST_NO_X")));
         QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
-        setProgramFolder(dir.path());
-        QDir().mkpath(QStringLiteral("Reports"));
-        TESTDB_OPEN_DEMO();
-        QString error;
-        QVERIFY2(TestDb::openFias(&error, true), qPrintable(error));
-        // The login of the test server is the demo's user.
-        TESTDB_EXEC(QStringLiteral("UPDATE Ones SET First_Name = '%1' WHERE One_Key = 1;\n"
-                                   "UPDATE User_Settings SET User_Name = '%1' WHERE User_Settings_Key = 1;\n")
-                        .arg(demoLoginUser()));
+        OPEN_DEMO_FOR_PROGRAM(dir.path());
     }
 
     void cleanupTestCase()
