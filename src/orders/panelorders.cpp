@@ -19,6 +19,18 @@ namespace {
 const int headTab = 0;
 const int linesTab = 1;
 
+// A tab page that holds the panel: on a desktop narrower than the panel's fields the
+// page scrolls instead of widening the main window past the screen.
+QScrollArea *scrollingPage(QWidget *panel, const QString &name)
+{
+    auto *page = new QScrollArea(panel->parentWidget());
+    page->setObjectName(name);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setWidgetResizable(true);
+    page->setWidget(panel);
+    return page;
+}
+
 } // namespace
 
 PanelOrders::PanelOrders(QWidget *parent, QString infoKey)
@@ -32,16 +44,9 @@ PanelOrders::PanelOrders(QWidget *parent, QString infoKey)
     tabs = frame.tabs;
 
     head = new PanelOrderHead(this, QString(), true, planKey, orderKey);
-    // On a desktop narrower than the head's fields the page scrolls instead of widening
-    // the main window past the screen.
-    auto *headPage = new QScrollArea(this);
-    headPage->setObjectName(QStringLiteral("headPage"));
-    headPage->setFrameShape(QFrame::NoFrame);
-    headPage->setWidgetResizable(true);
-    headPage->setWidget(head);
-    tabs->addTab(headPage, tr("Шапка"));
+    tabs->addTab(scrollingPage(head, QStringLiteral("headPage")), tr("Шапка"));
     lines = new PanelOrderLines(this, QString(), false, head->orderKey, head->orderDateText());
-    tabs->addTab(lines, tr("Состав"));
+    tabs->addTab(scrollingPage(lines, QStringLiteral("linesPage")), tr("Состав"));
 
     connect(head, SIGNAL(OrderKeyChanged(QString,bool)), this, SLOT(ChangePlanOrderKey(QString,bool)));
     connect(lines, SIGNAL(updateSum(QString,QString)), this, SLOT(FromUpdateSum(QString,QString)));

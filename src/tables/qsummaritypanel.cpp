@@ -7,6 +7,7 @@
 #include "keyfilter.h"
 #include "qprogresspanel.h"
 #include "qsumtablewidget.h"
+#include "rowscrollarea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,11 +36,14 @@ void QSummarityPanel::createActions()
 
 void QSummarityPanel::createWidgets()
 {
-    filterLayout = new QGridLayout();
+    filterArea = new RowScrollArea(this);
+    filterArea->setObjectName(QStringLiteral("filterArea"));
+    filterLayout = new QGridLayout(filterArea->contents());
     filterLayout->setObjectName(QStringLiteral("filterLayout"));
+    filterLayout->setContentsMargins(0, 0, 0, 0);
     filterLayout->setHorizontalSpacing(3);
     filterLayout->setVerticalSpacing(3);
-    mainVLayout->insertLayout(0, filterLayout);
+    mainVLayout->insertWidget(0, filterArea);
 
     pbPrint = new QPushButton(tr("Печать"), this);
     pbPrint->setObjectName(QStringLiteral("pbPrint"));
@@ -87,6 +91,7 @@ void QSummarityPanel::createWidgets()
 void QSummarityPanel::clearFields()
 {
     clearWidgets(this);
+    clearWidgets(filterArea->contents());
     table->setRowCount(0);
     table->totalTable->setRowCount(0);  // the grand total of the cleared report goes too
     table->applyColumnsInfo();
@@ -94,7 +99,7 @@ void QSummarityPanel::clearFields()
 
 bool QSummarityPanel::fineFields()
 {
-    return checkNecessaryFields(this);
+    return checkNecessaryFields(this) && checkNecessaryFields(filterArea->contents());
 }
 
 void QSummarityPanel::loadFromQuery(QString sql)

@@ -1,9 +1,11 @@
 #pragma once
 // Base of the report panels: a filter grid on top, the button row with "Ok" and
 // "Печать" (and a progress panel shown while a report loads), and a sum table that
-// fills the rest. The table asks the panel, through its fill signals, for the level
-// keys, the row data and the captions of the total rows; this base connects every
-// such signal to a slot that the derived report panel implements.
+// fills the rest. Where the filters are wider than the panel's place (a narrow desktop),
+// their row scrolls sideways; the buttons and the table stay in view. The table asks
+// the panel, through its fill signals, for the level keys, the row data and the captions
+// of the total rows; this base connects every such signal to a slot that the derived
+// report panel implements.
 //
 // A derived panel builds its filter inputs into filterLayout, sets up the table's
 // columns and levels, installs the panel as event filter on its descendants
@@ -25,6 +27,7 @@ class QMenu;
 class QProgressPanel;
 class QPushButton;
 class QSumTableWidget;
+class RowScrollArea;
 
 class QSummarityPanel : public QBasePanel
 {
@@ -35,6 +38,8 @@ public:
     QSummarityPanel(QWidget *parent, int flags);
     ~QSummarityPanel() override;
 
+    // The row of the filter grid; the filter inputs are children of its contents().
+    RowScrollArea *filterArea = nullptr;
     QGridLayout *filterLayout = nullptr;
     QPushButton *pbPrint = nullptr;
     QProgressPanel *progressPanel = nullptr;

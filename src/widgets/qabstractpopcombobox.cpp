@@ -6,6 +6,16 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+namespace {
+
+// Wide characters (Qt's measure, "X") of a name that a combo narrowed by its layout
+// still shows: the first four or five letters.
+const int shownCharacters = 3;
+
+} // namespace
 
 QAbstractPopComboBox::QAbstractPopComboBox(QWidget *parent, bool clearInvalidateText)
     : QComboBox(parent)
@@ -20,6 +30,15 @@ QAbstractPopComboBox::QAbstractPopComboBox(QWidget *parent, bool clearInvalidate
     // the base class would otherwise pick a row of the typed name on its own.
     disconnect(lineEdit(), SIGNAL(editingFinished()), this, SLOT(_q_editingFinished()));
     setMaxVisibleItems(30);
+    // The least width shows the start of a name (minimumSizeHint); the size the combo
+    // asks for is still that of its longest name.
+    setMinimumContentsLength(shownCharacters);
+    // A name chosen while the user is elsewhere shows from its beginning, as after the
+    // focus leaves the combo, also where the combo is narrower than the name.
+    connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this]() {
+        if (lineEdit() && !lineEdit()->hasFocus())
+            lineEdit()->home(false);
+    });
     installFilterRecursive(this, this);
 }
 
@@ -148,6 +167,18 @@ void QAbstractPopComboBox::deleteModel()
     popModel = nullptr;
 }
 
+bool QAbstractPopComboBox::event(QEvent *event)
+{
+    const bool handled = QComboBox::event(event);
+    // A least width that a style sheet of the application or of a window gives every
+    // combo (Qt marks the widget it gave one) yields to the combo's own; one of the
+    // combo's own style sheet stays. The style polishes before it tells the widget.
+    const bool restyled = event->type() == QEvent::Polish || event->type() == QEvent::StyleChange;
+    if (restyled && styleSheet().isEmpty() && property("_q_stylesheet_minw").toBool() && minimumWidth() > 0)
+        setMinimumWidth(0);
+    return handled;
+}
+
 bool QAbstractPopComboBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != lineEdit() || !lineEdit())
@@ -211,6 +242,30 @@ void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
         emit selectionChanged(oldIndex, typed);
 
     QComboBox::focusOutEvent(event);
+}
+
+int QAbstractPopComboBox::widthForText(const QString &text) const
+{
+    // The style's frame, padding and arrow around the text field (what a style sheet adds
+    // included), taken from a wide combo; the text field's margins and its cursor. The
+    // style's least width of a combo is left out.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const int wide = 1000;
+    option.rect = QRect(0, 0, wide, qMax(height(), 1));
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QFontMetrics metrics = lineEdit() ? lineEdit()->fontMetrics() : fontMetrics();
+    return metrics.horizontalAdvance(text) + 2 * 2 + 1 + wide - field.width();
+}
+
+QSize QAbstractPopComboBox::minimumSizeHint() const
+{
+    QSize hint = QComboBox::minimumSizeHint();
+    if (!styleSheet().isEmpty())
+        return hint;
+    const QString characters(qMax(1, minimumContentsLength()), QLatin1Char('X'));
+    hint.setWidth(qMin(hint.width(), widthForText(characters)));
+    return hint;
 }
 
 void QAbstractPopComboBox::showPopup()

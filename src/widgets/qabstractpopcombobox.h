@@ -2,6 +2,11 @@
 // Editable combo box over a coded list: column 0 of the model is the shown name,
 // column 1 the code. Selection by code and by name, the check of the typed text when
 // the combo loses focus, and the mouse handling of its text field.
+//
+// Where its layout needs the width, the combo is narrower than its longest name, down to
+// a few characters (the general least width of the style sheet gives way too); its list
+// still opens as wide as the names. A width the form sets for it (a maximum, or its own
+// style sheet) holds.
 #include <QComboBox>
 #include <QModelIndex>
 #include <QString>
@@ -22,6 +27,9 @@ public:
     // Code of a row of the shown model ("" when there is none).
     QString codeAt(int row) const;
     void showPopup() override;
+    QSize minimumSizeHint() const override;
+    // The width of the combo that shows the text whole in its text field.
+    int widthForText(const QString &text) const;
     void setTextFont(const QFont &font);
     void deleteModel();
 
@@ -41,6 +49,7 @@ signals:
     void selectionChanged(int index, QString text);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

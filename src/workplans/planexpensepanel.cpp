@@ -68,6 +68,8 @@ PlanExpensePanel::PlanExpensePanel(QWidget *parent, const QString &planKey, bool
     lblSum->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblSum->setFont(weighted(lblSum->font(), 80, true));
     lblSum->setStyleSheet(QStringLiteral("QLabel { color : Blue; }"));
+    // On a narrow desktop the sums go onto a second line rather than widen the panel.
+    lblSum->setWordWrap(true);
     divider = new QDivider(this, QString());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the shell's tests: the message boxes recorded instead of shown, and a
 // settings file written into a temporary working folder.
+#include "programfolder.h"
 #include "shellmessages.h"
 #include "testdb.h"
 
@@ -56,6 +57,35 @@ inline QString demoLoginUser()
     return TestDb::isPostgres() ? qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"))
                                 : QStringLiteral("admin");
 }
+
+// The SQL that makes the demo's first user the login of the test database (the server's
+// user on PostgreSQL, "admin" on SQLite).
+inline QString demoLoginSql()
+{
+    return QStringLiteral("UPDATE Ones SET First_Name = '%1' WHERE One_Key = 1;\n"
+                          "UPDATE User_Settings SET User_Name = '%1' WHERE User_Settings_Key = 1;\n")
+        .arg(demoLoginUser());
+}
+
+// `folder` as the working and program folder of a started program, with its "Reports".
+inline void enterProgramFolder(const QString &folder)
+{
+    QDir::setCurrent(folder);
+    setProgramFolder(folder);
+    QDir().mkpath(QStringLiteral("Reports"));
+}
+
+// Before a program is started on the demo database: `folder` (a valid temporary folder)
+// as its program folder, the demo database and its address database opened, and the
+// demo's first user as the login. Skips where the test server is missing.
+#define OPEN_DEMO_FOR_PROGRAM(folder)                                                      \
+    do {                                                                                   \
+        enterProgramFolder(folder);                                                        \
+        TESTDB_OPEN_DEMO();                                                                \
+        QString fiasError_;                                                                \
+        QVERIFY2(TestDb::openFias(&fiasError_, true), qPrintable(fiasError_));             \
+        TESTDB_EXEC(demoLoginSql());                                                       \
+    } while (0)
 
 // "Velmora.ini" in `folder` that logs in to database `base` without the dialog (on the
 // test server when there is one); `backup` the lines of its backup section. Its path.

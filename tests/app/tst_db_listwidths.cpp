@@ -21,7 +21,6 @@
 #include "orderlistquery.h"
 #include "panelorderhead.h"
 #include "panelperiodedit.h"
-#include "programfolder.h"
 #include "programlocale.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
@@ -197,16 +196,7 @@ private slots:
     {
         SKIP_WITHOUT_X();
         QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
-        setProgramFolder(dir.path());
-        QDir().mkpath(QStringLiteral("Reports"));
-        TESTDB_OPEN_DEMO();
-        QString error;
-        QVERIFY2(TestDb::openFias(&error, true), qPrintable(error));
-        // The login of the test server is the demo's user.
-        TESTDB_EXEC(QStringLiteral("UPDATE Ones SET First_Name = '%1' WHERE One_Key = 1;\n"
-                                   "UPDATE User_Settings SET User_Name = '%1' WHERE User_Settings_Key = 1;\n")
-                        .arg(demoLoginUser()));
+        OPEN_DEMO_FOR_PROGRAM(dir.path());
     }
 
     void cleanupTestCase()
@@ -283,10 +273,6 @@ private slots:
         QTest::addColumn<QString>("lastTitle");
         QTest::addColumn<QString>("plan");
         for (const int desktop : desktops()) {
-            if (desktop < orderWideDesktop) {
-                QTest::addRow("narrow desktop %d", desktop) << desktop << "" << "" << "";
-                continue;
-            }
             QTest::addRow("orders at %d", desktop) << desktop << "1" << "План" << "04.12.2026, №1";
             QTest::addRow("orders and requests at %d", desktop) << desktop << "" << "Статус / План"
                                                                 << "/04.12.2026, №1";
@@ -303,8 +289,10 @@ private slots:
         QFETCH(QString, orderType);
         QFETCH(QString, lastTitle);
         QFETCH(QString, plan);
-        if (desktop < orderWideDesktop)
-            QSKIP("the order dock of a narrow desktop is wider than its screen: the list's end is judged on a wide one");
+        // Offscreen, the narrow desktop's window is only drawn at its size, not held to a
+        // screen: the order dock keeps widths that X and the window manager take back.
+        if (desktop < orderWideDesktop && !underX())
+            QSKIP("the order list of a narrow desktop is judged under X (app.listwidths.x1024x768)");
         QVERIFY(startProgram(desktop));
         DialogAnswerer answerer;
         window->openPanel(QStringLiteral("3"), QString());
@@ -337,8 +325,7 @@ private slots:
             if (index.data().toString() != plan)
                 continue;
             ++judged;
-            QScrollBar *down = list->verticalScrollBar();
-            down->setValue(down->value() + list->visualRect(index).top());
+            list->scrollTo(index, QAbstractItemView::PositionAtTop);
             QApplication::processEvents();
             const QPixmap shot = list->viewport()->grab();
             const QRect cell = list->visualRect(index);

@@ -71,7 +71,7 @@ private slots:
     {
         OrderTest::OrderDock dock;
         PanelOrderLines *lines = dock.dock->lines;
-        QCOMPARE(dock.dock->tabs->widget(1), static_cast<QWidget *>(lines));
+        QVERIFY(dock.dock->tabs->widget(1)->isAncestorOf(lines));
         QVERIFY(!dock.dock->tabs->isTabEnabled(1));
         dock.head->cmbList->select(QStringLiteral("1"));
         QApplication::processEvents();

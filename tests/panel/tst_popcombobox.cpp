@@ -10,8 +10,11 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <functional>
 #include <QtTest>
 
 #include "poptesting.h"
@@ -99,6 +102,9 @@ private slots:
     void doubleClickTogglesPopup();
     void setFocusSelectsText();
     void popupAtLeastAsWideAsNames();
+    void chosenNameShowsFromItsBeginning();
+    void givesUpWidthWhereLayoutNeedsIt_data();
+    void givesUpWidthWhereLayoutNeedsIt();
 
     void nameListCodesArePositions();
     void otherModelIsShownModel();
@@ -424,6 +430,85 @@ void TestPopComboBox::popupAtLeastAsWideAsNames()
     QCOMPARE(form.combo->view()->minimumWidth(), nameWidth + 25);
     QVERIFY(form.combo->view()->width() >= nameWidth + 25);
     form.combo->hidePopup();
+}
+
+// A combo narrower than the name chosen by the form (by code, by name, by row) shows the
+// beginning of the name, not its end.
+void TestPopComboBox::chosenNameShowsFromItsBeginning()
+{
+    Form form(true);
+    form.combo->setFixedWidth(80);
+    form.fill({QStringLiteral("Управляющая компания «Жилищный стандарт»"), "1", QStringLiteral("Декабрь"), "2"});
+    form.before->setFocus();
+    QApplication::processEvents();
+    const QList<std::function<void()>> choices = {
+        [&form]() { form.combo->select(QStringLiteral("1")); },
+        [&form]() { form.combo->selectByName(QStringLiteral("Дек")); },
+        [&form]() { form.combo->select(0); },
+    };
+    for (const auto &choose : choices) {
+        choose();
+        QVERIFY(!form.combo->lineEdit()->text().isEmpty());
+        QCOMPARE(form.combo->lineEdit()->cursorPosition(), 0);
+    }
+}
+
+void TestPopComboBox::givesUpWidthWhereLayoutNeedsIt_data()
+{
+    // The combo rule of the program's application style sheet.
+    const QString programSheet = QStringLiteral(
+        "QComboBox {border: 1px groove gray; border-radius: 2px; padding: 1px 18px 1px 3px; min-width: 6em;}");
+    QTest::addColumn<QString>("applicationSheet");
+    QTest::addColumn<QString>("ownSheet");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("narrowerThan");
+    QTest::addRow("no style sheet") << QString() << QString() << 0 << QStringLiteral("longest name");
+    QTest::addRow("the program's style sheet") << programSheet << QString() << 0 << QStringLiteral("6em");
+    QTest::addRow("a maximum set by the form") << programSheet << QString() << 50 << QStringLiteral("maximum");
+    QTest::addRow("a width fixed by the form's style sheet")
+        << programSheet << QStringLiteral("QPopComboBox {  min-width: 55px; max-width: 55px; }") << 0
+        << QStringLiteral("fixed");
+}
+
+// A window squeezed to its narrowest: the combo gives up the width of its longest name and
+// the general least width of the style sheet, down to a few characters, and keeps within
+// a maximum the form sets; a width the form fixes for it stays.
+void TestPopComboBox::givesUpWidthWhereLayoutNeedsIt()
+{
+    QFETCH(QString, applicationSheet);
+    QFETCH(QString, ownSheet);
+    QFETCH(int, maximum);
+    QFETCH(QString, narrowerThan);
+    qApp->setStyleSheet(applicationSheet);
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *combo = new QPopComboBox(&window, true);
+    layout->addWidget(combo);
+    const QString longName = QStringLiteral("Управляющая компания жилищного фонда Северного района");
+    combo->populate({longName, "1", QStringLiteral("Жилфонд"), "2"}, 2);
+    combo->setStyleSheet(ownSheet);
+    if (maximum > 0)
+        combo->setMaximumWidth(maximum);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(1, window.height());
+    QApplication::processEvents();
+    const int width = combo->width();
+    const int nameWidth = combo->fontMetrics().horizontalAdvance(longName);
+    const int sixEm = 6 * combo->fontMetrics().height();
+    const int fewCharacters = combo->fontMetrics().horizontalAdvance(QStringLiteral("Жилф"));
+    const bool fixedWidth = width == combo->minimumWidth() && width == combo->maximumWidth();
+    qApp->setStyleSheet(QString());
+    if (narrowerThan == QLatin1String("fixed")) {
+        QVERIFY2(width > 55 && fixedWidth, qPrintable(QString::number(width)));
+        return;
+    }
+    QVERIFY2(width > fewCharacters || width == maximum, qPrintable(QString::number(width)));
+    QVERIFY2(width < nameWidth, qPrintable(QString::number(width)));
+    if (narrowerThan == QLatin1String("6em"))
+        QVERIFY2(width < sixEm, qPrintable(QStringLiteral("%1, 6em %2").arg(width).arg(sixEm)));
+    if (narrowerThan == QLatin1String("maximum"))
+        QVERIFY2(width <= maximum, qPrintable(QString::number(width)));
 }
 
 void TestPopComboBox::nameListCodesArePositions()

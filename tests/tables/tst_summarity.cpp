@@ -4,6 +4,7 @@
 #include "qprogresspanel.h"
 #include "qsummaritypanel.h"
 #include "qsumtablewidget.h"
+#include "rowscrollarea.h"
 #include "keyfilter.h"
 #include "testdb.h"
 
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -127,6 +129,7 @@ private slots:
     void initTestCase() { TESTDB_OPEN(); }
     void widgets();
     void loadingThroughOk();
+    void wideFiltersScrollInTheirRow();
     void requiredFilterStopsLoading();
     void keyboardCommands_data();
     void keyboardCommands();
@@ -140,7 +143,8 @@ private slots:
 void SummarityTest::widgets()
 {
     TestReportPanel panel;
-    QCOMPARE(panel.mainVLayout->itemAt(0)->layout(), panel.filterLayout);
+    QCOMPARE(panel.mainVLayout->itemAt(0)->widget(), static_cast<QWidget *>(panel.filterArea));
+    QCOMPARE(panel.filterArea->contents()->layout(), panel.filterLayout);
     QCOMPARE(panel.filterLayout->horizontalSpacing(), 3);
     QCOMPARE(panel.pbPrint->text(), QStringLiteral("Печать"));
     QCOMPARE(panel.pbPrint->font().weight(), 75);
@@ -180,6 +184,37 @@ void SummarityTest::loadingThroughOk()
     QCOMPARE(panel.progressPanel->progressBar->value(), 3);
     QTest::mouseClick(panel.pbPrint, Qt::LeftButton);
     QCOMPARE(panel.log.last(), QStringLiteral("print"));
+}
+
+// Filters wider than the panel's place leave the panel as narrow as its window: their row
+// scrolls and follows the focus, while the buttons and the table stay wholly in view.
+void SummarityTest::wideFiltersScrollInTheirRow()
+{
+    TestReportPanel panel;
+    auto *wide = new QLineEdit(&panel);
+    wide->setMinimumWidth(1500);
+    panel.filterLayout->addWidget(wide, 0, 1);
+    auto *last = new QLineEdit(&panel);
+    panel.filterLayout->addWidget(last, 0, 2);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.resize(600, 400);
+    QApplication::processEvents();
+    QCOMPARE(panel.width(), 600);
+    for (QWidget *shown : std::initializer_list<QWidget *>{panel.pbOk, panel.pbPrint, panel.table})
+        QVERIFY2(panel.rect().contains(QRect(shown->mapTo(&panel, QPoint(0, 0)), shown->size())),
+                 qPrintable(shown->objectName()));
+    QVERIFY(panel.filterArea->horizontalScrollBar()->isVisible());
+    // The whole row of filters is above the table, the scroll bar under it.
+    QVERIFY(panel.filterArea->viewport()->height() >= last->height());
+    QVERIFY(panel.filterArea->geometry().bottom() < panel.table->geometry().top());
+
+    QApplication::setActiveWindow(&panel);
+    last->setFocus();
+    QVERIFY(last->hasFocus());
+    QApplication::processEvents();
+    const QRect lastInRow(last->mapTo(panel.filterArea->viewport(), QPoint(0, 0)), last->size());
+    QVERIFY(panel.filterArea->viewport()->rect().contains(lastInRow));
 }
 
 void SummarityTest::requiredFilterStopsLoading()
