@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QScrollArea>
 
 QModMainWindow::QModMainWindow(QWidget *parent, int width, int height)
     : QMainWindow(parent)
@@ -37,11 +38,28 @@ void QModMainWindow::setupWindow(const QString &title)
     mainHLayout->setSpacing(3);
     mainHLayout->setContentsMargins(2, 2, 2, 2);
     mainHLayout->setObjectName(QStringLiteral("mainHLayout"));
-    setCentralWidget(centralWidget);
+    setCentralWidget(panelScrollArea(centralWidget));
 
     windowAction = new QAction(title, this);
     connect(windowAction, &QAction::triggered, this, &QWidget::showNormal);
     connect(windowAction, &QAction::triggered, this, &QWidget::raise);
+}
+
+QScrollArea *QModMainWindow::panelScrollArea(QWidget *contents)
+{
+    // The panel fills the window as before; only where the window is smaller than the
+    // panel's least size (a low screen) does it scroll, and then its tables keep the
+    // height they need instead of being squeezed to nothing.
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("panelScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setWidget(contents);
+    // The window's own background, as a plain central widget shows it.
+    area->viewport()->setAutoFillBackground(false);
+    contents->setAutoFillBackground(false);
+    return area;
 }
 
 void QModMainWindow::fixWindowSize()
