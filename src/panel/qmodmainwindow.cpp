@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QWindow>
 
 QModMainWindow::QModMainWindow(QWidget *parent, int width, int height)
     : QMainWindow(parent)
@@ -76,7 +77,10 @@ void QModMainWindow::centreWindow()
     const int w = width();
     const int h = height();
     if (QWidget *parent = parentWidget()) {
-        const QRect g = parent->geometry();
+        // Over the parent where it is on the screen: a parent within a window (a panel's
+        // table) has its geometry in that window's coordinates.
+        const QRect g = parent->isWindow() ? parent->geometry()
+                                           : QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
         move(g.x() + (g.width() - 1) / 2 - (w - 1) / 2, g.y() + (g.height() - 1) / 2 - (h - 1) / 2);
         return;
     }
@@ -84,8 +88,46 @@ void QModMainWindow::centreWindow()
     move((area.left() + area.right()) / 2 - (w - 1) / 2, (area.top() + area.bottom()) / 2 - (h - 1) / 2);
 }
 
+void QModMainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The frame the window manager puts around the window is known once the window is
+    // on the screen: its first exposure places it there.
+    if (!placedOnScreen && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+void QModMainWindow::keepFrameOnScreen()
+{
+    const QRect area = availableArea();
+    const QRect frame = frameGeometry();
+    if (area.isEmpty() || area.contains(frame))
+        return;
+    // The size was fixed without the frame: what the frame takes comes off it.
+    const QSize margins = frame.size() - size();
+    const QSize fitting(qMin(width(), area.width() - margins.width()), qMin(height(), area.height() - margins.height()));
+    if (fitting != size()) {
+        setMinimumSize(fitting);
+        setMaximumSize(fitting);
+        resize(fitting);
+    }
+    QRect placed(frame.topLeft(), fitting + margins);
+    placed.moveRight(qMin(placed.right(), area.right()));
+    placed.moveBottom(qMin(placed.bottom(), area.bottom()));
+    placed.moveLeft(qMax(placed.left(), area.left()));
+    placed.moveTop(qMax(placed.top(), area.top()));
+    if (placed.topLeft() != frame.topLeft())
+        move(placed.topLeft());
+}
+
 bool QModMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!placedOnScreen && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        placedOnScreen = true;
+        windowHandle()->removeEventFilter(this);
+        keepFrameOnScreen();
+        return QMainWindow::eventFilter(watched, event);
+    }
     switch (enterKeyFilter(watched, event)) {
     case KeyHandled:
         return true;
