@@ -103,19 +103,19 @@ void QModMainWindow::keepFrameOnScreen()
     const QRect frame = frameGeometry();
     if (area.isEmpty() || area.contains(frame))
         return;
-    // The size was fixed without the frame: what the frame takes comes off it.
-    const QSize margins = frame.size() - size();
-    const QSize fitting(qMin(width(), area.width() - margins.width()), qMin(height(), area.height() - margins.height()));
-    if (fitting != size()) {
-        setMinimumSize(fitting);
-        setMaximumSize(fitting);
-        resize(fitting);
-    }
-    QRect placed(frame.topLeft(), fitting + margins);
-    placed.moveRight(qMin(placed.right(), area.right()));
-    placed.moveBottom(qMin(placed.bottom(), area.bottom()));
-    placed.moveLeft(qMax(placed.left(), area.left()));
-    placed.moveTop(qMax(placed.top(), area.top()));
+    // The fixed size leaves the frame out: where the two together are wider or higher
+    // than the area, the window itself stays on it (below its title bar) and only the
+    // frame's edges go past.
+    const QRect inner = geometry();
+    QRect placed = frame;
+    if (frame.width() <= area.width())
+        placed.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
+    else
+        placed.moveLeft(area.left() - (inner.left() - frame.left()));
+    if (frame.height() <= area.height())
+        placed.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));
+    else
+        placed.moveTop(area.top());
     if (placed.topLeft() != frame.topLeft())
         move(placed.topLeft());
 }

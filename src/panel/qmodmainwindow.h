@@ -38,7 +38,7 @@ protected:
 
 private:
     // Moves the window, with the frame the window manager gave it, within the available
-    // area, and takes the frame off its size where the two do not fit together.
+    // area.
     void keepFrameOnScreen();
     bool placedOnScreen = false;
 

@@ -109,9 +109,7 @@ QSize QPopTableView::minimumSizeHint() const
         return hint;
     const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
     const int rows = leastRows * qMax(rowHeight, verticalHeader()->defaultSectionSize());
-    // The columns may be wider than the table: room for the scroll bar below the rows.
-    const int bar = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : horizontalScrollBar()->sizeHint().height();
-    hint.setHeight(qMax(hint.height(), 2 * frameWidth() + header + rows + bar));
+    hint.setHeight(qMax(hint.height(), 2 * frameWidth() + header + rows));
     return hint;
 }
 

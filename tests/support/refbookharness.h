@@ -251,7 +251,14 @@ public:
             qWarning("the list holds no key %s", qPrintable(key));
             return false;
         }
-        return clickRow(table, row) && currentKey() == key;
+        int shownColumn = 0;
+        while (table->isColumnHidden(shownColumn))
+            ++shownColumn;
+        const QModelIndex index = table->model()->index(row, shownColumn);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
+        QApplication::processEvents();
+        return currentKey() == key;
     }
 
     // Clicks the first shown cell of the table's row, as a user does: scrolled into view,
