@@ -13,6 +13,8 @@ EmbeddedLinesPanel::EmbeddedLinesPanel(QWidget *parent, int flags, const QString
     edName->hide();
     mainVLayout->removeItem(pbOkLayout);
     pbOk->hide();
+    // Below its head's fields the lines keep a few rows in view, whatever the head takes.
+    tblReference->leastRows = 3;
 }
 
 void EmbeddedLinesPanel::afterInit()

@@ -53,6 +53,9 @@ public:
 
     void formContextMenu(QMenu *menu) override;
 
+    // Whether the deferred initialisation (DeferredInit) is still to run.
+    bool initPending() const { return initTimerId != 0; }
+
 public slots:
     virtual void operateSaving();
     virtual void operateClearing(bool changeFocus);

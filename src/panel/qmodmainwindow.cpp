@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
 
 QModMainWindow::QModMainWindow(QWidget *parent, int width, int height)
     : QMainWindow(parent)
@@ -37,11 +39,28 @@ void QModMainWindow::setupWindow(const QString &title)
     mainHLayout->setSpacing(3);
     mainHLayout->setContentsMargins(2, 2, 2, 2);
     mainHLayout->setObjectName(QStringLiteral("mainHLayout"));
-    setCentralWidget(centralWidget);
+    setCentralWidget(panelScrollArea(centralWidget));
 
     windowAction = new QAction(title, this);
     connect(windowAction, &QAction::triggered, this, &QWidget::showNormal);
     connect(windowAction, &QAction::triggered, this, &QWidget::raise);
+}
+
+QScrollArea *QModMainWindow::panelScrollArea(QWidget *contents)
+{
+    // The panel fills the window as before; only where the window is smaller than the
+    // panel's least size (a low screen) does it scroll, and then its tables keep the
+    // height they need instead of being squeezed to nothing.
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("panelScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setWidget(contents);
+    // The window's own background, as a plain central widget shows it.
+    area->viewport()->setAutoFillBackground(false);
+    contents->setAutoFillBackground(false);
+    return area;
 }
 
 void QModMainWindow::fixWindowSize()
@@ -58,7 +77,10 @@ void QModMainWindow::centreWindow()
     const int w = width();
     const int h = height();
     if (QWidget *parent = parentWidget()) {
-        const QRect g = parent->geometry();
+        // Over the parent where it is on the screen: a parent within a window (a panel's
+        // table) has its geometry in that window's coordinates.
+        const QRect g = parent->isWindow() ? parent->geometry()
+                                           : QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
         move(g.x() + (g.width() - 1) / 2 - (w - 1) / 2, g.y() + (g.height() - 1) / 2 - (h - 1) / 2);
         return;
     }
@@ -66,8 +88,46 @@ void QModMainWindow::centreWindow()
     move((area.left() + area.right()) / 2 - (w - 1) / 2, (area.top() + area.bottom()) / 2 - (h - 1) / 2);
 }
 
+void QModMainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The frame the window manager puts around the window is known once the window is
+    // on the screen: its first exposure places it there.
+    if (!placedOnScreen && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+void QModMainWindow::keepFrameOnScreen()
+{
+    const QRect area = availableArea();
+    const QRect frame = frameGeometry();
+    if (area.isEmpty() || area.contains(frame))
+        return;
+    // The fixed size leaves the frame out: where the two together are wider or higher
+    // than the area, the window itself stays on it (below its title bar) and only the
+    // frame's edges go past.
+    const QRect inner = geometry();
+    QRect placed = frame;
+    if (frame.width() <= area.width())
+        placed.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
+    else
+        placed.moveLeft(area.left() - (inner.left() - frame.left()));
+    if (frame.height() <= area.height())
+        placed.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));
+    else
+        placed.moveTop(area.top());
+    if (placed.topLeft() != frame.topLeft())
+        move(placed.topLeft());
+}
+
 bool QModMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!placedOnScreen && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        placedOnScreen = true;
+        windowHandle()->removeEventFilter(this);
+        keepFrameOnScreen();
+        return QMainWindow::eventFilter(watched, event);
+    }
     switch (enterKeyFilter(watched, event)) {
     case KeyHandled:
         return true;

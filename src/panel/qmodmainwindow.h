@@ -1,13 +1,16 @@
 #pragma once
 // Top-level window that hosts one panel: a fixed size that fits on the screen, centred
-// over its parent or on the screen, deleted on close; the keyboard commands of all its
-// widgets (Esc, Alt+D, Alt+R, F11/Alt+F1) become its clearing, deletion, refreshing and
-// help operations, which a derived window forwards to its panel.
+// over its parent or on the screen and kept on it with its frame, deleted on close; the
+// panel scrolls where the window is smaller than the panel can be; the keyboard commands
+// of all its widgets (Esc, Alt+D, Alt+R, F11/Alt+F1) become its clearing, deletion,
+// refreshing and help operations, which a derived window forwards to its panel.
 #include <QAction>
 #include <QMainWindow>
 #include <QRect>
 
 #include <QHBoxLayout>
+
+class QScrollArea;
 
 class QModMainWindow : public QMainWindow
 {
@@ -29,6 +32,18 @@ public:
 
     // Screen area available to the window (desktop minus task bars).
     QRect availableArea() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Moves the window, with the frame the window manager gave it, within the available
+    // area.
+    void keepFrameOnScreen();
+    bool placedOnScreen = false;
+
+    // The window's central widget: the area through which `contents` scrolls.
+    QScrollArea *panelScrollArea(QWidget *contents);
 
 public slots:
     virtual void operateClearing();

@@ -97,6 +97,20 @@ void QPopTableView::setupColumns()
     else if (fillColumn >= 0)
         applyFillColumn(fillColumn);
     giveBackWideningWhenShown();
+    // The titles may have changed the header's height, which the least height holds.
+    if (leastRows > 0)
+        updateGeometry();
+}
+
+QSize QPopTableView::minimumSizeHint() const
+{
+    QSize hint = QTableView::minimumSizeHint();
+    if (leastRows <= 0)
+        return hint;
+    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int rows = leastRows * qMax(rowHeight, verticalHeader()->defaultSectionSize());
+    hint.setHeight(qMax(hint.height(), 2 * frameWidth() + header + rows));
+    return hint;
 }
 
 void QPopTableView::measureTexts()

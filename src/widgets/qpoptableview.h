@@ -42,6 +42,8 @@ public:
     void setChecked(int row, int column, bool checked);
     void deleteModel();
 
+    QSize minimumSizeHint() const override;
+
     bool reapplyOnResize = false;
     bool naturalWidthsTaken = false;
     QList<int> naturalWidths;
@@ -52,6 +54,9 @@ public:
     int fillColumn = 0;
     int widthMode = 0;
     int rowHeight = 20;
+    // The rows the table keeps room for, its header with them, where a layout has less
+    // height to give than all its parts want (0: the table may be squeezed to nothing).
+    int leastRows = 0;
     QAction *actSelection = nullptr;
     QAction *actSelectionSelected = nullptr;
     QAction *actUnselection = nullptr;

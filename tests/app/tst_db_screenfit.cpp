@@ -13,7 +13,7 @@
 #include "dialoganswerer.h"
 #include "mainwindow.h"
 #include "programlocale.h"
-#include "qpopcombobox.h"
+#include "screenfitjudging.h"
 #include "shelltesting.h"
 #include "sqlquerywithlog.h"
 #include "startup.h"
@@ -21,91 +21,16 @@
 
 #include <QDockWidget>
 #include <QPointer>
-#include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
-#include <QTabWidget>
 #include <QTemporaryDir>
-#include <QToolButton>
 
 #include <memory>
+
+using namespace ScreenFit;
 
 namespace {
 
 const QStringList panelCodes = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                 QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
-
-QRect globalRect(const QWidget *widget)
-{
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-}
-
-QString rectText(const QRect &rect)
-{
-    return QStringLiteral("x %1..%2, y %3..%4").arg(rect.left()).arg(rect.right()).arg(rect.top()).arg(rect.bottom());
-}
-
-QRect screenArea()
-{
-    return QGuiApplication::primaryScreen()->availableGeometry();
-}
-
-// Lets deferred initialisations, fills and the window manager's moves happen.
-void settle()
-{
-    QTest::qWait(150);
-    QApplication::processEvents();
-}
-
-// The user's first choice: the first record of the record list (the lines of a document
-// then open on its second tab).
-void chooseFirstRecord(QWidget *area)
-{
-    for (QPopComboBox *list : area->findChildren<QPopComboBox *>(QStringLiteral("cmbList"))) {
-        if (list->isVisible() && list->isEnabled() && list->count() > 0) {
-            list->setCurrentIndex(0);
-            return;
-        }
-    }
-}
-
-// Where the button falls out of the user's reach, once the scroll areas around it have
-// brought it into view: off the screen, or cut by a widget it stands in; "" when it is
-// reachable.
-QString misplacement(QAbstractButton *button)
-{
-    for (QWidget *above = button->parentWidget(); above; above = above->parentWidget()) {
-        if (auto *area = qobject_cast<QScrollArea *>(above))
-            area->ensureWidgetVisible(button, 0, 0);
-    }
-    QApplication::processEvents();
-    const QRect place = globalRect(button);
-    QRect shown = place & screenArea();
-    if (shown != place)
-        return QStringLiteral("off the screen %1").arg(rectText(screenArea()));
-    for (QWidget *above = button->parentWidget(); above; above = above->parentWidget()) {
-        shown &= globalRect(above);
-        if (shown != place)
-            return QStringLiteral("cut by %1 \"%2\" at %3")
-                .arg(QString::fromLatin1(above->metaObject()->className()), above->objectName(),
-                     rectText(globalRect(above)));
-    }
-    return QString();
-}
-
-// The tab widgets of the area that stand in no other tab widget of it.
-QList<QTabWidget *> outerTabs(QWidget *area)
-{
-    QList<QTabWidget *> outer;
-    for (QTabWidget *tabs : area->findChildren<QTabWidget *>()) {
-        QWidget *above = tabs->parentWidget();
-        while (above != area && !qobject_cast<QTabWidget *>(above))
-            above = above->parentWidget();
-        if (above == area)
-            outer << tabs;
-    }
-    return outer;
-}
 
 } // namespace
 
@@ -141,40 +66,7 @@ private:
                                .arg(frame.width())
                                .arg(frame.height())
                                .arg(rectText(frame)));
-        QList<QAbstractButton *> buttons;
-        for (QPushButton *button : dock->findChildren<QPushButton *>())
-            buttons << button;
-        for (QToolButton *button : dock->findChildren<QToolButton *>())
-            buttons << button;
-        for (QAbstractButton *button : buttons) {
-            if (!button->isVisible())
-                continue;
-            const QString fault = misplacement(button);
-            if (!fault.isEmpty())
-                faults->append(QStringLiteral("%1: button \"%2\" (%3) at %4 %5")
-                                   .arg(where, button->text(), button->objectName(), rectText(globalRect(button)),
-                                        fault));
-        }
-    }
-
-    // Every enabled tab of the tab widgets in the area in turn, the tabs within them too.
-    void judgeTabs(QDockWidget *dock, QWidget *area, const QString &where, QStringList *faults)
-    {
-        for (QTabWidget *tabs : outerTabs(area)) {
-            if (!tabs->isVisible())
-                continue;
-            const int shown = tabs->currentIndex();
-            for (int tab = 0; tab < tabs->count(); ++tab) {
-                if (!tabs->isTabEnabled(tab))
-                    continue;
-                tabs->setCurrentIndex(tab);
-                const QString page = QStringLiteral("%1, tab \"%2\"").arg(where, tabs->tabText(tab));
-                if (tab != shown)
-                    judgeShown(dock, page, faults);
-                judgeTabs(dock, tabs->widget(tab), page, faults);
-            }
-            tabs->setCurrentIndex(shown);
-        }
+        faults->append(buttonFaults(dock, where));
     }
 
     // The dock in front, as it opens and on each of its tabs.
@@ -183,7 +75,7 @@ private:
         dock->raise();
         const QString where = dock->windowTitle() + QStringLiteral(", ") + when;
         judgeShown(dock, where, faults);
-        judgeTabs(dock, dock, where, faults);
+        visitTabs(dock, where, [&](const QString &page) { judgeShown(dock, page, faults); });
     }
 
 private slots:

@@ -57,21 +57,15 @@ inline QStringList shownOf(QWidget *form, const QStringList &names)
     return shown;
 }
 
-// Clicks the row of `table` whose column `keyColumn` holds `key`, as a user does.
+// Clicks the row of `table` whose column `keyColumn` holds `key`, as a user does (only
+// where the user sees it).
 inline bool clickRow(QPopTableView *table, int keyColumn, const QString &key)
 {
     QAbstractItemModel *model = table->model();
     for (int row = 0; model && row < model->rowCount(); ++row) {
         if (model->index(row, keyColumn).data().toString() != key)
             continue;
-        int shown = 0;
-        while (table->isColumnHidden(shown))
-            ++shown;
-        const QModelIndex index = model->index(row, shown);
-        table->scrollTo(index);
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
-        QApplication::processEvents();
-        return true;
+        return RefBookTest::RefBook::clickRow(table, row);
     }
     qWarning("no row of key %s", qPrintable(key));
     return false;

@@ -73,6 +73,16 @@ public:
             // The deferred initialisation has run once the list has been filled.
             QTRY_VERIFY_WITH_TIMEOUT(!panel->tblReference->query.isEmpty(), 5000);
         }
+        // So have those of the panels within it (the lines below a head): one running
+        // after the user's first click would empty what that click chose.
+        const auto initialising = [this]() {
+            for (QAbstractBasePanel *each : window->findChildren<QAbstractBasePanel *>()) {
+                if (each->initPending())
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!initialising(), 5000);
     }
 
     ~RefBook()
@@ -249,6 +259,34 @@ public:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
         QApplication::processEvents();
         return currentKey() == key;
+    }
+
+    // Clicks the first shown cell of the table's row, as a user does: scrolled into view,
+    // in the middle of the cell. A cell the user could not see (a table squeezed to no
+    // height, a row left outside the rows area) is not clicked: the test fails and says
+    // where the row was.
+    static bool clickRow(QTableView *table, int row)
+    {
+        int shownColumn = 0;
+        while (table->isColumnHidden(shownColumn))
+            ++shownColumn;
+        const QModelIndex index = table->model()->index(row, shownColumn);
+        // The scroll range follows a new fill only once the table has laid its rows out,
+        // which a busy machine may not have done yet.
+        const auto inView = [table, &index]() {
+            table->scrollTo(index);
+            return table->viewport()->isVisible() && table->viewport()->rect().contains(table->visualRect(index).center());
+        };
+        if (!QTest::qWaitFor(inView, 2000)) {
+            const QRect cell = table->visualRect(index);
+            qWarning("row %d of table %s lies at y %d..%d, outside its rows area of %d x %d px", row,
+                     qPrintable(table->objectName()), cell.top(), cell.bottom(), table->viewport()->width(),
+                     table->viewport()->height());
+            return false;
+        }
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
+        QApplication::processEvents();
+        return true;
     }
 
     // Code of the shown record ("" when none).

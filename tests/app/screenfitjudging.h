@@ -1,0 +1,194 @@
+#pragma once
+// What the screen-fit tests judge of a window on the screen it is shown on: its buttons
+// within the user's reach, its lists and tables high enough to show a few rows, and the
+// tabs of an area visited one by one.
+#include "qpopcombobox.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+namespace ScreenFit {
+
+// The rows a list or table shows at least, where it has room for them.
+const int usableRows = 3;
+
+inline QRect globalRect(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+inline QString rectText(const QRect &rect)
+{
+    return QStringLiteral("x %1..%2, y %3..%4").arg(rect.left()).arg(rect.right()).arg(rect.top()).arg(rect.bottom());
+}
+
+inline QRect screenArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// Lets deferred initialisations, fills and the window manager's moves happen.
+inline void settle()
+{
+    QTest::qWait(150);
+    QApplication::processEvents();
+}
+
+// The user's first choice: the first record of the record list (the lines of a document
+// then open on its second tab).
+inline void chooseFirstRecord(QWidget *area)
+{
+    for (QPopComboBox *list : area->findChildren<QPopComboBox *>(QStringLiteral("cmbList"))) {
+        if (list->isVisible() && list->isEnabled() && list->count() > 0) {
+            list->setCurrentIndex(0);
+            return;
+        }
+    }
+}
+
+// The widget the given one stands in, up to its window (a dialog stands over the field
+// that opened it, not within it).
+inline QWidget *outerWidget(const QWidget *widget)
+{
+    return widget->isWindow() ? nullptr : widget->parentWidget();
+}
+
+// The part of the widget the user sees, once the scroll areas around it have brought it
+// into view: within the screen and within every widget it stands in.
+inline QRect shownPart(QWidget *widget)
+{
+    for (QWidget *above = widget->parentWidget(); above; above = above->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(above))
+            area->ensureWidgetVisible(widget, 0, 0);
+    }
+    QApplication::processEvents();
+    QRect shown = globalRect(widget) & screenArea();
+    for (QWidget *above = widget->parentWidget(); above; above = outerWidget(above))
+        shown &= globalRect(above);
+    return shown;
+}
+
+// Where the button falls out of the user's reach, once the scroll areas around it have
+// brought it into view: off the screen, or cut by a widget it stands in; "" when it is
+// reachable.
+inline QString misplacement(QAbstractButton *button)
+{
+    // Where the button is once the scroll areas have brought it into view.
+    const QRect seen = shownPart(button);
+    const QRect place = globalRect(button);
+    if (seen == place)
+        return QString();
+    QRect shown = place & screenArea();
+    if (shown != place)
+        return QStringLiteral("off the screen %1").arg(rectText(screenArea()));
+    for (QWidget *above = button->parentWidget(); above; above = outerWidget(above)) {
+        shown &= globalRect(above);
+        if (shown != place)
+            return QStringLiteral("cut by %1 \"%2\" at %3")
+                .arg(QString::fromLatin1(above->metaObject()->className()), above->objectName(),
+                     rectText(globalRect(above)));
+    }
+    return QString();
+}
+
+// The push and tool buttons the area shows now that stand out of the user's reach.
+inline QStringList buttonFaults(QWidget *area, const QString &where)
+{
+    QList<QAbstractButton *> buttons;
+    for (QPushButton *button : area->findChildren<QPushButton *>())
+        buttons << button;
+    for (QToolButton *button : area->findChildren<QToolButton *>())
+        buttons << button;
+    QStringList faults;
+    for (QAbstractButton *button : buttons) {
+        if (!button->isVisible())
+            continue;
+        const QString fault = misplacement(button);
+        if (!fault.isEmpty())
+            faults << QStringLiteral("%1: button \"%2\" (%3) at %4 %5")
+                          .arg(where, button->text(), button->objectName(), rectText(globalRect(button)), fault);
+    }
+    return faults;
+}
+
+// The height of one row of the view: of its first row, or of the rows it would show.
+inline int rowHeight(const QAbstractItemView *view)
+{
+    if (auto *table = qobject_cast<const QTableView *>(view)) {
+        if (table->model() && table->model()->rowCount() > 0)
+            return table->rowHeight(0);
+        return table->verticalHeader()->defaultSectionSize();
+    }
+    const int first = view->sizeHintForRow(0);
+    return first > 0 ? first : view->fontMetrics().height();
+}
+
+// The lists and tables the area shows now whose rows the user sees fewer than a few of:
+// the view's rows area, as far as it is on the screen and not cut by what it stands in.
+inline QStringList listFaults(QWidget *area, const QString &where)
+{
+    QStringList faults;
+    for (QAbstractItemView *view : area->findChildren<QAbstractItemView *>()) {
+        // A header is the title row of its table, no list of its own.
+        if (!view->isVisible() || qobject_cast<QHeaderView *>(view))
+            continue;
+        const int needed = usableRows * rowHeight(view);
+        const int shown = shownPart(view->viewport()).height();
+        if (shown < needed)
+            faults << QStringLiteral("%1: list %2 \"%3\" shows %4 px of its rows, a few rows need %5 px")
+                          .arg(where, QString::fromLatin1(view->metaObject()->className()), view->objectName())
+                          .arg(qMax(shown, 0))
+                          .arg(needed);
+    }
+    return faults;
+}
+
+// The tab widgets of the area that stand in no other tab widget of it.
+inline QList<QTabWidget *> outerTabs(QWidget *area)
+{
+    QList<QTabWidget *> outer;
+    for (QTabWidget *tabs : area->findChildren<QTabWidget *>()) {
+        QWidget *above = tabs->parentWidget();
+        while (above != area && !qobject_cast<QTabWidget *>(above))
+            above = above->parentWidget();
+        if (above == area)
+            outer << tabs;
+    }
+    return outer;
+}
+
+// Shows every other enabled tab of the shown tab widgets in the area in turn, the tabs
+// within them too, and judges each (with the place named "where, tab \"…\""); the tabs
+// shown before come back afterwards.
+inline void visitTabs(QWidget *area, const QString &where, const std::function<void(const QString &)> &judge)
+{
+    for (QTabWidget *tabs : outerTabs(area)) {
+        if (!tabs->isVisible())
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (!tabs->isTabEnabled(tab))
+                continue;
+            tabs->setCurrentIndex(tab);
+            const QString page = QStringLiteral("%1, tab \"%2\"").arg(where, tabs->tabText(tab));
+            if (tab != shown)
+                judge(page);
+            visitTabs(tabs->widget(tab), page, judge);
+        }
+        tabs->setCurrentIndex(shown);
+    }
+}
+
+} // namespace ScreenFit
