@@ -3,6 +3,7 @@
 // within the user's reach, its lists and tables high enough to show a few rows, and the
 // tabs of an area visited one by one.
 #include "qpopcombobox.h"
+#include "shelltesting.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -13,11 +14,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 namespace ScreenFit {
 
@@ -190,5 +193,55 @@ inline void visitTabs(QWidget *area, const QString &where, const std::function<v
         tabs->setCurrentIndex(shown);
     }
 }
+
+// The area as it is now and each of its other tabs, each judged by `judge` with the place
+// named "<area's title>, <when>[, tab "…"]".
+inline void judgeWithTabs(QWidget *area, const QString &when, const std::function<void(const QString &)> &judge)
+{
+    const QString where = area->windowTitle() + QStringLiteral(", ") + when;
+    judge(where);
+    visitTabs(area, where, judge);
+}
+
+// The faults told one a line, and the text that fails the case where there are any.
+inline QString faultReport(const QStringList &faults)
+{
+    for (const QString &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    return QStringLiteral("%1 misplaced on the screen %2 (listed above)").arg(faults.size()).arg(rectText(screenArea()));
+}
+
+// The program whose windows are judged: the demo database in a program folder of its own,
+// opened once; the program started afresh, maximised by the window manager, for each case.
+class ProgramOnScreen
+{
+public:
+    // The test case's set-up: skips where no X server could start.
+    void openDemo()
+    {
+        SKIP_WITHOUT_X();
+        QVERIFY2(underXServer(), "the screens are judged under X only: run it through tests/support/with-x-server");
+        QVERIFY(dir.isValid());
+        OPEN_DEMO_FOR_PROGRAM(dir.path());
+    }
+
+    bool start()
+    {
+        window.reset();
+        window = startShownProgram(writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
+                                                          fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n")));
+        return window != nullptr;
+    }
+
+    void close()
+    {
+        window.reset();
+        TestDb::closeFias();
+        TestDb::closeMain();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+};
 
 } // namespace ScreenFit

@@ -1,9 +1,17 @@
 #pragma once
 // Helpers of the shell's tests: the message boxes recorded instead of shown, and a
 // settings file written into a temporary working folder.
+#include "environmentskips.h"
+#include "mainwindow.h"
 #include "programfolder.h"
+#include "programlocale.h"
 #include "shellmessages.h"
+#include "sqlquerywithlog.h"
+#include "startup.h"
 #include "testdb.h"
+
+#include <QApplication>
+#include <QtTest>
 
 #include <QDir>
 #include <QFile>
@@ -101,3 +109,41 @@ inline QString writeAutoLoginSettings(const QString &folder, const QString &base
     writeTextFile(path, text);
     return path;
 }
+
+// Whether the test runs under the X server of tests/support/with-x-server, with a window
+// manager, rather than on the offscreen platform.
+inline bool underXServer()
+{
+    return !qEnvironmentVariableIsEmpty("VELMORA_TEST_X_SCREEN");
+}
+
+// The program started on its own start-up road with the settings file `settings`, its main
+// window on the screen; under X also maximised by the window manager, as the program asks
+// (a window left at another size would not be the user's view). Null otherwise.
+inline std::unique_ptr<MainWindow> startShownProgram(const QString &settings)
+{
+    int exitCode = 0;
+    std::unique_ptr<MainWindow> window = startMainWindow(*qApp, settings, &exitCode);
+    MainWindow *shown = window.get();
+    if (!shown || (underXServer() && !QTest::qWaitFor([shown]() { return shown->isMaximized(); }))
+        || !QTest::qWaitForWindowExposed(shown))
+        return nullptr;
+    return window;
+}
+
+// The main of a test that starts the program on its own start-up road: the program's
+// locale, no audit trail and its resources; the style, translation and style sheet come
+// with the start-up of each run. A missing X server or tool is reported as a skip.
+#define START_UP_ROAD_TEST_MAIN(TestClass)                                                                              \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        return EnvironmentSkips::runReporting([&]() -> int {                                                           \
+            operationLogEnabled = false;                                                                               \
+            QApplication app(argc, argv);                                                                              \
+            useProgramLocale();                                                                                        \
+            registerShellResources();                                                                                  \
+            TestClass test;                                                                                            \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
+            return QTest::qExec(&test, argc, argv);                                                                    \
+        });                                                                                                            \
+    }

@@ -53,11 +53,9 @@ private:
     std::unique_ptr<MainWindow> window;
     int windowDesktop = 0;
 
-    static bool underX() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_X_SCREEN"); }
-
     static QList<int> desktops()
     {
-        if (underX())
+        if (underXServer())
             return {QGuiApplication::primaryScreen()->geometry().width()};
         return {1920, 1024};
     }
@@ -74,14 +72,14 @@ private:
         if (window && windowDesktop == desktop)
             return true;
         window.reset();
-        if (!underX())
+        if (!underXServer())
             setAvailableDesktopWidth(desktop);
         int exitCode = 0;
         window = startMainWindow(*qApp, writeSettings(), &exitCode);
         if (!window)
             return false;
         windowDesktop = desktop;
-        if (underX()) {
+        if (underXServer()) {
             // The window manager maximises the window as the program asks; a window it
             // left at another size would not be the user's view.
             if (!QTest::qWaitFor([this]() { return window->isMaximized(); }))
@@ -291,7 +289,7 @@ private slots:
         QFETCH(QString, plan);
         // Offscreen, the narrow desktop's window is only drawn at its size, not held to a
         // screen: the order dock keeps widths that X and the window manager take back.
-        if (desktop < orderWideDesktop && !underX())
+        if (desktop < orderWideDesktop && !underXServer())
             QSKIP("the order list of a narrow desktop is judged under X (app.listwidths.x1024x768)");
         QVERIFY(startProgram(desktop));
         DialogAnswerer answerer;
@@ -342,18 +340,5 @@ private slots:
     }
 };
 
-// Started as the program starts: its locale, no audit trail, its resources; the style,
-// translation and style sheet come with the start-up road of each run.
-int main(int argc, char **argv)
-{
-    return EnvironmentSkips::runReporting([&]() -> int {
-        operationLogEnabled = false;
-        QApplication app(argc, argv);
-        useProgramLocale();
-        registerShellResources();
-        TestListWidths test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+START_UP_ROAD_TEST_MAIN(TestListWidths)
 #include "tst_db_listwidths.moc"

@@ -39,27 +39,13 @@ class TestScreenFit : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-
-    bool startProgram()
-    {
-        window.reset();
-        const QString settings = writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
-                                                        fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n"));
-        int exitCode = 0;
-        window = startMainWindow(*qApp, settings, &exitCode);
-        // The window manager maximises the window as the program asks; a window it left
-        // at another size would not be the user's view.
-        return window && QTest::qWaitFor([this]() { return window->isMaximized(); })
-               && QTest::qWaitForWindowExposed(window.get());
-    }
+    ProgramOnScreen program;
 
     // The window's frame and the buttons the dock shows now.
     void judgeShown(QDockWidget *dock, const QString &where, QStringList *faults)
     {
         settle();
-        const QRect frame = window->frameGeometry();
+        const QRect frame = program.window->frameGeometry();
         if (!screenArea().contains(frame))
             faults->append(QStringLiteral("%1: main window %2 x %3 at %4")
                                .arg(where)
@@ -73,27 +59,12 @@ private:
     void judgeDock(QDockWidget *dock, const QString &when, QStringList *faults)
     {
         dock->raise();
-        const QString where = dock->windowTitle() + QStringLiteral(", ") + when;
-        judgeShown(dock, where, faults);
-        visitTabs(dock, where, [&](const QString &page) { judgeShown(dock, page, faults); });
+        judgeWithTabs(dock, when, [&](const QString &where) { judgeShown(dock, where, faults); });
     }
 
 private slots:
-    void initTestCase()
-    {
-        SKIP_WITHOUT_X();
-        QVERIFY2(!qEnvironmentVariableIsEmpty("VELMORA_TEST_X_SCREEN"),
-                 "the screens are judged under X only: run it through tests/support/with-x-server");
-        QVERIFY(dir.isValid());
-        OPEN_DEMO_FOR_PROGRAM(dir.path());
-    }
-
-    void cleanupTestCase()
-    {
-        window.reset();
-        TestDb::closeFias();
-        TestDb::closeMain();
-    }
+    void initTestCase() { program.openDemo(); }
+    void cleanupTestCase() { program.close(); }
 
     void panelsFitTheScreen_data()
     {
@@ -108,41 +79,24 @@ private slots:
     void panelsFitTheScreen()
     {
         QFETCH(QStringList, opened);
-        QVERIFY(startProgram());
+        QVERIFY(program.start());
         DialogAnswerer answerer;
         for (const QString &code : opened) {
-            window->openPanel(code, QString());
+            program.window->openPanel(code, QString());
             settle();
         }
         QStringList faults;
         for (const QString &code : opened) {
-            QPointer<QDockWidget> dock = window->dockWidgets.value(window->panelCodes.indexOf(code));
+            QPointer<QDockWidget> dock = program.window->dockWidgets.value(program.window->panelCodes.indexOf(code));
             QVERIFY(dock);
             judgeDock(dock, QStringLiteral("first fill"), &faults);
             chooseFirstRecord(dock);
             QVERIFY(dock);
             judgeDock(dock, QStringLiteral("a record chosen"), &faults);
         }
-        for (const QString &fault : qAsConst(faults))
-            qWarning("%s", qPrintable(fault));
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 misplaced on the screen %2 (listed above)")
-                                                  .arg(faults.size())
-                                                  .arg(rectText(screenArea()))));
+        QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
     }
 };
 
-// Started as the program starts: its locale, no audit trail, its resources; the style,
-// translation and style sheet come with the start-up road of each run.
-int main(int argc, char **argv)
-{
-    return EnvironmentSkips::runReporting([&]() -> int {
-        operationLogEnabled = false;
-        QApplication app(argc, argv);
-        useProgramLocale();
-        registerShellResources();
-        TestScreenFit test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+START_UP_ROAD_TEST_MAIN(TestScreenFit)
 #include "tst_db_screenfit.moc"

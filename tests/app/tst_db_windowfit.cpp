@@ -52,21 +52,7 @@ class TestWindowFit : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-
-    bool startProgram()
-    {
-        window.reset();
-        const QString settings = writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
-                                                        fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n"));
-        int exitCode = 0;
-        window = startMainWindow(*qApp, settings, &exitCode);
-        // The window manager maximises the window as the program asks; a window it left
-        // at another size would not be the user's view.
-        return window && QTest::qWaitFor([this]() { return window->isMaximized(); })
-               && QTest::qWaitForWindowExposed(window.get());
-    }
+    ProgramOnScreen program;
 
     // The window that appeared since `before` was taken, once it is on the screen.
     static QWidget *newWindow(const QWidgetList &before)
@@ -88,7 +74,7 @@ private:
     QWidget *triggerMenuEntry(const QString &actionName)
     {
         QAction *action = nullptr;
-        for (QAction *each : window->ui->actions()) {
+        for (QAction *each : program.window->ui->actions()) {
             if (each->objectName() == actionName)
                 action = each;
         }
@@ -101,9 +87,9 @@ private:
 
     QWidget *openedDock(const QString &code)
     {
-        window->openPanel(code, QString());
+        program.window->openPanel(code, QString());
         settle();
-        QDockWidget *dock = window->dockWidgets.value(window->panelCodes.indexOf(code));
+        QDockWidget *dock = program.window->dockWidgets.value(program.window->panelCodes.indexOf(code));
         if (dock)
             chooseFirstRecord(dock);
         settle();
@@ -182,27 +168,12 @@ private:
     // The window as it is now and on each of its tabs.
     static void judgeWindow(QWidget *shown, const QString &when, QStringList *faults)
     {
-        const QString where = shown->windowTitle() + QStringLiteral(", ") + when;
-        judgeShown(shown, where, faults);
-        visitTabs(shown, where, [&](const QString &page) { judgeShown(shown, page, faults); });
+        judgeWithTabs(shown, when, [&](const QString &where) { judgeShown(shown, where, faults); });
     }
 
 private slots:
-    void initTestCase()
-    {
-        SKIP_WITHOUT_X();
-        QVERIFY2(!qEnvironmentVariableIsEmpty("VELMORA_TEST_X_SCREEN"),
-                 "the screens are judged under X only: run it through tests/support/with-x-server");
-        QVERIFY(dir.isValid());
-        OPEN_DEMO_FOR_PROGRAM(dir.path());
-    }
-
-    void cleanupTestCase()
-    {
-        window.reset();
-        TestDb::closeFias();
-        TestDb::closeMain();
-    }
+    void initTestCase() { program.openDemo(); }
+    void cleanupTestCase() { program.close(); }
 
     void windowsFitTheScreen_data()
     {
@@ -231,7 +202,7 @@ private slots:
     void windowsFitTheScreen()
     {
         QFETCH(QString, opens);
-        QVERIFY(startProgram());
+        QVERIFY(program.start());
         DialogAnswerer answerer;
         const QWidgetList before = QApplication::topLevelWidgets();
         QPointer<QWidget> shown = opens.startsWith(QLatin1String("act")) ? triggerMenuEntry(opens) : openFromPanel(opens);
@@ -245,26 +216,9 @@ private slots:
             if (!before.contains(opened))
                 opened->close();
         }
-        for (const QString &fault : qAsConst(faults))
-            qWarning("%s", qPrintable(fault));
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 misplaced on the screen %2 (listed above)")
-                                                  .arg(faults.size())
-                                                  .arg(rectText(screenArea()))));
+        QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
     }
 };
 
-// Started as the program starts: its locale, no audit trail, its resources; the style,
-// translation and style sheet come with the start-up road of each run.
-int main(int argc, char **argv)
-{
-    return EnvironmentSkips::runReporting([&]() -> int {
-        operationLogEnabled = false;
-        QApplication app(argc, argv);
-        useProgramLocale();
-        registerShellResources();
-        TestWindowFit test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+START_UP_ROAD_TEST_MAIN(TestWindowFit)
 #include "tst_db_windowfit.moc"

@@ -183,8 +183,6 @@ private:
     QTemporaryDir pictures;
     std::unique_ptr<MainWindow> window;
 
-    static bool underX() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_X_SCREEN"); }
-
     // The plan's print button pressed as a user presses it, the print dialog answered
     // with that button and those options.
     static void printPlan(PanelWorkPlan *head, int action, const QList<int> &options)
@@ -218,15 +216,9 @@ private slots:
         TESTDB_EXEC(QStringLiteral("UPDATE Ones SET First_Name = '%1' WHERE One_Key = 1;\n"
                                    "UPDATE User_Settings SET User_Name = '%1' WHERE User_Settings_Key = 1;\n")
                         .arg(demoLoginUser()));
-        int exitCode = 0;
-        window = startMainWindow(*qApp,
-                                 writeAutoLoginSettings(program.folder.path(), mainDatabase.databaseName(),
-                                                        fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n")),
-                                 &exitCode);
+        window = startShownProgram(writeAutoLoginSettings(program.folder.path(), mainDatabase.databaseName(),
+                                                          fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n")));
         QVERIFY(window);
-        if (underX())
-            QVERIFY(QTest::qWaitFor([this]() { return window->isMaximized(); }));
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
     void cleanupTestCase()
@@ -323,18 +315,5 @@ private slots:
     }
 };
 
-// Started as the program starts: its locale, no audit trail, its resources; the style,
-// translation and style sheet come with the start-up road.
-int main(int argc, char **argv)
-{
-    return EnvironmentSkips::runReporting([&]() -> int {
-        operationLogEnabled = false;
-        QApplication app(argc, argv);
-        useProgramLocale();
-        registerShellResources();
-        TestPlanPreview test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+START_UP_ROAD_TEST_MAIN(TestPlanPreview)
 #include "tst_planpreview.moc"
