@@ -4,6 +4,7 @@
 #include "panelhierarchy.h"
 #include "panelorderhead.h"
 #include "panelorderlines.h"
+#include "plainscrollarea.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
@@ -25,9 +26,7 @@ QScrollArea *scrollingPage(QWidget *panel, const QString &name)
 {
     auto *page = new QScrollArea(panel->parentWidget());
     page->setObjectName(name);
-    page->setFrameShape(QFrame::NoFrame);
-    page->setWidgetResizable(true);
-    page->setWidget(panel);
+    makePlainScrollArea(page, panel);
     return page;
 }
 

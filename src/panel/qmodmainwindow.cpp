@@ -2,6 +2,7 @@
 
 #include "helpwindow.h"
 #include "keyfilter.h"
+#include "plainscrollarea.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -53,13 +54,7 @@ QScrollArea *QModMainWindow::panelScrollArea(QWidget *contents)
     // height they need instead of being squeezed to nothing.
     auto *area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("panelScrollArea"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setFocusPolicy(Qt::NoFocus);
-    area->setWidgetResizable(true);
-    area->setWidget(contents);
-    // The window's own background, as a plain central widget shows it.
-    area->viewport()->setAutoFillBackground(false);
-    contents->setAutoFillBackground(false);
+    makePlainScrollArea(area, contents);
     return area;
 }
 

@@ -1,5 +1,7 @@
 #include "rowscrollarea.h"
 
+#include "plainscrollarea.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
@@ -7,17 +9,10 @@
 RowScrollArea::RowScrollArea(QWidget *parent)
     : QScrollArea(parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::NoFocus);
-    setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *inputs = new QWidget;
-    setWidget(inputs);
-    // The row shows the background of the window it stands in, as a plain layout would.
-    inputs->setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
+    makePlainScrollArea(this, new QWidget);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { showFocused(now); });
 }
 

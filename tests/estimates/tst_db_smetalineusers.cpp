@@ -206,16 +206,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    return EnvironmentSkips::runReporting([&]() -> int {
-        QApplication app(argc, argv);
-        if (ParallelSessions::isSession())
-            return runSession();
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        TestSmetaLineUsers test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+PARALLEL_SESSIONS_TEST_MAIN(TestSmetaLineUsers, runSession, )
 #include "tst_db_smetalineusers.moc"

@@ -283,17 +283,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    return EnvironmentSkips::runReporting([&]() -> int {
-        QApplication app(argc, argv);
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        useProgramLocale();
-        if (ParallelSessions::isSession())
-            return runSession();
-        TestBusyDatabase test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+PARALLEL_SESSIONS_TEST_MAIN(TestBusyDatabase, runSession, useProgramLocale())
 #include "tst_db_busydatabase.moc"

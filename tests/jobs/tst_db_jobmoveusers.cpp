@@ -168,16 +168,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    return EnvironmentSkips::runReporting([&]() -> int {
-        QApplication app(argc, argv);
-        if (ParallelSessions::isSession())
-            return runSession();
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        TestJobMoveUsers test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+PARALLEL_SESSIONS_TEST_MAIN(TestJobMoveUsers, runSession, )
 #include "tst_db_jobmoveusers.moc"

@@ -431,17 +431,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    return EnvironmentSkips::runReporting([&]() -> int {
-        QApplication app(argc, argv);
-        useProgramLocale();
-        if (ParallelSessions::isSession())
-            return runSession();
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        TestOrderLineUsers test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+PARALLEL_SESSIONS_TEST_MAIN(TestOrderLineUsers, runSession, useProgramLocale())
 #include "tst_db_orderlineusers.moc"

@@ -77,6 +77,13 @@ int runLoad()
     return 0;
 }
 
+
+// A user of the test: one loading the file, or one saving the date.
+int runUser()
+{
+    return ParallelSessions::role() == QLatin1String("index load") ? runLoad() : runSession();
+}
+
 } // namespace
 
 class TestPriceIndexUsers : public QObject
@@ -157,19 +164,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    return EnvironmentSkips::runReporting([&]() -> int {
-        QApplication app(argc, argv);
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        useProgramLocale();
-        if (ParallelSessions::role() == QLatin1String("index load"))
-            return runLoad();
-        if (ParallelSessions::isSession())
-            return runSession();
-        TestPriceIndexUsers test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+PARALLEL_SESSIONS_TEST_MAIN(TestPriceIndexUsers, runUser, useProgramLocale())
 #include "tst_db_priceindexusers.moc"

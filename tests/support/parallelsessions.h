@@ -9,16 +9,19 @@
 // The parent releases all copies only once every one is ready, so that their saves
 // really meet, and gets back each copy's lines.
 #include "database.h"
+#include "environmentskips.h"
 #include "dbconnection.h"
 #include "postgresenvironment.h"
 #include "testdb.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTextStream>
+#include <QtTest>
 
 #include <cstdio>
 #include <memory>
@@ -162,3 +165,22 @@ inline QList<Session> run(const QString &role, int count, int timeoutMs = 300000
 }
 
 } // namespace ParallelSessions
+
+// The main of a test program whose cases start copies of it as users: at 96 dpi and after
+// `prepare` (a statement; empty for none), a copy started by run() gives the exit code of
+// `session()`, and the program itself runs the cases of TestClass. A missing server or
+// tool is reported as a skip.
+#define PARALLEL_SESSIONS_TEST_MAIN(TestClass, session, prepare)                          \
+    int main(int argc, char **argv)                                                        \
+    {                                                                                      \
+        return EnvironmentSkips::runReporting([&]() -> int {                               \
+            QApplication app(argc, argv);                                                  \
+            app.setAttribute(Qt::AA_Use96Dpi, true);                                       \
+            prepare;                                                                       \
+            if (ParallelSessions::isSession())                                             \
+                return session();                                                          \
+            TestClass test;                                                                \
+            QTEST_SET_MAIN_SOURCE_PATH                                                     \
+            return QTest::qExec(&test, argc, argv);                                        \
+        });                                                                                \
+    }
