@@ -173,6 +173,9 @@ private:
     void arrangeRow(int gridRow, const QString &title, const RowFields &fields);
 
     // Loading and saving.
+    // Loads the job of the picker as its row of the list loads it, when the order's list
+    // has the job; false for any other job.
+    bool loadListedJob();
     void readRow(int plan, const QString &lineKey);
     void handOverToJobLines(const QString &lineKey);
     // The values a row's INSERT and UPDATE write after its key, order and job.

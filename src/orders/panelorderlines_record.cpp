@@ -233,8 +233,13 @@ void PanelOrderLines::handOverToJobLines(const QString &lineKey)
 void PanelOrderLines::JobKeyChanged()
 {
     jobKey = jobHierarchy->currentKey();
-    // The rows of another job are not this job's: its own are found again when it is saved.
+    // The rows of another job are not this job's. A job of the order's list is loaded as
+    // its row of the list loads it, so that the user edits what is stored and Ok writes no
+    // value the editor did not show; the rows of any other job are found again when it is
+    // saved.
     if (!loading && jobKey != lineKeysJob) {
+        if (loadListedJob())
+            return;
         planLineKey.clear();
         factLineKey.clear();
         lineKeysJob = jobKey;
@@ -264,6 +269,23 @@ void PanelOrderLines::JobKeyChanged()
         edNormFact->clear();
         edNormPlan->clear();
     }
+}
+
+bool PanelOrderLines::loadListedJob()
+{
+    const QAbstractItemModel *model = tblReference->model();
+    for (int row = 0; !jobKey.isEmpty() && model && row < model->rowCount(); ++row) {
+        if (model->index(row, JobKeyColumn).data().toString() != jobKey)
+            continue;
+        {
+            // The list shows the job as chosen there; its load follows at once.
+            const QSignalBlocker blocker(cmbList);
+            cmbList->setCurrentIndex(row);
+        }
+        operateSelection(row);
+        return true;
+    }
+    return false;
 }
 
 void PanelOrderLines::populateComboBox()
@@ -414,7 +436,8 @@ bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *f
             return true;
         return updateUnchangedRow(plan, editorKey, loaded.stored, failure);
     }
-    // A job chosen in the picker: its row of the order, when the order has the job already.
+    // A job not in the order's list when it was chosen, or a row its load did not find: its
+    // row of the order, when the order has one now.
     QSqlQuery lookup(mainDatabase);
     if (!lookup.exec(QStringLiteral("SELECT line_key FROM %4ZV_Order_Lines WHERE order_key = %1 AND job_key = %2 "
                                     "AND plan = %3")

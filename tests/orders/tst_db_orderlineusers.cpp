@@ -148,51 +148,56 @@ private slots:
         QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("4.0000"));
     }
 
-    // Job 3, listed for order 1, is chosen anew: through the picker, through its "Поиск",
-    // or through the picker after this user had opened it from the list and gone to
-    // another job. The other user changes or deletes its rows before this user types the
-    // plan volume 4 and the hour price 100 and presses Ok: the save writes the pair only
-    // while it is as this user's window last listed or read it.
+    // Job 3, listed for order 1 with plan volume 2, fact volume 3, fact sum 3106.80 and
+    // source 1 on both rows, is chosen anew: through the picker, through its "Поиск", or
+    // through the picker after this user had opened it from the list and gone to another
+    // job. The choice shows the job's rows as stored then, as opening it from the list
+    // does; this user types the plan volume 4 and the hour price 100 and presses Ok. A row
+    // this user left as shown is not written; the plan row is written only while it is as
+    // the choice read it, and a pair deleted after the choice is not stored anew.
     void jobChosenAnew_data()
     {
         QTest::addColumn<QString>("road");
-        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("before");     // the other user, before the choice
+        QTest::addColumn<QString>("meanwhile");  // the other user, between the choice and Ok
+        QTest::addColumn<QString>("shownFactVolume");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("stored");
         const QString deleted = QStringLiteral(
             "Работа не сохранена: её строку удалил другой пользователь. Обновите список.");
+        const QString changeFact =
+            QStringLiteral("UPDATE ZV_Order_Lines SET volume = 7, price = 120.01 WHERE line_key = 2");
         const QString planRow = QStringLiteral("0|1|3|2|3|6|100|130.2|115|2071.2||2071.2|1|6");
         const QString factRow = QStringLiteral("1|2|3|3|3|9|100|130.2|115|3106.8||3106.8|1|9");
-        // Saved, the pair takes the fields shown: a job chosen anew shows an empty fact row
-        // and no source, one opened from the list before shows what it read.
-        const QStringList savedAnew = {"0|1|3|4|3|12|100|130.2|115|4142.4||4142.4||12", "1|2|3||3|0||0|0|||||0"};
-        const QMap<QString, QStringList> saved = {
-            {QStringLiteral("picker"), savedAnew},
-            {QStringLiteral("search"), savedAnew},
-            {QStringLiteral("list, then the picker"),
-             {"0|1|3|4|3|12|100|130.2|115|4142.4||4142.4|1|12", factRow}}};
+        const QString savedPlanRow = QStringLiteral("0|1|3|4|3|12|100|130.2|115|4142.4||4142.4|1|12");
+        const QString otherFactRow = QStringLiteral("1|2|3|7|3|9|120.01|130.2|115|3106.8||3106.8|1|9");
         for (const QString &road : {QStringLiteral("picker"), QStringLiteral("search"),
                                     QStringLiteral("list, then the picker")}) {
             const auto row = [&road](const char *change) -> QTestData & {
                 return QTest::newRow(qPrintable(road + QStringLiteral(": ") + QLatin1String(change))) << road;
             };
-            row("fact row changed") << "UPDATE ZV_Order_Lines SET volume = 7, price = 120.01 WHERE line_key = 2"
-                                    << QString(changedMeanwhile)
-                                    << QStringList{planRow, "1|2|3|7|3|9|120.01|130.2|115|3106.8||3106.8|1|9"};
-            row("plan sum changed by a kopeck") << "UPDATE ZV_Order_Lines SET sum_full = 2071.21 WHERE line_key = 1"
-                                                << QString(changedMeanwhile)
-                                                << QStringList{"0|1|3|2|3|6|100|130.2|115|2071.2||2071.21|1|6",
-                                                               factRow};
-            row("pair deleted") << "DELETE FROM ZV_Order_Lines WHERE order_key = 1 AND job_key = 3" << deleted
-                                << QStringList();
-            row("nothing changed: saved") << QString() << QString() << saved.value(road);
+            row("nothing changed: saved, the fact row and the sources kept")
+                << QString() << QString() << "3.0000" << QString() << QStringList{savedPlanRow, factRow};
+            row("fact row changed before the choice: shown and kept")
+                << changeFact << QString() << "7.0000" << QString() << QStringList{savedPlanRow, otherFactRow};
+            row("fact row changed meanwhile: kept") << QString() << changeFact << "3.0000" << QString()
+                                                    << QStringList{savedPlanRow, otherFactRow};
+            row("plan sum changed by a kopeck meanwhile: refused")
+                << QString() << "UPDATE ZV_Order_Lines SET sum_full = 2071.21 WHERE line_key = 1" << "3.0000"
+                << QString(changedMeanwhile)
+                << QStringList{"0|1|3|2|3|6|100|130.2|115|2071.2||2071.21|1|6", factRow};
+            row("pair deleted meanwhile: refused")
+                << QString() << "DELETE FROM ZV_Order_Lines WHERE order_key = 1 AND job_key = 3" << "3.0000"
+                << deleted << QStringList();
         }
     }
 
     void jobChosenAnew()
     {
         QFETCH(QString, road);
-        QFETCH(QString, other);
+        QFETCH(QString, before);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, shownFactVolume);
         QFETCH(QString, message);
         QFETCH(QStringList, stored);
         TESTDB_EXEC(fixtureSql() + storedJobSql());
@@ -201,20 +206,31 @@ private slots:
             QVERIFY(panel.openJob("3"));
             QVERIFY(panel.pickJob({QStringLiteral("Кровли"), QStringLiteral("Смена покрытия")}));
         }
-        QVERIFY(otherUserRuns(other));
+        QVERIFY(otherUserRuns(before));
         if (road == QLatin1String("search"))
             QVERIFY(panel.searchJob(QStringLiteral("желоб"), QStringLiteral("3")));
         else
             QVERIFY(panel.pickJob({QStringLiteral("Кровли"), QStringLiteral("Ремонт желобов")}));
+        // The editor shows what is stored of the job, not an empty fact row, and the list
+        // shows the job as chosen there.
+        QCOMPARE(panel.currentKey(), QStringLiteral("3"));
+        QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("2.0000"));
+        QCOMPARE(panel.shown("edVolumeFact"), shownFactVolume);
+        QCOMPARE(panel.shown("edSumFullFact"), QStringLiteral("3106.80"));
+        QCOMPARE(panel.lines->cmbSource->cmbComboBox->currentCode(), QStringLiteral("1"));
         panel.typeNumber("edVolumePlan", "4");
         panel.typeNumber("edPricePlan", "100");
+        QVERIFY(otherUserRuns(meanwhile));
 
         DialogAnswerer answerer;
         panel.save();
         QCOMPARE(answerer.texts, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(orderLines(), stored);
-        if (message.isEmpty())
+        if (message.isEmpty()) {
+            // The order's fact sum stays that of the stored fact row.
+            QCOMPARE(orderSums(), QStringLiteral("4142.4|3106.8"));
             return;
+        }
         QCOMPARE(orderSums(), QStringLiteral("2071.2|3106.8"));
         QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("4.0000"));
         QCOMPARE(panel.shown("edPricePlan"), QStringLiteral("100.00"));
