@@ -135,9 +135,9 @@ void debugSqlFailure(const QString &statement, const QString &errorText)
 
 QString concurrentSaveText(const QSqlError &error)
 {
-    const QString busy = busyDatabaseText(error);
-    if (!busy.isEmpty())
-        return busy;
+    const QString unwritable = unwritableDatabaseText(error);
+    if (!unwritable.isEmpty())
+        return unwritable;
     // Two users saving at the same moment may take the same new key, or their
     // transactions may wait for each other until the server breaks one off.
     if (isDuplicateKey(error))

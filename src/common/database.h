@@ -36,7 +36,8 @@ int querySize(QSqlQuery &query, const QSqlDatabase &connection);
 void errorMessage(QWidget *parent, const QSqlQuery &query);
 // The words for a statement refused because of another user's work at the same moment (a
 // key taken meanwhile, transactions that waited for each other, a database held longer
-// than the connection waits); empty for any other error.
+// than the connection waits) or because the database may only be read; empty for any
+// other error.
 QString concurrentSaveText(const QSqlError &error);
 // The text a message box shows for a failed statement: those words, else the driver's text.
 QString failureText(const QSqlError &error);

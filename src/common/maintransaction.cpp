@@ -115,3 +115,18 @@ QString busyDatabaseText(const QSqlError &error)
     return QObject::tr("База данных занята работой другого пользователя: действие не выполнено. Повторите попытку "
                        "позже.");
 }
+
+bool isReadOnlyDatabase(const QSqlError &error)
+{
+    // SQLite's text of SQLITE_READONLY and its extended codes (a file opened for reading
+    // only, a folder in which no journal can be made).
+    return error.databaseText().startsWith(QLatin1String("attempt to write a readonly database"));
+}
+
+QString unwritableDatabaseText(const QSqlError &error)
+{
+    if (isReadOnlyDatabase(error))
+        return QObject::tr("База данных открыта только для чтения: изменения не сохранены. Проверьте права на запись в "
+                           "файл базы данных и в его папку.");
+    return busyDatabaseText(error);
+}

@@ -47,3 +47,9 @@ bool isWriteConflict(const QSqlError &error);
 bool isDatabaseBusy(const QSqlError &error);
 // The words for such a statement; empty for any other error.
 QString busyDatabaseText(const QSqlError &error);
+// True when SQLite refused to write because the database may only be read: its file or
+// its folder is not writable for the user, or it was opened for reading only.
+bool isReadOnlyDatabase(const QSqlError &error);
+// The words for a statement that could not write the SQLite database: busy
+// (busyDatabaseText) or open for reading only; empty for any other error.
+QString unwritableDatabaseText(const QSqlError &error);

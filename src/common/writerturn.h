@@ -13,9 +13,15 @@
 // COMMIT keeps new readers out) is announced while it sleeps before each retry: the long
 // writer waits until it wakes and tries again, and so it finds no COMMIT in its way.
 //
-// The file holds nothing; it is made with the permissions of the database file, as SQLite
-// makes its journal, so that every user of the database takes turns. Where it cannot be
-// opened a user waits as before, without a turn.
+// The file holds nothing. It is made with the read bits of the database file, so that
+// every user who may read the database takes turns, and with no write bits: a lock needs
+// none. It is opened without following a link, and only a plain file is used; where it
+// cannot be opened so, a user waits as before, without a turn.
+//
+// A writer waits for its turn a few seconds at most: a copy of the program stopped while
+// it is announced (a suspended laptop, a debugger) keeps its announcement, and the users
+// after it then go on to the database's own wait instead. The turn and the BEGIN's wait
+// for the database share the connection's sqliteBusyTimeoutMs.
 #include <QString>
 
 class QSqlDatabase;
@@ -24,10 +30,13 @@ struct sqlite3;
 class WriterTurn
 {
 public:
-    // Waits until the users announced on the same file have got the database (at most
-    // sqliteBusyTimeoutMs), then announces this writer. Does nothing for a connection to
-    // anything but a SQLite file, or one whose transaction is open already (it holds the
-    // lock that the announced users wait for).
+    // Waits until the users announced on the same file have got the database (at most 3
+    // seconds; 0.1 s while the last turn of this process on the file ran out), then
+    // announces this writer; the connection's next wait for a lock, its BEGIN's, ends
+    // sqliteBusyTimeoutMs after the turn began. Waits for no turn on a connection to
+    // anything but a SQLite file, or one that holds a lock already: its transaction is
+    // open, or a statement of it is not read to its end (the announced users, or a user
+    // committing meanwhile, wait for that lock).
     explicit WriterTurn(const QSqlDatabase &db);
     // Withdraws the announcement; the writer's BEGIN has got the lock or given up.
     ~WriterTurn();
@@ -35,12 +44,14 @@ public:
     WriterTurn &operator=(const WriterTurn &) = delete;
 
     // Makes the connection wait for another connection's lock as SQLite's busy timeout
-    // does (at most sqliteBusyTimeoutMs), announced while it sleeps.
+    // does (at most sqliteBusyTimeoutMs, counted from the writer's turn for its BEGIN),
+    // announced while it sleeps.
     static void announceBusyWaits(sqlite3 *sqlite);
 
     // The turns file of a SQLite database file.
     static QString filePath(const QString &databaseFile);
 
 private:
+    sqlite3 *connection = nullptr;
     int fd = -1;
 };

@@ -9,8 +9,8 @@
 
 QString importErrorText(const QSqlError &error)
 {
-    const QString busy = busyDatabaseText(error);
-    return busy.isEmpty() ? error.text() : busy;
+    const QString unwritable = unwritableDatabaseText(error);
+    return unwritable.isEmpty() ? error.text() : unwritable;
 }
 
 bool runImportWrite(const QString &statement, QString *errorText)

@@ -16,7 +16,8 @@ bool runImportWrite(const QString &statement, QString *errorText);
 bool runCommittedImportWrite(const QString &statement, QString *errorText);
 
 // The text that shows a refused statement of an import: the database's error, or the
-// words for a database that another user's work held longer than the connection waits.
+// words for a database that another user's work held longer than the connection waits or
+// that may only be read.
 QString importErrorText(const QSqlError &error);
 
 // The critical message box (no parent) titled "Ошибка" with the text and the button Ok

@@ -1,19 +1,30 @@
 // Transactions of the writers on mainDatabase: a refused COMMIT leaves no transaction
 // open (and so no lock on a SQLite file), a duplicate key is told apart from the other
 // refusals, and a writer that commits and begins again at once lets another user's
-// writer that waits in between its steps.
+// writer that waits in between its steps. The turns of the SQLite writers follow no
+// planted file, a copy stopped in its turn holds nobody long, a busy save waits the
+// connection's time once, and a writer that still reads does not hold up a commit.
 #include "database.h"
 #include "dbconnection.h"
 #include "errordialogs.h"
 #include "maintransaction.h"
+#include "otherwriter.h"
+#include "sqliteconnection.h"
+#include "stoppedwriter.h"
 #include "testdb.h"
+#include "writerturn.h"
 
+#include <QAtomicInt>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +75,93 @@ private:
         return count;
     }
 };
+
+// Watches a file while this user saves: whether anyone took a lock on it meanwhile.
+class LockWatch : public QThread
+{
+public:
+    explicit LockWatch(const QString &path)
+        : path(path)
+    {
+        start();
+    }
+
+    // Stops watching; true when a lock was seen.
+    bool seenLock()
+    {
+        stop.storeRelease(1);
+        wait();
+        return seen.loadAcquire();
+    }
+
+protected:
+    void run() override
+    {
+        while (!stop.loadAcquire()) {
+            if (TurnsFileTesting::flockHeld(path))
+                seen.storeRelease(1);
+            msleep(2);
+        }
+    }
+
+private:
+    const QString path;
+    QAtomicInt stop;
+    QAtomicInt seen;
+};
+
+// A third user who has written and commits when released: BEGIN as every writer, its row,
+// then COMMIT as a save does. Its COMMIT waits at most 5 s for other users' reads, so that
+// a commit held up by them is refused instead of waiting the connection's whole time.
+class CommittingUser : public QThread
+{
+public:
+    QSemaphore written;
+    QSemaphore released;
+    QString failure;
+
+protected:
+    void run() override
+    {
+        const QString name = QStringLiteral("committing_user");
+        {
+            openConnection(name, TestDb::currentSettings(), &failure);
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            QSqlQuery query(db);
+            QSqlError error;
+            if (failure.isEmpty() && !MainTransaction::beginOn(db, &error))
+                failure = QStringLiteral("BEGIN: ") + error.text();
+            if (failure.isEmpty() && !query.exec("INSERT INTO t_items (k, code, name) VALUES (3, 'c', 'третий')"))
+                failure = query.lastError().text();
+            written.release();
+            if (failure.isEmpty()) {
+                released.acquire();
+                query.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+                if (!db.commit())
+                    failure = QStringLiteral("COMMIT: ") + db.lastError().text();
+            }
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+};
+
+const QString busyText =
+    QStringLiteral("База данных занята работой другого пользователя: действие не выполнено. Повторите попытку позже.");
+
+// One save of this user: a row in its transaction.
+bool save(int key, const QString &name)
+{
+    if (!MainTransaction::begin(nullptr))
+        return false;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("INSERT INTO t_items (k, name) VALUES (%1, %2)").arg(key).arg(sqlValue(name)))) {
+        MainTransaction::rollback(nullptr);
+        return false;
+    }
+    return MainTransaction::commit(nullptr);
+}
 
 } // namespace
 
@@ -167,7 +265,176 @@ private slots:
                                 .arg(other.stepsWhenIn)));
         QCOMPARE(selectText("SELECT name FROM t_items WHERE k = 2"), QStringLiteral("другой"));
     }
+    // A file planted as "<database>-writers" (a link to a file of another user or to one
+    // that is not there yet, a folder) is neither made, nor changed, nor locked: the save,
+    // which waits a moment for another user's write with its turn taken, goes through
+    // without a turn. A turns file the program makes has no write bits and the read bits
+    // of the database file.
+    void turnsFileIsNoPlantedOne_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("link to a missing file") << "missing";
+        QTest::newRow("link to another user's file") << "file";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("nothing planted") << "";
+    }
+
+    void turnsFileIsNoPlantedOne()
+    {
+        QFETCH(QString, planted);
+        if (TestDb::isPostgres())
+            QSKIP("the turns are those of SQLite writers");
+        const QString database = TestDb::currentSettings().database;
+        const QString turns = WriterTurn::filePath(database);
+        QTemporaryDir elsewhere;
+        const QString target = planted == QLatin1String("folder") || planted.isEmpty()
+                                   ? turns
+                                   : elsewhere.filePath(QStringLiteral("someone.txt"));
+        const QByteArray content = "чужие данные";
+        const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        if (planted == QLatin1String("file")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+            file.close();
+            QVERIFY(file.setPermissions(ownerOnly));
+        }
+        QFile::remove(turns);  // made by the saves that filled the database
+        if (planted == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(turns));
+        else if (!planted.isEmpty())
+            QVERIFY(QFile::link(target, turns));
+
+        OtherWriter other(QStringLiteral("INSERT INTO t_items (k, code, name) VALUES (3, 'c', 'чужой')"), 1000);
+        QString error;
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        LockWatch watch(target);
+        const bool saved = save(2, QStringLiteral("второй"));
+        const bool locked = watch.seenLock();
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QVERIFY(saved);
+        QCOMPARE(errorDialogs().size(), 0);
+        QCOMPARE(TestDb::rows("SELECT k, name FROM t_items ORDER BY k"),
+                 QStringList({"1|первый", "2|второй", "3|чужой"}));
+
+        QCOMPARE(locked, planted.isEmpty());
+        if (planted == QLatin1String("missing"))
+            QVERIFY(!QFileInfo::exists(target));
+        if (planted == QLatin1String("file")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+            QCOMPARE(file.permissions(), ownerOnly);
+        }
+        if (planted == QLatin1String("missing") || planted == QLatin1String("file"))
+            QVERIFY(QFileInfo(turns).isSymLink());
+        if (planted.isEmpty()) {
+            struct stat made, base;
+            QVERIFY(::lstat(QFile::encodeName(turns).constData(), &made) == 0);
+            QVERIFY(::stat(QFile::encodeName(database).constData(), &base) == 0);
+            QVERIFY(S_ISREG(made.st_mode));
+            QCOMPARE(made.st_mode & 0777, base.st_mode & 0444);
+        }
+    }
+
+    // A copy of the program stopped while it waits for its turn keeps its announcement:
+    // this user's save still goes through within a few seconds, and so do the steps of a
+    // long writer after it, not a few seconds each.
+    void stoppedCopyHoldsNobodyLong()
+    {
+        if (TestDb::isPostgres())
+            QSKIP("the turns are those of SQLite writers");
+        QSqlQuery holder(TestDb::openPeer(QStringLiteral("holder")));
+        QVERIFY(holder.exec("BEGIN IMMEDIATE"));
+        StoppedWriter stopped;
+        QString error;
+        QVERIFY2(stopped.start(&error), qPrintable(error));
+        QVERIFY(holder.exec("ROLLBACK"));
+
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(save(2, QStringLiteral("второй")));
+        QVERIFY2(waited.elapsed() < 10000, qPrintable(QStringLiteral("the save took %1 ms").arg(waited.elapsed())));
+        waited.restart();
+        for (int step = 1; step <= 10; ++step)
+            QVERIFY(save(step + 100, QStringLiteral("шаг")));
+        QVERIFY2(waited.elapsed() < 10000,
+                 qPrintable(QStringLiteral("ten steps took %1 ms").arg(waited.elapsed())));
+        QCOMPARE(errorDialogs().size(), 0);
+        QCOMPARE(TestDb::rows("SELECT count(*) FROM t_items WHERE name IN ('второй', 'шаг')"), QStringList{"11"});
+    }
+
+    // Another user holds the database the whole time, and a stopped copy keeps its
+    // announcement: the save waits the connection's time once (its turn and its BEGIN
+    // together), not twice, and the busy database is told in words.
+    void busySaveWaitsTheConnectionsTimeOnce()
+    {
+        if (TestDb::isPostgres())
+            QSKIP("the turns are those of SQLite writers");
+        QSqlQuery holder(TestDb::openPeer(QStringLiteral("holder")));
+        QVERIFY(holder.exec("BEGIN IMMEDIATE"));
+        StoppedWriter stopped;
+        QString error;
+        QVERIFY2(stopped.start(&error), qPrintable(error));
+
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!MainTransaction::begin(nullptr));
+        const qint64 elapsed = waited.elapsed();
+        QVERIFY(holder.exec("ROLLBACK"));
+        QVERIFY2(elapsed <= sqliteBusyTimeoutMs + 1500, qPrintable(QStringLiteral("the save waited %1 ms").arg(elapsed)));
+        QCOMPARE(errorDialogs().size(), 1);
+        QCOMPARE(errorDialogs().first()->lblMessage->text(), busyText);
+        QCOMPARE(TestDb::rows("SELECT count(*) FROM t_items"), QStringList{"1"});
+    }
+
+    // This user's connection still reads (a query not read to its end) when it begins a
+    // write, while another user waits for the database and a third commits. The third
+    // user's commit goes through; this user, who cannot get the database while the third
+    // one's write waits for its read, is told at once that the database is busy; the
+    // waiting user gets in afterwards.
+    void writerStillReadingLetsACommitThrough()
+    {
+        if (TestDb::isPostgres())
+            QSKIP("the turns are those of SQLite writers");
+        TESTDB_EXEC("INSERT INTO t_items (k, code, name) VALUES (10, 'j', 'десятый')");
+        CommittingUser third;
+        WaitingWriter waiting;
+        auto onReturn = qScopeGuard([&] {
+            third.released.release();
+            waiting.released.release();
+            third.wait();
+            waiting.wait();
+        });
+        third.start();
+        third.written.acquire();
+        QVERIFY2(third.failure.isEmpty(), qPrintable(third.failure));
+        waiting.start();
+        waiting.released.release();
+        QElapsedTimer announced;
+        announced.start();
+        while (!TurnsFileTesting::flockHeld(TurnsFileTesting::turnsFile()) && announced.elapsed() < 20000)
+            QThread::msleep(2);
+        QVERIFY2(TurnsFileTesting::flockHeld(TurnsFileTesting::turnsFile()), "the waiting user never announced itself");
+
+        QSqlQuery reading(mainDatabase);
+        QVERIFY(reading.exec("SELECT k FROM t_items ORDER BY k"));
+        QVERIFY(reading.next());
+        third.released.release();
+        QSqlError error;
+        const bool began = MainTransaction::beginOn(mainDatabase, &error);
+        reading.finish();
+        if (began)
+            mainDatabase.rollback();
+        QVERIFY(!began);
+        QVERIFY2(isDatabaseBusy(error), qPrintable(error.text()));
+
+        third.wait();
+        waiting.wait();
+        QVERIFY2(third.failure.isEmpty(), qPrintable(third.failure));
+        QVERIFY2(waiting.failure.isEmpty(), qPrintable(waiting.failure));
+        QCOMPARE(TestDb::rows("SELECT k FROM t_items ORDER BY k"), QStringList({"1", "2", "3", "10"}));
+    }
 };
 
-VELMORA_TEST_MAIN(TestMainTransaction)
+PARALLEL_SESSIONS_TEST_MAIN(TestMainTransaction, StoppedWriter::runCopy, )
 #include "tst_db_maintransaction.moc"

@@ -1,8 +1,9 @@
 // Other users' work on the database beside a save. A long norm import, in a copy of this
 // program, lets the saves of other users (copies with the price-index book open) in
 // between its norm tables: each save waits a moment, not until the import ends. A save
-// that cannot get the database within the connection's wait (another user holds it) is
-// told in words on every window; the input stays and nothing is stored.
+// that cannot get the database within the connection's wait (another user holds it), or
+// that finds the database open for reading only, is told in words on every window; the
+// input stays and nothing is stored.
 #include "environmentskips.h"
 #include "importharness.h"
 #include "parallelsessions.h"
@@ -19,8 +20,11 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace ImportTest;
 using namespace RefBookTest;
@@ -29,6 +33,8 @@ namespace {
 
 const QString busyText =
     QStringLiteral("База данных занята работой другого пользователя: действие не выполнено. Повторите попытку позже.");
+const QString readOnlyText = QStringLiteral("База данных открыта только для чтения: изменения не сохранены. Проверьте "
+                                            "права на запись в файл базы данных и в его папку.");
 
 // A job of the direct-expense fixture beside the section of the norm imports: three rows.
 const char *const directExpenseJob =
@@ -170,6 +176,18 @@ template <class Window> Form importForm(const ImportFolder &folder, const QStrin
             [window] { return window->panel()->lblFile->text(); }};
 }
 
+// The window named in a data row, with its input typed or its file picked.
+Form windowForm(const QString &window, const ImportFolder &folder)
+{
+    if (window == QLatin1String("brigades"))
+        return bookForm(makeWindow<DlgZvBrigades>, {"edBrigadeName", "Сварочная"});
+    if (window == QLatin1String("price indexes"))
+        return bookForm(makeWindow<DlgSmetaIndex>, {"edStartDate", "01.01.2019", "edValue0", "8,1000"});
+    if (window == QLatin1String("norm import"))
+        return importForm<DlgUnloadJobFromXml>(folder, QStringLiteral("norms-worked-example.xml"));
+    return importForm<DlgUnloadDirectExpFromXml>(folder, QStringLiteral("direct-expenses-three-rows.xml"));
+}
+
 } // namespace
 
 class TestBusyDatabase : public QObject
@@ -251,15 +269,7 @@ private slots:
         if (TestDb::isPostgres())
             QSKIP("PostgreSQL waits for another user's locks without a time limit");
         ImportFolder folder;
-        Form form;
-        if (window == QLatin1String("brigades"))
-            form = bookForm(makeWindow<DlgZvBrigades>, {"edBrigadeName", "Сварочная"});
-        else if (window == QLatin1String("price indexes"))
-            form = bookForm(makeWindow<DlgSmetaIndex>, {"edStartDate", "01.01.2019", "edValue0", "8,1000"});
-        else if (window == QLatin1String("norm import"))
-            form = importForm<DlgUnloadJobFromXml>(folder, QStringLiteral("norms-worked-example.xml"));
-        else
-            form = importForm<DlgUnloadDirectExpFromXml>(folder, QStringLiteral("direct-expenses-three-rows.xml"));
+        Form form = windowForm(window, folder);
         const QString input = form.input();
         QVERIFY(!input.isEmpty());
         const QStringList before = TestDb::rows(stored);
@@ -278,6 +288,51 @@ private slots:
         QVERIFY2(!shown.isEmpty(), "nothing was shown");
         for (const QString &text : shown)
             QCOMPARE(text, busyText);
+        QCOMPARE(form.input(), input);
+        QCOMPARE(TestDb::rows(stored), before);
+    }
+
+    // The database file may only be read: each window says so in words (SQLite's text
+    // stays behind "Подробнее"), keeps the input and stores nothing.
+    void readOnlyDatabaseToldInWords_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("stored");
+        const QString jobs = QStringLiteral("SELECT job_key, job_number, labor_norm, direct_exp_sum FROM zv_jobs");
+        QTest::newRow("brigades") << "brigades" << "SELECT brigade_key, brigade_name FROM zv_brigades";
+        QTest::newRow("price indexes") << "price indexes" << "SELECT koef_type, koef_value FROM zv_index_price";
+        QTest::newRow("norm import") << "norm import" << jobs;
+        QTest::newRow("direct-expense import") << "direct expenses" << jobs;
+    }
+
+    void readOnlyDatabaseToldInWords()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, stored);
+        if (TestDb::isPostgres())
+            QSKIP("a read-only file is a matter of SQLite");
+        const QString file = TestDb::currentSettings().database;
+        const QFile::Permissions writable = QFile::permissions(file);
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther));
+        auto restore = qScopeGuard([&] { QFile::setPermissions(file, writable); });
+        // SQLite opens a file its user may not write for reading only. The superuser may
+        // write any file whatever its mode, so there the connection is opened for reading
+        // only as SQLite would open it for anyone else.
+        mainDatabase.close();
+        if (::geteuid() == 0)
+            mainDatabase.setConnectOptions(mainDatabase.connectOptions() + QStringLiteral(";QSQLITE_OPEN_READONLY"));
+        QString error;
+        QVERIFY2(openConfigured(mainDatabase, &error), qPrintable(error));
+
+        ImportFolder folder;
+        Form form = windowForm(window, folder);
+        const QString input = form.input();
+        QVERIFY(!input.isEmpty());
+        const QStringList before = TestDb::rows(stored);
+        const QStringList shown = form.submit();
+        QVERIFY2(!shown.isEmpty(), "nothing was shown");
+        for (const QString &text : shown)
+            QCOMPARE(text, readOnlyText);
         QCOMPARE(form.input(), input);
         QCOMPARE(TestDb::rows(stored), before);
     }
