@@ -210,6 +210,8 @@ private slots:
     void initTestCase()
     {
         program.openDemo();
+        if (!mainDatabase.isOpen())
+            return;  // skipped: no X server or no test server
         // The order's sums as its lines give them, as the program writes them at every save
         // of a job of the order.
         TESTDB_EXEC(QStringLiteral("UPDATE ZV_Orders SET sum_plan = 58381.22, sum_fact = 59771.00 WHERE order_key = 5"));
