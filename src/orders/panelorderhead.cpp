@@ -285,9 +285,12 @@ void PanelOrderHead::arrangeInputs()
     grid->addWidget(lblSumPlan, 6, 0);
     grid->addWidget(edSumPlan, 6, 1);
     grid->addWidget(lblSumFact, 6, 2);
-    grid->addWidget(edSumFact, 6, 3);
-    grid->addWidget(lblExpenditure, 6, 4);
-    grid->addWidget(cmbExpenditure, 6, 5, 1, 5);
+    // The fact sum stands over the time's column and the number's caption (no wider than a
+    // field asks to be): a sum of tens of thousands with its decimals, whole, would widen
+    // the time's column alone and push the head past a narrow screen.
+    grid->addWidget(edSumFact, 6, 3, 1, 2, Qt::AlignLeft);
+    grid->addWidget(lblExpenditure, 6, 5);
+    grid->addWidget(cmbExpenditure, 6, 6, 1, 4);
     grid->addWidget(lblPlan, 6, 10);
     grid->addWidget(cmbPlan, 6, 11, 1, 6);
 

@@ -2,6 +2,7 @@
 
 #include "decimaltext.h"
 #include "realtext.h"
+#include "textfitwidths.h"
 
 #include <QFocusEvent>
 #include <QLocale>
@@ -157,7 +158,25 @@ QDoubleEdit::QDoubleEdit(int digits, int decimals, QWidget *parent)
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (text.isEmpty())
             m_shownLength = 0;
+        keepNumberWhole();
     });
+}
+
+void QDoubleEdit::keepNumberWhole()
+{
+    const QString shown = displayText();
+    const int needed = shown.isEmpty() ? 0 : lineEditWholeTextWidth(this, shown);
+    // A width set since the last keeping is the form's (or its style sheet's) own.
+    if (minimumWidth() != m_keptMinimum)
+        m_formMinimum = minimumWidth();
+    if (maximumWidth() != m_keptMaximum)
+        m_formMaximum = maximumWidth();
+    m_keptMinimum = qMax(m_formMinimum, needed);
+    m_keptMaximum = qMax(m_formMaximum, needed);
+    if (minimumWidth() != m_keptMinimum)
+        setMinimumWidth(m_keptMinimum);
+    if (maximumWidth() != m_keptMaximum)
+        setMaximumWidth(m_keptMaximum);
 }
 
 void QDoubleEdit::setMaxLength(int length)
@@ -188,7 +207,19 @@ bool QDoubleEdit::event(QEvent *event)
     // before any input reaches the field.
     if (QLineEdit::maxLength() != unlimitedLength)
         setMaxLength(QLineEdit::maxLength());
-    return QSelLineEdit::event(event);
+    const bool handled = QSelLineEdit::event(event);
+    // Another font or style measures the number anew; a style sheet polishes its widths in
+    // before it tells the field.
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        keepNumberWhole();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 QString QDoubleEdit::largestMagnitudeText() const

@@ -15,6 +15,11 @@
 // field; a field left holding a text that is no number keeps the text and the focus
 // and says so. A field emptied by the user reads as zero and announces the end of
 // its edit (editingFinished) as a changed number does.
+//
+// The field is never narrower than the number it holds needs to be drawn whole: its least
+// width follows its text (measured again only when the text, the font or the style
+// changes), and a least or greatest width the form gives it yields to the number, so
+// that a layout short of room cannot squeeze it to the end of its number.
 class QDoubleEdit : public QSelLineEdit
 {
     Q_OBJECT
@@ -64,6 +69,9 @@ private:
     // Tells beside the field why the last key or paste was refused.
     void explainRefusedInput();
     void refuseLeaving(QFocusEvent *event, const QString &message);
+    // The least and greatest widths of the field: the form's, widened to what its number
+    // needs.
+    void keepNumberWhole();
 
     int m_digits = 0;
     int m_decimals = 0;
@@ -71,4 +79,10 @@ private:
     // The length (as the limit counts it) of the number the program showed last; none once
     // the field is empty.
     int m_shownLength = 0;
+    // The least and greatest widths the form gave the field, and those it was given to hold
+    // its number (-1 before the first).
+    int m_formMinimum = 0;
+    int m_formMaximum = QWIDGETSIZE_MAX;
+    int m_keptMinimum = -1;
+    int m_keptMaximum = -1;
 };

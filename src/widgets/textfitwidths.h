@@ -42,6 +42,13 @@ int cellTextWidth(const QAbstractItemView *view, const QModelIndex &index);
 int headerLinesWidth(const QHeaderView *header, int section);
 // The width of a line edit that shows the text whole (frame, text margins, cursor).
 int lineEditTextWidth(const QLineEdit *edit, const QString &text);
+// The width of a line edit that draws the text whole where its alignment puts it, as
+// QLineEdit lays its text out: the text's natural width and the cursor with room for the
+// font's largest overhangs on either side (short of that QLineEdit takes the text as too
+// wide and scrolls it by its cursor, which hides the beginning of a number), the 2 px it
+// keeps on either side, the text margins, and what the style and the contents margins
+// keep around them.
+int lineEditWholeTextWidth(const QLineEdit *edit, const QString &text);
 
 // The narrowest width of the table's column that shows its title and each of its figure
 // texts whole, measured once (a table fitted again and again keeps these widths in a

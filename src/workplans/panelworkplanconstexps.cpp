@@ -20,6 +20,7 @@
 #include "qsellineedit.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "wrappingcaption.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,7 +34,7 @@ PanelWorkPlanConstExps::PanelWorkPlanConstExps(QWidget *parent, QString PlanKey,
     createExpenditureInput();
     createTariffInput();
     createTotalInput();
-    lblCallReason = new QLabel(tr("Причина вызова"), this);
+    lblCallReason = new WrappingCaption(tr("Причина вызова"), this);
     lblCallReason->setObjectName(QStringLiteral("lblCallReason"));
     lblCallReason->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmbCallReason = new QPopComboBoxWithRefDialog(this);

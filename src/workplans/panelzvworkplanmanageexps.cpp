@@ -15,6 +15,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
 #include "sqltextbuilders.h"
+#include "wrappingcaption.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,7 +27,7 @@ PanelZvWorkPlanManageExps::PanelZvWorkPlanManageExps(QWidget *parent, QString Pl
 {
     setObjectName(QStringLiteral("PanelZvWorkPlanManageExps"));
     createExpenditureInput();
-    lblPercent = new QLabel(tr("Процент"), this);
+    lblPercent = new WrappingCaption(tr("Процент"), this);
     lblPercent->setObjectName(QStringLiteral("lblPercent"));
     lblPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edPercent = new QDoubleEdit(10, 2, this);

@@ -16,8 +16,10 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "sqlquerywithlog.h"
+#include "wrappingcaption.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -34,7 +36,7 @@ QFont weighted(QFont font, int weight, bool italic = false)
 
 QLabel *boldCaption(QWidget *parent, const QString &name, const QString &text)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new WrappingCaption(text, parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFont(weighted(label->font(), 75));
@@ -150,6 +152,14 @@ void PlanExpensePanel::finishForm(QLabel *ownLabel, QWidget *ownInput, const QSt
                                edTotalSum,     lblTariffSum,   edTariffSum, ownLabel, ownInput};
     for (int column = 0; column < row.size(); ++column)
         gridLayout->addWidget(row.at(column), 3, column);
+    // Where the row is short of the width its inputs and their numbers need, the captions
+    // (WrappingCaption) break into lines rather than the fields being squeezed or the panel
+    // widened; the combos ask no more than a few letters, so that the captions keep one
+    // line wherever the row has room, and take the rest of it.
+    for (QComboBox *combo : findChildren<QComboBox *>()) {
+        if (combo != cmbList)
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
 
     tblReference->columnTitles = titles;
     tblReference->columnWidths = widths;

@@ -1,0 +1,148 @@
+#pragma once
+// What a line edit shows of the number it holds, judged as QLineEdit paints its text: the
+// room is the contents rectangle its style leaves inside the frame, less the text margins
+// and the edit's own 2 px on either side; the text takes the natural width of its line as
+// the edit lays it out, a pixel for the cursor and the font's overhanging bearings. A text
+// wider than its room is drawn from where the cursor keeps it in view: the end of the
+// number, its beginning hidden, and nothing on the screen tells that digits are missing.
+#include "qdoubleedit.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+
+namespace CutFields {
+
+// The width QLineEdit gives its text.
+inline int textRoom(const QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit->isReadOnly())
+        option.state |= QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    const int ownMargin = 2;
+    return contents.width() - margins.left() - margins.right() - 2 * ownMargin;
+}
+
+// The width the edit's text takes in it.
+inline int textNeed(const QLineEdit *edit)
+{
+    QTextLayout layout(edit->displayText(), edit->font());
+    QTextOption option = layout.textOption();
+    option.setTextDirection(edit->layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int cursor = 1;
+    return qMax(0, -metrics.minLeftBearing()) + qRound(line.naturalTextWidth()) + cursor
+           + qMax(0, -metrics.minRightBearing());
+}
+
+// A number as the fields show one: a sign, digits with blanks between their groups, a
+// decimal point or comma and the fraction.
+inline bool isNumberText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9 \\x{00A0}\\x{202F}]*([.,][0-9]*)?$"));
+    return number.match(text.trimmed()).hasMatch();
+}
+
+// A visible field that holds a number: a number edit, or a read-only line edit (not the
+// text field of a combo or a spin box) showing an amount.
+inline bool holdsNumber(const QLineEdit *edit)
+{
+    if (!edit->isVisible() || edit->displayText().isEmpty())
+        return false;
+    if (qobject_cast<const QDoubleEdit *>(edit))
+        return true;
+    for (const QWidget *above = edit->parentWidget(); above; above = above->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(above) || qobject_cast<const QAbstractSpinBox *>(above))
+            return false;
+    }
+    return edit->isReadOnly() && isNumberText(edit->displayText());
+}
+
+// The caption of a field in its grid: the label left of it in its row, else the nearest
+// label above it in its column (labels that show a value, with digits, are no captions).
+inline QString captionOf(const QWidget *field)
+{
+    const QWidget *owner = field->parentWidget();
+    if (!owner)
+        return QString();
+    QList<QGridLayout *> grids = owner->findChildren<QGridLayout *>();
+    if (auto *top = qobject_cast<QGridLayout *>(owner->layout()))
+        grids.prepend(top);
+    for (QGridLayout *grid : grids) {
+        const int index = grid->indexOf(const_cast<QWidget *>(field));
+        if (index < 0)
+            continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        const auto labelAt = [grid](int r, int c) -> QString {
+            QLayoutItem *item = grid->itemAtPosition(r, c);
+            auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+            if (!label || !label->isVisible() || label->text().contains(QRegularExpression(QStringLiteral("[0-9]"))))
+                return QString();
+            return label->text().simplified();
+        };
+        if (column > 0 && !labelAt(row, column - 1).isEmpty())
+            return labelAt(row, column - 1);
+        for (int above = row - 1; above >= 0; --above) {
+            if (!labelAt(above, column).isEmpty())
+                return labelAt(above, column);
+        }
+    }
+    return QString();
+}
+
+// Every visible number field below `area` that shows its number cut, as
+// "<where>: field <objectName> "<caption>" shows <text> cut: needs N px, has M px"; a field
+// already in `reported` with the same text and room is not told again.
+inline QStringList cutNumberFields(QWidget *area, const QString &where, int *judged = nullptr,
+                                   QSet<QString> *reported = nullptr)
+{
+    QStringList faults;
+    for (QLineEdit *edit : area->findChildren<QLineEdit *>()) {
+        if (!holdsNumber(edit))
+            continue;
+        if (judged)
+            ++*judged;
+        const int need = textNeed(edit);
+        const int room = textRoom(edit);
+        if (need <= room)
+            continue;
+        const QString field = QStringLiteral("%1 %2 %3 %4")
+                                  .arg(QString::number(reinterpret_cast<quintptr>(edit)), edit->displayText())
+                                  .arg(room)
+                                  .arg(need);
+        if (reported && reported->contains(field))
+            continue;
+        if (reported)
+            reported->insert(field);
+        faults << QStringLiteral("%1: field %2 \"%3\" shows \"%4\" cut: needs %5 px, has %6 px (%7 px wide)")
+                          .arg(where, edit->objectName(), captionOf(edit), edit->displayText())
+                          .arg(need)
+                          .arg(room)
+                          .arg(edit->width());
+    }
+    return faults;
+}
+
+} // namespace CutFields
