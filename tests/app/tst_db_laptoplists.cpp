@@ -5,27 +5,35 @@
 // The jobs directory shows rows of its job list and every button without the user
 // scrolling anything (five rows where the screen is 1366 pixels wide or wider, on the
 // smaller screen a few rows and every button within reach), with each caption of its
-// form whole, as it opens and with a job and its resource lines chosen.
+// form whole, as it opens and with a job and its resource lines chosen. The order list
+// shows each address of its house column whole in at most two lines, as the list wraps
+// it, and no figure of any column cut.
 //
 // It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
 // Xvfb at the screen size and a window manager (the app.laptoplists.x* tests); elsewhere
 // it skips and says why.
+#include "cuttexts.h"
 #include "database.h"
 #include "dialoganswerer.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
+#include "orderlistquery.h"
+#include "panelorderhead.h"
 #include "panelzvjoblines.h"
 #include "panelzvjobs.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "screenfitjudging.h"
 #include "shelltesting.h"
+#include "textmeasuring.h"
 
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 
 #include <memory>
 
@@ -161,6 +169,52 @@ private slots:
         QTRY_VERIFY(jobs->jobLines->tblReference->model()->rowCount() > usableRows);
         judgeJobs(window, jobs, QStringLiteral("a job with its lines chosen"), &faults);
         window->close();
+        QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
+    }
+
+    // The order list of "Операции" → "Наряд-заказы" with every order and request of the
+    // demo: each address stands whole in its row, in at most two lines, and no date,
+    // number or amount of the list is cut.
+    void orderListAddressesWhole()
+    {
+        QVERIFY(program.start());
+        DialogAnswerer answerer;
+        program.window->openPanel(QStringLiteral("3"), QString());
+        settle();
+        QDockWidget *dock = program.window->dockWidgets.value(program.window->panelCodes.indexOf(QStringLiteral("3")));
+        QVERIFY(dock && dock->isVisible());
+        auto *head = dock->findChild<PanelOrderHead *>();
+        QVERIFY(head);
+        head->cmbOrderType->setCurrentIndex(-1);
+        settle();
+        QTableView *list = head->tblReference;
+        const QAbstractItemModel *model = list->model();
+        QStringList faults;
+        QSet<QString> judged;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, OrderListHouse);
+            const QString address = index.data().toString();
+            if (address.isEmpty() || judged.contains(address))
+                continue;
+            judged.insert(address);
+            list->scrollTo(index);
+            settle();
+            bool cut = false;
+            qreal height = 0;
+            const int lines = drawnTextLines(list, index, &cut, &height);
+            if (lines > 2 || cut || list->rowHeight(row) < height)
+                faults << QStringLiteral("\"%1\" in %2 px: %3 lines%4, in a row %5 px high for %6 px")
+                              .arg(address)
+                              .arg(list->columnWidth(OrderListHouse))
+                              .arg(lines)
+                              .arg(cut ? QStringLiteral(", a word cut") : QString())
+                              .arg(list->rowHeight(row))
+                              .arg(height);
+        }
+        QVERIFY(!judged.isEmpty());
+        list->scrollToTop();
+        settle();
+        faults.append(cutFigureTexts(dock));
         QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
     }
 };
