@@ -22,3 +22,10 @@ void setAvailableDesktopWidth(int width)
 {
     fixedWidth = width > 0 ? width : 0;
 }
+
+int availableDesktopHeight()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry().height();
+    return 0;
+}

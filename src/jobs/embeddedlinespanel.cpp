@@ -1,6 +1,7 @@
 #include "embeddedlinespanel.h"
 
 #include "database.h"
+#include "refbookform.h"
 
 EmbeddedLinesPanel::EmbeddedLinesPanel(QWidget *parent, int flags, const QString &initialCode,
                                        const LoadedRecord &record)
@@ -15,6 +16,7 @@ EmbeddedLinesPanel::EmbeddedLinesPanel(QWidget *parent, int flags, const QString
     pbOk->hide();
     // Below its head's fields the lines keep a few rows in view, whatever the head takes.
     tblReference->leastRows = 3;
+    RefBookForm::rowsAsFilled(tblReference);
 }
 
 void EmbeddedLinesPanel::afterInit()

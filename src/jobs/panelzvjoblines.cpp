@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -118,11 +119,19 @@ void PanelZvJobLines::operateColumnsInfo()
     const bool wide = desktop > 1199;
     const QList<int> widths = wide ? QList<int>{100, 3, 3, 100, 450, 90, 150, 150}
                                    : QList<int>{80, 3, 3, 100, 450, 90, 120, 120};
+    // The element's name takes what the other columns leave of the window's width (the
+    // window is at most 1400 pixels wide, and as wide as a narrower desktop), less 25
+    // pixels; and no more than the table itself leaves, once it is laid out in the
+    // window, beside its frame and a scroll bar (the lines' own margins take some too).
+    int room = qMin(desktop, 1400) - 25;
+    if (tblReference->isVisible())
+        room = qMin(room, tblReference->width() - 2 * tblReference->frameWidth()
+                              - tblReference->verticalScrollBar()->sizeHint().width());
     RefBookForm::setupTable(tblReference,
                             {tr("Тип"), QStringLiteral("job_line_key"), tr("Ключ элемента"), tr("Номенкл. номер"),
                              tr("Элемент"), tr("Норма расхода"), tr("Ед. измер. объема"),
                              wide ? tr("Расход на какой объем") : tr("Расход на объем")},
-                            distributeColumnWidths(widths, {0, 3, 5, 6, 7}, {1, 2}, wide ? 1400 : desktop, 25), {1, 2});
+                            distributeColumnWidths(widths, {0, 3, 5, 6, 7}, {1, 2}, room, 0), {1, 2});
 }
 
 void PanelZvJobLines::populateComboBox()

@@ -108,7 +108,15 @@ private:
     void buildForm();
     void placeFields();
     void applyFormTexts(bool compact);
-    void chooseFormTexts();
+    // The form fitted to the room its window has on this desktop: the captions and the
+    // combos' widths to its width, then the list's rows, the place of "Ok" and the rows'
+    // spacing to its height.
+    void fitToWindow();
+    void fitToWidth();
+    void fitToHeight();
+    void keepListRows(int rows);
+    void placeOkBesideCosts();
+    void closeUpRows();
     void setTabOrder();
     QString levelText(int level) const;
     QString levelCode(int level) const;

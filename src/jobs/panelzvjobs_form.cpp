@@ -11,14 +11,18 @@
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -27,10 +31,27 @@ const int wideDesktop = 1200;
 // The window's width and what its frame and the panel's margins take of it.
 const int wideWindow = 1400;
 const int formMargin = 6;
+// The window's height (at most, and 30 pixels less than a lower desktop's) and what its
+// margins take of it around the panel.
+const int highWindow = 800;
+const int windowMargins = 4;
+// The rows the list of jobs keeps in view on a low screen, and at the least.
+const int listRows = 5;
+const int leastListRows = 3;
 
 bool compactDesktop()
 {
     return availableDesktopWidth() < wideDesktop;
+}
+
+int roomWidth()
+{
+    return qMin(wideWindow, availableDesktopWidth()) - 2 * formMargin;
+}
+
+int roomHeight()
+{
+    return qMin(highWindow, availableDesktopHeight() - 30) - windowMargins;
 }
 
 QDoubleEdit *numberEdit(QWidget *parent, const QString &name, int digits, int decimals, int maxLength)
@@ -79,6 +100,27 @@ QPushButton *boldButton(QWidget *parent, const QString &name, const QString &tex
     button->setAutoDefault(false);
     button->setStyleSheet(QStringLiteral("QPushButton {min-width: %1px; max-width: %1px; }").arg(width));
     return button;
+}
+
+// The form's layouts measure again what their widgets ask now: before the window is
+// shown, a widget whose texts or style change does not tell the layouts itself.
+void remeasure(QWidget *form)
+{
+    for (QLayout *layout : form->findChildren<QLayout *>())
+        layout->invalidate();
+    form->layout()->invalidate();
+}
+
+int formWidth(QReferencePanel *form)
+{
+    remeasure(form);
+    return form->gridLayout->minimumSize().width();
+}
+
+int formHeight(QWidget *form)
+{
+    remeasure(form);
+    return form->minimumSizeHint().height();
 }
 
 QLabel *leftLabel(QWidget *parent, const QString &name, const QString &text)
@@ -167,8 +209,8 @@ void PanelZvJobs::buildForm()
     jobLines->setEnabled(false);
 
     placeFields();
-    chooseFormTexts();
     tblReference->setStyleSheet(QStringLiteral("QPopTableView {  min-height: 200px; }"));
+    RefBookForm::rowsAsFilled(tblReference);
     setFocusProxy(pbContextSearchJob);
     setFocusProxy(pbChangeParent);
     setTabOrder();
@@ -182,6 +224,7 @@ void PanelZvJobs::buildForm()
 
     populateComboBox();
     operateColumnsInfo();
+    fitToWindow();
 }
 
 void PanelZvJobs::placeFields()
@@ -248,19 +291,84 @@ void PanelZvJobs::applyFormTexts(bool compact)
                                      : QStringLiteral("QPopComboBox {  min-width: 200px;  max-width: 220px;}"));
 }
 
-void PanelZvJobs::chooseFormTexts()
+void PanelZvJobs::fitToWindow()
+{
+    // The tables' titles stand in their headers before the first fill, so that the form
+    // is measured with the headers' height.
+    for (QPopTableView *table : {tblReference, jobLines->tblReference}) {
+        table->popModel->setColumnCount(table->columnTitles.size());
+        table->setupColumns();
+    }
+    ensurePolished();
+    fitToWidth();
+    fitToHeight();
+}
+
+void PanelZvJobs::fitToWidth()
 {
     // The one-line captions are for a wide desktop; they are also given up when the
     // fonts of this desktop make them wider than the window, which would clip them.
-    if (compactDesktop()) {
+    applyFormTexts(compactDesktop());
+    if (!compactForm && formWidth(this) > roomWidth())
         applyFormTexts(true);
-        return;
+
+    // Where even the compact form is wider, the combos give up their least widths: down
+    // to the first few letters of a name, their lists open whole. The coefficients' take
+    // what their columns leave, so that a column is not held to the width of the job's
+    // number beside them while the captions that span it need more.
+    if (formWidth(this) > roomWidth()) {
+        for (QPopComboBox *combo : {cmbKoeff2, cmbKoeffVyp, cmbKoeffOverhead, cmbKoeffProfit}) {
+            combo->setStyleSheet(QString());
+            combo->setSizePolicy(QSizePolicy::Expanding, combo->sizePolicy().verticalPolicy());
+        }
+        cmbMeasure->setStyleSheet(QString());
+        cmbMeasure->setMinimumWidth(0);
     }
-    applyFormTexts(false);
-    ensurePolished();
-    const int room = qMin(wideWindow, availableDesktopWidth()) - 2 * formMargin;
-    if (gridLayout->minimumSize().width() > room)
-        applyFormTexts(true);
+}
+
+void PanelZvJobs::fitToHeight()
+{
+    // Each saving only where those before it leave the form higher than its window: the
+    // list keeps five rows rather than 200 pixels, "Ok" stands beside the machines'
+    // costs (where the norms leave room) rather than below the list, the rows close up,
+    // and at last the list keeps three rows.
+    const QList<std::function<void()>> savings{
+        [this]() { keepListRows(listRows); },
+        [this]() { placeOkBesideCosts(); },
+        [this]() { closeUpRows(); },
+        [this]() { keepListRows(leastListRows); }};
+    for (const auto &save : savings) {
+        if (formHeight(this) <= roomHeight())
+            return;
+        save();
+    }
+}
+
+void PanelZvJobs::keepListRows(int rows)
+{
+    tblReference->setStyleSheet(QString());
+    tblReference->leastRows = rows;
+    tblReference->updateGeometry();
+    // The lines below the job keep the rows they keep in view at the least, so that the
+    // list gets what the form leaves.
+    QPopTableView *lines = jobLines->tblReference;
+    lines->setStyleSheet(QString());
+    lines->setMaximumHeight(lines->minimumSizeHint().height());
+}
+
+void PanelZvJobs::placeOkBesideCosts()
+{
+    pbOkLayout->removeWidget(pbOk);
+    mainVLayout->removeItem(pbOkLayout);
+    gridLayout->addWidget(pbOk, 11, 8, Qt::AlignRight | Qt::AlignBottom);
+}
+
+void PanelZvJobs::closeUpRows()
+{
+    for (QGridLayout *grid : {gridLayout, jobLines->gridLayout})
+        grid->setVerticalSpacing(1);
+    for (QBoxLayout *rows : {mainVLayout, jobLines->mainVLayout})
+        rows->setSpacing(1);
 }
 
 void PanelZvJobs::setTabOrder()
@@ -298,6 +406,6 @@ void PanelZvJobs::operateColumnsInfo()
         QStringLiteral("parent2")};
     const QList<int> hidden{0, 1, 14, 15, 16, 17};
     const QList<int> widths = distributeColumnWidths({1, 1, 90, 35, 7, 10, 10, 10, 10, 10, 10, 10, 7, 10, 10, 10, 10, 10},
-                                                     {0, 2}, hidden, compact ? availableDesktopWidth() : wideWindow, 25);
+                                                     {0, 2}, hidden, qMin(availableDesktopWidth(), wideWindow), 25);
     RefBookForm::setupTable(tblReference, titles, widths, hidden);
 }

@@ -90,6 +90,11 @@ void PanelOrderHead::operateColumnsInfo()
     const int desktopWidth = availableDesktopWidth();
     tblReference->setWordWrap(true);
     tblReference->setTextElideMode(Qt::ElideNone);
+    // The house's address, the call reason and the status or plan stand whole, in two
+    // lines at the most: their columns give up no more of their width to the others'
+    // texts.
+    for (const int column : {OrderListHouse, OrderListReason, OrderListStatusOrPlan})
+        tblReference->setColumnTextLines(column, 2);
     applyOrderListColumns(tblReference, orderListLayout(desktopWidth, orderType()));
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     rowsFitter->fit();

@@ -4,6 +4,7 @@
 #include "qsellineedit.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 
 namespace RefBookForm {
@@ -42,6 +43,12 @@ void setupTable(QPopTableView *table, const QStringList &titles, const QList<int
     table->columnWidths = widths;
     table->hiddenColumns = hidden;
     table->widthMode = 2;
+}
+
+void rowsAsFilled(QPopTableView *table)
+{
+    QHeaderView *rows = table->verticalHeader();
+    rows->setDefaultSectionSize(qMax(table->rowHeight, rows->minimumSectionSize()));
 }
 
 } // namespace RefBookForm

@@ -27,4 +27,9 @@ void setColumnStretches(QGridLayout *grid, const QList<int> &stretches);
 void setupTable(QPopTableView *table, const QStringList &titles, const QList<int> &widths,
                 const QList<int> &hidden);
 
+// The rows the table keeps in view, and the rows it is given before its first fill, as
+// high as its fills make them: the stored row height, or the least height the header
+// lets a row have.
+void rowsAsFilled(QPopTableView *table);
+
 } // namespace RefBookForm

@@ -230,6 +230,7 @@ void ColumnTextWidths::forgetMeasures()
     forgetTitles();
     for (Column &c : columns) {
         c.remeasure = true;
+        c.rewrap = true;
         for (FontGroup &group : c.groups)
             clearMeasures(group);
     }
@@ -277,7 +278,7 @@ int ColumnTextWidths::width(int index)
     if (c.title < 0)
         c.title = titleLooks.shown ? headerLinesWidth(table->horizontalHeader(), index) : 0;
     const int reading = readTexts(index, c);
-    if (c.remeasure && !layOutWidest(index, c, reading)) {
+    if ((c.remeasure && !layOutWidest(index, c, reading)) || (c.rewrap && !layOutWrapped(index, c, reading))) {
         // A row kept for a text shows another one now: the column is read anew.
         const int title = c.title;
         c = Column();
@@ -286,8 +287,58 @@ int ColumnTextWidths::width(int index)
         const int all = readTexts(index, c);
         if (c.remeasure)
             layOutWidest(index, c, all);
+        if (c.rewrap)
+            layOutWrapped(index, c, all);
     }
-    return qMax(c.title, c.figures);
+    return qMax(qMax(c.title, c.figures), c.wrappedWidth);
+}
+
+void ColumnTextWidths::setWrappedLines(int column, int lines)
+{
+    if (wrappedLines.value(column) == lines)
+        return;
+    if (lines > 0)
+        wrappedLines.insert(column, lines);
+    else
+        wrappedLines.remove(column);
+    // The column's texts are read again for what they need now.
+    if (column < columns.size()) {
+        const int title = columns.at(column).title;
+        columns[column] = Column();
+        columns[column].title = title;
+        if (model)
+            columns[column].unread.add(0, model->rowCount() - 1);
+    }
+}
+
+void ColumnTextWidths::keepWrapped(int index, Column &c, const QModelIndex &cell, const QString &text, int reading)
+{
+    const QString key = text + QChar(0) + cell.data(Qt::FontRole).toString();
+    const auto kept = c.wrapped.find(key);
+    if (kept != c.wrapped.end()) {
+        kept.value() = {cell.row(), reading};
+        return;
+    }
+    c.wrapped.insert(key, {cell.row(), reading});
+    if (!c.rewrap)
+        c.wrappedWidth = qMax(c.wrappedWidth, wrappedCellWidth(table, cell, wrappedLines.value(index)));
+}
+
+bool ColumnTextWidths::layOutWrapped(int index, Column &c, int justRead)
+{
+    c.rewrap = false;
+    c.wrappedWidth = 0;
+    const int lines = wrappedLines.value(index);
+    for (auto text = c.wrapped.cbegin(); text != c.wrapped.cend(); ++text) {
+        const Kept &kept = text.value();
+        const QModelIndex cell = model->index(kept.row, index);
+        if (kept.reading != justRead
+            && (!cell.isValid()
+                || shownCellText(table, cell) + QChar(0) + cell.data(Qt::FontRole).toString() != text.key()))
+            return false;
+        c.wrappedWidth = qMax(c.wrappedWidth, wrappedCellWidth(table, cell, lines));
+    }
+    return true;
 }
 
 int ColumnTextWidths::readTexts(int index, Column &c)
@@ -300,9 +351,12 @@ int ColumnTextWidths::readTexts(int index, Column &c)
     c.unread = RowSpan();
     // Characters of texts new to the column, by the key of their font group.
     QVector<QPair<QString, QString>> fresh;
+    const bool wrapped = wrappedLines.contains(index);
     for (int row = first; row <= last; ++row) {
         const QModelIndex cell = model->index(row, index);
         const QString text = shownCellText(table, cell);
+        if (wrapped && !text.isEmpty())
+            keepWrapped(index, c, cell, text, reading);
         if (text.size() + 1 < c.longest || !isFigureText(text))
             continue;
         if (text.size() > c.longest) {

@@ -15,6 +15,10 @@
 //
 // A text that a cell no longer shows keeps its column as wide until the table is
 // emptied: a column does not narrow under single edits.
+//
+// A column may also ask that each of its texts (a name, an address) stand whole in a few
+// lines as the view wraps it: each text is laid out once, when it first comes into the
+// column, and again only when the table's font or style changes.
 #include <QFont>
 #include <QHash>
 #include <QObject>
@@ -36,9 +40,13 @@ public:
     explicit ColumnTextWidths(QTableView *table);
     ~ColumnTextWidths() override;
 
-    // The width the column needs now for its title and its figure texts; reads and
-    // measures only what changed since it was last asked.
+    // The width the column needs now for its title and its figure texts (and, for a
+    // column of wrapped texts, for each of its texts in its lines); reads and measures
+    // only what changed since it was last asked.
     int width(int column);
+    // Each text of the column is to stand whole in at most `lines` lines, its words
+    // uncut (0: only its figure texts count).
+    void setWrappedLines(int column, int lines);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,6 +90,11 @@ private:
         int title = -1;             // width of the title's lines; -1: to be measured
         int figures = 0;            // width of the widest figure text laid out
         bool remeasure = false;     // the figures are laid out anew from the texts kept
+        // A column of wrapped texts: by each text and its cells' font, a row that showed
+        // it; the width the widest of them needs in its lines.
+        QHash<QString, Kept> wrapped;
+        int wrappedWidth = 0;
+        bool rewrap = false;        // the wrapped texts are laid out anew
     };
     // What the widths of the cells depend on besides their texts.
     struct CellLooks
@@ -119,6 +132,11 @@ private:
     // its text (the column is then read again). The rows of the reading just done are
     // not looked at again.
     bool layOutWidest(int index, Column &c, int justRead);
+    // Keeps the text of a column of wrapped texts, laid out when it is new to the column.
+    void keepWrapped(int index, Column &c, const QModelIndex &cell, const QString &text, int reading);
+    // Lays every kept wrapped text out anew; false when a kept row no longer shows its
+    // text (the column is then read again).
+    bool layOutWrapped(int index, Column &c, int justRead);
     qreal advance(FontGroup &group, const QString &text);
     void dropShorterThan(Column &c, int length);
     static void clearMeasures(FontGroup &group);
@@ -130,4 +148,5 @@ private:
     TitleLooks titleLooks;
     int sortSection = -1;
     int readings = 0;               // readings of unread rows so far
+    QHash<int, int> wrappedLines;   // by column, the lines its texts may take
 };

@@ -411,6 +411,11 @@ void QPopTableView::deleteModel()
     popModel = nullptr;
 }
 
+void QPopTableView::setColumnTextLines(int column, int lines)
+{
+    texts->setWrappedLines(column, lines);
+}
+
 void QPopTableView::mousePressEvent(QMouseEvent *event)
 {
     QTableView::mousePressEvent(event);

@@ -41,6 +41,10 @@ public:
     void setColumnChecked(int column, bool checked);
     void setChecked(int row, int column, bool checked);
     void deleteModel();
+    // The texts of the column (a name, an address) stand whole in at most `lines` lines
+    // as the list wraps them, their words uncut: the column is not narrowed below what
+    // its widest text needs for that.
+    void setColumnTextLines(int column, int lines);
 
     QSize minimumSizeHint() const override;
 

@@ -113,6 +113,36 @@ int cellTextWidth(const QAbstractItemView *view, const QModelIndex &index)
     return delegate->sizeHint(viewItemOption(view), index).width() + gridWidth(view);
 }
 
+int wrappedCellWidth(const QAbstractItemView *view, const QModelIndex &index, int lines)
+{
+    const QAbstractItemDelegate *delegate = view->itemDelegate(index);
+    if (!delegate)
+        return 0;
+    QStyleOptionViewItem option = viewItemOption(view);
+    // The size the delegate asks for the item in a cell of the width: as wide as its
+    // widest line (a word that does not fit makes it wider than the cell), as high as
+    // its lines.
+    const auto laidOut = [&](int width) {
+        option.rect = QRect(0, 0, width, QWIDGETSIZE_MAX);
+        return delegate->sizeHint(option, index);
+    };
+    const QSize oneLine = laidOut(QWIDGETSIZE_MAX);
+    if (!(option.features & QStyleOptionViewItem::WrapText) || lines < 2 || oneLine.height() <= 0)
+        return oneLine.width() + gridWidth(view);
+    // Wrapped lines only fall in number as the cell widens, and its words only fit more.
+    int narrow = 1;
+    int wide = qMax(1, oneLine.width());
+    while (narrow < wide) {
+        const int width = (narrow + wide) / 2;
+        const QSize size = laidOut(width);
+        if (size.width() <= width && size.height() <= lines * oneLine.height())
+            wide = width;
+        else
+            narrow = width + 1;
+    }
+    return wide + gridWidth(view);
+}
+
 int headerLinesWidth(const QHeaderView *header, int section)
 {
     const QAbstractItemModel *model = header->model();

@@ -68,6 +68,16 @@ inline QWidget *outerWidget(const QWidget *widget)
     return widget->isWindow() ? nullptr : widget->parentWidget();
 }
 
+// The part of the widget the user sees as the window stands now, nothing scrolled: within
+// the screen and within every widget it stands in.
+inline QRect partInView(const QWidget *widget)
+{
+    QRect shown = globalRect(widget) & screenArea();
+    for (const QWidget *above = widget->parentWidget(); above; above = outerWidget(above))
+        shown &= globalRect(above);
+    return shown;
+}
+
 // The part of the widget the user sees, once the scroll areas around it have brought it
 // into view: within the screen and within every widget it stands in.
 inline QRect shownPart(QWidget *widget)
@@ -77,10 +87,20 @@ inline QRect shownPart(QWidget *widget)
             area->ensureWidgetVisible(widget, 0, 0);
     }
     QApplication::processEvents();
-    QRect shown = globalRect(widget) & screenArea();
-    for (QWidget *above = widget->parentWidget(); above; above = outerWidget(above))
-        shown &= globalRect(above);
-    return shown;
+    return partInView(widget);
+}
+
+// The rows of the table the user sees whole as the window stands now, nothing scrolled.
+inline int rowsInView(const QTableView *table)
+{
+    const QRect view = partInView(table->viewport());
+    int rows = 0;
+    for (int row = 0; table->model() && row < table->model()->rowCount(); ++row) {
+        const int top = table->viewport()->mapToGlobal(QPoint(0, table->rowViewportPosition(row))).y();
+        if (table->rowHeight(row) > 0 && top >= view.top() && top + table->rowHeight(row) - 1 <= view.bottom())
+            ++rows;
+    }
+    return rows;
 }
 
 // Where the button falls out of the user's reach, once the scroll areas around it have

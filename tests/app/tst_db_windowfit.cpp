@@ -182,14 +182,7 @@ private slots:
         MainWindowForm form;
         form.setupUi(&scratch);
         registerBuiltInWindows();
-        // Left out for now: the jobs directory on a desktop at least 1200 pixels wide. Its
-        // job lines keep the columns laid out for a 1400-pixel window, so a window as wide
-        // as a 1366 screen shows them with a scroll bar, and under their two-line titles
-        // the 150 pixels the lines may take leave fewer than three rows in view.
-        const bool wideDesktop = screenArea().width() >= 1200;
         for (QAction *action : form.actions()) {
-            if (action == form.actJobs && wideDesktop)
-                continue;
             if (ReferenceWindows::has(action->objectName()) || action == form.actAbout)
                 QTest::addRow("%s", qPrintable(action->objectName())) << action->objectName();
         }

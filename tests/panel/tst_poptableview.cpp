@@ -80,6 +80,10 @@ private slots:
     void textsMeasuredOnlyWhenChanged_data();
     void textsMeasuredOnlyWhenChanged();
     void wideningComesOffTheRoomiestColumn();
+    void wrappedTextsStandWhole_data();
+    void wrappedTextsStandWhole();
+    void wrappedTextsMeasuredOnlyWhenChanged_data();
+    void wrappedTextsMeasuredOnlyWhenChanged();
     void clickTogglesOnlyCheckColumn();
     void checkActions_data();
     void checkActions();
@@ -247,6 +251,110 @@ void TestPopTableView::wideningComesOffTheRoomiestColumn()
     QCOMPARE(view->columnWidth(1), date);
     QCOMPARE(view->columnWidth(2), 100);
     QCOMPARE(view->columnWidth(0), 250 - (390 - 40 + date - 400));
+}
+
+void TestPopTableView::wrappedTextsStandWhole_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("in two lines") << 2;
+    QTest::newRow("in three lines") << 3;
+    QTest::newRow("in one line") << 1;
+}
+
+// Columns laid out over 220 of 200 pixels, the dates widened past the viewport: the house
+// column gives back what they put past it only down to what each of its addresses needs
+// to stand whole in its lines, no word cut; the dates stay whole.
+void TestPopTableView::wrappedTextsStandWhole()
+{
+    QFETCH(int, lines);
+    QScopedPointer<QPopTableView> view(makeView(200));
+    view->setColumnTextLines(0, lines);
+    view->columnTitles = QStringList{"Дом", "Дата", "Сумма\nпо плану", "Ключ"};
+    view->columnWidths = {140, 40, 40, 40};
+    view->hiddenColumns = {3};
+    view->fillColumn = -1;
+    view->populate(orderRows(20), 4, false);
+    QTest::qWait(1);
+    QVERIFY(view->columnWidth(1) >= widestFigureText(view.data(), 1));
+    int mostLines = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex house = view->model()->index(row, 0);
+        bool cut = false;
+        qreal height = 0;
+        const int drawn = drawnTextLines(view.data(), house, &cut, &height);
+        QVERIFY2(!cut && drawn <= lines, qPrintable(QStringLiteral("\"%1\" in %2 px: %3 lines%4")
+                                                        .arg(house.data().toString())
+                                                        .arg(view->columnWidth(0))
+                                                        .arg(drawn)
+                                                        .arg(cut ? QStringLiteral(", a word cut") : QString())));
+        mostLines = qMax(mostLines, drawn);
+    }
+    // The column gave back all it could: its widest address takes all its lines.
+    QCOMPARE(mostLines, lines);
+}
+
+void TestPopTableView::wrappedTextsMeasuredOnlyWhenChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("reads");   // at most, in the house column
+    QTest::addColumn<int>("sized");   // at most, in the house column
+    // 400 rows of 50 addresses; an address is laid out in a dozen widths at the most.
+    QTest::newRow("filled") << "" << 400 << 50 * 12;
+    QTest::newRow("shown again") << "show" << 0 << 0;
+    QTest::newRow("another font") << "font" << 50 << 50 * 12;
+    QTest::newRow("one address written") << "cell" << 1 << 12;
+    QTest::newRow("a row coloured") << "colour" << 0 << 0;
+    QTest::newRow("sorted by a column") << "sort" << 0 << 0;
+}
+
+// A column of addresses that wrap reads an address when it arrives or changes and lays
+// out each address once; a show, a colour or a sort reads and measures nothing, another
+// font lays each address out again. Each address still stands in two lines afterwards.
+void TestPopTableView::wrappedTextsMeasuredOnlyWhenChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(int, reads);
+    QFETCH(int, sized);
+    CountingDelegate delegates[4];
+    QScopedPointer<QPopTableView> view(makeView(200));
+    for (int column = 0; column < 4; ++column)
+        view->setItemDelegateForColumn(column, &delegates[column]);
+    view->setColumnTextLines(0, 2);
+    view->columnTitles = QStringList{"Дом", "Дата", "Сумма\nпо плану", "Ключ"};
+    view->columnWidths = {140, 40, 40, 40};
+    view->hiddenColumns = {3};
+    view->fillColumn = -1;
+    view->populate(orderRows(400), 4, false);
+    QTest::qWait(1);
+    if (!change.isEmpty()) {
+        for (CountingDelegate &delegate : delegates)
+            delegate.reset();
+        if (change == QLatin1String("show")) {
+            view->hide();
+            QTest::qWait(1);
+            view->show();
+        } else if (change == QLatin1String("font")) {
+            QFont font = view->font();
+            font.setPointSize(font.pointSize() * 2);
+            view->setFont(font);
+        } else if (change == QLatin1String("cell")) {
+            view->setCellText(7, 0, QStringLiteral("ул. Краснознамённая д. 117"));
+        } else if (change == QLatin1String("colour")) {
+            view->setRowForeground(7, QBrush(Qt::red));
+        } else {
+            view->setSortingEnabled(true);
+            view->sortByColumn(1, Qt::DescendingOrder);
+        }
+        QTest::qWait(1);
+    }
+    QVERIFY2(delegates[0].reads <= reads && delegates[0].sized <= sized,
+             qPrintable(QStringLiteral("%1 read, %2 laid out").arg(delegates[0].reads).arg(delegates[0].sized)));
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex house = view->model()->index(row, 0);
+        bool cut = false;
+        qreal height = 0;
+        QVERIFY2(drawnTextLines(view.data(), house, &cut, &height) <= 2 && !cut, qPrintable(house.data().toString()));
+    }
 }
 
 void TestPopTableView::clickTogglesOnlyCheckColumn()

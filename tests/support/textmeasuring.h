@@ -1,13 +1,16 @@
 #pragma once
 // What a list measures of its texts: a delegate that counts what the view reads and lays
-// out, and the width the widest figure text of a column needs.
+// out, the width the widest figure text of a column needs, and the lines a cell's text
+// is drawn in.
 #include "textfitwidths.h"
 
 #include <QAbstractItemModel>
 #include <QList>
 #include <QStringList>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 
 // An item delegate that draws as the standard one and counts what a view asks of it
 // besides drawing: the cell texts it has read (displayText outside the delegate's own
@@ -84,4 +87,30 @@ inline int widestFigureText(QTableView *view, int column)
             widest = qMax(widest, cellTextWidth(view, index));
     }
     return widest;
+}
+
+// The lines in which the view draws the text of the cell: wrapped at words (where the
+// view wraps) in the cell's width, between the margins the item's text keeps (the focus
+// frame's and one pixel on each side), in the view's font. `cut` tells whether a word is
+// wider than its line, `height` is the lines' height.
+inline int drawnTextLines(const QTableView *view, const QModelIndex &index, bool *cut, qreal *height)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const qreal width = view->columnWidth(index.column()) - (view->showGrid() ? 1 : 0) - 2 * margin;
+    QTextOption option;
+    option.setWrapMode(view->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    QTextLayout layout(index.data().toString(), view->font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    *cut = false;
+    *height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        *cut = *cut || line.naturalTextWidth() > width;
+        *height += line.height();
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
 }

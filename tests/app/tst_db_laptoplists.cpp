@@ -1,0 +1,223 @@
+// The lists users pick from most, on laptop screens and on a wide one: the program started
+// on its own start-up road (its style, style sheet and translation, the login from
+// Velmora.ini, the main window maximised by the window manager) on the demo database.
+//
+// The jobs directory shows rows of its job list and every button without the user
+// scrolling anything (five rows where the screen is 1366 pixels wide or wider, on the
+// smaller screen a few rows and every button within reach), with each caption of its
+// form whole, as it opens and with a job and its resource lines chosen. The order list
+// shows each address of its house column whole in at most two lines, as the list wraps
+// it, and no figure of any column cut.
+//
+// It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
+// Xvfb at the screen size and a window manager (the app.laptoplists.x* tests); elsewhere
+// it skips and says why.
+#include "cuttexts.h"
+#include "database.h"
+#include "dialoganswerer.h"
+#include "mainwindow.h"
+#include "mainwindowform.h"
+#include "orderlistquery.h"
+#include "panelorderhead.h"
+#include "panelzvjoblines.h"
+#include "panelzvjobs.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "screenfitjudging.h"
+#include "shelltesting.h"
+#include "textmeasuring.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+
+#include <memory>
+
+using namespace ScreenFit;
+
+namespace {
+
+// Screens at least this wide show the job list's rows and the buttons with nothing scrolled.
+const int laptopWidth = 1366;
+// The rows of the job list the user sees there at the least.
+const int jobRows = 5;
+// The job of the demo with the most resource lines.
+const QString jobWithLines = QStringLiteral("9");
+
+// The captions the area shows now that are narrower or lower than their text.
+QStringList cutCaptions(QWidget *area, const QString &where)
+{
+    QStringList faults;
+    for (QLabel *label : area->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
+            continue;
+        const QSize needed = label->minimumSizeHint();
+        if (label->width() < needed.width() || label->height() < needed.height())
+            faults << QStringLiteral("%1: caption \"%2\" (%3) is %4 x %5 px, its text needs %6 x %7 px")
+                          .arg(where, label->text(), label->objectName())
+                          .arg(label->width())
+                          .arg(label->height())
+                          .arg(needed.width())
+                          .arg(needed.height());
+    }
+    return faults;
+}
+
+// The push and tool buttons the area shows now that the user does not see whole with
+// nothing scrolled.
+QStringList buttonsOutOfView(QWidget *area, const QString &where)
+{
+    QList<QAbstractButton *> buttons;
+    for (QPushButton *button : area->findChildren<QPushButton *>())
+        buttons << button;
+    for (QToolButton *button : area->findChildren<QToolButton *>())
+        buttons << button;
+    QStringList faults;
+    for (QAbstractButton *button : buttons) {
+        if (button->isVisible() && partInView(button) != globalRect(button))
+            faults << QStringLiteral("%1: button \"%2\" (%3) at %4 is not in view")
+                          .arg(where, button->text(), button->objectName(), rectText(globalRect(button)));
+    }
+    return faults;
+}
+
+} // namespace
+
+class TestLaptopLists : public QObject
+{
+    Q_OBJECT
+
+private:
+    ProgramOnScreen program;
+
+    QWidget *openJobsDirectory()
+    {
+        QAction *action = nullptr;
+        for (QAction *each : program.window->ui->actions()) {
+            if (each->objectName() == QLatin1String("actJobs"))
+                action = each;
+        }
+        if (!action)
+            return nullptr;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        action->trigger();
+        QWidget *opened = nullptr;
+        const bool appeared = QTest::qWaitFor([&]() {
+            for (QWidget *each : QApplication::topLevelWidgets()) {
+                if (!before.contains(each) && each->isVisible() && !qobject_cast<QMenu *>(each))
+                    opened = each;
+            }
+            return opened != nullptr;
+        });
+        if (!appeared || !QTest::qWaitForWindowExposed(opened))
+            return nullptr;
+        settle();
+        return opened;
+    }
+
+    // The job list's rows and the job's lines the user sees, the buttons and the captions.
+    static void judgeJobs(QWidget *window, PanelZvJobs *jobs, const QString &when, QStringList *faults)
+    {
+        // As the window opens: nothing scrolled.
+        for (QScrollArea *area : window->findChildren<QScrollArea *>()) {
+            area->horizontalScrollBar()->setValue(0);
+            area->verticalScrollBar()->setValue(0);
+        }
+        settle();
+        const QString where = QStringLiteral("%1, %2").arg(window->windowTitle(), when);
+        const bool wide = screenArea().width() >= laptopWidth;
+        const int leastRows = wide ? jobRows : usableRows;
+        const int shown = rowsInView(jobs->tblReference);
+        if (shown < leastRows)
+            faults->append(QStringLiteral("%1: %2 rows of the job list in view, %3 wanted")
+                               .arg(where)
+                               .arg(shown)
+                               .arg(leastRows));
+        QTableView *lines = jobs->jobLines->tblReference;
+        const int lineRows = lines->model()->rowCount();
+        if (lineRows > 0 && rowsInView(lines) < qMin(lineRows, usableRows))
+            faults->append(QStringLiteral("%1: %2 of the job's %3 lines in view")
+                               .arg(where)
+                               .arg(rowsInView(lines))
+                               .arg(lineRows));
+        faults->append(wide ? buttonsOutOfView(window, where) : buttonFaults(window, where));
+        faults->append(cutCaptions(window, where));
+    }
+
+private slots:
+    void initTestCase() { program.openDemo(); }
+    void cleanupTestCase() { program.close(); }
+
+    // "Справочники" → "Работы" → "Справочник работ" as it opens (its first row chosen)
+    // and with a job of several resource lines chosen in its list.
+    void jobsDirectoryInView()
+    {
+        QVERIFY(program.start());
+        DialogAnswerer answerer;
+        QPointer<QWidget> window = openJobsDirectory();
+        QVERIFY2(window, "the jobs directory did not open");
+        auto *jobs = window->findChild<PanelZvJobs *>();
+        QVERIFY(jobs);
+        QTRY_VERIFY(jobs->tblReference->model()->rowCount() >= jobRows);
+        QStringList faults;
+        judgeJobs(window, jobs, QStringLiteral("opened"), &faults);
+        jobs->cmbList->select(jobWithLines);
+        QTRY_VERIFY(jobs->jobLines->tblReference->model()->rowCount() > usableRows);
+        judgeJobs(window, jobs, QStringLiteral("a job with its lines chosen"), &faults);
+        window->close();
+        QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
+    }
+
+    // The order list of "Операции" → "Наряд-заказы" with every order and request of the
+    // demo: each address stands whole in its row, in at most two lines, and no date,
+    // number or amount of the list is cut.
+    void orderListAddressesWhole()
+    {
+        QVERIFY(program.start());
+        DialogAnswerer answerer;
+        program.window->openPanel(QStringLiteral("3"), QString());
+        settle();
+        QDockWidget *dock = program.window->dockWidgets.value(program.window->panelCodes.indexOf(QStringLiteral("3")));
+        QVERIFY(dock && dock->isVisible());
+        auto *head = dock->findChild<PanelOrderHead *>();
+        QVERIFY(head);
+        head->cmbOrderType->setCurrentIndex(-1);
+        settle();
+        QTableView *list = head->tblReference;
+        const QAbstractItemModel *model = list->model();
+        QStringList faults;
+        QSet<QString> judged;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, OrderListHouse);
+            const QString address = index.data().toString();
+            if (address.isEmpty() || judged.contains(address))
+                continue;
+            judged.insert(address);
+            list->scrollTo(index);
+            settle();
+            bool cut = false;
+            qreal height = 0;
+            const int lines = drawnTextLines(list, index, &cut, &height);
+            if (lines > 2 || cut || list->rowHeight(row) < height)
+                faults << QStringLiteral("\"%1\" in %2 px: %3 lines%4, in a row %5 px high for %6 px")
+                              .arg(address)
+                              .arg(list->columnWidth(OrderListHouse))
+                              .arg(lines)
+                              .arg(cut ? QStringLiteral(", a word cut") : QString())
+                              .arg(list->rowHeight(row))
+                              .arg(height);
+        }
+        QVERIFY(!judged.isEmpty());
+        list->scrollToTop();
+        settle();
+        faults.append(cutFigureTexts(dock));
+        QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
+    }
+};
+
+START_UP_ROAD_TEST_MAIN(TestLaptopLists)
+#include "tst_db_laptoplists.moc"
