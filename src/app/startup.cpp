@@ -9,6 +9,7 @@
 #include "logindata.h"
 #include "loginroad.h"
 #include "mainwindow.h"
+#include "parentlessdialogs.h"
 #include "programlocale.h"
 #include "reportfiles.h"
 #include "russianwords.h"
@@ -165,6 +166,7 @@ int runVelmora(int argc, char *argv[])
 
 std::unique_ptr<MainWindow> startMainWindow(QApplication &application, const QString &settingsFileName, int *exitCode)
 {
+    keepParentlessDialogsAboveTheirWindow(application);
     LoginData login;
     if (const int failure = loginAndCheckRights(application, settingsFileName, login)) {
         if (exitCode)

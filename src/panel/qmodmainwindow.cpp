@@ -11,8 +11,18 @@
 #include <QScrollArea>
 #include <QWindow>
 
+namespace {
+
+// The window blocks the one it was opened from, so it is of the dialog type: a window
+// system keeps a dialog above the window it belongs to, and on X11 only a dialog is told
+// which window that is. Its title bar keeps the buttons of a main window.
+const Qt::WindowFlags hostWindowFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+
+} // namespace
+
 QModMainWindow::QModMainWindow(QWidget *parent, int width, int height)
-    : QMainWindow(parent)
+    : QMainWindow(parent, hostWindowFlags)
     , windowWidth(width)
     , windowHeight(height)
 {

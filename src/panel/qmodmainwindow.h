@@ -1,9 +1,11 @@
 #pragma once
 // Top-level window that hosts one panel: a fixed size that fits on the screen, centred
-// over its parent or on the screen and kept on it with its frame, deleted on close; the
-// panel scrolls where the window is smaller than the panel can be; the keyboard commands
-// of all its widgets (Esc, Alt+D, Alt+R, F11/Alt+F1) become its clearing, deletion,
-// refreshing and help operations, which a derived window forwards to its panel.
+// over its parent or on the screen and kept on it with its frame, kept above the window
+// it was opened from (the window system knows it as that window's dialog), deleted on
+// close; the panel scrolls where the window is smaller than the panel can be; the
+// keyboard commands of all its widgets (Esc, Alt+D, Alt+R, F11/Alt+F1) become its
+// clearing, deletion, refreshing and help operations, which a derived window forwards to
+// its panel.
 #include <QAction>
 #include <QMainWindow>
 #include <QRect>

@@ -41,7 +41,10 @@ QIcon previewIcon(const char *themeName, const char *qtImage)
 } // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(QPrinter *printer, const QString &pdfName, QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+    // A dialog, so that the window system keeps it above the window it was opened from;
+    // with the buttons of a main window's title bar.
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                          | Qt::WindowCloseButtonHint),
       printer(printer),
       pdfName(pdfName)
 {
