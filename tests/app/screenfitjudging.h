@@ -126,16 +126,22 @@ inline QString misplacement(QAbstractButton *button)
     return QString();
 }
 
-// The push and tool buttons the area shows now that stand out of the user's reach.
-inline QStringList buttonFaults(QWidget *area, const QString &where)
+// The push and tool buttons below the area, shown or not.
+inline QList<QAbstractButton *> pushAndToolButtons(QWidget *area)
 {
     QList<QAbstractButton *> buttons;
     for (QPushButton *button : area->findChildren<QPushButton *>())
         buttons << button;
     for (QToolButton *button : area->findChildren<QToolButton *>())
         buttons << button;
+    return buttons;
+}
+
+// The push and tool buttons the area shows now that stand out of the user's reach.
+inline QStringList buttonFaults(QWidget *area, const QString &where)
+{
     QStringList faults;
-    for (QAbstractButton *button : buttons) {
+    for (QAbstractButton *button : pushAndToolButtons(area)) {
         if (!button->isVisible())
             continue;
         const QString fault = misplacement(button);

@@ -71,13 +71,8 @@ QStringList cutCaptions(QWidget *area, const QString &where)
 // nothing scrolled.
 QStringList buttonsOutOfView(QWidget *area, const QString &where)
 {
-    QList<QAbstractButton *> buttons;
-    for (QPushButton *button : area->findChildren<QPushButton *>())
-        buttons << button;
-    for (QToolButton *button : area->findChildren<QToolButton *>())
-        buttons << button;
     QStringList faults;
-    for (QAbstractButton *button : buttons) {
+    for (QAbstractButton *button : pushAndToolButtons(area)) {
         if (button->isVisible() && partInView(button) != globalRect(button))
             faults << QStringLiteral("%1: button \"%2\" (%3) at %4 is not in view")
                           .arg(where, button->text(), button->objectName(), rectText(globalRect(button)));
