@@ -63,6 +63,30 @@ QPopTableView *makeOrderList(int viewportWidth, const QList<int> &widths, int ro
     return view;
 }
 
+// What a user or the program does to a filled list: shows it again ("show"), gives it
+// another font ("font"), writes `text` into row 7 of `column` ("cell"), colours a row
+// ("colour") or sorts it by its second column ("sort").
+void changeList(QPopTableView *view, const QString &change, int column, const QString &text)
+{
+    if (change == QLatin1String("show")) {
+        view->hide();
+        QTest::qWait(1);
+        view->show();
+    } else if (change == QLatin1String("font")) {
+        QFont font = view->font();
+        font.setPointSize(font.pointSize() * 2);
+        view->setFont(font);
+    } else if (change == QLatin1String("cell")) {
+        view->setCellText(7, column, text);
+    } else if (change == QLatin1String("colour")) {
+        view->setRowForeground(7, QBrush(Qt::red));
+    } else {
+        view->setSortingEnabled(true);
+        view->sortByColumn(1, Qt::DescendingOrder);
+    }
+    QTest::qWait(1);
+}
+
 } // namespace
 
 class TestPopTableView : public QObject
@@ -216,23 +240,7 @@ void TestPopTableView::textsMeasuredOnlyWhenChanged()
     if (!change.isEmpty()) {
         for (CountingDelegate &delegate : delegates)
             delegate.reset();
-        if (change == QLatin1String("show")) {
-            view->hide();
-            QTest::qWait(1);
-            view->show();
-        } else if (change == QLatin1String("font")) {
-            QFont font = view->font();
-            font.setPointSize(font.pointSize() * 2);
-            view->setFont(font);
-        } else if (change == QLatin1String("cell")) {
-            view->setCellText(7, 2, QStringLiteral("12 345 678,90"));
-        } else if (change == QLatin1String("colour")) {
-            view->setRowForeground(7, QBrush(Qt::red));
-        } else {
-            view->setSortingEnabled(true);
-            view->sortByColumn(1, Qt::DescendingOrder);
-        }
-        QTest::qWait(1);
+        changeList(view.data(), change, 2, QStringLiteral("12 345 678,90"));
     }
     const QString beyond = countedBeyond(delegates, 4, view->hiddenColumns, reads, sized);
     QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
@@ -329,23 +337,7 @@ void TestPopTableView::wrappedTextsMeasuredOnlyWhenChanged()
     if (!change.isEmpty()) {
         for (CountingDelegate &delegate : delegates)
             delegate.reset();
-        if (change == QLatin1String("show")) {
-            view->hide();
-            QTest::qWait(1);
-            view->show();
-        } else if (change == QLatin1String("font")) {
-            QFont font = view->font();
-            font.setPointSize(font.pointSize() * 2);
-            view->setFont(font);
-        } else if (change == QLatin1String("cell")) {
-            view->setCellText(7, 0, QStringLiteral("ул. Краснознамённая д. 117"));
-        } else if (change == QLatin1String("colour")) {
-            view->setRowForeground(7, QBrush(Qt::red));
-        } else {
-            view->setSortingEnabled(true);
-            view->sortByColumn(1, Qt::DescendingOrder);
-        }
-        QTest::qWait(1);
+        changeList(view.data(), change, 0, QStringLiteral("ул. Краснознамённая д. 117"));
     }
     QVERIFY2(delegates[0].reads <= reads && delegates[0].sized <= sized,
              qPrintable(QStringLiteral("%1 read, %2 laid out").arg(delegates[0].reads).arg(delegates[0].sized)));
