@@ -237,7 +237,8 @@ void PanelOrderLines::JobKeyChanged()
     // its row of the list loads it, so that the user edits what is stored and Ok writes no
     // value the editor did not show; the rows of any other job are found again when it is
     // saved.
-    if (!loading && jobKey != lineKeysJob) {
+    const bool otherJob = !loading && jobKey != lineKeysJob;
+    if (otherJob) {
         if (loadListedJob())
             return;
         planLineKey.clear();
@@ -248,6 +249,10 @@ void PanelOrderLines::JobKeyChanged()
     handOverToJobLines(factLineKey);
     jobLines->setEnabled(!jobKey.isEmpty());
     jobLines->populate();
+    // The materials cost of a job the order does not hold is that of its own materials (none
+    // stored yet; a line typed for it counts), never the cost of the job shown before.
+    if (otherJob)
+        jobLines->get_sum_full(true);
     if (jobKey.isEmpty()) {
         laborNorm.clear();
         lblMeasure->clear();

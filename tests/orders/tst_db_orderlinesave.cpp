@@ -44,6 +44,14 @@ QStringList announced(const QSignalSpy &spy, int index)
     return sums;
 }
 
+// Job 3 of order 1 as storedJobSql() has it, with a material of plan sum 400 and fact sum
+// 600 under its fact row, in both rows' materials cost and sums and in the order's sums.
+const char *const jobWithMaterialsSql =
+    "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, norm, norm_by, price, insurance, other, sum_by_volume, cost_materials, sum_full, source_key, temp_by) VALUES (0, 1, 1, 3, 2, 3.0, 6, 100, 130.2, 115, 2071.2, 400, 2471.2, 1, 6);\n"
+    "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, norm, norm_by, price, insurance, other, sum_by_volume, cost_materials, sum_full, source_key, temp_by) VALUES (1, 2, 1, 3, 3, 3.0, 9, 100, 130.2, 115, 3106.8, 600, 3706.8, 1, 9);\n"
+    "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key, norm_by_plan, norm_by_fact, price_plan, price_fact, sum_plan, sum_fact) VALUES (1, 2, 3, 4, 6, 100, 100, 400, 600);\n"
+    "UPDATE ZV_Orders SET sum_plan = 2471.2, sum_fact = 3706.8 WHERE order_key = 1;\n";
+
 const QString planRowOfJob2 = QStringLiteral("0|9|2|2|3|6|100|130.2|115|2071.2||2071.2|2|6");
 const QString factRowOfJob2 = QStringLiteral("1|10|2|3|3|9|100|130.2|115|3106.8||3106.8|2|9");
 
@@ -127,6 +135,55 @@ private slots:
                                             "1|2|3|3|3|9|100|130.2|115|3106.8||3106.8|1|9"}));
         QCOMPARE(orderSums(), QStringLiteral("4142.4|3106.8"));
         QCOMPARE(panel.listColumn(PanelOrderLines::VolumePlanColumn), QStringList{"4"});
+    }
+
+    // Job 3, with materials of 400 (plan) and 600 (fact), is opened from the list; then job
+    // 4, which the order does not hold and which has no materials, is chosen in the picker
+    // or through "Поиск", and Ok is pressed. Job 4 keeps the volumes and the hour price that
+    // stand in the fields, but no materials cost of job 3: its sums are those of its
+    // volumes alone. Job 3's rows and material stay as stored.
+    void newJobAfterAnother_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("list row, then the picker") << "picker";
+        QTest::newRow("list row, then \"Поиск\"") << "search";
+    }
+
+    void newJobAfterAnother()
+    {
+        QFETCH(QString, road);
+        TESTDB_EXEC(jobWithMaterialsSql);
+        const QStringList job3Rows = orderLines();
+        const QString materialsSql = QStringLiteral("SELECT order_job_line_key, line_key, element_key, sum_plan, "
+                                                    "sum_fact FROM ZV_Order_Job_Lines ORDER BY 1");
+        const QStringList materials = rows(materialsSql);
+        LinesPanel panel;
+        QVERIFY(panel.openJob("3"));
+        QCOMPARE(panel.shown("edCostMaterialsFact"), QStringLiteral("600.0000"));
+        if (road == QLatin1String("search"))
+            QVERIFY(panel.searchJob(QStringLiteral("Окраск"), QStringLiteral("4")));
+        else
+            QVERIFY(panel.pickJob({QStringLiteral("Кровли"), QStringLiteral("Окраска")}));
+
+        // The editor shows job 4 without materials.
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("4"));
+        QCOMPARE(panel.jobLineRows(), QStringList());
+        QCOMPARE(panel.shown("edCostMaterialsPlan"), QString());
+        QCOMPARE(panel.shown("edCostMaterialsFact"), QString());
+        QCOMPARE(panel.shown("edSumFullPlan"), QStringLiteral("1898.60"));
+        QCOMPARE(panel.shown("edSumFullFact"), QStringLiteral("2847.90"));
+
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(orderLines(), job3Rows + (QStringList{"0|3|4|2|2.75|5.5|100|130.2|115|1898.6||1898.6|1|5.5",
+                                                       "1|4|4|3|2.75|8.25|100|130.2|115|2847.9||2847.9|1|8.25"}));
+        QCOMPARE(rows(materialsSql), materials);
+        QCOMPARE(orderSums(), QStringLiteral("4369.8|6554.7"));
+        // Job 4 loaded again after the save shows what was stored.
+        QCOMPARE(panel.currentKey(), QStringLiteral("4"));
+        QCOMPARE(panel.shown("edCostMaterialsFact"), QString());
+        QCOMPARE(panel.shown("edSumFullFact"), QStringLiteral("2847.90"));
     }
 
     // A job with only one of its rows is not listed; saving it writes the missing row and

@@ -24,6 +24,37 @@ private slots:
         }
     }
 
+    // Order 5: the job "Смена обделок…" (materials cost 2626.373) opened from the list, then
+    // "Разборка асбестоцементных кровель", which the order does not hold, chosen in the
+    // picker, and Ok. The new job's rows carry no materials cost; each row's sum is its sum
+    // for the volume, and the order's sums rise by exactly those.
+    void newJobAfterOneWithMaterials()
+    {
+        const QStringList rowsBefore = orderLines("5");
+        const QStringList sumsBefore = orderSums("5").split('|');
+        LinesPanel panel(QStringLiteral("5"), QStringLiteral("04.12.2026"));
+        QVERIFY(panel.openJob("9"));
+        QVERIFY(panel.pickJob({QStringLiteral("Ремонтно-строительные работы"), QStringLiteral("Крыши, кровли"),
+                               QStringLiteral("Разборка покрытий кровель"),
+                               QStringLiteral("Разборка асбестоцементных кровель")}));
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(orderLines("5").mid(0, rowsBefore.size()), rowsBefore);
+        const QStringList added = rows("SELECT plan, volume, cost_materials, sum_by_volume, sum_full FROM "
+                                       "ZV_Order_Lines WHERE order_key = 5 AND job_key = 101 ORDER BY plan");
+        QCOMPARE(added.size(), 2);
+        QStringList sums;
+        for (int plan = 0; plan < 2; ++plan) {
+            const QStringList cells = added.at(plan).split('|');
+            QCOMPARE(cells.at(1), QStringLiteral("0.3"));
+            QCOMPARE(cells.at(2), QString());
+            QCOMPARE(cells.at(4), formatDecimals(roundNumber(cells.at(3), 2), 0, 30, false));
+            sums << formatDecimals(addNumbers(sumsBefore.at(plan), cells.at(4)), 0, 30, false);
+        }
+        QCOMPARE(orderSums("5"), sums.join('|'));
+    }
+
     void demoJob_data()
     {
         QTest::addColumn<QString>("order");
