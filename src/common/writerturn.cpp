@@ -79,35 +79,78 @@ struct BusyWait
 };
 thread_local BusyWait currentWait;
 
+// Whether `file` is the database file or one of the files SQLite keeps beside it, which
+// it locks with record locks: closing any descriptor of such a file drops all of them.
+bool isFileOfDatabase(const struct stat &file, const QByteArray &databaseFile)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {
+        struct stat own;
+        if (::stat((databaseFile + suffix).constData(), &own) == 0 && own.st_dev == file.st_dev
+            && own.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Opens an existing turns file for locking, into `opened` its status; -1 for a file that
+// cannot be opened safely, with errno ENOENT where there is none. The file is looked at
+// first through a descriptor that only names it (O_PATH: it neither opens a FIFO nor, when
+// closed, drops a lock): a link (whoever planted it would have this user lock the file it
+// points to), anything but a plain file, and a file with a second name are refused, so
+// that a descriptor that really opens a file and is closed afterwards never is one of the
+// database's own files (another user may make the turns file a second name of one of
+// them: "ln base.db base.db-writers"). The file looked at is then opened through that
+// descriptor (/proc/self/fd), which reaches that very file whatever its folder holds by
+// then; where /proc is not there, the user goes on without a turn.
+int openExistingTurnsFile(const QByteArray &path, const QByteArray &databaseFile, struct stat *opened)
+{
+    const int named = ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (named < 0)
+        return -1;
+    int fd = -1;
+    if (::fstat(named, opened) == 0 && S_ISREG(opened->st_mode) && opened->st_nlink == 1
+        && !isFileOfDatabase(*opened, databaseFile)) {
+        // Not blocking: a FIFO put there meanwhile would keep the open waiting for a writer.
+        fd = ::open(QByteArrayLiteral("/proc/self/fd/").append(QByteArray::number(named)).constData(),
+                    O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ::close(named);
+    if (fd < 0)
+        errno = EACCES;
+    return fd;
+}
+
 // Opens the turns file of the connection's database file for locking (a lock needs no
 // more than reading), into `opened` its status; -1 for a database in memory and for a
-// turns file that cannot be opened safely: a link (whoever planted it would have this
-// user make or lock the file it points to) or anything but a plain file. A missing one is
-// made with no write bits and the read bits of the database file, so that every user who
-// may read the database takes turns.
+// turns file that cannot be opened safely (openExistingTurnsFile). A missing one is made
+// with no write bits, the read bits and the group of the database file, so that every
+// user who may read the database takes turns. A user who is not in that group leaves the
+// file in the group the system gives it (their own, or the folder's where the folder has
+// the setgid bit).
 int openTurnsFile(sqlite3 *sqlite, struct stat *opened)
 {
     const char *databaseFile = sqlite3_db_filename(sqlite, "main");
     if (!databaseFile || !*databaseFile)
         return -1;
+    const QByteArray database(databaseFile);
     const QByteArray path = QFile::encodeName(WriterTurn::filePath(QFile::decodeName(databaseFile)));
-    // Not blocking: a FIFO put there would keep the open waiting for a writer.
-    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::open(path.constData(), flags);
-    if (fd < 0 && errno == ENOENT) {
-        struct stat database;
-        if (::stat(databaseFile, &database) != 0)
-            return -1;
-        const mode_t mode = database.st_mode & 0444;
-        fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, mode);
-        if (fd >= 0)
-            ::fchmod(fd, mode);  // the process's umask may have narrowed the read bits
-        else if (errno == EEXIST)
-            fd = ::open(path.constData(), flags);  // another user made it meanwhile
-    }
-    if (fd < 0)
+    int fd = openExistingTurnsFile(path, database, opened);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    struct stat base;
+    if (::stat(databaseFile, &base) != 0)
         return -1;
-    if (::fstat(fd, opened) != 0 || !S_ISREG(opened->st_mode)) {
+    const mode_t mode = base.st_mode & 0444;
+    // A new file: no link, no second name, none of the database's files.
+    fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_CREAT | O_EXCL, mode);
+    if (fd < 0)
+        return errno == EEXIST ? openExistingTurnsFile(path, database, opened)  // made meanwhile
+                               : -1;
+    if (::fchown(fd, uid_t(-1), base.st_gid) != 0) {
+        // not a member of the database's group: the file keeps the group it was made with
+    }
+    ::fchmod(fd, mode);  // the process's umask may have narrowed the read bits
+    if (::fstat(fd, opened) != 0) {
         ::close(fd);
         return -1;
     }

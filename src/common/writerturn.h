@@ -13,10 +13,14 @@
 // COMMIT keeps new readers out) is announced while it sleeps before each retry: the long
 // writer waits until it wakes and tries again, and so it finds no COMMIT in its way.
 //
-// The file holds nothing. It is made with the read bits of the database file, so that
-// every user who may read the database takes turns, and with no write bits: a lock needs
-// none. It is opened without following a link, and only a plain file is used; where it
-// cannot be opened so, a user waits as before, without a turn.
+// The file holds nothing. It is made with the read bits and the group of the database
+// file, so that every user who may read the database takes turns (a user who is not in
+// that group leaves it in the group the system gives), and with no write bits: a lock
+// needs none. It is opened without following a link, and only a plain file with no second
+// name is used: closing a descriptor of a file drops every record lock the process holds
+// on it, and so a second name of the database file or of one of the files SQLite keeps
+// beside it (its journal, its write-ahead log and that log's index) would drop SQLite's
+// own locks. Where it cannot be opened so, a user waits as before, without a turn.
 //
 // A writer waits for its turn a few seconds at most: a copy of the program stopped while
 // it is announced (a suspended laptop, a debugger) keeps its announcement, and the users

@@ -2,8 +2,10 @@
 // open (and so no lock on a SQLite file), a duplicate key is told apart from the other
 // refusals, and a writer that commits and begins again at once lets another user's
 // writer that waits in between its steps. The turns of the SQLite writers follow no
-// planted file, a copy stopped in its turn holds nobody long, a busy save waits the
-// connection's time once, and a writer that still reads does not hold up a commit.
+// planted file or second name of a file (the database's own among them: users saving at
+// once lose nothing), take the database file's group, a copy stopped in its turn holds
+// nobody long, a busy save waits the connection's time once, and a writer that still reads
+// does not hold up a commit.
 #include "database.h"
 #include "dbconnection.h"
 #include "errordialogs.h"
@@ -11,6 +13,7 @@
 #include "otherwriter.h"
 #include "sqliteconnection.h"
 #include "stoppedwriter.h"
+#include "testaccounts.h"
 #include "testdb.h"
 #include "writerturn.h"
 
@@ -24,7 +27,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,8 +117,9 @@ private:
 };
 
 // A third user who has written and commits when released: BEGIN as every writer, its row,
-// then COMMIT as a save does. Its COMMIT waits at most 5 s for other users' reads, so that
-// a commit held up by them is refused instead of waiting the connection's whole time.
+// then COMMIT as a save does. Its COMMIT waits at most 1 s for other users' reads, less
+// than a writer's turn may last, so that a commit held up by a reader waiting for its turn
+// is refused instead of going through once that turn has run out.
 class CommittingUser : public QThread
 {
 public:
@@ -136,7 +143,7 @@ protected:
             written.release();
             if (failure.isEmpty()) {
                 released.acquire();
-                query.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+                query.exec(QStringLiteral("PRAGMA busy_timeout = 1000"));
                 if (!db.commit())
                     failure = QStringLiteral("COMMIT: ") + db.lastError().text();
             }
@@ -161,6 +168,44 @@ bool save(int key, const QString &name)
         return false;
     }
     return MainTransaction::commit(nullptr);
+}
+
+// Users who save rows at the same moment, each in a copy of this program: every save its
+// own transaction, one after the other, each reported as "stored <key>" or "refused <key>".
+namespace SavingUsers {
+
+const int count = 6;
+const int saves = 30;
+
+QString role()
+{
+    return QStringLiteral("saving user");
+}
+
+int runCopy()
+{
+    QString error;
+    if (!ParallelSessions::openDatabase(&error)) {
+        ParallelSessions::report(QStringLiteral("no database: ") + error);
+        return 2;
+    }
+    ParallelSessions::waitForStart();
+    const int first = (ParallelSessions::sessionIndex() + 1) * 1000;
+    for (int key = first; key < first + saves; ++key) {
+        const bool stored = save(key, QStringLiteral("сохранено"));
+        ParallelSessions::report(QStringLiteral("%1 %2").arg(stored ? "stored" : "refused").arg(key));
+    }
+    return 0;
+}
+
+} // namespace SavingUsers
+
+// The copies of this program that the cases start.
+int runCopy()
+{
+    if (ParallelSessions::role() == SavingUsers::role())
+        return SavingUsers::runCopy();
+    return StoppedWriter::runCopy();
 }
 
 } // namespace
@@ -266,7 +311,8 @@ private slots:
         QCOMPARE(selectText("SELECT name FROM t_items WHERE k = 2"), QStringLiteral("другой"));
     }
     // A file planted as "<database>-writers" (a link to a file of another user or to one
-    // that is not there yet, a folder) is neither made, nor changed, nor locked: the save,
+    // that is not there yet, a second name of another user's file, a folder) is neither
+    // made, nor changed, nor locked: the save,
     // which waits a moment for another user's write with its turn taken, goes through
     // without a turn. A turns file the program makes has no write bits and the read bits
     // of the database file.
@@ -275,6 +321,7 @@ private slots:
         QTest::addColumn<QString>("planted");
         QTest::newRow("link to a missing file") << "missing";
         QTest::newRow("link to another user's file") << "file";
+        QTest::newRow("second name of another user's file") << "hard link";
         QTest::newRow("folder") << "folder";
         QTest::newRow("nothing planted") << "";
     }
@@ -292,7 +339,8 @@ private slots:
                                    : elsewhere.filePath(QStringLiteral("someone.txt"));
         const QByteArray content = "чужие данные";
         const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
-        if (planted == QLatin1String("file")) {
+        const bool plantedFile = planted == QLatin1String("file") || planted == QLatin1String("hard link");
+        if (plantedFile) {
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
             file.close();
@@ -301,6 +349,8 @@ private slots:
         QFile::remove(turns);  // made by the saves that filled the database
         if (planted == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(turns));
+        else if (planted == QLatin1String("hard link"))
+            QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(turns).constData()) == 0);
         else if (!planted.isEmpty())
             QVERIFY(QFile::link(target, turns));
 
@@ -319,7 +369,7 @@ private slots:
         QCOMPARE(locked, planted.isEmpty());
         if (planted == QLatin1String("missing"))
             QVERIFY(!QFileInfo::exists(target));
-        if (planted == QLatin1String("file")) {
+        if (plantedFile) {
             QFile file(target);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), content);
@@ -327,6 +377,12 @@ private slots:
         }
         if (planted == QLatin1String("missing") || planted == QLatin1String("file"))
             QVERIFY(QFileInfo(turns).isSymLink());
+        if (planted == QLatin1String("hard link")) {
+            struct stat second, first;
+            QVERIFY(::lstat(QFile::encodeName(turns).constData(), &second) == 0);
+            QVERIFY(::stat(QFile::encodeName(target).constData(), &first) == 0);
+            QCOMPARE(second.st_ino, first.st_ino);
+        }
         if (planted.isEmpty()) {
             struct stat made, base;
             QVERIFY(::lstat(QFile::encodeName(turns).constData(), &made) == 0);
@@ -334,6 +390,114 @@ private slots:
             QVERIFY(S_ISREG(made.st_mode));
             QCOMPARE(made.st_mode & 0777, base.st_mode & 0444);
         }
+    }
+
+    // Another user made "<database>-writers" a second name of a file of the database, which
+    // SQLite locks (with record locks that closing any descriptor of the file drops), while
+    // several users save at once: it is no turns file, and every save a user was told was
+    // stored is stored, and no other.
+    void secondNameOfTheDatabaseIsNoTurnsFile_data()
+    {
+        QTest::addColumn<QString>("journalMode");
+        QTest::addColumn<QString>("named");  // what follows the database's name
+        QTest::newRow("database file") << "DELETE" << "";
+        QTest::newRow("index of the write-ahead log") << "WAL" << "-shm";
+    }
+
+    void secondNameOfTheDatabaseIsNoTurnsFile()
+    {
+        QFETCH(QString, journalMode);
+        QFETCH(QString, named);
+        if (TestDb::isPostgres())
+            QSKIP("the turns are those of SQLite writers");
+        QCOMPARE(TestDb::rows(QStringLiteral("PRAGMA journal_mode = %1").arg(journalMode)),
+                 QStringList{journalMode.toLower()});
+        QCOMPARE(TestDb::rows("SELECT count(*) FROM t_items"), QStringList{"1"});  // opens the log's index
+        const QString database = TestDb::currentSettings().database;
+        const QString turns = WriterTurn::filePath(database);
+        QFile::remove(turns);
+        QVERIFY(::link(QFile::encodeName(database + named).constData(), QFile::encodeName(turns).constData()) == 0);
+
+        const QList<ParallelSessions::Session> sessions =
+            ParallelSessions::run(SavingUsers::role(), SavingUsers::count);
+        QList<int> stored;
+        QStringList refused;
+        for (const ParallelSessions::Session &session : sessions) {
+            QVERIFY2(session.exitCode == 0 && session.lines.size() == SavingUsers::saves,
+                     qPrintable(session.lines.join('\n') + session.errors));
+            for (const QString &line : session.lines) {
+                if (line.startsWith(QLatin1String("stored ")))
+                    stored << line.mid(7).toInt();
+                else
+                    refused << line;
+            }
+        }
+        std::sort(stored.begin(), stored.end());
+        QStringList storedRows;
+        for (int key : qAsConst(stored))
+            storedRows << QString::number(key);
+        QCOMPARE(TestDb::rows("SELECT k FROM t_items WHERE k >= 1000 ORDER BY k"), storedRows);
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1String(", "))));
+        QCOMPARE(TestDb::rows("PRAGMA integrity_check"), QStringList{"ok"});
+    }
+
+    // The database file belongs to a group of users and lies in a folder of that group
+    // without the setgid bit, each user with a group of their own: the turns file that the
+    // first writer makes takes the database file's group and read bits, and another user of
+    // the group takes turns on it too.
+    void turnsFileTakesTheDatabasesGroup()
+    {
+        if (TestDb::isPostgres())
+            QSKIP("the turns are those of SQLite writers");
+        const QString missing = TestAccounts::missing();
+        if (!missing.isEmpty())
+            SKIP_MISSING(qPrintable(missing));
+        TestAccounts accounts;
+        QString error;
+        QVERIFY2(accounts.addGroup("share", &error) && accounts.addUser("first", {"share"}, &error)
+                     && accounts.addUser("second", {"share"}, &error),
+                 qPrintable(error));
+        if (!TestAccounts::mayRunThisProgram("second", &error))
+            SKIP_MISSING(qPrintable("another user may not run this test program here: " + error));
+        const gid_t share = TestAccounts::groupId("share");
+
+        QTemporaryDir dir;
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0711) == 0);
+        const QString folder = dir.filePath(QStringLiteral("share"));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 0, share) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0775) == 0);
+        ConnectionSettings settings;
+        settings.driver = QStringLiteral("QSQLITE");
+        settings.database = folder + QStringLiteral("/base.db");
+        const QString holderName = QStringLiteral("shared_base_holder");
+        auto closeHolder = qScopeGuard([&] {
+            QSqlDatabase::database(holderName, false).close();
+            QSqlDatabase::removeDatabase(holderName);
+        });
+        QVERIFY2(openConnection(holderName, settings, &error), qPrintable(error));
+        QSqlQuery holder(QSqlDatabase::database(holderName, false));
+        QVERIFY(holder.exec("CREATE TABLE t_items (k INTEGER PRIMARY KEY, name VARCHAR(50) NOT NULL)"));
+        const QByteArray database = QFile::encodeName(settings.database);
+        QVERIFY(::chown(database.constData(), TestAccounts::userId("first"), share) == 0);
+        QVERIFY(::chmod(database.constData(), 0660) == 0);
+        const QString turns = WriterTurn::filePath(settings.database);
+        QVERIFY(!QFileInfo::exists(turns));
+
+        QVERIFY(holder.exec("BEGIN IMMEDIATE"));
+        {
+            StoppedWriter first(settings.database, TestAccounts::runAs("first"));
+            QVERIFY2(first.start(&error), qPrintable(error));
+        }
+        struct stat made;
+        QVERIFY(::lstat(QFile::encodeName(turns).constData(), &made) == 0);
+        QVERIFY(S_ISREG(made.st_mode));
+        QCOMPARE(made.st_uid, TestAccounts::userId("first"));
+        QCOMPARE(made.st_gid, share);
+        QCOMPARE(made.st_mode & 07777, mode_t(0440));
+        StoppedWriter second(settings.database, TestAccounts::runAs("second"));
+        QVERIFY2(second.start(&error), qPrintable(error));
+        QVERIFY(holder.exec("ROLLBACK"));
     }
 
     // A copy of the program stopped while it waits for its turn keeps its announcement:
@@ -436,5 +600,5 @@ private slots:
     }
 };
 
-PARALLEL_SESSIONS_TEST_MAIN(TestMainTransaction, StoppedWriter::runCopy, )
+PARALLEL_SESSIONS_TEST_MAIN(TestMainTransaction, runCopy, )
 #include "tst_db_maintransaction.moc"

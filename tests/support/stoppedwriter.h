@@ -7,7 +7,9 @@
 // The copy is the test program started again (its main is PARALLEL_SESSIONS_TEST_MAIN with
 // StoppedWriter::runCopy as the session): it begins a write as every writer of the program
 // begins, behind a write lock that this user holds, and is stopped (SIGSTOP) once it is
-// announced. The destructor continues and kills it (also when the test failed).
+// announced. The destructor continues and kills it (also when the test failed). It may
+// run on another SQLite file and as another user (the arguments that run a program so, as
+// TestAccounts::runAs gives them).
 //
 //   QSqlQuery holder(TestDb::openPeer("holder"));
 //   QVERIFY(holder.exec("BEGIN IMMEDIATE"));
@@ -103,6 +105,22 @@ public:
         return 0;
     }
 
+    // A copy of this user on the current test database.
+    StoppedWriter()
+        : database(TestDb::currentSettings().database)
+    {
+    }
+
+    // A copy on the SQLite file `database`, started through `runAs` (empty: as this user).
+    StoppedWriter(const QString &database, const QStringList &runAs)
+        : database(database)
+        , runAs(runAs)
+    {
+    }
+
+    StoppedWriter(const StoppedWriter &) = delete;
+    StoppedWriter &operator=(const StoppedWriter &) = delete;
+
     ~StoppedWriter()
     {
         if (process.state() != QProcess::NotRunning) {
@@ -121,9 +139,12 @@ public:
         env.insert(QStringLiteral("VELMORA_SESSION_ROLE"), role());
         env.insert(QStringLiteral("VELMORA_SESSION_INDEX"), QStringLiteral("0"));
         env.insert(QStringLiteral("VELMORA_SESSION_DRIVER"), settings.driver);
-        env.insert(QStringLiteral("VELMORA_SESSION_DATABASE"), settings.database);
+        env.insert(QStringLiteral("VELMORA_SESSION_DATABASE"), database);
         process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationFilePath(), QStringList());
+        if (runAs.isEmpty())
+            process.start(QCoreApplication::applicationFilePath(), QStringList());
+        else
+            process.start(runAs.first(), runAs.mid(1) << QCoreApplication::applicationFilePath());
         bool waiting = process.waitForStarted(60000);
         while (waiting && !process.canReadLine())
             waiting = process.waitForReadyRead(60000);
@@ -134,9 +155,10 @@ public:
             return false;
         }
         const qint64 pid = process.processId();
-        const QString turns = TurnsFileTesting::turnsFile();
+        const QString turns = WriterTurn::filePath(database);
         const QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired()) {
+        // Until the copy has got the database or given up (it then says so).
+        while (!deadline.hasExpired() && process.state() == QProcess::Running && !process.canReadLine()) {
             if (TurnsFileTesting::flockHeld(turns)) {
                 ::kill(pid_t(pid), SIGSTOP);
                 const QDeadlineTimer stopping(10000);
@@ -147,7 +169,7 @@ public:
                     return true;
                 ::kill(pid_t(pid), SIGCONT);
             }
-            QThread::msleep(5);
+            process.waitForReadyRead(5);
         }
         *error = QStringLiteral("the other copy never waited announced: ")
             + QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
@@ -155,5 +177,7 @@ public:
     }
 
 private:
+    const QString database;
+    const QStringList runAs;
     QProcess process;
 };
