@@ -15,8 +15,10 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpopstandarditemmodel.h"
 #include "qsumtablewidget.h"
+#include "textfitwidths.h"
 #include "visiblerowsfitter.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -244,69 +246,62 @@ void PanelOrderHead::arrangeInputs()
     grid->addWidget(lblList, 2, 0);
     grid->addWidget(cmbList, 2, 1, 1, 16);
 
-    grid->addWidget(lblOrderDate, 3, 0);
-    grid->addWidget(edOrderDate, 3, 1);
-    grid->addWidget(lblOrderTime, 3, 2);
-    grid->addWidget(edOrderTime, 3, 3);
-    grid->addWidget(lblOrderNumber, 3, 4);
-    grid->addWidget(edOrderNumber, 3, 5);
-    grid->addWidget(lblHouse, 3, 6);
-    grid->addWidget(cmbHouse, 3, 7, 1, 2);
-    grid->addWidget(pbContextSearchAddress, 3, 9);
-    grid->addWidget(lblFlat, 3, 10);
-    grid->addWidget(edFlat, 3, 11);
-    grid->addWidget(lblEntrance, 3, 12);
-    grid->addWidget(edEntrance, 3, 13);
-    grid->addWidget(lblLevel, 3, 14);
-    grid->addWidget(edLevel, 3, 15);
-    grid->addWidget(lblEnterCode, 4, 14);
-    grid->addWidget(edEnterCode, 4, 15, 1, 2);
+    // The order, the place and the applicant each take a row of their own, their fields
+    // side by side in it, apart from the columns of the rows below: the house's address,
+    // the applicant's name, telephone and e-mail get the row's room left by the fields of
+    // a few characters, and stand whole on a narrow desktop too.
+    const auto formRow = [grid](int row, QLabel *caption, const QList<QPair<QWidget *, int>> &fields) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(grid->horizontalSpacing());
+        for (const auto &field : fields)
+            line->addWidget(field.first, field.second);
+        grid->addWidget(caption, row, 0);
+        grid->addLayout(line, row, 1, 1, 16);
+    };
+    formRow(3, lblOrderDate,
+            {{edOrderDate, 0}, {lblOrderTime, 0}, {edOrderTime, 0}, {lblOrderNumber, 0}, {edOrderNumber, 0},
+             {lblHouse, 0}, {cmbHouse, 1}, {pbContextSearchAddress, 0}});
+    formRow(4, lblFlat,
+            {{edFlat, 0}, {lblEntrance, 0}, {edEntrance, 0}, {lblLevel, 0}, {edLevel, 0}, {lblEnterCode, 0},
+             {edEnterCode, 0}, {lblUK, 0}, {cmbUK, 1}});
+    formRow(5, lblClient,
+            {{edClient, 2}, {lblPhone, 0}, {edPhone, 1}, {lblEmail, 0}, {edEmail, 2}, {lblPriority, 0},
+             {cmbPriority, 0}});
 
-    grid->addWidget(lblUK, 4, 0);
-    grid->addWidget(cmbUK, 4, 1, 1, 3);
-    grid->addWidget(lblClient, 4, 4);
-    grid->addWidget(edClient, 4, 5, 1, 2);
-    grid->addWidget(lblPhone, 4, 7);
-    grid->addWidget(edPhone, 4, 8);
-    grid->addWidget(lblEmail, 4, 9);
-    grid->addWidget(edEmail, 4, 10, 1, 2);
-    grid->addWidget(lblPriority, 4, 12);
-    grid->addWidget(cmbPriority, 4, 13);
+    grid->addWidget(lblServiceFirm, 6, 0);
+    grid->addWidget(cmbServiceFirm, 6, 1, 1, 3);
+    grid->addWidget(lblAccepter, 6, 4);
+    grid->addWidget(edAccepter, 6, 5, 1, 2);
+    grid->addWidget(lblCallReason, 6, 7);
+    grid->addWidget(cmbCallReason, 6, 8, 1, 4);
+    grid->addWidget(lblService, 6, 12);
+    grid->addWidget(cmbService, 6, 13, 1, 4);
 
-    grid->addWidget(lblServiceFirm, 5, 0);
-    grid->addWidget(cmbServiceFirm, 5, 1, 1, 3);
-    grid->addWidget(lblAccepter, 5, 4);
-    grid->addWidget(edAccepter, 5, 5, 1, 2);
-    grid->addWidget(lblCallReason, 5, 7);
-    grid->addWidget(cmbCallReason, 5, 8, 1, 4);
-    grid->addWidget(lblService, 5, 12);
-    grid->addWidget(cmbService, 5, 13, 1, 4);
+    grid->addWidget(lblSumPlan, 7, 0);
+    grid->addWidget(edSumPlan, 7, 1);
+    grid->addWidget(lblSumFact, 7, 2);
+    // The fact sum stands over two columns (no wider than a field asks to be): a sum of
+    // tens of thousands with its decimals, whole, would widen a single column alone and
+    // push the head past a narrow screen.
+    grid->addWidget(edSumFact, 7, 3, 1, 2, Qt::AlignLeft);
+    grid->addWidget(lblExpenditure, 7, 5);
+    grid->addWidget(cmbExpenditure, 7, 6, 1, 4);
+    grid->addWidget(lblPlan, 7, 10);
+    grid->addWidget(cmbPlan, 7, 11, 1, 6);
 
-    grid->addWidget(lblSumPlan, 6, 0);
-    grid->addWidget(edSumPlan, 6, 1);
-    grid->addWidget(lblSumFact, 6, 2);
-    // The fact sum stands over the time's column and the number's caption (no wider than a
-    // field asks to be): a sum of tens of thousands with its decimals, whole, would widen
-    // the time's column alone and push the head past a narrow screen.
-    grid->addWidget(edSumFact, 6, 3, 1, 2, Qt::AlignLeft);
-    grid->addWidget(lblExpenditure, 6, 5);
-    grid->addWidget(cmbExpenditure, 6, 6, 1, 4);
-    grid->addWidget(lblPlan, 6, 10);
-    grid->addWidget(cmbPlan, 6, 11, 1, 6);
-
-    grid->addWidget(lblComment, 7, 0, 3, 1);
-    grid->addWidget(edComment, 7, 1, 3, 8);
-    grid->addWidget(lblDesired, 7, 9, 1, 8);
-    grid->addWidget(lblStart, 8, 9);
-    grid->addWidget(lblDateStart, 8, 10);
-    grid->addWidget(edDateStart, 8, 11, 1, 2);
-    grid->addWidget(lblTimeStart, 8, 13);
-    grid->addWidget(edTimeStart, 8, 14);
-    grid->addWidget(lblEnd, 9, 9);
-    grid->addWidget(lblDateEnd, 9, 10);
-    grid->addWidget(edDateEnd, 9, 11, 1, 2);
-    grid->addWidget(lblTimeEnd, 9, 13);
-    grid->addWidget(edTimeEnd, 9, 14);
+    grid->addWidget(lblComment, 8, 0, 3, 1);
+    grid->addWidget(edComment, 8, 1, 3, 8);
+    grid->addWidget(lblDesired, 8, 9, 1, 8);
+    grid->addWidget(lblStart, 9, 9);
+    grid->addWidget(lblDateStart, 9, 10);
+    grid->addWidget(edDateStart, 9, 11, 1, 2);
+    grid->addWidget(lblTimeStart, 9, 13);
+    grid->addWidget(edTimeStart, 9, 14);
+    grid->addWidget(lblEnd, 10, 9);
+    grid->addWidget(lblDateEnd, 10, 10);
+    grid->addWidget(edDateEnd, 10, 11, 1, 2);
+    grid->addWidget(lblTimeEnd, 10, 13);
+    grid->addWidget(edTimeEnd, 10, 14);
     for (int column = 0; column < 17; ++column)
         grid->setColumnStretch(column, 0);
     for (int column : {1, 5, 7, 8, 11})
@@ -319,6 +314,14 @@ void PanelOrderHead::arrangeInputs()
     for (QSelLineEdit *time : {edOrderTime, edTimeStart, edTimeEnd})
         time->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00:00")) + 12);
     pnlPeriod->edYear->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00000")));
+    // The fields of a few characters take what their texts need, and leave the rest of
+    // their rows to the names: the time of the order, the entrance and the floor (two
+    // characters each); a telephone number is always given room for a whole one.
+    edOrderTime->setMaximumWidth(
+        qMax(edOrderTime->minimumWidth(), lineEditWholeTextWidth(edOrderTime, FitText::time())));
+    for (QSelLineEdit *twoCharacters : {edEntrance, edLevel})
+        twoCharacters->setMaximumWidth(lineEditWholeTextWidth(twoCharacters, QStringLiteral("00")));
+    edPhone->setMinimumWidth(lineEditWholeTextWidth(edPhone, QStringLiteral("+7 000 000-00-00")));
     // Combos do not claim the width of their longest entry: the form fits a narrow desktop.
     for (QComboBox *combo : findChildren<QComboBox *>()) {
         if (pnlPeriod->isAncestorOf(combo))
@@ -326,6 +329,11 @@ void PanelOrderHead::arrangeInputs()
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(3);
     }
+    // The priority shows its whole name.
+    int priorityWidth = 0;
+    for (int row = 0; row < cmbPriority->count(); ++row)
+        priorityWidth = qMax(priorityWidth, cmbPriority->widthForText(cmbPriority->itemText(row)));
+    cmbPriority->setMinimumWidth(priorityWidth);
 
     if (narrowDesktop()) {
         edEntrance->setStyleSheet(QStringLiteral("QSelLineEdit { max-width: 30px; }"));

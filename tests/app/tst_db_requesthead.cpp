@@ -1,0 +1,234 @@
+// A request in the order head, and its status window, on laptop screens: the program
+// started on its own start-up road (its style, style sheet and translation, the login from
+// Velmora.ini, the main window maximised by the window manager) on the demo database, the
+// orders dock opened from its menu entry with the type "Заявки", and the demo's requests
+// clicked in the list one by one, a period after the other.
+//
+// The applicant, the telephone, the e-mail and the house of each request stand whole in
+// their fields: the text each field draws fits the room the field gives it (a field too
+// narrow shows a part of its text: "ул. Ленина д. 1" for "д. 12" and "д. 14" alike). The
+// head keeps within the screen with every button in reach. The status window of each
+// request shows every date, time and duration of its log whole as the window first fills
+// it, as after any later fill.
+//
+// It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
+// Xvfb at the screen size and a window manager (the app.requesthead.x* tests); elsewhere it
+// skips and says why.
+#include "cutfields.h"
+#include "cuttexts.h"
+#include "database.h"
+#include "dialoganswerer.h"
+#include "dlgorderstatus.h"
+#include "mainwindow.h"
+#include "orderlistquery.h"
+#include "panelorderhead.h"
+#include "panelorderstatus.h"
+#include "panelperiodedit.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "screenfitjudging.h"
+#include "shelltesting.h"
+#include "testdb.h"
+
+#include <QDockWidget>
+#include <QPointer>
+
+using namespace ScreenFit;
+
+namespace {
+
+// The periods of the demo's requests ("yyyy", "M"), each with its requests' keys.
+QMap<QPair<QString, QString>, QStringList> requestsByPeriod()
+{
+    QMap<QPair<QString, QString>, QStringList> periods;
+    for (const QString &row : TestDb::rows(QStringLiteral("SELECT order_key, order_date FROM ZV_Orders "
+                                                         "WHERE client IS NOT NULL ORDER BY order_key"))) {
+        // A date not read lists its request in no period: clicking it fails the case.
+        const QString dateText = row.section(QLatin1Char('|'), 1).left(10);
+        const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+        periods[{QString::number(date.year()), QString::number(date.month())}] << row.section(QLatin1Char('|'), 0, 0);
+    }
+    return periods;
+}
+
+// The field's text cut as it draws it: "" when it stands whole.
+QString cutText(QLineEdit *edit, const QString &what)
+{
+    if (!edit || !edit->isVisible())
+        return QStringLiteral("%1 not shown").arg(what);
+    if (edit->displayText().isEmpty())
+        return QString();
+    const int need = CutFields::textNeed(edit);
+    const int room = CutFields::textRoom(edit);
+    if (need <= room)
+        return QString();
+    return QStringLiteral("%1 \"%2\" cut: needs %3 px, has %4 px (%5 px wide)")
+        .arg(what, edit->displayText())
+        .arg(need)
+        .arg(room)
+        .arg(edit->width());
+}
+
+// The faults told one a line, and the text that fails the case where there are any.
+QString report(const QStringList &faults)
+{
+    for (const QString &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    return QStringLiteral("%1 texts cut or misplaced on the screen %2 (listed above)")
+        .arg(faults.size())
+        .arg(rectText(screenArea()));
+}
+
+} // namespace
+
+class TestRequestHead : public QObject
+{
+    Q_OBJECT
+
+private:
+    ProgramOnScreen program;
+    QPointer<QDockWidget> dock;
+    QPointer<PanelOrderHead> head;
+
+    bool openRequests()
+    {
+        if (!program.start())
+            return false;
+        program.window->openPanel(QStringLiteral("3"), QString());
+        settle();
+        dock = program.window->dockWidgets.value(program.window->panelCodes.indexOf(QStringLiteral("3")));
+        head = dock ? dock->findChild<PanelOrderHead *>() : nullptr;
+        return head && dock->isVisible();
+    }
+
+    // The head cleared (Esc) to the requests of the period, listed by "Фильтр".
+    void showPeriod(const QString &year, const QString &month)
+    {
+        head->operateClearing(true);
+        settle();
+        head->cmbOrderType->select(QStringLiteral("2"));
+        head->pnlPeriod->setPeriod(year, month);
+        settle();
+        head->pbFilter->click();
+        settle();
+    }
+
+    // Clicks the request's row in the list; false when the list does not show it.
+    bool clickRequest(const QString &key)
+    {
+        QTableView *list = head->tblReference;
+        const QAbstractItemModel *model = list->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, OrderListKey).data().toString() != key)
+                continue;
+            const QModelIndex index = model->index(row, 2);
+            list->scrollTo(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+            settle();
+            return head->cmbList->currentCode() == key;
+        }
+        return false;
+    }
+
+    // The request's contact fields and house whole, the head within the screen with its
+    // buttons in reach.
+    QStringList headFaults(const QString &key)
+    {
+        const QString where = QStringLiteral("request %1").arg(key);
+        QStringList faults;
+        const QStringList expected =
+            TestDb::rows(QStringLiteral("SELECT client, telefon, email FROM ZV_Orders WHERE order_key = %1").arg(key))
+                .value(0)
+                .split(QLatin1Char('|'));
+        const QList<QLineEdit *> fields = {head->edClient, head->edPhone, head->edEmail};
+        const QStringList names = {QStringLiteral("applicant"), QStringLiteral("telephone"), QStringLiteral("e-mail")};
+        for (int i = 0; i < fields.size(); ++i) {
+            if (fields.at(i)->text() != expected.value(i))
+                faults << QStringLiteral("%1: %2 shows \"%3\", stored \"%4\"")
+                              .arg(where, names.at(i), fields.at(i)->text(), expected.value(i));
+            const QString cut = cutText(fields.at(i), names.at(i));
+            if (!cut.isEmpty())
+                faults << QStringLiteral("%1: %2").arg(where, cut);
+        }
+        if (head->cmbHouse->currentCode().isEmpty())
+            faults << QStringLiteral("%1: no house shown").arg(where);
+        const QString house = cutText(head->cmbHouse->lineEdit(), QStringLiteral("house"));
+        if (!house.isEmpty())
+            faults << QStringLiteral("%1: %2").arg(where, house);
+        const QWidget *window = dock->window();
+        const QRect shown(QPoint(window->geometry().left(), window->frameGeometry().top()),
+                          window->geometry().bottomRight());
+        if (!screenArea().contains(shown))
+            faults << QStringLiteral("%1: window at %2 beyond the screen").arg(where, rectText(shown));
+        faults << buttonFaults(dock, where);
+        faults << CutFields::cutNumberFields(dock, where);
+        return faults;
+    }
+
+private slots:
+    void initTestCase() { program.openDemo(); }
+    void cleanupTestCase() { program.close(); }
+
+    // Each request of the demo clicked in the list: its applicant, telephone, e-mail and
+    // house whole.
+    void requestFieldsWhole()
+    {
+        QVERIFY(openRequests());
+        DialogAnswerer answerer;
+        const auto periods = requestsByPeriod();
+        QVERIFY(!periods.isEmpty());
+        QStringList faults;
+        int clicked = 0;
+        for (auto period = periods.cbegin(); period != periods.cend(); ++period) {
+            showPeriod(period.key().first, period.key().second);
+            for (const QString &key : period.value()) {
+                QVERIFY2(clickRequest(key), qPrintable(QStringLiteral("request %1 is not listed in %2.%3")
+                                                           .arg(key, period.key().second, period.key().first)));
+                ++clicked;
+                faults << headFaults(key);
+            }
+        }
+        QVERIFY(clicked >= 10);
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // The status window of each request as it opens from "Изменить статус": every figure
+    // of its log whole at the first fill.
+    void statusLogFirstFill()
+    {
+        QVERIFY(openRequests());
+        DialogAnswerer answerer;
+        const auto periods = requestsByPeriod();
+        QStringList faults;
+        for (auto period = periods.cbegin(); period != periods.cend(); ++period) {
+            showPeriod(period.key().first, period.key().second);
+            for (const QString &key : period.value()) {
+                QVERIFY(clickRequest(key));
+                QVERIFY(head->pbStatus->isVisible());
+                const QWidgetList before = QApplication::topLevelWidgets();
+                head->pbStatus->click();
+                QPointer<DlgOrderStatus> window;
+                QVERIFY(QTest::qWaitFor([&]() {
+                    for (QWidget *each : QApplication::topLevelWidgets()) {
+                        if (!before.contains(each) && each->isVisible() && qobject_cast<DlgOrderStatus *>(each))
+                            window = qobject_cast<DlgOrderStatus *>(each);
+                    }
+                    return window != nullptr;
+                }));
+                QVERIFY(QTest::qWaitForWindowExposed(window));
+                settle();
+                QVERIFY2(window->panel->tblReference->model()->rowCount() > 0,
+                         qPrintable(QStringLiteral("request %1 has no status line").arg(key)));
+                for (const QString &cut : cutFigureTexts(window))
+                    faults << QStringLiteral("request %1, the status window as it opens: %2").arg(key, cut);
+                window->close();
+                QTRY_VERIFY(window.isNull() || !window->isVisible());
+                settle();
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+};
+
+START_UP_ROAD_TEST_MAIN(TestRequestHead)
+#include "tst_db_requesthead.moc"
