@@ -3,6 +3,7 @@
 //
 //   2 job number  ->  the job found by its number (or the clearing rule for an empty one)
 //   3 job         ->  unit costs × price index (7-10), shares (11, 13), volume 1 for a new job
+//                     (wages with the machine operators' wages, machines without them)
 //   8 wages       ->  11, 13 and 9
 //   9, 10         ->  7 := 8 + 9 + 10, then 12
 //   11 / 13       ->  12 := 8 × 11 / 14 := 8 × 13, then 12 / 14
@@ -17,6 +18,7 @@
 #include "comboboxdelegate.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "jobunitcosts.h"
 #include "qsumtablewidget.h"
 #include "smetaamounts.h"
 
@@ -264,7 +266,7 @@ bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, bool newJob)
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral(
                         "SELECT job_number, measure_key, koef1.koef_value, koef2.koef_value, direct_exp_sum, "
-                        "worker_exp_sum+mechanic_exp_sum, mechanism_exp_sum-mechanic_exp_sum, material_exp_sum "
+                        "worker_exp_sum, mechanism_exp_sum, mechanic_exp_sum, material_exp_sum "
                         "FROM %2zv_jobs ZJ LEFT JOIN %2zv_koeff koef1 ON koef1.koef_key = ZJ.koeff_overhead "
                         "LEFT JOIN %2zv_koeff koef2 ON koef2.koef_key = ZJ.koeff_profit WHERE job_key = %1")
                         .arg(sqlValue(jobKey), tablePrefix))) {
@@ -280,9 +282,16 @@ bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, bool newJob)
     const QString measureKey = variantText(query.value(1));
     setCellValue(row, ColMeasureKey, measureKey);
     setCellValue(row, ColMeasure, QString::number(positionOf(measurePositions, measureKey)));
+    // The wages include the machine operators' wages, the machines leave them out; a
+    // part the directory leaves empty counts as none.
+    const QString machineOperators = variantText(query.value(7));
+    const QString unitCosts[] = {variantText(query.value(4)),
+                                 JobUnitCosts::wages(variantText(query.value(5)), machineOperators),
+                                 JobUnitCosts::machineOperation(variantText(query.value(6)), machineOperators),
+                                 variantText(query.value(8))};
     const int costColumns[] = {ColDirect, ColWage, ColMachines, ColMaterials};
     for (int i = 0; i < 4; ++i)
-        setCellValue(row, costColumns[i], shown(product(variantText(query.value(4 + i)), index)));
+        setCellValue(row, costColumns[i], shown(product(unitCosts[i], index)));
 
     QString overheadShare = variantText(query.value(2));
     if (query.value(2).isNull())

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "programfolder.h"
 #include "reportfiles.h"
+#include "smetatotals.h"
 #include "sqltextbuilders.h"
 #include "xmlreport.h"
 
@@ -43,6 +44,8 @@ const Field detailFields[] = {
 };
 
 const int modelColumns = 10;
+// The last column of the print query: 1 for a line, 2 for the totals row.
+const int kindColumn = modelColumns - 1;
 
 // The text of a model cell; amounts go into Number cells with the point the database
 // gives them (a text with a comma is no number to a spreadsheet). A text grows its row
@@ -130,19 +133,32 @@ void smetaPrintData(QStandardItemModel *model, QString smetaKey)
                        "ZSL.direct_exp_sum, ZSL.overhead_sum, ZSL.profit_sum, ZSL.full_sum, 1 AS kind "
                        "FROM %2zv_Smeta_Lines ZSL JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key "
                        "LEFT JOIN %2zv_Measures M ON M.Measure_key = ZJ.measure_key WHERE ZSL.smeta_key = %1 "
-                       "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, sum(direct_exp_sum), sum(overhead_sum), "
-                       "sum(profit_sum), sum(full_sum), 2 FROM %2zv_Smeta_Lines WHERE smeta_key = %1 ORDER BY 10, 1")
+                       "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, sum(full_sum), 2 "
+                       "FROM %2zv_Smeta_Lines WHERE smeta_key = %1 ORDER BY 10, 1")
             .arg(key, tablePrefix));
     if (!ok) {
         QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()));
         return;
     }
+    // The lines' direct expenses, overhead and profit are per unit of volume; their totals
+    // are taken for the volumes, as the total of the full costs is.
+    SmetaTotals totals;
     while (query.next()) {
         const int row = model->rowCount();
         model->insertRow(row);
         model->setData(model->index(row, 0), row + 1, Qt::EditRole);
+        QStringList texts;
         for (int column = 1; column < modelColumns; ++column)
-            model->setData(model->index(row, column), variantText(query.value(column - 1)), Qt::EditRole);
+            texts << variantText(query.value(column - 1));
+        if (query.value(kindColumn).toInt() == 1) {
+            totals.add({texts.at(3), texts.at(4), texts.at(5), texts.at(6), texts.at(7), texts.at(8)});
+        } else {
+            texts[5] = totals.direct();
+            texts[6] = totals.overhead();
+            texts[7] = totals.profit();
+        }
+        for (int column = 1; column < modelColumns; ++column)
+            model->setData(model->index(row, column), texts.at(column - 1), Qt::EditRole);
     }
 }
 

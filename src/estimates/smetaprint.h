@@ -15,8 +15,10 @@ class QStandardItemModel;
 // Clears the model and fills it with ten columns: the running number, job number, job
 // name, unit, volume, cost per unit, direct expenses, overhead, profit and full cost of
 // each line (in job-number order), then one totals row (columns 1 to 5 empty, 6 to 9
-// the sums). Amounts keep the database's "." form. A failed query is shown and leaves
-// the model without rows.
+// the totals). The totals of direct expenses, overhead and profit are taken for the
+// lines' volumes (see smetatotals.h), so that they add up to the total of the full
+// costs; empty for an estimate without lines. Amounts keep the database's "." form. A
+// failed query is shown and leaves the model without rows.
 void smetaPrintData(QStandardItemModel *model, QString smetaKey);
 
 // Fills the template for the estimate and saves the report as "Smeta_<date>_<number>.xml"

@@ -10,6 +10,7 @@
 #include "dbconnection.h"
 #include "decimalfields.h"
 #include "decimaltext.h"
+#include "jobunitcosts.h"
 #include "panelhierarchy.h"
 #include "panelzvworkplanjoblines.h"
 #include "planexpenses.h"
@@ -45,14 +46,6 @@ void showNumber(QDoubleEdit *edit, const QString &number)
 {
     DecimalFields::putValue(edit, number.isEmpty() ? number : roundNumber(number, edit->decimals()));
     cursorToStart(edit);
-}
-
-// a + b as the database adds two columns: empty (NULL) when either is empty.
-QString columnSum(const QString &a, const QString &b, bool subtract)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return QString();
-    return subtract ? subtractNumbers(a, b) : addNumbers(a, b);
 }
 
 const char *const otherWord = "проч";
@@ -97,8 +90,11 @@ void PanelWorkPlanLines::JobKeyChanged()
                 material = variantText(costs.value(3));
             }
             const QString index = priceIndexCoefficient(QStringLiteral("plan"), PlanKey);
-            showNumber(edPrice, roundNumber(multiplyNumbers(columnSum(worker, mechanic, false), index, 4), 2));
-            showNumber(edMachines, roundNumber(multiplyNumbers(columnSum(mechanism, mechanic, true), index, 4), 2));
+            // The pay includes the machine operators' wages, the machines leave them out; a
+            // part the directory leaves empty counts as none.
+            showNumber(edPrice, roundNumber(multiplyNumbers(JobUnitCosts::wages(worker, mechanic), index, 4), 2));
+            showNumber(edMachines,
+                       roundNumber(multiplyNumbers(JobUnitCosts::machineOperation(mechanism, mechanic), index, 4), 2));
             showNumber(edMaterials, roundNumber(multiplyNumbers(material, index, 4), 2));
         }
     }

@@ -126,8 +126,11 @@ private slots:
                 QCOMPARE(value(cell).toDouble(), amounts.at(i).at(c));
             }
         }
+        // The totals for the lines' volumes, which add up to the total of the full costs:
+        // the overhead 1.5 x 121.13 = 181.695 and the profit 1.5 x 63.75 = 95.625 of OK-2
+        // would make 727.33 rounded each, so the larger gives the kopeck back.
         QCOMPARE(value(QStringLiteral("B9")).toString(), QStringLiteral("Итого по смете"));
-        const QList<double> totals{450, 194.63, 112.75, 1292.32};
+        const QList<double> totals{760, 334.69, 197.63, 1292.32};
         for (int c = 0; c < 4; ++c) {
             const QString cell = QString(QChar('G' + c)) + QStringLiteral("9");
             QCOMPARE(type(cell), QStringLiteral("n"));
@@ -159,7 +162,8 @@ private slots:
             repeated += row.value(0) == QStringLiteral("Продолжение таблицы");
         // Header, column header, 12 lines, the totals.
         QCOMPARE(rows.size(), 15 + repeated);
-        QCOMPARE_NUMBER(rows.last().value(1), QStringLiteral("195"));
+        // The direct expenses of the lines' volumes: 11 x 5 + 2 x 140.
+        QCOMPARE_NUMBER(rows.last().value(1), QStringLiteral("335"));
         if (!breaks) {
             QCOMPARE(repeated, 0);
             QCOMPARE(rowBreakCount(file), 0);

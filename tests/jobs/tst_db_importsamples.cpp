@@ -66,10 +66,12 @@ private slots:
             QCOMPARE(run.titles, QStringList());
             QVERIFY2(run.log.endsWith("Произошло ошибок: 0"), qPrintable(run.log));
         }
-        QCOMPARE(queryRows("SELECT job_number, direct_exp_sum, material_exp_sum FROM zv_jobs "
-                           "WHERE job_number LIKE '58-02-00_-0_' ORDER BY 1", 1),
-                 (QStringList{"58-02-001-01|12418.35|9603", "58-02-001-02|22861.9|18568.6",
-                              "58-02-002-01|189.45|131.15", "58-02-002-02|171.6|133.05"}));
+        // A "-" of the document is no cost of that kind: the column stays empty.
+        QCOMPARE(queryRows("SELECT job_number, direct_exp_sum, worker_exp_sum, mechanism_exp_sum, mechanic_exp_sum, "
+                           "material_exp_sum FROM zv_jobs WHERE job_number LIKE '58-02-00_-0_' ORDER BY 1", 1),
+                 (QStringList{"58-02-001-01|12418.35|2302.75|512.6|184.15|9603",
+                              "58-02-001-02|22861.9|3590.4|702.9|251.8|18568.6",
+                              "58-02-002-01|189.45|58.3|||131.15", "58-02-002-02|171.6|38.55|||133.05"}));
 
         RefBookTest::RefBook directory(RefBookTest::makeWindow<DlgZvJobs>);
         const QStringList shown = directory.list();

@@ -1,8 +1,8 @@
 // The jobs of a plan's expense line in their window: the job's sum, the norm from the
-// job's coefficient, prices from the unit costs and the price index, the coefficients of
-// a loaded row kept through load and save, the job of a loaded row changed, the kind's
-// own key column, saving a new job, deleting with its resources, and the refusal of a
-// save without a job.
+// job's coefficient, prices from the unit costs and the price index (also of a job
+// without machines), the coefficients of a loaded row kept through load and save, the
+// job of a loaded row changed, the kind's own key column, saving a new job, deleting with
+// its resources, and the refusal of a save without a job.
 #include "planfixtures.h"
 
 #include "dlgworkplanlines.h"
@@ -219,6 +219,60 @@ private slots:
         enter(panel->edVolume, "10");
         QCOMPARE(panel->edNormBy->dbText(), QStringLiteral("30.0000000"));
         QCOMPARE(panel->edTime->dbText(), QStringLiteral("30.0000"));
+    }
+
+    // A job whose machine columns the directory leaves empty (a job without machines, a
+    // "-" of an imported document) brings its pay and machines all the same, an empty part
+    // counting as none: job 2 in plan 2 (index 1.1), norm 3, materials 20.125 x 1.1 =
+    // 22.14. Two works of volume 10: time 30; the sum
+    // ((pay + 0.3 pay + 0.1 pay) x 30 + (machines + materials) x 10) x 2.
+    void jobWithoutMachines_data()
+    {
+        QTest::addColumn<QString>("costs"); // worker_exp_sum, mechanism_exp_sum, mechanic_exp_sum as SQL
+        QTest::addColumn<QString>("pay");
+        QTest::addColumn<QString>("machines");
+        QTest::addColumn<QString>("sum");
+        // (99.55 x 1.4 x 30 + 22.14 x 10) x 2 = (4181.10 + 221.40) x 2
+        QTest::newRow("no machines at all") << "90.5, NULL, NULL" << "99.5500" << "0.0000" << "8805.00";
+        // 15.25 x 1.1 = 16.775; (4181.10 + 38.92 x 10) x 2
+        QTest::newRow("machines without the operators' wages")
+            << "90.5, 15.25, NULL" << "99.5500" << "16.7800" << "9140.60";
+        // 9.5 x 1.1 = 10.45; (15.25 - 9.5) x 1.1 = 6.325; (10.45 x 1.4 x 30 + 28.47 x 10) x 2
+        QTest::newRow("operators' wages without the workers'") << "NULL, 15.25, 9.5" << "10.4500" << "6.3300"
+                                                                << "1447.20";
+    }
+
+    void jobWithoutMachines()
+    {
+        QFETCH(QString, costs);
+        QFETCH(QString, pay);
+        QFETCH(QString, machines);
+        QFETCH(QString, sum);
+        QVERIFY(exec(QStringLiteral("UPDATE zv_jobs SET (worker_exp_sum, mechanism_exp_sum, mechanic_exp_sum) = "
+                                    "(%1) WHERE job_key = 2;\n")
+                         .arg(costs)));
+        JobsWindow jobs("2", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.pickJob("1", "2");
+        QCOMPARE(panel->edPrice->dbText(), pay);
+        QCOMPARE(panel->edMachines->dbText(), machines);
+        QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("22.1400"));
+        enter(panel->edNumberOfWorks, "2");
+        enter(panel->edVolume, "10");
+        QCOMPARE(panel->edTime->dbText(), QStringLiteral("30.0000"));
+        QCOMPARE(panel->edSumFull->dbText(), sum);
+        panel->operateSaving();
+        QCOMPARE(number("SELECT price FROM ZV_Work_Plans_Lines WHERE line_key = 1", 4), pay);
+        QCOMPARE(number("SELECT sum_by_volume FROM ZV_Work_Plans_Lines WHERE line_key = 1", 4), machines);
+        QCOMPARE(number("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = 1", 2), sum);
+        // What the directory leaves empty stays empty.
+        QStringList emptyParts;
+        for (const QString &part : costs.split(QStringLiteral(", ")))
+            emptyParts << (part == QLatin1String("NULL") ? "empty" : "set");
+        QCOMPARE(value("SELECT CASE WHEN worker_exp_sum IS NULL THEN 'empty' ELSE 'set' END || '|' || CASE WHEN "
+                       "mechanism_exp_sum IS NULL THEN 'empty' ELSE 'set' END || '|' || CASE WHEN mechanic_exp_sum "
+                       "IS NULL THEN 'empty' ELSE 'set' END FROM zv_jobs WHERE job_key = 2"),
+                 emptyParts.join(QLatin1Char('|')));
     }
 
     // Only coefficients valid at the plan date are offered, the job's own one besides; the
