@@ -18,6 +18,16 @@ bool noClickByEnter(QObject *object)
     return object->property("buttonNoClickByEnter").toBool();
 }
 
+// A pop-up (a combo's list, a completer's list, a menu) is open, or the key arrives in
+// one: Esc belongs to it and closes it, the form under it stays as it is.
+bool popupTakesEscape(QObject *watched)
+{
+    if (QApplication::activePopupWidget())
+        return true;
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    return widget && widget->window()->windowType() == Qt::Popup;
+}
+
 void sendKey(QObject *target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     QKeyEvent replacement(type, key, modifiers, text);
@@ -54,7 +64,7 @@ int enterKeyFilter(QObject *watched, QEvent *event)
             return KeyHandled;
         }
         if (key == Qt::Key_Escape)
-            return KeyClear;
+            return popupTakesEscape(watched) ? KeyNotHandled : KeyClear;
         if (onlyAlt && (key == Qt::Key_D || key == 0x412))
             return KeyDelete;
         if (onlyAlt && (key == Qt::Key_R || key == 0x41A))

@@ -1,6 +1,8 @@
 #pragma once
 // Keyboard policy of every window: Enter moves to the next field (or presses the
-// focused button); Esc, Alt+D, Alt+R, F11 and Alt+F1 become command codes.
+// focused button); Esc, Alt+D, Alt+R, F11 and Alt+F1 become command codes. While a
+// pop-up is open (a list, a completer, a menu) Esc is left to it: it closes the pop-up
+// and clears nothing.
 class QEvent;
 class QObject;
 class QWidget;

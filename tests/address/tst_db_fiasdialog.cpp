@@ -1,8 +1,9 @@
 // The window "Адрес по ФИАС" on a real address database (SQLite and PostgreSQL): how it
 // shows a record, the cascade of its lists, the house list and typed houses, the
-// keyboard, OK with the house search, the street filter and a closed database.
+// keyboard (Esc on an open list), OK with the house search, the street filter and a closed database.
 #include "addresstesting.h"
 #include "dialoganswerer.h"
+#include "popupkeys.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -225,6 +226,47 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), on.dialog->cmbRegion);
         // The record changes only on OK.
         QCOMPARE(on.record.houseCode, Demo::house(1));
+    }
+
+    // Esc that closes an open list closes only the list: every level, the house, the flat
+    // and a typed postal index stay; Esc on the form afterwards clears them.
+    void escOnAnOpenListKeepsTheAddress_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::newRow("region") << "cmbRegion";
+        QTest::newRow("town") << "cmbCity";
+        QTest::newRow("street") << "cmbStreet";
+        QTest::newRow("house") << "cmbHouse";
+    }
+
+    void escOnAnOpenListKeepsTheAddress()
+    {
+        QFETCH(QString, combo);
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, Demo::house(1), QStringLiteral("12"));
+        on.record.flat = QStringLiteral("7");
+        on.open();
+        on.type(on.dialog->edPostalIndex, QStringLiteral("165399"));
+        const QStringList codes{Demo::region, Demo::area, Demo::town, "", Demo::lenina, Demo::house(1)};
+        QCOMPARE(on.codes(), codes);
+        QComboBox *list = on.dialog->findChild<QComboBox *>(combo);
+        QVERIFY(list);
+
+        QVERIFY(PopupKeys::openList(list));
+        PopupKeys::press(Qt::Key_Escape);
+        QVERIFY(!PopupKeys::popupOpen());
+        QVERIFY(on.dialog->isVisible());
+        QCOMPARE(on.codes(), codes);
+        QCOMPARE(on.numbers(), (QStringList{"12", "", ""}));
+        QCOMPARE(on.dialog->edFlat->text(), QStringLiteral("7"));
+        QCOMPARE(on.dialog->edPostalIndex->text(), QStringLiteral("165399"));
+
+        PopupKeys::press(Qt::Key_Escape);
+        QVERIFY(on.dialog->isVisible());
+        QCOMPARE(on.codes(), emptyTexts(6));
+        QCOMPARE(on.numbers(), emptyTexts(3));
+        QCOMPARE(on.dialog->edFlat->text(), QString());
+        QCOMPARE(on.dialog->edPostalIndex->text(), QString());
     }
 
     // OK with a typed number and no list choice looks the house up.

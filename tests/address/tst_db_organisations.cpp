@@ -4,6 +4,7 @@
 // of it meanwhile), the checks of the form, the stored texts and NULLs, deletion and its
 // refusal, a refused mark.
 #include "addresstesting.h"
+#include "popupkeys.h"
 #include "refbookharness.h"
 
 #include "appglobals.h"
@@ -177,6 +178,44 @@ private slots:
         QCOMPARE(book.self->adrAddress->edAddress->text(), QString());
         QVERIFY(!book.self->adrAddress->address.hasCode());
         QCOMPARE(book.shownMark(), QString());
+    }
+
+    // Esc that closes an open list closes only the list: the organisation shown, its
+    // address, its mark and a typed change stay; Esc on the form afterwards clears them.
+    void escOnAnOpenListKeepsTheForm_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::newRow("type") << "cmbType";
+        QTest::newRow("legal form") << "cmbOkopf";
+    }
+
+    void escOnAnOpenListKeepsTheForm()
+    {
+        QFETCH(QString, combo);
+        Book book;
+        QVERIFY(book.clickKey(QStringLiteral("1")));
+        book.type(QStringLiteral("edPost1"), QStringLiteral("Директор"));
+        QComboBox *list = book.comboOf(combo);
+        QVERIFY(list);
+        const QString chosen = list->currentText();
+        QVERIFY(!chosen.isEmpty());
+
+        QVERIFY(PopupKeys::openList(list));
+        PopupKeys::press(Qt::Key_Escape);
+        QVERIFY(!PopupKeys::popupOpen());
+        QVERIFY(book.isOpen());
+        QCOMPARE(book.currentKey(), QStringLiteral("1"));
+        QCOMPARE(book.self->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Ленина ул, д. 12"));
+        QCOMPARE(book.text(QStringLiteral("edPost1")), QStringLiteral("Директор"));
+        QCOMPARE(book.shownMark(), QStringLiteral("0"));
+        QCOMPARE(list->currentText(), chosen);
+
+        PopupKeys::press(Qt::Key_Escape);
+        QVERIFY(book.isOpen());
+        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.self->adrAddress->edAddress->text(), QString());
+        QCOMPARE(book.text(QStringLiteral("edPost1")), QString());
+        QCOMPARE(list->currentText(), QString());
     }
 
     void withoutRegister_data()

@@ -1,8 +1,9 @@
 // The KLADR address dialog over the classifier of the demo town: the window by its
 // title, the record shown level by level, matching without the abbreviation, "Подбор",
-// the two filter lists, Esc, OK and Cancel with the event that tells the parent.
+// the two filter lists, Esc (on the form and on an open list), OK and Cancel with the event that tells the parent.
 #include "addressrecord.h"
 #include "kladrtesting.h"
+#include "popupkeys.h"
 #include "qaddressdialog.h"
 #include "qpopadrcombobox.h"
 #include "qpopadrstandarditemmodel.h"
@@ -234,6 +235,50 @@ private slots:
         QCOMPARE(record.building, QStringLiteral("2"));
         QCOMPARE(record.postalIndex, QStringLiteral("123456"));
         QCOMPARE(record.addressText(AddressRecord::shortForm), QStringLiteral("д. 7, корп. 2"));
+    }
+
+    // Esc that closes an open list closes only the list: region, town, street, house,
+    // flat and postal index stay; Esc on the form afterwards clears them.
+    void escOnAnOpenListKeepsTheAddress_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::newRow("region") << "region";
+        QTest::newRow("town") << "city";
+        QTest::newRow("street") << "street";
+    }
+
+    void escOnAnOpenListKeepsTheAddress()
+    {
+        QFETCH(QString, combo);
+        Receiver parent;
+        AddressRecord record(&tables);
+        record.setAddress(Demo::lenina, QStringLiteral("12"), QString(), QStringLiteral("5"), QString());
+        QAddressDialog dialog(&record, &parent, QString(), 0);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const auto shown = [&dialog]() {
+            return QStringList{dialog.cmbRegion->currentText(), dialog.cmbCity->currentText(),
+                               dialog.cmbStreet->currentText(), dialog.edHouse->text(),
+                               dialog.edFlat->text(),           dialog.edPostalIndex->text()};
+        };
+        const QStringList address{"Северная обл", "Березовск г", "Ленина ул", "12", "5", "165300"};
+        QCOMPARE(shown(), address);
+        QComboBox *list = combo == QLatin1String("region") ? dialog.cmbRegion
+                        : combo == QLatin1String("city")   ? dialog.cmbCity
+                                                           : dialog.cmbStreet;
+
+        QVERIFY(PopupKeys::openList(list));
+        PopupKeys::press(Qt::Key_Escape);
+        QVERIFY(!PopupKeys::popupOpen());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(shown(), address);
+        QCOMPARE(dialog.edCode->text(), Demo::lenina);
+
+        PopupKeys::press(Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(shown(), QStringList({"", "", "", "", "", ""}));
+        QCOMPARE(dialog.edCode->text(), QString());
     }
 
     void okTakesTheChosenStreet()

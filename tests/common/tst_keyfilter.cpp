@@ -1,11 +1,15 @@
 // The keyboard policy of every window, driven through real widgets: Enter moves to the
-// next field or presses the focused button, and the command keys give their codes.
+// next field or presses the focused button, the command keys give their codes, and Esc
+// on an open pop-up closes only the pop-up.
 #include "keyfilter.h"
+#include "popupkeys.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -31,6 +35,10 @@ public:
         nested = new QLineEdit(frame);
         inner->addWidget(nested);
         last = new QLineEdit(this);
+        last->setCompleter(new QCompleter(QStringList{"Кирпич", "Кирпич облицовочный"}, last));
+        menu = new QMenu(this);
+        menu->addAction("Копировать");
+        menu->addAction("Вставить");
         for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(combo),
                            static_cast<QWidget *>(button), frame, static_cast<QWidget *>(last)})
             layout->addWidget(w);
@@ -55,6 +63,7 @@ public:
     QWidget *frame;
     QLineEdit *nested;
     QLineEdit *last;
+    QMenu *menu;
     QList<int> codes;
     QList<QObject *> watchedObjects;
 };
@@ -213,6 +222,45 @@ private slots:
         QCOMPARE(form->codes, QList<int>{code});
         if (code != KeyNotHandled)
             QCOMPARE(form->first->text(), QStringLiteral("abc"));  // the command never reaches the field
+    }
+
+    // Esc pressed while a pop-up of the form is open closes the pop-up and gives no
+    // command, also on its way back (the release reaches the field); Esc on the form
+    // afterwards is the clearing command again.
+    void escapeOnAnOpenPopupIsLeftToIt_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::newRow("combo's list") << "list";
+        QTest::newRow("completer's list") << "completer";
+        QTest::newRow("menu") << "menu";
+    }
+
+    void escapeOnAnOpenPopupIsLeftToIt()
+    {
+        QFETCH(QString, popup);
+        QWidget *field = nullptr;
+        if (popup == QLatin1String("list")) {
+            field = form->combo;
+            QVERIFY(PopupKeys::openList(form->combo));
+        } else if (popup == QLatin1String("completer")) {
+            field = form->last;
+            form->last->setFocus();
+            form->last->completer()->complete();
+        } else {
+            field = form->first;
+            form->first->setFocus();
+            form->menu->popup(form->first->mapToGlobal(QPoint(0, form->first->height())));
+        }
+        QVERIFY(PopupKeys::waitForPopup());
+        form->codes.clear();
+
+        PopupKeys::press(Qt::Key_Escape);
+        QTRY_VERIFY(!PopupKeys::popupOpen());
+        QVERIFY(!form->codes.contains(KeyClear));
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        PopupKeys::press(Qt::Key_Escape);
+        QCOMPARE(form->codes.last(), int(KeyClear));
     }
 
     void otherEventsAreNotHandled()

@@ -2,8 +2,10 @@
 // database: the road of an order and of a request (required fields, the receipt time
 // question, duplicates, the accepted status line), the type read from the applicant,
 // deletion with everything hanging on the order, the request-desk user, the dock's
-// context keys, the defaults of a new order, the plan prefill and the list's widths.
+// context keys, Esc on an open list, the defaults of a new order, the plan prefill and
+// the list's widths.
 #include "orderharness.h"
+#include "popupkeys.h"
 
 #include "dlgcallreasons.h"
 #include "dlgcontextsearch.h"
@@ -657,6 +659,48 @@ private slots:
             if (window)
                 window->close();
         }
+    }
+
+    // Esc that closes an open list closes only the list: the chosen order, its number and
+    // a note typed into it stay; Esc on the form afterwards clears it for a new order.
+    void escOnAnOpenListKeepsTheOrder_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::newRow("list of orders") << "cmbList";
+        QTest::newRow("house") << "cmbHouse";
+        QTest::newRow("management company") << "cmbUK";
+        QTest::newRow("call reason, with its book button") << "cmbCallReason";
+    }
+
+    void escOnAnOpenListKeepsTheOrder()
+    {
+        QFETCH(QString, combo);
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1) + insertOrderSql(2, today, QStringLiteral("2"), 2));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        clickListRow(dock, QStringLiteral("2"));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("2"));
+        head->edComment->setFocus(Qt::OtherFocusReason);
+        typeText(head->edComment, QStringLiteral("Ключ у соседа"));
+        QComboBox *list = combo == QLatin1String("cmbCallReason") ? head->cmbCallReason->cmbComboBox
+                                                                   : head->findChild<QComboBox *>(combo);
+        QVERIFY(list);
+        const QString chosen = list->currentText();
+
+        QVERIFY(PopupKeys::openList(list));
+        PopupKeys::press(Qt::Key_Escape);
+        QVERIFY(!PopupKeys::popupOpen());
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("2"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->edComment->toPlainText(), QStringLiteral("Ключ у соседа"));
+        QCOMPARE(list->currentText(), chosen);
+
+        PopupKeys::press(Qt::Key_Escape);
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("3"));
+        QCOMPARE(head->cmbHouse->currentCode(), QString());
+        QCOMPARE(head->edComment->toPlainText(), QString());
     }
 
     void listWidthsFollowTheDesktop_data()

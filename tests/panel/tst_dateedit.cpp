@@ -1,18 +1,22 @@
 // The date field with its calendar button and the stand-alone calendar window,
-// used with the mouse and the keyboard as a user does.
+// used with the mouse and the keyboard as a user does (Esc on the calendar's month
+// list included).
 #include "dlgcalendar.h"
 #include "dlgcalendarr.h"
 #include "inputtesthelpers.h"
+#include "popupkeys.h"
 #include "panelcalendar.h"
 #include "panelcalendarr.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 
 #include <QCalendarWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 class TestDateEdit : public QObject
@@ -133,6 +137,31 @@ private slots:
         auto *view = window->panel->calendar->findChild<QTableView *>();
         QTest::keyClick(view, Qt::Key_Escape);
         QCOMPARE(window->panel->calendar->selectedDate(), QDate::currentDate());
+        QVERIFY(window->isVisible());
+        QCOMPARE(field->edDate->text(), QStringLiteral("05.07.2009"));
+    }
+
+    // The calendar's list of months is a pop-up of its own: Esc closes it and leaves the
+    // shown day and the window as they were; Esc on the calendar then selects today.
+    void escOnTheMonthListClosesOnlyIt()
+    {
+        openForm();
+        field->setText("05.07.2009");
+        DlgCalendar *window = openCalendar(field);
+        QVERIFY(window);
+        QCalendarWidget *calendar = window->panel->calendar;
+        auto *monthButton = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(monthButton && monthButton->menu());
+        monthButton->menu()->popup(monthButton->mapToGlobal(QPoint(0, monthButton->height())));
+        QVERIFY(PopupKeys::waitForPopup());
+
+        PopupKeys::press(Qt::Key_Escape);
+        QTRY_VERIFY(!PopupKeys::popupOpen());
+        QCOMPARE(calendar->selectedDate(), QDate(2009, 7, 5));
+        QVERIFY(window->isVisible());
+
+        QTest::keyClick(calendar->findChild<QTableView *>(), Qt::Key_Escape);
+        QCOMPARE(calendar->selectedDate(), QDate::currentDate());
         QVERIFY(window->isVisible());
         QCOMPARE(field->edDate->text(), QStringLiteral("05.07.2009"));
     }
