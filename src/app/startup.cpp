@@ -6,6 +6,7 @@
 #include "businesslookups.h"
 #include "database.h"
 #include "databasebackup.h"
+#include "linetextbeginnings.h"
 #include "logindata.h"
 #include "loginroad.h"
 #include "mainwindow.h"
@@ -167,6 +168,7 @@ int runVelmora(int argc, char *argv[])
 std::unique_ptr<MainWindow> startMainWindow(QApplication &application, const QString &settingsFileName, int *exitCode)
 {
     keepParentlessDialogsAboveTheirWindow(application);
+    showLineTextBeginnings(application);
     LoginData login;
     if (const int failure = loginAndCheckRights(application, settingsFileName, login)) {
         if (exitCode)

@@ -230,10 +230,8 @@ void PanelZvJobs::fillFields(QSqlQuery query)
     for (int i = 0; i < numbers.size(); ++i)
         DecimalFields::putValue(numbers.at(i), variantText(query.value(4 + i)));
     const QList<QPopComboBox *> coefficients{cmbKoeff2, cmbKoeffVyp, cmbKoeffOverhead, cmbKoeffProfit};
-    for (int i = 0; i < coefficients.size(); ++i) {
+    for (int i = 0; i < coefficients.size(); ++i)
         coefficients.at(i)->select(variantText(query.value(11 + i)));
-        coefficients.at(i)->lineEdit()->home(false);  // a long name shows its beginning
-    }
     DecimalFields::putValue(edMechanicNorm, variantText(query.value(15)));
     DecimalFields::putValue(edWorkerCategory, variantText(query.value(16)));
     edComment->setPlainText(variantText(query.value(17)));

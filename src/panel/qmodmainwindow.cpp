@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QWindow>
 
 namespace {
@@ -59,26 +60,73 @@ void QModMainWindow::setupWindow(const QString &title)
 
 QScrollArea *QModMainWindow::panelScrollArea(QWidget *contents)
 {
-    // The panel fills the window as before; only where the window is smaller than the
-    // panel's least size (a low screen) does it scroll, and then its tables keep the
-    // height they need instead of being squeezed to nothing.
-    auto *area = new QScrollArea(this);
-    area->setObjectName(QStringLiteral("panelScrollArea"));
-    makePlainScrollArea(area, contents);
-    return area;
+    // The panel fills the window; only where the screen has no room for the panel's
+    // least size does it scroll, and then its tables keep the height they need instead
+    // of being squeezed to nothing.
+    panelArea = new QScrollArea(this);
+    panelArea->setObjectName(QStringLiteral("panelScrollArea"));
+    makePlainScrollArea(panelArea, contents);
+    return panelArea;
 }
 
-void QModMainWindow::fixWindowSize()
+QSize QModMainWindow::panelNeed() const
+{
+    QWidget *contents = panelArea ? panelArea->widget() : nullptr;
+    if (!contents)
+        return QSize();
+    // The area scrolls where it is smaller than the least size of its contents.
+    const int frame = 2 * panelArea->frameWidth();
+    return contents->minimumSizeHint().expandedTo(contents->minimumSize()) + QSize(frame, frame);
+}
+
+void QModMainWindow::setFixedWindowSize(const QSize &least)
 {
     const QRect area = availableArea();
-    const QSize size(qMin(windowWidth, area.width()), qMin(windowHeight, area.height() - 30));
+    const int highest = area.height() - 30;
+    const QSize need = panelNeed();
+    QSize wanted = least.expandedTo(need);
+    QWidget *contents = panelArea ? panelArea->widget() : nullptr;
+    if (contents) {
+        const int frame = 2 * panelArea->frameWidth();
+        // A panel whose height follows its width (a wrapped text) needs the height it
+        // takes at the width the window gets.
+        if (contents->hasHeightForWidth())
+            wanted.setHeight(qMax(wanted.height(), contents->heightForWidth(qMin(wanted.width(), area.width()) - frame)
+                                                       + frame));
+        // Where the screen is too small for the panel one way, the scroll bar that way
+        // takes room across it: the window gives it that room where the screen has it.
+        const int bar = panelArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea);
+        if (need.width() > area.width())
+            wanted.setHeight(qMax(wanted.height(), need.height() + bar));
+        if (need.height() > highest)
+            wanted.setWidth(qMax(wanted.width(), need.width() + bar));
+    }
+    const QSize size(qMin(wanted.width(), area.width()), qMin(wanted.height(), highest));
     resize(size);
     setMinimumSize(size);
     setMaximumSize(size);
 }
 
+void QModMainWindow::fixWindowSize()
+{
+    setFixedWindowSize(QSize(windowWidth, windowHeight));
+}
+
+void QModMainWindow::growToPanel()
+{
+    const QSize need = panelNeed();
+    const QSize before = size();
+    if (need.isEmpty() || (before.width() >= need.width() && before.height() >= need.height()))
+        return;
+    setFixedWindowSize(before);
+    if (placedOnScreen && size() != before)
+        keepFrameOnScreen();
+}
+
 void QModMainWindow::centreWindow()
 {
+    // Each window is centred once its panel is in place: the size it needs is known.
+    fixWindowSize();
     const int w = width();
     const int h = height();
     if (QWidget *parent = parentWidget()) {
@@ -127,6 +175,10 @@ void QModMainWindow::keepFrameOnScreen()
 
 bool QModMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The panel's layout has changed (a longer text, a filled list): the window grows
+    // where the panel needs more room now.
+    if (event->type() == QEvent::LayoutRequest && panelArea && watched == panelArea->widget())
+        growToPanel();
     if (!placedOnScreen && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         placedOnScreen = true;
         windowHandle()->removeEventFilter(this);

@@ -2,10 +2,11 @@
 // Top-level window that hosts one panel: a fixed size that fits on the screen, centred
 // over its parent or on the screen and kept on it with its frame, kept above the window
 // it was opened from (the window system knows it as that window's dialog), deleted on
-// close; the panel scrolls where the window is smaller than the panel can be; the
-// keyboard commands of all its widgets (Esc, Alt+D, Alt+R, F11/Alt+F1) become its
-// clearing, deletion, refreshing and help operations, which a derived window forwards to
-// its panel.
+// close. The size asked for is the least the window takes: a panel that needs more gets
+// it, also when it grows later, as far as the screen has room; only where the screen has
+// no room for the whole panel does it scroll. The keyboard commands of all its widgets
+// (Esc, Alt+D, Alt+R, F11/Alt+F1) become its clearing, deletion, refreshing and help
+// operations, which a derived window forwards to its panel.
 #include <QAction>
 #include <QMainWindow>
 #include <QRect>
@@ -46,6 +47,16 @@ private:
 
     // The window's central widget: the area through which `contents` scrolls.
     QScrollArea *panelScrollArea(QWidget *contents);
+    QScrollArea *panelArea = nullptr;
+
+    // The size of the window that shows its whole panel without scrolling; empty while
+    // the panel is not in place.
+    QSize panelNeed() const;
+    // Gives the window as its fixed size `least`, or the size its panel needs where that
+    // is larger, as far as the available area has room for it.
+    void setFixedWindowSize(const QSize &least);
+    // Makes the window larger where its panel needs more than it has now.
+    void growToPanel();
 
 public slots:
     virtual void operateClearing();

@@ -12,7 +12,6 @@ QCalendarWidget *buildCalendarPanel(QWidget *panel, QGridLayout **layout)
 
     auto *calendar = new QCalendarWidget(panel);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setMaximumSize(200, 200);
     grid->addWidget(calendar, 0, 0);
 
     *layout = grid;

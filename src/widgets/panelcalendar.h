@@ -7,8 +7,9 @@
 class QCalendarWidget;
 class QGridLayout;
 
-// Lays out a calendar on a calendar panel: one cell, no week numbers, at most
-// 200 by 200 pixels. Shared by the two calendar panels.
+// Lays out a calendar on a calendar panel: one cell, no week numbers, as large as the
+// calendar needs to show its month (all seven days) and both month arrows. Shared by the
+// two calendar panels.
 QCalendarWidget *buildCalendarPanel(QWidget *panel, QGridLayout **layout);
 
 // The calendar of a date field: preset to the field's date, it reports the day

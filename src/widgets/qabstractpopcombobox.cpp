@@ -33,12 +33,6 @@ QAbstractPopComboBox::QAbstractPopComboBox(QWidget *parent, bool clearInvalidate
     // The least width shows the start of a name (minimumSizeHint); the size the combo
     // asks for is still that of its longest name.
     setMinimumContentsLength(shownCharacters);
-    // A name chosen while the user is elsewhere shows from its beginning, as after the
-    // focus leaves the combo, also where the combo is narrower than the name.
-    connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this]() {
-        if (lineEdit() && !lineEdit()->hasFocus())
-            lineEdit()->home(false);
-    });
     installFilterRecursive(this, this);
 }
 

@@ -108,8 +108,15 @@ private slots:
         QCOMPARE(window->panel->calendar->selectedDate(), selected);
         QCOMPARE(window->windowTitle(), QStringLiteral("Выбор даты"));
         QCOMPARE(window->windowModality(), Qt::WindowModal);
-        QCOMPARE(window->size(), QSize(200, 200));
+        // 200 x 200 at least, and the whole month with its arrows in it.
+        QVERIFY2(window->width() >= 200 && window->height() >= 200, qPrintable(QStringLiteral("%1 x %2")
+                                                                               .arg(window->width())
+                                                                               .arg(window->height())));
         QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCalendarWidget *calendar = window->panel->calendar;
+        QVERIFY(calendar->size().width() >= calendar->minimumSizeHint().width());
+        QVERIFY(calendar->size().height() >= calendar->minimumSizeHint().height());
+        QVERIFY(window->rect().contains(QRect(calendar->mapTo(window, QPoint(0, 0)), calendar->size())));
         QCOMPARE(window->parentWidget(), form);
         // Just under the date field, one pixel below its bottom edge.
         QCOMPARE(window->pos(), field->mapToGlobal(field->edDate->geometry().bottomLeft() + QPoint(0, 2)));
@@ -216,8 +223,12 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->panel->calendar->selectedDate(), QDate::currentDate());
-        // Centred over its owner and left there.
-        QCOMPARE(window->pos(), QPoint(100 + 599 / 2 - 199 / 2, 100 + 399 / 2 - 199 / 2));
+        // Centred over its owner, at the size its month needs (200 x 200 at least), and
+        // left there.
+        const QSize size = window->size();
+        QVERIFY(size.width() >= 200 && size.height() >= 200);
+        QCOMPARE(window->pos(),
+                 QPoint(100 + 599 / 2 - (size.width() - 1) / 2, 100 + 399 / 2 - (size.height() - 1) / 2));
 
         auto *view = window->panel->calendar->findChild<QTableView *>();
         window->panel->calendar->setSelectedDate(QDate(2020, 1, 15));

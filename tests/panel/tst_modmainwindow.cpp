@@ -1,12 +1,15 @@
-// The host window of one panel: size cut to the screen, centring, the keyboard
-// commands of its widgets and deletion on close.
+// The host window of one panel: size cut to the screen and grown to its panel, centring,
+// the keyboard commands of its widgets and deletion on close.
 #include "keyfilter.h"
 #include "qmodmainwindow.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -33,6 +36,36 @@ public:
     QLineEdit *second = nullptr;
     int clearings = 0;
     int deletions = 0;
+};
+
+// A window whose panel is a line of text and a button, as the context search's.
+class CaptionWindow : public QModMainWindow
+{
+public:
+    CaptionWindow(int w, int h)
+        : QModMainWindow(nullptr, w, h)
+    {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        setupWindow(QStringLiteral("Контекстный поиск"));
+        caption = new QLabel(QStringLiteral("Введите часть строки для поиска"), centralWidget);
+        button = new QPushButton(QStringLiteral("Отмена"), centralWidget);
+        mainHLayout->addWidget(caption);
+        mainHLayout->addWidget(button);
+        installFilterRecursive(this, this);
+        centreWindow();
+    }
+
+    // The panel wholly in the window, no scroll bar shown.
+    bool panelWhole() const
+    {
+        const auto *area = findChild<QScrollArea *>(QStringLiteral("panelScrollArea"));
+        return area && !area->horizontalScrollBar()->isVisible() && !area->verticalScrollBar()->isVisible()
+               && rect().contains(QRect(button->mapTo(this, QPoint(0, 0)), button->size()))
+               && caption->width() >= caption->minimumSizeHint().width();
+    }
+
+    QLabel *caption = nullptr;
+    QPushButton *button = nullptr;
 };
 
 } // namespace
@@ -69,6 +102,34 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Справочник"));
         QCOMPARE(window.objectName(), QStringLiteral("QModMainWindow"));
         QCOMPARE(window.windowAction->text(), QStringLiteral("Справочник"));
+    }
+
+    // The size asked for is the least the window takes: a panel that needs more gets its
+    // room as the window opens and when it grows later, as far as the screen has room;
+    // what the screen cannot hold scrolls. A size larger than the panel needs holds.
+    void panelGetsTheRoomItNeeds()
+    {
+        CaptionWindow window(100, 10);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.width() > 100 && window.height() > 10);
+        QVERIFY(window.panelWhole());
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+
+        const int before = window.width();
+        const QString found = QStringLiteral("Найдено 12 записей. Введите ещё символы или выберите запись");
+        window.caption->setText(found);
+        QTRY_VERIFY(window.panelWhole());
+        QVERIFY(window.width() > before);
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+
+        window.caption->setText(QStringList{found, found, found, found, found}.join(QLatin1Char(' ')));
+        QTRY_COMPARE(window.width(), window.availableArea().width());
+        const auto *area = window.findChild<QScrollArea *>(QStringLiteral("panelScrollArea"));
+        QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+
+        CaptionWindow roomy(700, 300);
+        QCOMPARE(roomy.size(), QSize(700, 300));
     }
 
     void ownObjectNameIsKept()

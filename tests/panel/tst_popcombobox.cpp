@@ -1,6 +1,7 @@
 // Pop combo boxes driven as a user drives them: typing, leaving with Tab, the mouse
 // on the text field, and selection by code and by name.
 #include "keyfilter.h"
+#include "linetextbeginnings.h"
 #include "qpopcombobox.h"
 #include "qpopnamelistcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -81,6 +82,10 @@ class TestPopComboBox : public QObject
     Q_OBJECT
 
 private slots:
+    // The program's rule for every line edit, set at its start-up: a name chosen while the
+    // user is elsewhere shows from its beginning.
+    void initTestCase() { showLineTextBeginnings(*qApp); }
+
     void selectByCode();
     void selectByCodeEdgeCases();
     void selectByName_data();
