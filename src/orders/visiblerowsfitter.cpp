@@ -10,7 +10,7 @@ VisibleRowsFitter::VisibleRowsFitter(QTableView *view)
     , view(view)
 {
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &VisibleRowsFitter::fit);
-    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &VisibleRowsFitter::fit);
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &VisibleRowsFitter::fitSoon);
     view->viewport()->installEventFilter(this);
 }
 
@@ -21,8 +21,25 @@ bool VisibleRowsFitter::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void VisibleRowsFitter::fitSoon()
+{
+    if (fitPending)
+        return;
+    fitPending = true;
+    // Queued before the list's repaint, which the resized columns ask for at a lower
+    // priority.
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            if (fitPending)
+                fit();
+        },
+        Qt::QueuedConnection);
+}
+
 void VisibleRowsFitter::fit()
 {
+    fitPending = false;
     if (fitting || !view->model())
         return;
     fitting = true;

@@ -7,15 +7,18 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTableView>
+#include <QtMath>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
 // Texts whose advances come within this many pixels of the widest sum are laid out too:
 // kerning and the layout's rounding may make one of them the widest drawn.
 const qreal advanceSlack = 2.0;
+
+// What the delegate gave is kept for at most this many texts of a column.
+const int measuredTexts = 4096;
 
 // Whether a change of the cell data of these roles can change the width of what the
 // cell shows (no roles: any data).
@@ -79,15 +82,18 @@ void ColumnTextWidths::RowSpan::removed(int at, int count)
     last = last < at ? last : last < end ? at - 1 : last - count;
 }
 
-ColumnTextWidths::FontGroup::FontGroup()
-{
-    std::fill(std::begin(asciiAdvances), std::end(asciiAdvances), -1);
-}
-
 bool ColumnTextWidths::CellLooks::operator==(const CellLooks &other) const
 {
     return font == other.font && style == other.style && wordWrap == other.wordWrap && iconSize == other.iconSize
            && grid == other.grid;
+}
+
+ColumnTextWidths::WrappedCandidate::WrappedCandidate(const WrappedTextEstimate &estimate,
+                                                     QHash<QString, Kept>::const_iterator text)
+    : estimate(estimate)
+    , text(text)
+    , order(qHash(text.key()))
+{
 }
 
 bool ColumnTextWidths::TitleLooks::operator==(const TitleLooks &other) const
@@ -125,13 +131,23 @@ void ColumnTextWidths::watchModel()
     if (model)
         disconnect(model, nullptr, this, nullptr);
     model = table->model();
-    columns.clear();
+    forgetColumns();
     if (!model)
         return;
+    // A new fill (columns put into an emptied model) keeps what its texts measured;
+    // columns that come between others, go or move do not.
     connect(model, &QAbstractItemModel::modelReset, this, &ColumnTextWidths::forgetTexts);
-    connect(model, &QAbstractItemModel::columnsInserted, this, &ColumnTextWidths::forgetTexts);
-    connect(model, &QAbstractItemModel::columnsRemoved, this, &ColumnTextWidths::forgetTexts);
-    connect(model, &QAbstractItemModel::columnsMoved, this, &ColumnTextWidths::forgetTexts);
+    connect(model, &QAbstractItemModel::columnsInserted, this,
+            [this](const QModelIndex &parent, int first, int last) {
+                if (parent.isValid())
+                    return;
+                if (model->columnCount() > last - first + 1)
+                    forgetColumns();
+                else
+                    forgetTexts();
+            });
+    connect(model, &QAbstractItemModel::columnsRemoved, this, &ColumnTextWidths::forgetColumns);
+    connect(model, &QAbstractItemModel::columnsMoved, this, &ColumnTextWidths::forgetColumns);
     connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
         if (parent.isValid())
             return;
@@ -219,15 +235,23 @@ bool ColumnTextWidths::eventFilter(QObject *watched, QEvent *event)
 
 void ColumnTextWidths::clearMeasures(FontGroup &group)
 {
-    std::fill(std::begin(group.asciiAdvances), std::end(group.asciiAdvances), -1);
-    group.otherAdvances.clear();
+    group.advances.clear();
     group.widest = -1;
     group.laidOut.clear();
+    group.wrapsLaidOut.clear();
+}
+
+void ColumnTextWidths::keepMeasured(QHash<QString, int> &kept, const QString &key, int width)
+{
+    if (kept.size() >= measuredTexts)
+        kept.clear();
+    kept.insert(key, width);
 }
 
 void ColumnTextWidths::forgetMeasures()
 {
     forgetTitles();
+    measured.clear();
     for (Column &c : columns) {
         c.remeasure = true;
         c.rewrap = true;
@@ -245,6 +269,33 @@ void ColumnTextWidths::forgetTitles()
 void ColumnTextWidths::forgetTexts()
 {
     columns.clear();
+}
+
+void ColumnTextWidths::forgetColumns()
+{
+    forgetTexts();
+    measured.clear();
+}
+
+ColumnTextWidths::Measured &ColumnTextWidths::measuredOf(int index)
+{
+    if (index >= measured.size())
+        measured.resize(index + 1);
+    return measured[index];
+}
+
+int ColumnTextWidths::linesNow(int index) const
+{
+    return table->wordWrap() ? wrappedLines.value(index) : 1;
+}
+
+TextAdvances &ColumnTextWidths::advances(FontGroup &group)
+{
+    // The font the delegate draws the cells in: the cells' own over the table's.
+    if (!group.advances.hasFont())
+        group.advances.setFont(group.cellFont.isValid() ? qvariant_cast<QFont>(group.cellFont).resolve(table->font())
+                                                        : table->font());
+    return group.advances;
 }
 
 ColumnTextWidths::Column &ColumnTextWidths::column(int index)
@@ -301,7 +352,9 @@ void ColumnTextWidths::setWrappedLines(int column, int lines)
         wrappedLines.insert(column, lines);
     else
         wrappedLines.remove(column);
-    // The column's texts are read again for what they need now.
+    // The column's texts are read and measured again for what they need now.
+    if (column < measured.size())
+        measured[column] = Measured();
     if (column < columns.size()) {
         const int title = columns.at(column).title;
         columns[column] = Column();
@@ -311,34 +364,96 @@ void ColumnTextWidths::setWrappedLines(int column, int lines)
     }
 }
 
-void ColumnTextWidths::keepWrapped(int index, Column &c, const QModelIndex &cell, const QString &text, int reading)
-{
-    const QString key = text + QChar(0) + cell.data(Qt::FontRole).toString();
-    const auto kept = c.wrapped.find(key);
-    if (kept != c.wrapped.end()) {
-        kept.value() = {cell.row(), reading};
-        return;
-    }
-    c.wrapped.insert(key, {cell.row(), reading});
-    if (!c.rewrap)
-        c.wrappedWidth = qMax(c.wrappedWidth, wrappedCellWidth(table, cell, wrappedLines.value(index)));
-}
-
 bool ColumnTextWidths::layOutWrapped(int index, Column &c, int justRead)
 {
     c.rewrap = false;
     c.wrappedWidth = 0;
-    const int lines = wrappedLines.value(index);
-    for (auto text = c.wrapped.cbegin(); text != c.wrapped.cend(); ++text) {
-        const Kept &kept = text.value();
-        const QModelIndex cell = model->index(kept.row, index);
-        if (kept.reading != justRead
-            && (!cell.isValid()
-                || shownCellText(table, cell) + QChar(0) + cell.data(Qt::FontRole).toString() != text.key()))
+    const int lines = linesNow(index);
+    for (auto g = c.groups.begin(); g != c.groups.end(); ++g) {
+        FontGroup &group = g.value();
+        group.wrapsLaidOut.clear();
+        if (group.wrapped.isEmpty())
+            continue;
+        TextAdvances &inFont = advances(group);
+        QVector<WrappedCandidate> candidates;
+        candidates.reserve(group.wrapped.size());
+        for (auto text = group.wrapped.cbegin(); text != group.wrapped.cend(); ++text)
+            candidates.append({estimateWrappedText(text.key(), lines, inFont), text});
+        if (!layOutWidestWrapped(index, c, g.key(), group, candidates, justRead))
             return false;
-        c.wrappedWidth = qMax(c.wrappedWidth, wrappedCellWidth(table, cell, lines));
     }
     return true;
+}
+
+bool ColumnTextWidths::layOutWidestWrapped(int index, Column &c, const QString &fontKey, FontGroup &group,
+                                           QVector<WrappedCandidate> &candidates, int justRead)
+{
+    // The texts whose width the advances do not tell first, then the widest.
+    std::sort(candidates.begin(), candidates.end(), [](const WrappedCandidate &a, const WrappedCandidate &b) {
+        if (a.estimate.known != b.estimate.known)
+            return !a.estimate.known;
+        if (a.estimate.width != b.estimate.width)
+            return a.estimate.width > b.estimate.width;
+        return a.order < b.order;
+    });
+    const int lines = linesNow(index);
+    Measured &kept = measuredOf(index);
+    int margin = kept.margins.value(fontKey, -1);
+    for (const WrappedCandidate &candidate : qAsConst(candidates)) {
+        const WrappedTextEstimate &estimate = candidate.estimate;
+        // The layout needs no line wider than the advances tell but for kerning and
+        // rounding: neither this text nor a narrower one needs more than the column has.
+        if (estimate.known && margin >= 0 && qCeil(estimate.width + advanceSlack) + margin <= c.wrappedWidth)
+            break;
+        // A text whose lines come to the same advances as those of a text laid out is as
+        // wide but for kerning: at most as wide as its advances.
+        const qint64 sum = qRound64(estimate.width * 64);
+        if (estimate.known && margin >= 0 && group.wrapsLaidOut.contains(sum)) {
+            c.wrappedWidth = qMax(c.wrappedWidth, qCeil(estimate.width) + margin);
+            continue;
+        }
+        const QString &text = candidate.text.key();
+        const QString key = fontKey + QChar(0) + text;
+        int width = kept.wrapped.value(key, -1);
+        if (width < 0) {
+            const Kept &shown = candidate.text.value();
+            const QModelIndex cell = model->index(shown.row, index);
+            if (shown.reading != justRead
+                && (!cell.isValid() || shownCellText(table, cell) != text
+                    || cell.data(Qt::FontRole).toString() != fontKey))
+                return false;
+            int oneLine = 0;
+            width = wrappedCellWidth(table, cell, lines, &oneLine);
+            keepMeasured(kept.wrapped, key, width);
+            // What the cell adds to its text (margins, grid line): the text in one line
+            // is as wide as its characters' advances in the layout. A delegate that draws
+            // the text in less than that is not taken at its word: every text of its
+            // column is laid out then.
+            if (margin < 0 && estimate.known && !text.startsWith(QLatin1Char(' ')) && !text.endsWith(QLatin1Char(' '))) {
+                const int added = oneLine - qCeil(QFontMetricsF(advances(group).font()).horizontalAdvance(text));
+                if (added >= 0) {
+                    margin = added;
+                    kept.margins.insert(fontKey, margin);
+                }
+            }
+        }
+        if (estimate.known)
+            group.wrapsLaidOut.insert(sum);
+        c.wrappedWidth = qMax(c.wrappedWidth, width);
+    }
+    return true;
+}
+
+int ColumnTextWidths::figureWidth(int index, const QString &fontKey, const QString &text, const QModelIndex &cell)
+{
+    QHash<QString, int> &kept = measuredOf(index).figures;
+    const QString key = fontKey + QChar(0) + text;
+    const auto found = kept.constFind(key);
+    if (found != kept.constEnd())
+        return found.value();
+    const int width = cellTextWidth(table, cell);
+    keepMeasured(kept, key, width);
+    return width;
 }
 
 int ColumnTextWidths::readTexts(int index, Column &c)
@@ -349,14 +464,35 @@ int ColumnTextWidths::readTexts(int index, Column &c)
     const int first = c.unread.first;
     const int last = qMin(c.unread.last, model->rowCount() - 1);
     c.unread = RowSpan();
-    // Characters of texts new to the column, by the key of their font group.
-    QVector<QPair<QString, QString>> fresh;
+    // Figure texts new to the column: the key of their font group, their characters, the
+    // text and its row.
+    struct FreshFigure
+    {
+        QString fontKey;
+        QString characters;
+        QString text;
+        int row;
+    };
+    QVector<FreshFigure> fresh;
+    // Wrapped texts new to the column, by the key of their font group.
+    QHash<QString, QStringList> freshWrapped;
     const bool wrapped = wrappedLines.contains(index);
     for (int row = first; row <= last; ++row) {
         const QModelIndex cell = model->index(row, index);
         const QString text = shownCellText(table, cell);
-        if (wrapped && !text.isEmpty())
-            keepWrapped(index, c, cell, text, reading);
+        if (wrapped && !text.isEmpty()) {
+            const QVariant cellFont = cell.data(Qt::FontRole);
+            const QString fontKey = cellFont.toString();
+            FontGroup &group = c.groups[fontKey];
+            group.cellFont = cellFont;
+            const auto kept = group.wrapped.find(text);
+            if (kept != group.wrapped.end()) {
+                kept.value() = {row, reading};
+            } else {
+                group.wrapped.insert(text, {row, reading});
+                freshWrapped[fontKey].append(text);
+            }
+        }
         if (text.size() + 1 < c.longest || !isFigureText(text))
             continue;
         if (text.size() > c.longest) {
@@ -370,11 +506,31 @@ int ColumnTextWidths::readTexts(int index, Column &c)
         const QString characters = sortedCharacters(text);
         const auto kept = group.rows.find(characters);
         if (kept != group.rows.end()) {
-            kept.value() = {row, reading};
+            kept->row = row;
+            kept->reading = reading;
+            kept->text = text;
             continue;
         }
-        group.rows.insert(characters, {row, reading});
-        fresh.append({fontKey, characters});
+        KeptFigure figure;
+        figure.row = row;
+        figure.reading = reading;
+        figure.text = text;
+        group.rows.insert(characters, figure);
+        fresh.append({fontKey, characters, text, row});
+    }
+    // The new wrapped texts that may need more than the column has are laid out.
+    if (!c.rewrap) {
+        const int lines = linesNow(index);
+        for (auto texts = freshWrapped.cbegin(); texts != freshWrapped.cend(); ++texts) {
+            FontGroup &group = c.groups[texts.key()];
+            TextAdvances &inFont = advances(group);
+            QVector<WrappedCandidate> candidates;
+            candidates.reserve(texts.value().size());
+            for (const QString &text : texts.value())
+                candidates.append({estimateWrappedText(text, lines, inFont), group.wrapped.constFind(text)});
+            // Every text was read just now: none is looked at again.
+            layOutWidestWrapped(index, c, texts.key(), group, candidates, reading);
+        }
     }
     if (c.remeasure)
         return reading;
@@ -382,17 +538,18 @@ int ColumnTextWidths::readTexts(int index, Column &c)
     // laid out; the others cannot widen the column.
     QVector<qreal> sums(fresh.size());
     for (int i = 0; i < fresh.size(); ++i) {
-        FontGroup &group = c.groups[fresh.at(i).first];
-        sums[i] = advance(group, fresh.at(i).second);
+        FontGroup &group = c.groups[fresh.at(i).fontKey];
+        sums[i] = advance(group, fresh.at(i).characters);
         group.widest = qMax(group.widest, sums.at(i));
     }
     for (int i = 0; i < fresh.size(); ++i) {
-        FontGroup &group = c.groups[fresh.at(i).first];
+        const FreshFigure &text = fresh.at(i);
+        FontGroup &group = c.groups[text.fontKey];
         const qint64 sum = qRound64(sums.at(i) * 64);
         if (sums.at(i) < group.widest - advanceSlack || group.laidOut.contains(sum))
             continue;
         group.laidOut.insert(sum);
-        c.figures = qMax(c.figures, cellTextWidth(table, model->index(group.rows.value(fresh.at(i).second).row, index)));
+        c.figures = qMax(c.figures, figureWidth(index, text.fontKey, text.text, model->index(text.row, index)));
     }
     return reading;
 }
@@ -405,7 +562,7 @@ bool ColumnTextWidths::layOutWidest(int index, Column &c, int justRead)
         FontGroup &group = g.value();
         group.laidOut.clear();
         group.widest = -1;
-        QVector<QPair<qreal, QHash<QString, Kept>::const_iterator>> sums;
+        QVector<QPair<qreal, QHash<QString, KeptFigure>::const_iterator>> sums;
         sums.reserve(group.rows.size());
         for (auto text = group.rows.cbegin(); text != group.rows.cend(); ++text) {
             const qreal sum = advance(group, text.key());
@@ -416,14 +573,16 @@ bool ColumnTextWidths::layOutWidest(int index, Column &c, int justRead)
             const qint64 sum = qRound64(entry.first * 64);
             if (entry.first < group.widest - advanceSlack || group.laidOut.contains(sum))
                 continue;
-            const Kept &kept = entry.second.value();
+            const KeptFigure &kept = entry.second.value();
             const QModelIndex cell = model->index(kept.row, index);
+            // A row of an earlier reading is read again: it may show another text now.
+            const QString text = kept.reading == justRead ? kept.text : cell.isValid() ? shownCellText(table, cell) : QString();
             if (kept.reading != justRead
-                && (!cell.isValid() || sortedCharacters(shownCellText(table, cell)) != entry.second.key()
+                && (!cell.isValid() || sortedCharacters(text) != entry.second.key()
                     || cell.data(Qt::FontRole).toString() != g.key()))
                 return false;
             group.laidOut.insert(sum);
-            c.figures = qMax(c.figures, cellTextWidth(table, cell));
+            c.figures = qMax(c.figures, figureWidth(index, g.key(), text, cell));
         }
     }
     return true;
@@ -431,32 +590,7 @@ bool ColumnTextWidths::layOutWidest(int index, Column &c, int justRead)
 
 qreal ColumnTextWidths::advance(FontGroup &group, const QString &text)
 {
-    qreal sum = 0;
-    for (const QChar ch : text) {
-        const ushort code = ch.unicode();
-        qreal *known = code < 128 ? &group.asciiAdvances[code] : nullptr;
-        if (known && *known >= 0) {
-            sum += *known;
-            continue;
-        }
-        if (!known) {
-            const auto other = group.otherAdvances.constFind(code);
-            if (other != group.otherAdvances.constEnd()) {
-                sum += other.value();
-                continue;
-            }
-        }
-        // The font the delegate draws the cell in: the cell's own over the table's.
-        const QFont font = group.cellFont.isValid() ? qvariant_cast<QFont>(group.cellFont).resolve(table->font())
-                                                    : table->font();
-        const qreal width = QFontMetricsF(font).horizontalAdvance(ch);
-        if (known)
-            *known = width;
-        else
-            group.otherAdvances.insert(code, width);
-        sum += width;
-    }
-    return sum;
+    return advances(group).of(text);
 }
 
 void ColumnTextWidths::dropShorterThan(Column &c, int length)

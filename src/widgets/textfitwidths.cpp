@@ -113,9 +113,11 @@ int cellTextWidth(const QAbstractItemView *view, const QModelIndex &index)
     return delegate->sizeHint(viewItemOption(view), index).width() + gridWidth(view);
 }
 
-int wrappedCellWidth(const QAbstractItemView *view, const QModelIndex &index, int lines)
+int wrappedCellWidth(const QAbstractItemView *view, const QModelIndex &index, int lines, int *oneLine)
 {
     const QAbstractItemDelegate *delegate = view->itemDelegate(index);
+    if (oneLine)
+        *oneLine = 0;
     if (!delegate)
         return 0;
     QStyleOptionViewItem option = viewItemOption(view);
@@ -126,16 +128,18 @@ int wrappedCellWidth(const QAbstractItemView *view, const QModelIndex &index, in
         option.rect = QRect(0, 0, width, QWIDGETSIZE_MAX);
         return delegate->sizeHint(option, index);
     };
-    const QSize oneLine = laidOut(QWIDGETSIZE_MAX);
-    if (!(option.features & QStyleOptionViewItem::WrapText) || lines < 2 || oneLine.height() <= 0)
-        return oneLine.width() + gridWidth(view);
+    const QSize inOneLine = laidOut(QWIDGETSIZE_MAX);
+    if (oneLine)
+        *oneLine = inOneLine.width() + gridWidth(view);
+    if (!(option.features & QStyleOptionViewItem::WrapText) || lines < 2 || inOneLine.height() <= 0)
+        return inOneLine.width() + gridWidth(view);
     // Wrapped lines only fall in number as the cell widens, and its words only fit more.
     int narrow = 1;
-    int wide = qMax(1, oneLine.width());
+    int wide = qMax(1, inOneLine.width());
     while (narrow < wide) {
         const int width = (narrow + wide) / 2;
         const QSize size = laidOut(width);
-        if (size.width() <= width && size.height() <= lines * oneLine.height())
+        if (size.width() <= width && size.height() <= lines * inOneLine.height())
             wide = width;
         else
             narrow = width + 1;

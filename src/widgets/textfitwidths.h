@@ -38,8 +38,9 @@ QString shownCellText(const QAbstractItemView *view, const QModelIndex &index);
 int cellTextWidth(const QAbstractItemView *view, const QModelIndex &index);
 // The narrowest width of the cell of the view in which its delegate lays the item's text
 // out in at most `lines` lines with no word wider than the cell (wrapped at words as the
-// view wraps; in one line where it does not wrap), with the grid line.
-int wrappedCellWidth(const QAbstractItemView *view, const QModelIndex &index, int lines);
+// view wraps; in one line where it does not wrap), with the grid line; `oneLine`, when
+// given, gets the width of the cell that shows the text in one line.
+int wrappedCellWidth(const QAbstractItemView *view, const QModelIndex &index, int lines, int *oneLine = nullptr);
 // The width of the header section that shows every line of the title whole (a title
 // breaks only at its line ends) as the header draws it, in the bold face it takes when
 // its column is highlighted, and beside the arrow of the sorting when it sorts by it.

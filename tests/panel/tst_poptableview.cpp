@@ -46,6 +46,29 @@ QStringList orderRows(int rows)
     return list;
 }
 
+// Rows of a list of orders whose addresses are of every kind a list meets: lines that
+// may break inside a word (after a hyphen or a slash, between "." and a number), signs,
+// numbers of one to four digits, a no-break space, a thin space, a long word.
+QStringList variedOrderRows()
+{
+    const QStringList streets{"ул. Садовая", "пр-т Ленинградский", "ул. Садовая-Кудринская", "ул. 8 Марта",
+                              "наб. реки Фонтанки", "пер. Николо-Ямский", "б-р Маршала Жукова", "ш. Энтузиастов",
+                              "ул. Ак. Королёва", "пл. Победы"};
+    const QStringList ends{"", " корп. 2", "/3", " (литера А)", ", кв. 117", QStringLiteral(" стр.\u00A05"),
+                           QStringLiteral("\u2009к.1")};
+    QStringList houses;
+    for (const QString &street : streets) {
+        for (const QString &end : ends)
+            houses << QStringLiteral("%1 д. %2%3").arg(street).arg((houses.size() * 37) % 1200 + 1).arg(end);
+    }
+    houses << "Краснознамённо-Садово-Кудринская" << "ул.Садовая,д.5" << "д. 5 , кв. 3";
+    QStringList list;
+    for (int r = 0; r < houses.size(); ++r)
+        list << houses.at(r) << QDate(2026, 1, 1).addDays(r).toString("dd.MM.yyyy") << QString::number(r * 100)
+             << QString::number(1000000 + r);
+    return list;
+}
+
 // A shown list of orders (orderRows) laid out at the widths, without a fill column, its
 // key hidden; with `delegates`, one for each of its columns.
 QPopTableView *makeOrderList(int viewportWidth, const QList<int> &widths, int rows,
@@ -65,10 +88,13 @@ QPopTableView *makeOrderList(int viewportWidth, const QList<int> &widths, int ro
 
 // What a user or the program does to a filled list: shows it again ("show"), gives it
 // another font ("font"), writes `text` into row 7 of `column` ("cell"), colours a row
-// ("colour") or sorts it by its second column ("sort").
+// ("colour"), sorts it by its second column ("sort") or fills it again with the same
+// orders ("fill").
 void changeList(QPopTableView *view, const QString &change, int column, const QString &text)
 {
-    if (change == QLatin1String("show")) {
+    if (change == QLatin1String("fill")) {
+        view->populate(orderRows(view->model()->rowCount()), 4, false);
+    } else if (change == QLatin1String("show")) {
         view->hide();
         QTest::qWait(1);
         view->show();
@@ -108,6 +134,8 @@ private slots:
     void wrappedTextsStandWhole();
     void wrappedTextsMeasuredOnlyWhenChanged_data();
     void wrappedTextsMeasuredOnlyWhenChanged();
+    void wrappedColumnFitsItsWidestText_data();
+    void wrappedColumnFitsItsWidestText();
     void clickTogglesOnlyCheckColumn();
     void checkActions_data();
     void checkActions();
@@ -224,12 +252,14 @@ void TestPopTableView::textsMeasuredOnlyWhenChanged_data()
     QTest::newRow("one amount written") << "cell" << 1 << 1;
     QTest::newRow("a row coloured") << "colour" << 0 << 0;
     QTest::newRow("sorted by a column") << "sort" << 0 << 0;
+    QTest::newRow("filled again") << "fill" << 400 << 0;
 }
 
 // A list reads a text when it arrives or changes and lays out only the widest ones; a
 // show, a colour or a sort reads and measures nothing, another font lays the widest out
-// again without reading the others, and the hidden column is never read. Each column
-// still fits its widest figure text afterwards.
+// again without reading the others, a new fill lays out no text laid out in this font
+// before, and the hidden column is never read. Each column still fits its widest figure
+// text afterwards.
 void TestPopTableView::textsMeasuredOnlyWhenChanged()
 {
     QFETCH(QString, change);
@@ -306,18 +336,22 @@ void TestPopTableView::wrappedTextsMeasuredOnlyWhenChanged_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<int>("reads");   // at most, in the house column
     QTest::addColumn<int>("sized");   // at most, in the house column
-    // 400 rows of 50 addresses; an address is laid out in a dozen widths at the most.
-    QTest::newRow("filled") << "" << 400 << 50 * 12;
+    // 400 rows of 50 addresses; of those only the widest few are laid out, each in a
+    // dozen widths at the most.
+    QTest::newRow("filled") << "" << 400 << 3 * 12;
     QTest::newRow("shown again") << "show" << 0 << 0;
-    QTest::newRow("another font") << "font" << 50 << 50 * 12;
+    QTest::newRow("another font") << "font" << 3 << 3 * 12;  // the addresses laid out again are looked up
     QTest::newRow("one address written") << "cell" << 1 << 12;
     QTest::newRow("a row coloured") << "colour" << 0 << 0;
     QTest::newRow("sorted by a column") << "sort" << 0 << 0;
+    QTest::newRow("filled again") << "fill" << 400 << 0;
 }
 
 // A column of addresses that wrap reads an address when it arrives or changes and lays
-// out each address once; a show, a colour or a sort reads and measures nothing, another
-// font lays each address out again. Each address still stands in two lines afterwards.
+// out only those that may be the widest, each once in a font: a show, a colour or a sort
+// reads and measures nothing, another font lays the widest out again without reading
+// the others, a new fill of the same addresses lays out none. Each address still stands
+// in two lines afterwards.
 void TestPopTableView::wrappedTextsMeasuredOnlyWhenChanged()
 {
     QFETCH(QString, change);
@@ -347,6 +381,62 @@ void TestPopTableView::wrappedTextsMeasuredOnlyWhenChanged()
         qreal height = 0;
         QVERIFY2(drawnTextLines(view.data(), house, &cut, &height) <= 2 && !cut, qPrintable(house.data().toString()));
     }
+}
+
+void TestPopTableView::wrappedColumnFitsItsWidestText_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("two lines, filled") << 2 << "";
+    QTest::newRow("two lines, another font") << 2 << "font";
+    QTest::newRow("two lines, another font, filled again") << 2 << "font, fill";
+    QTest::newRow("three lines, another font") << 3 << "font";
+    QTest::newRow("one line, filled") << 1 << "";
+}
+
+// The house column, laid out narrower or wider than its addresses need and then given
+// back to the dates and amounts, ends as wide as its widest address needs in its lines
+// as the delegate lays each out (two pixels more at the most, for kerning), though only
+// the widest are laid out; also after another font and a new fill. Every address stands
+// whole in its lines.
+void TestPopTableView::wrappedColumnFitsItsWidestText()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, change);
+    QScopedPointer<QPopTableView> view(makeView(200));
+    view->setColumnTextLines(0, lines);
+    view->columnTitles = QStringList{"Дом", "Дата", "Сумма", "Ключ"};
+    view->columnWidths = {100, 40, 40, 40};
+    view->hiddenColumns = {3};
+    view->fillColumn = -1;
+    view->populate(variedOrderRows(), 4, false);
+    QTest::qWait(1);
+    if (change.contains(QLatin1String("font")))
+        changeList(view.data(), QStringLiteral("font"), 0, QString());
+    if (change.contains(QLatin1String("fill"))) {
+        view->populate(variedOrderRows(), 4, false);
+        QTest::qWait(1);
+    }
+    int widest = 0;
+    QString widestAddress;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex house = view->model()->index(row, 0);
+        const int needed = wrappedCellWidth(view.data(), house, lines);
+        if (needed > widest) {
+            widest = needed;
+            widestAddress = house.data().toString();
+        }
+        bool cut = false;
+        qreal height = 0;
+        const int drawn = drawnTextLines(view.data(), house, &cut, &height);
+        QVERIFY2(!cut && drawn <= lines, qPrintable(QStringLiteral("\"%1\" in %2 px: %3 lines%4")
+                                                        .arg(house.data().toString())
+                                                        .arg(view->columnWidth(0))
+                                                        .arg(drawn)
+                                                        .arg(cut ? QStringLiteral(", a word cut") : QString())));
+    }
+    QVERIFY2(view->columnWidth(0) >= widest && view->columnWidth(0) <= widest + 2,
+             qPrintable(QStringLiteral("%1 px for \"%2\", which needs %3").arg(view->columnWidth(0)).arg(widestAddress).arg(widest)));
 }
 
 void TestPopTableView::clickTogglesOnlyCheckColumn()
