@@ -110,7 +110,11 @@ int cellTextWidth(const QAbstractItemView *view, const QModelIndex &index)
     const QAbstractItemDelegate *delegate = view->itemDelegate(index);
     if (!delegate)
         return 0;
-    return delegate->sizeHint(viewItemOption(view), index).width() + gridWidth(view);
+    // In one line, whatever the view's size: a list filled before it is shown is a few
+    // pixels wide, and a wrapping view would measure the text broken at its blanks.
+    QStyleOptionViewItem option = viewItemOption(view);
+    option.rect = QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return delegate->sizeHint(option, index).width() + gridWidth(view);
 }
 
 int wrappedCellWidth(const QAbstractItemView *view, const QModelIndex &index, int lines, int *oneLine)

@@ -32,9 +32,9 @@ bool isFigureText(const QString &text);
 QStyleOptionViewItem viewItemOption(const QAbstractItemView *view);
 // The text the view shows in the cell: the text its delegate draws there.
 QString shownCellText(const QAbstractItemView *view, const QModelIndex &index);
-// The width of the cell of the view that shows the item whole as the view draws it: the
-// size its delegate asks in the view's style (text margins, check box, icon) and the
-// grid line.
+// The width of the cell of the view that shows the item whole in one line as the view
+// draws it: the size its delegate asks in the view's style (text margins, check box,
+// icon) and the grid line, whatever the size of the view.
 int cellTextWidth(const QAbstractItemView *view, const QModelIndex &index);
 // The narrowest width of the cell of the view in which its delegate lays the item's text
 // out in at most `lines` lines with no word wider than the cell (wrapped at words as the

@@ -136,6 +136,7 @@ private slots:
     void wrappedTextsMeasuredOnlyWhenChanged();
     void wrappedColumnFitsItsWidestText_data();
     void wrappedColumnFitsItsWidestText();
+    void figuresFilledBeforeShownStandWhole();
     void clickTogglesOnlyCheckColumn();
     void checkActions_data();
     void checkActions();
@@ -437,6 +438,40 @@ void TestPopTableView::wrappedColumnFitsItsWidestText()
     }
     QVERIFY2(view->columnWidth(0) >= widest && view->columnWidth(0) <= widest + 2,
              qPrintable(QStringLiteral("%1 px for \"%2\", which needs %3").arg(view->columnWidth(0)).arg(widestAddress).arg(widest)));
+}
+
+// A list filled while its window is still being built (not shown, a few pixels wide) and
+// then shown at its size: a date with its time, or an amount with its blanks, stands whole
+// in one line, not measured as it would wrap in the list's first few pixels.
+void TestPopTableView::figuresFilledBeforeShownStandWhole()
+{
+    QScopedPointer<QPopTableView> view(new QPopTableView);
+    view->setFrameShape(QFrame::NoFrame);
+    view->resize(40, 30);
+    view->columnTitles = QStringList{"Начало", "Сумма", "Ключ"};
+    view->columnWidths = {20, 20, 20};
+    view->hiddenColumns = {2};
+    view->fillColumn = -1;
+    QStringList rows;
+    for (int r = 0; r < 5; ++r)
+        rows << QStringLiteral("01.12.2026 13:%1").arg(10 + r) << QStringLiteral("1 234 567,%1").arg(10 + r)
+             << QString::number(r);
+    view->populate(rows, 3, false);
+    view->resize(600, 300);
+    view->show();
+    QTest::qWait(1);
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const QModelIndex cell = view->model()->index(row, column);
+            bool cut = false;
+            qreal height = 0;
+            const int lines = drawnTextLines(view.data(), cell, &cut, &height);
+            QVERIFY2(lines == 1 && !cut, qPrintable(QStringLiteral("\"%1\" in %2 px: %3 lines")
+                                                        .arg(cell.data().toString())
+                                                        .arg(view->columnWidth(column))
+                                                        .arg(lines)));
+        }
+    }
 }
 
 void TestPopTableView::clickTogglesOnlyCheckColumn()
