@@ -22,8 +22,6 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 using namespace ScreenFit;
 
@@ -97,23 +95,6 @@ bool choose(QWidget *area, const Choice &choice)
     return list->currentCode() == choice.key;
 }
 
-// The left edge of the room QLineEdit gives its text, in the edit's coordinates.
-int textLeft(const QLineEdit *edit)
-{
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.rect = edit->contentsRect();
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    if (edit->isReadOnly())
-        option.state |= QStyle::State_ReadOnly;
-    option.features = QStyleOptionFrame::None;
-    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-    const int ownMargin = 2;
-    return contents.left() + edit->textMargins().left() + ownMargin;
-}
-
 } // namespace
 
 class TestLineBeginnings : public QObject
@@ -140,7 +121,7 @@ private:
                 continue;
             ++judged;
             edit->repaint();
-            const int first = edit->cursorPositionAt(QPoint(textLeft(edit) + 1, edit->height() / 2));
+            const int first = edit->cursorPositionAt(QPoint(CutFields::textRoomRect(edit).left() + 1, edit->height() / 2));
             if (first == 0)
                 continue;
             const QString field = QStringLiteral("%1 %2").arg(QString::number(reinterpret_cast<quintptr>(edit)),

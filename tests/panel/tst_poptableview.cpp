@@ -113,6 +113,22 @@ void changeList(QPopTableView *view, const QString &change, int column, const QS
     QTest::qWait(1);
 }
 
+// What is wrong with how the view draws the cell: more than `lines` lines or a word
+// wider than its line; empty when it stands whole.
+QString cellNotWhole(const QTableView *view, const QModelIndex &cell, int lines)
+{
+    bool cut = false;
+    qreal height = 0;
+    const int drawn = drawnTextLines(view, cell, &cut, &height);
+    if (!cut && drawn <= lines)
+        return QString();
+    return QStringLiteral("\"%1\" in %2 px: %3 lines%4")
+        .arg(cell.data().toString())
+        .arg(view->columnWidth(cell.column()))
+        .arg(drawn)
+        .arg(cut ? QStringLiteral(", a word cut") : QString());
+}
+
 } // namespace
 
 class TestPopTableView : public QObject
@@ -318,15 +334,11 @@ void TestPopTableView::wrappedTextsStandWhole()
     int mostLines = 0;
     for (int row = 0; row < view->model()->rowCount(); ++row) {
         const QModelIndex house = view->model()->index(row, 0);
+        const QString fault = cellNotWhole(view.data(), house, lines);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         bool cut = false;
         qreal height = 0;
-        const int drawn = drawnTextLines(view.data(), house, &cut, &height);
-        QVERIFY2(!cut && drawn <= lines, qPrintable(QStringLiteral("\"%1\" in %2 px: %3 lines%4")
-                                                        .arg(house.data().toString())
-                                                        .arg(view->columnWidth(0))
-                                                        .arg(drawn)
-                                                        .arg(cut ? QStringLiteral(", a word cut") : QString())));
-        mostLines = qMax(mostLines, drawn);
+        mostLines = qMax(mostLines, drawnTextLines(view.data(), house, &cut, &height));
     }
     // The column gave back all it could: its widest address takes all its lines.
     QCOMPARE(mostLines, lines);
@@ -427,14 +439,8 @@ void TestPopTableView::wrappedColumnFitsItsWidestText()
             widest = needed;
             widestAddress = house.data().toString();
         }
-        bool cut = false;
-        qreal height = 0;
-        const int drawn = drawnTextLines(view.data(), house, &cut, &height);
-        QVERIFY2(!cut && drawn <= lines, qPrintable(QStringLiteral("\"%1\" in %2 px: %3 lines%4")
-                                                        .arg(house.data().toString())
-                                                        .arg(view->columnWidth(0))
-                                                        .arg(drawn)
-                                                        .arg(cut ? QStringLiteral(", a word cut") : QString())));
+        const QString fault = cellNotWhole(view.data(), house, lines);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
     QVERIFY2(view->columnWidth(0) >= widest && view->columnWidth(0) <= widest + 2,
              qPrintable(QStringLiteral("%1 px for \"%2\", which needs %3").arg(view->columnWidth(0)).arg(widestAddress).arg(widest)));
@@ -462,14 +468,8 @@ void TestPopTableView::figuresFilledBeforeShownStandWhole()
     QTest::qWait(1);
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 2; ++column) {
-            const QModelIndex cell = view->model()->index(row, column);
-            bool cut = false;
-            qreal height = 0;
-            const int lines = drawnTextLines(view.data(), cell, &cut, &height);
-            QVERIFY2(lines == 1 && !cut, qPrintable(QStringLiteral("\"%1\" in %2 px: %3 lines")
-                                                        .arg(cell.data().toString())
-                                                        .arg(view->columnWidth(column))
-                                                        .arg(lines)));
+            const QString fault = cellNotWhole(view.data(), view->model()->index(row, column), 1);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
 }

@@ -21,8 +21,9 @@
 
 namespace CutFields {
 
-// The width QLineEdit gives its text.
-inline int textRoom(const QLineEdit *edit)
+// The room QLineEdit gives its text, in the edit's coordinates: its contents rectangle
+// less the text margins and its own 2 px on either side.
+inline QRect textRoomRect(const QLineEdit *edit)
 {
     QStyleOptionFrame option;
     option.initFrom(edit);
@@ -34,9 +35,14 @@ inline int textRoom(const QLineEdit *edit)
         option.state |= QStyle::State_ReadOnly;
     option.features = QStyleOptionFrame::None;
     const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-    const QMargins margins = edit->textMargins();
     const int ownMargin = 2;
-    return contents.width() - margins.left() - margins.right() - 2 * ownMargin;
+    return contents.marginsRemoved(edit->textMargins()).adjusted(ownMargin, 0, -ownMargin, 0);
+}
+
+// The width QLineEdit gives its text.
+inline int textRoom(const QLineEdit *edit)
+{
+    return textRoomRect(edit).width();
 }
 
 // The width the edit's text takes in it.
