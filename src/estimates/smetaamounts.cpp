@@ -24,7 +24,6 @@ namespace {
 // estimate). `empty` tells a text without a digit, sign or point.
 bool normalised(const QString &text, QString *number, bool *empty)
 {
-    const int start = number->size();
     bool digits = false;
     bool separator = false;
     bool sign = false;

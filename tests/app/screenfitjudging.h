@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -59,6 +60,16 @@ inline void chooseFirstRecord(QWidget *area)
             return;
         }
     }
+}
+
+// The panel of the class within the area (a dock or a window).
+inline QWidget *panelOf(QWidget *area, const char *panelClass)
+{
+    for (QWidget *each : area->findChildren<QWidget *>()) {
+        if (each->inherits(panelClass))
+            return each;
+    }
+    return nullptr;
 }
 
 // The widget the given one stands in, up to its window (a dialog stands over the field
@@ -257,6 +268,15 @@ public:
         window = startShownProgram(writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
                                                           fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n")));
         return window != nullptr;
+    }
+
+    // The dock of the work panel `code`, opened as its menu entry opens it, once its
+    // deferred fills are done.
+    QDockWidget *openedDock(const QString &code)
+    {
+        window->openPanel(code, QString());
+        settle();
+        return window->dockWidgets.value(window->panelCodes.indexOf(code));
     }
 
     void close()

@@ -174,9 +174,7 @@ private slots:
     {
         QVERIFY(program.start());
         DialogAnswerer answerer;
-        program.window->openPanel(QStringLiteral("3"), QString());
-        settle();
-        QDockWidget *dock = program.window->dockWidgets.value(program.window->panelCodes.indexOf(QStringLiteral("3")));
+        QDockWidget *dock = program.openedDock(QStringLiteral("3"));
         QVERIFY(dock && dock->isVisible());
         auto *head = dock->findChild<PanelOrderHead *>();
         QVERIFY(head);

@@ -73,16 +73,6 @@ const QList<PanelVisit> &visits()
     return table;
 }
 
-// The panel of the class within the area.
-QWidget *panelOf(QWidget *area, const char *panelClass)
-{
-    for (QWidget *each : area->findChildren<QWidget *>()) {
-        if (each->inherits(panelClass))
-            return each;
-    }
-    return nullptr;
-}
-
 // The row clicked in the panel's list: its current row follows the click.
 bool choose(QWidget *area, const Choice &choice)
 {
@@ -177,9 +167,7 @@ private slots:
         reported.clear();
         QVERIFY(program.start());
         DialogAnswerer answerer;
-        program.window->openPanel(panel.panelCode, QString());
-        settle();
-        QPointer<QWidget> area = program.window->dockWidgets.value(program.window->panelCodes.indexOf(panel.panelCode));
+        QPointer<QWidget> area = program.openedDock(panel.panelCode);
         QVERIFY(area);
         judge(area, QStringLiteral("opened"));
         QString when;

@@ -103,16 +103,6 @@ const QList<PanelVisit> &visits()
     return table;
 }
 
-// The panel of the class within the area.
-QWidget *panelOf(QWidget *area, const char *panelClass)
-{
-    for (QWidget *each : area->findChildren<QWidget *>()) {
-        if (each->inherits(panelClass))
-            return each;
-    }
-    return nullptr;
-}
-
 // The window that appeared since `before` was taken, once it is on the screen.
 QWidget *newWindow(const QWidgetList &before)
 {
@@ -234,9 +224,7 @@ private slots:
         reported.clear();
         QVERIFY(program.start());
         DialogAnswerer answerer;
-        program.window->openPanel(panel.panelCode, QString());
-        settle();
-        QPointer<QWidget> area = program.window->dockWidgets.value(program.window->panelCodes.indexOf(panel.panelCode));
+        QPointer<QWidget> area = program.openedDock(panel.panelCode);
         QVERIFY(area);
         judge(area, QStringLiteral("opened"));
         QString when;

@@ -94,9 +94,7 @@ private:
     {
         if (!program.start())
             return false;
-        program.window->openPanel(QStringLiteral("3"), QString());
-        settle();
-        dock = program.window->dockWidgets.value(program.window->panelCodes.indexOf(QStringLiteral("3")));
+        dock = program.openedDock(QStringLiteral("3"));
         head = dock ? dock->findChild<PanelOrderHead *>() : nullptr;
         return head && dock->isVisible();
     }

@@ -98,9 +98,7 @@ public:
 
     QWidget *openedDock(const QString &code)
     {
-        program.window->openPanel(code, QString());
-        settle();
-        QDockWidget *dock = program.window->dockWidgets.value(program.window->panelCodes.indexOf(code));
+        QDockWidget *dock = program.openedDock(code);
         if (dock)
             chooseFirstRecord(dock);
         settle();

@@ -222,7 +222,7 @@ private slots:
     {
         auto *edit = openForm(new QSelLineEdit);
         enter(edit);
-        typeText(edit, QString(200, QLatin1Char('ж')));
+        typeText(edit, QString(200, QChar(0x0436)));
         QTest::keyClick(edit, Qt::Key_Tab);
         QCOMPARE(edit->cursorPosition(), 0);
         QVERIFY(!edit->hasSelectedText());
