@@ -12,8 +12,5 @@ void limitPeriodEditWidths(PanelPeriodEdit *period)
     const int year = lineEditTextWidth(period->edYear, FitText::year());
     period->edYear->setMinimumWidth(year);
     period->edYear->setMaximumWidth(qMax(40, year));
-    int month = 0;
-    for (int row = 0; row < period->cmbMonth->count(); ++row)
-        month = qMax(month, period->cmbMonth->widthForText(period->cmbMonth->itemText(row)));
-    period->cmbMonth->setMaximumWidth(qMax(80, month));
+    period->cmbMonth->setMaximumWidth(qMax(80, period->cmbMonth->widestItemWidth()));
 }

@@ -330,10 +330,7 @@ void PanelOrderHead::arrangeInputs()
         combo->setMinimumContentsLength(3);
     }
     // The priority shows its whole name.
-    int priorityWidth = 0;
-    for (int row = 0; row < cmbPriority->count(); ++row)
-        priorityWidth = qMax(priorityWidth, cmbPriority->widthForText(cmbPriority->itemText(row)));
-    cmbPriority->setMinimumWidth(priorityWidth);
+    cmbPriority->setMinimumWidth(cmbPriority->widestItemWidth());
 
     if (narrowDesktop()) {
         edEntrance->setStyleSheet(QStringLiteral("QSelLineEdit { max-width: 30px; }"));

@@ -189,11 +189,6 @@ void PanelOrderStatus::createWidgets()
                             distributeColumnWidths({100, 7, 50, 50, 50, 100}, {1}, {1}, 750, 10), {1});
     tblReference->fillColumn = 0;
     tblReference->setColumnAlignments({left, left, left, left, left, left});
-    // Its rows are one line high: each text is laid out in one line, so that a start or
-    // end (a date with its time) is measured whole already at the first fill, before the
-    // window has given the list its width (a text wrapped at its blank in the list's
-    // first small size would keep its column at the date's width).
-    tblReference->setWordWrap(false);
 }
 
 void PanelOrderStatus::connectWidgets()

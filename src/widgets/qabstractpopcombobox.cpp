@@ -252,6 +252,14 @@ int QAbstractPopComboBox::widthForText(const QString &text) const
     return metrics.horizontalAdvance(text) + 2 * 2 + 1 + wide - field.width();
 }
 
+int QAbstractPopComboBox::widestItemWidth() const
+{
+    int widest = 0;
+    for (int row = 0; row < count(); ++row)
+        widest = qMax(widest, widthForText(itemText(row)));
+    return widest;
+}
+
 QSize QAbstractPopComboBox::minimumSizeHint() const
 {
     QSize hint = QComboBox::minimumSizeHint();

@@ -30,6 +30,8 @@ public:
     QSize minimumSizeHint() const override;
     // The width of the combo that shows the text whole in its text field.
     int widthForText(const QString &text) const;
+    // The width of the combo that shows each of its items whole.
+    int widestItemWidth() const;
     void setTextFont(const QFont &font);
     void deleteModel();
 
