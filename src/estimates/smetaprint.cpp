@@ -130,18 +130,20 @@ void smetaPrintData(QStandardItemModel *model, QString smetaKey)
     QSqlQuery query(mainDatabase);
     const bool ok = query.exec(
         QStringLiteral("SELECT ZJ.job_number, ZJ.job_name_full, M.Measure_Name, ZSL.volume, ZSL.unit_sum, "
-                       "ZSL.direct_exp_sum, ZSL.overhead_sum, ZSL.profit_sum, ZSL.full_sum, 1 AS kind "
-                       "FROM %2zv_Smeta_Lines ZSL JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key "
+                       "ZSL.direct_exp_sum, ZSL.overhead_sum, ZSL.profit_sum, ZSL.full_sum, 1 AS kind, "
+                       "ZSL.smeta_line_key FROM %2zv_Smeta_Lines ZSL JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key "
                        "LEFT JOIN %2zv_Measures M ON M.Measure_key = ZJ.measure_key WHERE ZSL.smeta_key = %1 "
-                       "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, sum(full_sum), 2 "
-                       "FROM %2zv_Smeta_Lines WHERE smeta_key = %1 ORDER BY 10, 1")
+                       "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 2, NULL "
+                       "ORDER BY 10, 1, 11")
             .arg(key, tablePrefix));
     if (!ok) {
         QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()));
         return;
     }
-    // The lines' direct expenses, overhead and profit are per unit of volume; their totals
-    // are taken for the volumes, as the total of the full costs is.
+    // Each line's direct expenses, overhead and profit are printed for its volume, as its
+    // full cost is, and the totals are the sums of the printed figures. The lines of one
+    // job number keep the order they were written in, so that the kopecks of rounding
+    // ties fall the same way at every print.
     SmetaTotals totals;
     while (query.next()) {
         const int row = model->rowCount();
@@ -151,11 +153,15 @@ void smetaPrintData(QStandardItemModel *model, QString smetaKey)
         for (int column = 1; column < modelColumns; ++column)
             texts << variantText(query.value(column - 1));
         if (query.value(kindColumn).toInt() == 1) {
-            totals.add({texts.at(3), texts.at(4), texts.at(5), texts.at(6), texts.at(7), texts.at(8)});
+            const QStringList parts =
+                totals.add({texts.at(3), texts.at(4), texts.at(5), texts.at(6), texts.at(7), texts.at(8)});
+            for (int i = 0; i < 3; ++i)
+                texts[5 + i] = parts.at(i);
         } else {
             texts[5] = totals.direct();
             texts[6] = totals.overhead();
             texts[7] = totals.profit();
+            texts[8] = totals.full();
         }
         for (int column = 1; column < modelColumns; ++column)
             model->setData(model->index(row, column), texts.at(column - 1), Qt::EditRole);

@@ -15,10 +15,11 @@ class QStandardItemModel;
 // Clears the model and fills it with ten columns: the running number, job number, job
 // name, unit, volume, cost per unit, direct expenses, overhead, profit and full cost of
 // each line (in job-number order), then one totals row (columns 1 to 5 empty, 6 to 9
-// the totals). The totals of direct expenses, overhead and profit are taken for the
-// lines' volumes (see smetatotals.h), so that they add up to the total of the full
-// costs; empty for an estimate without lines. Amounts keep the database's "." form. A
-// failed query is shown and leaves the model without rows.
+// the totals). A line's direct expenses, overhead and profit are those of its volume,
+// adding up to its full cost (see smetatotals.h); its cost per unit stays per unit. The
+// totals are the sums of the lines' figures; empty for an estimate without lines.
+// Amounts keep the database's "." form. A failed query is shown and leaves the model
+// without rows.
 void smetaPrintData(QStandardItemModel *model, QString smetaKey);
 
 // Fills the template for the estimate and saves the report as "Smeta_<date>_<number>.xml"

@@ -1,17 +1,23 @@
 #pragma once
-// The totals of an estimate's direct expenses, overhead and profit. A line shows these
-// figures per unit of its volume beside its full cost, which is for the whole volume;
-// the totals take each line's figures for its volume, rounded as the full cost is (the
-// product to four places, then to two), so that with the total of the full costs they
-// add up.
+// The direct expenses, overhead and profit of the lines of a printed estimate, and the
+// totals of its columns. The lines table keeps these figures per unit of volume beside
+// the full cost, which is for the whole volume; the printed estimate shows each line's
+// figures for its volume, rounded as the full cost is (the product to four places, then
+// to two), so that a line's three figures add up to its full cost and each column's
+// lines add up to its total.
 //
 // Three products rounded each by itself may miss the line's full cost (the rounded
-// product of the volume and their sum) by a kopeck or two. Those kopecks go to the
-// figures that the rounding moved furthest the other way (on a tie, to the larger
-// figure, then to the one shown first), so that the line's three parts add up to its
-// full cost exactly. A line whose own figures do not add up (the cost per unit is not
-// the sum of the three, or the full cost is not the volume times the cost per unit)
-// keeps its three rounded products as they are.
+// product of the volume and their sum) by a kopeck or two. Each such kopeck goes to the
+// figure that the rounding moved furthest from its exact value the other way (the
+// largest remainder). Where figures were moved equally far, the kopeck goes to them in
+// turn over the estimate's lines (direct expenses, overhead, profit, then direct
+// expenses again), so that no column takes the kopecks of the ties more than another. A
+// line whose own figures do not add up (the cost per unit is not the sum of the three,
+// or the full cost is not the volume times the cost per unit) keeps its three rounded
+// products as they are.
+//
+// The totals are the sums of the figures as the lines show them; the total full cost is
+// the sum of the lines' full costs.
 #include <QString>
 #include <QStringList>
 
@@ -29,17 +35,23 @@ public:
         QString full;
     };
 
-    // The direct expenses, overhead and profit of the line for its volume.
-    static QStringList partsForVolume(const Line &line);
-
-    // Adds the line's parts to the totals.
-    void add(const Line &line);
+    // The line's direct expenses, overhead and profit for its volume, as the estimate
+    // shows them (empty for a line without a volume); they and its full cost are added
+    // to the totals. The lines are given in the order they are shown.
+    QStringList add(const Line &line);
 
     // The totals so far; empty before the first line.
     QString direct() const { return sums[0]; }
     QString overhead() const { return sums[1]; }
     QString profit() const { return sums[2]; }
+    QString full() const { return sums[3]; }
 
 private:
-    QString sums[3];
+    QStringList partsForVolume(const Line &line);
+    // Of the three figures, the one to take (missing) or give back (over) a kopeck.
+    int figureToMove(const QString (&remainders)[3], bool missing);
+
+    QString sums[4];
+    // The figure that the next kopeck of a tie goes to, if it is among the tied ones.
+    int tieTurn = 0;
 };

@@ -1,8 +1,8 @@
 // The road of an estimate on the demo database: "Сметы" opens from the menu with the
 // three estimates of December 2026, a line is computed from a typed job number, saved,
 // priced by the materials calculator and printed. A job without machines comes into a
-// line with its wages; the printed totals of the demo estimates add up, in the print
-// data and in the XLSX copy read back.
+// line with its wages; the printed demo estimates add up, line by line and column by
+// column, in the saved report and in the XLSX copy read back.
 #include "smetadock.h"
 
 #include "../report/reporttestutil.h"
@@ -11,11 +11,11 @@
 #include "paneljobmaterials.h"
 #include "programfolder.h"
 #include "reportdispatcher.h"
+#include "smetaamounts.h"
 #include "smetaprint.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 using SmetaTest::SmetaDock;
@@ -124,48 +124,67 @@ private slots:
                  QStringList{"1"});
     }
 
-    // The totals of the printed estimate: its direct expenses, overhead and profit taken
-    // for the lines' volumes add up to the total of the full costs, as the lines' own
-    // figures do; the lines stay per unit of volume. The XLSX copy shows the same.
-    void printedTotalsAddUp_data()
+    // The printed estimate as an estimator checks it with a calculator: on every line the
+    // direct expenses, overhead and profit, printed for the line's volume, add up to its
+    // full cost, which is the volume times the cost per unit; each column's lines add up
+    // to its total, and the totals are the demo's. The XLSX copy shows the same figures.
+    void printedLinesAddUp_data()
     {
         QTest::addColumn<QString>("estimate");
-        QTest::addColumn<QString>("firstDirect"); // the first line's direct expenses per unit
-        QTest::addColumn<QStringList>("totals");  // direct, overhead, profit, full
-        QTest::newRow("estimate 1") << "1" << "16968.33"
-                                    << QStringList{"109786.73", "71468.89", "37902.65", "219158.27"};
-        QTest::newRow("estimate 2") << "2" << "33519.42"
-                                    << QStringList{"175145.91", "106390.67", "56590.81", "338127.39"};
-        QTest::newRow("estimate 3") << "3" << "22385.18"
-                                    << QStringList{"190940.44", "124174.94", "65980.09", "381095.47"};
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<QStringList>("totals"); // direct, overhead, profit, full
+        QTest::newRow("estimate 1") << "1" << 3 << QStringList{"109786.72", "71468.89", "37902.66", "219158.27"};
+        QTest::newRow("estimate 2") << "2" << 2 << QStringList{"175145.91", "106390.67", "56590.81", "338127.39"};
+        QTest::newRow("estimate 3") << "3" << 3 << QStringList{"190940.44", "124174.94", "65980.09", "381095.47"};
     }
 
-    void printedTotalsAddUp()
+    void printedLinesAddUp()
     {
         QFETCH(QString, estimate);
-        QFETCH(QString, firstDirect);
+        QFETCH(int, lineCount);
         QFETCH(QStringList, totals);
-        QStandardItemModel model;
-        smetaPrintData(&model, estimate);
-        QVERIFY(model.rowCount() >= 2);
-        QCOMPARE_NUMBER(model.index(0, 6).data().toString(), firstDirect);
-        const int last = model.rowCount() - 1;
-        QString parts;
-        for (int column = 6; column <= 9; ++column) {
-            const QString total = model.index(last, column).data().toString();
-            QCOMPARE_NUMBER(total, totals.at(column - 6));
-            if (column < 9)
-                parts = addNumbers(parts, total);
-        }
-        QCOMPARE_NUMBER(parts, model.index(last, 9).data().toString());
-
         const QTemporaryDir folder;
         setProgramFolder(folder.path());
         QDir().mkpath(folder.filePath(QStringLiteral("Templates")));
         QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/templates/SM.xml"), folder.filePath(QStringLiteral("Templates/SM.xml")));
-        const QString file = printSmeta(estimate, true);
+        const QString file = printSmeta(estimate, false);
         setProgramFolder(QString());
         QVERIFY(!file.isEmpty());
+
+        // The lines are the rows between the column titles and "Итого по смете"; columns
+        // 4 to 9 the volume, cost per unit, direct expenses, overhead, profit, full cost.
+        const QList<QStringList> rows = ReportTest::savedRows(file);
+        int titles = -1;
+        int sum = -1;
+        for (int r = 0; r < rows.size(); ++r) {
+            if (rows.at(r).value(1) == QStringLiteral("Номер работы"))
+                titles = r;
+            else if (rows.at(r).value(1) == QStringLiteral("Итого по смете"))
+                sum = r;
+        }
+        QVERIFY(titles >= 0 && sum > titles);
+        QCOMPARE(sum - titles - 1, lineCount);
+        // The amount of the sheet's column (0 for A) in a row; the totals row leaves out the
+        // cells its caption spans.
+        auto amount = [&rows, sum](int r, int column) {
+            return SmetaAmounts::stored(rows.at(r).value(r == sum ? column - 4 : column));
+        };
+        QString columnSums[4];
+        for (int r = titles + 1; r < sum; ++r) {
+            const QString line = rows.at(r).value(1);
+            const QString parts = addNumbers(addNumbers(amount(r, 6), amount(r, 7)), amount(r, 8));
+            QVERIFY2(SmetaTest::sameNumber(parts, amount(r, 9)),
+                     qPrintable(QStringLiteral("%1: %2 + %3 + %4 is not its full cost %5")
+                                    .arg(line, amount(r, 6), amount(r, 7), amount(r, 8), amount(r, 9))));
+            QCOMPARE_NUMBER(SmetaAmounts::product(amount(r, 4), amount(r, 5)), amount(r, 9));
+            for (int c = 0; c < 4; ++c)
+                columnSums[c] = addNumbers(columnSums[c], amount(r, 6 + c));
+        }
+        for (int c = 0; c < 4; ++c) {
+            QCOMPARE_NUMBER(columnSums[c], amount(sum, 6 + c));
+            QCOMPARE_NUMBER(amount(sum, 6 + c), totals.at(c));
+        }
+
         const QString copy = xlsxCopyName(file);
         QVERIFY(writeXlsxCopy(file, copy));
         QString error;
@@ -173,16 +192,15 @@ private slots:
         QVERIFY2(!book.isEmpty(), qPrintable(error));
         const QJsonObject cells =
             book.value(QStringLiteral("sheets")).toArray().at(0).toObject().value(QStringLiteral("cells")).toObject();
-        // Three rows of the head, the column titles, the lines, then the totals.
-        const QString row = QString::number(6 + last);
-        QCOMPARE(cells.value(QStringLiteral("B") + row).toObject().value(QStringLiteral("value")).toString(),
-                 QStringLiteral("Итого по смете"));
-        // The copy keeps each cell's text as the report has it.
-        for (int c = 0; c < 4; ++c) {
-            const QJsonValue cell =
-                cells.value(QString(QChar('G' + c)) + row).toObject().value(QStringLiteral("value"));
-            QString shown = cell.isString() ? cell.toString() : QString::number(cell.toDouble(), 'f', 2);
-            QCOMPARE_NUMBER(shown.replace(QLatin1Char(','), QLatin1Char('.')), totals.at(c));
+        for (int r = titles + 1; r <= sum; ++r) {
+            for (int c = 6; c <= 9; ++c) {
+                const QString name = QString(QChar('A' + c)) + QString::number(r + 1);
+                const QJsonValue cell = cells.value(name).toObject().value(QStringLiteral("value"));
+                const QString shown = cell.isString() ? cell.toString() : QString::number(cell.toDouble(), 'f', 2);
+                QVERIFY2(SmetaTest::sameNumber(SmetaAmounts::stored(shown), amount(r, c)),
+                         qPrintable(QStringLiteral("%1 of the copy is %2, the report has %3")
+                                        .arg(name, shown, amount(r, c))));
+            }
         }
     }
 };

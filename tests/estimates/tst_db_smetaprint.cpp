@@ -1,5 +1,6 @@
 // The print form of an estimate: "SM.xml" filled with the head, the lines in the order
-// of their job numbers and the totals, saved under "Reports" (made when missing) with
+// of their job numbers (their figures for their volumes, the kopecks of rounding ties
+// taken in turn) and the totals, saved under "Reports" (made when missing) with
 // a safe file name, converted by LibreOffice and read back with openpyxl; page breaks
 // with the repeated header, none when breaks are off; a template without the optional
 // blocks; a missing template.
@@ -113,8 +114,12 @@ private slots:
         // Lines in the order of their job numbers, numbered in that order; amounts are numbers.
         const QStringList numbers{"DUP-1", "KR-1", "OK-2"};
         const QStringList measures{"м2", "м2", "100 м2"};
-        const QList<QList<double>> amounts{{3, 20, 10, 6, 4, 60}, {2, 252.5, 140, 67.5, 45, 505},
-                                           {1.5, 484.88, 300, 121.13, 63.75, 727.32}};
+        // The volume, the cost per unit, and the direct expenses, overhead, profit and full
+        // cost for the volume: the overhead 1.5 x 121.13 = 181.695 and the profit 1.5 x
+        // 63.75 = 95.625 of OK-2 would make 727.33 rounded each, so the first of the two
+        // gives the kopeck back.
+        const QList<QList<double>> amounts{{3, 20, 30, 18, 12, 60}, {2, 252.5, 280, 135, 90, 505},
+                                           {1.5, 484.88, 450, 181.69, 95.63, 727.32}};
         for (int i = 0; i < 3; ++i) {
             const QString row = QString::number(6 + i);
             QCOMPARE(value(QStringLiteral("A") + row).toString(), QString::number(i + 1));
@@ -126,9 +131,7 @@ private slots:
                 QCOMPARE(value(cell).toDouble(), amounts.at(i).at(c));
             }
         }
-        // The totals for the lines' volumes, which add up to the total of the full costs:
-        // the overhead 1.5 x 121.13 = 181.695 and the profit 1.5 x 63.75 = 95.625 of OK-2
-        // would make 727.33 rounded each, so the larger gives the kopeck back.
+        // The totals of the lines, which add up to the total of the full costs.
         QCOMPARE(value(QStringLiteral("B9")).toString(), QStringLiteral("Итого по смете"));
         const QList<double> totals{760, 334.69, 197.63, 1292.32};
         for (int c = 0; c < 4; ++c) {
@@ -140,6 +143,39 @@ private slots:
 
         // A second print of the same estimate writes the same file again.
         QCOMPARE(printSmeta(QStringLiteral("1"), true), file);
+    }
+
+    // Lines whose figures for the volume are each half a kopeck over (2.5 x 16968.33,
+    // 14625.33 and 7779.43): each line gives a kopeck back to make its full cost, the
+    // first from the direct expenses, the next from the overhead, the last from the
+    // profit. Lines of one job number are printed in the order they were written in.
+    void kopecksOfTiesInTurn()
+    {
+        installTemplate();
+        QString sql = QStringLiteral("DELETE FROM zv_Smeta_Lines;\n");
+        const QStringList jobs{"4", "3", "1"};
+        for (int i = 0; i < jobs.size(); ++i)
+            sql += QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, "
+                                  "direct_exp_sum, overhead_sum, profit_sum, full_sum) VALUES (%1, 1, %2, 2.5, "
+                                  "39373.09, 16968.33, 14625.33, 7779.43, 98432.73);\n")
+                       .arg(11 + i)
+                       .arg(jobs.at(i));
+        TESTDB_EXEC(sql);
+        const QList<QStringList> rows = savedRows(printSmeta(QStringLiteral("1"), false));
+        // Job number, name, and the direct expenses, overhead, profit and full cost.
+        const QList<QStringList> lines{{"DUP-1", "Смена желобов", "42420.82", "36563.33", "19448.58", "98432.73"},
+                                       {"DUP-1", "Смена водостоков", "42420.83", "36563.32", "19448.58", "98432.73"},
+                                       {"KR-1", "Ремонт кровли", "42420.83", "36563.33", "19448.57", "98432.73"}};
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList row = rows.value(5 + i);
+            QCOMPARE(row.mid(1, 2), lines.at(i).mid(0, 2));
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE_NUMBER(row.value(6 + c), lines.at(i).at(2 + c));
+        }
+        const QStringList totals{"127262.48", "109689.98", "58345.73", "295298.19"};
+        QCOMPARE(rows.value(8).value(1), QStringLiteral("Итого по смете"));
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE_NUMBER(rows.value(8).value(2 + c), totals.at(c));
     }
 
     void pageBreaks_data()

@@ -57,22 +57,25 @@ private slots:
 
     // Each figure times the volume, rounded as the full cost (to four places, then two);
     // the kopecks by which the three miss the line's full cost go to the figures rounded
-    // furthest the other way, on a tie to the larger one.
+    // furthest the other way, the first tie of an estimate to the direct expenses.
     void partsForVolume_data()
     {
         QTest::addColumn<QString>("line"); // volume|unit|direct|overhead|profit|full
         QTest::addColumn<QString>("parts");
         QTest::newRow("products that add up keep their rounding")
             << "0.35|191468.13|126801.20|42213.13|22453.80|67013.85" << "44380.42|14774.60|7858.83";
-        QTest::newRow("a kopeck over from three halves: the larger figure gives it back")
+        QTest::newRow("a kopeck over from three halves: the first in turn gives it back")
             << "2.5|39373.09|16968.33|14625.33|7779.43|98432.73" << "42420.82|36563.33|19448.58";
         QTest::newRow("a kopeck missing: the figure rounded down furthest takes it")
             << "3.2|64203.39|33519.42|20029.81|10654.16|205450.85" << "107262.15|64095.39|34093.31";
-        QTest::newRow("a kopeck over: of the two rounded up furthest, the larger")
+        QTest::newRow("a kopeck over: of the two rounded up furthest, the first in turn")
             << "4.6|64203.39|33519.42|20029.81|10654.16|295335.59" << "154189.33|92137.12|49009.14";
+        QTest::newRow("a kopeck missing from three alike: the first in turn takes it")
+            << "0.4|0.03|0.01|0.01|0.01|0.01" << "0.01|0.00|0.00";
         QTest::newRow("two kopecks over, rounded to four places first")
             << "0.495|0.03|0.01|0.01|0.01|0.01" << "0.00|0.00|0.01";
         QTest::newRow("an empty profit counts as none") << "1.5|10|6|4||15" << "9.00|6.00|0.00";
+        QTest::newRow("no volume, no figures") << "|10|6|4||" << "||";
         QTest::newRow("a full cost that is not the volume times the cost per unit: kept as rounded")
             << "2|252.50|140.00|67.50|45.00|505.01" << "280.00|135.00|90.00";
         QTest::newRow("a cost per unit that is not the sum of the three: kept as rounded")
@@ -85,15 +88,39 @@ private slots:
         QFETCH(QString, parts);
         const QStringList a = line.split(QLatin1Char('|'));
         const SmetaTotals::Line amounts{a.at(0), a.at(1), a.at(2), a.at(3), a.at(4), a.at(5)};
-        QCOMPARE(SmetaTotals::partsForVolume(amounts).join(QLatin1Char('|')), parts);
         SmetaTotals totals;
         QCOMPARE(totals.direct(), QString());
-        totals.add(amounts);
-        totals.add(amounts);
-        const QStringList once = parts.split(QLatin1Char('|'));
-        QCOMPARE(totals.direct(), addNumbers(once.at(0), once.at(0)));
-        QCOMPARE(totals.overhead(), addNumbers(once.at(1), once.at(1)));
-        QCOMPARE(totals.profit(), addNumbers(once.at(2), once.at(2)));
+        const QStringList once = totals.add(amounts);
+        QCOMPARE(once.join(QLatin1Char('|')), parts);
+        // The totals are the sums of the figures given for the lines.
+        const QStringList again = totals.add(amounts);
+        QCOMPARE(totals.direct(), addNumbers(once.at(0), again.at(0)));
+        QCOMPARE(totals.overhead(), addNumbers(once.at(1), again.at(1)));
+        QCOMPARE(totals.profit(), addNumbers(once.at(2), again.at(2)));
+        QCOMPARE(totals.full(), addNumbers(a.at(5), a.at(5)));
+    }
+
+    // The kopecks of ties go to the figures in turn over the lines of an estimate, to
+    // those among the tied that come next; no column takes them all.
+    void tiesInTurn()
+    {
+        const SmetaTotals::Line halves{"2.5", "39373.09", "16968.33", "14625.33", "7779.43", "98432.73"};
+        // Overhead and profit rounded up alike by 0.004; the direct expenses by less.
+        const SmetaTotals::Line overheadAndProfit{"4.6", "64203.39", "33519.42", "20029.81", "10654.16", "295335.59"};
+        SmetaTotals totals;
+        QCOMPARE(totals.add(halves), (QStringList{"42420.82", "36563.33", "19448.58"}));
+        QCOMPARE(totals.add(halves), (QStringList{"42420.83", "36563.32", "19448.58"}));
+        QCOMPARE(totals.add(halves), (QStringList{"42420.83", "36563.33", "19448.57"}));
+        QCOMPARE(totals.add(halves), (QStringList{"42420.82", "36563.33", "19448.58"}));
+        // The turn is at the overhead, which is among the tied.
+        QCOMPARE(totals.add(overheadAndProfit), (QStringList{"154189.33", "92137.12", "49009.14"}));
+        // The profit next, and the turn then passes over the direct expenses, not tied.
+        QCOMPARE(totals.add(overheadAndProfit), (QStringList{"154189.33", "92137.13", "49009.13"}));
+        QCOMPARE(totals.add(overheadAndProfit), (QStringList{"154189.33", "92137.12", "49009.14"}));
+        QCOMPARE(totals.direct(), QStringLiteral("632251.29"));
+        QCOMPARE(totals.overhead(), QStringLiteral("422664.68"));
+        QCOMPARE(totals.profit(), QStringLiteral("224821.72"));
+        QCOMPARE(totals.full(), QStringLiteral("1279737.69"));
     }
 };
 
