@@ -4,7 +4,13 @@
 // is not in the list, opens with no name chosen, so that leaving its editor without a
 // choice writes nothing (the plain delegate would leave the first name chosen and write
 // its position back).
+//
+// Before an editor is made, `editorWanted` lets the owner bring the list up to date (a
+// position once given keeps its name's key, as the cells hold positions); the editor
+// offers the positions last given to setOffered in that order (every position before).
 #include "comboboxdelegate.h"
+
+#include <QVector>
 
 class ListPositionDelegate : public ComboBoxDelegate
 {
@@ -12,5 +18,19 @@ class ListPositionDelegate : public ComboBoxDelegate
 public:
     explicit ListPositionDelegate(QObject *parent = nullptr);
 
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+
+    void setOffered(const QVector<int> &positions);
+
+signals:
+    void editorWanted();
+
+protected:
+    QList<int> offeredKeys() const override;
+
+private:
+    QVector<int> offered;
+    bool offeredSet = false;
 };

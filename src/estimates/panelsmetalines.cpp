@@ -3,7 +3,6 @@
 #include "appglobals.h"
 #include "celleditordoubleclick.h"
 #include "columnaligneddelegate.h"
-#include "comboboxdelegate.h"
 #include "listpositiondelegate.h"
 #include "panelform.h"
 #include "database.h"
@@ -108,8 +107,10 @@ void PanelSmetaLines::buildWidgets()
     tblReference = newLinesTable(this, ColumnCount, ColNumber);
     jobDelegate = new ListPositionDelegate(this);
     measureDelegate = new ListPositionDelegate(this);
-    loadJobList();
-    loadMeasureList();
+    refreshJobList();
+    readMeasureList();
+    // A job editor offers the directory as it is when it opens.
+    connect(jobDelegate, SIGNAL(editorWanted()), this, SLOT(refreshJobList()), Qt::DirectConnection);
     tblReference->setItemDelegateForColumn(ColJob, jobDelegate);
     tblReference->setItemDelegateForColumn(ColMeasure, measureDelegate);
     QList<int> alignments;
@@ -135,31 +136,29 @@ void PanelSmetaLines::buildWidgets()
     connect(pbAddRow, SIGNAL(clicked()), this, SLOT(pbAddRow_clicked()));
 }
 
-void PanelSmetaLines::loadJobList()
+void PanelSmetaLines::readList(const QString &statement, QStringList &keys, QHash<QString, int> &positions,
+                                ListPositionDelegate *delegate)
 {
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT job_name_full, job_key FROM %1zv_jobs ORDER BY 1").arg(tablePrefix)))
+    query.setForwardOnly(true);
+    if (!query.exec(statement))
         return;
-    while (query.next()) {
-        const QString key = variantText(query.value(1));
-        jobDelegate->items.insert(jobKeys.size(), variantText(query.value(0)));
-        jobPositions.insert(key, jobKeys.size());
-        jobKeys << key;
-    }
+    QVector<int> offered;
+    while (query.next())
+        offered << listPosition(variantText(query.value(1)), variantText(query.value(0)), keys, positions, delegate);
+    delegate->setOffered(offered);
 }
 
-void PanelSmetaLines::loadMeasureList()
+void PanelSmetaLines::refreshJobList()
 {
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT Measure_Name, Measure_key FROM %1zv_Measures ORDER BY Measure_Name")
-                        .arg(tablePrefix)))
-        return;
-    while (query.next()) {
-        const QString key = variantText(query.value(1));
-        measureDelegate->items.insert(measureKeys.size(), variantText(query.value(0)));
-        measurePositions.insert(key, measureKeys.size());
-        measureKeys << key;
-    }
+    readList(QStringLiteral("SELECT job_name_full, job_key FROM %1zv_jobs ORDER BY 1").arg(tablePrefix), jobKeys,
+             jobPositions, jobDelegate);
+}
+
+void PanelSmetaLines::readMeasureList()
+{
+    readList(QStringLiteral("SELECT Measure_Name, Measure_key FROM %1zv_Measures ORDER BY Measure_Name").arg(tablePrefix),
+             measureKeys, measurePositions, measureDelegate);
 }
 
 int PanelSmetaLines::positionOf(const QHash<QString, int> &positions, const QString &key)
@@ -167,16 +166,29 @@ int PanelSmetaLines::positionOf(const QHash<QString, int> &positions, const QStr
     return positions.value(key, -1);
 }
 
+int PanelSmetaLines::listPosition(const QString &key, const QString &name, QStringList &keys,
+                                  QHash<QString, int> &positions, ListPositionDelegate *delegate)
+{
+    int position = positionOf(positions, key);
+    if (position < 0) {
+        position = keys.size();
+        positions.insert(key, position);
+        keys << key;
+    }
+    delegate->items.insert(position, name);
+    return position;
+}
+
 int PanelSmetaLines::jobPosition(const QString &jobKey, const QString &jobName)
 {
-    int position = positionOf(jobPositions, jobKey);
-    if (position < 0) {
-        position = jobKeys.size();
-        jobPositions.insert(jobKey, position);
-        jobKeys << jobKey;
-        jobDelegate->items.insert(position, jobName);
-    }
-    return position;
+    return listPosition(jobKey, jobName, jobKeys, jobPositions, jobDelegate);
+}
+
+int PanelSmetaLines::measurePosition(const QString &measureKey)
+{
+    if (!measureKey.isEmpty() && !measurePositions.contains(measureKey))
+        readMeasureList();
+    return positionOf(measurePositions, measureKey);
 }
 
 // ---- the list of lines: saved together by operateSaving ------------------------------

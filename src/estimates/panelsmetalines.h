@@ -19,7 +19,7 @@
 #include <QVector>
 
 class CellEditorDoubleClick;
-class ComboBoxDelegate;
+class ListPositionDelegate;
 class QLabel;
 class QPopComboBox;
 class QPushButton;
@@ -68,8 +68,8 @@ public:
     QSumTableWidget *tblReference = nullptr;
     QPushButton *pbAddRow = nullptr;
     QPushButton *pbDelRow = nullptr;
-    ComboBoxDelegate *jobDelegate = nullptr;
-    ComboBoxDelegate *measureDelegate = nullptr;
+    ListPositionDelegate *jobDelegate = nullptr;
+    ListPositionDelegate *measureDelegate = nullptr;
     CellEditorDoubleClick *materialsDelegate = nullptr;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,11 +97,20 @@ public slots:
     void cellEdited(int row, int col);
     // Runs the recalculations of typed cells that wait for their editors to close.
     void runPendingSteps();
+    // The jobs directory as it is now, for a job editor about to open: jobs imported or
+    // renamed since the list was read are offered as they are (a unit new to the unit
+    // list is read when a line takes a job of it).
+    void refreshJobList();
 
 private:
     void buildWidgets();
-    void loadJobList();
-    void loadMeasureList();
+    // Reads the names and keys of a list (jobs, units) into the positions of its
+    // delegate: a key read before keeps its position (the cells hold positions) with its
+    // name as it is now, a new key takes the next position; the editor offers them in
+    // the order read. A failed query leaves the list as it was.
+    void readList(const QString &statement, QStringList &keys, QHash<QString, int> &positions,
+                  ListPositionDelegate *delegate);
+    void readMeasureList();
     QString estimateDateQuery() const;
     void setCellValue(int row, int column, const QVariant &value);
     // Makes the rows of the table those of the cell texts (ColumnCount per row).
@@ -127,9 +136,16 @@ private:
     // The entry of a list at a position text; a null text when the text is no position
     // of the list.
     static QString entryAt(const QStringList &list, const QString &position);
+    // The position of a key in a list, the key given the next position with its name when
+    // it joined the list after it was read.
+    static int listPosition(const QString &key, const QString &name, QStringList &keys,
+                            QHash<QString, int> &positions, ListPositionDelegate *delegate);
     // Makes a job found by its number part of the job list when it joined the
     // directory after the list was read; its position.
     int jobPosition(const QString &jobKey, const QString &jobName);
+    // The position of a unit in the unit list, read again when the unit is new to it;
+    // -1 when it is none.
+    int measurePosition(const QString &measureKey);
 
     // One row of the table as the saving writes it.
     struct SavedRow

@@ -15,7 +15,6 @@
 
 #include "appglobals.h"
 #include "businesslookups.h"
-#include "comboboxdelegate.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "jobunitcosts.h"
@@ -281,7 +280,7 @@ bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, bool newJob)
     setCellValue(row, ColJobNumber, variantText(query.value(0)));
     const QString measureKey = variantText(query.value(1));
     setCellValue(row, ColMeasureKey, measureKey);
-    setCellValue(row, ColMeasure, QString::number(positionOf(measurePositions, measureKey)));
+    setCellValue(row, ColMeasure, QString::number(measurePosition(measureKey)));
     // The wages include the machine operators' wages, the machines leave them out; a
     // part the directory leaves empty counts as none.
     const QString machineOperators = variantText(query.value(7));

@@ -33,7 +33,7 @@ private slots:
         SmetaDock dock;
         QVERIFY(dock.ready);
         QCOMPARE(dock.panel->tabWidget->isTabEnabled(1), false);
-        const QString longNote = QString(600, QLatin1Char('ж'));
+        const QString longNote = QString(600, QChar(0x0436));
         dock.typeHead(QStringLiteral("20.12.2026"), QStringLiteral("7"), QStringLiteral("2"), longNote);
         DialogAnswerer answerer;
         dock.saveHead();
