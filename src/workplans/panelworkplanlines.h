@@ -10,6 +10,7 @@
 // loaded row the pay, machine and material costs of the job are kept, and the sum
 // follows only the number of works, the machines, the materials and the resources.
 #include "guardedwrite.h"
+#include "planjobpay.h"
 #include "qreferencepanel.h"
 
 class PanelHierarchy;
@@ -35,6 +36,7 @@ public:
     LoadedRecord record;
     QString loadedJobKey;
     QString baseNorm;            // labour norm of the chosen job
+    PlanJobPay jobPay;           // its hourly pay at the plan's price index
     bool recordLoaded = false;
 
     QLabel *lblJob = nullptr;

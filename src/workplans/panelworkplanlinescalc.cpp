@@ -14,6 +14,7 @@
 #include "panelhierarchy.h"
 #include "panelzvworkplanjoblines.h"
 #include "planexpenses.h"
+#include "planjobpay.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -68,6 +69,7 @@ void PanelWorkPlanLines::JobKeyChanged()
     if (key.isEmpty()) {
         lblMeasure->clear();
         baseNorm.clear();
+        jobPay = PlanJobPay();
         edPrice->clear();
         edMachines->clear();
         edMaterials->clear();
@@ -77,22 +79,25 @@ void PanelWorkPlanLines::JobKeyChanged()
                                            .arg(PlanExpenses::keyLiteral(key), tablePrefix)));
         baseNorm = selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("labor_norm"), QStringLiteral("job_key"),
                                   sqlValue(key), true);
+        QSqlQuery costs(mainDatabase);
+        QString worker, mechanic, mechanism, material;
+        if (costs.exec(QStringLiteral("SELECT worker_exp_sum, mechanic_exp_sum, mechanism_exp_sum, "
+                                      "material_exp_sum FROM %1zv_jobs WHERE job_key = %2")
+                           .arg(tablePrefix, PlanExpenses::keyLiteral(key)))
+            && costs.next()) {
+            worker = variantText(costs.value(0));
+            mechanic = variantText(costs.value(1));
+            mechanism = variantText(costs.value(2));
+            material = variantText(costs.value(3));
+        }
+        const QString index = priceIndexCoefficient(QStringLiteral("plan"), PlanKey);
+        // The pay is per hour: the job's wages of a unit (the machine operators' included,
+        // the machines leave them out) over the unit's labour norm. A part the directory
+        // leaves empty counts as none. A loaded row keeps its own pay, which counts at the
+        // job's exact rate only while it is that rate.
+        jobPay = PlanJobPay(JobUnitCosts::wages(worker, mechanic), index, baseNorm);
         if (!recordLoaded) {
-            QSqlQuery costs(mainDatabase);
-            QString worker, mechanic, mechanism, material;
-            if (costs.exec(QStringLiteral("SELECT worker_exp_sum, mechanic_exp_sum, mechanism_exp_sum, "
-                                          "material_exp_sum FROM %1zv_jobs WHERE job_key = %2")
-                               .arg(tablePrefix, PlanExpenses::keyLiteral(key)))
-                && costs.next()) {
-                worker = variantText(costs.value(0));
-                mechanic = variantText(costs.value(1));
-                mechanism = variantText(costs.value(2));
-                material = variantText(costs.value(3));
-            }
-            const QString index = priceIndexCoefficient(QStringLiteral("plan"), PlanKey);
-            // The pay includes the machine operators' wages, the machines leave them out; a
-            // part the directory leaves empty counts as none.
-            showNumber(edPrice, roundNumber(multiplyNumbers(JobUnitCosts::wages(worker, mechanic), index, 4), 2));
+            showNumber(edPrice, jobPay.rounded(edPrice->decimals()));
             showNumber(edMachines,
                        roundNumber(multiplyNumbers(JobUnitCosts::machineOperation(mechanism, mechanic), index, 4), 2));
             showNumber(edMaterials, roundNumber(multiplyNumbers(material, index, 4), 2));
@@ -261,8 +266,15 @@ void PanelWorkPlanLines::PriceChanged()
 
 void PanelWorkPlanLines::SumFullRecalc()
 {
-    const QString pay = addNumbers(addNumbers(edInsurance->dbText(), edOther->dbText()), edPrice->dbText());
-    const QString labourCost = product(pay, edTime->dbText(), 4);
+    const QString time = edTime->dbText();
+    const QString charges = addNumbers(edInsurance->dbText(), edOther->dbText());
+    const QString pay = edPrice->dbText();
+    // A pay that shows the job's own rate counts at the exact rate: the job's hours then
+    // cost its wages, not the rate's rounding times the hours.
+    const QString labourCost =
+        !pay.isEmpty() && pay == jobPay.rounded(edPrice->decimals())
+            ? roundNumber(addNumbers(multiplyNumbers(zeroIfEmpty(charges, 0), time, 8), jobPay.wagesOf(time)), 4)
+            : product(addNumbers(charges, pay), time, 4);
     const QString unitCost = addNumbers(edMaterials->dbText(), edMachines->dbText());
     const QString equipmentCost = product(unitCost, edVolume->dbText(), 4);
     showNumber(edSumFull, product(addNumbers(labourCost, equipmentCost), edNumberOfWorks->text(), 4));

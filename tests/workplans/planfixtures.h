@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures of the work-plan tests: plans of two houses with a jobs directory,
-// coefficients, expenditure items and an inspection sheet, and small readers of stored
-// rows and of table cells.
+// coefficients, expenditure items and an inspection sheet, small readers of stored rows
+// and of table cells, and the jobs window of an expense line.
 #include "dialoganswerer.h"
 #include "russianlocale.h"
 #include "testdb.h"
@@ -9,7 +9,11 @@
 
 #include "decimaltext.h"
 #include "dlgworkplanlines.h"
+#include "panelhierarchy.h"
+#include "panelworkplanlines.h"
 #include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -247,6 +251,53 @@ inline DlgWorkPlanLines *openedJobsWindow()
     }
     return jobs;
 }
+
+// The jobs window of a plan's expense line, shown and active, as the expense panel opens
+// it.
+struct JobsWindow
+{
+    QPointer<DlgWorkPlanLines> window;
+    PanelWorkPlanLines *panel = nullptr;
+
+    JobsWindow(const QString &planKey, const QString &kind, const QString &lineKey)
+        : window(new DlgWorkPlanLines(nullptr, QString(), true, planKey, kind, lineKey))
+        , panel(window->panel)
+    {
+        window->show();
+        QApplication::setActiveWindow(window);
+    }
+    JobsWindow(const JobsWindow &) = delete;
+    JobsWindow &operator=(const JobsWindow &) = delete;
+    ~JobsWindow()
+    {
+        if (window)
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The job picked level by level, from the top section down, as a user does.
+    void pickJob(const QStringList &levels)
+    {
+        for (int level = 0; level < levels.size(); ++level)
+            panel->pnlJob->cmbName[level]->select(levels.at(level));
+    }
+
+    QStringList listKeys() const
+    {
+        QStringList keys;
+        const QAbstractItemModel *model = panel->tblReference->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            keys << cell(model, row, 1);
+        return keys;
+    }
+
+    void chooseRow(const QString &key)
+    {
+        const int row = listKeys().indexOf(key);
+        QVERIFY(row >= 0);
+        panel->cmbList->select(row);
+    }
+};
 
 // Types into a field as a user does (the old text selected and replaced) and leaves it;
 // a number field gets the decimal point of the system's locale for ".".

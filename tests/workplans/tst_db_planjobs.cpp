@@ -1,8 +1,8 @@
 // The jobs of a plan's expense line in their window: the job's sum, the norm from the
-// job's coefficient, prices from the unit costs and the price index (also of a job
-// without machines), the coefficients of a loaded row kept through load and save, the
-// job of a loaded row changed, the kind's own key column, saving a new job, deleting with
-// its resources, and the refusal of a save without a job.
+// job's coefficient, prices from the unit costs and the price index, the pay an hour
+// (also of a job without machines), the coefficients of a loaded row kept through load
+// and save, the job of a loaded row changed, the kind's own key column, saving a new job,
+// deleting with its resources, and the refusal of a save without a job.
 #include "planfixtures.h"
 
 #include "dlgworkplanlines.h"
@@ -32,49 +32,6 @@ const char *const storedJobSql =
     "koeff_other) VALUES (9, 1, 1, 2, 4, 4.1, 16.4, 80, 12, 16, 6, 25, 1544, 2, 16.4, 13, 23, 32);\n"
     "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, norm, norm_by, measure_key, "
     "sum_plan, price) VALUES (1, 9, 501, 0.25, 1, 5005, 25, 25);\n";
-
-struct JobsWindow
-{
-    QPointer<DlgWorkPlanLines> window;
-    PanelWorkPlanLines *panel = nullptr;
-
-    JobsWindow(const QString &planKey, const QString &kind, const QString &lineKey)
-        : window(new DlgWorkPlanLines(nullptr, QString(), true, planKey, kind, lineKey))
-        , panel(window->panel)
-    {
-        window->show();
-        QApplication::setActiveWindow(window);
-    }
-    ~JobsWindow()
-    {
-        if (window)
-            window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The job picked level by level, as a user does.
-    void pickJob(const QString &section, const QString &job)
-    {
-        panel->pnlJob->cmbName[0]->select(section);
-        panel->pnlJob->cmbName[1]->select(job);
-    }
-
-    QStringList listKeys() const
-    {
-        QStringList keys;
-        const QAbstractItemModel *model = panel->tblReference->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            keys << cell(model, row, 1);
-        return keys;
-    }
-
-    void chooseRow(const QString &key)
-    {
-        const int row = listKeys().indexOf(key);
-        QVERIFY(row >= 0);
-        panel->cmbList->select(row);
-    }
-};
 
 QString stored(const QString &column)
 {
@@ -138,21 +95,29 @@ private slots:
 
     // The insurance coefficient and the labour norm are read from the database as plain
     // numbers on both (SQLite would write a REAL below 0.0001 with an exponent, read as 0):
-    // job 3 (pay 120, other 0.1, machines 5, materials 30, no norm coefficient), one work.
+    // job 3 (wages 120 per unit, so the pay 120 / norm an hour; other 0.1, machines 5,
+    // materials 30, no norm coefficient), one work.
     void numbersReadFromTheDatabase_data()
     {
         QTest::addColumn<QString>("koef");
         QTest::addColumn<QString>("norm");
         QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("pay");
         QTest::addColumn<QString>("insurance");
         QTest::addColumn<QString>("normBy");
         QTest::addColumn<QString>("sum");
-        QTest::newRow("0.00005") << "0.00005" << "0.00005" << "10000" << "0.0060" << "0.5000000" << "350066.00";
-        QTest::newRow("the columns' least") << "0.000001" << "0.0000001" << "10000" << "0.0001" << "0.0010000"
-                                            << "350000.13";
-        QTest::newRow("large") << "123456789.12345" << "1.5" << "2" << "14814814694.8140" << "3.0000000"
-                               << "44444444550.44";
-        QTest::newRow("negative") << "-0.5" << "0.5" << "10" << "-60.0000" << "5.0000000" << "710.00";
+        // (2 400 000 + 120 + 240 000) x 0.5 + 35 x 10 000
+        QTest::newRow("0.00005") << "0.00005" << "0.00005" << "10000" << "2400000.0000" << "120.0000"
+                                 << "0.5000000" << "1670060.00";
+        // (1 200 000 000 + 1 200 + 120 000 000) x 0.001 + 35 x 10 000
+        QTest::newRow("the columns' least") << "0.000001" << "0.0000001" << "10000" << "1200000000.0000"
+                                            << "1200.0000" << "0.0010000" << "1670001.20";
+        // (80 + 9 876 543 129.876 + 8) x 3 + 35 x 2
+        QTest::newRow("large") << "123456789.12345" << "1.5" << "2" << "80.0000" << "9876543129.8760"
+                               << "3.0000000" << "29629629723.63";
+        // (240 - 120 + 24) x 5 + 35 x 10
+        QTest::newRow("negative") << "-0.5" << "0.5" << "10" << "240.0000" << "-120.0000" << "5.0000000"
+                                  << "1070.00";
     }
 
     void numbersReadFromTheDatabase()
@@ -160,6 +125,7 @@ private slots:
         QFETCH(QString, koef);
         QFETCH(QString, norm);
         QFETCH(QString, volume);
+        QFETCH(QString, pay);
         QFETCH(QString, insurance);
         QFETCH(QString, normBy);
         QFETCH(QString, sum);
@@ -168,14 +134,14 @@ private slots:
                          .arg(koef, norm)));
         JobsWindow jobs("1", "const", "4");
         PanelWorkPlanLines *panel = jobs.panel;
-        jobs.pickJob("1", "3");
+        jobs.pickJob({"1", "3"});
         QCOMPARE(panel->cmbKoefInsurance->cmbComboBox->currentCode(), QStringLiteral("21"));
         QVERIFY2(!panel->cmbKoefInsurance->cmbComboBox->currentText().contains(QLatin1Char('e')),
                  qPrintable(panel->cmbKoefInsurance->cmbComboBox->currentText()));
         QVERIFY2(compareNumbers(panel->baseNorm, "=", norm), qPrintable(panel->baseNorm));
         enter(panel->edNumberOfWorks, "1");
         enter(panel->edVolume, volume);
-        QCOMPARE(panel->edPrice->dbText(), QStringLiteral("120.0000"));
+        QCOMPARE(panel->edPrice->dbText(), pay);
         QCOMPARE(panel->edInsurance->dbText(), insurance);
         QCOMPARE(panel->edNormBy->dbText(), normBy);
         QCOMPARE(panel->edTime->dbText(), roundNumber(normBy, 4));
@@ -186,16 +152,17 @@ private slots:
     }
 
     // The job's own coefficient 1.2 scales its norm 2.5 to 3; the volume 10 gives the
-    // labour 30 and, on a new row, the time 30. Pay, machines and materials are the job's
-    // unit costs, raised by the price index of the plan's house when it has one.
+    // labour 30 and, on a new row, the time 30. Machines and materials are the job's unit
+    // costs, raised by the price index of the plan's house when it has one; the pay is its
+    // wages of a unit so raised, over the unit's labour norm 2.5, an hour.
     void jobBringsNormAndPrices_data()
     {
         QTest::addColumn<QString>("plan");
         QTest::addColumn<QString>("pay");
         QTest::addColumn<QString>("machines");
         QTest::addColumn<QString>("materials");
-        QTest::newRow("no price index") << "1" << "100.0000" << "5.7500" << "20.1300";
-        QTest::newRow("index 1.1") << "2" << "110.0000" << "6.3300" << "22.1400";
+        QTest::newRow("no price index") << "1" << "40.0000" << "5.7500" << "20.1300";
+        QTest::newRow("index 1.1") << "2" << "44.0000" << "6.3300" << "22.1400";
     }
 
     void jobBringsNormAndPrices()
@@ -206,7 +173,7 @@ private slots:
         QFETCH(QString, materials);
         JobsWindow jobs(plan, "const", "1");
         PanelWorkPlanLines *panel = jobs.panel;
-        jobs.pickJob("1", "2");
+        jobs.pickJob({"1", "2"});
         QVERIFY(compareNumbers(panel->baseNorm, "=", "2.5"));
         QCOMPARE(panel->cmbKoefNorm->cmbComboBox->currentCode(), QStringLiteral("11"));
         QCOMPARE(panel->edNorm->dbText(), QStringLiteral("3.0000000"));
@@ -223,23 +190,23 @@ private slots:
 
     // A job whose machine columns the directory leaves empty (a job without machines, a
     // "-" of an imported document) brings its pay and machines all the same, an empty part
-    // counting as none: job 2 in plan 2 (index 1.1), norm 3, materials 20.125 x 1.1 =
-    // 22.14. Two works of volume 10: time 30; the sum
-    // ((pay + 0.3 pay + 0.1 pay) x 30 + (machines + materials) x 10) x 2.
+    // counting as none: job 2 in plan 2 (index 1.1), labour norm 2.5 (3 with its
+    // coefficient), materials 20.125 x 1.1 = 22.14. Two works of volume 10: time 30; the
+    // sum ((pay + 0.3 pay + 0.1 pay) x 30 + (machines + materials) x 10) x 2.
     void jobWithoutMachines_data()
     {
         QTest::addColumn<QString>("costs"); // worker_exp_sum, mechanism_exp_sum, mechanic_exp_sum as SQL
         QTest::addColumn<QString>("pay");
         QTest::addColumn<QString>("machines");
         QTest::addColumn<QString>("sum");
-        // (99.55 x 1.4 x 30 + 22.14 x 10) x 2 = (4181.10 + 221.40) x 2
-        QTest::newRow("no machines at all") << "90.5, NULL, NULL" << "99.5500" << "0.0000" << "8805.00";
-        // 15.25 x 1.1 = 16.775; (4181.10 + 38.92 x 10) x 2
+        // 90.5 x 1.1 / 2.5 = 39.82; (39.82 x 1.4 x 30 + 22.14 x 10) x 2 = (1672.44 + 221.40) x 2
+        QTest::newRow("no machines at all") << "90.5, NULL, NULL" << "39.8200" << "0.0000" << "3787.68";
+        // 15.25 x 1.1 = 16.775; (1672.44 + 38.92 x 10) x 2
         QTest::newRow("machines without the operators' wages")
-            << "90.5, 15.25, NULL" << "99.5500" << "16.7800" << "9140.60";
-        // 9.5 x 1.1 = 10.45; (15.25 - 9.5) x 1.1 = 6.325; (10.45 x 1.4 x 30 + 28.47 x 10) x 2
-        QTest::newRow("operators' wages without the workers'") << "NULL, 15.25, 9.5" << "10.4500" << "6.3300"
-                                                                << "1447.20";
+            << "90.5, 15.25, NULL" << "39.8200" << "16.7800" << "4123.28";
+        // 9.5 x 1.1 / 2.5 = 4.18; (15.25 - 9.5) x 1.1 = 6.325; (4.18 x 1.4 x 30 + 28.47 x 10) x 2
+        QTest::newRow("operators' wages without the workers'") << "NULL, 15.25, 9.5" << "4.1800" << "6.3300"
+                                                                << "920.52";
     }
 
     void jobWithoutMachines()
@@ -253,7 +220,7 @@ private slots:
                          .arg(costs)));
         JobsWindow jobs("2", "const", "1");
         PanelWorkPlanLines *panel = jobs.panel;
-        jobs.pickJob("1", "2");
+        jobs.pickJob({"1", "2"});
         QCOMPARE(panel->edPrice->dbText(), pay);
         QCOMPARE(panel->edMachines->dbText(), machines);
         QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("22.1400"));
@@ -317,7 +284,7 @@ private slots:
     {
         JobsWindow jobs("1", "const", "1");
         PanelWorkPlanLines *panel = jobs.panel;
-        jobs.pickJob("1", "2");
+        jobs.pickJob({"1", "2"});
         panel->cmbKoefNorm->pbSelect->click();
         QReferencePanel *book = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -366,7 +333,7 @@ private slots:
         QVERIFY(exec(QString::fromUtf8(storedJobSql)));
         JobsWindow jobs("1", "const", "1");
         jobs.chooseRow("9");
-        jobs.pickJob("1", "3");
+        jobs.pickJob({"1", "3"});
         QCOMPARE(jobs.panel->edPrice->dbText(), QStringLiteral("80.0000"));
         jobs.panel->operateSaving();
         QCOMPARE(stored("job_key"), QStringLiteral("3"));
@@ -388,7 +355,7 @@ private slots:
         QFETCH(QString, kind);
         JobsWindow jobs("1", kind, "4");
         PanelWorkPlanLines *panel = jobs.panel;
-        jobs.pickJob("1", "3");
+        jobs.pickJob({"1", "3"});
         enter(panel->edNumberOfWorks, "2");
         enter(panel->edVolume, "10");
         QSignalSpy sums(panel, SIGNAL(JobSumChanged()));
@@ -416,7 +383,7 @@ private slots:
         QVERIFY(exec(QString::fromUtf8(storedJobSql)));
         JobsWindow jobs("1", "const", "1");
         PanelWorkPlanLines *panel = jobs.panel;
-        jobs.pickJob("1", "3");
+        jobs.pickJob({"1", "3"});
         enter(panel->edVolume, "5");
         PanelZvWorkPlanJobLines *resources = panel->pnlJobLines;
         resources->cmbElementType->select("1050");
@@ -427,7 +394,7 @@ private slots:
         QCOMPARE(rows("SELECT line_key, element_key FROM ZV_Work_Plans_Job_Lines WHERE line_key = 10"),
                  QStringList{"10|502"});
 
-        jobs.pickJob("1", "2");
+        jobs.pickJob({"1", "2"});
         QCOMPARE(resources->tblReference->model()->rowCount(), 0);
         enter(panel->edVolume, "20");
         QCOMPARE(number("SELECT norm_by FROM ZV_Work_Plans_Job_Lines WHERE line_key = 10", 7),

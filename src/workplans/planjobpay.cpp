@@ -1,0 +1,25 @@
+#include "planjobpay.h"
+
+#include "decimaltext.h"
+
+PlanJobPay::PlanJobPay(const QString &wagesPerUnit, const QString &priceIndex, const QString &labourNorm)
+{
+    if (wagesPerUnit.isEmpty() || labourNorm.isEmpty()
+        || !compareNumbers(labourNorm, QStringLiteral(">"), QStringLiteral("0")))
+        return;
+    wages = roundNumber(multiplyNumbers(wagesPerUnit, priceIndex, 4), 2);
+    norm = labourNorm;
+}
+
+QString PlanJobPay::rounded(int decimals) const
+{
+    return isEmpty() ? QString() : roundNumber(divideNumbers(wages, norm), decimals);
+}
+
+QString PlanJobPay::wagesOf(const QString &hours) const
+{
+    if (isEmpty() || hours.isEmpty())
+        return QStringLiteral("0");
+    // Kopecks times hours of at most 4 decimals: the product is exact.
+    return divideNumbers(multiplyNumbers(wages, hours, 8), norm);
+}
