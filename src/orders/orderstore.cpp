@@ -3,14 +3,17 @@
 #include "appglobals.h"
 #include "database.h"
 #include "dbconnection.h"
+#include "decimaltext.h"
 #include "maintransaction.h"
 #include "orderinfokey.h"
+#include "ordersqltexts.h"
 #include "orderstatussql.h"
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
 
 #include <QMessageBox>
 #include <QObject>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -211,6 +214,99 @@ bool createOrder(QWidget *parent, const OrderHeadRecord &record, QString *orderK
         return false;
     if (orderKey)
         *orderKey = key;
+    return true;
+}
+
+bool writeOrderSums(const QString &orderKey, QString *sumPlan, QString *sumFact, QString *failure)
+{
+    QSqlQuery totals(mainDatabase);
+    if (!totals.exec(QStringLiteral("SELECT sum(case when zv_order_lines.plan = 0 then zv_order_lines.sum_full else 0 "
+                                    "end), sum(case when zv_order_lines.plan = 1 then zv_order_lines.sum_full else 0 "
+                                    "end) FROM %2zv_order_lines WHERE zv_order_lines.order_key = %1")
+                         .arg(sqlValue(orderKey), tablePrefix))) {
+        *failure = failureText(totals.lastError());
+        return false;
+    }
+    // An order without jobs has no sums, as a new order.
+    const bool summed = totals.next();
+    *sumPlan = summed ? variantText(totals.value(0)) : QString();
+    *sumFact = summed ? variantText(totals.value(1)) : QString();
+    QSqlQueryWithLog update(mainDatabase);
+    if (!update.exec(OrderSqlTexts::updateStatement(QStringLiteral("ZV_Orders"),
+                                                    {QStringLiteral("sum_plan"), QStringLiteral("sum_fact")},
+                                                    OrderSqlTexts::literals({*sumPlan, *sumFact}),
+                                                    QStringLiteral("order_key = ") + sqlValue(orderKey)))) {
+        *failure = failureText(update.lastError());
+        return false;
+    }
+    if (update.numRowsAffected() == 0) {
+        *failure = QObject::tr("Суммы наряд-заказа не записаны: его удалил другой пользователь. Обновите список.");
+        return false;
+    }
+    return true;
+}
+
+bool writeJobMaterialsCost(const QString &orderKey, const QString &jobKey, const QString &factLineKey,
+                           QVector<WrittenJobRow> *written, QString *failure)
+{
+    written->clear();
+    // The totals as the job lines add their list up: exactly, a line without a sum adding
+    // nothing.
+    QSqlQuery lines(mainDatabase);
+    if (!lines.exec(QStringLiteral("SELECT sum_plan, sum_fact FROM %2ZV_Order_Job_Lines WHERE line_key = %1")
+                        .arg(sqlValue(factLineKey), tablePrefix))) {
+        *failure = failureText(lines.lastError());
+        return false;
+    }
+    QString totals[2];
+    while (lines.next()) {
+        for (int plan = 0; plan <= 1; ++plan)
+            totals[plan] = addNumbers(totals[plan], variantText(lines.value(plan)));
+    }
+    lines.finish();
+    QSqlQuery rows(mainDatabase);
+    if (!rows.exec(QStringLiteral("SELECT line_key, plan, sum_by_volume FROM %3ZV_Order_Lines WHERE order_key = %1 "
+                                  "AND job_key = %2 AND plan IN (0, 1)")
+                       .arg(sqlValue(orderKey), sqlValue(jobKey), tablePrefix))) {
+        *failure = failureText(rows.lastError());
+        return false;
+    }
+    // Read whole before any of them is written.
+    struct JobRow
+    {
+        QString lineKey;
+        int plan;
+        QString sumByVolume;
+    };
+    QVector<JobRow> jobRows;
+    while (rows.next())
+        jobRows.append({variantText(rows.value(0)), rows.value(1).toInt() == 0 ? 0 : 1, variantText(rows.value(2))});
+    rows.finish();
+    const QStringList columns = {QStringLiteral("cost_materials"), QStringLiteral("sum_full")};
+    for (const JobRow &row : jobRows) {
+        const QString lineKey = row.lineKey;
+        const QString total = totals[row.plan];
+        // The fields of the order lines: the cost with 4 decimals, the sum with 2.
+        const QString cost = total.isEmpty() ? QString() : roundNumber(total, 4);
+        QString sumFull = addNumbers(row.sumByVolume, cost);
+        if (!sumFull.isEmpty())
+            sumFull = roundNumber(sumFull, 2);
+        const QString condition = QStringLiteral("line_key = ") + sqlValue(lineKey);
+        QSqlQueryWithLog update(mainDatabase);
+        if (!update.exec(OrderSqlTexts::updateStatement(QStringLiteral("ZV_Order_Lines"), columns,
+                                                        OrderSqlTexts::literals({cost, sumFull}), condition))) {
+            *failure = failureText(update.lastError());
+            return false;
+        }
+        QSqlQuery stored(mainDatabase);
+        if (!stored.exec(QStringLiteral("SELECT cost_materials, sum_full FROM %1ZV_Order_Lines WHERE %2")
+                             .arg(tablePrefix, condition))
+            || !stored.next()) {
+            *failure = failureText(stored.lastError());
+            return false;
+        }
+        written->append({lineKey, LoadedRow::fromQuery(stored, columns)});
+    }
     return true;
 }
 

@@ -2,15 +2,18 @@
 // The order-creation steps and the statements of an order head, shared by every writer
 // of work orders (the order head, the copy of an order, the regular-works generator):
 // the new key, the next number of the month, the head's INSERT and UPDATE, the accepted
-// status line of a request and the deletion of an order with everything hanging on it.
+// status line of a request and the deletion of an order with everything hanging on it;
+// and the sums that follow an order's lines: a job's materials cost and the order's sums.
 // Statements run on mainDatabase through QSqlQueryWithLog; a failed statement is shown
 // in the database-error dialog and reported by a false result. An UPDATE or DELETE that
 // finds no row (another user deleted it) fails too, with its message put into `refusal`
 // for the caller to show once the transaction is rolled back.
 #include "documentnumberguard.h"
+#include "loadedrow.h"
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 
 class QWidget;
 
@@ -81,5 +84,26 @@ bool deleteOrder(QWidget *parent, const QString &orderKey, QString *refusal);
 // its accepted line. The new key goes to `orderKey`; nothing stays written after a
 // failure, which is shown to the user.
 bool createOrder(QWidget *parent, const OrderHeadRecord &record, QString *orderKey);
+
+// The order's totals of its plan rows and of its fact rows (sum_full), written into the
+// order (NULL for an order without jobs) inside the caller's transaction. False with the
+// failure in words in `failure` (the database's error, or the order deleted meanwhile).
+bool writeOrderSums(const QString &orderKey, QString *sumPlan, QString *sumFact, QString *failure);
+
+// One row of a job as writeJobMaterialsCost() left it: its materials cost and its sum as
+// stored (as a query reads them).
+struct WrittenJobRow
+{
+    QString lineKey;
+    LoadedRow values;  // cost_materials, sum_full
+};
+
+// The plan and fact rows of a job take the materials, machines and personnel stored under
+// its fact row `factLineKey`: the materials cost of each row is the total of the lines'
+// planned or actual sums, and its sum the sum for the volume plus that cost, as the order
+// lines compute them (4 and 2 decimals). Inside the caller's transaction; the rows as
+// written go to `written`. False with the failure in words in `failure`.
+bool writeJobMaterialsCost(const QString &orderKey, const QString &jobKey, const QString &factLineKey,
+                           QVector<WrittenJobRow> *written, QString *failure);
 
 } // namespace OrderStore

@@ -75,6 +75,7 @@ PanelOrderLines::PanelOrderLines(QWidget *parent, QString infoKey, bool mode, QS
         connect(koef.first->cmbComboBox, SIGNAL(currentIndexChanged(int)), this, koef.second);
     }
     connect(jobLines, SIGNAL(SumMaterialsChanged(QString,QString)), this, SLOT(RecalcFromMaterials(QString,QString)));
+    connect(jobLines, &PanelZvOrderJobLines::materialsCostStored, this, &PanelOrderLines::jobMaterialsStored);
     connectAll();
 
     installFilterRecursive(this, this);

@@ -173,19 +173,26 @@ private:
     void arrangeRow(int gridRow, const QString &title, const RowFields &fields);
 
     // Loading and saving.
-    // Loads the job of the picker as its row of the list loads it, when the order's list
-    // has the job; false for any other job.
-    bool loadListedJob();
+    // Loads the job of list row `index` (none for -1).
+    void loadJob(int index);
+    // The list's row of a job, -1 when the order's list has no such job.
+    int listedRowOf(const QString &job) const;
+    // The list shows the job of the editor as chosen (no row for a job not stored).
+    void showEditedJobInList();
+    // Whether the editor may go to the job `job` (fact row `factKey`, empty for a job not
+    // stored): yes when the job lines hold no unsaved line typed for another job, or the
+    // user agrees to lose it.
+    bool typedLineMayGo(const QString &job, const QString &factKey);
+    // A material line deleted: the job's rows as stored anew with it, and the order's sums.
+    void jobMaterialsStored();
     void readRow(int plan, const QString &lineKey);
     void handOverToJobLines(const QString &lineKey);
     // The values a row's INSERT and UPDATE write after its key, order and job.
     QStringList rowValues(bool plan) const;
-    // Writes both rows of the job and the order's sums in one transaction.
-    bool saveJobRows();
+    // Writes both rows of the job, with `withLine` the line typed in the job lines, and the
+    // order's sums in one transaction.
+    bool saveJobRows(bool withLine);
     bool deleteJobRows();
-    // The order's totals of its plan and fact rows, written into the order (NULL for an
-    // order without jobs) inside the caller's transaction, and announced afterwards.
-    bool writeOrderSums(QString *sumPlan, QString *sumFact, QString *failure);
     // Ends the transaction of a job's writes: with the writes done the order's sums are
     // written and all committed (the sums kept in writtenSumPlan and writtenSumFact, for
     // updateSum once the panel is done), else (or when the sums fail) all is rolled back

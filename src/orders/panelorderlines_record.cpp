@@ -10,6 +10,7 @@
 #include "decimaltext.h"
 #include "maintransaction.h"
 #include "ordersqltexts.h"
+#include "orderstore.h"
 #include "panelhierarchy.h"
 #include "panelzvorderjoblines.h"
 #include "qdoubleedit.h"
@@ -140,6 +141,21 @@ bool PanelOrderLines::holdsRowOf(const QString &job, int plan) const
 
 void PanelOrderLines::operateSelection(int index)
 {
+    // The list's choice of another job, or of none, leaves a line typed for the job shown
+    // only when the user agrees to lose it.
+    const QAbstractItemModel *model = tblReference->model();
+    const bool listed = index >= 0 && model && index < model->rowCount();
+    if (!loading
+        && !typedLineMayGo(listed ? model->index(index, JobKeyColumn).data().toString() : QString(),
+                           listed ? model->index(index, FactLineKeyColumn).data().toString() : QString())) {
+        showEditedJobInList();
+        return;
+    }
+    loadJob(index);
+}
+
+void PanelOrderLines::loadJob(int index)
+{
     disconnectAll();
     loading = true;
     loadedJobRows[0] = LoadedJobRow();
@@ -232,19 +248,36 @@ void PanelOrderLines::handOverToJobLines(const QString &lineKey)
 
 void PanelOrderLines::JobKeyChanged()
 {
-    jobKey = jobHierarchy->currentKey();
+    const QString chosen = jobHierarchy->currentKey();
     // The rows of another job are not this job's. A job of the order's list is loaded as
     // its row of the list loads it, so that the user edits what is stored and Ok writes no
     // value the editor did not show; the rows of any other job are found again when it is
     // saved.
-    const bool otherJob = !loading && jobKey != lineKeysJob;
+    const bool otherJob = !loading && chosen != lineKeysJob;
     if (otherJob) {
-        if (loadListedJob())
+        const int row = listedRowOf(chosen);
+        // A line typed for the job shown goes with it, or the picker shows that job again.
+        if (!typedLineMayGo(chosen, row < 0 ? QString()
+                                            : tblReference->model()->index(row, FactLineKeyColumn).data().toString())) {
+            jobKey = lineKeysJob;
+            const QSignalBlocker blocker(jobHierarchy);
+            jobHierarchy->setKey(jobKey);
             return;
+        }
+        if (row >= 0) {
+            {
+                // The list shows the job as chosen there; its load follows at once.
+                const QSignalBlocker blocker(cmbList);
+                cmbList->setCurrentIndex(row);
+            }
+            loadJob(row);
+            return;
+        }
         planLineKey.clear();
         factLineKey.clear();
-        lineKeysJob = jobKey;
+        lineKeysJob = chosen;
     }
+    jobKey = chosen;
     populateComboBox();
     handOverToJobLines(factLineKey);
     jobLines->setEnabled(!jobKey.isEmpty());
@@ -276,21 +309,76 @@ void PanelOrderLines::JobKeyChanged()
     }
 }
 
-bool PanelOrderLines::loadListedJob()
+int PanelOrderLines::listedRowOf(const QString &job) const
 {
     const QAbstractItemModel *model = tblReference->model();
-    for (int row = 0; !jobKey.isEmpty() && model && row < model->rowCount(); ++row) {
-        if (model->index(row, JobKeyColumn).data().toString() != jobKey)
-            continue;
-        {
-            // The list shows the job as chosen there; its load follows at once.
-            const QSignalBlocker blocker(cmbList);
-            cmbList->setCurrentIndex(row);
-        }
-        operateSelection(row);
-        return true;
+    for (int row = 0; !job.isEmpty() && model && row < model->rowCount(); ++row) {
+        if (model->index(row, JobKeyColumn).data().toString() == job)
+            return row;
     }
-    return false;
+    return -1;
+}
+
+void PanelOrderLines::showEditedJobInList()
+{
+    // The row of the job in the editor, when it is a job of the list.
+    const int row = factLineKey.isEmpty() ? -1 : listedRowOf(lineKeysJob);
+    {
+        const QSignalBlocker blocker(cmbList);
+        cmbList->setCurrentIndex(row);
+    }
+    if (row >= 0)
+        tblReference->selectRow(row);
+    else
+        tblReference->clearSelection();
+}
+
+bool PanelOrderLines::typedLineMayGo(const QString &job, const QString &factKey)
+{
+    if (jobLines->lineTypedFor(job, factKey) || !jobLines->hasUnsavedLine())
+        return true;
+    const QString typedJob = selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
+                                            .arg(sqlValue(jobLines->listedJob()), tablePrefix));
+    const QString element = jobLines->cmbElementKey->currentText();
+    const QString line = element.isEmpty() ? tr("Строка материалов, машин или персонала")
+                                           : tr("Строка «%1»").arg(element);
+    return QMessageBox::question(this, tr("Несохранённая строка"),
+                                 tr("%1, введённая для работы «%2», не сохранена и в другую работу не переносится. "
+                                    "Отказаться от неё?")
+                                     .arg(line, typedJob),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void PanelOrderLines::jobMaterialsStored()
+{
+    const int costAt = valueColumns.indexOf(QStringLiteral("cost_materials"));
+    const int sumAt = valueColumns.indexOf(QStringLiteral("sum_full"));
+    for (const OrderStore::WrittenJobRow &written : jobLines->writtenJobRows) {
+        for (int plan = 0; plan <= 1; ++plan) {
+            LoadedJobRow &loaded = loadedJobRows[plan];
+            if (loaded.lineKey != written.lineKey)
+                continue;
+            // A row the user left as shown but for its materials shows what is now stored:
+            // the materials' totals have been handed over.
+            const QStringList now = rowValues(plan == 0);
+            QStringList shownElse = loaded.shown;
+            if (shownElse.size() == now.size()) {
+                shownElse[costAt] = now.at(costAt);
+                shownElse[sumAt] = now.at(sumAt);
+            }
+            if (shownElse == now)
+                loaded.shown = now;
+            for (const QString &column : written.values.columns())
+                loaded.stored.set(column, written.values.value(column));
+        }
+        const auto held = heldRows.find(written.lineKey);
+        if (held != heldRows.end()) {
+            for (const QString &column : written.values.columns())
+                held->stored.set(column, written.values.value(column));
+        }
+    }
+    emit updateSum(jobLines->writtenSumFact, jobLines->writtenSumPlan);
 }
 
 void PanelOrderLines::populateComboBox()
@@ -387,13 +475,14 @@ void PanelOrderLines::operateSaving()
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран наряд-заказ!"), QMessageBox::Ok);
     } else if (checked) {
         jobKey = jobHierarchy->currentKey();
-        if (saveJobRows()) {
+        // A line typed for the job (also before the job was saved) is stored with its rows,
+        // under its fact row, or none of them is: the line's own checks come first.
+        const bool withLine = jobLines->hasUnsavedLine() && jobLines->lineTypedFor(jobKey, factLineKey);
+        if ((!withLine || jobLines->fineFields()) && saveJobRows(withLine)) {
             lineKeysJob = jobKey;
             const QString savedJob = jobKey;
-            // A materials line typed before the job was saved goes under its fact row.
-            handOverToJobLines(factLineKey);
-            if (!jobLines->AllFieldsInLineIsEmpty())
-                jobLines->operateSaving();
+            if (withLine)
+                jobLines->operateClearing(true);
             emit updateSum(writtenSumFact, writtenSumPlan);
             populate();
             cmbList->select(savedJob);
@@ -404,7 +493,7 @@ void PanelOrderLines::operateSaving()
     pbOk->setEnabled(true);
 }
 
-bool PanelOrderLines::saveJobRows()
+bool PanelOrderLines::saveJobRows(bool withLine)
 {
     const QString formerPlanKey = planLineKey;
     const QString formerFactKey = factLineKey;
@@ -418,10 +507,16 @@ bool PanelOrderLines::saveJobRows()
         currentPlan = plan;
         done = writeJobRow(plan, plan == 0 ? formerPlanKey : formerFactKey, &failure);
     }
+    if (done && withLine) {
+        handOverToJobLines(factLineKey);
+        done = jobLines->writeLine(&failure);
+    }
     if (closeJobWrites(done, failure))
         return true;
     planLineKey = formerPlanKey;
     factLineKey = formerFactKey;
+    if (withLine)
+        handOverToJobLines(factLineKey);
     return false;
 }
 
@@ -502,7 +597,7 @@ bool PanelOrderLines::closeJobWrites(bool done, QString failure)
     QString sumPlan;
     QString sumFact;
     if (done)
-        done = writeOrderSums(&sumPlan, &sumFact, &failure);
+        done = OrderStore::writeOrderSums(orderKey, &sumPlan, &sumFact, &failure);
     if (!done) {
         MainTransaction::rollback(this);
         showError(failure);
@@ -512,35 +607,6 @@ bool PanelOrderLines::closeJobWrites(bool done, QString failure)
         return false;
     writtenSumPlan = sumPlan;
     writtenSumFact = sumFact;
-    return true;
-}
-
-bool PanelOrderLines::writeOrderSums(QString *sumPlan, QString *sumFact, QString *failure)
-{
-    QSqlQuery totals(mainDatabase);
-    if (!totals.exec(QStringLiteral("SELECT sum(case when zv_order_lines.plan = 0 then zv_order_lines.sum_full else 0 "
-                                    "end), sum(case when zv_order_lines.plan = 1 then zv_order_lines.sum_full else 0 "
-                                    "end) FROM %2zv_order_lines WHERE zv_order_lines.order_key = %1")
-                         .arg(sqlValue(orderKey), tablePrefix))) {
-        *failure = failureText(totals.lastError());
-        return false;
-    }
-    // An order without jobs has no sums, as a new order.
-    const bool summed = totals.next();
-    *sumPlan = summed ? variantText(totals.value(0)) : QString();
-    *sumFact = summed ? variantText(totals.value(1)) : QString();
-    QSqlQueryWithLog update(mainDatabase);
-    if (!update.exec(OrderSqlTexts::updateStatement(QStringLiteral("ZV_Orders"),
-                                                    {QStringLiteral("sum_plan"), QStringLiteral("sum_fact")},
-                                                    OrderSqlTexts::literals({*sumPlan, *sumFact}),
-                                                    QStringLiteral("order_key = ") + sqlValue(orderKey)))) {
-        *failure = failureText(update.lastError());
-        return false;
-    }
-    if (update.numRowsAffected() == 0) {
-        *failure = tr("Суммы наряд-заказа не записаны: его удалил другой пользователь. Обновите список.");
-        return false;
-    }
     return true;
 }
 

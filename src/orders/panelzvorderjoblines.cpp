@@ -15,6 +15,8 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 
 using namespace DecimalFields;
@@ -240,10 +242,59 @@ bool PanelZvOrderJobLines::beforeSave()
     return refusal.isEmpty();
 }
 
-bool PanelZvOrderJobLines::beforeDelete()
+bool PanelZvOrderJobLines::removeRecord()
 {
-    refusal = loadedLine.deletionRefusal(cmbList->currentCode());
-    return refusal.isEmpty() && QReferencePanel::beforeDelete();
+    if (!beginTransaction())
+        return false;
+    const QString key = cmbList->currentCode();
+    // The order and the job's fact row are locked before the line, as every saving of the
+    // order's lines locks them.
+    bool done = headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(OrderKey))
+                && headRowThere(QStringLiteral("ZV_Order_Lines"), QStringLiteral("line_key = ") + sqlValue(LineKey));
+    if (!done)
+        refusal = tr("Строка не удалена: работу наряд-заказа удалил другой пользователь. Обновите список.");
+    if (done) {
+        refusal = loadedLine.deletionRefusal(key);
+        done = refusal.isEmpty();
+    }
+    // The job's rows and the order's sums take the lines that stay.
+    done = done && deleteRecord()
+           && OrderStore::writeJobMaterialsCost(OrderKey, JobKey, LineKey, &writtenJobRows, &refusal)
+           && OrderStore::writeOrderSums(OrderKey, &writtenSumPlan, &writtenSumFact, &refusal);
+    if (done)
+        return commitTransaction();
+    rollbackTransaction();
+    if (!refusal.isEmpty())
+        QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
+    refusal.clear();
+    return false;
+}
+
+bool PanelZvOrderJobLines::writeLine(QString *failure)
+{
+    refusal.clear();
+    const bool done = beforeSave() && writeRecord() && postSave();
+    if (!done)
+        *failure = refusal;
+    refusal.clear();
+    return done;
+}
+
+QStringList PanelZvOrderJobLines::lineValues() const
+{
+    return editorValues(this).mid(1);
+}
+
+bool PanelZvOrderJobLines::hasUnsavedLine()
+{
+    if (cmbList->currentCode().isEmpty() || shownLine.isEmpty())
+        return !AllFieldsInLineIsEmpty();
+    return lineValues() != shownLine;
+}
+
+bool PanelZvOrderJobLines::lineTypedFor(const QString &jobKey, const QString &lineKey) const
+{
+    return jobKey == listedJobKey && (lineKey == listedLineKey || listedLineKey.isEmpty());
 }
 
 QString PanelZvOrderJobLines::insertQuery()
@@ -392,20 +443,41 @@ void PanelZvOrderJobLines::fillFields(QSqlQuery query)
     else
         cmbSubstantiation->setEditText(substantiation);
     get_sum_full(false);
+    // What the user changes from here on is what a save of the line writes.
+    shownLine = lineValues();
 }
 
 // ---- list, clearing, deletion --------------------------------------------------------------
 
 void PanelZvOrderJobLines::populate()
 {
-    // A line typed for another stored order line does not belong to this one; one typed
-    // for a job not saved yet does belong to it once it is saved.
-    const bool otherLine = !listedLineKey.isEmpty() && LineKey != listedLineKey;
+    // A line typed for another job, or for another stored order line, does not belong to
+    // this one; one typed for a job not saved yet does belong to it once it is saved.
+    const bool otherLine = !lineTypedFor(JobKey, LineKey);
+    // The stored line open in the editor row, if any.
+    const QString openedKey = shownLine.isEmpty() ? QString() : cmbList->currentCode();
+    listedJobKey = JobKey;
     listedLineKey = LineKey;
     populateList();
     tblReference->clearSelection();
-    if (otherLine)
+    if (otherLine) {
         clearForNew();
+    } else if (!openedKey.isEmpty()) {
+        // A stored line open in the editor row stays the line it is, never a new one.
+        int row = -1;
+        const QAbstractItemModel *model = tblReference->model();
+        for (int i = 0; model && i < model->rowCount() && row < 0; ++i) {
+            if (model->index(i, KeyColumn).data().toString() == openedKey)
+                row = i;
+        }
+        if (row >= 0) {
+            const QSignalBlocker blocker(cmbList);
+            cmbList->setCurrentIndex(row);
+            tblReference->selectRow(row);
+        } else if (lineValues() == shownLine) {
+            clearForNew();
+        }
+    }
     get_sum_full(false);
 }
 
@@ -418,6 +490,7 @@ void PanelZvOrderJobLines::clearHints()
 void PanelZvOrderJobLines::clearForNew()
 {
     loadedLine.clear();
+    shownLine.clear();
     QReferencePanel::clearForNew();
     clearHints();
     setPrecision(edNorm, 15, 7);
@@ -429,6 +502,7 @@ void PanelZvOrderJobLines::operateClearing(bool changeFocus)
     if (changeFocus) {
         tblReference->clear();
         LineKey.clear();
+        listedJobKey.clear();
         listedLineKey.clear();
         lblSumPlanTotal->clear();
         lblSumFactTotal->clear();
@@ -452,8 +526,24 @@ void PanelZvOrderJobLines::operateDeletion()
     clearForNew();
     populate();
     get_sum_full(true);
+    emit materialsCostStored();
     if (flags & EmitSignals)
         emit deleted();
+}
+
+void PanelZvOrderJobLines::operateCopying()
+{
+    if (cmbList->currentCode().isEmpty())
+        return;
+    loadedLine.clear();
+    shownLine.clear();
+    {
+        // No row of the list: the editor row is a new line.
+        const QSignalBlocker blocker(cmbList);
+        cmbList->setCurrentIndex(-1);
+    }
+    tblReference->clearSelection();
+    get_sum_full(true);
 }
 
 bool PanelZvOrderJobLines::AllFieldsInLineIsEmpty()

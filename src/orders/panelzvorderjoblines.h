@@ -4,9 +4,12 @@
 // For the chosen element it proposes the job's norm and unit, the consumption the norm
 // gives for the job's plan and fact volumes and the element's price at the order date;
 // whenever the line being edited changes its sums, it tells its owner the material
-// totals the job would have (SumMaterialsChanged). It is saved only through its owner,
-// under the job's fact row (LineKey).
+// totals the job would have (SumMaterialsChanged). A line is saved only through its owner,
+// with the job's rows and in their transaction, under the job's fact row (LineKey); the
+// line being typed belongs to the job it was typed for and is never stored under another.
+// Deleting a stored line rewrites the job's materials cost and the order's sums with it.
 #include "loadedorderrecord.h"
+#include "orderstore.h"
 #include "qreferencepanel.h"
 
 class QDoubleEdit;
@@ -75,13 +78,36 @@ public:
     void beforeInsert() override;
     void fillFields(QSqlQuery query) override;
     void clearForNew() override;
-    // Inside the save's and the deletion's transaction: the job's fact row is still there
-    // and the loaded line still as it was loaded.
+    // Inside the save's transaction: the order and the job's fact row are still there and
+    // the loaded line still as it was loaded.
     bool beforeSave() override;
-    bool beforeDelete() override;
+    // The line, the job's materials cost and the order's sums in one transaction.
+    bool removeRecord() override;
+
+    // Whether the editor row holds what Ok would store: a new line with something to store
+    // (AllFieldsInLineIsEmpty() false) or a stored line changed since it was opened.
+    bool hasUnsavedLine();
+    // Whether the line of the editor row was typed for the job `jobKey` whose fact row is
+    // `lineKey`: the job the list was last filled for, its fact row the same or not stored
+    // then.
+    bool lineTypedFor(const QString &jobKey, const QString &lineKey) const;
+    // The job the list was last filled for.
+    QString listedJob() const { return listedJobKey; }
+    // Inside the owner's transaction, after the job's rows: writes the line of the editor
+    // row under LineKey; false with the refusal in `failure` (empty when it was shown).
+    bool writeLine(QString *failure);
+
+    // What the last committed deletion of a line left stored: the job's rows and the
+    // order's sums.
+    QVector<OrderStore::WrittenJobRow> writtenJobRows;
+    QString writtenSumPlan;
+    QString writtenSumFact;
 
 signals:
     void SumMaterialsChanged(QString SumPlan, QString SumFact);
+    // A line was deleted: the job's rows and the order's sums were stored anew with it
+    // (writtenJobRows, writtenSumPlan, writtenSumFact), and the totals handed over.
+    void materialsCostStored();
 
 public slots:
     void populateComboBox() override;
@@ -94,6 +120,8 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateDeletion() override;
+    // The opened line becomes a new line of the editor row, stored with the job by Ok.
+    void operateCopying() override;
 
 private:
     void createWidgets();
@@ -105,8 +133,14 @@ private:
     QString totalWithEditedLine(const QString &total, QDoubleEdit *sum, int column) const;
     void showTotal(QLabel *label, const QString &total, const QString &withLine) const;
 
-    // LineKey of the last list: a list of another order line drops the line being typed.
+    // The values of the editor row that a save writes, after the line key.
+    QStringList lineValues() const;
+
+    // The job and fact row of the last list: the line being typed belongs to them, and a
+    // list of another job drops it.
+    QString listedJobKey;
     QString listedLineKey;
-    // The line being edited as it was loaded.
+    // The line being edited as it was loaded, and as the editor row showed it then.
     LoadedOrderRecord loadedLine;
+    QStringList shownLine;
 };

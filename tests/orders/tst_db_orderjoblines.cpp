@@ -38,6 +38,13 @@ class TestOrderJobLines : public QObject
         QCOMPARE(panel.jobLineRows().size(), 2);
     }
 
+    // Order 1 with job 2 and its line 1 opened.
+    void openLine1(LinesPanel &panel)
+    {
+        openJob2(panel);
+        QVERIFY(panel.openJobLine("1"));
+    }
+
 private slots:
     void init()
     {
@@ -242,21 +249,23 @@ private slots:
         QCOMPARE(storedJobLines(), QStringList());
     }
 
-    // A line the job lines refuse (no kind chosen) is reported; the job's rows are saved
-    // and the typed line stays in its editor.
+    // A line the job lines refuse (no kind chosen) is reported before anything is written:
+    // the job is stored with its line or not at all, and the typed line and job stay.
     void refusedLineKeepsItsInput()
     {
         LinesPanel panel;
         panel.chooseJob("2");
         panel.typeNumber("edConsumptionPlan", "3");
+        panel.typeNumber("edElementPricePlan", "10");
         DialogAnswerer answerer;
         panel.save();
         QCOMPARE(answerer.titles, QStringList{"Не введено обязательное поле"});
         QCOMPARE(answerer.texts, QStringList{"Выберите тип"});
-        QCOMPARE(orderLines().size(), 2);
+        QCOMPARE(orderLines(), QStringList());
         QCOMPARE(storedJobLines(), QStringList());
         QCOMPARE(panel.shown("edConsumptionPlan"), QStringLiteral("3.0000000"));
-        QCOMPARE(panel.currentKey(), QStringLiteral("2"));
+        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("30.0000"));
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("2"));
     }
 
     // A stored line opens as stored, its substantiation as the text it is (a suggestion
@@ -284,8 +293,7 @@ private slots:
     {
         TESTDB_EXEC(storedJob2Sql);
         LinesPanel panel;
-        openJob2(panel);
-        QVERIFY(panel.openJobLine("1"));
+        openLine1(panel);
         QSignalSpy totals(panel.jobLines, SIGNAL(SumMaterialsChanged(QString,QString)));
         DialogAnswerer answerer({QMessageBox::Yes});
         panel.jobLines->actDelete->trigger();
@@ -296,6 +304,27 @@ private slots:
         QCOMPARE(panel.jobLines->LineKey, QStringLiteral("2"));
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("234.3"));
         QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("234.3000"));
+    }
+
+    // "Скопировать" on an opened line makes it a new line of the job, stored by Ok with the
+    // job's rows, which then carry both lines.
+    void lineCopied()
+    {
+        TESTDB_EXEC(storedJob2Sql);
+        const QStringList before = storedJobLines();
+        LinesPanel panel;
+        openLine1(panel);
+        panel.jobLines->actCopy->trigger();
+        QApplication::processEvents();
+        QCOMPARE(storedJobLines(), before);
+        QCOMPARE(panel.jobLines->cmbList->currentCode(), QString());
+        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("2234.7000"));
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(storedJobLines(), before + QStringList{"3|2|1|1.25|2||5003|1000.2|0|500.1||58"});
+        QCOMPARE(value("SELECT cost_materials, sum_full FROM ZV_Order_Lines WHERE plan = 0"),
+                 QStringLiteral("2234.7|2334.7"));
     }
 
     // Another job picked for an opened one shows none of the opened job's lines.

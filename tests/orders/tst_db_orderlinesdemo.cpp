@@ -4,7 +4,59 @@
 // those of their jobs.
 #include "orderlinesharness.h"
 
+#include <QSignalSpy>
+
 using namespace OrderLinesTest;
+
+namespace {
+
+QString zeroIfEmpty(const QString &number)
+{
+    return number.isEmpty() ? QStringLiteral("0") : number;
+}
+
+// What in the stored rows of an order does not add up: a job whose material rows (under
+// its fact row) do not add up to the materials cost of its plan row (planned sums) or of
+// its fact row (actual sums), or a row whose sum is not its sum for the volume plus that
+// cost.
+QStringList costFaults(const QString &order)
+{
+    QStringList faults;
+    const QStringList jobRows =
+        rows(QStringLiteral("SELECT OL.job_key, OL.plan, OL.cost_materials, OL.sum_by_volume, OL.sum_full, F.line_key "
+                            "FROM ZV_Order_Lines OL JOIN ZV_Order_Lines F ON F.order_key = OL.order_key AND "
+                            "F.job_key = OL.job_key AND F.plan = 1 WHERE OL.order_key = %1 ORDER BY 1, 2")
+                 .arg(order));
+    for (const QString &jobRow : jobRows) {
+        const QStringList cells = jobRow.split('|');
+        QString lines;
+        for (const QString &sum : rows(QStringLiteral("SELECT %1 FROM ZV_Order_Job_Lines WHERE line_key = %2")
+                                           .arg(cells.at(1) == "0" ? "sum_plan" : "sum_fact", cells.at(5))))
+            lines = addNumbers(lines, sum);
+        if (!compareNumbers(zeroIfEmpty(lines), "=", zeroIfEmpty(cells.at(2))))
+            faults << QStringLiteral("job %1, row %2: its lines add up to %3, its materials cost is %4")
+                          .arg(cells.at(0), cells.at(1), lines, cells.at(2));
+        const QString sum = roundNumber(addNumbers(zeroIfEmpty(cells.at(3)), zeroIfEmpty(cells.at(2))), 2);
+        if (!compareNumbers(sum, "=", zeroIfEmpty(cells.at(4))))
+            faults << QStringLiteral("job %1, row %2: sum %3 for a sum for the volume %4 and materials %5")
+                          .arg(cells.at(0), cells.at(1), cells.at(4), cells.at(3), cells.at(2));
+    }
+    return faults;
+}
+
+// The order's sums as its rows give them.
+QString jobsSums(const QString &order)
+{
+    return value(QStringLiteral("SELECT sum(case when plan = 0 then sum_full else 0 end), sum(case when plan = 1 then "
+                                "sum_full else 0 end) FROM ZV_Order_Lines WHERE order_key = %1")
+                     .arg(order));
+}
+
+const char *const materialsSql = "SELECT order_job_line_key, line_key, element_key, norm, norm_by_plan, norm_by_fact, "
+                                 "measure_key, sum_plan, sum_fact, price_plan, price_fact, substantiation FROM "
+                                 "ZV_Order_Job_Lines ORDER BY 1";
+
+} // namespace
 
 class TestOrderLinesDemo : public QObject
 {
@@ -16,12 +68,145 @@ private slots:
     void orderSumsAreTheJobs()
     {
         for (const QString &order : {QStringLiteral("5"), QStringLiteral("7")}) {
-            const QString jobs = value(QStringLiteral("SELECT sum(case when plan = 0 then sum_full else 0 end), "
-                                                      "sum(case when plan = 1 then sum_full else 0 end) FROM "
-                                                      "ZV_Order_Lines WHERE order_key = %1")
-                                           .arg(order));
-            QCOMPARE(orderSums(order), jobs);
+            QCOMPARE(orderSums(order), jobsSums(order));
+            QCOMPARE(costFaults(order), QStringList());
         }
+    }
+
+    // Order 5: the new job "Окраска стен" picked, a line typed for it (the paint: 0,0075 and
+    // 0,008 at 191 250; a machine; a painter's hours), then another job chosen before Ok:
+    // "Смена обделок…" opened from the order's list, or "Окраска потолков" picked. The
+    // user is asked; dropping the line shows the other job without it, keeping it stays
+    // with the walls. Ok then stores no line under a job it was not typed for, and every
+    // job's material rows add up to its materials cost, the order's sums to its jobs'.
+    void typedLineStaysWithItsJob_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("consumptionPlan");
+        QTest::addColumn<QString>("consumptionFact");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("wallsCost");  // the walls' materials cost, plan and fact
+        QTest::newRow("paint, then the order's job: dropped")
+            << "list" << "Материал" << "3" << "0.0075" << "0.008" << "191250" << false << QString();
+        QTest::newRow("paint, then the order's job: kept")
+            << "list" << "Материал" << "3" << "0.0075" << "0.008" << "191250" << true << "1434.375|1530";
+        QTest::newRow("paint, then the ceilings: dropped")
+            << "picker" << "Материал" << "3" << "0.0075" << "0.008" << "191250" << false << QString();
+        QTest::newRow("paint, then the ceilings: kept")
+            << "picker" << "Материал" << "3" << "0.0075" << "0.008" << "191250" << true << "1434.375|1530";
+        QTest::newRow("a crane, then the ceilings: dropped")
+            << "picker" << "Механизм" << "7" << "0.5" << "0.75" << "2500" << false << QString();
+        QTest::newRow("a painter's hours, then the order's job: dropped")
+            << "list" << "Персонал" << "13" << "1.5" << "2" << "500" << false << QString();
+    }
+
+    void typedLineStaysWithItsJob()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, kind);
+        QFETCH(QString, element);
+        QFETCH(QString, consumptionPlan);
+        QFETCH(QString, consumptionFact);
+        QFETCH(QString, price);
+        QFETCH(bool, kept);
+        QFETCH(QString, wallsCost);
+        const QStringList jobRowsBefore = orderLines("5");
+        const QStringList materialsBefore = rows(materialsSql);
+        LinesPanel panel(QStringLiteral("5"), QStringLiteral("04.12.2026"));
+        QVERIFY(panel.pickJob({QStringLiteral("Ремонтно-строительные работы"), QStringLiteral("Малярные работы"),
+                               QStringLiteral("Окраска масляными составами"), QStringLiteral("Окраска стен")}));
+        QVERIFY(panel.pick("cmbElementType", kind));
+        QVERIFY(panel.pickCode("cmbElementKey", element));
+        panel.typeNumber("edConsumptionPlan", consumptionPlan);
+        panel.typeNumber("edConsumptionFact", consumptionFact);
+        panel.typeNumber("edElementPricePlan", price);
+        panel.typeNumber("edElementPriceFact", price);
+
+        DialogAnswerer answerer;
+        if (kept)
+            answerer.queue(QMessageBox::No);
+        if (road == QLatin1String("list"))
+            panel.openJob("9");
+        else
+            panel.pick("cmbName3", QStringLiteral("Окраска потолков"));
+        QApplication::processEvents();
+        QCOMPARE(answerer.titles, QStringList{"Несохранённая строка"});
+        QVERIFY2(answerer.texts.first().contains(
+                     "введённая для работы «Окраска масляными составами ранее окрашенных поверхностей стен», не "
+                     "сохранена и в другую работу не переносится"),
+                 qPrintable(answerer.texts.first()));
+        const QString otherJob = road == QLatin1String("list") ? QStringLiteral("9") : QStringLiteral("11");
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), kept ? QStringLiteral("10") : otherJob);
+        QCOMPARE(panel.currentKey(), !kept && road == QLatin1String("list") ? otherJob : QString());
+        QCOMPARE(panel.jobLines->AllFieldsInLineIsEmpty(), !kept);
+        QCOMPARE(panel.jobLines->JobKey, panel.lines->jobHierarchy->currentKey());
+
+        DialogAnswerer saving;
+        panel.save();
+        QCOMPARE(saving.titles, QStringList());
+        QCOMPARE(costFaults("5"), QStringList());
+        QCOMPARE(orderSums("5"), jobsSums("5"));
+        const QStringList materials = rows(materialsSql);
+        if (kept) {
+            // The line is stored under the walls' fact row, and their rows carry its sums.
+            const QString wallsFact =
+                value("SELECT line_key FROM ZV_Order_Lines WHERE order_key = 5 AND job_key = 10 AND plan = 1");
+            QCOMPARE(materials.mid(0, materialsBefore.size()), materialsBefore);
+            QCOMPARE(materials.size(), materialsBefore.size() + 1);
+            QCOMPARE(materials.last().section('|', 1, 2), wallsFact + "|" + element);
+            QCOMPARE(rows("SELECT cost_materials FROM ZV_Order_Lines WHERE order_key = 5 AND job_key = 10 ORDER BY "
+                          "plan")
+                         .join('|'),
+                     wallsCost);
+            // The walls are shown again as stored, with their line listed.
+            QCOMPARE(panel.currentKey(), QStringLiteral("10"));
+            QCOMPARE(panel.jobLineRows().size(), 1);
+            QCOMPARE(formatDecimals(panel.shown("edCostMaterialsFact"), 0, 4, false), wallsCost.section('|', 1));
+        } else {
+            QCOMPARE(materials, materialsBefore);
+            QCOMPARE(orderLines("5").mid(0, jobRowsBefore.size()), jobRowsBefore);
+            if (road == QLatin1String("picker"))
+                QCOMPARE(rows("SELECT cost_materials FROM ZV_Order_Lines WHERE order_key = 5 AND job_key = 11"),
+                         (QStringList{QString(), QString()}));
+            else
+                QCOMPARE(orderLines("5"), jobRowsBefore);
+        }
+    }
+
+    // Order 5, "Смена обделок…": its crane line (840 both) deleted. The job's rows and the
+    // order's sums are stored with the material that stays (1 786,373) at once; a change
+    // the user then makes to the job is saved over them, as the user's own.
+    void lineDeletedWithTheJobsCost()
+    {
+        LinesPanel panel(QStringLiteral("5"), QStringLiteral("04.12.2026"));
+        QVERIFY(panel.openJob("9"));
+        QVERIFY(panel.openJobLine("3"));
+        QSignalSpy sums(panel.lines, SIGNAL(updateSum(QString,QString)));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        panel.jobLines->actDelete->trigger();
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList{"Удалить строку из описания работы?"});
+        const QString jobRowsSql = QStringLiteral("SELECT price, cost_materials, sum_full FROM ZV_Order_Lines WHERE "
+                                                  "order_key = 5 AND job_key = 9 ORDER BY plan");
+        QCOMPARE(rows(jobRowsSql), (QStringList{"350|1786.373|24186.4", "350|1786.373|24186.4"}));
+        QCOMPARE(costFaults("5"), QStringList());
+        QCOMPARE(orderSums("5"), jobsSums("5"));
+        QCOMPARE(sums.size(), 1);
+        const auto announced = [&sums](int at) { return formatDecimals(sums.last().at(at).toString(), 0, 30, false); };
+        QCOMPARE(announced(1) + "|" + announced(0), orderSums("5"));
+        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("1786.3730"));
+        QCOMPARE(panel.shown("edSumFullFact"), QStringLiteral("24186.40"));
+
+        panel.typeNumber("edPricePlan", "360");
+        DialogAnswerer saving;
+        panel.save();
+        QCOMPARE(saving.titles, QStringList());
+        QCOMPARE(rows(jobRowsSql).first().section('|', 0, 1), QStringLiteral("360|1786.373"));
+        QCOMPARE(costFaults("5"), QStringList());
+        QCOMPARE(orderSums("5"), jobsSums("5"));
     }
 
     // Order 5: the job "Смена обделок…" (materials cost 2626.373) opened from the list, then
@@ -71,9 +256,6 @@ private slots:
         QFETCH(QString, date);
         QFETCH(QString, job);
         const QStringList rowsBefore = orderLines(order);
-        const QString materialsSql = QStringLiteral(
-            "SELECT order_job_line_key, element_key, norm, norm_by_plan, norm_by_fact, measure_key, sum_plan, "
-            "sum_fact, price_plan, price_fact, substantiation FROM ZV_Order_Job_Lines ORDER BY 1");
         const QStringList materialsBefore = rows(materialsSql);
         LinesPanel panel(order, date);
         QVERIFY(panel.openJob(job));

@@ -321,6 +321,7 @@ private slots:
         }
         const QString typed = panel.shown(typedField);
         QVERIFY(otherUserRuns(other));
+        const QStringList jobRows = orderLines();
 
         DialogAnswerer answerer;
         panel.save();
@@ -328,7 +329,28 @@ private slots:
         QCOMPARE(rows("SELECT order_job_line_key, line_key, element_key, price_plan FROM ZV_Order_Job_Lines "
                       "ORDER BY 1"),
                  stored);
+        // The job's rows are written with their line or not at all: their materials cost
+        // stays that of the lines stored.
+        QCOMPARE(orderLines(), jobRows);
         QCOMPARE(panel.shown(typedField), typed);
+    }
+
+    // A material line opened and left as shown is not written by Ok: the other user's change
+    // of it stays, and this user's change of the job is saved.
+    void openedLineLeftAsShown()
+    {
+        TESTDB_EXEC(fixtureSql() + storedJob2Sql);
+        LinesPanel panel;
+        QVERIFY(panel.openJob("2"));
+        QVERIFY(panel.openJobLine("1"));
+        QVERIFY(otherUserRuns("UPDATE ZV_Order_Job_Lines SET substantiation = '58-1' WHERE order_job_line_key = 1"));
+        panel.typeNumber("edVolumePlan", "4");
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(rows("SELECT order_job_line_key, substantiation FROM ZV_Order_Job_Lines"), QStringList{"1|58-1"});
+        QCOMPARE(value("SELECT volume, cost_materials FROM ZV_Order_Lines WHERE plan = 0"),
+                 QStringLiteral("4|1000.2"));
     }
 
     // A material line deleted while the other user changed it: refused, the line stays.
