@@ -12,7 +12,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -90,11 +89,6 @@ void PanelSelf::fillFields(QSqlQuery query)
                                 text(query, 29), text(query, 30), text(query, 31), text(query, 32), text(query, 33),
                                 QString());
     cmbType->select(text(query, 34));
-    // Texts longer than their fields show their beginning.
-    for (QLineEdit *edit : findChildren<QLineEdit *>()) {
-        if (edit != edName && !edit->hasFocus())
-            edit->setCursorPosition(0);
-    }
 
     const StoredMark mark = storedMark(cmbList->currentCode());
     loadedMark = mark;

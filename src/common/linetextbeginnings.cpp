@@ -4,12 +4,15 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 
 // Watches every line edit from its polishing on (before it is first shown, with the text
-// it was given while built) and every loss of the focus.
+// it was given while built), every loss of the focus, and the mouse and the drags on line
+// edits.
 class LineTextBeginnings : public QObject
 {
 public:
@@ -23,21 +26,59 @@ protected:
     {
         if (!watched->isWidgetType())
             return false;
-        if (event->type() == QEvent::Polish) {
+        switch (event->type()) {
+        case QEvent::Polish:
             if (auto *edit = qobject_cast<QLineEdit *>(watched))
                 follow(edit);
-        } else if (event->type() == QEvent::FocusOut) {
+            break;
+        case QEvent::FocusOut:
             left(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
+            break;
+        // The mouse places the cursor where it points (a press, the selection it drags, a
+        // double click on a word), and so does a text dragged over the field and dropped.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                userWorksIn(edit);
+            break;
+        case QEvent::MouseMove:
+            if (static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton) {
+                if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                    userWorksIn(edit);
+            }
+            break;
+        // A text dragged away again leaves the field as it showed before.
+        case QEvent::DragLeave:
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                keepBeginning(edit);
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    // The line edits the mouse or a drag works in while the event that does it is being
+    // handled: forgotten as soon as the event loop goes on.
+    QSet<const QObject *> underUserHand;
+
     void follow(QLineEdit *edit)
     {
         connect(edit, &QLineEdit::cursorPositionChanged, this, &LineTextBeginnings::cursorMoved,
                 Qt::UniqueConnection);
         keepBeginning(edit);
+    }
+
+    void userWorksIn(QLineEdit *edit)
+    {
+        if (underUserHand.isEmpty())
+            QMetaObject::invokeMethod(this, [this]() { underUserHand.clear(); }, Qt::QueuedConnection);
+        underUserHand.insert(edit);
     }
 
     void cursorMoved()
@@ -46,10 +87,25 @@ private:
             keepBeginning(edit);
     }
 
-    static void keepBeginning(QLineEdit *edit)
+    void keepBeginning(QLineEdit *edit)
     {
-        if (edit->cursorPosition() != 0 && !edit->hasFocus() && !edit->hasSelectedText())
-            edit->setCursorPosition(0);
+        if (edit->cursorPosition() == 0 || edit->hasSelectedText() || underUserHand.contains(edit)
+            || isWindowFocusField(edit))
+            return;
+        edit->setCursorPosition(0);
+    }
+
+    // The field has the focus, or its window gives the focus to it when it is active again
+    // or first shown: the widget that takes the focus for it (a combo box or a spin box for
+    // its line edit) is its window's focus widget.
+    static bool isWindowFocusField(QLineEdit *edit)
+    {
+        if (edit->hasFocus())
+            return true;
+        QWidget *taker = edit;
+        while (taker->focusProxy())
+            taker = taker->focusProxy();
+        return taker->window()->focusWidget() == taker;
     }
 
     // The user left `widget`: a line edit, or a widget that keeps the focus for the line

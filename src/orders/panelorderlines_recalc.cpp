@@ -43,7 +43,6 @@ void PanelOrderLines::showNorm(QDoubleEdit *field, QPopComboBoxWithRefDialog *ko
     const QString value = hasKoef(koef) ? product(laborNorm, getKoefValue(koef->cmbComboBox->currentText()), 6)
                                         : laborNorm;
     putWithOwnDecimals(field, value);
-    koef->cmbComboBox->lineEdit()->setCursorPosition(0);
 }
 
 void PanelOrderLines::showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPopComboBoxWithRefDialog *koef,
@@ -53,7 +52,6 @@ void PanelOrderLines::showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPo
         putWithOwnDecimals(field, product(price->dbText(), getKoefValue(koef->cmbComboBox->currentText()), decimals));
     else
         field->clear();
-    koef->cmbComboBox->lineEdit()->setCursorPosition(0);
 }
 
 void PanelOrderLines::koefChanged(int KoefCode)

@@ -406,7 +406,6 @@ void PanelOrderLines::populateComboBox()
     for (QPopComboBoxWithRefDialog *combo : {cmbKoefNormPlan, cmbKoefNormFact}) {
         combo->cmbComboBox->populate(normList + order);
         combo->cmbComboBox->select(jobKoef);
-        combo->cmbComboBox->lineEdit()->setCursorPosition(0);
     }
 
     const QString other = QStringLiteral(" AND lower(koef_name_short) LIKE '%проч%'");
@@ -421,7 +420,6 @@ void PanelOrderLines::populateComboBox()
     for (const auto &list : lists) {
         list.first->cmbComboBox->populate(base + list.second + order);
         list.first->cmbComboBox->selectSingle();
-        list.first->cmbComboBox->lineEdit()->setCursorPosition(0);
     }
     koefChanged(7);
 }

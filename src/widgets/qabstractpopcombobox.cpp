@@ -226,8 +226,6 @@ void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
         setCurrentIndex(-1);
     else if (clearInvalidateText)
         setCurrentIndex(found);
-    if (lineEdit())
-        lineEdit()->home(false);
 
     const QString now = currentText();
     const bool unchanged = found == focusInIndex && focusInItemText == now && focusInText == now

@@ -86,7 +86,5 @@ void QSelLineEdit::focusOutEvent(QFocusEvent *event)
 
 void QSelLineEdit::completeFocusOut(QFocusEvent *event)
 {
-    if (alignment() & Qt::AlignLeft)
-        setCursorPosition(0);
     QLineEdit::focusOutEvent(event);
 }

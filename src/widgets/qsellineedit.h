@@ -46,8 +46,8 @@ protected:
     // The first part of leaving the field: a text changed since the focus-in is
     // tidied and announced. Returns true when it was changed.
     bool finishEditing();
-    // The second part: the start of the text comes into view, then the
-    // line edit's own focus-out handling.
+    // The second part: the line edit's own focus-out handling (the start of a
+    // longer text comes into view by the program's rule for all line edits).
     void completeFocusOut(QFocusEvent *event);
     // The focus goes to the field's own context menu for a moment: that is no
     // leaving of the field. Runs the line edit's own handling and returns true then.

@@ -313,9 +313,6 @@ void PanelWorkPlanLines::fillFields(QSqlQuery query)
     JobKeyChanged();
     loadedKoefs.clear();
     --quietDepth;
-    // A field narrower than its number shows the leading digits.
-    for (QDoubleEdit *edit : findChildren<QDoubleEdit *>(QString(), Qt::FindDirectChildrenOnly))
-        edit->setCursorPosition(0);
 }
 
 // The values of the form's fields, in the order of the fourteen value columns from volume

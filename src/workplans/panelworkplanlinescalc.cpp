@@ -22,7 +22,6 @@
 #include "sqltextbuilders.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QSqlQuery>
 
 #include <tuple>
@@ -35,18 +34,10 @@ QString product(const QString &a, const QString &b, int decimals)
     return roundNumber(multiplyNumbers(a, b, 8), decimals);
 }
 
-void cursorToStart(QLineEdit *edit)
-{
-    if (edit)
-        edit->setCursorPosition(0);
-}
-
-// The number with the field's decimals; a field narrower than its number shows the
-// leading digits (the whole number stays in it).
+// The number with the field's decimals (the whole number stays in the field).
 void showNumber(QDoubleEdit *edit, const QString &number)
 {
     DecimalFields::putValue(edit, number.isEmpty() ? number : roundNumber(number, edit->decimals()));
-    cursorToStart(edit);
 }
 
 const char *const otherWord = "проч";
@@ -143,7 +134,6 @@ void PanelWorkPlanLines::fillKoefCombo(QPopComboBoxWithRefDialog *combo, const Q
 {
     combo->cmbComboBox->populate(query);
     combo->cmbComboBox->select(code);
-    cursorToStart(combo->cmbComboBox->lineEdit());
 }
 
 void PanelWorkPlanLines::populateComboBox()
@@ -203,17 +193,14 @@ void PanelWorkPlanLines::koefChanged(int KoefCode)
     if (KoefCode == 1 || KoefCode == 4) {
         const QString value = chosenKoefValue(cmbKoefNorm);
         showNumber(edNorm, value.isEmpty() || baseNorm.isEmpty() ? baseNorm : product(baseNorm, value, 6));
-        cursorToStart(cmbKoefNorm->cmbComboBox->lineEdit());
     }
     if (KoefCode == 2 || KoefCode == 4) {
         const QString value = chosenKoefValue(cmbKoefInsurance);
         showNumber(edInsurance, value.isEmpty() ? QString() : product(pay, value, 4));
-        cursorToStart(cmbKoefInsurance->cmbComboBox->lineEdit());
     }
     if (KoefCode == 3 || KoefCode == 4) {
         const QString value = chosenKoefValue(cmbKoefOther);
         showNumber(edOther, value.isEmpty() ? QString() : product(pay, value, 6));
-        cursorToStart(cmbKoefOther->cmbComboBox->lineEdit());
     }
     if (!recordLoaded)
         VolumeChanged();
@@ -243,8 +230,6 @@ void PanelWorkPlanLines::VolumeChanged()
     showNumber(edNormBy, labour);
     if (!(recordLoaded && volume == pnlJobLines->Volume))
         showNumber(edTime, labour);
-    cursorToStart(edNormBy);
-    cursorToStart(edTime);
     if (!edPrice->dbText().isEmpty() && !recordLoaded)
         PriceChanged();
     // The resources are computed again for a new volume only: leaving the field unchanged

@@ -1,11 +1,19 @@
 // Line edits without the focus show the beginning of a text longer than they are: the
 // rule the program sets for all its line edits at start-up, on a window of a plain line
-// edit, an editable combo box and a field that comes after them.
+// edit, an editable combo box and a field that comes after them. What the user does in a
+// field stays where the user does it: the mouse, a dropped text, typing into the field
+// its window gives the focus to.
 #include "linetextbeginnings.h"
+#include "usertyping.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -54,7 +62,38 @@ struct Form
     QLineEdit *after = nullptr;
 };
 
+// What the user does with the mouse in a field without the focus.
+enum class Gesture { Drop, DoubleClick, DragSelection };
+
+// Where the mouse points to put the cursor of `edit` at `position`: the first x at which
+// the edit, as painted, takes a point for that position.
+int xAt(QLineEdit *edit, int position)
+{
+    edit->repaint();
+    for (int x = 0; x < edit->width(); ++x) {
+        if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == position)
+            return x;
+    }
+    return -1;
+}
+
+// A text dragged from elsewhere over `edit` and dropped at `at`.
+bool dropText(QLineEdit *edit, const QString &text, const QPoint &at)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Gesture)
 
 class TestLineTextBeginnings : public QObject
 {
@@ -153,6 +192,139 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QVERIFY(!form.edit->hasFocus());
         QCOMPARE(form.edit->cursorPosition(), typedText.size());
+    }
+
+    void mouseActsWhereItPoints_data()
+    {
+        QTest::addColumn<Gesture>("gesture");
+        QTest::addColumn<Qt::FocusPolicy>("focusPolicy");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("textAfter");
+        QTest::addColumn<QString>("selected");
+        const QString name = QStringLiteral("Иванова Мария Андреевна");
+        const QString address = QStringLiteral("г. Москва, ул. Ленина, д. 5");
+        QTest::newRow("text dropped before a word") << Gesture::Drop << Qt::StrongFocus << name
+                                                    << QStringLiteral("Мария")
+                                                    << QStringLiteral("Иванова XYZМария Андреевна") << QString();
+        QTest::newRow("double click on a word") << Gesture::DoubleClick << Qt::NoFocus << address
+                                                << QStringLiteral("Ленина") << address << QStringLiteral("Ленина");
+        QTest::newRow("selection dragged over a word") << Gesture::DragSelection << Qt::NoFocus << address
+                                                       << QStringLiteral("Ленина") << address
+                                                       << QStringLiteral("Ленина");
+    }
+
+    // A field without the focus (one that takes no focus, as the address fields of the
+    // books of organisations and persons) works where the mouse points: a text dropped
+    // onto it lands where it is dropped, a double click selects the word under the mouse,
+    // a selection dragged starts where the press was.
+    void mouseActsWhereItPoints()
+    {
+        QFETCH(Gesture, gesture);
+        QFETCH(Qt::FocusPolicy, focusPolicy);
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+        QFETCH(QString, textAfter);
+        QFETCH(QString, selected);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *edit = new QLineEdit(text, &window);
+        edit->setFocusPolicy(focusPolicy);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(text) + 40);
+        auto *other = new QLineEdit(&window);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        other->setFocus();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(other->hasFocus());
+        QCOMPARE(edit->cursorPosition(), 0);
+
+        const int start = text.indexOf(word);
+        const int end = start + word.size();
+        const int y = edit->height() / 2;
+        const QPoint atStart(xAt(edit, start), y);
+        const QPoint atEnd(xAt(edit, end), y);
+        QVERIFY(atStart.x() > 0 && atEnd.x() > atStart.x());
+        switch (gesture) {
+        case Gesture::Drop:
+            QVERIFY(dropText(edit, QStringLiteral("XYZ"), atStart));
+            break;
+        case Gesture::DoubleClick:
+            QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, (atStart + atEnd) / 2);
+            break;
+        case Gesture::DragSelection: {
+            QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, atStart);
+            QMouseEvent move(QEvent::MouseMove, atEnd, edit->mapToGlobal(atEnd), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(edit, &move);
+            QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, atEnd);
+            break;
+        }
+        }
+        QVERIFY(!edit->hasFocus());
+        QCOMPARE(edit->text(), textAfter);
+        QCOMPARE(edit->selectedText(), selected);
+
+        // A text the program sets afterwards (once the event loop has gone on) shows its
+        // beginning again.
+        QCoreApplication::processEvents();
+        edit->setText(text);
+        QCOMPARE(edit->cursorPosition(), 0);
+    }
+
+    void windowFocusFieldTakesTypingAtItsCursor_data()
+    {
+        QTest::addColumn<bool>("whileInactive");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("textAfter");
+        QTest::newRow("given the focus before its window shows")
+            << false << QStringLiteral("Лен") << QStringLiteral("ина") << QStringLiteral("Ленина");
+        QTest::newRow("set by a picker while its window is inactive")
+            << true << QStringLiteral("ул. Ленина") << QStringLiteral(", д. 5") << QStringLiteral("ул. Ленина, д. 5");
+    }
+
+    // The field its window gives the focus to is the field the user works in: a text the
+    // program puts into it while the window is not shown yet, or while another window (a
+    // picker) is in front, keeps the cursor after it, and what the user types once the
+    // window is active goes there.
+    void windowFocusFieldTakesTypingAtItsCursor()
+    {
+        QFETCH(bool, whileInactive);
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        QFETCH(QString, textAfter);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        auto *edit = new QLineEdit(&window);
+        layout->addWidget(before);
+        layout->addWidget(edit);
+        if (!whileInactive) {
+            edit->setText(text);
+            edit->setFocus();
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (whileInactive) {
+            edit->setFocus();
+            QVERIFY(edit->hasFocus());
+            QWidget picker;
+            picker.show();
+            QApplication::setActiveWindow(&picker);
+            QVERIFY(QTest::qWaitForWindowActive(&picker));
+            QVERIFY(!edit->hasFocus());
+            edit->setText(text);
+            picker.close();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        }
+        QVERIFY(edit->hasFocus());
+        typeText(edit, typed);
+        QCOMPARE(edit->text(), textAfter);
     }
 };
 

@@ -2,6 +2,7 @@
 // typing, leaving with Tab or Enter, and the texts, signals and messages that follow.
 #include "decimalfields.h"
 #include "inputtesthelpers.h"
+#include "linetextbeginnings.h"
 #include "qdatelineedit.h"
 #include "qdoubleedit.h"
 #include "qsellineedit.h"
@@ -71,6 +72,7 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QLocale().decimalPoint(), QChar(','));
+        showLineTextBeginnings(*qApp);
     }
 
     void cleanup()
