@@ -1,5 +1,6 @@
 #include "printbook.h"
 
+#include "reportnumberformat.h"
 #include "sheetgeometry.h"
 #include "templatelimits.h"
 #include "xmlreport.h"
@@ -221,8 +222,11 @@ bool PrintBookReader::read()
     for (int i = 0; i < styleIds.size(); ++i)
         styleOfName[i] = book.drawStyles.indexOf(styleIds.at(i));
     for (PrintSheet &s : book.sheetList) {
-        for (PrintCell &cell : s.cells)
+        for (PrintCell &cell : s.cells) {
             cell.style = styleOfName.value(cell.style, 0);
+            if (cell.number)
+                cell.text = ReportNumberFormat::displayText(cell.text, book.drawStyles.at(cell.style).numberFormat);
+        }
     }
     return true;
 }
@@ -269,8 +273,11 @@ bool PrintBookReader::startElement()
         if (in.row.holdsChildAt(depth) && name == QLatin1String("Cell"))
             return startCell();
         if (in.cell.holdsChildAt(depth) && name == QLatin1String("Data") && in.cellData.openFirst(depth)
-            && in.modelTable)
+            && in.modelTable) {
+            sheet->cells.last().number =
+                attribute(xml.attributes(), QLatin1String("ss:Type")).text == QLatin1String("Number");
             collectText(TextFor::Cell);
+        }
         return true;
     }
     if (name == QLatin1String("Table"))

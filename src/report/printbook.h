@@ -2,7 +2,7 @@
 // What printing needs of a saved report (XML Spreadsheet 2003), read straight from the
 // file with a stream reader instead of a DOM: per worksheet its column widths, its rows
 // (explicit height and cells) after the expansion of row indexes and spans, its cells
-// (column, merges, style and data text), its page setup (orientation, margins, paper,
+// (column, merges, style and the text it shows), its page setup (orientation, margins, paper,
 // stored row breaks) and the rows it names as print titles; and the workbook's cell styles as a drawing table. The geometry
 // follows XmlReport's rules (SheetGeometry), and a file that XmlReport::load refuses
 // (it does not parse, nests too deeply, or places something outside a sheet) is refused
@@ -17,7 +17,10 @@ struct PrintCell {
     int lastColumn = 0;  // the last column it covers (its column and "ss:MergeAcross")
     int mergeDown = 0;   // further rows it covers
     int style = 0;       // position in the book's draw styles (its own, its row's or its table's)
-    QString text;        // the text of its "Data"
+    bool number = false; // its "Data" is of the type "Number"
+    // The text it shows: that of its "Data", for a number cell the figure as its style's
+    // number format shows it (ReportNumberFormat).
+    QString text;
 };
 
 struct PrintRow {

@@ -54,6 +54,7 @@ void ReportDrawStyles::read(const XmlReport &report)
         style.hasFill = report.readInterior(element, &style.fill);
         report.readAlignment(element, &style.alignment);
         report.readFont(element, &style.font);
+        style.numberFormat = XmlReport::readNumberFormat(element);
         style.screenFont = XmlReport::screenFont(style.font);
         style.fontIndex = fontIndexOf(style.font);
         for (int i = 0; i < 4; ++i) {

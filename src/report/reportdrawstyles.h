@@ -20,6 +20,7 @@ struct DrawStyle {
     QFont screenFont;
     int fontIndex = 0;        // styles with the same screen font share the number
     CellBorder borders[4];    // left, top, right, bottom; lineStyle 0 draws nothing
+    QString numberFormat;     // how a "Number" cell shows its figure (ReportNumberFormat)
 };
 
 class ReportDrawStyles

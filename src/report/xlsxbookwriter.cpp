@@ -18,7 +18,7 @@ lxw_color_t rgb(quint32 argb)
 bool XlsxCellFormat::isEmpty() const
 {
     return !hasFill && !hasAlignment && !hasFont && borderStyle[0] == 0 && borderStyle[1] == 0
-           && borderStyle[2] == 0 && borderStyle[3] == 0;
+           && borderStyle[2] == 0 && borderStyle[3] == 0 && numberFormat.isEmpty();
 }
 
 QString XlsxCellFormat::key() const
@@ -39,6 +39,8 @@ QString XlsxCellFormat::key() const
     }
     for (int i = 0; i < 4; ++i)
         k += QStringLiteral("|%1:%2").arg(borderStyle[i]).arg(borderColor[i], 0, 16);
+    k += QLatin1Char('|');
+    k += numberFormat;
     return k;
 }
 
@@ -203,6 +205,8 @@ int XlsxBookWriter::addFormat(const XlsxCellFormat &cellFormat)
         setStyle[i](f, uint8_t(cellFormat.borderStyle[i]));
         setColor[i](f, rgb(cellFormat.borderColor[i]));
     }
+    if (!cellFormat.numberFormat.isEmpty())
+        format_set_num_format(f, cellFormat.numberFormat.toUtf8().constData());
     formats.append(f);
     const int number = formats.size() - 1;
     formatNumbers.insert(key, number);
@@ -221,6 +225,21 @@ void XlsxBookWriter::writeText(int row, int column, const QString &text, int for
     const QByteArray utf8 = text.toUtf8();
     worksheet_write_string(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), utf8.constData(),
                            format(formatNumber));
+}
+
+void XlsxBookWriter::writeNumber(int row, int column, double value, int formatNumber)
+{
+    if (!sheet || row < 1 || column < 1)
+        return;
+    worksheet_write_number(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), value, format(formatNumber));
+}
+
+void XlsxBookWriter::mergeNumberRange(int firstRow, int firstColumn, int lastRow, int lastColumn, double value,
+                                      int formatNumber)
+{
+    // The library merges a range with a text; its first cell then takes the number.
+    mergeRange(firstRow, firstColumn, lastRow, lastColumn, QString(), formatNumber);
+    writeNumber(firstRow, firstColumn, value, formatNumber);
 }
 
 void XlsxBookWriter::mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString &text,

@@ -36,6 +36,7 @@ struct XlsxCellFormat {
     bool underline = false;
     int borderStyle[4] = {0, 0, 0, 0};  // left, top, right, bottom: OOXML border styles
     quint32 borderColor[4] = {0, 0, 0, 0};
+    QString numberFormat;       // format code of the numbers; empty: the general format
 
     bool isEmpty() const;
     QString key() const;
@@ -81,8 +82,11 @@ public:
     // -1 stands for "no format".
     int addFormat(const XlsxCellFormat &format);
     void writeText(int row, int column, const QString &text, int format);
+    void writeNumber(int row, int column, double value, int format);
     void mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString &text,
                     int format);
+    // A merged range that holds a number.
+    void mergeNumberRange(int firstRow, int firstColumn, int lastRow, int lastColumn, double value, int format);
     // The page of the current sheet: orientation, paper, margins and the page breaks
     // (the format holds at most 1023 of them; the spreadsheet program breaks the pages
     // beyond by itself).

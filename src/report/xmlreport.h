@@ -136,6 +136,8 @@ public:
     bool readFont(const QDomElement &style, CellFont *out) const;
     bool readBorder(const QDomElement &style, int position, CellBorder *out) const;
     bool readInterior(const QDomElement &style, quint32 *color) const;
+    // The "ss:Format" of the style's "NumberFormat"; empty (the general format) without one.
+    static QString readNumberFormat(const QDomElement &style);
     static quint32 colorAttribute(const QDomElement &element, const QString &attribute,
                                   quint32 defaultColor);
 

@@ -158,6 +158,11 @@ bool XmlReport::readInterior(const QDomElement &style, quint32 *color) const
     return true;
 }
 
+QString XmlReport::readNumberFormat(const QDomElement &style)
+{
+    return style.firstChildElement(QStringLiteral("NumberFormat")).attribute(QStringLiteral("ss:Format"));
+}
+
 quint32 XmlReport::colorAttribute(const QDomElement &element, const QString &attribute, quint32 defaultColor)
 {
     return ReportFormat::colorAttribute(element, attribute, defaultColor);

@@ -1,10 +1,12 @@
 // The XLSX copy of a report: every worksheet rebuilt cell by cell through
-// XlsxBookWriter with widths, heights, texts, formats and merged ranges, and with the
-// page that the report is drawn on (orientation, paper, margins, page breaks), so that
-// a spreadsheet program prints it on the same pages.
+// XlsxBookWriter with widths, heights, texts and numbers, formats (number formats
+// included) and merged ranges, and with the page that the report is drawn on
+// (orientation, paper, margins, page breaks), so that a spreadsheet program shows the
+// same figures and prints them on the same pages.
 #include "xmlreport.h"
 
 #include "reportdom.h"
+#include "reportnumberformat.h"
 #include "xlsxbookwriter.h"
 
 #include <QHash>
@@ -143,9 +145,20 @@ bool XmlReport::convertToXlsx(const QString &fileName)
                         lastFormat = format;
                     }
                 }
-                const QString value = cellData(cell);
-                if (placed.last != placed.first || down != 0)
+                const QDomElement data = cell.firstChildElement(QStringLiteral("Data"));
+                const QString value = elementText(data);
+                // A "Number" cell stays a number that the spreadsheet shows in its format
+                // and adds up; a figure a double cannot hold stays the text it is.
+                double number = 0;
+                const bool asNumber = data.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number")
+                                      && ReportNumberFormat::exactValue(value, &number);
+                const bool merged = placed.last != placed.first || down != 0;
+                if (merged && asNumber)
+                    writer.mergeNumberRange(r, placed.first, r + down, placed.last, number, format);
+                else if (merged)
                     writer.mergeRange(r, placed.first, r + down, placed.last, value, format);
+                else if (asNumber)
+                    writer.writeNumber(r, placed.first, number, format);
                 else
                     writer.writeText(r, placed.first, value, format);
             }
@@ -182,6 +195,7 @@ XlsxCellFormat XmlReport::xlsxFormat(const QDomElement &style) const
         format.italic = font.flags & FontItalic;
         format.underline = font.flags & FontUnderline;
     }
+    format.numberFormat = ReportNumberFormat::xlsxCode(readNumberFormat(style));
     const int sides[4] = {BorderLeft, BorderTop, BorderRight, BorderBottom};
     for (int i = 0; i < 4; ++i) {
         CellBorder border;

@@ -1,10 +1,12 @@
 // The compact copy of a saved report that printing reads (PrintBook) against the
 // workbook loaded as a DOM (XmlReport): the same sheets, rows after the expansion of
-// indexes and spans, cells with their columns, merges, heights, styles and texts, the
-// same page setup, and the same files refused.
+// indexes and spans, cells with their columns, merges, heights, styles and the texts
+// they show (a number in its style's format), the same page setup, and the same files
+// refused.
 #include "printbook.h"
 #include "printreport.h"
 #include "reportdom.h"
+#include "reportnumberformat.h"
 #include "reporttestutil.h"
 #include "sheetgeometry.h"
 #include "xmlreport.h"
@@ -19,7 +21,9 @@ const QString Styles = QStringLiteral(
     "<Style ss:ID=\"sTable\"><Interior ss:Color=\"#C0C0C0\" ss:Pattern=\"Solid\"/></Style>"
     "<Style ss:ID=\"sRow\"><Font ss:FontName=\"Arial\" ss:Bold=\"1\"/></Style>"
     "<Style ss:ID=\"sCell\"><Borders><Border ss:Position=\"Bottom\" ss:LineStyle=\"Continuous\" "
-    "ss:Weight=\"2\"/></Borders></Style>");
+    "ss:Weight=\"2\"/></Borders></Style>"
+    "<Style ss:ID=\"sMoney\"><NumberFormat ss:Format=\"#,##0.00\"/></Style>"
+    "<Style ss:ID=\"sWhole\"><NumberFormat ss:Format=\"0\"/></Style>");
 
 QString cell(const QString &attributes, const QString &text)
 {
@@ -108,6 +112,16 @@ void TestPrintBook::readerAgreesWithTheDom_data()
                                 + r.arg(QStringLiteral(" ss:Index=\"3\""), cell(QString(), QStringLiteral("#BLOCK#body")))
                                 + r.arg(QString(), cell(QString(), QStringLiteral("block row")))
                                 + r.arg(QString(), cell(QString(), QStringLiteral("#BLOCK#tail"))));
+    const QString number = QStringLiteral("<Cell %1><Data ss:Type=\"Number\">%2</Data></Cell>");
+    QTest::newRow("number cells show their figures in the formats of the styles they are drawn with")
+        << ReportTest::sheetXml(r.arg(QStringLiteral(" ss:StyleID=\"sWhole\""),
+                                      number.arg(QStringLiteral("ss:StyleID=\"sMoney\""), QStringLiteral("126801.2"))
+                                          + number.arg(QString(), QStringLiteral("11.5"))
+                                          + cell(QStringLiteral("ss:StyleID=\"sMoney\""), QStringLiteral("16775.8")))
+                                    + r.arg(QString(), number.arg(QString(), QStringLiteral("2.50"))
+                                                           + number.arg(QStringLiteral("ss:StyleID=\"sCell\""),
+                                                                        QStringLiteral("3.25"))),
+                                QStringLiteral("ss:StyleID=\"sTable\""));
     const QString options = QStringLiteral(
         "<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\"><PageSetup><Layout x:Orientation=\"%1\"/>"
         "<PageMargins x:Left=\"%2\" x:Right=\"0.3\" x:Top=\"1\" x:Bottom=\"0.25\"/></PageSetup>"
@@ -167,7 +181,16 @@ void TestPrintBook::readerAgreesWithTheDom()
                  e = e.nextSiblingElement(ReportDom::CellTag), ++c) {
                 const PrintCell &printCell = sheet.cells.at(c);
                 const QString where = QStringLiteral("row %1 cell %2").arg(r + 1).arg(XmlReport::cellData(e));
-                QVERIFY2(printCell.text == XmlReport::cellData(e), qPrintable(where + " text " + printCell.text));
+                // A number cell shows its figure in the number format of its drawn style.
+                const QString styleId = drawnStyleId(dom.tableElement, row, e);
+                const bool number = e.firstChildElement(QStringLiteral("Data")).attribute(QStringLiteral("ss:Type"))
+                                    == QLatin1String("Number");
+                const QString shown = number ? ReportNumberFormat::displayText(
+                                                   XmlReport::cellData(e),
+                                                   XmlReport::readNumberFormat(dom.findStyle(styleId)))
+                                             : XmlReport::cellData(e);
+                QVERIFY2(printCell.number == number, qPrintable(where));
+                QVERIFY2(printCell.text == shown, qPrintable(where + " text " + printCell.text));
                 QVERIFY2(printCell.column == dom.cellColumn(e, true), qPrintable(where));
                 QVERIFY2(printCell.lastColumn
                              == printCell.column + e.attribute(ReportDom::MergeAcrossAttr).toInt(),

@@ -154,6 +154,7 @@ private slots:
     void pdfFileName();
 
     void pdfHoldsTextsInOrderOnA4();
+    void numbersShownInTheirFormats();
     void textKeepsOneScreenPixelFromCellEdges();
     void qrCodeDecodesToUpperCasedText();
     void imageFillAndBorderShowAtTheirPlaces();
@@ -272,6 +273,41 @@ void TestPrintReport::pdfHoldsTextsInOrderOnA4()
 
     // The written PDF is handed to the desktop's viewer.
     QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+}
+
+// A "Number" cell shows its figure as its style's number format asks, in Russian; a text
+// is drawn as it stands.
+void TestPrintReport::numbersShownInTheirFormats()
+{
+    const QString styles = QStringLiteral(
+        "<Style ss:ID=\"sMoney\"><Alignment ss:Horizontal=\"Right\"/><NumberFormat ss:Format=\"#,##0.00\"/></Style>"
+        "<Style ss:ID=\"sVolume\"><NumberFormat ss:Format=\"0.####\"/></Style>"
+        "<Style ss:ID=\"sWhole\"><NumberFormat ss:Format=\"0\"/></Style>"
+        "<Style ss:ID=\"sStandard\"><NumberFormat ss:Format=\"Standard\"/></Style>");
+    const QStringList rows = {
+        QStringLiteral("<Cell ss:StyleID=\"sMoney\"><Data ss:Type=\"Number\">126801.2</Data></Cell>"),
+        QStringLiteral("<Cell ss:StyleID=\"sMoney\"><Data ss:Type=\"Number\">2.345</Data></Cell>"),
+        QStringLiteral("<Cell ss:StyleID=\"sVolume\"><Data ss:Type=\"Number\">2.5000</Data></Cell>"),
+        QStringLiteral("<Cell ss:StyleID=\"sWhole\"><Data ss:Type=\"Number\">11.5</Data></Cell>"),
+        QStringLiteral("<Cell ss:StyleID=\"sStandard\"><Data ss:Type=\"Number\">1234567.891</Data></Cell>"),
+        QStringLiteral("<Cell><Data ss:Type=\"Number\">16775.80</Data></Cell>"),
+        QStringLiteral("<Cell ss:StyleID=\"sMoney\"><Data ss:Type=\"String\">95156.48</Data></Cell>"),
+    };
+    QString table = QStringLiteral("<Column ss:Width=\"200\"/>");
+    for (const QString &row : rows)
+        table += QStringLiteral("<Row>%1</Row>").arg(row);
+    const QString file = work->filePath(QStringLiteral("numbers.xml"));
+    QVERIFY(ReportTest::writeFile(file, ReportTest::workbookXml(ReportTest::sheetXml(table), styles)));
+    PrintReport(nullptr).printFile(file, false, 1, QString(), 0, 0, true, true);
+    const QString pdf = work->filePath(QStringLiteral("numbers.pdf"));
+    QCOMPARE(pageCount(pdf), 1);
+
+    QStringList lines;
+    for (const QString &line : pageText(pdf, 1).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    }
+    QCOMPARE(lines, (QStringList{"126 801,20", "2,35", "2,5", "12", "1 234 567,89", "16775,8", "95156.48"}));
 }
 
 void TestPrintReport::textKeepsOneScreenPixelFromCellEdges()
@@ -834,7 +870,8 @@ void TestPrintReport::pdfWinsOverPreview()
 
 // The pages drawn by the renderer before it kept styles, layouts and pens were saved
 // (fixtures/drawn: grey pages by pdftoppm at 96 dpi without smoothing, and the words
-// with their boxes): the same reports give the same pages, texts, borders, fills, QR
+// with their boxes; the pages with number cells saved again once those showed their
+// figures in Russian): the same reports give the same pages, texts, borders, fills, QR
 // codes and images.
 void TestPrintReport::drawingMatchesEarlierRenderer_data()
 {

@@ -1,5 +1,5 @@
-// The XLSX copy of reports, read back with openpyxl: values, merged ranges,
-// column widths, row heights, fonts, fills, alignment and borders.
+// The XLSX copy of reports, read back with openpyxl: values (numbers as numbers in their
+// formats), merged ranges, column widths, row heights, fonts, fills, alignment and borders.
 #include "reporttestutil.h"
 #include "xmlreport.h"
 
@@ -41,6 +41,7 @@ private slots:
     void borderStyles_data();
     void borderStyles();
     void filledTemplate();
+    void numbersInTheirFormats();
     void everySheetWithIndexes();
     void alwaysANewFile();
     void builtWorkbookAndSheetNames();
@@ -126,9 +127,11 @@ void TestXlsx::filledTemplate()
     QCOMPARE(cell(s, "D4").value("value").toString(), QStringLiteral("Адрес:"));
     QCOMPARE(cell(s, "E4").value("value").toString(), QStringLiteral("ул. Ленина, 5"));
     QCOMPARE(cell(s, "B5").value("value").toString(), QStringLiteral("Наименование работ"));
-    QCOMPARE(cell(s, "D6").value("value").toString(), QStringLiteral("2.5"));
-    QCOMPARE(cell(s, "D6").value("type").toString(), QStringLiteral("s"));
-    QCOMPARE(cell(s, "E7").value("value").toString(), QStringLiteral("1200.50"));
+    QCOMPARE(cell(s, "D6").value("value").toDouble(), 2.5);
+    QCOMPARE(cell(s, "D6").value("type").toString(), QStringLiteral("n"));
+    QCOMPARE(cell(s, "E7").value("value").toDouble(), 1200.5);
+    QCOMPARE(cell(s, "E7").value("type").toString(), QStringLiteral("n"));
+    QCOMPARE(cell(s, "B6").value("value").toString(), QStringLiteral("Замена стояка"));
     QCOMPARE(cell(s, "B8").value("value").toString(), QStringLiteral("Мастер ____________ Петров"));
 
     // Merged ranges, including the one that goes down over two rows.
@@ -186,6 +189,60 @@ void TestXlsx::filledTemplate()
     QCOMPARE(plain.value("font").toObject().value("bold").toBool(), false);
 }
 
+// A "Number" cell is a number of the copy in its style's number format (a named format as
+// its code), also in a merged range; a figure a double cannot hold, and a text of digits,
+// stay texts.
+void TestXlsx::numbersInTheirFormats()
+{
+    const QString styles = QStringLiteral(
+        "<Style ss:ID=\"sMoney\"><NumberFormat ss:Format=\"#,##0.00\"/></Style>"
+        "<Style ss:ID=\"sVolume\"><NumberFormat ss:Format=\"0.####\"/></Style>"
+        "<Style ss:ID=\"sStandard\"><NumberFormat ss:Format=\"Standard\"/></Style>");
+    const QString table = QStringLiteral(
+        "<Row><Cell ss:StyleID=\"sMoney\"><Data ss:Type=\"Number\">126801.2</Data></Cell>"
+        "<Cell ss:StyleID=\"sVolume\"><Data ss:Type=\"Number\">2.5</Data></Cell>"
+        "<Cell ss:StyleID=\"sStandard\"><Data ss:Type=\"Number\">1234.5</Data></Cell>"
+        "<Cell><Data ss:Type=\"Number\">7</Data></Cell>"
+        "<Cell ss:StyleID=\"sMoney\"><Data ss:Type=\"String\">16775.8</Data></Cell></Row>"
+        "<Row><Cell ss:StyleID=\"sMoney\"><Data ss:Type=\"Number\">12345678901234567</Data></Cell>"
+        "<Cell ss:StyleID=\"sMoney\" ss:MergeAcross=\"2\"><Data ss:Type=\"Number\">95156.48</Data></Cell></Row>");
+    const QString source = path(QStringLiteral("numbers.xml"));
+    QVERIFY(writeFile(source, workbookXml(sheetXml(table), styles)));
+    XmlReport report;
+    QVERIFY(report.load(source));
+    const QString file = path(QStringLiteral("numbers.xlsx"));
+    QVERIFY(report.save(file, true));
+    QString error;
+    const QJsonObject book = dumpXlsx(file, &error);
+    QVERIFY2(!book.isEmpty(), qPrintable(error));
+    const QJsonObject s = sheet(book, 0);
+
+    struct Expected {
+        const char *ref;
+        const char *type;
+        double value;
+        const char *text;
+        const char *format;
+    };
+    const Expected cells[] = {
+        {"A1", "n", 126801.2, nullptr, "#,##0.00"}, {"B1", "n", 2.5, nullptr, "0.####"},
+        {"C1", "n", 1234.5, nullptr, "#,##0.00"},   {"D1", "n", 7, nullptr, "General"},
+        {"E1", "s", 0, "16775.8", "#,##0.00"},      {"A2", "s", 0, "12345678901234567", "#,##0.00"},
+        {"B2", "n", 95156.48, nullptr, "#,##0.00"},
+    };
+    for (const Expected &e : cells) {
+        const QJsonObject c = cell(s, QLatin1String(e.ref));
+        QVERIFY2(c.value("type").toString() == QLatin1String(e.type), e.ref);
+        if (e.text)
+            QVERIFY2(c.value("value").toString() == QLatin1String(e.text), e.ref);
+        else
+            QVERIFY2(c.value("value").toDouble() == e.value, e.ref);
+        QVERIFY2(c.value("format").toString() == QLatin1String(e.format),
+                 qPrintable(QLatin1String(e.ref) + QLatin1Char(' ') + c.value("format").toString()));
+    }
+    QVERIFY(s.value(QStringLiteral("merges")).toArray().contains(QStringLiteral("B2:D2")));
+}
+
 void TestXlsx::everySheetWithIndexes()
 {
     XmlReport report;
@@ -207,7 +264,7 @@ void TestXlsx::everySheetWithIndexes()
     const QJsonObject act = sheet(book, 1);
     QCOMPARE(cell(act, "A1").value("value").toString(), QStringLiteral("А1"));
     QCOMPARE(cell(act, "B3").value("value").toString(), QStringLiteral("B3"));
-    QCOMPARE(cell(act, "E6").value("value").toString(), QStringLiteral("12.5"));
+    QCOMPARE(cell(act, "E6").value("value").toDouble(), 12.5);
     QCOMPARE(cell(act, "F6").value("value").toString(), QStringLiteral("F6"));
     QVERIFY(widthMatches(act, "B", 30));
     QVERIFY(widthMatches(act, "D", 90));

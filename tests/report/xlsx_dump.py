@@ -41,6 +41,7 @@ def main():
                 sheet["cells"][cell.coordinate] = {
                     "value": cell.value,
                     "type": cell.data_type,
+                    "format": cell.number_format,
                     "font": {"name": f.name, "size": f.sz, "bold": bool(f.b), "italic": bool(f.i),
                              "underline": f.u},
                     "fill": color(cell.fill.fgColor) if cell.fill.fill_type == "solid" else None,
