@@ -4,6 +4,7 @@
 #include "database.h"
 #include "printformfile.h"
 #include "printformtable.h"
+#include "printformtotals.h"
 #include "sqltextbuilders.h"
 #include "xmlreport.h"
 
@@ -24,6 +25,8 @@ const char *const workOrderBlockNames[] = {"JOBS", "MATERIALS"};
 const int listColumns[] = {12, 8};
 // Model columns printed as texts (running number and names); the others are numbers.
 const int textColumns[] = {2, 3};
+// The first column of a list's amounts that its total row sums up.
+const int firstTotalColumn = 7;
 
 const QString InWorkStatus = QStringLiteral("30024");
 const int TextFlags = XmlReport::ReplaceText | XmlReport::ReplaceFitHeight;
@@ -156,7 +159,7 @@ void writeList(XmlReport &report, const QString &orderKey, int list, bool pageBr
     if (report.selectBlock(listBlock(list, "_SUM"))) {
         report.appendBlock();
         const int totals = rows.rowCount() - 1;
-        for (int column = 7; column < rows.columnCount(); ++column)
+        for (int column = firstTotalColumn; column < rows.columnCount(); ++column)
             report.replaceInBlock(placeholder(column), rows.index(totals, column).data().toString(),
                                   XmlReport::ReplaceNumber);
         table.checkPage();
@@ -185,6 +188,12 @@ void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int 
     }
     if (query.lastError().isValid())
         QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+    // The amounts are stored with four decimals and printed in kopecks: the total row is
+    // made of the printed lines (and of the fact rows of jobs the list leaves out).
+    QList<int> totalled;
+    for (int column = firstTotalColumn; column < columns; ++column)
+        totalled << column;
+    kopeckLinesWithTheirTotals(model, model->rowCount() - 1, totalled);
 }
 
 QString printWorkOrder(const QString &orderKey, bool pageBreaks)

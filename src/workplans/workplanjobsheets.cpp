@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "printformtable.h"
+#include "printformtotals.h"
 #include "workplanreportfill.h"
 #include "workplanrows.h"
 
@@ -37,6 +38,12 @@ void workPlanJobsData(QStandardItemModel *model, const QString &planKey, const Q
                        "sum(PL.sum_by_volume), sum(PL.cost_materials), sum(PL.sum_full), 2, NULL %1 order by 13, 14")
             .arg(rows);
     fillNumbered(model, statement, jobColumns, jobColumns + 1);
+    // Charges and sums are stored with four decimals and printed in kopecks: the total row
+    // is the sum of the printed lines.
+    QList<int> totalled;
+    for (int column = firstTotalColumn; column <= jobColumns; ++column)
+        totalled << column;
+    kopeckLinesWithTheirTotals(model, model->rowCount() - 1, totalled);
 }
 
 void fillWorkPlanJobPages(XmlReport report, const QString &kind, const QString &planKey, bool pageBreaks)

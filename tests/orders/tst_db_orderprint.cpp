@@ -136,6 +136,65 @@ private slots:
         QVERIFY(value("A21").toString().startsWith(QStringLiteral("Наряд выдал")));
     }
 
+    // Amounts stored with four decimals print in kopecks, and the totals are the sums of
+    // the printed lines: two halves of a kopeck make a kopeck more than their exact sum.
+    void linesAddUpInKopecks_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QStringList>("lines");  // the printed amounts, line after line
+        QTest::addColumn<QStringList>("totals");
+        QTest::newRow("jobs") << int(WorkOrderJobs)
+                              << QStringList{"300.01", "100.01", "1000.01", "0.00", "1400.01",
+                                             "255.16", "85.05", "1701.00", "1200.00", "3241.20"}
+                              << QStringList{"555.17", "185.06", "2701.01", "1200.00", "4641.21"};
+        QTest::newRow("materials") << int(WorkOrderMaterials)
+                                   << QStringList{"1200.01", "600.01", "2500.00"}
+                                   << QStringList{"4300.02"};
+    }
+
+    void linesAddUpInKopecks()
+    {
+        QFETCH(int, list);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, totals);
+        // The job with a fact row only goes, so that the list holds every row it totals.
+        TESTDB_EXEC(QStringLiteral(
+            "DELETE FROM ZV_Order_Job_Lines WHERE line_key = 5;\n"
+            "DELETE FROM ZV_Order_Lines WHERE line_key = 5;\n"
+            "UPDATE ZV_Order_Lines SET insurance = 255.155, sum_by_volume = 1701.0049 WHERE line_key = 2;\n"
+            "UPDATE ZV_Order_Lines SET insurance = 300.005, other = 100.005, sum_by_volume = 1000.005, "
+            "sum_full = 1400.005 WHERE line_key = 4;\n"
+            "UPDATE ZV_Order_Job_Lines SET sum_fact = 1200.005 WHERE order_job_line_key = 1;\n"
+            "UPDATE ZV_Order_Job_Lines SET sum_fact = 600.0050 WHERE order_job_line_key = 2;\n"));
+        QStandardItemModel rows;
+        workOrderPrintData(&rows, QStringLiteral("5"), list);
+        const int firstAmount = 7;
+        const int amounts = rows.columnCount() - firstAmount;
+        QCOMPARE(rows.rowCount() - 1, lines.size() / amounts);
+        QStringList printed;
+        for (int row = 0; row < rows.rowCount() - 1; ++row) {
+            for (int column = firstAmount; column < rows.columnCount(); ++column)
+                printed << rows.index(row, column).data().toString();
+        }
+        QCOMPARE(printed, lines);
+        QStringList printedTotals;
+        for (int column = firstAmount; column < rows.columnCount(); ++column)
+            printedTotals << rows.index(rows.rowCount() - 1, column).data().toString();
+        QCOMPARE(printedTotals, totals);
+
+        // The saved report holds the same totals in its "Итого:" rows.
+        installTemplate();
+        const QString file = printWorkOrder(QStringLiteral("5"), true);
+        QStringList totalRows;
+        for (const QStringList &row : savedRows(file)) {
+            if (row.value(0) == QStringLiteral("Итого:"))
+                totalRows << row.join(QLatin1Char('|'));
+        }
+        QCOMPARE(totalRows.size(), 2);
+        for (const QString &total : totals)
+            QVERIFY2(totalRows.at(list == WorkOrderJobs ? 0 : 1).contains(total), qPrintable(totalRows.join('\n')));
+    }
+
     // The plan, call reason and expenditure item each print in their block when the order
     // has them and the template carries the block.
     void optionalBlocks_data()

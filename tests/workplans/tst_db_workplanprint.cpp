@@ -12,12 +12,14 @@
 #include "printoptions.h"
 #include "programfolder.h"
 #include "qpopcombobox.h"
+#include "workplanjobsheets.h"
 #include "workplanprint.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDomDocument>
 #include <QFile>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -228,6 +230,29 @@ private slots:
 
         // Printed again: the same file, written anew.
         QCOMPARE(printWorkPlan(QStringLiteral("1"), true), file);
+    }
+
+    // A job sheet's charges and sums are stored with four decimals and print in kopecks:
+    // its total row is the sum of the printed lines, two halves of a kopeck a kopeck more
+    // than their exact sum.
+    void jobSheetLinesAddUpInKopecks()
+    {
+        TESTDB_EXEC(printRows());
+        TESTDB_EXEC(QStringLiteral("UPDATE ZV_Work_Plans_Lines SET insurance = 30.005, cost_materials = 20.0049 "
+                                   "WHERE line_key = 1;\n"
+                                   "UPDATE ZV_Work_Plans_Lines SET insurance = 1.255, other = 2.0050 WHERE line_key = 2;\n"));
+        QStandardItemModel jobs;
+        workPlanJobsData(&jobs, QStringLiteral("1"), QStringLiteral("Const"));
+        QCOMPARE(jobs.rowCount(), 3);
+        auto row = [&](int line) {
+            QStringList amounts;
+            for (int column = 8; column <= 12; ++column)
+                amounts << jobs.index(line, column).data().toString();
+            return amounts.join(QLatin1Char('|'));
+        };
+        QCOMPARE(row(0), QStringLiteral("30.01|10.00|5.00|20.00|1420.00"));
+        QCOMPARE(row(1), QStringLiteral("1.26|2.01|3.00|4.00|100.25"));
+        QCOMPARE(row(2), QStringLiteral("31.27|12.01|8.00|24.00|1520.25"));
     }
 
     void planWithoutSheetOrLines()
