@@ -1,6 +1,7 @@
 #include "linetextbeginnings.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -71,7 +72,21 @@ private:
     {
         connect(edit, &QLineEdit::cursorPositionChanged, this, &LineTextBeginnings::cursorMoved,
                 Qt::UniqueConnection);
+        // A name chosen from a combo box's list (or completed and taken with Enter) replaces
+        // the field's text whole: the user placed no cursor in it, so it shows from its
+        // beginning also in the combo box the user is in.
+        auto *combo = qobject_cast<QComboBox *>(edit->parentWidget());
+        if (combo && combo->lineEdit() == edit)
+            connect(combo, QOverload<int>::of(&QComboBox::activated), this, &LineTextBeginnings::nameChosen,
+                    Qt::UniqueConnection);
         keepBeginning(edit);
+    }
+
+    void nameChosen()
+    {
+        auto *combo = qobject_cast<QComboBox *>(sender());
+        if (combo && combo->lineEdit() && !combo->lineEdit()->hasSelectedText())
+            combo->lineEdit()->setCursorPosition(0);
     }
 
     void userWorksIn(QLineEdit *edit)

@@ -13,7 +13,9 @@
 // click on a word, a selection dragged over the text and a text dropped onto it leave the
 // cursor where the mouse placed it. A selection made in a field the user is not working in
 // (all of its text selected before its window is shown) stays. A field left for a pop-up
-// or for another window keeps its cursor: it gets the focus back as it was.
+// or for another window keeps its cursor: it gets the focus back as it was. A name chosen
+// from an editable combo box's list replaces its text whole, so it shows from its
+// beginning also in the combo box the user is in.
 class QApplication;
 
 // For every line edit of the application from now on; a second call changes nothing.

@@ -6,6 +6,7 @@
 #include "linetextbeginnings.h"
 #include "usertyping.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -177,6 +178,30 @@ private slots:
         QVERIFY(!edit->hasFocus());
         QCOMPARE(edit->cursorPosition(), 0);
         QCOMPARE(Form::firstShown(edit), 0);
+    }
+
+    // A name chosen from the list of the combo box the user is in replaces its text whole
+    // and shows from its beginning; typed on, the name grows at its end once more.
+    void nameChosenInFocusedComboShowsItsBeginning()
+    {
+        Form form;
+        QVERIFY(form.active());
+        form.combo->setFocus(Qt::TabFocusReason);
+        QLineEdit *edit = form.combo->lineEdit();
+        QVERIFY(edit->hasFocus());
+        form.combo->showPopup();
+        QAbstractItemView *list = form.combo->view();
+        QTRY_VERIFY(list->isVisible());
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(edit->text(), longText);
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->cursorPosition(), 0);
+        QCOMPARE(Form::firstShown(edit), 0);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        QCOMPARE(edit->text(), longText + QStringLiteral("x"));
     }
 
     // A field left for another window keeps its cursor: it gets the focus back as it was.
