@@ -86,6 +86,7 @@ PanelOrderHead::PanelOrderHead(QWidget *parent, QString initialCode, bool notify
     deleteQuestion = tr("Удалить наряд-заказ?");
     QReferencePanel::createActions();
     cmbList->select(orderKey);
+    takeInputAsShown();
 }
 
 QLabel *PanelOrderHead::caption(const QString &name, const QString &narrowText, const QString &wideText, bool bold)

@@ -114,6 +114,16 @@ public:
     // The order date as shown ("dd.MM.yyyy").
     QString orderDateText() const;
 
+    // Whether the head holds input no save has written: what a save would write differs
+    // from what the program last put into the form (a new order as proposed, an order as
+    // loaded or saved). The type and the period choose the list; they are no input.
+    bool holdsUnsavedInput() const;
+    // A plan and order the dock was asked to follow while the head held unsaved input: the
+    // form stays as it is, says what waits (in the caption of its divider), and takes them
+    // up at its next clearing (Esc).
+    void awaitContext(const QString &PlanKey, const QString &OrderKey);
+    void forgetAwaitedContext();
+
     // Record protocol.
     QString updateQuery() override;
     QString insertQuery() override;
@@ -187,6 +197,17 @@ private:
     void applyOrderDateChange();
     void setPeriodOfDate(const QDate &date);
     bool refuseWithoutOrder(const QString &text);
+    // The new order of the plan context, or the order the dock names (initFromPlan).
+    void prefillFromPlan();
+    // The form as it stands now is what the program put into it: nothing unsaved.
+    void takeInputAsShown();
+    // The plan's text as the plan combo lists it (its key when it is not listed).
+    QString planText(const QString &key) const;
+
+    OrderHeadRecord shownInput;  // the form as the program last set it
+    bool contextAwaited = false;
+    QString awaitedPlanKey;
+    QString awaitedOrderKey;
 
     QString shownOrderDate;      // the order date DateChanged1 last saw
     QString copiedOrderKey;      // while a copy is saved: the order whose jobs it takes

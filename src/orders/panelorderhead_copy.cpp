@@ -62,5 +62,7 @@ void PanelOrderHead::operateCopyingFromCalendar(QDate NewDate)
     // The new order, or after a failure the copied one again, is loaded from the list.
     populate1();
     cmbList->select(shownKey);
+    if (copied)
+        takeInputAsShown();
     emit OrderKeyChanged(cmbList->currentCode(), false);
 }

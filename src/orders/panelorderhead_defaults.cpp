@@ -126,6 +126,16 @@ void PanelOrderHead::setPeriodOfDate(const QDate &date)
 
 void PanelOrderHead::initFromPlan()
 {
+    prefillFromPlan();
+    // A new order of the plan: the list holds the plan's orders of the form's type, by
+    // the form's house and firm, also when the plan's month is the one already shown.
+    if (orderKey.isEmpty())
+        populate1();
+    takeInputAsShown();
+}
+
+void PanelOrderHead::prefillFromPlan()
+{
     if (!orderKey.isEmpty()) {
         GetOrderInfo();
         populate();
@@ -134,7 +144,12 @@ void PanelOrderHead::initFromPlan()
     ++loadSuppressed;
     tblReference->clearSelection();
     cmbList->setCurrentIndex(-1);
+    typeChangeFillsList = false;
     clearWidgets(this);
+    // A plan's order is an order without request (it has no applicant, and is stored as
+    // one): the form says so, and the list shows the plan's orders of that type.
+    cmbOrderType->select(QStringLiteral("1"));
+    typeChangeFillsList = true;
     shownOrderDate.clear();
     --loadSuppressed;
 

@@ -71,6 +71,8 @@ void PanelOrderHead::populate()
 void PanelOrderHead::changeCriteria()
 {
     connectPeriod(false);
+    // The proposals for the period are no input of the user's; what was typed stays so.
+    const bool unsaved = holdsUnsavedInput();
     // The form becomes a new order of the period. The order it showed leaves its house
     // and reason as presets, not its sums: those are the sums of that order's jobs (and
     // filter the list no more).
@@ -82,6 +84,8 @@ void PanelOrderHead::changeCriteria()
     GetTableSumAdd();
     tblReference->clearSelection();
     SetOrderDateAndNumber(defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
+    if (!unsaved)
+        takeInputAsShown();
     connectPeriod(true);
 }
 

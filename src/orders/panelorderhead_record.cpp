@@ -11,6 +11,7 @@
 #include "panelperiodedit.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qdivider.h"
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "refbookdates.h"
@@ -222,6 +223,7 @@ void PanelOrderHead::fillFields(QSqlQuery query)
     cmbExpenditure->cmbComboBox->select(variantText(query.value(24)));
     edOrderTime->setText(shownTime(query.value(25)));
     edEmail->setText(variantText(query.value(26)));
+    takeInputAsShown();
     emit OrderKeyChanged(variantText(query.value(0)), false);
 }
 
@@ -231,6 +233,58 @@ void PanelOrderHead::clearForNew()
     clearWidgets(this, lblOrderDate, nullptr);
     shownOrderDate.clear();
     afterClear();
+    takeInputAsShown();
+}
+
+// ---- unsaved input and the context the dock waits to show -------------------------------------
+
+void PanelOrderHead::takeInputAsShown()
+{
+    shownInput = record();
+}
+
+bool PanelOrderHead::holdsUnsavedInput() const
+{
+    // Told apart as a save would write them.
+    return OrderStore::updateStatement(QString(), record()) != OrderStore::updateStatement(QString(), shownInput);
+}
+
+QString PanelOrderHead::planText(const QString &key) const
+{
+    QString text = key;
+    for (int row = 0; row < cmbPlan->count(); ++row) {
+        if (cmbPlan->codeAt(row) == key)
+            text = cmbPlan->itemText(row);
+    }
+    // The caption stands in one line over the form: a long house name shows its beginning.
+    const int longest = 60;
+    return text.size() > longest ? text.left(longest - 1) + QChar(0x2026) : text;
+}
+
+void PanelOrderHead::awaitContext(const QString &PlanKey, const QString &OrderKey)
+{
+    contextAwaited = true;
+    awaitedPlanKey = PlanKey;
+    awaitedOrderKey = OrderKey;
+    // The menu's new order of the period is what Esc gives anyway: nothing to tell.
+    QString text;
+    if (!OrderKey.isEmpty())
+        text = tr("Наряд-заказ плана работ «%1» откроется по Esc; введённое оставлено").arg(planText(PlanKey));
+    else if (!PlanKey.isEmpty())
+        text = tr("План работ «%1» откроется по Esc; введённое оставлено").arg(planText(PlanKey));
+    divider->setText(text);
+    divider->setToolTip(text.isEmpty() ? QString()
+                                       : tr("Форма не сохранена, поэтому выбор в другой вкладке её не заменил. "
+                                            "Сохраните введённое или нажмите Esc, чтобы перейти к выбранному."));
+}
+
+void PanelOrderHead::forgetAwaitedContext()
+{
+    contextAwaited = false;
+    awaitedPlanKey.clear();
+    awaitedOrderKey.clear();
+    divider->setText(QString());
+    divider->setToolTip(QString());
 }
 
 // ---- saving -------------------------------------------------------------------------------
@@ -279,6 +333,8 @@ void PanelOrderHead::operateSaving()
     const QString savedKey = recordCode;
     populate();
     cmbList->select(savedKey);
+    // What the form shows is stored, also when the list does not show the order.
+    takeInputAsShown();
     emit OrderKeyChanged(savedKey, openLines);
 }
 
@@ -292,12 +348,22 @@ void PanelOrderHead::operateClearing()
 void PanelOrderHead::operateClearing(bool changeFocus)
 {
     connectPeriod(false);
+    // The inputs are all the program's once the clearing has replaced them (not so for
+    // the dock's clearing of a form in front, which keeps what was typed).
+    bool replacesInput = changeFocus || firstClearing;
     if (firstClearing) {
         StartComboBox();
         firstClearing = false;
     }
+    if (contextAwaited) {
+        // The plan or order chosen while the form held unsaved input.
+        planKey = awaitedPlanKey;
+        orderKey = awaitedOrderKey;
+        forgetAwaitedContext();
+    }
     if (!planKey.isEmpty()) {
         initFromPlan();
+        replacesInput = true;
         edOrderDate->edDate->setFocus();
     } else {
         pnlPeriod->setPeriod(currentYear, currentMonth);
@@ -332,6 +398,8 @@ void PanelOrderHead::operateClearing(bool changeFocus)
             SetFirms();
         }
     }
+    if (replacesInput)
+        takeInputAsShown();
     operateColumnsInfo();
     emit OrderKeyChanged(cmbList->currentCode(), false);
     edOrderDate->edDate->setFocus();

@@ -12,6 +12,7 @@
 #include "dlgpaymentsources.h"
 #include "displaylayout.h"
 #include "keyfilter.h"
+#include "leadingnumberwidth.h"
 #include "panelcontextsearch.h"
 #include "panelhierarchy.h"
 #include "panelkeys.h"
@@ -136,7 +137,10 @@ QPopComboBoxWithRefDialog *PanelOrderLines::koefCombo(const QString &name)
         const QString value = getKoefValue(text);
         item->setText(formatDecimals(value, 0, 6, false) + text.mid(value.size()));
     });
-    combo->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: 55px; max-width: 55px; }"));
+    // The value stands whole in the field (its name shows in the list): the combo is as
+    // wide as the values of its list need, as they read once written as above.
+    LeadingNumber::keepWhole(combo->cmbComboBox, QStringLiteral("0.000"));
+    combo->setSizePolicy(QSizePolicy::Fixed, combo->sizePolicy().verticalPolicy());
     return combo;
 }
 

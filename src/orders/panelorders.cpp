@@ -75,6 +75,13 @@ void PanelOrders::enableLinesForChosenOrder()
 void PanelOrders::ChangeOrderKeyFromMain(QString InfoKey)
 {
     GetInfoFromInfoKey(InfoKey);
+    if (head->holdsUnsavedInput()) {
+        // A plan chosen in its own panel (or the dock asked for again) takes nothing the
+        // user typed here and has not saved: the head keeps it and follows at its clearing.
+        head->awaitContext(planKey, orderKey);
+        return;
+    }
+    head->forgetAwaitedContext();
     head->planKey = planKey;
     head->orderKey = orderKey;
     if (planKey.isEmpty() && orderKey.isEmpty()) {
@@ -82,10 +89,6 @@ void PanelOrders::ChangeOrderKeyFromMain(QString InfoKey)
         head->operateClearing(true);
     } else {
         head->initFromPlan();
-        // A new order of the plan: the list holds the plan's orders, also when the
-        // plan's month is the one already shown.
-        if (orderKey.isEmpty())
-            head->populate1();
     }
     lines->orderKey = head->cmbList->currentCode();
     lines->orderDate = head->orderDateText();

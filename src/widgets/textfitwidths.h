@@ -54,6 +54,11 @@ int lineEditTextWidth(const QLineEdit *edit, const QString &text);
 // keeps on either side, the text margins, and what the style and the contents margins
 // keep around them.
 int lineEditWholeTextWidth(const QLineEdit *edit, const QString &text);
+// The width of a line edit that draws `beginning`, the beginning of a longer text, whole
+// where it shows its text from the beginning (as a field without the focus does): the
+// characters of the beginning with the overhangs of its first and last, and what the edit
+// keeps around its text as above.
+int lineEditBeginningWidth(const QLineEdit *edit, const QString &beginning);
 
 // The narrowest width of the table's column that shows its title and each of its figure
 // texts whole, measured once (a table fitted again and again keeps these widths in a

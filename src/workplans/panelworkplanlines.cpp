@@ -8,6 +8,7 @@
 #include "dlgkoeff.h"
 #include "guifunctions.h"
 #include "keyfilter.h"
+#include "leadingnumberwidth.h"
 #include "panelkeys.h"
 #include "panelcontextsearch.h"
 #include "panelhierarchy.h"
@@ -68,7 +69,9 @@ QPopComboBoxWithRefDialog *koefCombo(QWidget *parent)
 {
     auto *combo = new QPopComboBoxWithRefDialog(parent);
     combo->cmbComboBox->setMaxVisibleItems(10);
-    combo->cmbComboBox->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: 55px; max-width: 55px; }"));
+    // The value stands whole in the field (its name shows in the list).
+    LeadingNumber::keepWhole(combo->cmbComboBox, QStringLiteral("0.000"));
+    combo->setSizePolicy(QSizePolicy::Fixed, combo->sizePolicy().verticalPolicy());
     return combo;
 }
 

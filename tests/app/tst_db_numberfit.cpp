@@ -5,8 +5,10 @@
 // amounts of the demo chosen as a user chooses them, and every tab of the panel visited.
 // Every visible number field shows its whole number: the text it draws fits the room the
 // field gives it. A field too narrow shows the end of its number and hides its beginning
-// (59 771,00 read as "1,0000"). A field widened for its number keeps the window within the
-// screen and every button in reach.
+// (59 771,00 read as "1,0000"). So does every coefficient in its combo, the value before
+// its name, with the demo's longest value (1.302, the insurance contributions) chosen on the
+// way: a value cut at its end reads as another number ("1.30"). A field widened for its
+// number keeps the window within the screen and every button in reach.
 //
 // It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
 // Xvfb at the screen size and a window manager (the app.numberfit.x* tests); elsewhere it
@@ -50,14 +52,18 @@ struct Step
 
 // A work panel opened from its menu entry and what the user does in it, step by step; the
 // panel is judged as it opens and after each step, on every tab. `numbers`: the steps bring
-// numbers into its fields.
+// numbers into its fields; `coefficient`: the value a coefficient combo shows after them.
 struct PanelVisit
 {
     const char *name;
     QString panelCode;
     bool numbers;
     QList<Step> steps;
+    QString coefficient = QString();
 };
+
+// The longest coefficient value of the demo, of the insurance contributions.
+const QString longestCoefficient = QStringLiteral("1.302");
 
 const QList<PanelVisit> &visits()
 {
@@ -77,17 +83,20 @@ const QList<PanelVisit> &visits()
           {"PanelWorkPlanConstExps", Act::Choose, QStringLiteral("3"), QStringLiteral("constant expense of 122 067,20")},
           {"PanelWorkPlanConstExps", Act::Open, QStringLiteral("TabDblClicked"), QStringLiteral("its jobs")},
           {"PanelWorkPlanLines", Act::Choose, QStringLiteral("1"), QStringLiteral("job of 122 067,20")},
-          {"PanelZvWorkPlanJobLines", Act::Choose, QStringLiteral("1"), QStringLiteral("its material at 191 250,0000")}}},
+          {"PanelZvWorkPlanJobLines", Act::Choose, QStringLiteral("1"), QStringLiteral("its material at 191 250,0000")}},
+         longestCoefficient},
         {"work orders, the largest sums", QStringLiteral("3"), true,
          {{"PanelOrderHead", Act::Choose, QStringLiteral("5"), QStringLiteral("order 04.12.2026 №5")},
           {"PanelOrderLines", Act::Choose, QStringLiteral("7"),
            QStringLiteral("job \"Разборка покрытий кровель из рулонных материалов\"")},
-          {"PanelZvOrderJobLines", Act::Choose, QStringLiteral("1"), QStringLiteral("its materials line")}}},
+          {"PanelZvOrderJobLines", Act::Choose, QStringLiteral("1"), QStringLiteral("its materials line")}},
+         longestCoefficient},
         {"work orders, the dearest material", QStringLiteral("3"), true,
          {{"PanelOrderHead", Act::Choose, QStringLiteral("7"), QStringLiteral("order 08.12.2026 №7")},
           {"PanelOrderLines", Act::Choose, QStringLiteral("10"), QStringLiteral("job \"Окраска масляными составами…\"")},
           {"PanelZvOrderJobLines", Act::Choose, QStringLiteral("4"),
-           QStringLiteral("its materials line at 191 250,0000")}}},
+           QStringLiteral("its materials line at 191 250,0000")}},
+         longestCoefficient},
         {"acts", QStringLiteral("4"), false, {}},
         {"estimates", QStringLiteral("5"), false,
          {{"PanelSmetaHead", Act::Choose, QStringLiteral("1"), QStringLiteral("estimate 03.12.2026 №1")}}},
@@ -158,6 +167,19 @@ QWidget *take(QWidget *area, const Step &step)
     settle();
     const bool chosen = !list->currentCode().isEmpty() && (step.value.isEmpty() || list->currentCode() == step.value);
     return chosen ? area : nullptr;
+}
+
+// Whether a combo of the area (on any of its tabs) shows the coefficient value before its
+// name (as the database writes it: "1.302000" on PostgreSQL, where its scale is written out).
+bool showsCoefficient(QWidget *area, const QString &value)
+{
+    for (QComboBox *combo : area->findChildren<QComboBox *>()) {
+        QString shown = CutFields::leadingNumber(combo->currentText());
+        shown.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (!shown.isEmpty() && QLocale::c().toDouble(shown) == QLocale::c().toDouble(value))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -236,6 +258,9 @@ private slots:
         }
         if (panel.numbers)
             QVERIFY2(judged > 0, "no number field was judged");
+        if (!panel.coefficient.isEmpty())
+            QVERIFY2(showsCoefficient(area, panel.coefficient),
+                     qPrintable(QStringLiteral("no combo shows the coefficient %1").arg(panel.coefficient)));
         for (const QString &fault : faults)
             qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults (listed above)").arg(faults.size())));

@@ -495,17 +495,19 @@ private slots:
         QCOMPARE(head->edOrderNumber->text(), QStringLiteral("5"));
         QCOMPARE(head->cmbUK->currentCode(), QStringLiteral("3"));
         QCOMPARE(head->cmbServiceFirm->currentCode(), QString());
-        QCOMPARE(head->orderType(), QString());
+        // The plan's order shows the type it is saved as.
+        QCOMPARE(head->orderType(), QStringLiteral("1"));
         QCOMPARE(head->pnlPeriod->periodText(), QStringLiteral("201903"));
 
-        // Saved without a type: no status line, no switch to the jobs.
+        // Saved as an order without request: no status line, and on to its jobs.
         DialogAnswerer answerer;
         dock.save();
         QVERIFY2(answerer.titles.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
-        QCOMPARE(rows("SELECT order_key, plan_key, house_code, UK_code FROM ZV_Orders WHERE order_key = 5"),
-                 QStringList{QStringLiteral("5|7|2|3")});
+        QCOMPARE(rows("SELECT order_key, plan_key, house_code, UK_code, client FROM ZV_Orders WHERE order_key = 5"),
+                 QStringList{QStringLiteral("5|7|2|3|")});
         QCOMPARE(count("SELECT count(*) FROM ZV_Orders_log"), 0);
-        QCOMPARE(dock.dock->tabs->currentIndex(), 0);
+        QCOMPARE(dock.dock->tabs->currentIndex(), 1);
+        dock.dock->tabs->setCurrentIndex(0);
 
         // The work plan names an order that exists: its month and the order itself.
         dock.window->GoToOrderPanel(QStringLiteral("7"), QStringLiteral("const"), QStringLiteral("3"),

@@ -5,6 +5,8 @@
 // the edit lays it out, a pixel for the cursor and the font's overhanging bearings. A text
 // wider than its room is drawn from where the cursor keeps it in view: the end of the
 // number, its beginning hidden, and nothing on the screen tells that digits are missing.
+// A combo whose text begins with a number (a coefficient's value before its name) shows
+// its text from the beginning: the number stands whole where its characters fit the room.
 #include "qdoubleedit.h"
 
 #include <QAbstractSpinBox>
@@ -45,10 +47,10 @@ inline int textRoom(const QLineEdit *edit)
     return textRoomRect(edit).width();
 }
 
-// The width the edit's text takes in it.
-inline int textNeed(const QLineEdit *edit)
+// The natural width of the text as the edit lays out its line.
+inline int laidOutWidth(const QLineEdit *edit, const QString &text)
 {
-    QTextLayout layout(edit->displayText(), edit->font());
+    QTextLayout layout(text, edit->font());
     QTextOption option = layout.textOption();
     option.setTextDirection(edit->layoutDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -56,10 +58,26 @@ inline int textNeed(const QLineEdit *edit)
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
+    return qRound(line.naturalTextWidth());
+}
+
+// The width the edit's text takes in it.
+inline int textNeed(const QLineEdit *edit)
+{
     const QFontMetrics metrics = edit->fontMetrics();
     const int cursor = 1;
-    return qMax(0, -metrics.minLeftBearing()) + qRound(line.naturalTextWidth()) + cursor
+    return qMax(0, -metrics.minLeftBearing()) + laidOutWidth(edit, edit->displayText()) + cursor
            + qMax(0, -metrics.minRightBearing());
+}
+
+// The width the beginning of a longer text takes in the edit that shows the text from its
+// beginning: its characters as the line lays them out, and the overhangs of its first and
+// last character.
+inline int beginningNeed(const QLineEdit *edit, const QString &beginning)
+{
+    const QFontMetrics metrics = edit->fontMetrics();
+    return qMax(0, -metrics.leftBearing(beginning.front())) + laidOutWidth(edit, beginning)
+           + qMax(0, -metrics.rightBearing(beginning.back()));
 }
 
 // A number as the fields show one: a sign, digits with blanks between their groups, a
@@ -68,6 +86,16 @@ inline bool isNumberText(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9 \\x{00A0}\\x{202F}]*([.,][0-9]*)?$"));
     return number.match(text.trimmed()).hasMatch();
+}
+
+// The number a combo's text begins with, as a coefficient's value before its name
+// ("1.302" of "1.302 (страх)"); "" when the text begins with no number of its own (a
+// date, a code "58-01-001", a name).
+inline QString leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[-+]?[0-9][0-9\\x{00A0}\\x{202F}]*([.,][0-9]+)?(?=$|\\s)"));
+    return number.match(text).captured(0);
 }
 
 // A visible field that holds a number: a number edit, or a read-only line edit (not the
@@ -118,19 +146,33 @@ inline QString captionOf(const QWidget *field)
     return QString();
 }
 
-// Every visible number field below `area` that shows its number cut, as
-// "<where>: field <objectName> "<caption>" shows <text> cut: needs N px, has M px"; a field
-// already in `reported` with the same text and room is not told again.
+// The number the text field of a visible combo begins with (a coefficient's value before
+// its name); "" for any other field.
+inline QString comboNumber(const QLineEdit *edit)
+{
+    const auto *combo = qobject_cast<const QComboBox *>(edit->parentWidget());
+    if (!combo || combo->lineEdit() != edit || !edit->isVisible())
+        return QString();
+    return leadingNumber(edit->displayText());
+}
+
+// Every visible number field below `area` that shows its number cut, and every combo whose
+// value (the number its text begins with) is cut, as "<where>: field <objectName>
+// "<caption>" shows <text> cut: needs N px, has M px"; a field already in `reported` with
+// the same text and room is not told again.
 inline QStringList cutNumberFields(QWidget *area, const QString &where, int *judged = nullptr,
                                    QSet<QString> *reported = nullptr)
 {
     QStringList faults;
     for (QLineEdit *edit : area->findChildren<QLineEdit *>()) {
-        if (!holdsNumber(edit))
+        // A combo's text (the number and a name) is shown from its beginning: its number
+        // stands whole where its characters fit the room.
+        const QString number = holdsNumber(edit) ? edit->displayText() : comboNumber(edit);
+        if (number.isEmpty())
             continue;
         if (judged)
             ++*judged;
-        const int need = textNeed(edit);
+        const int need = holdsNumber(edit) ? textNeed(edit) : beginningNeed(edit, number);
         const int room = textRoom(edit);
         if (need <= room)
             continue;
@@ -142,8 +184,10 @@ inline QStringList cutNumberFields(QWidget *area, const QString &where, int *jud
             continue;
         if (reported)
             reported->insert(field);
+        // A combo is known by its own name (its text field has none).
+        const QWidget *named = edit->objectName().isEmpty() && edit->parentWidget() ? edit->parentWidget() : edit;
         faults << QStringLiteral("%1: field %2 \"%3\" shows \"%4\" cut: needs %5 px, has %6 px (%7 px wide)")
-                          .arg(where, edit->objectName(), captionOf(edit), edit->displayText())
+                          .arg(where, named->objectName(), captionOf(named), edit->displayText())
                           .arg(need)
                           .arg(room)
                           .arg(edit->width());

@@ -1,0 +1,55 @@
+#include "leadingnumberwidth.h"
+
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "textfitwidths.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <memory>
+
+namespace LeadingNumber {
+
+QString of(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+([.,][0-9]+)?(?=$|\\s)"));
+    return number.match(text).captured(0);
+}
+
+int comboWidth(const QComboBox *combo, const QString &text)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    const int wide = 1000;
+    option.rect = QRect(0, 0, wide, qMax(combo->height(), 1));
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const int around = wide - field.width();
+    if (const QLineEdit *edit = combo->lineEdit())
+        return lineEditBeginningWidth(edit, text) + around;
+    return combo->fontMetrics().horizontalAdvance(text) + around;
+}
+
+void keepWhole(QPopComboBox *combo, const QString &least)
+{
+    const int leastWidth = comboWidth(combo, least);
+    combo->setFixedWidth(leastWidth);
+    // Each row measured once as it is filled (a fill starts at row 0): the width stands
+    // when the fill ends.
+    auto widest = std::make_shared<int>(leastWidth);
+    QObject::connect(combo->itemModel(), &QPopStandardItemModel::rowPopulated, combo,
+                     [combo, leastWidth, widest](int row, const QSqlQuery &) {
+                         if (row == 0)
+                             *widest = leastWidth;
+                         const QString number = of(combo->itemText(row));
+                         if (!number.isEmpty())
+                             *widest = qMax(*widest, comboWidth(combo, number));
+                         combo->setFixedWidth(*widest);
+                     });
+}
+
+} // namespace LeadingNumber
