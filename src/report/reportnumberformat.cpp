@@ -205,13 +205,8 @@ QString shownDigits(const QString &rounded, const Section &s, bool *zero)
     *zero = allZeros(d.integer) && allZeros(d.fraction);
     if (d.integer.size() < s.integerZeros)
         d.integer.prepend(QString(s.integerZeros - d.integer.size(), QLatin1Char('0')));
-    if (s.grouped) {
-        for (int at = d.integer.size() - 3; at > 0; at -= 3)
-            d.integer.insert(at, QLatin1Char(' '));
-    }
-    while (d.fraction.size() > s.minDecimals && d.fraction.endsWith(QLatin1Char('0')))
-        d.fraction.chop(1);
-    return d.fraction.isEmpty() ? d.integer : d.integer + QLatin1Char(',') + d.fraction;
+    const QString plain = d.fraction.isEmpty() ? d.integer : d.integer + QLatin1Char('.') + d.fraction;
+    return formatDecimals(plain, s.minDecimals, s.maxDecimals, s.grouped).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QString scientific(const Digits &d, const Section &s, bool *zero)

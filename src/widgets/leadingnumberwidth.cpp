@@ -6,8 +6,6 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 #include <memory>
 
@@ -19,16 +17,9 @@ QString of(const QString &text)
     return number.match(text).captured(0);
 }
 
-int comboWidth(const QComboBox *combo, const QString &text)
+int comboWidth(const QAbstractPopComboBox *combo, const QString &text)
 {
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.editable = combo->isEditable();
-    option.frame = combo->hasFrame();
-    const int wide = 1000;
-    option.rect = QRect(0, 0, wide, qMax(combo->height(), 1));
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-    const int around = wide - field.width();
+    const int around = combo->aroundEditField();
     if (const QLineEdit *edit = combo->lineEdit())
         return lineEditBeginningWidth(edit, text) + around;
     return combo->fontMetrics().horizontalAdvance(text) + around;

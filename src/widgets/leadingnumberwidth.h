@@ -6,7 +6,7 @@
 // its beginning where the field has room left, and whole in the drop-down list.
 #include <QString>
 
-class QComboBox;
+class QAbstractPopComboBox;
 class QPopComboBox;
 
 namespace LeadingNumber {
@@ -18,7 +18,7 @@ QString of(const QString &text);
 // The width of the editable combo that shows the text, the beginning of its own, whole in
 // its text field (which shows its text from the beginning while the user is not in it),
 // with the frame, padding and arrow its style keeps around the field.
-int comboWidth(const QComboBox *combo, const QString &text);
+int comboWidth(const QAbstractPopComboBox *combo, const QString &text);
 
 // Makes the combo as wide as the numbers of its items need (at least as wide as `least`),
 // now and after every fill of its list.

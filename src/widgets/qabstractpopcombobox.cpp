@@ -236,18 +236,23 @@ void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
     QComboBox::focusOutEvent(event);
 }
 
-int QAbstractPopComboBox::widthForText(const QString &text) const
+int QAbstractPopComboBox::aroundEditField() const
 {
-    // The style's frame, padding and arrow around the text field (what a style sheet adds
-    // included), taken from a wide combo; the text field's margins and its cursor. The
-    // style's least width of a combo is left out.
+    // Taken from a wide combo, what a style sheet adds included.
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const int wide = 1000;
     option.rect = QRect(0, 0, wide, qMax(height(), 1));
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return wide - field.width();
+}
+
+int QAbstractPopComboBox::widthForText(const QString &text) const
+{
+    // The text field's margins and its cursor besides; the style's least width of a combo
+    // is left out.
     const QFontMetrics metrics = lineEdit() ? lineEdit()->fontMetrics() : fontMetrics();
-    return metrics.horizontalAdvance(text) + 2 * 2 + 1 + wide - field.width();
+    return metrics.horizontalAdvance(text) + 2 * 2 + 1 + aroundEditField();
 }
 
 int QAbstractPopComboBox::widestItemWidth() const

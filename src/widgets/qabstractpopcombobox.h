@@ -28,6 +28,8 @@ public:
     QString codeAt(int row) const;
     void showPopup() override;
     QSize minimumSizeHint() const override;
+    // What the style keeps around the text field: the frame, padding and arrow.
+    int aroundEditField() const;
     // The width of the combo that shows the text whole in its text field.
     int widthForText(const QString &text) const;
     // The width of the combo that shows each of its items whole.
