@@ -154,6 +154,24 @@ QStringList childrenOf(const QString &jobKey)
     return keys;
 }
 
+QString jobRefusal(QWidget *parent, const QString &jobKey)
+{
+    if (!isKey(jobKey))
+        return QObject::tr("Выберите работу");
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT (SELECT count(*) FROM %2zv_jobs C WHERE C.hierarchy_key = J.job_key) "
+                                   "FROM %2zv_jobs J WHERE J.job_key = %1")
+                        .arg(jobKey, tablePrefix))) {
+        errorMessage(parent, query);
+        return QObject::tr("Не удалось прочитать работу из справочника");
+    }
+    if (!query.next())
+        return QObject::tr("Работы нет в справочнике: её удалил другой пользователь.");
+    if (query.value(0).toLongLong() > 0)
+        return QObject::tr("Выбрана группа работ. Выберите работу внутри группы");
+    return QString();
+}
+
 int heightBelow(const QString &jobKey)
 {
     int height = 0;

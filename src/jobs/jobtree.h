@@ -23,6 +23,14 @@ int heightBelow(const QString &jobKey);
 // True when `candidate` is `root` or lies below it.
 bool isInSubtree(const QString &candidate, const QString &root);
 
+// Why `jobKey` cannot stand where a job of the directory is meant (the lines of an
+// order, an estimate or a plan, the regular works): a section (a row that other rows
+// name as their parent: a collection or a norm table) or a row that is no longer in the
+// directory. Empty for a job. Asked inside the saving transaction, it also sees a job
+// that another user has just turned into a section. A failed query is reported over
+// `parent` and refuses too.
+QString jobRefusal(QWidget *parent, const QString &jobKey);
+
 // Why `row` cannot be moved under `section`; empty when it can.
 QString moveRefusal(const QString &row, const QString &section);
 

@@ -7,6 +7,7 @@
 #include "database.h"
 #include "decimaltext.h"
 #include "guifunctions.h"
+#include "jobtree.h"
 #include "orderinfokey.h"
 #include "panelhierarchy.h"
 #include "panelperiodedit.h"
@@ -85,12 +86,10 @@ bool PanelRegularWork::readPeriod(RegularWorkPeriod *period)
 
 bool PanelRegularWork::refuseJobGroup(const QString &jobKey)
 {
-    const QString children = selectText(QStringLiteral("SELECT count(zv_jobs.job_key) FROM %2zv_jobs WHERE hierarchy_key = %1")
-                                            .arg(keyLiteral(jobKey), tablePrefix));
-    if (children.isEmpty() || !compareNumbers(children, QStringLiteral(">"), QStringLiteral("0")))
+    const QString refusal = JobTree::jobRefusal(this, jobKey);
+    if (refusal.isEmpty())
         return false;
-    QMessageBox::critical(nullptr, tr("Ошибка выбора работы"), tr("Выбрана группа работ. Выберите работу внутри группы"),
-                          QMessageBox::Ok);
+    QMessageBox::critical(nullptr, tr("Ошибка выбора работы"), refusal, QMessageBox::Ok);
     return true;
 }
 
