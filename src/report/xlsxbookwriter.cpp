@@ -71,6 +71,25 @@ bool XlsxBookWriter::isOpen() const
 
 QString XlsxBookWriter::sheetNameFor(const QString &name) const
 {
+    return uniqueSheetName(name, sheetNames);
+}
+
+QStringList XlsxBookWriter::sheetNamesFor(const QStringList &names) const
+{
+    QSet<QString> taken = sheetNames;
+    QStringList planned;
+    for (const QString &name : names) {
+        // The library names a sheet without a name "Sheet" and its number.
+        const QString given = name.isEmpty() ? QStringLiteral("Sheet%1").arg(taken.size() + 1)
+                                             : uniqueSheetName(name, taken);
+        planned << given;
+        taken.insert(given.toLower());
+    }
+    return planned;
+}
+
+QString XlsxBookWriter::uniqueSheetName(const QString &name, const QSet<QString> &taken)
+{
     if (name.isEmpty())
         return QString();
     QString clean = name;
@@ -86,7 +105,7 @@ QString XlsxBookWriter::sheetNameFor(const QString &name) const
     if (clean.isEmpty())
         clean = QStringLiteral("_");
     QString unique = clean;
-    for (int n = 2; sheetNames.contains(unique.toLower()); ++n) {
+    for (int n = 2; taken.contains(unique.toLower()); ++n) {
         const QString suffix = QStringLiteral(" (%1)").arg(n);
         unique = clean.left(MaxSheetName - suffix.size()) + suffix;
     }
@@ -232,6 +251,26 @@ void XlsxBookWriter::writeNumber(int row, int column, double value, int formatNu
     if (!sheet || row < 1 || column < 1)
         return;
     worksheet_write_number(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), value, format(formatNumber));
+}
+
+void XlsxBookWriter::writeFormula(int row, int column, const QString &formula, double result, int formatNumber)
+{
+    if (!sheet || row < 1 || column < 1)
+        return;
+    const QByteArray utf8 = formula.toUtf8();
+    worksheet_write_formula_num(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), utf8.constData(),
+                                format(formatNumber), result);
+}
+
+void XlsxBookWriter::writeFormulaText(int row, int column, const QString &formula, const QString &result,
+                                      int formatNumber)
+{
+    if (!sheet || row < 1 || column < 1)
+        return;
+    const QByteArray utf8 = formula.toUtf8();
+    const QByteArray text = result.toUtf8();
+    worksheet_write_formula_str(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), utf8.constData(),
+                                format(formatNumber), text.constData());
 }
 
 void XlsxBookWriter::mergeNumberRange(int firstRow, int firstColumn, int lastRow, int lastColumn, double value,

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
@@ -75,6 +76,8 @@ public:
     // apostrophes at either end go, at most 31 characters, and a name already used
     // (in any letter case) gets " (2)", " (3)" ... at its end.
     QString sheetNameFor(const QString &name) const;
+    // The names that addSheet gives sheets of those names added one after another next.
+    QStringList sheetNamesFor(const QStringList &names) const;
     // Column widths in points, shown as whole screen pixels like a spreadsheet program does.
     void setColumnWidth(int firstColumn, int lastColumn, double points);
     void setRowHeight(int row, double points);
@@ -85,6 +88,10 @@ public:
     void writeNumber(int row, int column, double value, int format);
     void mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString &text,
                     int format);
+    // A formula (in A1 notation) with its result, which a spreadsheet program shows
+    // until it computes the workbook itself.
+    void writeFormula(int row, int column, const QString &formula, double result, int format);
+    void writeFormulaText(int row, int column, const QString &formula, const QString &result, int format);
     // A merged range that holds a number.
     void mergeNumberRange(int firstRow, int firstColumn, int lastRow, int lastColumn, double value, int format);
     // The page of the current sheet: orientation, paper, margins and the page breaks
@@ -97,6 +104,7 @@ public:
 
 private:
     lxw_format *format(int number) const;
+    static QString uniqueSheetName(const QString &name, const QSet<QString> &taken);
 
     std::unique_ptr<PrivateFiles::Replacement> output;
     lxw_workbook *workbook = nullptr;

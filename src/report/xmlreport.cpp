@@ -510,6 +510,7 @@ bool XmlReport::setTableSize(int rows, int columns, bool add)
 
 bool XmlReport::save(const QString &fileName, bool asXlsx)
 {
+    writeFormulaResults();
     if (asXlsx) {
         // The XLSX copy takes neither the declared sizes nor the value types from the
         // workbook, so the checks that keep the XML file readable are not needed here.

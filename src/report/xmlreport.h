@@ -80,11 +80,17 @@ public:
 
     bool setTableSize(int rows, int columns, bool add);
     // Writes the workbook as XML (indentation 4, the encoding of its XML declaration)
-    // or, with asXlsx, as a new XLSX file. Before an XML save the selected sheet's
+    // or, with asXlsx, as a new XLSX file, each cell formula with its result written
+    // first (writeFormulaResults). Before an XML save the selected sheet's
     // table declares the real row count and at least the columns it uses (and so does
     // the print area), every other table at least what it uses, and a "Number" cell
     // whose text is no number becomes "String", so that spreadsheet programs open it.
     bool save(const QString &fileName, bool asXlsx = false);
+    // Writes into each formula cell ("ss:Formula") of the workbook the result of its formula
+    // (ReportFormula): a figure as a "Number", a text or the mark of an error ("#ДЕЛ/0!")
+    // as a "String". A formula the program does not read keeps the figure its cell holds,
+    // and shows "#ИМЯ?" without one. save() does it before it writes.
+    void writeFormulaResults();
 
     static void showAttributes(const QDomElement &element);
     static QDomElement findDataInCell(const QDomElement &cell, const QString &text);

@@ -6,6 +6,7 @@
 #include "xmlreport.h"
 
 #include "reportdom.h"
+#include "reportformula.h"
 #include "reportnumberformat.h"
 #include "xlsxbookwriter.h"
 
@@ -15,6 +16,8 @@ using namespace ReportFormat;
 using namespace ReportDom;
 
 namespace {
+
+const QString FormulaAttr = QStringLiteral("ss:Formula");
 
 int xlsxHorizontal(int alignment)
 {
@@ -93,8 +96,22 @@ bool XmlReport::convertToXlsx(const QString &fileName)
         return false;
     const QDomElement workbook = ReportDom::firstDescendant(document, QStringLiteral("Workbook"));
     const QDomElement currentTable = tableElement;
+    const QList<QDomElement> sheets = ReportDom::worksheets(workbook);
 
-    for (const QDomElement &worksheet : ReportDom::worksheets(workbook)) {
+    // A formula names the other sheets as the copy names them.
+    QStringList names;
+    for (const QDomElement &worksheet : sheets)
+        names << worksheet.attribute(QStringLiteral("ss:Name"));
+    const QStringList copyNames = writer.sheetNamesFor(names);
+    const auto copyName = [&names, &copyNames](const QString &sheet) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (names.at(i).compare(sheet, Qt::CaseInsensitive) == 0)
+                return copyNames.at(i);
+        }
+        return QString();
+    };
+
+    for (const QDomElement &worksheet : sheets) {
         writer.addSheet(worksheet.attribute(QStringLiteral("ss:Name")));
         writer.setPageSetup(xlsxPage(worksheet));
         tableElement = ReportDom::firstDescendant(worksheet, QStringLiteral("Table"));
@@ -153,7 +170,24 @@ bool XmlReport::convertToXlsx(const QString &fileName)
                 const bool asNumber = data.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number")
                                       && ReportNumberFormat::exactValue(value, &number);
                 const bool merged = placed.last != placed.first || down != 0;
-                if (merged && asNumber)
+                // A formula is kept with its result (writeFormulaResults), for a program
+                // that shows the copy without computing it; one that the A1 notation
+                // cannot hold is written as its result alone.
+                const QString formula = cell.attribute(FormulaAttr);
+                const QString a1 = formula.isEmpty() ? QString()
+                                                     : ReportFormula::a1Formula(formula, r, placed.first, copyName);
+                if (!a1.isEmpty()) {
+                    if (merged)
+                        writer.mergeRange(r, placed.first, r + down, placed.last, QString(), format);
+                    if (data.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number")) {
+                        // A quotient may have more digits than a double holds: the nearest one.
+                        if (!asNumber)
+                            number = value.toDouble();
+                        writer.writeFormula(r, placed.first, a1, number, format);
+                    } else {
+                        writer.writeFormulaText(r, placed.first, a1, value, format);
+                    }
+                } else if (merged && asNumber)
                     writer.mergeNumberRange(r, placed.first, r + down, placed.last, number, format);
                 else if (merged)
                     writer.mergeRange(r, placed.first, r + down, placed.last, value, format);

@@ -101,7 +101,8 @@ def main():
     report, pdf, xlsx = sys.argv[1:4]
     sheets, formats = report_cells(report)
     words = pdf_words(pdf)
-    book = openpyxl.load_workbook(xlsx)
+    # A formula's cell holds its stored result, as a program that does not compute shows it.
+    book = openpyxl.load_workbook(xlsx, data_only=True)
     faults = []
     expected = Counter()
     text_words = set()
