@@ -9,10 +9,12 @@
 #include "guifunctions.h"
 #include "keyfilter.h"
 #include "loadedcells.h"
+#include "maintransaction.h"
 #include "panelkeys.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
-#include "rowreferences.h"
+#include "rowlocks.h"
+#include "sheetplans.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 #include "typednumber.h"
@@ -378,18 +380,34 @@ bool PanelZvInspectionSheetLines::checkNumbers(QList<Line> *lines)
     return true;
 }
 
-bool PanelZvInspectionSheetLines::checkPlanUses(const QList<Line> &lines)
+bool PanelZvInspectionSheetLines::checkPlanUses(const QList<Line> &lines, QString *refusal, int *row)
 {
-    static const RowReferences planUses({
-        {QStringLiteral("zv_work_plan_defect_exps"), QStringLiteral("sheet_line_key"), tr("план работ")},
-    });
     for (const Line &line : lines) {
-        if (line.lineKey.isEmpty() || !line.isEmpty() || planUses.usesOf(line.lineKey).isEmpty())
+        if (line.lineKey.isEmpty() || (!line.isEmpty() && !line.defectKey.isEmpty()))
             continue;
-        QMessageBox::warning(this, tr("Предупреждение"),
-                             tr("Строка «%1» используется в плане работ. Изменения не сохранены.").arg(line.label),
-                             QMessageBox::Ok);
-        showCell(line.row, WearColumn);
+        // Locked first: a plan's defect expense for the line waits for this save and then
+        // finds the line as it is saved.
+        QSqlError error;
+        if (lockHeadRow(tablePrefix + lineTable, lineCondition(line.lineKey), &error) == HeadRowState::Failed) {
+            reportStatementFailure(this, QStringLiteral("SELECT zv_inspection_sheet_lines"), error);
+            return false;
+        }
+        bool read = false;
+        const QList<SheetPlan> plans = plansUsingSheetLine(line.lineKey, &read);
+        if (!read) {
+            *refusal = tr("Не удалось проверить, используется ли строка «%1» в плане работ. Изменения не сохранены.")
+                           .arg(line.label);
+        } else if (plans.isEmpty()) {
+            continue;
+        } else if (line.isEmpty()) {
+            *refusal = tr("Строка «%1» используется %2. Изменения не сохранены.")
+                           .arg(line.label, plansWhereUsedText(plans));
+        } else {
+            *refusal = tr("Строка «%1» используется %2 (затраты по дефектам): её дефект нельзя убрать. "
+                          "Изменения не сохранены.")
+                           .arg(line.label, plansWhereUsedText(plans));
+        }
+        *row = line.row;
         return false;
     }
     return true;
@@ -439,6 +457,17 @@ bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
                                  QMessageBox::Ok);
         return false;
     }
+    QString planRefusal;
+    int refusedRow = -1;
+    if (!checkPlanUses(lines, &planRefusal, &refusedRow)) {
+        rollbackTransaction();
+        // Told once the transaction is over; the table keeps what the user typed.
+        if (!planRefusal.isEmpty()) {
+            QMessageBox::warning(this, tr("Предупреждение"), planRefusal, QMessageBox::Ok);
+            showCell(refusedRow, DefectColumn);
+        }
+        return false;
+    }
     QSqlQueryWithLog query(mainDatabase);
     for (const Line &line : lines) {
         const GuardedWrite::Result result = writeLine(query, line);
@@ -468,7 +497,7 @@ void PanelZvInspectionSheetLines::operateSaving()
     if (SheetKey.isEmpty() || tblReference->rowCount() == 0 || !checkNoNulCharacters(this))
         return;
     QList<Line> lines = tableLines();
-    if (!checkNumbers(&lines) || !checkPlanUses(lines) || !writeLines(lines))
+    if (!checkNumbers(&lines) || !writeLines(lines))
         return;
     populateTable();
 }

@@ -4,7 +4,8 @@
 // there is one (defect, wear, volume and unit of the work, its cost, a comment). "Ok"
 // writes the rows the user changed in one transaction: a line that was emptied is deleted,
 // a filled passport row without a line gets one; a line is written only while it is as it
-// was loaded, and only while the sheet is there.
+// was loaded, and only while the sheet is there. A line that a work plan costs is neither
+// emptied nor left without its defect.
 #include "guardedwrite.h"
 #include "loadedrow.h"
 #include "qabstractbasepanel.h"
@@ -88,7 +89,10 @@ private:
     void readChoices(ComboBoxDelegate *delegate, QStringList *keys, const QString &statement);
     QList<Line> tableLines() const;
     bool checkNumbers(QList<Line> *lines);
-    bool checkPlanUses(const QList<Line> &lines);
+    // Inside the save's transaction: a line that a plan's defect expenses cost keeps its
+    // defect and its values (the line is locked, so that no plan takes it meanwhile); else
+    // false with the refusal naming the plan in `refusal` and the line's row in `row`.
+    bool checkPlanUses(const QList<Line> &lines, QString *refusal, int *row);
     bool writeLines(const QList<Line> &lines);
     GuardedWrite::Result writeLine(class QSqlQueryWithLog &query, const Line &line);
     void showCell(int row, int column);

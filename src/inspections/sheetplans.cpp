@@ -59,6 +59,33 @@ QList<SheetPlan> plansUsingSheet(const QString &sheetKey, bool *ok)
                      ok);
 }
 
+QList<SheetPlan> plansUsingSheetLine(const QString &lineKey, bool *ok)
+{
+    if (lineKey.isEmpty()) {
+        if (ok)
+            *ok = true;
+        return {};
+    }
+    return readPlans(QStringLiteral("SELECT DISTINCT WP.plan_key, WP.plan_number, WP.plan_date "
+                                    "FROM %2zv_work_plan_defect_exps WPDE LEFT JOIN %2zv_work_plans WP "
+                                    "ON WP.plan_key = WPDE.plan_key WHERE WPDE.sheet_line_key = %1 ORDER BY 3, 2")
+                         .arg(sqlValue(lineKey), tablePrefix),
+                     ok);
+}
+
+QString plansWhereUsedText(const QList<SheetPlan> &plans)
+{
+    QStringList listed;
+    for (const SheetPlan &plan : plans) {
+        if (!plan.key.isEmpty())
+            listed << QStringLiteral("№%1 от %2").arg(plan.number, plan.date);
+    }
+    if (listed.isEmpty())
+        return QStringLiteral("в плане работ");
+    return (listed.size() == 1 ? QStringLiteral("в плане работ ") : QStringLiteral("в планах работ "))
+           + listed.join(QStringLiteral(", "));
+}
+
 QString planRefusalText(const QList<SheetPlan> &plans)
 {
     const bool one = plans.size() < 2;

@@ -56,6 +56,8 @@ public slots:
     void initInfo();
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
+    // Alt+D in an expense tab: the deletion of that tab's panel, as its "Удалить" does.
+    void operateDeletion() override;
     virtual void operateSelection();
     void EditInfo(QString ExpType, QString ExpSum, QString Tariff, bool needSignal);
     void operateTabChanged();

@@ -1,5 +1,5 @@
 // The expense tabs of the tariff summary: built, handed the plan and the house's area,
-// refreshed, cleared and focused.
+// refreshed, cleared, focused, and asked to delete their current line.
 #include "panelcalcultariffs.h"
 
 #include "panelworkplanconstexps.h"
@@ -98,4 +98,21 @@ void PanelCalculTariffs::operateClearing(bool)
         return;
     }
     focusCurrentTab();
+}
+
+void PanelCalculTariffs::operateDeletion()
+{
+    switch (tabExps->currentIndex()) {
+    case ConstTab:
+        pnlConstExps->operateDeletion();
+        break;
+    case DefectTab:
+        pnlDefectExps->operateDeletion();
+        break;
+    case ManageTab:
+        pnlManageExps->operateDeletion();
+        break;
+    default:
+        break;
+    }
 }

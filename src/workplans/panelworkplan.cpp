@@ -159,9 +159,8 @@ void PanelWorkPlan::createWidgets()
     cmbSheet = new QPopComboBox(this, true);
     cmbSheet->setObjectName(QStringLiteral("cmbSheet"));
     cmbSheet->setMaxVisibleItems(30);
-    cmbSheet->populate(QStringLiteral("SELECT %2 || ', №'|| ZVIS.sheet_number ||' / '|| H.house_name, ZVIS.sheet_key "
-                                      "FROM %1zv_inspection_sheets ZVIS JOIN %1houses H ON H.house_code = ZVIS.house_code")
-                           .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.sheet_date"))));
+    // Filled with the sheets of the house once a house is chosen.
+    cmbSheet->populate(sheetListQuery(QStringList()));
     gridLayout->addWidget(cmbSheet, 4, 7, 1, 2);
 
     lblComment = newLabel(QStringLiteral("lblComment"), tr("Примечание"), false);
@@ -187,6 +186,7 @@ void PanelWorkPlan::createWidgets()
     connect(pbGoOrder, SIGNAL(clicked()), this, SLOT(pbGoOrder_clicked()));
     connect(pbPrint, SIGNAL(clicked()), this, SLOT(pbPrint_clicked()));
     connectCriteria();
+    connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(houseChosen()));
     // The combo shows the list's rows from the start, so that a binding made while the
     // panel is built can already select its plan.
     shareListModel();
@@ -327,7 +327,8 @@ void PanelWorkPlan::fillFields(QSqlQuery query)
     selectReadingAgain(cmbFirm, variantText(query.value(4)));
     DecimalFields::putValue(edTariffSum, variantText(query.value(5)));
     edComment->setPlainText(variantText(query.value(6)));
-    selectReadingAgain(cmbSheet, variantText(query.value(7)));
+    storedSheet = variantText(query.value(7));
+    showSheet(storedSheet);
     PlanKey = cmbList->currentCode();
     emit PlanKeyChanged(PlanKey, false);
     connectHouseCriteria();
@@ -342,6 +343,8 @@ void PanelWorkPlan::operateSelection(int index)
     if (index < 0) {
         tblReference->clearSelection();
         clearForNew();
+        storedSheet.clear();
+        refillSheets();
         PlanKey.clear();
         emit PlanKeyChanged(PlanKey, false);
     } else {
@@ -417,6 +420,8 @@ void PanelWorkPlan::operateClearing(bool changeFocus)
     if (!changeFocus)
         return;
     clearWidgets(this, nullptr, nullptr);
+    storedSheet.clear();
+    refillSheets();
     tblReference->clearSelection();
     cmbList->setCurrentIndex(-1);
     PlanKey.clear();
@@ -446,8 +451,10 @@ void PanelWorkPlan::focusDateOrTariff()
 
 bool PanelWorkPlan::beforeSave()
 {
-    return planNumbers.claimInput(this, QDate::fromString(edDate->edDate->text(), QStringLiteral("dd.MM.yyyy")),
-                                  edNumber, cmbList->currentCode());
+    // The sheet first: a save refused for its sheet takes no other number.
+    return checkSheet()
+           && planNumbers.claimInput(this, QDate::fromString(edDate->edDate->text(), QStringLiteral("dd.MM.yyyy")),
+                                             edNumber, cmbList->currentCode());
 }
 
 void PanelWorkPlan::operateSaving()

@@ -64,6 +64,12 @@ public:
     bool beforeSave() override;
     bool deleteRecord() override;
 
+    // The refusal of a sheet for a plan, or empty when the plan may take it: the sheet
+    // (number and date "dd.MM.yyyy"), the house of the sheet when it is another one than
+    // the plan's, and the other plans made from the sheet (number and date).
+    static QString sheetRefusalText(const QString &sheetNumber, const QString &sheetDate, const QString &otherHouse,
+                                    const QList<QPair<QString, QString>> &otherPlans);
+
     // The refusal of a deletion while work orders refer to the plan: the orders as
     // pairs of number and date ("dd.MM.yyyy"), in the order given.
     static QString ordersRefusalText(const QList<QPair<QString, QString>> &orders);
@@ -92,6 +98,10 @@ public slots:
     void pbPrint_clicked();
     void SetUK();
 
+private slots:
+    // The sheets offered follow the house chosen.
+    void houseChosen();
+
 private:
     // The number proposed to a new plan and its check inside the save.
     DocumentNumberGuard planNumbers{QStringLiteral("zv_work_plans"), QStringLiteral("plan_key"),
@@ -105,4 +115,22 @@ private:
     void disconnectHouseCriteria();
     void prepareFromSheet();
     void focusDateOrTariff();
+
+    // The sheet combo offers the sheets a plan may be made from: those of the plan's house
+    // that no other plan uses. The sheet stored with the loaded plan and the one shown stay
+    // in the list whatever they are, so that the form never loses what it shows; the save
+    // refuses a sheet that does not fit (checkSheet).
+    QString sheetListQuery(const QStringList &kept) const;
+    // Reads the offered sheets again, `extra` kept in them besides the stored and the shown
+    // sheet; the sheet shown stays chosen.
+    void refillSheets(const QString &extra = QString());
+    // Reads the offered sheets again and chooses `code` (none when empty).
+    void showSheet(const QString &code);
+    // Inside the save's transaction: the chosen sheet is there (locked until the save
+    // ends), of the plan's house, and no other plan is made from it; else false with
+    // `refusal` set.
+    bool checkSheet();
+
+    // The sheet the loaded plan is stored with; empty for a new plan.
+    QString storedSheet;
 };

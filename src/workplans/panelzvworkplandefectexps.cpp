@@ -10,18 +10,22 @@
 #include "guifunctions.h"
 #include "keyfilter.h"
 #include "loadedcells.h"
+#include "maintransaction.h"
 #include "panelworkplanlines.h"
 #include "planexpenses.h"
 #include "qdivider.h"
 #include "qsumtablewidget.h"
+#include "rowlocks.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QSqlError>
 #include <QStyledItemDelegate>
@@ -83,6 +87,33 @@ bool isMonthsText(const QString &text)
     return digits >= 1 && digits <= 3 && digits == text.size();
 }
 
+// Alt+D typed in a cell's editor (made after the panels put their keyboard on the table's
+// widgets) is the table's: the deletion of the row's line, not a letter of the cell.
+class DeletionKeyRelay : public QObject
+{
+public:
+    DeletionKeyRelay(QWidget *editor, QWidget *table)
+        : QObject(editor)
+        , table(table)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !table)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // Enter stays the editor's: it ends the editing.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || enterKeyFilter(watched, event) != KeyDelete)
+            return false;
+        QCoreApplication::sendEvent(table, event);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> table;
+};
+
 // The editors of the table's cells keep out what the columns cannot store: the costs
 // take numbers, the months one to three digits, the comment its stored length.
 class DefectCellDelegate : public QStyledItemDelegate
@@ -94,6 +125,7 @@ public:
     {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
+        editor->installEventFilter(new DeletionKeyRelay(editor, qobject_cast<QWidget *>(this->parent())));
         QString pattern;
         switch (index.column()) {
         case PanelZvWorkPlanDefectExps::WorkColumn:
@@ -281,6 +313,19 @@ void PanelZvWorkPlanDefectExps::FromCellClick(int row, int col)
 
 QString PanelZvWorkPlanDefectExps::listQuery()
 {
+    // Every stored line of the plan is listed and summed, so that the tariff shown is the
+    // one stored: also a line whose sheet line lost its defect or its passport row, named
+    // as far as it can be.
+    const QString storedNames =
+        QStringLiteral("CASE WHEN ISL.sheet_line_key IS NULL THEN %1 ELSE COALESCE(trim(C.construction_name), %2) "
+                       "|| ' - ' || COALESCE(trim(M.material_name), %3) || ' - ' || COALESCE(D.defect_name, %4) END")
+            .arg(sqlValue(tr("(строка ведомости осмотра удалена)")), sqlValue(tr("(элемент не найден)")),
+                 sqlValue(tr("(материал не найден)")), sqlValue(tr("(дефект не указан)")));
+    const QString storedJoins = QStringLiteral(
+        "LEFT JOIN %1zv_defects D ON D.defect_key = ISL.defect_key "
+        "LEFT JOIN %1zv_house_constructions ZC ON ZC.house_construction_key = ISL.house_construction_key "
+        "LEFT JOIN %1zv_constructions C ON C.construction_key = ZC.construction_key "
+        "LEFT JOIN %1zv_materials M ON M.material_key = ZC.material_key ").arg(tablePrefix);
     const QString names = QStringLiteral("trim(construction_name) || ' - ' || trim(material_name) || ' - ' || "
                                          "D.defect_name");
     const QString joins = QStringLiteral(
@@ -289,11 +334,11 @@ QString PanelZvWorkPlanDefectExps::listQuery()
         "JOIN %1zv_constructions C ON C.construction_key = ZC.construction_key "
         "JOIN %1zv_materials M ON M.material_key = ZC.material_key ").arg(tablePrefix);
     return PlanExpenses::fillStatement(
-        QStringLiteral("SELECT %1, WPDE.plan_defect_line_key, ISL.sheet_line_key, "
+        QStringLiteral("SELECT %9, WPDE.plan_defect_line_key, ISL.sheet_line_key, "
                        "%6, %7, %8, WPDE.calc_monthes, WPDE.comment, "
                        "PO.order_key, WPDE.plan_key, WPDE.sheet_line_key, WPDE.tariff_sum, WPDE.work_sum, "
                        "WPDE.total_sum, WPDE.calc_monthes, WPDE.comment FROM %2zv_work_plan_defect_exps WPDE "
-                       "LEFT JOIN %2zv_inspection_sheet_lines ISL ON ISL.sheet_line_key = WPDE.sheet_line_key %3 %4 "
+                       "LEFT JOIN %2zv_inspection_sheet_lines ISL ON ISL.sheet_line_key = WPDE.sheet_line_key %10 %4 "
                        "WHERE WPDE.plan_key = %5 "
                        "UNION ALL SELECT %1, NULL, ISL.sheet_line_key, NULL, NULL, NULL, NULL, NULL, NULL, "
                        "NULL, NULL, NULL, NULL, NULL, NULL, NULL "
@@ -304,7 +349,7 @@ QString PanelZvWorkPlanDefectExps::listQuery()
         {names, tablePrefix, joins,
          PlanExpenses::orderJoin(kind, QStringLiteral("WPDE"), QStringLiteral("PO")), sqlValue(PlanKey),
          sqlNumberCommaText(QStringLiteral("WPDE.tariff_sum")), sqlNumberCommaText(QStringLiteral("WPDE.work_sum")),
-         sqlNumberCommaText(QStringLiteral("WPDE.total_sum"))});
+         sqlNumberCommaText(QStringLiteral("WPDE.total_sum")), storedNames, storedJoins});
 }
 
 void PanelZvWorkPlanDefectExps::populateTable()
@@ -384,9 +429,9 @@ void PanelZvWorkPlanDefectExps::TabDblClicked()
     QString key = text(row, KeyColumn);
     if (key.isEmpty()) {
         // The jobs need a stored line: a line without values is written at once.
-        bool planGone = false;
-        key = insertEmptyLine(row, &planGone);
-        if (planGone)
+        bool told = false;
+        key = insertEmptyLine(row, &told);
+        if (told)
             return;
     }
     if (key.isEmpty()) {
@@ -422,10 +467,20 @@ bool PanelZvWorkPlanDefectExps::beginUnderPlan(bool *planGone)
     return false;
 }
 
-QString PanelZvWorkPlanDefectExps::insertEmptyLine(int row, bool *planGone)
+QString PanelZvWorkPlanDefectExps::insertEmptyLine(int row, bool *told)
 {
-    if (!beginUnderPlan(planGone))
+    if (!beginUnderPlan(told))
         return QString();
+    const GuardedWrite::Result sheetLine = lockSheetLine(text(row, SheetLineColumn));
+    if (sheetLine != GuardedWrite::Result::Done) {
+        rollbackTransaction();
+        // A failed look-up was reported already.
+        if (told)
+            *told = true;
+        if (sheetLine == GuardedWrite::Result::Changed)
+            QMessageBox::warning(this, tr("Внимание!"), sheetLineChangedText(), QMessageBox::Ok);
+        return QString();
+    }
     QSqlQueryWithLog query(mainDatabase);
     beforeInsert();
     const bool written =
@@ -466,6 +521,32 @@ void PanelZvWorkPlanDefectExps::pbGoOrder_clicked()
 }
 
 // ---- saving -----------------------------------------------------------------------------
+
+GuardedWrite::Result PanelZvWorkPlanDefectExps::lockSheetLine(const QString &sheetLineKey)
+{
+    // A new line costs a defect of the sheet: the sheet line keeps it until the save ends
+    // (the inspection sheet's save of the line waits, and then refuses to take the
+    // defect away).
+    QSqlError error;
+    switch (lockHeadRow(tablePrefix + QStringLiteral("zv_inspection_sheet_lines"),
+                        QStringLiteral("sheet_line_key = %1 AND defect_key IS NOT NULL").arg(keyLiteral(sheetLineKey)),
+                        &error)) {
+    case HeadRowState::Present:
+        return GuardedWrite::Result::Done;
+    case HeadRowState::Missing:
+        return GuardedWrite::Result::Changed;
+    case HeadRowState::Failed:
+        break;
+    }
+    reportStatementFailure(this, QStringLiteral("SELECT zv_inspection_sheet_lines"), error);
+    return GuardedWrite::Result::Failed;
+}
+
+QString PanelZvWorkPlanDefectExps::sheetLineChangedText() const
+{
+    return tr("Запись не сохранена: в ведомости осмотра у этой строки больше нет дефекта или строка удалена "
+              "другим пользователем. Обновите список.");
+}
 
 // The first unacceptable value of a row that is not empty: its column and the message,
 // or -1.
@@ -541,6 +622,9 @@ GuardedWrite::Result PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query
         return updated;
     }
     state->linesChanged = true;
+    const GuardedWrite::Result sheetLine = lockSheetLine(texts.at(SheetLineColumn));
+    if (sheetLine != Result::Done)
+        return sheetLine;
     beforeInsert();
     if (NewKey.isEmpty()) {
         state->keyFailed = true;  // reported by the key statement itself
@@ -561,7 +645,9 @@ bool PanelZvWorkPlanDefectExps::writeRows(const QVector<EditedRow> &rows, SaveSt
             continue;
         rollbackTransaction();
         // Told once the transaction is over; the table keeps what the user typed.
-        const QString refusal = GuardedWrite::refusal(result, changedMeanwhileText(), deletedMeanwhileText());
+        const bool newLine = edited.texts.at(KeyColumn).isEmpty();
+        const QString refusal = GuardedWrite::refusal(
+            result, newLine ? sheetLineChangedText() : changedMeanwhileText(), deletedMeanwhileText());
         if (!refusal.isEmpty())
             QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
         else if (!state->keyFailed)
@@ -616,6 +702,53 @@ void PanelZvWorkPlanDefectExps::operateSaving()
     for (const EditedRow &edited : qAsConst(rows))
         LoadedCells::remember(tblReference, edited.row);
     sendSums(total, tariff, true);
+}
+
+// ---- deletion -----------------------------------------------------------------------------
+
+void PanelZvWorkPlanDefectExps::operateDeletion()
+{
+    const int row = tblReference->currentRow();
+    const QString key = row < 0 ? QString() : text(row, KeyColumn);
+    // A row never saved has nothing stored to delete.
+    if (key.isEmpty())
+        return;
+    // The table is read again after the deletion: edits not saved yet would be lost.
+    for (int other = 0; other < tblReference->rowCount(); ++other) {
+        if (LoadedCells::rowChanged(tblReference, other)) {
+            QMessageBox::warning(this, tr("Внимание!"),
+                                 tr("В таблице есть несохранённые изменения. Сохраните их кнопкой «Ok» "
+                                    "и удалите строку после этого."),
+                                 QMessageBox::Ok);
+            return;
+        }
+    }
+    if (!confirmed(tr("Удалить строку «%1» из затрат по дефектам? Вместе с ней удаляются её работы.")
+                       .arg(text(row, NameColumn))))
+        return;
+    if (!beginUnderPlan())
+        return;
+    QSqlQueryWithLog query(mainDatabase);
+    GuardedWrite::Result result = GuardedWrite::exec(
+        query, GuardedWrite::deleteStatement(lineTable, lineCondition(key), loadedLines.value(key)), lineTable,
+        lineCondition(key));
+    if (result == GuardedWrite::Result::Done && !PlanExpenses::deleteLineJobs(query, kind, key))
+        result = GuardedWrite::Result::Failed;
+    if (result != GuardedWrite::Result::Done) {
+        rollbackTransaction();
+        const QString refusal = GuardedWrite::refusal(result, changedMeanwhileText(), deletedMeanwhileText());
+        if (!refusal.isEmpty())
+            QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
+        else
+            ::errorMessage(this, query);
+        return;
+    }
+    if (!commitTransaction())
+        return;
+    // The line's defect is offered again as a row without a line; the plan's tariff is
+    // written as the table now shows it.
+    populate();
+    GetSum(true);
 }
 
 // The whole table is saved by operateSaving; the record protocol of the base is not used.

@@ -64,6 +64,9 @@ public slots:
     bool RowEmpty(int row);
     void GetSumJobLine();
     void calc_tariff(int row);
+    // Deletes the stored line of the current row with its jobs ("Удалить", Alt+D), after
+    // a question that names it; refused while the table holds edits not saved.
+    void operateDeletion() override;
 
 private:
     void createWidgets();
@@ -96,9 +99,14 @@ private:
     bool beginUnderPlan(bool *planGone = nullptr);
     bool writeRows(const QVector<EditedRow> &rows, SaveState *state);
     // The empty stored line the jobs of a row need, written at once: its key, or empty when
-    // it could not be written (`planGone`: the plan was deleted meanwhile, the user told).
-    QString insertEmptyLine(int row, bool *planGone);
+    // it could not be written (`told`: the plan was deleted or the sheet line lost its
+    // defect meanwhile, and the user was told).
+    QString insertEmptyLine(int row, bool *told);
     GuardedWrite::Result writeRow(class QSqlQueryWithLog &query, const QStringList &texts, SaveState *state);
+    // A new line's sheet line still has its defect (locked until the save ends): Done, or
+    // Changed when it lost it or is gone, Failed after a reported failure.
+    GuardedWrite::Result lockSheetLine(const QString &sheetLineKey);
+    QString sheetLineChangedText() const;
     // Reads the stored values of a line's written columns as the ones it was loaded with.
     bool readLoaded(const QString &key);
 

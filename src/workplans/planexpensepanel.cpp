@@ -291,6 +291,15 @@ bool PlanExpensePanel::writeRecord()
 
 void PlanExpensePanel::operateDeletion()
 {
+    // The question names the line the form shows (the list's row of the chosen line).
+    const int row = cmbList->currentCode().isEmpty() ? -1 : cmbList->currentIndex();
+    if (row >= 0) {
+        QString total = cellText(row, TotalColumn);
+        if (!total.isEmpty())
+            total = formatDecimals(roundNumber(total, 2), 2, 2, true).replace(QLatin1Char('.'), QLatin1Char(','));
+        deleteQuestion = tr("Удалить строку «%1», сумма затрат %2 руб.? Вместе с ней удаляются её работы.")
+                             .arg(cellText(row, NameColumn), total.isEmpty() ? QStringLiteral("0") : total);
+    }
     QReferencePanel::operateDeletion();
     GetSum(true);
 }

@@ -247,7 +247,8 @@ private slots:
         panel.saveLines();
         QCOMPARE(answerer.titles, QStringList{"Предупреждение"});
         QCOMPARE(answerer.texts,
-                 QStringList{"Строка «Стены - Кирпич» используется в плане работ. Изменения не сохранены."});
+                 QStringList{"Строка «Стены - Кирпич» используется в плане работ №1 от 20.11.2026. "
+                             "Изменения не сохранены."});
         QCOMPARE(sheetLines(), (QStringList{RoofLine, WallsLine}));
     }
 

@@ -414,17 +414,22 @@ private slots:
                  QStringLiteral("3"));
     }
 
-    // Deleting a line takes its jobs and their resources, not those of a line of another
-    // kind with the same key; the sums go out asking to store the tariff whatever the answer.
+    // Deleting a line, asked with the line's name and total, takes its jobs and their
+    // resources, not those of a line of another kind with the same key; the sums go out
+    // asking to store the tariff whatever the answer.
     void deleteLine_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<QString>("question");
-        QTest::newRow("const") << "const" << true << "Удалить строку таблицы?";
-        QTest::newRow("const refused") << "const" << false << "Удалить строку таблицы?";
-        QTest::newRow("manage") << "manage" << true << "Удалять запись из справочника?";
-        QTest::newRow("manage refused") << "manage" << false << "Удалять запись из справочника?";
+        const QString cleaning = QStringLiteral("Удалить строку «Уборка лестничных клеток», сумма затрат 680,00 руб.? "
+                                                "Вместе с ней удаляются её работы.");
+        const QString management = QStringLiteral("Удалить строку «Управление многоквартирным домом», сумма затрат "
+                                                  "680,00 руб.? Вместе с ней удаляются её работы.");
+        QTest::newRow("const") << "const" << true << cleaning;
+        QTest::newRow("const refused") << "const" << false << cleaning;
+        QTest::newRow("manage") << "manage" << true << management;
+        QTest::newRow("manage refused") << "manage" << false << management;
     }
 
     void deleteLine()
