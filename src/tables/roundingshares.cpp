@@ -47,19 +47,18 @@ int RoundingShares::chosen(const QList<Figure> &figures, bool missing)
     }
     if (tied.size() < 2)
         return tied.isEmpty() ? -1 : tied.first();
-    const int way = missing ? 0 : 1;
     int best = -1;
     qint64 bestLead = 0;
     for (const int i : tied) {
         Turns &column = turns[figures.at(i).column];
-        column.due[way] += DuePerUnit / tied.size();
-        const qint64 lead = column.due[way] - column.moved[way];
+        column.due += DuePerUnit / tied.size();
+        const qint64 lead = column.due - column.moved;
         if (best < 0 || lead > bestLead) {
             best = i;
             bestLead = lead;
         }
     }
-    turns[figures.at(best).column].moved[way] += DuePerUnit;
+    turns[figures.at(best).column].moved += DuePerUnit;
     return best;
 }
 

@@ -8,10 +8,10 @@
 //
 // Figures that were moved equally far (a tie) take or give the unit in turn over all the
 // lines of the table: every tie gives each of the tied figures an equal part of the unit
-// as its due, and the unit goes to the tied figure whose due is furthest ahead of what it
-// has taken (or given) so far. So a column takes and gives, over a table, the share of
-// the ties it was part of and no more, whatever other kinds of ties lie between them.
-// Taking and giving are counted apart.
+// as its due, and the unit goes to the tied figure whose due is furthest ahead of the
+// units it has taken or given in ties so far. So, over a table, a column is moved off its
+// own rounding by the share of the ties it was part of and no more, whatever other kinds
+// of ties lie between them.
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -44,12 +44,12 @@ public:
 private:
     int chosen(const QList<Figure> &figures, bool missing);
 
-    // Per column and way (0 taken, 1 given): the due of the ties in parts of
-    // DuePerUnit, and the units the column moved in ties, in the same parts.
+    // Per column: the due of the ties in parts of DuePerUnit, and the units the column
+    // took or gave in ties, in the same parts.
     struct Turns
     {
-        qint64 due[2] = {0, 0};
-        qint64 moved[2] = {0, 0};
+        qint64 due = 0;
+        qint64 moved = 0;
     };
     QHash<int, Turns> turns;
 };
