@@ -3,7 +3,7 @@
 -- work orders of November and December 2026 (keys from 1000, beside the work-order demo)
 -- with their status logs (one and two executors, an open period, a suspension of more
 -- than a month) and plan and fact lines of several call reasons, houses and expenditure
--- items.
+-- items; a line's sum is its sum for the volume and its cost of materials.
 UPDATE houses SET street_code = 101 WHERE house_code IN (1, 2);
 UPDATE houses SET street_code = 102 WHERE house_code = 3;
 UPDATE houses SET street_code = 103 WHERE house_code = 4;
@@ -32,23 +32,23 @@ INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, date_end
 INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, date_end, time_start, time_end, worker_key, brigade_key, comment) VALUES (1007, 1011, 30022, '2026-12-21', '2026-12-21', '11:00', '11:15', NULL, NULL, NULL);
 INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, date_end, time_start, time_end, worker_key, brigade_key, comment) VALUES (1007, 1012, 30024, '2026-12-21', '2026-12-21', '11:15', '15:45', 12, NULL, NULL);
 INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, date_end, time_start, time_end, worker_key, brigade_key, comment) VALUES (1007, 1013, 30026, '2026-12-21', NULL, '15:45', NULL, 12, NULL, NULL);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1000, 1000, 11, 0, 0.12, 1600.00, 210.15, 4.0);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1001, 1000, 11, 1, 0.12, 1650.40, 210.15, 4.0);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1002, 1001, 10, 0, 0.08, 980.00, 120.00, 2.5);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1003, 1001, 10, 1, 0.08, 980.00, 120.00, 2.5);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1004, 1002, 7, 0, 0.35, 7000.00, 0, 12.0);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1005, 1002, 7, 1, 0.35, 7215.60, 0, 12.0);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1006, 1002, 9, 0, 0.10, 1500.00, 931.57, 6.2);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1007, 1002, 9, 1, 0.10, 1483.05, 931.57, 6.2);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1008, 1003, 11, 0, 0.05, 2100.00, 732.05, 1.7);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1009, 1003, 11, 1, 0.05, 2205.45, 732.05, 1.7);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1010, 1004, 10, 0, 0.50, 1960.20, 702.53, 14.25);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1011, 1004, 10, 1, 0.50, 1960.20, 702.53, 14.25);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1012, 1005, 8, 0, 0.20, 550.00, 0, 6.02);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1013, 1005, 8, 1, 0.20, 523.63, 0, 6.02);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1014, 1005, 9, 0, 0.05, 750.00, 465.78, 3.09);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1015, 1005, 9, 1, 0.05, 741.53, 465.78, 3.09);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1016, 1006, 11, 0, 0.02, 90.00, 29.28, 0.67);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1017, 1006, 11, 1, 0.02, 88.22, 29.28, 0.67);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1018, 1007, 10, 0, 0.15, 2976.90, 210.76, 4.28);
-INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, temp_by) VALUES (1019, 1007, 10, 1, 0.15, 2976.90, 210.76, 4.28);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1000, 1000, 11, 0, 0.12, 1600.00, 210.15, 1389.85, 4.0);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1001, 1000, 11, 1, 0.12, 1650.40, 210.15, 1440.25, 4.0);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1002, 1001, 10, 0, 0.08, 980.00, 120.00, 860.00, 2.5);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1003, 1001, 10, 1, 0.08, 980.00, 120.00, 860.00, 2.5);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1004, 1002, 7, 0, 0.35, 7000.00, 0, 7000.00, 12.0);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1005, 1002, 7, 1, 0.35, 7215.60, 0, 7215.60, 12.0);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1006, 1002, 9, 0, 0.10, 1500.00, 931.57, 568.43, 6.2);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1007, 1002, 9, 1, 0.10, 1483.05, 931.57, 551.48, 6.2);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1008, 1003, 11, 0, 0.05, 2100.00, 732.05, 1367.95, 1.7);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1009, 1003, 11, 1, 0.05, 2205.45, 732.05, 1473.40, 1.7);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1010, 1004, 10, 0, 0.50, 1960.20, 702.53, 1257.67, 14.25);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1011, 1004, 10, 1, 0.50, 1960.20, 702.53, 1257.67, 14.25);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1012, 1005, 8, 0, 0.20, 550.00, 0, 550.00, 6.02);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1013, 1005, 8, 1, 0.20, 523.63, 0, 523.63, 6.02);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1014, 1005, 9, 0, 0.05, 750.00, 465.78, 284.22, 3.09);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1015, 1005, 9, 1, 0.05, 741.53, 465.78, 275.75, 3.09);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1016, 1006, 11, 0, 0.02, 90.00, 29.28, 60.72, 0.67);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1017, 1006, 11, 1, 0.02, 88.22, 29.28, 58.94, 0.67);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1018, 1007, 10, 0, 0.15, 2976.90, 210.76, 2766.14, 4.28);
+INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, cost_materials, sum_by_volume, temp_by) VALUES (1019, 1007, 10, 1, 0.15, 2976.90, 210.76, 2766.14, 4.28);

@@ -5,7 +5,6 @@
 
 namespace {
 
-const QString kopeck = QStringLiteral("0.01");
 const QString zero = QStringLiteral("0");
 
 int fractionDigits(const QString &number)
@@ -47,32 +46,6 @@ bool addsUp(const SmetaTotals::Line &line)
 
 } // namespace
 
-int SmetaTotals::figureToMove(const QString (&remainders)[3], bool missing)
-{
-    // A kopeck missing goes to the figure rounded down furthest (the largest remainder),
-    // one over comes back from the figure rounded up furthest (the smallest).
-    const int wanted = missing ? 1 : -1;
-    int chosen = -1;
-    bool tie = false;
-    for (int step = 0; step < 3; ++step) {
-        const int i = (tieTurn + step) % 3;
-        if (chosen < 0) {
-            chosen = i;
-            continue;
-        }
-        const int compared = order(remainders[i], remainders[chosen]);
-        if (compared == wanted) {
-            chosen = i;
-            tie = false;
-        } else if (compared == 0) {
-            tie = true;
-        }
-    }
-    if (tie)
-        tieTurn = (chosen + 1) % 3;
-    return chosen;
-}
-
 QStringList SmetaTotals::partsForVolume(const Line &line)
 {
     if (line.volume.isEmpty())
@@ -85,28 +58,10 @@ QStringList SmetaTotals::partsForVolume(const Line &line)
         rounded[i] = SmetaAmounts::product(figures[i], line.volume);
     if (!addsUp(line))
         return {rounded[0], rounded[1], rounded[2]};
-    QString remainders[3];
+    QList<RoundingShares::Figure> parts;
     for (int i = 0; i < 3; ++i)
-        remainders[i] = subtractNumbers(exactProduct(figures[i], line.volume), rounded[i]);
-    QString difference = subtractNumbers(line.full, addNumbers(addNumbers(rounded[0], rounded[1]), rounded[2]));
-    // Each rounding is off by at most half a kopeck (and a little for the four places
-    // first), so at most two kopecks are missing or over.
-    for (int step = 0; step < 3; ++step) {
-        const int sign = signOf(difference);
-        if (sign == 0)
-            break;
-        const int i = figureToMove(remainders, sign > 0);
-        if (sign > 0) {
-            rounded[i] = addNumbers(rounded[i], kopeck);
-            remainders[i] = subtractNumbers(remainders[i], kopeck);
-            difference = subtractNumbers(difference, kopeck);
-        } else {
-            rounded[i] = subtractNumbers(rounded[i], kopeck);
-            remainders[i] = addNumbers(remainders[i], kopeck);
-            difference = addNumbers(difference, kopeck);
-        }
-    }
-    return {rounded[0], rounded[1], rounded[2]};
+        parts << RoundingShares::Figure{rounded[i], subtractNumbers(exactProduct(figures[i], line.volume), rounded[i]), i};
+    return shares.settle(parts, line.full, 2);
 }
 
 QStringList SmetaTotals::add(const Line &line)

@@ -10,14 +10,15 @@
 // product of the volume and their sum) by a kopeck or two. Each such kopeck goes to the
 // figure that the rounding moved furthest from its exact value the other way (the
 // largest remainder). Where figures were moved equally far, the kopeck goes to them in
-// turn over the estimate's lines (direct expenses, overhead, profit, then direct
-// expenses again), so that no column takes the kopecks of the ties more than another. A
-// line whose own figures do not add up (the cost per unit is not the sum of the three,
-// or the full cost is not the volume times the cost per unit) keeps its three rounded
-// products as they are.
+// turn over the estimate's lines (RoundingShares): each column takes and gives the share
+// of the ties it was part of, whatever kinds of ties lie between them. A line whose own
+// figures do not add up (the cost per unit is not the sum of the three, or the full cost
+// is not the volume times the cost per unit) keeps its three rounded products as they are.
 //
 // The totals are the sums of the figures as the lines show them; the total full cost is
 // the sum of the lines' full costs.
+#include "roundingshares.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,10 +49,8 @@ public:
 
 private:
     QStringList partsForVolume(const Line &line);
-    // Of the three figures, the one to take (missing) or give back (over) a kopeck.
-    int figureToMove(const QString (&remainders)[3], bool missing);
 
     QString sums[4];
-    // The figure that the next kopeck of a tie goes to, if it is among the tied ones.
-    int tieTurn = 0;
+    // The turns of the kopecks of ties over the estimate's lines.
+    RoundingShares shares;
 };

@@ -2,10 +2,13 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "decimaltext.h"
 #include "ordercriteria.h"
+#include "printformtotals.h"
 #include "sqltextbuilders.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -72,6 +75,61 @@ bool singleFirmValue(const QString &column, int contractorType, QString *value)
         return false;
     *value = variantText(query.value(0));
     return true;
+}
+
+// The columns of the detail that hold amounts, and the places they are printed with: the
+// volume and the working time as "0.####", the sums in kopecks.
+const int amountColumns[] = {9, ActsSumColumn, 11, 12};
+const QList<int> amountPlaces = {4, 2, 2, 4};
+
+QString plus(const QString &sum, const QString &amount)
+{
+    if (amount.isEmpty())
+        return sum;
+    return sum.isEmpty() ? amount : addNumbers(sum, amount);
+}
+
+// The amounts of the line rows as the acts print them (their exact amounts kept under
+// ActsExactRole), and each subtotal of a reason in a house and each house total made of
+// the printed lines it stands for.
+void printAmounts(QStandardItemModel *detail, const QStringList &houses, const QStringList &reasons)
+{
+    PrintedLines lines(amountPlaces);
+    QHash<QString, QStringList> groups;
+    auto addTo = [](QStringList &sums, const QStringList &amounts) {
+        while (sums.size() < amounts.size())
+            sums << QString();
+        for (int i = 0; i < amounts.size(); ++i)
+            sums[i] = plus(sums.at(i), amounts.at(i));
+    };
+    for (int row = 0; row < detail->rowCount(); ++row) {
+        if (detail->item(row, ActsKindColumn)->text() != QLatin1String("1"))
+            continue;
+        QStringList exact;
+        for (const int column : amountColumns)
+            exact << detail->item(row, column)->text();
+        const QStringList printed = lines.add(exact);
+        for (int i = 0; i < printed.size(); ++i) {
+            QStandardItem *cell = detail->item(row, amountColumns[i]);
+            cell->setData(exact.at(i), ActsExactRole);
+            cell->setText(printed.at(i));
+        }
+        addTo(groups[houses.value(row)], printed);
+        addTo(groups[houses.value(row) + QLatin1Char('\t') + reasons.value(row)], printed);
+    }
+    for (int row = 0; row < detail->rowCount(); ++row) {
+        const QString kind = detail->item(row, ActsKindColumn)->text();
+        if (kind == QLatin1String("1"))
+            continue;
+        QString group = houses.value(row);
+        if (kind == QLatin1String("2"))
+            group += QLatin1Char('\t') + reasons.value(row);
+        const QStringList sums = groups.value(group);
+        for (int i = 0; i < 4; ++i) {
+            const QString sum = sums.value(i);
+            detail->item(row, amountColumns[i])->setText(sum.isEmpty() ? sum : roundNumber(sum, amountPlaces.at(i)));
+        }
+    }
 }
 
 } // namespace
@@ -153,6 +211,9 @@ void actsDetailQuery(QStandardItemModel *detail, const QString &periodFrom, cons
 
     QSqlQuery query(mainDatabase);
     query.setForwardOnly(true);
+    // Each line row's house and reason, to add the printed lines up to their subtotals.
+    QStringList houses;
+    QStringList reasons;
     if (query.exec(statement)) {
         int lineNumber = 0;
         while (query.next()) {
@@ -166,9 +227,25 @@ void actsDetailQuery(QStandardItemModel *detail, const QString &periodFrom, cons
             }
             cells << new QStandardItem(kind);
             detail->appendRow(cells);
+            houses << QStringList{variantText(query.value(16)), variantText(query.value(17)),
+                                  variantText(query.value(12))}
+                          .join(QLatin1Char('\n'));
+            reasons << variantText(query.value(13));
         }
     }
     showQueryError(query);
+    printAmounts(detail, houses, reasons);
+}
+
+QString actsPrintedTotal(const QStandardItemModel &detail, const QString &storedTotal)
+{
+    PrintedLines lines({2});
+    for (int row = 0; row < detail.rowCount(); ++row) {
+        if (detail.item(row, ActsKindColumn)->text() == QLatin1String("1"))
+            lines.add({detail.item(row, ActsSumColumn)->data(ActsExactRole).toString()});
+    }
+    lines.addRest({storedTotal});
+    return lines.totals().at(0);
 }
 
 QString contractorSigner(int kind, int contractorType, int signer)

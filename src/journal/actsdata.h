@@ -9,6 +9,7 @@
 // "yyyymm" as the period picker gives them, a house code, a call-reason key (a group of
 // reasons stands for its member reasons), an expenditure code and a job key.
 #include <QString>
+#include <Qt>
 
 class QStandardItemModel;
 
@@ -18,7 +19,11 @@ enum ActsRowKind { ActsLineRow = 1, ActsReasonRow = 2, ActsHouseRow = 3 };
 // start, 4 house and flat (or the house total's caption), 5 call reason (or the reason
 // subtotal's caption), 6 job number, 7 full job name, 8 unit, 9 volume, 10 sum,
 // 11 materials, 12 working time, 13 the row kind.
-enum { ActsDetailColumns = 14, ActsKindColumn = 13 };
+enum { ActsDetailColumns = 14, ActsKindColumn = 13, ActsSumColumn = 10 };
+// The amounts of the detail are those the acts print: the volume and the working time to
+// four places, the sums in kopecks, each subtotal and house total the sum of the printed
+// lines it stands for. A line row keeps its exact stored amounts under this role.
+enum { ActsExactRole = Qt::UserRole + 1 };
 
 // " AND ..." conditions of the criteria on the orders ZVO and their lines OL.
 QString actsCriteriaCondition(const QString &periodFrom, const QString &periodTo, const QString &houseCode,
@@ -36,6 +41,11 @@ QString sumOrdersForCriteria(const QString &periodFrom, const QString &periodTo,
 void actsDetailQuery(QStandardItemModel *detail, const QString &periodFrom, const QString &periodTo,
                      const QString &houseCode, const QString &reasonKey, const QString &expenditureCode,
                      const QString &jobKey, bool collapseReasons);
+
+// The total of the acts as they print it: the sum of the printed line rows of the detail
+// and, rounded to kopecks, what the stored total of the criteria (sumOrdersForCriteria)
+// holds beyond their exact amounts (lines that the detail cannot show).
+QString actsPrintedTotal(const QStandardItemModel &detail, const QString &storedTotal);
 
 // Of the one organisation marked with contractorType in zv_contractors (0 customer,
 // 1 contractor): kind 0 its name, kind 1 the post of the signer, a blank and its name,

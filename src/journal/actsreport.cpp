@@ -198,6 +198,11 @@ void fillActsReport(XmlReport report, int page, const QString &periodFrom, const
         title += isRepairItem(expenditureName(expenditureCode)) ? QStringLiteral(" (текущий ремонт)")
                                                                 : QStringLiteral(" (содержание)");
     const Signers signers = readSigners();
+    // The total the page states is the sum of the lines it prints.
+    auto total = [&] {
+        return actsPrintedTotal(detail, sumOrdersForCriteria(periodFrom, periodTo, houseCode, reasonKey,
+                                                             expenditureCode, jobKey));
+    };
 
     if (appendIfPresent(report, blockName(page, QStringLiteral("REPORT_HEADER_1")))) {
         report.replaceInBlock(QStringLiteral("#Period#"), periodTitle(periodFrom, periodTo), asText);
@@ -215,9 +220,7 @@ void fillActsReport(XmlReport report, int page, const QString &periodFrom, const
     }
     const QString header3 = blockName(page, QStringLiteral("REPORT_HEADER_3"));
     if (!act && appendIfPresent(report, header3)) {
-        report.replaceInBlock(QStringLiteral("#df_sum_full#"),
-                              sumOrdersForCriteria(periodFrom, periodTo, houseCode, reasonKey, expenditureCode, jobKey),
-                              asNumber);
+        report.replaceInBlock(QStringLiteral("#df_sum_full#"), total(), asNumber);
     } else if (act && !reasonKey.isEmpty() && appendIfPresent(report, header3)) {
         report.replaceInBlock(QStringLiteral("#CallReason#"),
                               selectText(QStringLiteral("SELECT reason_name FROM %2zv_call_reasons WHERE reason_key = %1 ")
@@ -225,9 +228,7 @@ void fillActsReport(XmlReport report, int page, const QString &periodFrom, const
                               asText);
     }
     if (act && appendIfPresent(report, blockName(page, QStringLiteral("REPORT_HEADER_4")))) {
-        report.replaceInBlock(QStringLiteral("#df_sum_full#"),
-                              sumOrdersForCriteria(periodFrom, periodTo, houseCode, reasonKey, expenditureCode, jobKey),
-                              asNumber);
+        report.replaceInBlock(QStringLiteral("#df_sum_full#"), total(), asNumber);
     }
     appendIfPresent(report, blockName(page, QStringLiteral("REPORT_HEADER_5")));
 

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "decimaltext.h"
 #include "printformfile.h"
 #include "printformtable.h"
 #include "printformtotals.h"
@@ -9,6 +10,8 @@
 #include "xmlreport.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QMap>
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +30,12 @@ const int listColumns[] = {12, 8};
 const int textColumns[] = {2, 3};
 // The first column of a list's amounts that its total row sums up.
 const int firstTotalColumn = 7;
+// Columns of the jobs list: a job's sum for the volume and cost of materials make its sum.
+const int sumByVolumeColumn = 9;
+const int costMaterialsColumn = 10;
+const int sumFullColumn = 11;
+// The query column of a row's job key, in either list.
+const int jobKeyColumn[] = {12, 7};
 
 const QString InWorkStatus = QStringLiteral("30024");
 const int TextFlags = XmlReport::ReplaceText | XmlReport::ReplaceFitHeight;
@@ -51,14 +60,14 @@ QString jobsStatement(const QString &key)
     return QStringLiteral(
                "SELECT case when PlanTab.job_name_full IS NULL then FactTab.job_name_full else PlanTab.job_name_full "
                "end, volume, temp_by, norm, norm_by, price, insurance, other, sum_by_volume, cost_materials, sum_full, "
-               "1 FROM (SELECT job_name_full, order_key, ZVJ.job_key FROM %2ZV_Order_Lines OL JOIN %2zv_jobs ZVJ ON "
+               "1, FactTab.job_key FROM (SELECT job_name_full, order_key, ZVJ.job_key FROM %2ZV_Order_Lines OL JOIN %2zv_jobs ZVJ ON "
                "OL.job_key = ZVJ.job_key WHERE plan = 0 AND OL.order_key = %1) AS PlanTab JOIN (SELECT "
                "job_name_full, order_key, ZVJ.job_key, volume, temp_by, norm, norm_by, price, insurance, other, "
                "sum_by_volume, cost_materials, sum_full FROM %2ZV_Order_Lines OL JOIN %2zv_jobs ZVJ ON ZVJ.job_key = "
                "OL.job_key WHERE plan = 1 AND OL.order_key = %1) AS FactTab ON PlanTab.order_key = "
                "FactTab.order_key AND PlanTab.job_key = FactTab.job_key UNION ALL SELECT NULL, NULL, NULL, NULL, "
-               "NULL, NULL, sum(insurance), sum(other), sum(sum_by_volume), sum(cost_materials), sum(sum_full), 2 "
-               "FROM %2ZV_Order_Lines OL WHERE plan = 1 AND OL.order_key = %1 ORDER BY 12, 1")
+               "NULL, NULL, sum(insurance), sum(other), sum(sum_by_volume), sum(cost_materials), sum(sum_full), 2, "
+               "NULL FROM %2ZV_Order_Lines OL WHERE plan = 1 AND OL.order_key = %1 ORDER BY 12, 1")
         .arg(key, tablePrefix);
 }
 
@@ -166,12 +175,10 @@ void writeList(XmlReport &report, const QString &orderKey, int list, bool pageBr
     }
 }
 
-} // namespace
-
-void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int list)
+// Fills the model with the rows of the list (the totals row last) and gives the job key of
+// each row; false (after a message when `tell`) when the query fails.
+bool readList(QStandardItemModel *model, const QString &orderKey, int list, QStringList *jobKeys, bool tell)
 {
-    if (!model || (list != WorkOrderJobs && list != WorkOrderMaterials))
-        return;
     model->clear();
     const int columns = listColumns[list];
     model->setColumnCount(columns);
@@ -184,16 +191,104 @@ void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int 
             model->setData(model->index(row, 0), QString::number(row + 1), Qt::EditRole);
             for (int column = 1; column < columns; ++column)
                 model->setData(model->index(row, column), variantText(query.value(column - 1)), Qt::EditRole);
+            *jobKeys << variantText(query.value(jobKeyColumn[list]));
         }
     }
-    if (query.lastError().isValid())
+    if (!query.lastError().isValid())
+        return true;
+    if (tell)
         QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
-    // The amounts are stored with four decimals and printed in kopecks: the total row is
-    // made of the printed lines (and of the fact rows of jobs the list leaves out).
-    QList<int> totalled;
-    for (int column = firstTotalColumn; column < columns; ++column)
-        totalled << column;
-    kopeckLinesWithTheirTotals(model, model->rowCount() - 1, totalled);
+    return false;
+}
+
+QString plus(const QString &sum, const QString &amount)
+{
+    if (amount.isEmpty())
+        return sum;
+    return sum.isEmpty() ? amount : addNumbers(sum, amount);
+}
+
+// A job's cost of materials as stored and as the jobs list prints it.
+struct MaterialsCost
+{
+    QString exact;
+    QString printed;
+};
+
+// The jobs list in kopecks: each job's sum for the volume and cost of materials add up to
+// its sum, and the totals row is made of the printed lines (and of the fact rows of jobs
+// the list leaves out, printed as one more line). The cost of materials of each listed job
+// by its key, and under an empty key that of the jobs left out.
+QHash<QString, MaterialsCost> printJobs(QStandardItemModel *model, const QStringList &jobKeys)
+{
+    QHash<QString, MaterialsCost> costs;
+    const int totals = model->rowCount() - 1;
+    if (totals < 0)
+        return costs;
+    QStringList exact;
+    for (int row = 0; row < totals; ++row)
+        exact << model->index(row, costMaterialsColumn).data(Qt::EditRole).toString();
+    const QString storedTotal = model->index(totals, costMaterialsColumn).data(Qt::EditRole).toString();
+    QList<int> amounts;
+    for (int column = firstTotalColumn; column < listColumns[WorkOrderJobs]; ++column)
+        amounts << column;
+    kopeckLinesWithTheirTotals(model, totals, amounts, {sumByVolumeColumn, costMaterialsColumn}, sumFullColumn);
+    QString listedExact;
+    QString listedPrinted;
+    for (int row = 0; row < totals; ++row) {
+        const QString printed = model->index(row, costMaterialsColumn).data(Qt::EditRole).toString();
+        MaterialsCost &cost = costs[jobKeys.value(row)];
+        cost.exact = plus(cost.exact, exact.at(row));
+        cost.printed = plus(cost.printed, printed);
+        listedExact = plus(listedExact, exact.at(row));
+        listedPrinted = plus(listedPrinted, printed);
+    }
+    // The jobs left out: what the totals hold beyond the listed jobs.
+    MaterialsCost &rest = costs[QString()];
+    rest.exact = storedTotal.isEmpty() || listedExact.isEmpty() ? storedTotal : subtractNumbers(storedTotal, listedExact);
+    const QString printedTotal = model->index(totals, costMaterialsColumn).data(Qt::EditRole).toString();
+    rest.printed = printedTotal.isEmpty() || listedPrinted.isEmpty() ? printedTotal : subtractNumbers(printedTotal, listedPrinted);
+    return costs;
+}
+
+} // namespace
+
+void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int list)
+{
+    if (!model || (list != WorkOrderJobs && list != WorkOrderMaterials))
+        return;
+    QStringList jobKeys;
+    readList(model, orderKey, list, &jobKeys, true);
+    if (list == WorkOrderJobs) {
+        printJobs(model, jobKeys);
+        return;
+    }
+    // The materials of a job add up to the cost of materials that the jobs list prints
+    // for it, so the two lists print one total of materials.
+    QStandardItemModel jobs;
+    QStringList jobsOfJobs;
+    QHash<QString, MaterialsCost> costs;
+    if (readList(&jobs, orderKey, WorkOrderJobs, &jobsOfJobs, false))
+        costs = printJobs(&jobs, jobsOfJobs);
+    const int totals = model->rowCount() - 1;
+    if (totals < 0)
+        return;
+    const int sumColumn = firstTotalColumn;
+    QMap<QString, QList<int>> groups;
+    for (int row = 0; row < totals; ++row)
+        groups[costs.contains(jobKeys.value(row)) ? jobKeys.value(row) : QString()] << row;
+    PrintedLines lines({2});
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        QStringList exact;
+        for (const int row : group.value())
+            exact << model->index(row, sumColumn).data(Qt::EditRole).toString();
+        const MaterialsCost cost = costs.value(group.key());
+        const QStringList printed = lines.addGroup(0, exact, cost.exact, cost.printed);
+        for (int i = 0; i < group.value().size(); ++i)
+            model->setData(model->index(group.value().at(i), sumColumn), printed.at(i), Qt::EditRole);
+    }
+    lines.addRest({model->index(totals, sumColumn).data(Qt::EditRole).toString()});
+    model->setData(model->index(totals, sumColumn), lines.totals().at(0), Qt::EditRole);
 }
 
 QString printWorkOrder(const QString &orderKey, bool pageBreaks)

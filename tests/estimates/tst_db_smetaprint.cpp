@@ -178,6 +178,44 @@ private slots:
             QCOMPARE_NUMBER(rows.value(8).value(2 + c), totals.at(c));
     }
 
+    // Three hundred lines whose three figures are each half a kopeck over (2.5 x 16968.33,
+    // 14625.33, 7779.43) between three hundred whose overhead and profit alone are rounded
+    // up alike (4.6 x 20029.81 and 10654.16): each line gives a kopeck back, and each
+    // column gives its share of the ties it was part of and no more, a third of the first
+    // kind's kopecks and, for overhead and profit, half of the second's.
+    void tiesOfAlternatingKinds()
+    {
+        installTemplate();
+        const QStringList kinds = {QStringLiteral("2.5, 39373.09, 16968.33, 14625.33, 7779.43, 98432.73"),
+                                   QStringLiteral("4.6, 64203.39, 33519.42, 20029.81, 10654.16, 295335.59")};
+        QString sql = QStringLiteral("DELETE FROM zv_Smeta_Lines;\n");
+        for (int i = 0; i < 600; ++i)
+            sql += QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, "
+                                  "direct_exp_sum, overhead_sum, profit_sum, full_sum) VALUES (%1, 1, 2, %2);\n")
+                       .arg(100 + i)
+                       .arg(kinds.at(i % 2));
+        TESTDB_EXEC(sql);
+        const QList<QStringList> rows = savedRows(printSmeta(QStringLiteral("1"), false));
+        // Each figure rounded by itself, of the two kinds of lines.
+        const QList<QStringList> rounded = {{"42420.83", "36563.33", "19448.58"}, {"154189.33", "92137.13", "49009.14"}};
+        int given[3] = {0, 0, 0};
+        for (int i = 0; i < 600; ++i) {
+            const QStringList row = rows.value(5 + i);
+            QString printed;
+            for (int c = 0; c < 3; ++c) {
+                const QString figure = row.value(6 + c);
+                printed = printed.isEmpty() ? figure : addNumbers(printed, figure);
+                given[c] += qRound(subtractNumbers(rounded.at(i % 2).at(c), figure).toDouble() * 100);
+            }
+            QVERIFY2(compareNumbers(printed, QStringLiteral("="), row.value(9)), qPrintable(row.join('|')));
+        }
+        QCOMPARE(given[0] + given[1] + given[2], 600);
+        const int shares[3] = {100, 100 + 150, 100 + 150};
+        for (int c = 0; c < 3; ++c)
+            QVERIFY2(given[c] <= shares[c],
+                     qPrintable(QStringLiteral("%1 %2 %3").arg(given[0]).arg(given[1]).arg(given[2])));
+    }
+
     void pageBreaks_data()
     {
         QTest::addColumn<bool>("breaks");

@@ -45,6 +45,28 @@ QStringList sheetTexts(const QString &file, const QString &sheetName)
     return texts;
 }
 
+// The rows of the saved workbook's sheet, each the texts of its Data elements joined by
+// "|".
+QStringList sheetRows(const QString &file, const QString &sheetName)
+{
+    QStringList rows;
+    const QDomNodeList sheets = ReportTest::readXml(file).elementsByTagName(QStringLiteral("Worksheet"));
+    for (int i = 0; i < sheets.count(); ++i) {
+        const QDomElement sheet = sheets.at(i).toElement();
+        if (sheet.attribute(QStringLiteral("ss:Name")) != sheetName)
+            continue;
+        const QDomNodeList rowElements = sheet.elementsByTagName(QStringLiteral("Row"));
+        for (int r = 0; r < rowElements.count(); ++r) {
+            QStringList texts;
+            const QDomNodeList data = rowElements.at(r).toElement().elementsByTagName(QStringLiteral("Data"));
+            for (int d = 0; d < data.count(); ++d)
+                texts << data.at(d).toElement().text();
+            rows << texts.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
 int countOf(const QDomDocument &doc, const QString &tag)
 {
     return doc.elementsByTagName(tag).count();
@@ -196,6 +218,59 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("Причина вызова: Течь в квартире")));
         QCOMPARE(texts.filter(QStringLiteral("Итого по дому")), QStringList{"Итого по дому: ул. Ленина д. 2"});
         QVERIFY(!texts.contains(QStringLiteral("Засор канализации")));
+    }
+
+    void housesAddUpTheirPrintedLines_data()
+    {
+        QTest::addColumn<bool>("estimates");
+        QTest::addColumn<QStringList>("sheets");
+        QTest::newRow("act") << false << QStringList{"Acts"};
+        QTest::newRow("acts and estimates") << true << QStringList{"общ", "смет", "Водоснабжение и (акт)",
+                                                                   "Водоснабжение и (смет)"};
+    }
+
+    // Two lines of 210.375 of one house and reason print 210.38 each: the reason's
+    // subtotal, the house's total and the total above the lines are the 420.76 that the
+    // printed lines make (so are the materials, 0.005 each, and the hours, 0.33335 each,
+    // printed to four places), on the act and on the estimate, of all lines and of a group.
+    void housesAddUpTheirPrintedLines()
+    {
+        QFETCH(bool, estimates);
+        QFETCH(QStringList, sheets);
+        TESTDB_EXEC(orderWithLine(50, "2013-04-10", 1, "4", "2", 2, "1", "210.375", "0.005", "0.33335")
+                    + orderWithLine(51, "2013-04-11", 1, "4", "2", 2, "1", "210.375", "0.005", "0.33335"));
+        DialogAnswerer answerer;
+        const QString file = printActsReport(QStringLiteral("201304"), QStringLiteral("201304"), QString(), QString(),
+                                             QString(), QString(), false, false, estimates, true);
+        QCOMPARE(answerer.titles, QStringList());
+        // The last figures of a row as the cells print them: the sum and the materials to
+        // kopecks, the hours to four places.
+        auto printed = [](const QString &row) {
+            const QStringList cells = row.split(QLatin1Char('|'));
+            const QList<int> places = {2, 2, 4};
+            QStringList figures;
+            for (int i = 0; i < places.size(); ++i)
+                figures << roundNumber(cells.value(cells.size() - places.size() + i), places.at(i));
+            return figures.join(QLatin1Char('|'));
+        };
+        for (const QString &sheet : sheets) {
+            const QStringList rows = sheetRows(file, sheet);
+            const QString where = sheet + QStringLiteral(":\n") + rows.join(QLatin1Char('\n'));
+            const QStringList lines = rows.filter(QStringLiteral("|Замена прокладки смесителя|"));
+            QCOMPARE(lines.size(), 2);
+            for (const QString &row : lines)
+                QCOMPARE(printed(row), QStringLiteral("210.38|0.01|0.3334"));
+            const QStringList subtotal = rows.filter(QStringLiteral("Итого по Течь в квартире|"));
+            QCOMPARE(subtotal.size(), 1);
+            QCOMPARE(printed(subtotal.first()), QStringLiteral("420.76|0.02|0.6668"));
+            const QStringList house = rows.filter(QStringLiteral("Итого по дому: ул. Ленина д. 2|"));
+            QCOMPARE(house.size(), 1);
+            QCOMPARE(printed(house.first()), QStringLiteral("420.76|0.02|0.6668"));
+            const QStringList total = rows.filter(QRegularExpression(
+                QStringLiteral("^(Всего выполнено работ на сумму|Сметная стоимость), руб\\.:\\|")));
+            QVERIFY2(total.size() == 1, qPrintable(where));
+            QCOMPARE(roundNumber(total.first().section(QLatin1Char('|'), 1), 2), QStringLiteral("420.76"));
+        }
     }
 
     void namesAndTitles_data()

@@ -195,6 +195,54 @@ private slots:
             QVERIFY2(totalRows.at(list == WorkOrderJobs ? 0 : 1).contains(total), qPrintable(totalRows.join('\n')));
     }
 
+    // Halves of a kopeck in lines that add up: each job's "Сумма по объему" and "Стоимость
+    // материалов" print its "Всего" (the kopeck of a tie given in turn: the first job's sum
+    // for the volume, then the cost of materials of the jobs left out of the list); the
+    // materials of a job (1786.375 and 840.005 of 2626.38) print the cost of materials of
+    // its line, so the two lists end on one materials total; the totals are the printed
+    // lines, across and down.
+    void halfKopecksPrintAsTheyAddUp()
+    {
+        installTemplate();
+        TESTDB_EXEC(QStringLiteral(
+            "UPDATE ZV_Order_Lines SET sum_by_volume = 1721.685, cost_materials = 210.375, sum_full = 1932.06 "
+            "WHERE line_key = 2;\n"
+            "UPDATE ZV_Order_Lines SET sum_by_volume = 22400.025, cost_materials = 2626.38, sum_full = 25026.41 "
+            "WHERE line_key = 4;\n"
+            "UPDATE ZV_Order_Lines SET sum_by_volume = 140.005, cost_materials = 49.995, sum_full = 190 "
+            "WHERE line_key = 5;\n"
+            "DELETE FROM ZV_Order_Job_Lines WHERE order_job_line_key = 2;\n"
+            "UPDATE ZV_Order_Job_Lines SET sum_fact = 210.375 WHERE order_job_line_key = 1;\n"
+            "UPDATE ZV_Order_Job_Lines SET sum_fact = 1786.375 WHERE order_job_line_key = 3;\n"
+            "UPDATE ZV_Order_Job_Lines SET sum_fact = 49.995 WHERE order_job_line_key = 4;\n")
+                    + PrintFixture::jobLine(5, 4, 21, "1, 1, 5001, 840.005, 840.005"));
+        DialogAnswerer answerer;
+        const QString file = printWorkOrder(QStringLiteral("5"), true);
+        QCOMPARE(answerer.titles, QStringList());
+        // The rows of the two lists as printed: the last three amounts of a job (or the
+        // jobs' total), the last amount of a material (or the materials' total).
+        QStringList jobs;
+        QStringList materials;
+        bool inMaterials = false;
+        for (const QStringList &row : savedRows(file)) {
+            const QString first = row.value(0);
+            if (first == QStringLiteral("Материалы, механизмы, персонал"))
+                inMaterials = true;
+            const bool line = !first.isEmpty() && first.at(0).isDigit();
+            if (!line && first != QStringLiteral("Итого:"))
+                continue;
+            if (inMaterials)
+                materials << row.last();
+            else
+                jobs << row.mid(row.size() - 3).join(QLatin1Char('|'));
+        }
+        QCOMPARE(jobs, (QStringList{"22400.03|2626.38|25026.41", "1721.68|210.38|1932.06",
+                                    "24261.72|2886.75|27148.47"}));
+        // Job 1's material, job 2's two (by their names), the material of the job left
+        // out of the jobs list, and the total.
+        QCOMPARE(materials, (QStringList{"210.38", "840.00", "1786.38", "49.99", "2886.75"}));
+    }
+
     // The plan, call reason and expenditure item each print in their block when the order
     // has them and the template carries the block.
     void optionalBlocks_data()
