@@ -7,6 +7,7 @@
 #include "dlgcontextsearch.h"
 #include "dlgkoeff.h"
 #include "guifunctions.h"
+#include "jobtree.h"
 #include "keyfilter.h"
 #include "leadingnumberwidth.h"
 #include "panelkeys.h"
@@ -106,8 +107,10 @@ void PanelWorkPlanLines::createWidgets()
     gridLayout->removeWidget(cmbList);
     lblList->setText(tr("Список работ плана"));
     lblList->setMinimumWidth(110);
-    gridLayout->addWidget(lblList, 1, 1);
-    gridLayout->addWidget(cmbList, 1, 2, 1, 13);
+    // The caption stands over the first two columns: the volume's column is no wider than
+    // its number needs.
+    gridLayout->addWidget(lblList, 1, 0, 1, 2);
+    gridLayout->addWidget(cmbList, 1, 2, 1, lastColumn - 1);
 
     createInputs();
     placeInputs();
@@ -120,16 +123,17 @@ void PanelWorkPlanLines::createWidgets()
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(8);
     }
-    const QList<int> stretches{0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1};
-    for (int column = 0; column < stretches.size(); ++column)
-        gridLayout->setColumnStretch(column, stretches.at(column));
+    // Every column of a figure takes its share of the width left; the number of works
+    // keeps what its caption needs.
+    for (int column = 0; column <= lastColumn; ++column)
+        gridLayout->setColumnStretch(column, column == 0 ? 0 : 1);
 
     pnlJobLines = new PanelZvWorkPlanJobLines(this, QString(), false);
     pnlJobLines->PlanKey = PlanKey;
     pnlJobLines->setEnabled(!pnlJob->currentKey().isEmpty());
     divJobLines = new QDivider(this, tr("Материалы; машины и механизмы; персонал"));
-    gridLayout->addWidget(divJobLines, 7, 0, 1, 15);
-    gridLayout->addWidget(pnlJobLines, 8, 0, 1, 15);
+    gridLayout->addWidget(divJobLines, 8, 0, 1, lastColumn + 1);
+    gridLayout->addWidget(pnlJobLines, 9, 0, 1, lastColumn + 1);
 
     setupList();
     populate();
@@ -140,7 +144,7 @@ void PanelWorkPlanLines::createWidgets()
     for (QPopComboBoxWithRefDialog *combo : {cmbKoefNorm, cmbKoefInsurance, cmbKoefOther})
         connect(combo, SIGNAL(selectFromList(QPopComboBoxWithRefDialog *, QString)), this,
                 SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));
-    connect(pnlJob, SIGNAL(HierarchyChanges(bool, QString)), this, SLOT(JobKeyChanged()));
+    connect(pnlJob, SIGNAL(HierarchyChanges(bool, QString)), this, SLOT(jobPicked()));
     connect(pnlJobLines, SIGNAL(SumMaterialsChanged(QString)), this, SLOT(RecalcFromMaterials(QString)));
     connect(pbContextSearchJob, SIGNAL(clicked()), this, SLOT(pbContextSearchJob_clicked()));
     connectAll();
@@ -187,37 +191,40 @@ void PanelWorkPlanLines::createInputs()
 void PanelWorkPlanLines::placeInputs()
 {
     gridLayout->addWidget(lblJob, 2, 0);
-    gridLayout->addWidget(pnlJob, 2, 1, 1, 13);
-    gridLayout->addWidget(pbContextSearchJob, 2, 14);
+    gridLayout->addWidget(pnlJob, 2, 1, 1, lastColumn - 1);
+    gridLayout->addWidget(pbContextSearchJob, 2, lastColumn);
 
-    // Captions of one column span rows 3 to 5; a caption over two columns stands in row 3
-    // with a rule under it and the captions of its two columns in row 5.
+    // A caption spans rows 3 to 5; the caption of a figure that has a coefficient stands
+    // in row 3 with a rule under it and its unit in row 5. The coefficients stand in row 7
+    // under their figures, so that the row of the figures fits a laptop's screen.
     const QList<QPair<int, QString>> single{
         {0, tr("Количество\nработ\nв расчетном\nпериоде")}, {1, tr("Объем")}, {2, tr("Ед. измер.")},
-        {5, tr("Расход\nна объем,\nчел.-час")}, {6, tr("Время,\nчас")}, {7, tr("Оплата\nтруда,\nруб/час")},
-        {12, tr("Эксплуатация\nмашин,\nруб")}, {13, tr("Затраты на\nматериалы,\nруб")},
-        {14, tr("Сумма\nработы,\nруб")}};
+        {4, tr("Расход\nна объем,\nчел.-час")}, {5, tr("Время,\nчас")}, {6, tr("Оплата\nтруда,\nруб/час")},
+        {9, tr("Эксплуатация\nмашин,\nруб")}, {10, tr("Затраты на\nматериалы,\nруб")},
+        {11, tr("Сумма\nработы,\nруб")}};
     for (const auto &item : single)
         gridLayout->addWidget(caption(this, item.second), 3, item.first, 3, 1);
-    const QList<QStringList> pairs{{QStringLiteral("3"), tr("Норма на ед. измер.,"), tr("коэф."), tr("чел.-час")},
-                                   {QStringLiteral("8"), tr("Страховые взносы,"), tr("коэф."), tr("руб")},
-                                   {QStringLiteral("10"), tr("Прочие,"), tr("коэф."), tr("руб")}};
-    for (const QStringList &pair : pairs) {
-        const int column = pair.at(0).toInt();
-        gridLayout->addWidget(caption(this, pair.at(1)), 3, column, 1, 2);
-        gridLayout->addWidget(new QDivider(this, QString()), 4, column, 1, 2);
-        gridLayout->addWidget(caption(this, pair.at(2)), 5, column);
-        gridLayout->addWidget(caption(this, pair.at(3)), 5, column + 1);
+    const QList<QPair<int, QStringList>> withKoef{{3, {tr("Норма на ед. измер.,"), tr("чел.-час")}},
+                                                  {7, {tr("Страховые взносы,"), tr("руб")}},
+                                                  {8, {tr("Прочие,"), tr("руб")}}};
+    for (const auto &item : withKoef) {
+        gridLayout->addWidget(caption(this, item.second.at(0)), 3, item.first);
+        gridLayout->addWidget(new QDivider(this, QString()), 4, item.first);
+        gridLayout->addWidget(caption(this, item.second.at(1)), 5, item.first);
     }
 
     gridLayout->addWidget(edNumberOfWorks, 6, 0, Qt::AlignRight);
-    const QList<QWidget *> inputs{edVolume,   lblMeasure,       edNorm,       edNormBy,    edTime,
-                                  edPrice,    cmbKoefInsurance, edInsurance,  cmbKoefOther, edOther,
-                                  edMachines, edMaterials,      edSumFull};
-    const QList<int> columns{1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    const QList<QWidget *> inputs{edVolume, lblMeasure, edNorm,     edNormBy,    edTime,   edPrice,
+                                  edInsurance, edOther, edMachines, edMaterials, edSumFull};
     for (int i = 0; i < inputs.size(); ++i)
-        gridLayout->addWidget(inputs.at(i), 6, columns.at(i));
-    gridLayout->addWidget(cmbKoefNorm, 6, 3);
+        gridLayout->addWidget(inputs.at(i), 6, i + 1);
+
+    auto *koefCaption = new QLabel(tr("коэф."), this);
+    koefCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gridLayout->addWidget(koefCaption, 7, 2);
+    gridLayout->addWidget(cmbKoefNorm, 7, 3);
+    gridLayout->addWidget(cmbKoefInsurance, 7, 7);
+    gridLayout->addWidget(cmbKoefOther, 7, 8);
 }
 
 void PanelWorkPlanLines::setupList()
@@ -300,6 +307,7 @@ void PanelWorkPlanLines::fillFields(QSqlQuery query)
     const auto put = [&text](QDoubleEdit *edit, int column) { DecimalFields::putValue(edit, text(column)); };
     put(edVolume, 0);
     pnlJobLines->Volume = edVolume->dbText();
+    pnlJobLines->forgetVolumeChange();
     put(edNorm, 1);
     put(edNormBy, 2);
     put(edPrice, 3);
@@ -352,7 +360,8 @@ QString PanelWorkPlanLines::insertQuery()
 
 QString PanelWorkPlanLines::updateQuery()
 {
-    return record.updateStatement(QStringList{sqlValue(pnlJob->currentKey())} + valueLiterals(), jobCondition());
+    // A stored line keeps its job.
+    return record.updateStatement(QStringList{sqlValue(loadedJobKey)} + valueLiterals(), jobCondition());
 }
 
 QString PanelWorkPlanLines::jobCondition() const
@@ -364,17 +373,29 @@ QString PanelWorkPlanLines::jobCondition() const
 
 bool PanelWorkPlanLines::beforeSave()
 {
-    return QReferencePanel::beforeSave()
-           && GuardedWrite::keepHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
-                                     tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
-                                     &refusal);
+    if (!QReferencePanel::beforeSave()
+        || !GuardedWrite::keepHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
+                                   tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
+                                   &refusal))
+        return false;
+    // A section of the directory (a collection, a norm table) is no job of a plan; asked
+    // within the save, which also sees a job another user has just made a section.
+    const QString notAJob = JobTree::jobRefusal(this, needUpdate() ? loadedJobKey : pnlJob->currentKey());
+    if (notAJob.isEmpty())
+        return true;
+    refusal = notAJob;
+    return false;
 }
 
 bool PanelWorkPlanLines::writeRecord()
 {
     const bool updating = needUpdate();
     const bool written = QReferencePanel::writeRecord();
-    return record.afterWrite(written, updating, jobCondition(), selectQuery(), &refusal);
+    if (!record.afterWrite(written, updating, jobCondition(), selectQuery(), &refusal))
+        return false;
+    // The job's resources go with it, in its transaction.
+    pnlJobLines->JobKey = updating ? loadedJobKey : pnlJob->currentKey();
+    return pnlJobLines->writeWithJob(recordCode, &refusal);
 }
 
 QString PanelWorkPlanLines::deleteQuery()
@@ -409,13 +430,19 @@ void PanelWorkPlanLines::operateSaving()
         pnlJob->cmbName[0]->setFocus();
         return;
     }
-    const bool inserting = !needUpdate();
-    if (!saveRecord())
+    // A resource typed in the edit row is saved with its job: it must be complete first.
+    const bool resourceTyped = !pnlJobLines->AllFieldsInLineIsEmpty();
+    if (resourceTyped && !pnlJobLines->fineFields())
         return;
-    pnlJobLines->JobKey = loadedJobKey;
-    pnlJobLines->LineKey = recordCode;
-    if (!pnlJobLines->AllFieldsInLineIsEmpty())
-        pnlJobLines->operateSaving();
+    const bool inserting = !needUpdate();
+    if (!saveRecord()) {
+        // Nothing is stored: the resources stay those of the line shown.
+        pnlJobLines->LineKey = cmbList->currentCode();
+        return;
+    }
+    // The resource saved, the resources' panel empties its edit row and tells its total.
+    if (resourceTyped)
+        pnlJobLines->operateClearing(true);
     const QString code = cmbList->currentCode();
     populate();
     cmbList->select(code);
@@ -495,8 +522,72 @@ void PanelWorkPlanLines::pbContextSearchJob_clicked()
 
 void PanelWorkPlanLines::ContextJob(QString JobKey)
 {
+    // A search cancelled on a stored line leaves it as it is.
+    if (JobKey.isEmpty() && cmbList->currentIndex() >= 0)
+        return;
     pnlJob->setKey(JobKey);
+    jobPicked();
+}
+
+// ---- a job picked -------------------------------------------------------------------------
+
+void PanelWorkPlanLines::jobPicked()
+{
+    const QString chosen = pnlJob->currentKey();
+    if (chosen == shownJobKey)
+        return;
+    if (!jobMayChange()) {
+        // The picker shows the job the form keeps.
+        const QSignalBlocker blocker(pnlJob);
+        pnlJob->setKey(shownJobKey);
+        return;
+    }
+    if (cmbList->currentIndex() >= 0)
+        startNewLine();
     JobKeyChanged();
+}
+
+bool PanelWorkPlanLines::jobMayChange()
+{
+    const int row = cmbList->currentIndex();
+    if (row >= 0) {
+        const QString stored = tblReference->model()->index(row, 0).data().toString();
+        if (QMessageBox::question(this, tr("Работа сохранённой строки"),
+                                  tr("Работа «%1» сохранена в строке плана и в ней не меняется. Выбранная работа "
+                                     "будет сохранена новой строкой со своими нормой, ценами и суммой, а строка «%1» "
+                                     "останется в списке как есть. Продолжить?")
+                                      .arg(stored),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            != QMessageBox::Yes)
+            return false;
+    }
+    if (pnlJobLines->AllFieldsInLineIsEmpty())
+        return true;
+    const QString element = pnlJobLines->cmbElementKey->currentText();
+    const QString line = element.isEmpty() ? tr("Строка материалов, машин или персонала")
+                                           : tr("Строка «%1»").arg(element);
+    const QString job = selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
+                                       .arg(keyLiteral(shownJobKey), tablePrefix));
+    return QMessageBox::question(this, tr("Несохранённая строка"),
+                                 tr("%1, введённая для работы «%2», не сохранена и в другую работу не переносится. "
+                                    "Отказаться от неё?")
+                                     .arg(line, job),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void PanelWorkPlanLines::startNewLine()
+{
+    {
+        const QSignalBlocker blocker(cmbList);
+        cmbList->setCurrentIndex(-1);
+    }
+    tblReference->clearSelection();
+    recordLoaded = false;
+    loadedJobKey.clear();
+    recordCode.clear();
+    record.clear();
+    pnlJobLines->LineKey.clear();
 }
 
 void PanelWorkPlanLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

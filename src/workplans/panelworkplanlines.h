@@ -9,6 +9,13 @@
 // The panel has two modes: new (recordLoaded false) and loaded (a list row chosen). On a
 // loaded row the pay, machine and material costs of the job are kept, and the sum
 // follows only the number of works, the machines, the materials and the resources.
+//
+// Every figure of a line follows the job it names. A job chosen anew brings all its
+// figures (a part the directory leaves empty stays empty, and the sum counts what the job
+// has); a stored line keeps its job: another job picked for it becomes a new line, the
+// user told so, and the stored line stays as it is. Only a job of the directory, never a
+// group of it, is saved. The resources are written with their job on "Ok", in its
+// transaction.
 #include "guardedwrite.h"
 #include "planjobpay.h"
 #include "qreferencepanel.h"
@@ -35,6 +42,7 @@ public:
     // The chosen job as loaded: the columns its save writes.
     LoadedRecord record;
     QString loadedJobKey;
+    QString shownJobKey;         // the job whose figures the form shows
     QString baseNorm;            // labour norm of the chosen job
     PlanJobPay jobPay;           // its hourly pay at the plan's price index
     bool recordLoaded = false;
@@ -103,12 +111,26 @@ public slots:
     void koefInsuranceChanged();
     void koefOtherChanged();
 
+private slots:
+    // A job picked by the user (in the picker or by "Поиск").
+    void jobPicked();
+
 private:
+    // The form's grid: the figures of a job in columns 0 to 11, the last one the job's sum
+    // (and "Поиск" beside the job picker).
+    static const int lastColumn = 11;
+
     void createWidgets();
     void createInputs();
     void placeInputs();
     void setupList();
     void fullClear();
+    // Whether the form may take a job picked in place of the one it shows: a stored line
+    // keeps its job (the user agrees to a new line), a resource typed for the job shown is
+    // dropped only when the user agrees.
+    bool jobMayChange();
+    // The form as a new line: the stored line chosen in the list stays as stored.
+    void startNewLine();
     QStringList valueLiterals();
     // The chosen job: its key, plan and expense line.
     QString jobCondition() const;

@@ -51,7 +51,9 @@ void PanelWorkPlanLines::JobKeyChanged()
 {
     const QString key = pnlJob->currentKey();
     populateComboBox();
-    // The resources shown are those of the job being edited: none for a new one.
+    // The resources shown are those of the job being edited: none for a new one. A row
+    // typed for the job shown before belongs to no other.
+    pnlJobLines->clearEditRow();
     pnlJobLines->JobKey = key;
     pnlJobLines->LineKey = cmbList->currentCode();
     pnlJobLines->setEnabled(!key.isEmpty());
@@ -84,17 +86,25 @@ void PanelWorkPlanLines::JobKeyChanged()
         const QString index = priceIndexCoefficient(QStringLiteral("plan"), PlanKey);
         // The pay is per hour: the job's wages of a unit (the machine operators' included,
         // the machines leave them out) over the unit's labour norm. A part the directory
-        // leaves empty counts as none. A loaded row keeps its own pay, which counts at the
+        // leaves empty counts as none where parts are added; a cost of which the job has
+        // no part at all stays empty. A loaded row keeps its own pay, which counts at the
         // job's exact rate only while it is that rate.
         jobPay = PlanJobPay(JobUnitCosts::wages(worker, mechanic), index, baseNorm);
         if (!recordLoaded) {
+            const auto atIndex = [&index](const QString &unitCost) {
+                return unitCost.isEmpty() ? unitCost : roundNumber(multiplyNumbers(unitCost, index, 4), 2);
+            };
             showNumber(edPrice, jobPay.rounded(edPrice->decimals()));
-            showNumber(edMachines,
-                       roundNumber(multiplyNumbers(JobUnitCosts::machineOperation(mechanism, mechanic), index, 4), 2));
-            showNumber(edMaterials, roundNumber(multiplyNumbers(material, index, 4), 2));
+            showNumber(edMachines, atIndex(JobUnitCosts::machineOperation(mechanism, mechanic)));
+            showNumber(edMaterials, atIndex(material));
         }
     }
-    koefChanged(1);
+    shownJobKey = key;
+    // A job chosen anew takes all its figures: the norm, the charges on its pay, the labour
+    // and time of the volume, and the sum of what it has.
+    koefChanged(4);
+    if (!recordLoaded && quietDepth == 0)
+        SumFullRecalc();
 }
 
 // ---- coefficients --------------------------------------------------------------------
@@ -194,13 +204,14 @@ void PanelWorkPlanLines::koefChanged(int KoefCode)
         const QString value = chosenKoefValue(cmbKoefNorm);
         showNumber(edNorm, value.isEmpty() || baseNorm.isEmpty() ? baseNorm : product(baseNorm, value, 6));
     }
+    // Without a pay there are no charges on it.
     if (KoefCode == 2 || KoefCode == 4) {
         const QString value = chosenKoefValue(cmbKoefInsurance);
-        showNumber(edInsurance, value.isEmpty() ? QString() : product(pay, value, 4));
+        showNumber(edInsurance, value.isEmpty() || pay.isEmpty() ? QString() : product(pay, value, 4));
     }
     if (KoefCode == 3 || KoefCode == 4) {
         const QString value = chosenKoefValue(cmbKoefOther);
-        showNumber(edOther, value.isEmpty() ? QString() : product(pay, value, 6));
+        showNumber(edOther, value.isEmpty() || pay.isEmpty() ? QString() : product(pay, value, 6));
     }
     if (!recordLoaded)
         VolumeChanged();
@@ -242,9 +253,10 @@ void PanelWorkPlanLines::VolumeChanged()
 
 void PanelWorkPlanLines::PriceChanged()
 {
+    // An empty coefficient makes its charge zero; an empty pay has none.
     const QString pay = edPrice->dbText();
-    showNumber(edOther, product(pay, chosenKoefValue(cmbKoefOther), 4));
-    showNumber(edInsurance, product(pay, chosenKoefValue(cmbKoefInsurance), 4));
+    showNumber(edOther, pay.isEmpty() ? QString() : product(pay, chosenKoefValue(cmbKoefOther), 4));
+    showNumber(edInsurance, pay.isEmpty() ? QString() : product(pay, chosenKoefValue(cmbKoefInsurance), 4));
     if (!recordLoaded)
         SumFullRecalc();
 }

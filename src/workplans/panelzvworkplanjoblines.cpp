@@ -15,10 +15,8 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
-#include <QSqlError>
+#include <QSignalBlocker>
 #include <QSqlQuery>
-#include <QVector>
 
 using PlanExpenses::keyLiteral;
 
@@ -28,6 +26,14 @@ const QString professionType = QStringLiteral("1052");
 const QString personnelType = QStringLiteral("1053");
 
 const int sumColumn = 8;
+
+// Two stored or computed numbers alike (both empty, or of one value).
+bool sameNumber(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    return compareNumbers(a, QStringLiteral("="), b);
+}
 
 QString commaText(QString number)
 {
@@ -179,6 +185,12 @@ void PanelZvWorkPlanJobLines::populate()
 {
     tblReference->clear();
     populateList();
+    readShownResources();
+    // Resources recomputed for a new volume of the line stay so until they are stored.
+    if (!LineKey.isEmpty() && LineKey == recalculatedLine)
+        applyVolumeRecalculation();
+    else
+        forgetVolumeChange();
     operateColumnsInfo();
     tblReference->clearSelection();
     cmbList->setCurrentIndex(-1);
@@ -284,72 +296,103 @@ void PanelZvWorkPlanJobLines::sum_recalc_from_volume_change()
 {
     if (!tblReference->model() || tblReference->model()->rowCount() == 0)
         return;
-    storeVolumeRecalculation();
-    populate();
+    recalculatedLine = LineKey;
+    applyVolumeRecalculation();
     get_sum_full(true);
 }
 
-bool PanelZvWorkPlanJobLines::storeVolumeRecalculation()
+void PanelZvWorkPlanJobLines::forgetVolumeChange()
 {
-    const QString table = QStringLiteral("ZV_Work_Plans_Job_Lines");
-    // A job not saved yet has no stored resources.
+    recalculatedLine.clear();
+    recalculated.clear();
+}
+
+void PanelZvWorkPlanJobLines::readShownResources()
+{
+    shownResources.clear();
     if (LineKey.isEmpty())
-        return true;
-    if (!beginTransaction())
-        return false;
-    struct Resource
-    {
-        QString key, norm, price;
-        LoadedRow loaded;
-    };
-    QVector<Resource> resources;
+        return;
     QSqlQuery read(mainDatabase);
     if (!read.exec(QStringLiteral("SELECT Work_Plans_job_line_key, norm, price, norm_by, sum_plan "
                                   "FROM %1ZV_Work_Plans_Job_Lines WHERE line_key = %2")
                        .arg(tablePrefix, keyLiteral(LineKey)))) {
-        rollbackTransaction();
         errorMessage(read, 1);
-        return false;
+        return;
     }
     while (read.next())
-        resources.append({variantText(read.value(0)), variantText(read.value(1)), variantText(read.value(2)),
-                          LoadedRow::fromQuery(read, {QStringLiteral("norm"), QStringLiteral("price"),
-                                                      QStringLiteral("norm_by"), QStringLiteral("sum_plan")})});
-    // The plan's job stays while its resources are written.
-    QString gone;
-    if (!resources.isEmpty() && !keepJob(&gone)) {
-        rollbackTransaction();
-        QMessageBox::warning(this, tr("Внимание!"), gone, QMessageBox::Ok);
-        return false;
+        shownResources.insert(variantText(read.value(0)),
+                              LoadedRow::fromQuery(read, {QStringLiteral("norm"), QStringLiteral("price"),
+                                                          QStringLiteral("norm_by"), QStringLiteral("sum_plan")}));
+}
+
+void PanelZvWorkPlanJobLines::applyVolumeRecalculation()
+{
+    recalculated.clear();
+    const QAbstractItemModel *model = tblReference->model();
+    // An emptied volume counts as none.
+    const QString volume = Volume.isEmpty() ? QStringLiteral("0") : Volume;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QString key = columnText(row, 1);
+        const LoadedRow stored = shownResources.value(key);
+        const QString norm = variantText(stored.value(QStringLiteral("norm")));
+        // Without a norm the consumption and cost are the user's own.
+        if (!stored.contains(QStringLiteral("norm")) || norm.isEmpty())
+            continue;
+        const QString price = variantText(stored.value(QStringLiteral("price")));
+        Recalculated figures;
+        figures.normBy = roundNumber(multiplyNumbers(norm, volume, 7), 7);
+        // Without a price the cost cannot follow the consumption: it stays as stored.
+        figures.sum = price.isEmpty() ? variantText(stored.value(QStringLiteral("sum_plan")))
+                                      : roundNumber(multiplyNumbers(figures.normBy, price, 4), 4);
+        recalculated.insert(key, figures);
+        tblReference->setCellText(row, 5, figures.normBy);
+        tblReference->setCellText(row, sumColumn, figures.sum);
     }
-    // As the database would compute norm * volume and norm_by * price, with exact decimal
-    // texts and the columns' decimals; an empty factor leaves an empty (NULL) result. Each
-    // resource is written only while it holds what the computation was made of.
+    // A stored resource in the edit row shows its new figures too, at the price it shows.
+    const auto edited = recalculated.constFind(cmbList->currentCode());
+    if (cmbList->currentIndex() >= 0 && edited != recalculated.cend()) {
+        DecimalFields::putValue(edNormBy, edited->normBy);
+        if (!edPrice->dbText().isEmpty())
+            DecimalFields::putValue(edSumPlan, roundNumber(multiplyNumbers(edited->normBy, edPrice->dbText(), 10), 4));
+    }
+}
+
+bool PanelZvWorkPlanJobLines::writeWithJob(const QString &lineKey, QString *refusalText)
+{
+    const QString table = QStringLiteral("ZV_Work_Plans_Job_Lines");
+    const bool sameLine = !recalculatedLine.isEmpty() && recalculatedLine == lineKey;
+    const QString shownLine = LineKey;
+    LineKey = lineKey;
     QSqlQueryWithLog write(mainDatabase);
-    for (const Resource &resource : resources) {
-        const QString normBy = resource.norm.isEmpty() || Volume.isEmpty()
-                                   ? QString()
-                                   : roundNumber(multiplyNumbers(resource.norm, Volume, 7), 7);
-        const QString sum = normBy.isEmpty() || resource.price.isEmpty()
-                                ? QString()
-                                : roundNumber(multiplyNumbers(normBy, resource.price, 4), 4);
-        const QString key = QStringLiteral("Work_Plans_job_line_key = ") + keyLiteral(resource.key);
+    for (auto it = recalculated.cbegin(); sameLine && it != recalculated.cend(); ++it) {
+        // The edit row writes the figures it shows.
+        if (cmbList->currentIndex() >= 0 && it.key() == cmbList->currentCode())
+            continue;
+        const LoadedRow stored = shownResources.value(it.key());
+        const QString normBy = variantText(stored.value(QStringLiteral("norm_by")));
+        const QString sum = variantText(stored.value(QStringLiteral("sum_plan")));
+        if (sameNumber(normBy, it->normBy) && sameNumber(sum, it->sum))
+            continue;
+        const QString key = QStringLiteral("Work_Plans_job_line_key = ") + keyLiteral(it.key());
         const GuardedWrite::Result result = GuardedWrite::exec(
             write,
             GuardedWrite::updateStatement(table, {QStringLiteral("norm_by"), QStringLiteral("sum_plan")},
-                                          {sqlValue(normBy), sqlValue(sum)}, key, resource.loaded),
+                                          {sqlValue(it->normBy), sqlValue(it->sum)}, key, stored),
             table, key);
         if (result != GuardedWrite::Result::Done) {
-            rollbackTransaction();
-            const QString refusal = GuardedWrite::refusal(result, changedMeanwhileText(), deletedMeanwhileText());
-            if (refusal.isEmpty())
+            *refusalText = GuardedWrite::refusal(result, changedMeanwhileText(), deletedMeanwhileText());
+            if (refusalText->isEmpty())
                 errorMessage(write, 1);
-            else
-                QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
+            LineKey = shownLine;
             return false;
         }
     }
-    return commitTransaction();
+    if (AllFieldsInLineIsEmpty() || writeRecord())
+        return true;
+    *refusalText = refusal;
+    refusal.clear();
+    LineKey = shownLine;
+    return false;
 }
 
 // ---- record protocol --------------------------------------------------------------------
@@ -373,6 +416,12 @@ void PanelZvWorkPlanJobLines::fillFields(QSqlQuery query)
     cmbMeasureKey->select(variantText(query.value(3)));
     DecimalFields::putValue(edPrice, variantText(query.value(6)));
     DecimalFields::putValue(edSumPlan, variantText(query.value(4)));
+    // A resource recomputed for a new volume shows its new figures.
+    const auto figures = recalculated.constFind(cmbList->currentCode());
+    if (figures != recalculated.cend()) {
+        DecimalFields::putValue(edNormBy, figures->normBy);
+        DecimalFields::putValue(edSumPlan, figures->sum);
+    }
     get_sum_full(false);
     record.load(query);
 }
@@ -445,6 +494,7 @@ void PanelZvWorkPlanJobLines::operateClearing(bool changeFocus)
         tblReference->clear();
         LineKey.clear();
         JobKey.clear();
+        forgetVolumeChange();
         lblRecommendedNormBy->clear();
         lblRecommendedPrice->clear();
         populate();
@@ -452,6 +502,20 @@ void PanelZvWorkPlanJobLines::operateClearing(bool changeFocus)
         cmbElementType->setFocus();
     }
     get_sum_full(true);
+}
+
+void PanelZvWorkPlanJobLines::clearEditRow()
+{
+    tblReference->clearSelection();
+    {
+        const QSignalBlocker blocker(cmbList);
+        cmbList->setCurrentIndex(-1);
+    }
+    clearForNew();
+    record.clear();
+    lblRecommendedNormBy->clear();
+    lblRecommendedPrice->clear();
+    get_sum_full(false);
 }
 
 void PanelZvWorkPlanJobLines::operateClearing()

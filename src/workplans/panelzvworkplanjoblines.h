@@ -9,6 +9,8 @@
 #include "guardedwrite.h"
 #include "qreferencepanel.h"
 
+#include <QHash>
+
 class QDoubleEdit;
 class QLabel;
 class QPopComboBox;
@@ -50,6 +52,18 @@ public:
     bool beforeSave() override;
     bool writeRecord() override;
 
+    // Empties the edit row for a new resource, reporting nothing: the host's job changed,
+    // and a row typed for the job shown before belongs to no other.
+    void clearEditRow();
+    // Within the host's transaction, once its job `lineKey` is written: the resources
+    // recomputed for a new volume, then the edit row. False when a write failed (the
+    // database's error shown) or another user changed or deleted a resource meanwhile
+    // (`refusalText` then tells it); the host rolls back.
+    bool writeWithJob(const QString &lineKey, QString *refusalText);
+    // The resources shown as stored, whatever volume was typed before (another line, or
+    // the line loaded anew).
+    void forgetVolumeChange();
+
 signals:
     void SumMaterialsChanged(QString Sum);
 
@@ -70,10 +84,25 @@ public slots:
 private:
     void createWidgets();
     QString columnText(int row, int column) const;
-    // Stores norm x volume and its cost for every resource of the job, in one transaction.
-    bool storeVolumeRecalculation();
+    // Reads the stored figures of the table's resources, which a recalculation starts from
+    // and its write expects to find.
+    void readShownResources();
+    // Recomputes, in the table, the resources that have a norm for `Volume`.
+    void applyVolumeRecalculation();
     QString resourceCondition() const;
     // The condition that the plan's job of the resources is there, locked until the end of
     // the transaction; the refusal when it is gone.
     bool keepJob(QString *refusal);
+
+    // The stored resources of the line the table shows (norm, price, norm_by, sum_plan by
+    // their key).
+    QHash<QString, LoadedRow> shownResources;
+    // The line whose resources are recomputed for a new volume (empty: none) and the
+    // figures the table shows for them.
+    struct Recalculated
+    {
+        QString normBy, sum;
+    };
+    QString recalculatedLine;
+    QHash<QString, Recalculated> recalculated;
 };

@@ -2,7 +2,10 @@
 // lines with the tariffs of the house's area, the stored jobs agree with what the form
 // computes, a job changed and saved followed by "Ok" changes the line's total and the
 // tariff sent for the plan, and a directory job chosen anew is paid by the hour so that
-// its hours cost its wages.
+// its hours cost its wages. What is stored follows the job shown: a job chosen in place of
+// another brings all its own figures, a stored line keeps its job, a section of the
+// directory is no job; a typed volume reaches the job's resources only with the line's
+// "Ok", in its transaction.
 #include "planfixtures.h"
 
 #include "dlgworkplanlines.h"
@@ -21,12 +24,37 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace PlanFixture;
 
 namespace {
 
+// A unit cost of a job of the directory (a column, less another one when given) at the
+// demo house's price index 8.55, to kopecks, with the 4 decimals of its field; "" when the
+// job has none.
+QString jobCostAtIndex(const QString &job, const char *column, const char *less = nullptr)
+{
+    const auto read = [&job](const char *name) {
+        return value(QStringLiteral("SELECT %1 FROM zv_jobs WHERE job_key = %2").arg(QLatin1String(name), job));
+    };
+    QString unit = read(column);
+    if (less)
+        unit = subtractNumbers(unit, read(less));
+    return unit.isEmpty() ? unit : roundNumber(roundNumber(multiplyNumbers(unit, QStringLiteral("8.55"), 4), 2), 4);
+}
+
 const QString area = QStringLiteral("2870,00");
+
+QString storedNumber(const QString &column, const QString &line, int decimals)
+{
+    return number(QStringLiteral("SELECT %1 FROM ZV_Work_Plans_Lines WHERE line_key = %2").arg(column, line), decimals);
+}
+
+QStringList storedResources()
+{
+    return rows("SELECT * FROM ZV_Work_Plans_Job_Lines ORDER BY Work_Plans_job_line_key");
+}
 
 // A panel on a window of its own, as the tariff summary holds it.
 template <class Panel> struct Hosted
@@ -228,6 +256,266 @@ private slots:
         constant.panel->pbOk->click();
         QCOMPARE(sums.last().at(2).toString(), QStringLiteral("18,2887"));
         QCOMPARE(sums.last().at(3).toBool(), true);
+    }
+
+    // Current repair of plan 1 ("Текущий ремонт", 122 067,20), a new job: 58-01-001-01 for
+    // 1 x 1,2 costs 66 142,39; СС-01 picked in its place has a labour norm and nothing else
+    // (no wages, machines or materials), so that the line stored under it costs nothing,
+    // and the expense line and the plan's tariff stay as they were.
+    void newLineTakesAllOfItsJob()
+    {
+        Hosted<PanelWorkPlanConstExps> constant(QStringLiteral("1"), false);
+        constant.show("1");
+        QSignalSpy sums(constant.panel, SIGNAL(ChangeConstExps(QString, QString, QString, bool)));
+        const QAbstractItemModel *list = constant.panel->tblReference->model();
+        const int row = modelColumn(list, PlanExpensePanel::KeyColumn).indexOf(QStringLiteral("3"));
+        QVERIFY(row >= 0);
+        constant.panel->tblReference->setCurrentIndex(list->index(row, 0));
+        constant.panel->operateSelection(list->index(row, 0));
+        constant.panel->TabDblClicked();
+        DlgWorkPlanLines *jobs = openedJobsWindow();
+        QVERIFY(jobs);
+        PanelWorkPlanLines *panel = jobs->panel;
+        const auto pick = [panel](const QStringList &levels) {
+            for (int level = 0; level < levels.size(); ++level)
+                panel->pnlJob->cmbName[level]->select(levels.at(level));
+        };
+        pick({"1", "2", "4", "7"});
+        enter(panel->edNumberOfWorks, "1");
+        enter(panel->edVolume, "1.2");
+        QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("66142.39"));
+
+        pick({"2000", "2001"});
+        QCOMPARE(panel->pnlJob->currentKey(), QStringLiteral("2001"));
+        for (QDoubleEdit *lacking : {panel->edPrice, panel->edInsurance, panel->edOther, panel->edMachines,
+                                     panel->edMaterials})
+            QVERIFY2(lacking->dbText().isEmpty(), qPrintable(lacking->objectName() + ": " + lacking->text()));
+        QCOMPARE(panel->edNormBy->dbText(), QStringLiteral("0.0480000"));
+        QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("0.00"));
+        panel->operateSaving();
+        const QString line = value("SELECT MAX(line_key) FROM ZV_Work_Plans_Lines");
+        QCOMPARE(storedNumber("job_key", line, 0), QStringLiteral("2001"));
+        QCOMPARE(storedNumber("sum_full", line, 2), QStringLiteral("0.00"));
+        QCOMPARE(storedNumber("norm_by", line, 7), QStringLiteral("0.0480000"));
+        QCOMPARE(storedNumber("temp_by", line, 4), QStringLiteral("0.0480"));
+        for (const char *lacking : {"price", "insurance", "other", "sum_by_volume", "cost_materials"})
+            QVERIFY2(value(QStringLiteral("SELECT CASE WHEN %1 IS NULL THEN 'empty' ELSE 'set' END FROM "
+                                          "ZV_Work_Plans_Lines WHERE line_key = %2")
+                               .arg(QLatin1String(lacking), line))
+                         == QLatin1String("empty"),
+                     lacking);
+
+        QCOMPARE(constant.panel->edTotalSum->dbText(), QStringLiteral("122067.20"));
+        QCOMPARE(constant.panel->edTariffSum->dbText(), QStringLiteral("3.5443"));
+        jobs->close();
+        constant.panel->pbOk->click();
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2),
+                 QStringLiteral("122067.20"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 4),
+                 QStringLiteral("3.5443"));
+        QCOMPARE(sums.last().at(2).toString(), QStringLiteral("14,7443"));
+    }
+
+    // A stored job of plan 1 with another job of its table picked at the last level: the
+    // stored line keeps its job and every figure and resource, and the job picked is saved
+    // as a new line with all its own figures (labour = norm x volume, the time of that
+    // labour, the job's hourly pay and the charges on it, its machines and materials) and
+    // no resource of the other job. Declined, the picker shows the stored job again.
+    void storedLineKeepsItsJob_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expenseLine");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<QString>("norm");
+        QTest::addColumn<QString>("pay");
+        QTest::newRow("62-01-001-01 -> 62-01-001-02") << "const" << "3" << "1" << QStringList{"1", "3", "6", "11"}
+                                                        << "33.6000000" << "743.9646";
+        QTest::newRow("58-01-001-01 -> 58-01-001-02") << "defect" << "1" << "2" << QStringList{"1", "2", "4", "8"}
+                                                        << "30.1000000" << "687.6359";
+    }
+
+    void storedLineKeepsItsJob()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expenseLine);
+        QFETCH(QString, line);
+        QFETCH(QStringList, picked);
+        QFETCH(QString, norm);
+        QFETCH(QString, pay);
+        const QStringList before = rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key");
+        const QStringList resources = storedResources();
+        JobsWindow jobs("1", kind, expenseLine);
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow(line);
+        const QString storedJob = panel->pnlJob->currentKey();
+        const QString volume = panel->edVolume->dbText();
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            panel->pnlJob->cmbName[picked.size() - 1]->select(picked.last());
+            QCOMPARE(answerer.titles, QStringList{"Работа сохранённой строки"});
+        }
+        QCOMPARE(panel->pnlJob->currentKey(), storedJob);
+        QCOMPARE(panel->cmbList->currentCode(), line);
+
+        DialogAnswerer answerer({QMessageBox::Yes});
+        panel->pnlJob->cmbName[picked.size() - 1]->select(picked.last());
+        QCOMPARE(answerer.titles, QStringList{"Работа сохранённой строки"});
+        QCOMPARE(panel->pnlJob->currentKey(), picked.last());
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QCOMPARE(panel->pnlJobLines->tblReference->model()->rowCount(), 0);
+        QCOMPARE(panel->edVolume->dbText(), volume);
+        QCOMPARE(panel->edNorm->dbText(), norm);
+        QCOMPARE(panel->edPrice->dbText(), pay);
+        panel->operateSaving();
+
+        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines WHERE line_key <= 2 ORDER BY line_key"), before);
+        QCOMPARE(storedResources(), resources);
+        const QString added = value("SELECT MAX(line_key) FROM ZV_Work_Plans_Lines");
+        QCOMPARE(added, QStringLiteral("3"));
+        QCOMPARE(storedNumber("job_key", added, 0), picked.last());
+        QCOMPARE(storedNumber("norm", added, 7), norm);
+        const QString labour = roundNumber(multiplyNumbers(norm, volume, 4), 7);
+        QCOMPARE(storedNumber("norm_by", added, 7), labour);
+        QCOMPARE(storedNumber("temp_by", added, 4), roundNumber(labour, 4));
+        QCOMPARE(storedNumber("price", added, 4), pay);
+        // Machines and materials: the new job's unit costs at the house's index 8.55.
+        QCOMPARE(storedNumber("sum_by_volume", added, 4),
+                 jobCostAtIndex(picked.last(), "mechanism_exp_sum", "mechanic_exp_sum"));
+        QCOMPARE(storedNumber("cost_materials", added, 4), jobCostAtIndex(picked.last(), "material_exp_sum"));
+        // The sum of the figures stored, as the form computes it when the line is loaded.
+        const QString sum = storedNumber("sum_full", added, 2);
+        jobs.chooseRow(added);
+        panel->SumFullRecalc();
+        QCOMPARE(panel->edSumFull->dbText(), sum);
+        QVERIFY(sum != storedNumber("sum_full", line, 2));
+    }
+
+    // A section of the jobs directory picked with a volume, and "Ok": a collection and a
+    // norm table picked in the picker or found by "Поиск", and a job that another user made
+    // a section meanwhile, are refused with a message, and nothing is stored.
+    void sectionIsNoJob_data()
+    {
+        QTest::addColumn<QStringList>("levels");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("childOf");
+        QTest::newRow("collection 62") << QStringList{"1", "3"} << QString() << QString();
+        QTest::newRow("table 62-01-001") << QStringList{"1", "3", "6"} << QString() << QString();
+        QTest::newRow("table 58-01-001 found") << QStringList() << "4" << QString();
+        QTest::newRow("job made a section meanwhile") << QStringList{"1", "3", "6", "11"} << QString() << "11";
+    }
+
+    void sectionIsNoJob()
+    {
+        QFETCH(QStringList, levels);
+        QFETCH(QString, search);
+        QFETCH(QString, childOf);
+        const QStringList lines = rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key");
+        const QStringList resources = storedResources();
+        JobsWindow jobs("1", "const", "3");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.pickJob(levels);
+        if (!search.isEmpty())
+            panel->ContextJob(search);
+        enter(panel->edNumberOfWorks, "1");
+        enter(panel->edVolume, "2.5");
+        if (!childOf.isEmpty())
+            QVERIFY(exec(QStringLiteral("INSERT INTO zv_jobs (job_key, job_name, job_name_full, hierarchy_key) "
+                                        "VALUES (9001, 'Окраска потолков клеевая', 'Окраска потолков клеевая', %1);\n")
+                             .arg(childOf)));
+        DialogAnswerer answerer;
+        panel->operateSaving();
+        QCOMPARE(answerer.texts, QStringList{"Выбрана группа работ. Выберите работу внутри группы"});
+        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key"), lines);
+        QCOMPARE(storedResources(), resources);
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QCOMPARE(panel->edVolume->dbText(), QStringLiteral("2.5000"));
+    }
+
+    // The roof's defect line (job 58-01-001-01, 1,2): a lorry with a norm (0,61 an
+    // 100 m2, 0,732 for the volume, 1 098,00) and a roofer without a norm (26,88 hours,
+    // 10 214,40 typed). A volume of 3 typed and left shows the lorry's 1,83 and 2 745,00;
+    // nothing is stored while the window is left without "Ok" or by Esc.
+    void typedVolumeWaitsForOk()
+    {
+        const QStringList lines = rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key");
+        const QStringList resources = storedResources();
+        {
+            JobsWindow jobs("1", "defect", "1");
+            PanelWorkPlanLines *panel = jobs.panel;
+            jobs.chooseRow("2");
+            enter(panel->edVolume, "3");
+            const QAbstractItemModel *shown = panel->pnlJobLines->tblReference->model();
+            const int lorry = modelColumn(shown, 1).indexOf(QStringLiteral("3"));
+            QVERIFY(lorry >= 0);
+            QVERIFY(compareNumbers(cell(shown, lorry, 5), "=", "1.83"));
+            QVERIFY(compareNumbers(cell(shown, lorry, 8), "=", "2745"));
+            QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("12959.4000"));
+            QCOMPARE(storedResources(), resources);
+
+            panel->edVolume->setFocus();
+            QTest::keyClick(panel->edVolume, Qt::Key_Escape);
+            QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("2"));
+            QCOMPARE(storedResources(), resources);
+            panel->cmbList->setFocus();
+            QTest::keyClick(panel->cmbList, Qt::Key_Escape);
+            QCOMPARE(panel->cmbList->currentIndex(), -1);
+            QCOMPARE(storedResources(), resources);
+
+            jobs.chooseRow("2");
+            enter(panel->edVolume, "3");
+        }
+        QCOMPARE(storedResources(), resources);
+        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key"), lines);
+    }
+
+    // The same volume and "Ok": the line and its resources are written together, the lorry
+    // for the new volume, the roofer with the hours and sum typed for him; the line's
+    // materials are their total. When a resource cannot be written (another program's
+    // trigger refuses it), the line is not written either.
+    void typedVolumeStoredWithItsLine_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("stored") << false;
+        QTest::newRow("a resource refused") << true;
+    }
+
+    void typedVolumeStoredWithItsLine()
+    {
+        QFETCH(bool, refused);
+        if (refused)
+            QVERIFY(refuseUpdates("ZV_Work_Plans_Job_Lines", "Work_Plans_job_line_key", "3"));
+        const QStringList lines = rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key");
+        const QStringList resources = storedResources();
+        JobsWindow jobs("1", "defect", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("2");
+        enter(panel->edVolume, "3");
+        const QString sum = panel->edSumFull->dbText();
+        DialogAnswerer answerer;
+        panel->operateSaving();
+        if (refused) {
+            QTRY_COMPARE(answerer.titles, QStringList{"database error"});
+            QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key"), lines);
+            QCOMPARE(storedResources(), resources);
+            QCOMPARE(panel->edVolume->dbText(), QStringLiteral("3.0000"));
+            return;
+        }
+        QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(storedNumber("volume", "2", 4), QStringLiteral("3.0000"));
+        QCOMPARE(storedNumber("cost_materials", "2", 4), QStringLiteral("12959.4000"));
+        QCOMPARE(storedNumber("sum_full", "2", 2), sum);
+        const auto resource = [](const char *column, const char *key, int decimals) {
+            return number(QStringLiteral("SELECT %1 FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = %2")
+                              .arg(QLatin1String(column), QLatin1String(key)),
+                          decimals);
+        };
+        QCOMPARE(resource("norm_by", "3", 7), QStringLiteral("1.8300000"));
+        QCOMPARE(resource("sum_plan", "3", 4), QStringLiteral("2745.0000"));
+        QCOMPARE(resource("norm_by", "4", 7), QStringLiteral("26.8800000"));
+        QCOMPARE(resource("sum_plan", "4", 4), QStringLiteral("10214.4000"));
+        // The other job's resources are as they were.
+        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Job_Lines WHERE line_key = 1 ORDER BY 1"), resources.mid(0, 2));
     }
 };
 

@@ -1,9 +1,10 @@
 // The resources of a plan's job: the cost of the edited resource, the total the job will
 // have once it is saved, the element lists by type, the recommendations of the jobs
-// directory, the recomputation for a new volume, and the record protocol with its refusal
-// of a row another user removed.
+// directory, the recomputation for a new volume (written with the job), and the record
+// protocol with its refusal of a row another user removed.
 #include "planfixtures.h"
 
+#include "maintransaction.h"
 #include "panelzvworkplanjoblines.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
@@ -166,22 +167,46 @@ private slots:
         QCOMPARE(resources.panel->lblRecommendedPrice->text(), QString());
     }
 
-    // A new volume recomputes consumption and cost of the job's own resources, exactly.
+    // A new volume recomputes, in the table, the consumption and cost of the job's own
+    // resources that have a norm, exactly, and reports the total; the resource without a
+    // norm keeps what was typed for it. Nothing is stored until the host writes the
+    // resources with its job, in its transaction; the other job's resource stays.
     void volumeChangeRecomputesOwnResources()
     {
+        QVERIFY(exec("UPDATE ZV_Work_Plans_Job_Lines SET norm = NULL WHERE Work_Plans_job_line_key = 3;\n"));
+        const QStringList stored = rows("SELECT * FROM ZV_Work_Plans_Job_Lines ORDER BY 1");
         Resources resources(QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("10"));
         QSignalSpy reported(resources.panel, SIGNAL(SumMaterialsChanged(QString)));
         resources.panel->Volume = QStringLiteral("12.3456");
         resources.panel->sum_recalc_from_volume_change();
-        QCOMPARE(number("SELECT norm_by FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = 1", 7),
-                 QStringLiteral("3.0864000"));
-        QCOMPARE(number("SELECT sum_plan FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = 1", 4),
-                 QStringLiteral("123.4560"));
-        QCOMPARE(number("SELECT sum_plan FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = 3", 4),
-                 QStringLiteral("61.7280"));
-        QCOMPARE(number("SELECT norm_by FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = 4", 7),
-                 QStringLiteral("5.5000000"));
-        QVERIFY(compareNumbers(reported.last().at(0).toString(), "=", "370.368"));
+        QVERIFY(compareNumbers(reported.last().at(0).toString(), "=", "358.64"));
+        const auto shown = [&resources](const QString &key, int column) {
+            return cell(resources.panel->tblReference->model(), resources.column(1).indexOf(key), column);
+        };
+        QVERIFY(compareNumbers(shown("1", 5), "=", "3.0864"));
+        QVERIFY(compareNumbers(shown("1", 8), "=", "123.456"));
+        QVERIFY(compareNumbers(shown("2", 5), "=", "1.23456"));
+        QVERIFY(compareNumbers(shown("2", 8), "=", "185.184"));
+        QVERIFY(compareNumbers(shown("3", 5), "=", "25"));
+        QVERIFY(compareNumbers(shown("3", 8), "=", "50"));
+        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Job_Lines ORDER BY 1"), stored);
+
+        QVERIFY(MainTransaction::begin(nullptr));
+        QString refusal;
+        QVERIFY(resources.panel->writeWithJob(QStringLiteral("7"), &refusal));
+        QVERIFY(MainTransaction::commit(nullptr));
+        const auto storedNumber = [](const char *column, const char *key, int decimals) {
+            return number(QStringLiteral("SELECT %1 FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = %2")
+                              .arg(QLatin1String(column), QLatin1String(key)),
+                          decimals);
+        };
+        QCOMPARE(storedNumber("norm_by", "1", 7), QStringLiteral("3.0864000"));
+        QCOMPARE(storedNumber("sum_plan", "1", 4), QStringLiteral("123.4560"));
+        QCOMPARE(storedNumber("norm_by", "2", 7), QStringLiteral("1.2345600"));
+        QCOMPARE(storedNumber("sum_plan", "2", 4), QStringLiteral("185.1840"));
+        QCOMPARE(storedNumber("norm_by", "3", 7), QStringLiteral("25.0000000"));
+        QCOMPARE(storedNumber("sum_plan", "3", 4), QStringLiteral("50.0000"));
+        QCOMPARE(storedNumber("norm_by", "4", 7), QStringLiteral("5.5000000"));
     }
 
     // An edit row that holds nothing but a price is nothing to save for the host.

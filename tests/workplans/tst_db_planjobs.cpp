@@ -1,7 +1,7 @@
 // The jobs of a plan's expense line in their window: the job's sum, the norm from the
 // job's coefficient, prices from the unit costs and the price index, the pay an hour
 // (also of a job without machines), the coefficients of a loaded row kept through load
-// and save, the job of a loaded row changed, the kind's own key column, saving a new job,
+// and save, another job picked for a loaded row, the kind's own key column, saving a new job,
 // deleting with its resources, and the refusal of a save without a job.
 #include "planfixtures.h"
 
@@ -190,7 +190,7 @@ private slots:
 
     // A job whose machine columns the directory leaves empty (a job without machines, a
     // "-" of an imported document) brings its pay and machines all the same, an empty part
-    // counting as none: job 2 in plan 2 (index 1.1), labour norm 2.5 (3 with its
+    // counting as none; a job without any part of the machines has no machines at all: job 2 in plan 2 (index 1.1), labour norm 2.5 (3 with its
     // coefficient), materials 20.125 x 1.1 = 22.14. Two works of volume 10: time 30; the
     // sum ((pay + 0.3 pay + 0.1 pay) x 30 + (machines + materials) x 10) x 2.
     void jobWithoutMachines_data()
@@ -200,7 +200,7 @@ private slots:
         QTest::addColumn<QString>("machines");
         QTest::addColumn<QString>("sum");
         // 90.5 x 1.1 / 2.5 = 39.82; (39.82 x 1.4 x 30 + 22.14 x 10) x 2 = (1672.44 + 221.40) x 2
-        QTest::newRow("no machines at all") << "90.5, NULL, NULL" << "39.8200" << "0.0000" << "3787.68";
+        QTest::newRow("no machines at all") << "90.5, NULL, NULL" << "39.8200" << "" << "3787.68";
         // 15.25 x 1.1 = 16.775; (1672.44 + 38.92 x 10) x 2
         QTest::newRow("machines without the operators' wages")
             << "90.5, 15.25, NULL" << "39.8200" << "16.7800" << "4123.28";
@@ -327,17 +327,57 @@ private slots:
         QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
     }
 
-    // Another job chosen for a loaded row is stored with it; the row's pay stays.
-    void changedJobIsStored()
+    // Another job picked for a stored row leaves the row's job as it is. The user agrees to
+    // a new line, which takes all the figures of job 3 (its pay 120 / 1.8 an hour and the
+    // charges 0.3 and 0.1 of it, machines 5, materials 30, its norm 1.8 for the volume 4
+    // of the form; two works: ((66.6667 x 0.4 + 66.6667) x 7.2 + 35 x 4) x 2 at the exact
+    // rate) and none of its resources, while the stored row keeps its job, figures and
+    // resource. Declined, the picker shows the stored row's job again.
+    void pickedJobIsANewLine_data()
     {
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("a new line") << true;
+        QTest::newRow("declined") << false;
+    }
+
+    void pickedJobIsANewLine()
+    {
+        QFETCH(bool, agreed);
         QVERIFY(exec(QString::fromUtf8(storedJobSql)));
+        const QStringList before = rows("SELECT * FROM ZV_Work_Plans_Lines WHERE line_key = 9");
         JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
         jobs.chooseRow("9");
+        DialogAnswerer answerer({agreed ? QMessageBox::Yes : QMessageBox::No});
         jobs.pickJob({"1", "3"});
-        QCOMPARE(jobs.panel->edPrice->dbText(), QStringLiteral("80.0000"));
-        jobs.panel->operateSaving();
-        QCOMPARE(stored("job_key"), QStringLiteral("3"));
-        QCOMPARE(number("SELECT price FROM ZV_Work_Plans_Lines WHERE line_key = 9", 4), QStringLiteral("80.0000"));
+        QCOMPARE(answerer.titles, QStringList{"Работа сохранённой строки"});
+        if (!agreed) {
+            QCOMPARE(panel->pnlJob->currentKey(), QStringLiteral("2"));
+            QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
+            QCOMPARE(panel->edPrice->dbText(), QStringLiteral("80.0000"));
+            QCOMPARE(panel->pnlJobLines->tblReference->model()->rowCount(), 1);
+            panel->operateSaving();
+            QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key"), before);
+            return;
+        }
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QCOMPARE(panel->pnlJobLines->tblReference->model()->rowCount(), 0);
+        QCOMPARE(panel->edPrice->dbText(), QStringLiteral("66.6667"));
+        QCOMPARE(panel->edInsurance->dbText(), QStringLiteral("20.0000"));
+        QCOMPARE(panel->edMachines->dbText(), QStringLiteral("5.0000"));
+        QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("30.0000"));
+        QCOMPARE(panel->edNorm->dbText(), QStringLiteral("1.8000000"));
+        QCOMPARE(panel->edNormBy->dbText(), QStringLiteral("7.2000000"));
+        QCOMPARE(panel->edTime->dbText(), QStringLiteral("7.2000"));
+        QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("1624.00"));
+        panel->operateSaving();
+        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines WHERE line_key = 9"), before);
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines WHERE line_key = 9"), QStringLiteral("1"));
+        QCOMPARE(value("SELECT job_key FROM ZV_Work_Plans_Lines WHERE line_key = 10"), QStringLiteral("3"));
+        QCOMPARE(number("SELECT norm_by FROM ZV_Work_Plans_Lines WHERE line_key = 10", 7), QStringLiteral("7.2000000"));
+        QCOMPARE(number("SELECT price FROM ZV_Work_Plans_Lines WHERE line_key = 10", 4), QStringLiteral("66.6667"));
+        QCOMPARE(number("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = 10", 2), QStringLiteral("1624.00"));
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines WHERE line_key = 10"), QStringLiteral("0"));
     }
 
     // A job saved for a line of one kind is written with that kind's key column only, and
@@ -408,6 +448,41 @@ private slots:
         QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("0.00"));
         QCOMPARE(number("SELECT norm_by FROM ZV_Work_Plans_Job_Lines WHERE line_key = 9", 7),
                  QStringLiteral("1.0000000"));
+    }
+
+    // A resource typed for the job shown, not saved, goes with no other job: another job
+    // picked asks whether to drop it; declined, the job and the typed resource stay, and
+    // agreed, the new job is saved without it.
+    void typedResourceStaysWithItsJob()
+    {
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.pickJob({"1", "2"});
+        enter(panel->edVolume, "4");
+        PanelZvWorkPlanJobLines *resources = panel->pnlJobLines;
+        resources->cmbElementType->select("1050");
+        resources->cmbElementKey->select("501");
+        enter(resources->edNormBy, "1");
+        enter(resources->edPrice, "150.5");
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            jobs.pickJob({"1", "3"});
+            QCOMPARE(answerer.titles, QStringList{"Несохранённая строка"});
+            QVERIFY2(answerer.texts.value(0).contains(QStringLiteral("«Краска масляная»")),
+                     qPrintable(answerer.texts.value(0)));
+        }
+        QCOMPARE(panel->pnlJob->currentKey(), QStringLiteral("2"));
+        QCOMPARE(resources->cmbElementKey->currentCode(), QStringLiteral("501"));
+        QCOMPARE(resources->edPrice->dbText(), QStringLiteral("150.5000"));
+
+        DialogAnswerer answerer({QMessageBox::Yes});
+        jobs.pickJob({"1", "3"});
+        QCOMPARE(answerer.titles, QStringList{"Несохранённая строка"});
+        QCOMPARE(panel->pnlJob->currentKey(), QStringLiteral("3"));
+        QVERIFY(resources->AllFieldsInLineIsEmpty());
+        panel->operateSaving();
+        QCOMPARE(value("SELECT job_key FROM ZV_Work_Plans_Lines WHERE line_key = 1"), QStringLiteral("3"));
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), QStringLiteral("0"));
     }
 
     // The delete command reports the line's new total whatever the answer; a deleted job
