@@ -1,6 +1,7 @@
 #pragma once
 // The one error box of the spreadsheet-program road: every failed step of the
-// automation layer reports itself here as "%1(%2) failed with error %3 - %4 - (%5)".
+// automation layer reports itself here as "%1(%2) failed with error %3 - %4 - (%5)";
+// a document the program did not print or show is told here in words (code 0).
 #include <QString>
 #include <QtGlobal>
 #include <functional>

@@ -1,7 +1,9 @@
 #include "printreport.h"
 
 #include "continuedheaders.h"
+#include "defaultprinter.h"
 #include "printerpage.h"
+#include "printerproblem.h"
 #include "privatefiles.h"
 #include "qrcodeimage.h"
 #include "reportpreviewdialog.h"
@@ -206,11 +208,11 @@ static bool completePdf(const QString &fileName)
     return file.readAll().trimmed().endsWith("%%EOF");
 }
 
-void PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
+bool PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                             int fromPage, int toPage, bool pdf, bool noOpen)
 {
     if (!load(fileName))
-        return;
+        return false;
     setPaperSize();
 
     // Copies and the page range belong to the printer road only.
@@ -220,28 +222,73 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
     if (preview && !pdf) {
         usePreviewOutput();
         showPreview(fileName);
-        return;
+        return true;
     }
 
     if (pdf) {
         const QString pdfName = pdfFileName(fileName);
         // Only a PDF that was written is shown.
-        if (writePdf(pdfName, sheet) && !noOpen && QFileInfo(pdfName).isFile())
+        const bool written = writePdf(pdfName, sheet);
+        if (written && !noOpen && QFileInfo(pdfName).isFile())
             showWrittenPdf(parentWidget, QFileInfo(pdfName).absoluteFilePath());
-        return;
+        return written;
     }
 
-    printer->setOutputFormat(QPrinter::NativeFormat);
-    printer->setOutputFileName(QString());
-    printer->setResolution(PrinterResolution);
-    scale = printer->resolution() / ScreenDpi;
-    printer->setCopyCount(qMax(1, copies));
     // A reversed range holds no page: nothing is sent to the printer (the printer
     // itself would turn it into a one-page range).
     if ((fromPage != 0 || toPage != 0) && qMax(fromPage, 1) > qMax(toPage, 1))
-        return;
+        return false;
+    drewPages = false;
+    drawnPages.clear();
+    if (!useDefaultPrinter())
+        return tellPrintRun(parentWidget);
+    printer->setResolution(PrinterResolution);
+    scale = printer->resolution() / ScreenDpi;
+    printer->setCopyCount(qMax(1, copies));
     printer->setFromTo(fromPage, toPage);
-    print(printer, sheet);
+    return printDocument(printer, sheet);
+}
+
+bool PrintReport::useDefaultPrinter()
+{
+    // Without a default printer the print system takes the first one it has, and
+    // without any printer a native printer writes nowhere: that is told, not tried.
+    QString name = defaultPrinterName();
+    if (name.isEmpty())
+        name = QPrinterInfo::availablePrinterNames().value(0);
+    if (name.isEmpty()) {
+        runProblem = PrinterProblem::noneInstalled();
+        return false;
+    }
+    if (QPrinterInfo::printerInfo(name).isNull()) {
+        runProblem = PrinterProblem::notFound(name);
+        return false;
+    }
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    printer->setOutputFileName(QString());
+    printer->setPrinterName(name);
+    return true;
+}
+
+bool PrintReport::printDocument(QPrinter *target, const QString &sheet)
+{
+    print(target, sheet);
+    return tellPrintRun(parentWidget) && drewPages;
+}
+
+bool PrintReport::tellPrintRun(QWidget *parent)
+{
+    if (runProblem.isEmpty())
+        return true;
+    // Pages the printer took before it stopped may come out; a job whose end failed
+    // is lost whole.
+    const bool partly = !drawnPages.isEmpty() && !runEndFailed;
+    QString reason = runProblem;
+    if (partly)
+        reason += QStringLiteral(" Напечатано страниц: %1.").arg(drawnPages.size());
+    showDocumentOutcome(parent, documentFile,
+                        partly ? DocumentOutcome::PartlyPrinted : DocumentOutcome::NotPrinted, reason);
+    return false;
 }
 
 bool PrintReport::writePdf(const QString &pdfName, const QString &sheet)
@@ -253,10 +300,12 @@ bool PrintReport::writePdf(const QString &pdfName, const QString &sheet)
     printer->setResolution(PdfResolution);
     printer->setOutputFileName(output.temporaryName());
     scale = printer->resolution() / ScreenDpi;
+    runProblem.clear();
     if (output.isReady())
         print(printer, sheet);
     // No page drawn, no file: the temporary one goes and an earlier PDF stays.
-    if (!output.isReady() || (drewPages && !(completePdf(output.temporaryName()) && output.commit()))) {
+    if (!output.isReady() || !runProblem.isEmpty()
+        || (drewPages && !(completePdf(output.temporaryName()) && output.commit()))) {
         drewPages = false;
         showReportNotSaved(parentWidget, pdfName);
         return false;
@@ -276,7 +325,13 @@ void PrintReport::showPreview(const QString &title)
 {
     ReportPreviewDialog dialog(printer, pdfFileName(title), parentWidget);
     dialog.setWindowTitle(title);
-    connect(&dialog, &ReportPreviewDialog::paintRequested, this, QOverload<QPrinter *>::of(&PrintReport::print));
+    // Its print command: what does not reach the printer is told over the preview,
+    // which then stays open.
+    connect(&dialog, &ReportPreviewDialog::paintRequested, this, [this, &dialog](QPrinter *target) {
+        print(target);
+        if (!tellPrintRun(&dialog))
+            dialog.markNotPrinted();
+    });
     // The export writes the PDF of the pages shown, as the PDF road writes it; the
     // printer is then the preview's again.
     connect(&dialog, &ReportPreviewDialog::pdfRequested, this, [this](const QString &name) {
@@ -353,6 +408,8 @@ void PrintReport::print(QPrinter *printer, QString sheet)
 {
     drewPages = false;
     drawnPages.clear();
+    runProblem.clear();
+    runEndFailed = false;
     if (!printer)
         return;
     scale = printer->resolution() / ScreenDpi;
@@ -394,13 +451,17 @@ void PrintReport::print(QPrinter *printer, QString sheet)
                 for (int c = 0; c < pageCopies; ++c) {
                     if (printer->printerState() == QPrinter::Aborted
                         || printer->printerState() == QPrinter::Error) {
+                        runProblem = PrinterProblem::stopped(printer, drawnPages.size() + 1);
                         failed = true;
                         break;
                     }
                     if (!painter.isActive()) {
-                        if (!beginDrawing(&painter, printer))
+                        if (!beginDrawing(&painter, printer)) {
+                            runProblem = PrinterProblem::refused(printer);
                             return;
+                        }
                     } else if (pageHasContent && !printer->newPage()) {
+                        runProblem = PrinterProblem::stopped(printer, drawnPages.size() + 1);
                         failed = true;
                         break;
                     }
@@ -414,11 +475,16 @@ void PrintReport::print(QPrinter *printer, QString sheet)
     if (painter.isActive()) {
         const bool ended = painter.end();
         drewPages = ended && !failed && printer->printerState() != QPrinter::Error;
+        if (!drewPages && !failed) {
+            runProblem = PrinterProblem::jobLost(printer);
+            runEndFailed = true;
+        }
     }
 }
 
 bool PrintReport::load(const QString &fileName)
 {
+    documentFile = fileName;
     sheet = nullptr;
     pages.clear();
     // Kept texts name their styles by number, which another report numbers otherwise.

@@ -57,9 +57,14 @@ public:
     // Loads the report and sends it to its output: the PDF file when pdf is set (opened
     // with the desktop's viewer unless noOpen), else the preview dialog when preview is
     // set (every worksheet, modal, returns when it is closed), else the default printer
-    // (copies and the page range fromPage..toPage, 0 and 0 for all pages). sheet names
+    // (defaultprinter.h; the system's first printer when it names none), with copies and
+    // the page range fromPage..toPage, 0 and 0 for all pages. sheet names
     // the one worksheet to draw on the printer and PDF roads; empty draws them all.
-    void printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
+    // A document that no printer takes, or that a printer stops taking on the way (on
+    // the printer road and through the preview's print command), is told to the user,
+    // naming its file, as is a PDF that cannot be written. False when the output was not
+    // reached whole (the preview counts as reached when it was shown).
+    bool printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                    int fromPage, int toPage, bool pdf, bool noOpen);
 
     // The PDF written for a report: a final ".xml" (any case) becomes ".pdf", any other
@@ -178,8 +183,21 @@ private:
     QStringList drawnSheetNames(const QString &name) const;
     // Opens the painter on a device for drawing pages.
     bool beginDrawing(QPainter *painter, QPaintDevice *device);
+    // Draws the worksheets named sheet (all for an empty name) on the printer as print
+    // does, and tells the user, naming the loaded report's file, when nothing or not all
+    // of it reached the printer. Whether every page did.
+    bool printDocument(QPrinter *printer, const QString &sheet);
+    // The printer road's printer made ready for the default printer; false, with the
+    // reason in runProblem, when there is no printer to print on.
+    bool useDefaultPrinter();
+    // Tells the user over parent what the last print run left unprinted (runProblem);
+    // whether it printed all.
+    bool tellPrintRun(QWidget *parent);
 
     bool drewPages = false;
+    QString runProblem;         // why the last print run fell short, in words; empty: it did not
+    bool runEndFailed = false;  // the run's problem came as its job was closed
+    QString documentFile;       // the loaded report, as the messages name it
     QList<QPair<QString, ReportPage>> drawnPages;
     float printerDotsPerCm = 0;     // of the page the margins are measured on
     float printerDotsPerPixel = 0;

@@ -7,3 +7,22 @@ class QWidget;
 // The critical box "Ошибка сохранения файла": "Не удалось сохранить файл отчёта",
 // followed by the file name in quotes when one is given.
 void showReportNotSaved(QWidget *parent, const QString &fileName = QString());
+
+// What became of a document that was to go to a printer or be shown.
+enum class DocumentOutcome {
+    NotPrinted,     // nothing of it was printed
+    PartlyPrinted,  // the printer stopped taking its pages on the way
+    NotShown,       // the program that was to show it did not
+};
+
+// The title of the box: "Ошибка печати", "Ошибка просмотра" for a document not shown.
+QString documentOutcomeTitle(DocumentOutcome outcome);
+
+// The text of the box: "Документ "<file>" не напечатан." ("напечатан не полностью.",
+// "не показан."), the document named by its file, and on the next line the reason when
+// one is known.
+QString documentOutcomeText(const QString &document, DocumentOutcome outcome, const QString &reason);
+
+// The critical box with that title and text.
+void showDocumentOutcome(QWidget *parent, const QString &document, DocumentOutcome outcome,
+                         const QString &reason);

@@ -173,8 +173,10 @@ void ReportPreviewDialog::printWithDialog()
     QPrintDialog dialog(printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    printed = true;
     print();
-    accept();
+    if (printed)
+        accept();
 }
 
 void ReportPreviewDialog::exportPdf()

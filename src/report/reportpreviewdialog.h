@@ -33,6 +33,10 @@ public:
     int currentPage() const { return current; }
     // Screen pixels per pixel of the pages' resolution: 1 shows a page in its real size.
     qreal zoomFactor() const { return zoom; }
+    // Said by the owner while it answers paintRequested when the pages did not all reach
+    // the printer (it has told the user why): the preview then stays open after its
+    // print command, for another printer or the PDF.
+    void markNotPrinted() { printed = false; }
 
 public slots:
     // Prints every page on the printer as it is set, without asking.
@@ -83,4 +87,5 @@ private:
     int resolution = 96;  // of the pages' pixels
     int current = 0;
     bool scrolling = false;  // the view is moved to a page: its scroll names no page
+    bool printed = true;     // the last print command got every page to the printer
 };

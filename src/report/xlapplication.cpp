@@ -1,14 +1,15 @@
 #include "xlapplication.h"
 
 #include "automationerror.h"
+#include "defaultprinter.h"
 #include "officeprocess.h"
+#include "reportmessages.h"
 #include "reportdom.h"
 #include "xmlreport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QTemporaryFile>
 
 namespace {
@@ -17,15 +18,12 @@ const char *const callCaption = "callDisp";
 
 constexpr int lastPage = 32767;
 
-DefaultPrinterLookup &printerLookup()
+// The box of a document the office program did not print or show, naming its file and
+// why, through the road's one error box (so that a replaced handler receives it too).
+void tellDocument(const QString &document, DocumentOutcome outcome, const QString &reason)
 {
-    static DefaultPrinterLookup lookup;
-    return lookup;
-}
-
-QString defaultPrinterName()
-{
-    return printerLookup() ? printerLookup()() : QPrinterInfo::defaultPrinterName();
+    showAutomationError(documentOutcomeTitle(outcome), QString(), documentOutcomeText(document, outcome, reason),
+                        0, QString());
 }
 
 // False, after the box, when there is no default printer to print on: the office
@@ -34,19 +32,11 @@ bool checkPrinter(const QString &fileName)
 {
     if (!defaultPrinterName().isEmpty())
         return true;
-    showAutomationError(QLatin1String(callCaption), QStringLiteral("PrintOut"), fileName, AutomationCode::Exception,
-                        QStringLiteral("Принтер по умолчанию не задан"));
+    tellDocument(fileName, DocumentOutcome::NotPrinted, QStringLiteral("Принтер по умолчанию не задан."));
     return false;
 }
 
 } // namespace
-
-DefaultPrinterLookup setDefaultPrinterLookup(DefaultPrinterLookup lookup)
-{
-    DefaultPrinterLookup previous = printerLookup();
-    printerLookup() = std::move(lookup);
-    return previous;
-}
 
 CXlApplication::CXlApplication()
 {
@@ -173,9 +163,17 @@ bool CXlApplication::setVisible(bool visible)
         arguments << QStringLiteral("--minimized");
     arguments << file;
     OfficeProcess office(application);
-    if (!office.startDetached(arguments)) {
-        showAutomationError(QLatin1String(callCaption), QStringLiteral("Visible"), workbook,
-                            AutomationCode::Exception, office.errorText());
+    // A program that soon ends with an error has not shown the document: that is told
+    // whenever it happens, and the copy it was to read goes.
+    const QString document = workbook;
+    const QString copy = copyFile;
+    const bool started = office.startWatched(arguments, [document, copy](const QString &reason) {
+        if (!copy.isEmpty())
+            QFile::remove(copy);
+        tellDocument(document, DocumentOutcome::NotShown, reason);
+    });
+    if (!started) {
+        tellDocument(workbook, DocumentOutcome::NotShown, office.failureText());
         return false;
     }
     keepCopy = true; // the window reads the file after this object is gone
@@ -209,9 +207,10 @@ bool CXlApplication::printOut(int copies, int fromPage, int toPage)
     OfficeProcess office(application);
     for (int copy = 0; copy < qMax(1, copies); ++copy) {
         if (!office.runHeadless(arguments)) {
-            showAutomationError(QLatin1String(callCaption), QStringLiteral("PrintOut"), workbook,
-                                AutomationCode::Exception,
-                                QStringLiteral("%1 - %2").arg(office.exitCode()).arg(office.errorText()));
+            QString reason = office.failureText();
+            if (copy > 0)
+                reason += QStringLiteral("\nНапечатано копий: %1 из %2.").arg(copy).arg(copies);
+            tellDocument(workbook, copy > 0 ? DocumentOutcome::PartlyPrinted : DocumentOutcome::NotPrinted, reason);
             return false;
         }
     }
@@ -223,33 +222,41 @@ bool CXlApplication::quit()
     return isRunning();
 }
 
-void printWithExcel(const QString &fileName, bool preview, int copies, const QString &sheet,
+bool printWithExcel(const QString &fileName, bool preview, int copies, const QString &sheet,
                     int fromPage, int toPage)
 {
     if (!preview && !checkPrinter(fileName))
-        return;
+        return false;
+    // Without the office program the document is told, and nothing else happens.
+    if (OfficeProcess::findProgram().isEmpty()) {
+        tellDocument(fileName, preview ? DocumentOutcome::NotShown : DocumentOutcome::NotPrinted,
+                     QStringLiteral("Программа электронных таблиц LibreOffice не установлена."));
+        return false;
+    }
     CXlApplication *excel = new CXlApplication;
+    bool done = false;
     if (excel->open(fileName)) {
         if (!sheet.isEmpty())
             excel->activateSheet(sheet);
         if (preview) {
             excel->setWindowState(-4137);
-            excel->setVisible(true);
+            done = excel->setVisible(true);
         } else {
             if (fromPage == 0 || toPage == 0) {
                 fromPage = 1;
                 toPage = lastPage;
             }
-            excel->printOut(copies, fromPage, toPage);
+            done = excel->printOut(copies, fromPage, toPage);
             excel->quit();
         }
     }
     delete excel;
+    return done;
 }
 
-void printWithExcel(const char *fileName, bool preview, int copies, const char *sheet,
+bool printWithExcel(const char *fileName, bool preview, int copies, const char *sheet,
                     int fromPage, int toPage)
 {
-    printWithExcel(QString::fromLocal8Bit(fileName), preview, copies, QString::fromLocal8Bit(sheet),
-                   fromPage, toPage);
+    return printWithExcel(QString::fromLocal8Bit(fileName), preview, copies, QString::fromLocal8Bit(sheet),
+                          fromPage, toPage);
 }

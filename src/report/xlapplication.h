@@ -4,15 +4,19 @@
 // activate a sheet, show it maximised, print it with copies and pages, quit); the work
 // is done by LibreOffice Calc: showing opens the file in Calc for the user, printing
 // runs LibreOffice headless on the default printer. Every failed step shows one
-// critical box (automationerror.h) and makes its operation return false.
+// critical box (automationerror.h) and makes its operation return false; where the
+// document is left unprinted or unshown for want of a printer, or because the program
+// does not start or ends with an error, the box says so in words, naming the document
+// (reportmessages.h).
 //
 // LibreOffice's import of XML Spreadsheet 2003 reads no page setup (orientation,
 // paper, margins, page breaks), so an XML workbook is handed over as an XLSX copy in
 // the temporary folder, which carries them (XmlReport::save as XLSX): the pages come
 // out as the program draws them itself. Other files are handed over as they are.
+#include "defaultprinter.h"
+
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class XmlReport;
@@ -38,10 +42,12 @@ public:
     // -4137 maximised, -4140 minimised, -4143 normal; kept for the window that
     // setVisible opens.
     bool setWindowState(int state);
-    // true: opens the workbook in Calc for the user (detached; it stays open).
+    // true: opens the workbook in Calc for the user (it stays open, also when the
+    // application ends); a program that soon ends with an error is told when it does.
     bool setVisible(bool visible);
     // Prints the current sheet's workbook on the default printer; pages 1 to 32767
-    // mean the whole document. Without a default printer a box says so and nothing runs.
+    // mean the whole document. Without a default printer a box says so and nothing runs;
+    // a run of the program that fails is told, and no further copy is tried.
     bool printOut(int copies, int fromPage, int toPage);
     // Ends the session; the headless print jobs have already ended by themselves.
     bool quit();
@@ -64,15 +70,15 @@ private:
     int windowState = -4143;
 };
 
-// The name of the default printer: the system's unless replaced (tests stand one in).
-// Returns the previous lookup; an empty one restores the system's.
-using DefaultPrinterLookup = std::function<QString()>;
-DefaultPrinterLookup setDefaultPrinterLookup(DefaultPrinterLookup lookup);
-
 // The road of the report dispatcher's actions 3 (print, preview false) and 4 (show,
 // preview true). fileName and sheet as 8-bit texts of the local code page. The print
-// road first makes sure there is a default printer.
-void printWithExcel(const char *fileName, bool preview, int copies, const char *sheet,
+// road first makes sure there is a default printer (defaultprinter.h). A document that
+// is not printed or shown for want of a printer or of the office program, or because
+// the program does not start or ends with an error, is told in a box naming its file
+// and why; the show road learns of a program ending with an error only after it has
+// returned, and tells it then. False when the document did not reach the program
+// (printing: was not printed).
+bool printWithExcel(const char *fileName, bool preview, int copies, const char *sheet,
                     int fromPage, int toPage);
-void printWithExcel(const QString &fileName, bool preview, int copies, const QString &sheet,
+bool printWithExcel(const QString &fileName, bool preview, int copies, const QString &sheet,
                     int fromPage, int toPage);

@@ -20,21 +20,22 @@ bool writeXlsxCopy(const QString &reportFileName, const QString &copyName)
     return report.save(copyName, true) && QFileInfo(copyName).isFile();
 }
 
-void printReportFile(QString fileName, PrintOptions *options)
+bool printReportFile(QString fileName, PrintOptions *options)
 {
     if (fileName.isEmpty() || !options)
-        return;
+        return false;
     const bool saveXlsx = options->options & OptionSaveXlsx;
     switch (options->action) {
     case ActionPrint:
     case ActionPreview: {
+        // What does not reach its output is told by the renderer.
         PrintReport report;
-        report.printFile(fileName, options->action == ActionPreview, options->copies, options->sheet,
-                         options->fromPage, options->toPage, options->options & OptionSavePdf,
-                         options->options & OptionNoOpenPdf);
+        const bool done = report.printFile(fileName, options->action == ActionPreview, options->copies,
+                                           options->sheet, options->fromPage, options->toPage,
+                                           options->options & OptionSavePdf, options->options & OptionNoOpenPdf);
         if (saveXlsx)
             writeXlsxCopy(fileName, xlsxCopyName(fileName));
-        break;
+        return done;
     }
     case ActionExcelPrint:
     case ActionExcelShow: {
@@ -44,18 +45,18 @@ void printReportFile(QString fileName, PrintOptions *options)
             if (writeXlsxCopy(fileName, copy))
                 target = copy;
         }
+        // What the spreadsheet program does not print or show is told on its road.
         const QByteArray localName = target.toLocal8Bit();
         const QByteArray localSheet = options->sheet.toLocal8Bit();
-        printWithExcel(localName.constData(), options->action == ActionExcelShow, options->copies,
-                       localSheet.constData(), options->fromPage, options->toPage);
-        break;
+        return printWithExcel(localName.constData(), options->action == ActionExcelShow, options->copies,
+                              localSheet.constData(), options->fromPage, options->toPage);
     }
     default:
-        break;
+        return false;
     }
 }
 
-void printXmlReport(const QString &fileName, PrintOptions *options)
+bool printXmlReport(const QString &fileName, PrintOptions *options)
 {
-    printReportFile(QString(fileName), options);
+    return printReportFile(QString(fileName), options);
 }

@@ -10,11 +10,15 @@
 // the XLSX copy is written when OptionSaveXlsx is set. Actions 3 and 4 write the XLSX
 // copy first when asked and hand the spreadsheet program that copy, or the report
 // itself when no copy was written (4 shows, 3 prints). Nothing happens for an empty
-// file name, a null record or any other action.
-void printReportFile(QString fileName, PrintOptions *options);
+// file name, a null record or any other action. A document that does not reach its
+// output (no printer, a printer that refuses it or stops on the way, a PDF that cannot
+// be written, the spreadsheet program missing or failing) is told to the user by the
+// road it took, naming its file; the callers need say nothing. Whether it reached its
+// output (a printed document: every page; false for nothing to do).
+bool printReportFile(QString fileName, PrintOptions *options);
 
 // The same for a caller that keeps its file name.
-void printXmlReport(const QString &fileName, PrintOptions *options);
+bool printXmlReport(const QString &fileName, PrintOptions *options);
 
 // Name of the XLSX copy of a report: a final ".xml" (any case) becomes ".xlsx"; any
 // other name gets ".xlsx" appended, so the copy never replaces the report.

@@ -6,11 +6,13 @@
 #include "orderharness.h"
 #include "statusfixtures.h"
 
+#include "defaultprinter.h"
 #include "printdialogdriver.h"
 #include "printoptions.h"
 #include "programfolder.h"
 
 #include <QDesktopServices>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -148,6 +150,29 @@ private slots:
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(60000));
         QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Наряд-заказ № 7 от 12.03.2019")));
+    }
+
+    // "Печать" to a printer that cannot print: a box names the order's file and why, and
+    // nothing is printed or opened; the head itself has nothing to do for it.
+    void printerThatCannotPrintIsTold()
+    {
+        const QString reports = folder.filePath(QStringLiteral("Reports"));
+        QDir(reports).removeRecursively();
+        const QString noPrinter = QStringLiteral("Нет такого принтера");
+        QVERIFY(!QPrinterInfo::availablePrinterNames().contains(noPrinter));
+        setDefaultPrinterLookup([noPrinter] { return noPrinter; });
+        OrderDock dock;
+        dock.head->cmbList->select(QStringLiteral("1"));
+        PrintDialogDriver driver({}, false);
+        DialogAnswerer answerer;
+        QTest::mouseClick(dock.head->pbPrint, Qt::LeftButton);
+        setDefaultPrinterLookup(nullptr);
+        const QString file = reports + QStringLiteral("/Order_2019-03-12_7.xml");
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка печати")});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Документ \"%1\" не напечатан.\n"
+                                                            "Принтер \"Нет такого принтера\" не найден.")
+                                                 .arg(QDir::toNativeSeparators(file))});
+        QVERIFY(openedUrls.isEmpty());
     }
 
     // Without a chosen order both buttons are refused and nothing opens.

@@ -19,11 +19,14 @@
 
 namespace {
 
+// With a file "exitcode" it fails with that code, after as many good runs as the file
+// "goodruns" says.
 const char *const standInScript = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 for a in "$@"; do printf '%s\n' "$a" >> "$dir/calls.log"; last="$a"; done
 cp "$last" "$dir/received.dat" 2>/dev/null
-if [ -f "$dir/exitcode" ]; then
+done=$(grep -c -- "--end--" "$dir/calls.log")
+if [ -f "$dir/exitcode" ] && [ "$done" -ge "$(cat "$dir/goodruns" 2>/dev/null || echo 0)" ]; then
   echo "печать не удалась" >&2
   echo "--end--" >> "$dir/calls.log"
   exit "$(cat "$dir/exitcode")"
@@ -66,7 +69,9 @@ private slots:
     void noDefaultPrinterIsReported();
     void previewRoadOpensCalcDetached();
     void pageRangeIsRefused();
-    void failedPrintIsReported();
+    void failedRunIsReported_data();
+    void failedRunIsReported();
+    void programThatDoesNotStartIsReported();
     void missingOfficeIsReported();
     void missingFileIsReported();
     void sheetIsHandedOverAlone();
@@ -103,7 +108,7 @@ void TestXlApplication::init()
     qputenv("PATH", standInDir.path().toLocal8Bit() + ':' + originalPath);
     setDefaultPrinterLookup([] { return standInPrinter; });
     boxes.clear();
-    for (const char *name : {"calls.log", "received.dat", "exitcode"})
+    for (const char *name : {"calls.log", "received.dat", "exitcode", "goodruns"})
         QFile::remove(standInDir.filePath(QLatin1String(name)));
 }
 
@@ -182,8 +187,8 @@ void TestXlApplication::noDefaultPrinterIsReported()
     setDefaultPrinterLookup([] { return QString(); });
     const QString file = fixture(QStringLiteral("out_two_sheets.xml"));
     printWithExcel(file, false, 1, QString(), 0, 0);
-    QCOMPARE(boxes, QStringList{QStringLiteral("callDisp|PrintOut(%1) failed with error -2147352567 - "
-                                               "DISP_E_EXCEPTION - (Принтер по умолчанию не задан)")
+    QCOMPARE(boxes, QStringList{QStringLiteral("Ошибка печати|Документ \"%1\" не напечатан.\n"
+                                               "Принтер по умолчанию не задан.")
                                     .arg(file)});
     QCOMPARE(calls(), QStringList());
 
@@ -193,7 +198,7 @@ void TestXlApplication::noDefaultPrinterIsReported()
     QVERIFY(excel.open(file));
     QVERIFY(!excel.printOut(1, 1, 32767));
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes.first().endsWith(QStringLiteral("(Принтер по умолчанию не задан)")), qPrintable(boxes.first()));
+    QVERIFY2(boxes.first().endsWith(QStringLiteral("\nПринтер по умолчанию не задан.")), qPrintable(boxes.first()));
     QCOMPARE(calls(), QStringList());
 
     // Showing needs no printer.
@@ -232,32 +237,96 @@ void TestXlApplication::pageRangeIsRefused()
     QCOMPARE(calls(), QStringList());
 }
 
-void TestXlApplication::failedPrintIsReported()
+void TestXlApplication::failedRunIsReported_data()
 {
-    QFile code(standInDir.filePath(QStringLiteral("exitcode")));
-    QVERIFY(code.open(QIODevice::WriteOnly));
-    code.write("3");
-    code.close();
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<int>("goodRuns");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("reached");
+    const QString failed = QStringLiteral("Программа электронных таблиц завершилась с ошибкой (код 3).");
+    QTest::newRow("print: the first copy fails")
+        << false << 0
+        << QStringLiteral("Ошибка печати|Документ \"%1\" не напечатан.\n") + failed
+               + QStringLiteral("\nпечать не удалась")
+        << false;
+    QTest::newRow("print: the second copy fails")
+        << false << 1
+        << QStringLiteral("Ошибка печати|Документ \"%1\" напечатан не полностью.\n") + failed
+               + QStringLiteral("\nпечать не удалась\nНапечатано копий: 1 из 2.")
+        << false;
+    // The program for the user is not waited for: its failure is told when it comes.
+    QTest::newRow("show") << true << 0
+                          << QStringLiteral("Ошибка просмотра|Документ \"%1\" не показан.\n") + failed << true;
+}
+
+void TestXlApplication::failedRunIsReported()
+{
+    QFETCH(bool, preview);
+    QFETCH(int, goodRuns);
+    QFETCH(QString, expected);
+    QFETCH(bool, reached);
+    for (const auto &[name, content] : {std::pair<QString, QByteArray>{QStringLiteral("exitcode"), "3"},
+                                       {QStringLiteral("goodruns"), QByteArray::number(goodRuns)}}) {
+        QFile file(standInDir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
 
     const QString file = QFileInfo(fixture(QStringLiteral("out_two_sheets.xml"))).absoluteFilePath();
-    printWithExcel(file, false, 2, QString(), 1, 32767);
-    // The first failed copy ends the road: one box, no second attempt.
-    QCOMPARE(endedCalls(), 1);
-    QCOMPARE(boxes, QStringList{QStringLiteral("callDisp|PrintOut(%1) failed with error -2147352567 - "
-                                               "DISP_E_EXCEPTION - (3 - печать не удалась)")
-                                    .arg(file)});
+    QCOMPARE(printWithExcel(file, preview, 2, QString(), 1, 32767), reached);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes, QStringList{expected.arg(file)}, 20000);
+    // The failed run ends the road: no further copy is tried.
+    QCOMPARE(endedCalls(), goodRuns + 1);
+    // The copy the program could not show does not stay behind.
+    const QString handed = calls().value(calls().size() - 2);
+    QVERIFY2(handed.contains(QLatin1String("velmora-sheet-")), qPrintable(handed));
+    QVERIFY(!QFile::exists(handed));
+}
+
+void TestXlApplication::programThatDoesNotStartIsReported()
+{
+    // A program that the system cannot run: its interpreter is missing.
+    QTemporaryDir broken;
+    QFile script(broken.filePath(QStringLiteral("soffice")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/nonexistent/interpreter\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    qputenv("PATH", broken.path().toLocal8Bit());
+
+    const QString file = QFileInfo(fixture(QStringLiteral("out_two_sheets.xml"))).absoluteFilePath();
+    for (const bool preview : {false, true}) {
+        boxes.clear();
+        QVERIFY(!printWithExcel(file, preview, 1, QString(), 0, 0));
+        QCOMPARE(boxes.size(), 1);
+        const QString start = preview ? QStringLiteral("Ошибка просмотра|Документ \"%1\" не показан.\n")
+                                      : QStringLiteral("Ошибка печати|Документ \"%1\" не напечатан.\n");
+        const QString reason = QStringLiteral("Программа электронных таблиц не запустилась: ");
+        QVERIFY2(boxes.first().startsWith(start.arg(file) + reason), qPrintable(boxes.first()));
+    }
 }
 
 void TestXlApplication::missingOfficeIsReported()
 {
     QTemporaryDir empty;
     qputenv("PATH", empty.path().toLocal8Bit());
-    printWithExcel(fixture(QStringLiteral("out_two_sheets.xml")), false, 1, QString(), 0, 0);
+    const QString file = fixture(QStringLiteral("out_two_sheets.xml"));
+    QVERIFY(!printWithExcel(file, false, 1, QString(), 0, 0));
+    QCOMPARE(boxes, QStringList{QStringLiteral("Ошибка печати|Документ \"%1\" не напечатан.\n"
+                                               "Программа электронных таблиц LibreOffice не установлена.")
+                                    .arg(file)});
+    boxes.clear();
+    QVERIFY(!printWithExcel(file, true, 1, QString(), 0, 0));
+    QCOMPARE(boxes, QStringList{QStringLiteral("Ошибка просмотра|Документ \"%1\" не показан.\n"
+                                               "Программа электронных таблиц LibreOffice не установлена.")
+                                    .arg(file)});
+
+    // The object itself says so as the automation layer does.
+    boxes.clear();
+    CXlApplication excel;
     QCOMPARE(boxes, QStringList{QStringLiteral(
                         "CXlApplication::CXlApplication|findExecutable(soffice) failed with error "
                         "-2147221164 - REGDB_E_CLASSNOTREG - (LibreOffice не установлен)")});
-
-    CXlApplication excel;
     QVERIFY(!excel.isRunning());
     QVERIFY(!excel.open(fixture(QStringLiteral("out_two_sheets.xml"))));
     QVERIFY(!excel.setVisible(true));

@@ -1,7 +1,7 @@
 #pragma once
 // Answers the next print dialog that a test's click opens, as a user would: ticks the
-// given options and presses "Печать" ("Просмотр" for the preview), or cancels; keeps the
-// dialog's title and which of its rows were shown.
+// given options and presses the button of the action ("Печать", "Просмотр", "XL Печать",
+// "XL Просмотр"), or cancels; keeps the dialog's title and which of its rows were shown.
 #include "printoptions.h"
 #include "qpoplistwidget.h"
 #include "qprndialog.h"
@@ -31,7 +31,10 @@ public:
                 if (options.contains(dialog->lstOptions->item(row)->data(Qt::UserRole).toInt()))
                     dialog->lstOptions->item(row)->setCheckState(Qt::Checked);
             }
-            QPushButton *chosen = action == ActionPreview ? dialog->pbPreview : dialog->pbPrint;
+            QPushButton *chosen = action == ActionPreview      ? dialog->pbPreview
+                                  : action == ActionExcelPrint ? dialog->pbXlPrint
+                                  : action == ActionExcelShow  ? dialog->pbXlPreview
+                                                               : dialog->pbPrint;
             QTest::mouseClick(cancel ? dialog->pbCancel : chosen, Qt::LeftButton);
         });
         timer.start(10);
