@@ -276,6 +276,8 @@ void PanelOrderLines::JobKeyChanged()
         planLineKey.clear();
         factLineKey.clear();
         lineKeysJob = chosen;
+        // The list's row is no longer the job shown: nothing acts on it any more.
+        showEditedJobInList();
     }
     jobKey = chosen;
     populateComboBox();
@@ -622,32 +624,41 @@ void PanelOrderLines::updateOrderSum()
 
 void PanelOrderLines::operateDeletion()
 {
-    // The job of the list's current row; with none there is nothing to delete.
-    const int row = cmbList->currentIndex();
-    const bool listedJob = row >= 0;
-    if (listedJob) {
-        const QAbstractItemModel *model = tblReference->model();
-        planLineKey = model->index(row, PlanLineKeyColumn).data().toString();
-        factLineKey = model->index(row, FactLineKeyColumn).data().toString();
-        jobKey = model->index(row, JobKeyColumn).data().toString();
-        lineKeysJob = jobKey;
-    }
-    if (QMessageBox::question(this, tr("Удаление работы из наряд-заказа"), tr("Удалить работу из наряд-заказа?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+    // What the form shows: the job of the picker, stored when its rows are the ones loaded
+    // from the order's list; a job not stored yet is only cleared from the form.
+    const QString shownJob = jobHierarchy->currentKey();
+    const bool storedJob = !shownJob.isEmpty() && shownJob == lineKeysJob && !planLineKey.isEmpty()
+                           && !factLineKey.isEmpty();
+    const QString name = shownJob.isEmpty()
+                             ? QString()
+                             : selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
+                                              .arg(sqlValue(shownJob), tablePrefix));
+    QString question;
+    if (storedJob)
+        question = tr("Удалить работу «%1» из наряд-заказа?").arg(name);
+    else if (!shownJob.isEmpty())
+        question = tr("Работа «%1» в наряд-заказе не сохранена, удалять нечего. Очистить форму?").arg(name);
+    else
+        question = tr("Работа не выбрана, удалять нечего. Очистить форму?");
+    if (QMessageBox::question(this, tr("Удаление работы из наряд-заказа"), question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes) {
         updateOrderSum();
         return;
     }
-    // A failed deletion keeps the editor as it was.
-    if (listedJob && !deleteJobRows())
-        return;
+    if (storedJob) {
+        jobKey = shownJob;
+        // A failed deletion keeps the editor as it was.
+        if (!deleteJobRows())
+            return;
+    }
     clearEditorFields(true);
     populate();
-    if (listedJob)
+    if (storedJob)
         emit updateSum(writtenSumFact, writtenSumPlan);
     else
         updateOrderSum();
-    if (listedJob && (flags & EmitSignals))
+    if (storedJob && (flags & EmitSignals))
         emit deleted();
 }
 
