@@ -8,6 +8,7 @@
 #include "dbconnection.h"
 #include "decimalfields.h"
 #include "decimaltext.h"
+#include "jobtree.h"
 #include "maintransaction.h"
 #include "ordersqltexts.h"
 #include "orderstore.h"
@@ -503,6 +504,13 @@ bool PanelOrderLines::saveJobRows(bool withLine)
     bool done = lockOrder();
     if (!done)
         failure = tr("Работа не сохранена: наряд-заказ удалил другой пользователь.");
+    // Only a job of the directory is stored as a job of the order, never a section of it.
+    if (done) {
+        const QString refusal = JobTree::jobRefusal(this, jobKey);
+        done = refusal.isEmpty();
+        if (!done)
+            failure = tr("Работа не сохранена: %1%2").arg(refusal.left(1).toLower(), refusal.mid(1));
+    }
     for (int plan = 0; done && plan <= 1; ++plan) {
         currentPlan = plan;
         done = writeJobRow(plan, plan == 0 ? formerPlanKey : formerFactKey, &failure);

@@ -280,6 +280,48 @@ private slots:
         QCOMPARE(panel.currentKey(), QString());
     }
 
+    // Order 5 with "Смена обделок…" shown or none: a section of the jobs directory picked
+    // in the picker (the top section, the collection "Малярные работы", the norm table
+    // under it) with a volume, and Ok. Refused with a message, nothing stored; what the user
+    // typed stays.
+    void sectionRefused_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<bool>("afterJob");
+        const QStringList collection = {"Ремонтно-строительные работы", "Малярные работы"};
+        QTest::newRow("the collection") << collection << false;
+        QTest::newRow("the collection after the order's job") << collection << true;
+        QTest::newRow("the norm table") << (collection + QStringList{"Окраска масляными составами"}) << false;
+        QTest::newRow("the top section") << QStringList{"Ремонтно-строительные работы"} << false;
+    }
+
+    void sectionRefused()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(bool, afterJob);
+        const QStringList rowsBefore = orderLines("5");
+        const QString sumsBefore = orderSums("5");
+        const QStringList materialsBefore = rows(materialsSql);
+        LinesPanel panel(QStringLiteral("5"), QStringLiteral("04.12.2026"));
+        if (afterJob)
+            QVERIFY(panel.openJob("9"));
+        QVERIFY(panel.pickJob(path));
+        panel.typeNumber("edVolumePlan", "2");
+        panel.typeNumber("edVolumeFact", "2");
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(orderLines("5"), rowsBefore);
+        QCOMPARE(orderSums("5"), sumsBefore);
+        QCOMPARE(rows(materialsSql), materialsBefore);
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(answerer.texts,
+                 QStringList{"Работа не сохранена: выбрана группа работ. Выберите работу внутри группы"});
+        QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("2.0000"));
+        QCOMPARE(panel.shown("edVolumeFact"), QStringLiteral("2.0000"));
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(),
+                 value(QStringLiteral("SELECT job_key FROM zv_jobs WHERE job_name = '%1'").arg(path.last())));
+    }
+
     // Order 5, "Смена обделок…": its crane line (840 both) deleted. The job's rows and the
     // order's sums are stored with the material that stays (1 786,373) at once; a change
     // the user then makes to the job is saved over them, as the user's own.
