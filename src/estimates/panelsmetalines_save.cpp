@@ -10,6 +10,7 @@
 #include "database.h"
 #include "decimaltext.h"
 #include "guifunctions.h"
+#include "jobtree.h"
 #include "loadedcells.h"
 #include "maintransaction.h"
 #include "qpopcombobox.h"
@@ -149,6 +150,17 @@ bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
                             .arg(sqlValue(line.lineKey), tablePrefix)
                         + stillLoaded;
         } else {
+            // Only a job of the directory is stored as a job of the estimate, never a section.
+            const QString refusal = JobTree::jobRefusal(this, line.jobKey);
+            if (!refusal.isEmpty()) {
+                MainTransaction::rollback(this);
+                QMessageBox::warning(this, title,
+                                     tr("Строка %1: %2%3")
+                                         .arg(QString::number(line.row + 1), refusal.left(1).toLower(), refusal.mid(1)),
+                                     QMessageBox::Ok);
+                setCurrent(line.row, ColJob);
+                return false;
+            }
             QString key = line.lineKey;
             if (key.isEmpty()) {
                 // The largest key plus one, read once: the lines that follow in this

@@ -33,7 +33,10 @@
 
 namespace {
 
+// Columns of the grid: the captions and the values of a row (in one line of 13, or on a
+// narrow desktop in two bands of at most 7).
 const int gridColumns = 14;
+const int narrowGridColumns = 8;
 
 // A desktop at most this wide gets the short captions.
 const int narrowDesktopWidth = 1199;
@@ -151,17 +154,18 @@ void PanelOrderLines::createWidgets()
     gridLayout->removeWidget(edName);
     lblName->hide();
     edName->hide();
-    for (int column = 0; column < gridColumns; ++column) {
-        const bool stretches = QList<int>{3, 4, 5, 6, 8, 10, 11, 12, 13}.contains(column);
-        gridLayout->setColumnStretch(column, stretches ? 1 : 0);
-    }
+    const int columns = narrow ? narrowGridColumns : gridColumns;
+    const QList<int> stretching =
+        narrow ? QList<int>{1, 2, 3, 4, 5, 6, 7} : QList<int>{3, 4, 5, 6, 8, 10, 11, 12, 13};
+    for (int column = 0; column < columns; ++column)
+        gridLayout->setColumnStretch(column, stretching.contains(column) ? 1 : 0);
 
     // Row 0: the list of the order's jobs.
     lblList->setText(byDesktop(tr("Список\nработ\nнаряда"), tr("Список работ\nнаряд-заказа")));
     lblList->setStyleSheet(QStringLiteral("QLabel {  min-width: 50px; max-width:150px; }"));
     lblList->setMinimumWidth(145);
     gridLayout->removeWidget(cmbList);
-    gridLayout->addWidget(cmbList, 0, 1, 1, gridColumns - 1);
+    gridLayout->addWidget(cmbList, 0, 1, 1, columns - 1);
 
     // Row 1: the job.
     lblJob = caption(tr("Работа"), true);
@@ -170,7 +174,7 @@ void PanelOrderLines::createWidgets()
     jobHierarchy = new PanelHierarchy(this, 4, QStringLiteral("zv_jobs"), QStringLiteral("job_name"),
                                       QStringLiteral("job_key"), QStringLiteral("hierarchy_key"));
     jobHierarchy->setObjectName(QStringLiteral("jobHierarchy"));
-    gridLayout->addWidget(jobHierarchy, 1, 1, 1, gridColumns - 2);
+    gridLayout->addWidget(jobHierarchy, 1, 1, 1, columns - 2);
     pbContextSearchJob = new QPushButton(tr("Поиск"), this);
     pbContextSearchJob->setObjectName(QStringLiteral("pbContextSearchJob"));
     QFont bold = pbContextSearchJob->font();
@@ -180,7 +184,7 @@ void PanelOrderLines::createWidgets()
     pbContextSearchJob->setAutoDefault(false);
     pbContextSearchJob->setDefault(false);
     pbContextSearchJob->setProperty("buttonNoClickByEnter", true);
-    gridLayout->addWidget(pbContextSearchJob, 1, gridColumns - 1, Qt::AlignRight);
+    gridLayout->addWidget(pbContextSearchJob, 1, columns - 1, Qt::AlignRight);
     setFocusProxy(pbContextSearchJob);
 
     // Row 2: the payment source.
@@ -191,35 +195,10 @@ void PanelOrderLines::createWidgets()
     cmbSource->cmbComboBox->populate(
         QStringLiteral("SELECT source_Name, source_key FROM %1zv_payment_sources ORDER BY source_Name")
             .arg(tablePrefix));
-    gridLayout->addWidget(cmbSource, 2, 1, 1, gridColumns - 1);
+    gridLayout->addWidget(cmbSource, 2, 1, 1, columns - 1);
 
-    // Rows 3 and 4: the column captions, with a rule under those of two columns.
-    gridLayout->addWidget(caption(tr("Объем")), 3, 1, 2, 1);
-    gridLayout->addWidget(caption(tr("Норма на единицу измерения,")), 3, 2, 1, 2);
-    gridLayout->addWidget(caption(tr("Расход\nна объем,")), 3, 4);
-    gridLayout->addWidget(caption(tr("Время,")), 3, 5);
-    gridLayout->addWidget(caption(tr("Стоимость\nединицы")), 3, 6);
-    gridLayout->addWidget(caption(tr("Страховые взносы,")), 3, 7, 1, 2);
-    gridLayout->addWidget(caption(tr("Прочие,")), 3, 9, 1, 2);
-    gridLayout->addWidget(caption(tr("Сумма\nна объем,")), 3, 11);
-    gridLayout->addWidget(caption(tr("Затраты на\nматериалы,")), 3, 12);
-    gridLayout->addWidget(caption(byDesktop(tr("Сумма\nработы,"), tr("Сумма работы,"))), 3, 13);
-    for (int column : {2, 7, 9})
-        gridLayout->addWidget(new QDivider(this), 4, column, 1, 2);
-
-    // Row 5: the units.
-    gridLayout->addWidget(caption(tr("Ед. измер.")), 5, 0);
-    lblMeasure = caption(QString());
-    lblMeasure->setObjectName(QStringLiteral("lblMeasure"));
-    if (narrow)
-        lblMeasure->setStyleSheet(QStringLiteral("QLabel {  min-width: 60px; max-width: 60px;}"));
-    gridLayout->addWidget(lblMeasure, 5, 1);
-    const QStringList units = {tr("коэф."), tr("чел.-час"), tr("чел.-час"), tr("час"), tr("руб/час"), tr("коэф."),
-                               tr("руб"),   tr("коэф."),    tr("руб"),      tr("руб"), tr("руб"),     tr("руб")};
-    for (int i = 0; i < units.size(); ++i)
-        gridLayout->addWidget(caption(units.at(i)), 5, i + 2);
-
-    // Rows 6 and 7: the plan and the fact row.
+    // The rows of values of the plan and the fact with their captions and units.
+    RowFields rows[2];
     for (int plan : {0, 1}) {
         const QString suffix = plan == 0 ? QStringLiteral("Plan") : QStringLiteral("Fact");
         QDoubleEdit *volume = decimalField(QStringLiteral("edVolume") + suffix, 10, 4);
@@ -239,8 +218,8 @@ void PanelOrderLines::createWidgets()
         QDoubleEdit *sumFull = decimalField(QStringLiteral("edSumFull") + suffix, 17, 2);
         for (QDoubleEdit *computed : {norm, normBy, insurance, other, sumFull})
             computed->setEnabled(false);
-        const RowFields fields = {volume, norm,          normBy,  time,     price,         insurance, other,
-                                  sumByVolume, costMaterials, sumFull, koefNorm, koefInsurance, koefOther};
+        rows[plan] = {volume, norm,          normBy,  time,     price,         insurance, other,
+                      sumByVolume, costMaterials, sumFull, koefNorm, koefInsurance, koefOther};
         if (plan == 0) {
             edVolumePlan = volume;
             cmbKoefNormPlan = koefNorm;
@@ -270,29 +249,89 @@ void PanelOrderLines::createWidgets()
             edCostMaterialsFact = costMaterials;
             edSumFullFact = sumFull;
         }
-        arrangeRow(6 + plan, plan == 0 ? tr("План") : tr("Факт"), fields);
     }
+    lblMeasure = caption(QString());
+    lblMeasure->setObjectName(QStringLiteral("lblMeasure"));
+    if (narrow)
+        lblMeasure->setStyleSheet(QStringLiteral("QLabel {  min-width: 60px; max-width: 60px;}"));
+    const int bands = arrangeValues(rows, narrow);
 
-    // Rows 8 and 9: the materials, machines and personnel of the job.
+    // The materials, machines and personnel of the job.
+    const int jobLinesRow = firstValueRow + bands * bandRows;
     dvdJobLines = new QDivider(this, tr("Материалы; машины и механизмы; персонал"));
     dvdJobLines->setObjectName(QStringLiteral("dvdJobLines"));
-    gridLayout->addWidget(dvdJobLines, 8, 0, 1, gridColumns);
+    gridLayout->addWidget(dvdJobLines, jobLinesRow, 0, 1, columns);
     jobLines = new PanelZvOrderJobLines(this, QString(), false);
     jobLines->setEnabled(false);
-    gridLayout->addWidget(jobLines, 9, 0, 1, gridColumns);
-    gridLayout->setRowStretch(9, 1);
+    gridLayout->addWidget(jobLines, jobLinesRow + 1, 0, 1, columns);
+    gridLayout->setRowStretch(jobLinesRow + 1, 1);
     setTabOrder(jobLines, pbOk);
+    // Where the screen is too low for the form, the page scrolls rather than squeezing the
+    // lists of the materials and of the order's jobs: each keeps a few rows in view.
+    jobLines->tblReference->leastRows = 3;
+    tblReference->leastRows = 3;
 }
 
-void PanelOrderLines::arrangeRow(int gridRow, const QString &title, const RowFields &fields)
+int PanelOrderLines::arrangeValues(const RowFields rows[2], bool narrow)
 {
-    gridLayout->addWidget(caption(title), gridRow, 0);
-    const QList<QWidget *> inputs = {fields.volume,        fields.koefNorm,  fields.norm,         fields.normBy,
-                                     fields.time,          fields.price,     fields.koefInsurance, fields.insurance,
-                                     fields.koefOther,     fields.other,     fields.sumByVolume,  fields.costMaterials,
-                                     fields.sumFull};
-    for (int i = 0; i < inputs.size(); ++i)
-        gridLayout->addWidget(inputs.at(i), gridRow, i + 1);
+    // The values of a row, left to right as the wide form shows them in one line; a
+    // narrow desktop shows the surcharges and the sums (from the insurance coefficient on)
+    // in a second band under the volume, the labour and the hour price.
+    const auto inputs = [](const RowFields &fields) {
+        return QList<QWidget *>{fields.volume,        fields.koefNorm,  fields.norm,         fields.normBy,
+                                fields.time,          fields.price,     fields.koefInsurance, fields.insurance,
+                                fields.koefOther,     fields.other,     fields.sumByVolume,  fields.costMaterials,
+                                fields.sumFull};
+    };
+    const int secondBandStart = 6;
+    // The band and the grid column of the value at a place of that line.
+    const auto bandOf = [narrow](int value) { return narrow && value >= secondBandStart ? 1 : 0; };
+    const auto columnOf = [&bandOf](int value) { return 1 + (bandOf(value) == 1 ? value - secondBandStart : value); };
+    const auto topRow = [](int band) { return firstValueRow + band * bandRows; };
+
+    // The captions over the values (a caption may stand over two of them, with a rule
+    // under it), their units and the rows of the plan and the fact.
+    struct Caption
+    {
+        QString text;
+        int value;
+        int span;
+    };
+    const QList<Caption> captions = {{tr("Норма на единицу измерения,"), 1, 2},
+                                     {tr("Расход\nна объем,"), 3, 1},
+                                     {tr("Время,"), 4, 1},
+                                     {tr("Стоимость\nединицы"), 5, 1},
+                                     {tr("Страховые взносы,"), 6, 2},
+                                     {tr("Прочие,"), 8, 2},
+                                     {tr("Сумма\nна объем,"), 10, 1},
+                                     {tr("Затраты на\nматериалы,"), 11, 1},
+                                     {byDesktop(tr("Сумма\nработы,"), tr("Сумма работы,")), 12, 1}};
+    gridLayout->addWidget(caption(tr("Объем")), topRow(0), columnOf(0), 2, 1);
+    for (const Caption &over : captions) {
+        const int row = topRow(bandOf(over.value));
+        // On a narrow desktop a caption of one value stands over both rows of captions,
+        // beside a caption of two and the rule under it, as "Объем" does.
+        const int height = narrow && over.span == 1 ? 2 : 1;
+        gridLayout->addWidget(caption(over.text), row, columnOf(over.value), height, over.span);
+        if (over.span > 1)
+            gridLayout->addWidget(new QDivider(this), row + 1, columnOf(over.value), 1, over.span);
+    }
+    gridLayout->addWidget(caption(tr("Ед. измер.")), topRow(0) + 2, 0);
+    gridLayout->addWidget(lblMeasure, topRow(0) + 2, columnOf(0));
+    const QStringList units = {tr("коэф."), tr("чел.-час"), tr("чел.-час"), tr("час"), tr("руб/час"), tr("коэф."),
+                               tr("руб"),   tr("коэф."),    tr("руб"),      tr("руб"), tr("руб"),     tr("руб")};
+    for (int i = 0; i < units.size(); ++i)
+        gridLayout->addWidget(caption(units.at(i)), topRow(bandOf(i + 1)) + 2, columnOf(i + 1));
+
+    const int bands = narrow ? 2 : 1;
+    for (int plan : {0, 1}) {
+        const QList<QWidget *> values = inputs(rows[plan]);
+        for (int band = 0; band < bands; ++band)
+            gridLayout->addWidget(caption(plan == 0 ? tr("План") : tr("Факт")), topRow(band) + 3 + plan, 0);
+        for (int i = 0; i < values.size(); ++i)
+            gridLayout->addWidget(values.at(i), topRow(bandOf(i)) + 3 + plan, columnOf(i));
+    }
+    return bands;
 }
 
 void PanelOrderLines::operateColumnsInfo()

@@ -170,7 +170,12 @@ private:
     QDoubleEdit *decimalField(const QString &name, int digits, int decimals);
     QPopComboBoxWithRefDialog *refCombo(const QString &name);
     QPopComboBoxWithRefDialog *koefCombo(const QString &name);
-    void arrangeRow(int gridRow, const QString &title, const RowFields &fields);
+    // Puts the captions, the units and the values of the plan and the fact into the grid
+    // from row firstValueRow on: one band of rows, or on a narrow desktop two; their number.
+    int arrangeValues(const RowFields rows[2], bool narrow);
+    // A band: two rows of captions, one of units, the plan's and the fact's values.
+    static const int firstValueRow = 3;
+    static const int bandRows = 5;
 
     // Loading and saving.
     // Loads the job of list row `index` (none for -1).

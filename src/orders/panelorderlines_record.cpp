@@ -8,6 +8,7 @@
 #include "dbconnection.h"
 #include "decimalfields.h"
 #include "decimaltext.h"
+#include "jobtree.h"
 #include "maintransaction.h"
 #include "ordersqltexts.h"
 #include "orderstore.h"
@@ -276,6 +277,8 @@ void PanelOrderLines::JobKeyChanged()
         planLineKey.clear();
         factLineKey.clear();
         lineKeysJob = chosen;
+        // The list's row is no longer the job shown: nothing acts on it any more.
+        showEditedJobInList();
     }
     jobKey = chosen;
     populateComboBox();
@@ -501,6 +504,13 @@ bool PanelOrderLines::saveJobRows(bool withLine)
     bool done = lockOrder();
     if (!done)
         failure = tr("Работа не сохранена: наряд-заказ удалил другой пользователь.");
+    // Only a job of the directory is stored as a job of the order, never a section of it.
+    if (done) {
+        const QString refusal = JobTree::jobRefusal(this, jobKey);
+        done = refusal.isEmpty();
+        if (!done)
+            failure = tr("Работа не сохранена: %1%2").arg(refusal.left(1).toLower(), refusal.mid(1));
+    }
     for (int plan = 0; done && plan <= 1; ++plan) {
         currentPlan = plan;
         done = writeJobRow(plan, plan == 0 ? formerPlanKey : formerFactKey, &failure);
@@ -622,32 +632,41 @@ void PanelOrderLines::updateOrderSum()
 
 void PanelOrderLines::operateDeletion()
 {
-    // The job of the list's current row; with none there is nothing to delete.
-    const int row = cmbList->currentIndex();
-    const bool listedJob = row >= 0;
-    if (listedJob) {
-        const QAbstractItemModel *model = tblReference->model();
-        planLineKey = model->index(row, PlanLineKeyColumn).data().toString();
-        factLineKey = model->index(row, FactLineKeyColumn).data().toString();
-        jobKey = model->index(row, JobKeyColumn).data().toString();
-        lineKeysJob = jobKey;
-    }
-    if (QMessageBox::question(this, tr("Удаление работы из наряд-заказа"), tr("Удалить работу из наряд-заказа?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+    // What the form shows: the job of the picker, stored when its rows are the ones loaded
+    // from the order's list; a job not stored yet is only cleared from the form.
+    const QString shownJob = jobHierarchy->currentKey();
+    const bool storedJob = !shownJob.isEmpty() && shownJob == lineKeysJob && !planLineKey.isEmpty()
+                           && !factLineKey.isEmpty();
+    const QString name = shownJob.isEmpty()
+                             ? QString()
+                             : selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
+                                              .arg(sqlValue(shownJob), tablePrefix));
+    QString question;
+    if (storedJob)
+        question = tr("Удалить работу «%1» из наряд-заказа?").arg(name);
+    else if (!shownJob.isEmpty())
+        question = tr("Работа «%1» в наряд-заказе не сохранена, удалять нечего. Очистить форму?").arg(name);
+    else
+        question = tr("Работа не выбрана, удалять нечего. Очистить форму?");
+    if (QMessageBox::question(this, tr("Удаление работы из наряд-заказа"), question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes) {
         updateOrderSum();
         return;
     }
-    // A failed deletion keeps the editor as it was.
-    if (listedJob && !deleteJobRows())
-        return;
+    if (storedJob) {
+        jobKey = shownJob;
+        // A failed deletion keeps the editor as it was.
+        if (!deleteJobRows())
+            return;
+    }
     clearEditorFields(true);
     populate();
-    if (listedJob)
+    if (storedJob)
         emit updateSum(writtenSumFact, writtenSumPlan);
     else
         updateOrderSum();
-    if (listedJob && (flags & EmitSignals))
+    if (storedJob && (flags & EmitSignals))
         emit deleted();
 }
 

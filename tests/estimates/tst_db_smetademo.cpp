@@ -79,6 +79,46 @@ private slots:
     // import leaves empty, as a job typed into the directory without them is: its wages
     // (38.55 x 8.55 = 329.60) and the overhead (0.95) and profit (0.5) of the wages come
     // into the line all the same; the direct expenses are the directory's 171.60 x 8.55.
+    // A section of the jobs directory (the top section, the collection "Сборник 62.
+    // Малярные работы", the norm table under it) chosen for a new line of estimate 2, in
+    // the job column or by its number, with a volume: Ok is refused with a message naming
+    // the line, nothing is stored and the table keeps what the user typed.
+    void sectionRefused_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("number");  // typed into the number column, else picked
+        QTest::newRow("the collection picked") << "3" << QString();
+        QTest::newRow("the norm table picked") << "6" << QString();
+        QTest::newRow("the top section picked") << "1" << QString();
+        QTest::newRow("the collection's number typed") << "3" << "62";
+    }
+
+    void sectionRefused()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, number);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("2")));
+        const QString storedSql = QStringLiteral("SELECT * FROM zv_Smeta_Lines ORDER BY 1");
+        const QStringList storedBefore = SmetaTest::rows(storedSql);
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        DialogAnswerer answerer;
+        if (number.isEmpty())
+            dock.chooseJob(2, dock.lines->jobKeys.indexOf(section));
+        else
+            dock.typeInCell(2, PanelSmetaLines::ColJobNumber, number);
+        QCOMPARE(dock.cell(2, PanelSmetaLines::ColJobKey), section);
+        dock.typeInCell(2, PanelSmetaLines::ColVolume, QStringLiteral("2"));
+        const QStringList typed = dock.row(2, {2, 3, 5, 16});
+        dock.saveLines();
+        QCOMPARE(SmetaTest::rows(storedSql), storedBefore);
+        QCOMPARE(answerer.titles, QStringList{"Состав сметы не сохранен"});
+        QCOMPARE(answerer.texts, QStringList{"Строка 3: выбрана группа работ. Выберите работу внутри группы"});
+        QCOMPARE(dock.table()->rowCount(), 3);
+        QCOMPARE(dock.row(2, {2, 3, 5, 16}), typed);
+    }
+
     void jobWithoutMachines_data()
     {
         QTest::addColumn<QString>("machines");  // mechanism_exp_sum, mechanic_exp_sum as SQL

@@ -18,6 +18,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 
 #include <QLabel>
+#include <QMessageBox>
 
 namespace OrderLinesTest {
 
@@ -117,6 +118,25 @@ inline QString orderSums(const QString &orderKey = QStringLiteral("1"))
 {
     return value(QStringLiteral("SELECT sum_plan, sum_fact FROM ZV_Orders WHERE order_key = %1").arg(orderKey));
 }
+
+// The default button of every message box shown while it lives, as the box shows it.
+class DefaultButtons : public QObject
+{
+public:
+    DefaultButtons() { qApp->installEventFilter(this); }
+    ~DefaultButtons() override { qApp->removeEventFilter(this); }
+
+    QList<QMessageBox::StandardButton> shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = event->type() == QEvent::Show ? qobject_cast<QMessageBox *>(watched) : nullptr;
+        if (box)
+            shown << box->standardButton(box->defaultButton());
+        return false;
+    }
+};
 
 // The tab "Состав" of an order in a window of its own, as the order dock keys it.
 class LinesPanel : public RefBookTest::RefBook

@@ -355,7 +355,7 @@ private slots:
         DialogAnswerer answerer({answer});
         panel.press(Qt::Key_D, Qt::AltModifier);
         QCOMPARE(answerer.titles, QStringList{"Удаление работы из наряд-заказа"});
-        QCOMPARE(answerer.texts, QStringList{"Удалить работу из наряд-заказа?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить работу «Ремонт желобов» из наряд-заказа?"});
         QCOMPARE(orderLines(), remaining);
         QCOMPARE(orderSums(), sums);
         QCOMPARE(announcedSums.count(), 1);

@@ -176,6 +176,152 @@ private slots:
         }
     }
 
+    // Order 5: "Смена обделок…" (job 9, 25 026,40 plan and fact, two material lines)
+    // opened from the list, then another job chosen in its place, and "Удалить" (the
+    // context menu or Alt+D) answered Yes. The list no longer points at job 9 once another
+    // job is shown; the question names the job the form shows, with "Нет" preselected; a
+    // stored job shown goes with its rows and materials, one not stored is only cleared
+    // from the form, and job 9 stays as it was.
+    void deletionRemovesTheJobShown_data()
+    {
+        QTest::addColumn<QString>("road");      // how the other job is chosen
+        QTest::addColumn<QString>("job");       // the job shown then
+        QTest::addColumn<bool>("byKey");        // Alt+D, else the context menu
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("deletedLines");  // its line_keys in ZV_Order_Lines
+        QTest::newRow("walls picked, menu: not stored, cleared")
+            << "picker" << "10" << false
+            << "Работа «Окраска масляными составами ранее окрашенных поверхностей стен» в наряд-заказе не "
+               "сохранена, удалять нечего. Очистить форму?"
+            << QStringList();
+        QTest::newRow("walls picked, Alt+D: not stored, cleared")
+            << "picker" << "10" << true
+            << "Работа «Окраска масляными составами ранее окрашенных поверхностей стен» в наряд-заказе не "
+               "сохранена, удалять нечего. Очистить форму?"
+            << QStringList();
+        QTest::newRow("ceilings found by \"Поиск\": not stored, cleared")
+            << "search" << "11" << false
+            << "Работа «Окраска масляными составами ранее окрашенных поверхностей потолков» в наряд-заказе не "
+               "сохранена, удалять нечего. Очистить форму?"
+            << QStringList();
+        QTest::newRow("the order's roof covering picked: that job deleted")
+            << "picker" << "7" << true
+            << "Удалить работу «Разборка покрытий кровель из рулонных материалов» из наряд-заказа?"
+            << QStringList{"1", "2"};
+        QTest::newRow("job 9 itself: deleted")
+            << "list" << "9" << false
+            << "Удалить работу «Смена обделок из листовой стали (брандмауэров и парапетов) без покрытия» из "
+               "наряд-заказа?"
+            << QStringList{"3", "4"};
+    }
+
+    void deletionRemovesTheJobShown()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, job);
+        QFETCH(bool, byKey);
+        QFETCH(QString, question);
+        QFETCH(QStringList, deletedLines);
+        const QString jobRowsSql = QStringLiteral("SELECT plan, line_key, job_key, volume, sum_full FROM ZV_Order_Lines "
+                                                  "WHERE order_key = 5 AND line_key NOT IN (%1) ORDER BY line_key");
+        const QString kept = deletedLines.isEmpty() ? QStringLiteral("0") : deletedLines.join(',');
+        const QStringList rowsKept = rows(jobRowsSql.arg(kept));
+        // The materials hang on the fact rows: those of a deleted job go with it.
+        const QString materialsKeptSql =
+            QStringLiteral("SELECT order_job_line_key, line_key, sum_plan, sum_fact FROM ZV_Order_Job_Lines WHERE "
+                           "line_key NOT IN (%1) ORDER BY 1")
+                .arg(kept);
+        const QStringList materialsKept = rows(materialsKeptSql);
+        QCOMPARE(rows("SELECT order_job_line_key FROM ZV_Order_Job_Lines WHERE line_key = 4"),
+                 (QStringList{"2", "3"}));
+
+        LinesPanel panel(QStringLiteral("5"), QStringLiteral("04.12.2026"));
+        QVERIFY(panel.openJob("9"));
+        if (road == QLatin1String("picker")) {
+            const QStringList path = job == QLatin1String("10")
+                                         ? QStringList{"Ремонтно-строительные работы", "Малярные работы",
+                                                       "Окраска масляными составами", "Окраска стен"}
+                                         : QStringList{"Ремонтно-строительные работы", "Крыши, кровли",
+                                                       "Разборка покрытий кровель", "Разборка рулонных кровель"};
+            QVERIFY(panel.pickJob(path));
+        } else if (road == QLatin1String("search")) {
+            QVERIFY(panel.searchJob(QStringLiteral("потолков"), job));
+        }
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), job);
+        const QString listed = panel.currentKey();
+        const int selected = panel.lines->tblReference->selectionModel()->selectedRows().size();
+
+        DefaultButtons defaults;
+        DialogAnswerer answerer({QMessageBox::Yes});
+        if (byKey)
+            panel.press(Qt::Key_D, Qt::AltModifier);
+        else
+            panel.lines->actDelete->trigger();
+        QApplication::processEvents();
+        QCOMPARE(rows(jobRowsSql.arg(kept)), rowsKept);
+        QCOMPARE(rows(materialsKeptSql), materialsKept);
+        QCOMPARE(answerer.titles, QStringList{"Удаление работы из наряд-заказа"});
+        QCOMPARE(answerer.texts, QStringList{question});
+        QCOMPARE(defaults.shown, QList<QMessageBox::StandardButton>{QMessageBox::No});
+        QCOMPARE(rows(QStringLiteral("SELECT line_key FROM ZV_Order_Lines WHERE line_key IN (%1)").arg(kept)),
+                 QStringList());
+        QCOMPARE(rows(QStringLiteral("SELECT order_job_line_key FROM ZV_Order_Job_Lines WHERE line_key IN (%1)")
+                          .arg(kept)),
+                 QStringList());
+        QCOMPARE(orderSums("5"), jobsSums("5"));
+        QCOMPARE(costFaults("5"), QStringList());
+        // The list's current row was the job shown, or none for a job the order does not hold.
+        const bool stored = !deletedLines.isEmpty();
+        QCOMPARE(listed, stored ? job : QString());
+        QCOMPARE(selected, stored ? 1 : 0);
+        // The form is cleared either way.
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QString());
+        QCOMPARE(panel.shown("edVolumePlan"), QString());
+        QCOMPARE(panel.currentKey(), QString());
+    }
+
+    // Order 5 with "Смена обделок…" shown or none: a section of the jobs directory picked
+    // in the picker (the top section, the collection "Малярные работы", the norm table
+    // under it) with a volume, and Ok. Refused with a message, nothing stored; what the user
+    // typed stays.
+    void sectionRefused_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<bool>("afterJob");
+        const QStringList collection = {"Ремонтно-строительные работы", "Малярные работы"};
+        QTest::newRow("the collection") << collection << false;
+        QTest::newRow("the collection after the order's job") << collection << true;
+        QTest::newRow("the norm table") << (collection + QStringList{"Окраска масляными составами"}) << false;
+        QTest::newRow("the top section") << QStringList{"Ремонтно-строительные работы"} << false;
+    }
+
+    void sectionRefused()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(bool, afterJob);
+        const QStringList rowsBefore = orderLines("5");
+        const QString sumsBefore = orderSums("5");
+        const QStringList materialsBefore = rows(materialsSql);
+        LinesPanel panel(QStringLiteral("5"), QStringLiteral("04.12.2026"));
+        if (afterJob)
+            QVERIFY(panel.openJob("9"));
+        QVERIFY(panel.pickJob(path));
+        panel.typeNumber("edVolumePlan", "2");
+        panel.typeNumber("edVolumeFact", "2");
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(orderLines("5"), rowsBefore);
+        QCOMPARE(orderSums("5"), sumsBefore);
+        QCOMPARE(rows(materialsSql), materialsBefore);
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(answerer.texts,
+                 QStringList{"Работа не сохранена: выбрана группа работ. Выберите работу внутри группы"});
+        QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("2.0000"));
+        QCOMPARE(panel.shown("edVolumeFact"), QStringLiteral("2.0000"));
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(),
+                 value(QStringLiteral("SELECT job_key FROM zv_jobs WHERE job_name = '%1'").arg(path.last())));
+    }
+
     // Order 5, "Смена обделок…": its crane line (840 both) deleted. The job's rows and the
     // order's sums are stored with the material that stays (1 786,373) at once; a change
     // the user then makes to the job is saved over them, as the user's own.

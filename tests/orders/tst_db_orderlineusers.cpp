@@ -269,7 +269,7 @@ private slots:
         QVERIFY(otherUserRuns("UPDATE ZV_Order_Lines SET price = 120.01 WHERE line_key = 2"));
         DialogAnswerer answerer({QMessageBox::Yes});
         panel.press(Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(answerer.texts, (QStringList{"Удалить работу из наряд-заказа?",
+        QCOMPARE(answerer.texts, (QStringList{"Удалить работу «Ремонт желобов» из наряд-заказа?",
                                               "Работа не удалена: её строку изменил другой пользователь. "
                                               "Обновите список."}));
         QCOMPARE(orderLines(), (QStringList{"0|1|3|2|3|6|100|130.2|115|2071.2||2071.2|1|6",
