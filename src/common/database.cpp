@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 
 QSqlDatabase mainDatabase;
@@ -43,6 +44,40 @@ QString variantText(const QVariant &value)
         return realText(value.toDouble());
     default:
         return value.toString();
+    }
+}
+
+QString numberColumnText(const QVariant &value)
+{
+    QString text = variantText(value);
+    if (value.type() != QVariant::String)
+        return text;
+    // A plain decimal with a fraction: "-", digits, one point, digits.
+    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+\\.[0-9]+$"));
+    if (!decimal.match(text).hasMatch())
+        return text;
+    int end = text.size();
+    while (text.at(end - 1) == QLatin1Char('0'))
+        --end;
+    if (text.at(end - 1) == QLatin1Char('.'))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+QString columnText(const QSqlQuery &query, int column)
+{
+    const QVariant value = query.value(column);
+    // A number column by its field's type (PostgreSQL's NUMERIC is a Double field).
+    switch (query.record().field(column).type()) {
+    case QVariant::Int:
+    case QVariant::UInt:
+    case QVariant::LongLong:
+    case QVariant::ULongLong:
+    case QVariant::Double:
+        return numberColumnText(value);
+    default:
+        return variantText(value);
     }
 }
 

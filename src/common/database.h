@@ -21,6 +21,14 @@ QString sqlQuoted(const QString &text);
 // the plain decimal text of its 15 significant digits (realText: "2000000", "0.00005");
 // integers and exact numeric texts unchanged.
 QString variantText(const QVariant &value);
+// Display text of a value read from a number column: variantText, where the exact text
+// PostgreSQL gives of a NUMERIC loses the trailing zeros it writes out to the column's
+// scale ("1.302000", "1960.2000", "2000.00" read as "1.302", "1960.2", "2000"), as SQLite
+// gives the same number. A value that is no plain decimal text stays as variantText has it.
+QString numberColumnText(const QVariant &value);
+// The text of column `column` of the query's current row: numberColumnText for a number
+// column (by the type of its field), variantText for any other.
+QString columnText(const QSqlQuery &query, int column);
 
 // The number unchanged when it is not zero, else an empty text.
 QString nonZeroText(const QString &number);

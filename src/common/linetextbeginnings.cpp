@@ -1,9 +1,12 @@
 #include "linetextbeginnings.h"
 
+#include "lineeditwidths.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -11,9 +14,39 @@
 
 namespace {
 
+// Marks a field whose text the program put in while its window was not shown yet: how
+// much of it shows is known once it is laid out.
+const char filledUnshown[] = "_velmora_filledUnshown";
+
+bool showsWhole(const QLineEdit *edit)
+{
+    return lineEditWholeTextWidth(edit, edit->displayText()) <= edit->width();
+}
+
+// A text put into the field the user works in (by the program, or chosen from a list):
+// typing follows a text that fits; a longer one shows its beginning and is replaced by
+// what is typed.
+void showPutText(QLineEdit *edit)
+{
+    if (showsWhole(edit))
+        edit->setCursorPosition(edit->text().size());
+    else
+        selectWholeText(edit);
+}
+
+// Keys that hand the work on (to the next field, to the window: Enter, Tab, Esc, the
+// function keys and the Alt commands of the windows) rather than edit the field.
+bool handsOn(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab
+           || key == Qt::Key_Escape || (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+           || (event->modifiers() & Qt::AltModifier);
+}
+
 // Watches every line edit from its polishing on (before it is first shown, with the text
-// it was given while built), every loss of the focus, and the mouse and the drags on line
-// edits.
+// it was given while built), every loss of the focus, and the mouse, the keys and the
+// drags on line edits.
 class LineTextBeginnings : public QObject
 {
 public:
@@ -31,6 +64,10 @@ protected:
         case QEvent::Polish:
             if (auto *edit = qobject_cast<QLineEdit *>(watched))
                 follow(edit);
+            break;
+        case QEvent::Show:
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                shown(edit);
             break;
         case QEvent::FocusOut:
             left(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
@@ -52,6 +89,15 @@ protected:
                     userWorksIn(edit);
             }
             break;
+        // A key typed into the field (also one that makes the program rewrite the field, as
+        // a list that follows the typing does) edits it where its cursor stands.
+        case QEvent::KeyPress:
+            if (!handsOn(static_cast<QKeyEvent *>(event)))
+                typedInto(static_cast<QWidget *>(watched));
+            break;
+        case QEvent::InputMethod:
+            typedInto(static_cast<QWidget *>(watched));
+            break;
         // A text dragged away again leaves the field as it showed before.
         case QEvent::DragLeave:
             if (auto *edit = qobject_cast<QLineEdit *>(watched))
@@ -64,17 +110,18 @@ protected:
     }
 
 private:
-    // The line edits the mouse or a drag works in while the event that does it is being
-    // handled: forgotten as soon as the event loop goes on.
+    // The line edits the mouse, a key or a drag works in while the event that does it is
+    // being handled: forgotten as soon as the event loop goes on.
     QSet<const QObject *> underUserHand;
 
     void follow(QLineEdit *edit)
     {
         connect(edit, &QLineEdit::cursorPositionChanged, this, &LineTextBeginnings::cursorMoved,
                 Qt::UniqueConnection);
+        connect(edit, &QLineEdit::textEdited, this, &LineTextBeginnings::textTyped, Qt::UniqueConnection);
+        connect(edit, &QLineEdit::textChanged, this, &LineTextBeginnings::textPut, Qt::UniqueConnection);
         // A name chosen from a combo box's list (or completed and taken with Enter) replaces
-        // the field's text whole: the user placed no cursor in it, so it shows from its
-        // beginning also in the combo box the user is in.
+        // the field's text whole: the user placed no cursor in it.
         auto *combo = qobject_cast<QComboBox *>(edit->parentWidget());
         if (combo && combo->lineEdit() == edit)
             connect(combo, QOverload<int>::of(&QComboBox::activated), this, &LineTextBeginnings::nameChosen,
@@ -85,8 +132,8 @@ private:
     void nameChosen()
     {
         auto *combo = qobject_cast<QComboBox *>(sender());
-        if (combo && combo->lineEdit() && !combo->lineEdit()->hasSelectedText())
-            combo->lineEdit()->setCursorPosition(0);
+        if (combo && combo->lineEdit())
+            showPutText(combo->lineEdit());
     }
 
     void userWorksIn(QLineEdit *edit)
@@ -94,6 +141,50 @@ private:
         if (underUserHand.isEmpty())
             QMetaObject::invokeMethod(this, [this]() { underUserHand.clear(); }, Qt::QueuedConnection);
         underUserHand.insert(edit);
+    }
+
+    // The line edit a key goes to: the widget itself, or the line edit of a combo box or a
+    // spin box, which takes the keys for it.
+    void typedInto(QWidget *widget)
+    {
+        if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            userWorksIn(edit);
+            return;
+        }
+        for (QLineEdit *edit : widget->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (edit->focusProxy() == widget)
+                userWorksIn(edit);
+        }
+    }
+
+    void textTyped()
+    {
+        if (auto *edit = qobject_cast<QLineEdit *>(sender()))
+            userWorksIn(edit);
+    }
+
+    // The text changed: by the user (typed, pasted, dropped) or in answer to the user's key
+    // or mouse in the field, where the cursor stays as it is; otherwise the program put it
+    // in. A field the user is not working in shows its beginning (cursorMoved).
+    void textPut()
+    {
+        auto *edit = qobject_cast<QLineEdit *>(sender());
+        if (!edit || underUserHand.contains(edit) || edit->hasSelectedText() || !isWindowFocusField(edit))
+            return;
+        if (!edit->isVisible()) {
+            edit->setProperty(filledUnshown, true);
+            return;
+        }
+        showPutText(edit);
+    }
+
+    void shown(QLineEdit *edit)
+    {
+        if (!edit->property(filledUnshown).toBool())
+            return;
+        edit->setProperty(filledUnshown, QVariant());
+        if (isWindowFocusField(edit) && !edit->hasSelectedText() && edit->cursorPosition() == edit->text().size())
+            showPutText(edit);
     }
 
     void cursorMoved()
@@ -126,18 +217,23 @@ private:
     // The user left `widget`: a line edit, or a widget that keeps the focus for the line
     // edit it shows its text in (a combo box's or a spin box's, whose focus proxy it is
     // and to which it hands its focus events directly). A pop-up or another window takes
-    // the focus only for a while.
-    static void left(QWidget *widget, Qt::FocusReason reason)
+    // the focus only for a while. A field left is no longer worked in, also when the keys
+    // that leave it come in one go with the last ones typed into it: what the program puts
+    // into it on the way out (a name completed) shows from its beginning.
+    void left(QWidget *widget, Qt::FocusReason reason)
     {
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return;
         if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            underUserHand.remove(edit);
             edit->setCursorPosition(0);
             return;
         }
         for (QLineEdit *edit : widget->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (edit->focusProxy() == widget)
+            if (edit->focusProxy() == widget) {
+                underUserHand.remove(edit);
                 edit->setCursorPosition(0);
+            }
         }
     }
 };
@@ -151,4 +247,26 @@ void showLineTextBeginnings(QApplication &application)
         return;
     watcher = new LineTextBeginnings(&application);
     application.installEventFilter(watcher);
+}
+
+void selectWholeText(QLineEdit *edit)
+{
+    const int length = edit->text().size();
+    if (showsWhole(edit))
+        edit->selectAll();
+    else
+        edit->setSelection(length, -length);
+}
+
+void selectWholeTextInView(QLineEdit *edit)
+{
+    // The character at either edge of the edit, as it shows its text now.
+    const int length = edit->text().size();
+    const int y = edit->height() / 2;
+    const bool beginningInView = edit->cursorPositionAt(QPoint(0, y)) == 0;
+    const bool endInView = edit->cursorPositionAt(QPoint(edit->width() - 1, y)) == length;
+    if (beginningInView && !endInView)
+        edit->setSelection(length, -length);
+    else
+        edit->selectAll();
 }

@@ -66,7 +66,10 @@ QString sqlNumberText(const QString &expr)
 {
     if (DbDialect::isSqlite())
         return QStringLiteral("number_text(%1)").arg(expr);
-    return QStringLiteral("cast(%1 as text)").arg(expr);
+    // A numeric's text without the zeros that its scale adds to the fraction.
+    return QStringLiteral("case when strpos(cast(%1 as text), '.') > 0 then rtrim(rtrim(cast(%1 as text), '0'), '.') "
+                          "else cast(%1 as text) end")
+        .arg(expr);
 }
 
 QString sqlNumberCommaText(const QString &expr)

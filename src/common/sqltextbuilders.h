@@ -24,11 +24,12 @@ QString sqlInstr(const QString &text, const QString &part);
 QString sqlTimeText(const QString &column);
 // A date column as "dd.MM.yyyy" text.
 QString sqlDateText(const QString &column);
-// A number expression as a plain decimal text, the way variantText writes a number read
-// from a query: never with an exponent. PostgreSQL's cast of a numeric keeps the digits
-// as stored ("0.0000500"); SQLite's cast writes a REAL below 0.0001 as "5.0e-05", so
-// there number_text() of the connection (configureConnection) writes its 15
-// significant digits ("0.00005"). NULL stays NULL.
+// A number expression as a plain decimal text, the same on both databases ("1.302",
+// "0.00005", "2000"; never with an exponent), as numberColumnText writes a number read
+// from a query. PostgreSQL's cast of a numeric writes out its scale ("1.302000",
+// "0.0000500"), whose trailing zeros of the fraction are dropped; SQLite's cast writes a
+// REAL below 0.0001 as "5.0e-05", so there number_text() of the connection
+// (configureConnection) writes its 15 significant digits ("0.00005"). NULL stays NULL.
 QString sqlNumberText(const QString &expr);
 // The same text with a decimal comma ("0,00005"), as lists show numbers.
 QString sqlNumberCommaText(const QString &expr);

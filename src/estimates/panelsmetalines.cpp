@@ -304,7 +304,7 @@ void PanelSmetaLines::populateTable()
             loadedLines.insert(variantText(query.value(0)), loaded);
             cells.append(QString::number(n));
             for (int column = 1; column < ColumnCount; ++column) {
-                QString text = variantText(query.value(column - 1));
+                QString text = columnText(query, column - 1);
                 if (column >= ColUnitSum && column <= ColJobKey)
                     text.replace(QLatin1Char('.'), QLatin1Char(','));
                 cells.append(text);

@@ -268,7 +268,7 @@ void PanelZvInspectionSheetLines::populateTable()
                 loadedLines.insert(lineKey, loaded);
             }
             for (int column = 0; column < columnCount; ++column)
-                tblReference->totalModel.setCell(0, column, variantText(query.value(column)));
+                tblReference->totalModel.setCell(0, column, columnText(query, column));
             const QString defectKey = variantText(query.value(DefectKeyColumn));
             if (!defectKey.isEmpty())
                 tblReference->totalModel.setCell(0, DefectColumn, FindInQStringList(defectKeys, defectKey));

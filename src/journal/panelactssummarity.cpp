@@ -244,7 +244,10 @@ void PanelActsSummarity::getData(QSqlQuery qry)
     levels.setCell(0, 2, storedDateText(qry.value(1)));
     levels.setCell(0, 3, storedDateText(qry.value(2)));
     for (int column = 4; column <= 15; ++column) {
-        QString text = variantText(qry.value(column - 1));
+        // The volume, the sums and the time per unit read as on SQLite also on PostgreSQL,
+        // without the zeros of their columns' scale.
+        const QVariant value = qry.value(column - 1);
+        QString text = column >= 9 && column <= 12 ? numberColumnText(value) : variantText(value);
         if (column >= 9 && column <= 11)
             text.replace(QLatin1Char('.'), QLatin1Char(','));
         levels.setCell(0, column, text);

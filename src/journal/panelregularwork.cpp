@@ -144,7 +144,9 @@ void PanelRegularWork::arrangeInputs()
     grid->addWidget(lblPeriodStart, 1, 0);
     grid->addWidget(pnlPeriodStart, 1, 1, Qt::AlignLeft);
     grid->addWidget(lblPeriodEnd, 1, 2);
-    grid->addWidget(pnlPeriodEnd, 1, 3, Qt::AlignLeft);
+    // The end period takes the room above the address search too: both periods show
+    // their whole month names also on a narrow desktop.
+    grid->addWidget(pnlPeriodEnd, 1, 3, 1, 2, Qt::AlignLeft);
 
     grid->addWidget(lblHouse, 2, 0);
     grid->addWidget(cmbHouse, 2, 1, 1, 3);

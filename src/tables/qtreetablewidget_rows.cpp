@@ -183,7 +183,7 @@ int QTreeTableWidget::populateLevel(QString parentKey, int level)
         while (query.next()) {
             QStringList values;
             for (int column = 0; column < columns; ++column)
-                values << variantText(query.value(column));
+                values << columnText(query, column);
             appendTreeRow(values, indent, level);
         }
     }

@@ -1,6 +1,7 @@
 #include "qabstractpopcombobox.h"
 
 #include "keyfilter.h"
+#include "linetextbeginnings.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -144,7 +145,7 @@ void QAbstractPopComboBox::setFocus()
 {
     QWidget::setFocus(Qt::OtherFocusReason);
     if (isEnabled() && lineEdit())
-        lineEdit()->selectAll();
+        selectWholeText(lineEdit());
 }
 
 void QAbstractPopComboBox::setTextFont(const QFont &font)
@@ -181,7 +182,7 @@ bool QAbstractPopComboBox::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         if (!isEnabled())
             break;
-        lineEdit()->selectAll();
+        selectWholeTextInView(lineEdit());
         return true;
     case QEvent::MouseButtonDblClick:
         if (view() && view()->isVisible())

@@ -19,4 +19,12 @@ void QPopNameListComboBox::populate(const QStringList &names)
     if (popModel)
         static_cast<QPopStandardItemModel *>(popModel)->populate(list, 2, false);
     setCurrentIndex(-1);
+    updateGeometry();
+}
+
+QSize QPopNameListComboBox::minimumSizeHint() const
+{
+    QSize hint = QAbstractPopComboBox::minimumSizeHint();
+    hint.setWidth(qMax(hint.width(), widestItemWidth()));
+    return hint;
 }

@@ -108,7 +108,7 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
                     cell->setText(hideCheckText ? QString() : value.toString());
                     cell->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
                 } else {
-                    const QString text = variantText(value);
+                    const QString text = numberFields.at(column) ? numberColumnText(value) : variantText(value);
                     cell->setData(decimalColumns.at(column) ? formatCellValue(column, text)
                                                             : sqlite ? shownSqliteDate(text) : text,
                                   Qt::EditRole);

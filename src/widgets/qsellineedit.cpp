@@ -1,5 +1,7 @@
 #include "qsellineedit.h"
 
+#include "linetextbeginnings.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -18,7 +20,7 @@ void QSelLineEdit::setText(QString text)
 void QSelLineEdit::setFocus()
 {
     QLineEdit::setFocus(Qt::OtherFocusReason);
-    selectAll();
+    selectWholeText(this);
 }
 
 void QSelLineEdit::clear()
@@ -30,7 +32,37 @@ void QSelLineEdit::clear()
 void QSelLineEdit::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);
-    selectAll();
+    if (event->button() == Qt::LeftButton) {
+        m_pressPoint = event->pos();
+        m_pressPosition = cursorPositionAt(event->pos());
+        m_dragging = false;
+    }
+    selectWholeTextInView(this);
+}
+
+void QSelLineEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if ((event->buttons() & Qt::LeftButton) && m_pressPosition >= 0 && !m_dragging) {
+        // A hand that trembles while clicking keeps the whole text selected.
+        if ((event->pos() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_dragging = true;
+        setCursorPosition(m_pressPosition);
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void QSelLineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_pressPosition = -1;
+}
+
+void QSelLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_pressPosition = -1;
+    QLineEdit::mouseDoubleClickEvent(event);
 }
 
 void QSelLineEdit::focusInEvent(QFocusEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPoint>
 #include <QString>
 
 class QFocusEvent;
@@ -8,7 +9,9 @@ class QMouseEvent;
 
 // Text field that remembers the text it held when the user entered it,
 // selects all of its text on a mouse press and announces a changed text
-// when the user leaves it (optionally tidying it first).
+// when the user leaves it (optionally tidying it first). The selection of a
+// click leaves the text where it stands, so that a double click takes the word
+// under the pointer and a drag selects the text dragged over from where it began.
 class QSelLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -37,6 +40,9 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -57,4 +63,10 @@ private:
     QString m_savedText;
     int m_textFlags;
     bool m_ownPopupOpen = false;
+    // The press of the left button that selected the whole text: where it was and the
+    // position of the text under it, until the button is released; a drag from it
+    // selects from that position on.
+    QPoint m_pressPoint;
+    int m_pressPosition = -1;
+    bool m_dragging = false;
 };

@@ -4,6 +4,8 @@
 // number, an amount, the lines of its title), whatever font and style the system gives.
 // A list's texts are measured as its delegate and header lay them out for drawing, not
 // from a model of their margins. Layouts keep their own widths where those are wider.
+#include "lineeditwidths.h"
+
 #include <QList>
 #include <QString>
 #include <QStyleOptionViewItem>
@@ -47,19 +49,6 @@ int wrappedCellWidth(const QAbstractItemView *view, const QModelIndex &index, in
 int headerLinesWidth(const QHeaderView *header, int section);
 // The width of a line edit that shows the text whole (frame, text margins, cursor).
 int lineEditTextWidth(const QLineEdit *edit, const QString &text);
-// The width of a line edit that draws the text whole where its alignment puts it, as
-// QLineEdit lays its text out: the text's natural width and the cursor with room for the
-// font's largest overhangs on either side (short of that QLineEdit takes the text as too
-// wide and scrolls it by its cursor, which hides the beginning of a number), the 2 px it
-// keeps on either side, the text margins, and what the style and the contents margins
-// keep around them.
-int lineEditWholeTextWidth(const QLineEdit *edit, const QString &text);
-// The width of a line edit that draws `beginning`, the beginning of a longer text, whole
-// where it shows its text from the beginning (as a field without the focus does): the
-// characters of the beginning with the overhangs of its first and last, and what the edit
-// keeps around its text as above.
-int lineEditBeginningWidth(const QLineEdit *edit, const QString &beginning);
-
 // The narrowest width of the table's column that shows its title and each of its figure
 // texts whole, measured once (a table fitted again and again keeps these widths in a
 // ColumnTextWidths).

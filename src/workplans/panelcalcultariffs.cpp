@@ -103,7 +103,7 @@ void PanelCalculTariffs::initInfo()
     loadedTariff.clear();
     if (query.exec(statement) && query.next()) {
         loadedTariff.set(QStringLiteral("tariff_sum"), query.value(5));
-        houseArea = variantText(query.value(2)).replace(QLatin1Char('.'), QLatin1Char(','));
+        houseArea = numberColumnText(query.value(2)).replace(QLatin1Char('.'), QLatin1Char(','));
         lblPlan->setText(tr("План работ %1").arg(variantText(query.value(0))));
         lblHouse->setText(tr("Дом: %1, общая площадь %2 кв.м").arg(variantText(query.value(1)), houseArea));
         lblFirm->setText(tr("Управляющая компания: %1").arg(variantText(query.value(3))));

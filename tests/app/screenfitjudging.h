@@ -2,7 +2,9 @@
 // What the screen-fit tests judge of a window on the screen it is shown on: its buttons
 // within the user's reach, its lists and tables high enough to show a few rows, and the
 // tabs of an area visited one by one.
+#include "cutfields.h"
 #include "qpopcombobox.h"
+#include "qpopnamelistcombobox.h"
 #include "shelltesting.h"
 
 #include <QAbstractButton>
@@ -159,6 +161,29 @@ inline QStringList buttonFaults(QWidget *area, const QString &where)
         if (!fault.isEmpty())
             faults << QStringLiteral("%1: button \"%2\" (%3) at %4 %5")
                           .arg(where, button->text(), button->objectName(), rectText(globalRect(button)), fault);
+    }
+    return faults;
+}
+
+// The combos of a fixed list of names that the area shows now (the months of its periods)
+// without room for one of their names: a month name, shown from its beginning, stands
+// whole in its field whichever month is chosen ("Декабрь", never "Дека").
+inline QStringList nameListFaults(QWidget *area, const QString &where)
+{
+    QStringList faults;
+    for (QPopNameListComboBox *combo : area->findChildren<QPopNameListComboBox *>()) {
+        if (!combo->isVisible() || !combo->lineEdit())
+            continue;
+        const int room = CutFields::textRoom(combo->lineEdit());
+        for (int row = 0; row < combo->count(); ++row) {
+            const int need = CutFields::beginningNeed(combo->lineEdit(), combo->itemText(row));
+            if (need > room)
+                faults << QStringLiteral("%1: combo %2 of %3 has %4 px for \"%5\", which needs %6 px")
+                              .arg(where, combo->objectName(), combo->parentWidget()->objectName())
+                              .arg(room)
+                              .arg(combo->itemText(row))
+                              .arg(need);
+        }
     }
     return faults;
 }

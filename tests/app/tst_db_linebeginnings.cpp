@@ -3,9 +3,11 @@
 // Velmora.ini, the main window maximised by the window manager) on the demo database,
 // each panel of "Операции" and "Отчеты" opened as its menu entry opens it, records with
 // long texts chosen as a user chooses them, and every tab of the panel visited. Every
-// visible line edit without the focus (also the text field of a list) that holds a text
-// longer than it shows the beginning of that text, never its end: a client shown as
-// "…ова Мария Андреевна" or a phone as "7-01" tells the user nothing.
+// visible line edit (also the text field of a list) that holds a text longer than it
+// shows the beginning of that text, never its end: a client shown as "…ова Мария
+// Андреевна" or a phone as "7-01" tells the user nothing. So does the field that has the
+// focus: nobody types here, every text is one the program put in (the job of an order
+// loaded into its focused "Работа").
 //
 // It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
 // Xvfb at the screen size and a window manager (the app.linebeginnings.x* tests);
@@ -22,6 +24,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTabWidget>
 
 using namespace ScreenFit;
 
@@ -61,6 +64,8 @@ const QList<PanelVisit> &visits()
         {"work orders, a request", QStringLiteral("3"),
          {{"PanelOrderHead", QStringLiteral("2"), QStringLiteral("cmbOrderType")},
           {"PanelOrderHead", QStringLiteral("10")}}},
+        {"work orders, a job of the order", QStringLiteral("3"),
+         {{"PanelOrderHead", QStringLiteral("5")}, {"PanelOrderLines", QStringLiteral("9")}}},
         {"work orders, a request after another", QStringLiteral("3"),
          {{"PanelOrderHead", QStringLiteral("2"), QStringLiteral("cmbOrderType")},
           {"PanelOrderHead", QStringLiteral("10")},
@@ -73,13 +78,21 @@ const QList<PanelVisit> &visits()
     return table;
 }
 
-// The row clicked in the panel's list: its current row follows the click.
+// The row clicked in the panel's list, on the tab of the panel, which the user brings to
+// the front first: the list's current row follows the click.
 bool choose(QWidget *area, const Choice &choice)
 {
     QWidget *panel = panelOf(area, choice.panelClass);
     auto *list = panel ? panel->findChild<QPopComboBox *>(choice.list, Qt::FindDirectChildrenOnly) : nullptr;
     if (!list)
         return false;
+    for (QTabWidget *tabs : area->findChildren<QTabWidget *>()) {
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tabs->widget(tab)->isAncestorOf(panel))
+                tabs->setCurrentIndex(tab);
+        }
+    }
+    settle();
     list->select(choice.key);
     settle();
     return list->currentCode() == choice.key;
@@ -99,13 +112,12 @@ private:
     // The hidden beginnings told already, not told again as the tabs come and go.
     QSet<QString> reported;
 
-    // Every visible line edit of the area without the focus whose text is longer than it:
-    // the character at the left edge of its text, as the edit has painted itself, is the
-    // first of the text.
+    // Every visible line edit of the area whose text is longer than it: the character at
+    // the left edge of its text, as the edit has painted itself, is the first of the text.
     void judgeFields(QWidget *area, const QString &where)
     {
         for (QLineEdit *edit : area->findChildren<QLineEdit *>()) {
-            if (!edit->isVisible() || edit->hasFocus() || edit->displayText().isEmpty())
+            if (!edit->isVisible() || edit->displayText().isEmpty())
                 continue;
             if (CutFields::textNeed(edit) <= CutFields::textRoom(edit))
                 continue;

@@ -8,7 +8,9 @@
 // (59 771,00 read as "1,0000"). So does every coefficient in its combo, the value before
 // its name, with the demo's longest value (1.302, the insurance contributions) chosen on the
 // way: a value cut at its end reads as another number ("1.30"). A field widened for its
-// number keeps the window within the screen and every button in reach.
+// number keeps the window within the screen and every button in reach. A figure reads the
+// same on both databases: the coefficient "1.302", the acts' sum "1960,2" and time "1.425",
+// never with the zeros PostgreSQL writes out to a column's scale ("1.302000", "1960,2000").
 //
 // It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
 // Xvfb at the screen size and a window manager (the app.numberfit.x* tests); elsewhere it
@@ -22,6 +24,7 @@
 #include "shelltesting.h"
 #include "testdb.h"
 
+#include <QAbstractItemView>
 #include <QDockWidget>
 #include <QPointer>
 
@@ -39,6 +42,8 @@ enum class Act {
     // Opens a window with the panel's slot `value` (as a double click on a row does); the
     // steps after it are done, and the panels judged, in that window.
     Open,
+    // Fills the panel's list for its criteria (its slot operateLoading, as Alt+R does).
+    Load,
 };
 
 struct Step
@@ -52,7 +57,8 @@ struct Step
 
 // A work panel opened from its menu entry and what the user does in it, step by step; the
 // panel is judged as it opens and after each step, on every tab. `numbers`: the steps bring
-// numbers into its fields; `coefficient`: the value a coefficient combo shows after them.
+// numbers into its fields; `coefficient`: the value a coefficient combo shows after them;
+// `figures`: texts that cells of its lists show after them.
 struct PanelVisit
 {
     const char *name;
@@ -60,6 +66,7 @@ struct PanelVisit
     bool numbers;
     QList<Step> steps;
     QString coefficient = QString();
+    QStringList figures = QStringList();
 };
 
 // The longest coefficient value of the demo, of the insurance contributions.
@@ -97,7 +104,10 @@ const QList<PanelVisit> &visits()
           {"PanelZvOrderJobLines", Act::Choose, QStringLiteral("4"),
            QStringLiteral("its materials line at 191 250,0000")}},
          longestCoefficient},
-        {"acts", QStringLiteral("4"), false, {}},
+        {"acts", QStringLiteral("4"), false,
+         {{"PanelActsSummarity", Act::Load, QString(), QStringLiteral("the acts of December 2026")}},
+         QString(),
+         {QStringLiteral("1960,2"), QStringLiteral("1.425")}},
         {"estimates", QStringLiteral("5"), false,
          {{"PanelSmetaHead", Act::Choose, QStringLiteral("1"), QStringLiteral("estimate 03.12.2026 №1")}}},
         {"regular works", QStringLiteral("6"), true,
@@ -153,6 +163,11 @@ QWidget *take(QWidget *area, const Step &step)
             return nullptr;
         return newWindow(before);
     }
+    case Act::Load:
+        if (!QMetaObject::invokeMethod(panel, "operateLoading"))
+            return nullptr;
+        settle();
+        return area;
     case Act::Choose:
         break;
     }
@@ -170,14 +185,27 @@ QWidget *take(QWidget *area, const Step &step)
 }
 
 // Whether a combo of the area (on any of its tabs) shows the coefficient value before its
-// name (as the database writes it: "1.302000" on PostgreSQL, where its scale is written out).
+// name, as SQLite writes it also on PostgreSQL (where "1.302000" writes out its scale).
 bool showsCoefficient(QWidget *area, const QString &value)
 {
     for (QComboBox *combo : area->findChildren<QComboBox *>()) {
-        QString shown = CutFields::leadingNumber(combo->currentText());
-        shown.replace(QLatin1Char(','), QLatin1Char('.'));
-        if (!shown.isEmpty() && QLocale::c().toDouble(shown) == QLocale::c().toDouble(value))
+        if (CutFields::leadingNumber(combo->currentText()) == value)
             return true;
+    }
+    return false;
+}
+
+// Whether a cell of a list of the area shows the text.
+bool listShows(QWidget *area, const QString &text)
+{
+    for (QAbstractItemView *view : area->findChildren<QAbstractItemView *>()) {
+        const QAbstractItemModel *model = view->model();
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (model->index(row, column).data().toString() == text)
+                    return true;
+            }
+        }
     }
     return false;
 }
@@ -261,6 +289,8 @@ private slots:
         if (!panel.coefficient.isEmpty())
             QVERIFY2(showsCoefficient(area, panel.coefficient),
                      qPrintable(QStringLiteral("no combo shows the coefficient %1").arg(panel.coefficient)));
+        for (const QString &figure : panel.figures)
+            QVERIFY2(listShows(area, figure), qPrintable(QStringLiteral("no list shows %1").arg(figure)));
         for (const QString &fault : faults)
             qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults (listed above)").arg(faults.size())));

@@ -4,7 +4,8 @@
 // each panel opened alone and all of them together. The maximised main window stays
 // within the screen, and every push and tool button of every panel, on every tab of it,
 // stands wholly on the screen where the user can reach it: in the visible part of its
-// dock, or brought there by a scroll area.
+// dock, or brought there by a scroll area. The month of every period (the lists of the
+// acts, the journal, the work orders...) has room for each month name.
 //
 // It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
 // Xvfb at the screen size and a window manager (the app.screenfit.x* tests); elsewhere
@@ -53,6 +54,7 @@ private:
                                .arg(frame.height())
                                .arg(rectText(frame)));
         faults->append(buttonFaults(dock, where));
+        faults->append(nameListFaults(dock, where));
     }
 
     // The dock in front, as it opens and on each of its tabs.

@@ -146,9 +146,11 @@ private slots:
         QCOMPARE(addNumbers(sum, QStringLiteral("0.01")), addNumbers(koef, QStringLiteral("0.01")));
     }
 
-    // A number column turned into text in SQL (sqlNumberText, sqlNumberCommaText), read
-    // through variantText and through selectByFilter gives the same plain digits on both
-    // databases: no exponent, PostgreSQL's trailing zeros of the scale aside.
+    // A number column turned into text in SQL (sqlNumberText, sqlNumberCommaText) or read
+    // as a number column's text (columnText) reads the same on both databases: plain
+    // digits, no exponent, and none of the zeros PostgreSQL writes out to the column's
+    // scale. Read through variantText and through selectByFilter it gives the same plain
+    // digits, those zeros aside.
     void numberTextsWithoutExponent_data()
     {
         QTest::addColumn<QString>("stored");
@@ -158,6 +160,9 @@ private slots:
         QTest::newRow("eleven digits before the point") << "12345678901.2345" << "12345678901.2345";
         QTest::newRow("negative half") << "-0.5" << "-0.5";
         QTest::newRow("whole") << "2000000" << "2000000";
+        QTest::newRow("whole, with a zero fraction") << "2000.00" << "2000";
+        QTest::newRow("coefficient") << "1.302000" << "1.302";
+        QTest::newRow("zero") << "0.000" << "0";
         QTest::newRow("null") << "NULL" << "";
     }
 
@@ -176,19 +181,23 @@ private slots:
             }
             return text;
         };
-        QCOMPARE(trimmed(selectText(QStringLiteral("SELECT %1 FROM t_numbers").arg(sqlNumberText("n")))), plain);
-        QCOMPARE(trimmed(selectText(QStringLiteral("SELECT %1 FROM t_numbers").arg(sqlNumberCommaText("n")))),
+        QCOMPARE(selectText(QStringLiteral("SELECT %1 FROM t_numbers").arg(sqlNumberText("n"))), plain);
+        QCOMPARE(selectText(QStringLiteral("SELECT %1 FROM t_numbers").arg(sqlNumberCommaText("n"))),
                  QString(plain).replace(QLatin1Char('.'), QLatin1Char(',')));
         // In a concatenation, as the coefficient lists write "value (name)".
         const QString item = selectText(QStringLiteral("SELECT %1 || ' (к)' FROM t_numbers").arg(sqlNumberText("n")));
-        QCOMPARE(trimmed(item.section(QLatin1Char(' '), 0, 0)), plain);
+        QCOMPARE(item.section(QLatin1Char(' '), 0, 0), plain);
         QCOMPARE(trimmed(selectText(QStringLiteral("SELECT n FROM t_numbers"))), plain);
+        QSqlQuery query(mainDatabase);
+        QVERIFY(query.exec(QStringLiteral("SELECT n, k, (SELECT sum(n) FROM t_numbers) FROM t_numbers")) && query.next());
+        QCOMPARE(columnText(query, 0), plain);
+        QCOMPARE(columnText(query, 1), QStringLiteral("1"));
+        QCOMPARE(columnText(query, 2), plain);
         QCOMPARE(trimmed(selectByFilter(QStringLiteral("t_numbers"), QStringLiteral("n"), QStringLiteral("k"),
                                         QStringLiteral("1"), true)),
                  plain);
         // Sums of such values come out plain as well.
-        QCOMPARE(trimmed(selectText(QStringLiteral("SELECT %1 FROM t_numbers").arg(sqlNumberText("sum(n)")))),
-                 plain);
+        QCOMPARE(selectText(QStringLiteral("SELECT %1 FROM t_numbers").arg(sqlNumberText("sum(n)"))), plain);
     }
 };
 

@@ -25,6 +25,27 @@ namespace {
 const QString longText = QStringLiteral("Волкова-Старобельская Мария-Виктория Андреевна, +7 912 345-67-06");
 // A long text as the test types it (key clicks of Latin letters and signs only).
 const QString typedText = QStringLiteral("+7 912 345-67-06, +7 (3452) 68-41-20 evenings");
+// A name a field has room for, and what the user types after it.
+const QString shortName = QStringLiteral("ул. Ленина д. 14");
+const QString typed = QStringLiteral(", д. 5");
+
+// A width of the field (a line edit or the combo box of `edit`) that shows the short name
+// whole and not the long text.
+int fieldForShortName(const QLineEdit *edit)
+{
+    const QFontMetrics metrics = edit->fontMetrics();
+    return metrics.horizontalAdvance(shortName + typed) + 60;
+}
+
+// What was typed into a field after a text was put into it: after the text when it fits,
+// or in place of a longer one; never in front of it.
+void typedAfterOrInPlace(const QString &now, const QString &put)
+{
+    if (put == shortName)
+        QCOMPARE(now, put + typed);
+    else
+        QVERIFY2(now == typed || now == put + typed, qPrintable(now));
+}
 
 // A window of narrow fields: a line edit, an editable combo box of long names and a field
 // after them, shown and active.
@@ -135,19 +156,19 @@ private slots:
         QCOMPARE(Form::firstShown(edit), 0);
     }
 
-    // The field the user is in follows its cursor; a selection made in a field without
-    // the focus stays.
+    // The field the user is in follows the cursor the user moves; a selection made in a
+    // field without the focus stays.
     void focusedFieldAndSelectionKeepTheirCursor()
     {
         Form form;
         QVERIFY(form.active());
         form.edit->setFocus();
-        form.edit->setText(longText);
-        QCOMPARE(form.edit->cursorPosition(), longText.size());
+        QTest::keyClicks(form.edit, typedText);
+        QCOMPARE(form.edit->cursorPosition(), typedText.size());
         QTest::keyClick(form.edit, Qt::Key_Left);
-        QCOMPARE(form.edit->cursorPosition(), longText.size() - 1);
+        QCOMPARE(form.edit->cursorPosition(), typedText.size() - 1);
         form.after->setFocus();
-        form.after->setText(longText);
+        form.edit->setText(longText);
         form.edit->selectAll();
         QVERIFY(form.edit->hasSelectedText());
         QCOMPARE(form.edit->selectedText(), longText);
@@ -202,6 +223,85 @@ private slots:
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClicks(edit, QStringLiteral("x"));
         QCOMPARE(edit->text(), longText + QStringLiteral("x"));
+    }
+
+    void textPutIntoTheFieldTheUserIsIn_data()
+    {
+        QTest::addColumn<bool>("combo");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line edit, a text that fits") << false << shortName;
+        QTest::newRow("line edit, a longer text") << false << longText;
+        QTest::newRow("combo box, a name that fits") << true << shortName;
+        QTest::newRow("combo box, a longer name") << true << longText;
+    }
+
+    // A text the program puts into the field the user is in (a job loaded into the focused
+    // field of the jobs picker): one that fits takes what is typed after it, a longer one
+    // shows its beginning and is never typed in front of.
+    void textPutIntoTheFieldTheUserIsIn()
+    {
+        QFETCH(bool, combo);
+        QFETCH(QString, text);
+        Form form;
+        QVERIFY(form.active());
+        form.combo->addItem(shortName);
+        QWidget *field = combo ? static_cast<QWidget *>(form.combo) : form.edit;
+        QLineEdit *edit = combo ? form.combo->lineEdit() : form.edit;
+        field->setFixedWidth(fieldForShortName(edit));
+        field->setFocus();
+        QVERIFY(edit->hasFocus());
+        if (combo)
+            form.combo->setCurrentIndex(form.combo->findText(text));
+        else
+            edit->setText(text);
+        QCOMPARE(edit->text(), text);
+        QCoreApplication::processEvents();
+        QCOMPARE(Form::firstShown(edit), 0);
+        typeText(edit, typed);
+        typedAfterOrInPlace(edit->text(), text);
+    }
+
+    void typingAfterANameChosenFromTheList_data()
+    {
+        QTest::addColumn<bool>("fromPopup");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a name that fits, from the list") << true << shortName;
+        QTest::newRow("a name that fits, by the arrow key") << false << shortName;
+        QTest::newRow("a longer name, from the list") << true << longText;
+        QTest::newRow("a longer name, by the arrow key") << false << longText;
+    }
+
+    // A name chosen from an editable combo box's list, from its list or by the arrow key,
+    // and typed on: what is typed goes after a name that fits ("ул. Ленина д. 14, д. 5");
+    // a longer name shows its beginning and is never typed in front of.
+    void typingAfterANameChosenFromTheList()
+    {
+        QFETCH(bool, fromPopup);
+        QFETCH(QString, name);
+        Form form;
+        QVERIFY(form.active());
+        form.combo->clear();
+        form.combo->addItems({name, QStringLiteral("Декабрь")});
+        form.combo->setCurrentIndex(-1);
+        QLineEdit *edit = form.combo->lineEdit();
+        form.combo->setFixedWidth(fieldForShortName(edit));
+        form.combo->setFocus(Qt::TabFocusReason);
+        QVERIFY(edit->hasFocus());
+        if (fromPopup) {
+            form.combo->showPopup();
+            QAbstractItemView *list = form.combo->view();
+            QTRY_VERIFY(list->isVisible());
+            list->setCurrentIndex(list->model()->index(0, 0));
+            QTest::keyClick(list, Qt::Key_Return);
+            QTRY_VERIFY(!list->isVisible());
+        } else {
+            QTest::keyClick(form.combo, Qt::Key_Down);
+        }
+        QCOMPARE(edit->text(), name);
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(Form::firstShown(edit), 0);
+        typeText(edit, typed);
+        typedAfterOrInPlace(edit->text(), name);
     }
 
     // A field left for another window keeps its cursor: it gets the focus back as it was.

@@ -18,6 +18,7 @@ private slots:
 
     void fillsRowsAndTexts();
     void alignsByType();
+    void numbersReadAsOnSqlite();
     void columnAlignmentsWin();
     void decimalFormats();
     void checkColumns();
@@ -84,7 +85,24 @@ void TestDbPopModel::alignsByType()
                      qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(column).arg(cell.data().toString())));
         }
     }
-    QCOMPARE(model.index(3, 2).data().toString(), TestDb::isPostgres() ? QStringLiteral("7.0000") : QStringLiteral("7"));
+    QCOMPARE(model.index(3, 2).data().toString(), QStringLiteral("7"));
+}
+
+// A number reads the same on both databases, although PostgreSQL writes a numeric out to
+// its column's scale ("12.5000") where SQLite gives "12.5": in a column of its own, and as
+// a sum. A text column keeps its zeros.
+void TestDbPopModel::numbersReadAsOnSqlite()
+{
+    TESTDB_EXEC("UPDATE t_items SET note = '1.50' WHERE item_key = 1");
+    QPopStandardItemModel model;
+    model.populate(QStringLiteral("SELECT item_name, price, note, (SELECT sum(price) FROM t_items) FROM t_items "
+                                  "ORDER BY item_key"),
+                   true);
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("12.5"));
+    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("1234567.125"));
+    QCOMPARE(model.index(2, 1).data().toString(), QString());
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("1.50"));
+    QCOMPARE(model.index(0, 3).data().toString(), QStringLiteral("1234579.625"));
 }
 
 void TestDbPopModel::columnAlignmentsWin()

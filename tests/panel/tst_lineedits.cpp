@@ -8,6 +8,7 @@
 #include "qsellineedit.h"
 
 #include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QWindow>
 #include <QLocale>
 #include <QSignalSpy>
@@ -43,6 +44,18 @@ class TestLineEdits : public QObject
             return false;
         form->activateWindow();
         return field->hasFocus();
+    }
+
+    // Where the mouse points to put the cursor of `edit` at `position`, as the edit shows
+    // its text now: the first x at which the edit takes a point for that position.
+    static int xAt(QLineEdit *edit, int position)
+    {
+        edit->repaint();
+        for (int x = 0; x < edit->width(); ++x) {
+            if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == position)
+                return x;
+        }
+        return -1;
     }
 
     // Puts the focus into the field with the mouse, as a user does.
@@ -218,6 +231,53 @@ private slots:
         edit->setFocus();
         QVERIFY(edit->hasFocus());
         QCOMPARE(edit->selectedText(), edit->text());
+    }
+
+    void mouseWorksWhereItPointsInALongerText_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("double click on a word") << true;
+        QTest::newRow("selection dragged over a word") << false;
+    }
+
+    // A field that selects its whole text on a click ("Оставил заявку", the names of the
+    // books) with a text longer than it, shown from its beginning: a double click on a
+    // word selects that word, and a selection dragged over a word selects that word, as
+    // the user sees the field after the first click (the field painted in between).
+    void mouseWorksWhereItPointsInALongerText()
+    {
+        QFETCH(bool, doubleClick);
+        auto *edit = openForm(new QSelLineEdit);
+        const QString shown = QStringLiteral("Иванова Мария Андреевна");
+        const QString text = shown + QStringLiteral(", ул. Садовая д. 8а, кв. 12, тел. 8-912-345-67-06");
+        const QString word = QStringLiteral("Мария");
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(shown) + 30);
+        next->setFocus();
+        edit->setText(text);
+        QApplication::processEvents();
+        QVERIFY(!edit->hasFocus());
+        const int start = text.indexOf(word);
+        const QPoint atStart(xAt(edit, start), edit->height() / 2);
+        const QPoint atEnd(xAt(edit, start + word.size()), edit->height() / 2);
+        QVERIFY(atStart.x() > 0 && atEnd.x() > atStart.x());
+
+        QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, atStart);
+        if (doubleClick) {
+            QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, atStart);
+            QVERIFY(edit->hasFocus());
+            QCOMPARE(edit->selectedText(), text);  // the click selects the whole text
+            edit->repaint();
+            QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, (atStart + atEnd) / 2);
+            QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, (atStart + atEnd) / 2);
+        } else {
+            edit->repaint();
+            QMouseEvent move(QEvent::MouseMove, atEnd, edit->mapToGlobal(atEnd), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(edit, &move);
+            QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, atEnd);
+        }
+        QCOMPARE(edit->selectedText(), word);
+        QCOMPARE(edit->text(), text);
     }
 
     void leavingShowsTheStartOfALongText()

@@ -108,6 +108,8 @@ private slots:
     void setFocusSelectsText();
     void popupAtLeastAsWideAsNames();
     void chosenNameShowsFromItsBeginning();
+    void typingAfterANamePickedFromTheList_data();
+    void typingAfterANamePickedFromTheList();
     void givesUpWidthWhereLayoutNeedsIt_data();
     void givesUpWidthWhereLayoutNeedsIt();
 
@@ -456,6 +458,39 @@ void TestPopComboBox::chosenNameShowsFromItsBeginning()
         QVERIFY(!form.combo->lineEdit()->text().isEmpty());
         QCOMPARE(form.combo->lineEdit()->cursorPosition(), 0);
     }
+}
+
+void TestPopComboBox::typingAfterANamePickedFromTheList_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("a house that fits") << QStringLiteral("ул. Ленина д. 14") << true;
+    QTest::newRow("a longer name") << QStringLiteral("Управляющая компания «Жилищный стандарт», ул. Садовая д. 8а")
+                                   << false;
+}
+
+// A name picked with the mouse from the list (a house of the order head, a street of the
+// address) and typed on: the typed text follows a name that fits ("ул. Ленина д. 14, д. 5");
+// a longer name shows its beginning and is never typed in front of.
+void TestPopComboBox::typingAfterANamePickedFromTheList()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fits);
+    const QString typed = QStringLiteral(", д. 5");
+    Form form(true);
+    form.combo->setFixedWidth(form.combo->widthForText(QStringLiteral("ул. Ленина д. 14") + typed) + 20);
+    form.fill({name, "1", QStringLiteral("Декабрь"), "2"});
+    form.before->setFocus();
+    QVERIFY(PopTesting::pickFromPopup(form.combo, name));
+    QLineEdit *edit = form.combo->lineEdit();
+    QVERIFY(edit->hasFocus());
+    edit->repaint();
+    QCOMPARE(edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 4, edit->height() / 2)), 0);
+    PopTesting::typeText(edit, typed);
+    if (fits)
+        QCOMPARE(edit->text(), name + typed);
+    else
+        QVERIFY2(edit->text() == typed || edit->text() == name + typed, qPrintable(edit->text()));
 }
 
 void TestPopComboBox::givesUpWidthWhereLayoutNeedsIt_data()
