@@ -5,19 +5,47 @@
 
 const char *const acceptedOrderStatus = "30022";
 
+QString statusLinesLatestFirst(const QString &alias)
+{
+    return QStringLiteral("case when %1.date_start IS NULL then 1 else 0 end, %1.date_start desc, "
+                          "case when %1.time_start IS NULL then 1 else 0 end, %1.time_start desc, "
+                          "%1.line_key desc")
+        .arg(alias);
+}
+
+QString currentStatusLines(const QString &orderKey)
+{
+    // The line is found for each order by itself, through the index of the lines by their
+    // order: the latest line of the order; with several workers, of the lines past the
+    // accepted status that are the latest of their worker, the smallest status, the latest
+    // line on a tie. Asked for order by order, it costs the same whatever the databases'
+    // planners expect of the lists around it (a table of all orders' current lines, joined
+    // to a list whose month they took for a handful of rows, was read again for each row).
+    const QString lines = tablePrefix + QStringLiteral("zv_orders_log");
+    const QString latest =
+        QStringLiteral("(SELECT L1.line_key FROM %1 L1 WHERE L1.order_key = ZO.order_key ORDER BY %2 LIMIT 1)")
+            .arg(lines, statusLinesLatestFirst(QStringLiteral("L1")));
+    const QString latestOfWorker =
+        QStringLiteral("(SELECT L3.line_key FROM %1 L3 WHERE L3.order_key = L2.order_key AND (L3.worker_key = "
+                       "L2.worker_key OR (L3.worker_key IS NULL AND L2.worker_key IS NULL)) ORDER BY %2 LIMIT 1)")
+            .arg(lines, statusLinesLatestFirst(QStringLiteral("L3")));
+    const QString reachedByAll =
+        QStringLiteral("(SELECT L2.line_key FROM %1 L2 WHERE L2.order_key = ZO.order_key AND L2.status_key > %2 AND "
+                       "L2.line_key = %3 ORDER BY L2.status_key, %4 LIMIT 1)")
+            .arg(lines, QLatin1String(acceptedOrderStatus), latestOfWorker,
+                 statusLinesLatestFirst(QStringLiteral("L2")));
+    const QString workers =
+        QStringLiteral("(SELECT count(distinct W.worker_key) FROM %1 W WHERE W.order_key = ZO.order_key)").arg(lines);
+    const QString only = orderKey.isEmpty() ? QString() : QStringLiteral(" WHERE ZO.order_key = ") + orderKey;
+    return QStringLiteral("(SELECT CS.order_key, SL.status_key, CS.line_key FROM (SELECT ZO.order_key, case when "
+                          "%3 > 1 then %4 else %5 end AS line_key FROM %1ZV_Orders ZO%6) CS JOIN %2 SL ON "
+                          "SL.line_key = CS.line_key)")
+        .arg(tablePrefix, lines, workers, reachedByAll, latest, only);
+}
+
 QString currentStatusSubquery()
 {
-    // The two halves share the per-worker maxima (MS) and the worker count (ws).
-    static const QString text = QStringLiteral(
-        "(SELECT min(status_key) as status_key, Ms.order_key FROM (SELECT count(distinct worker_key) as Count, "
-        "order_key FROM %1zv_orders_log GROUP BY 2) ws JOIN (SELECT max(status_key) as status_key, worker_key, "
-        "order_key FROM %1zv_orders_log GROUP BY 3, 2 order by 3) MS ON MS.order_key = ws.order_key "
-        "WHERE Count>1 AND status_key>%2 group by  Ms.order_key, Count UNION SELECT max(status_key), Ms.order_key "
-        "FROM (SELECT count(distinct worker_key) as Count, order_key FROM %1zv_orders_log GROUP BY 2) ws "
-        "JOIN (SELECT max(status_key) as status_key, worker_key, order_key FROM %1zv_orders_log GROUP BY 3, 2 "
-        "order by 3) MS ON MS.order_key = ws.order_key WHERE Count<2 group by  Ms.order_key, Count)ST "
-        "ON ZVO.order_key = ST.order_key");
-    return text.arg(tablePrefix, QLatin1String(acceptedOrderStatus));
+    return currentStatusLines() + QStringLiteral("ST ON ZVO.order_key = ST.order_key");
 }
 
 QString orderLineMinutesSql(const QString &alias)

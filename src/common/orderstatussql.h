@@ -6,12 +6,23 @@
 // Status of a request just taken in ("принята"); its line is written with the request.
 extern const char *const acceptedOrderStatus;
 
-// Derived table ST (status_key, order_key) with its join condition on the orders (alias
-// ZVO), to be written after "LEFT JOIN " or "JOIN ". The current status of an order is
-// read from its status lines grouped by worker (lines without a worker form one group):
-// with more than one worker, the smallest of the group maxima above the accepted
-// status (none when no maximum is above it); otherwise the largest status of all lines.
-// An order without status lines has none.
+// The ORDER BY list of status lines (of the table alias given) from the latest to the
+// earliest: by start date, start time and key; a line without a start date or time counts
+// as earlier than one with it.
+QString statusLinesLatestFirst(const QString &alias);
+
+// The current status of each order, as a derived table (order_key, status_key, line_key)
+// to be followed by its alias: the line the order stands at, read from its status lines
+// by their starts (date, time, then key; a line without a start is the earliest). With
+// one worker or none (lines without a worker form one group) it is the latest line of
+// all. With more than one worker, each worker's latest line counts, and the order stands
+// at the smallest of their statuses past the accepted one: it has reached a status when
+// every worker has (none when no worker is past acceptance). An order without status
+// lines has none. `orderKey` (an SQL value) limits it to one order.
+QString currentStatusLines(const QString &orderKey = QString());
+
+// currentStatusLines() as the derived table ST with its join condition on the orders
+// (alias ZVO), to be written after "LEFT JOIN " or "JOIN ".
 QString currentStatusSubquery();
 
 // Whole minutes of one status line of zv_orders_log, from its start (date_start,

@@ -23,5 +23,7 @@ void DlgOrderStatus::operateClearing()
 
 void DlgOrderStatus::operateDeletion()
 {
-    panel->operateDeletion();
+    // Alt+D deletes what the part of the window the user is in shows: a document link
+    // in the documents, else the loaded status line.
+    panel->deleteWhereFocused();
 }

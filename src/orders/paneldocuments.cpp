@@ -146,6 +146,18 @@ bool PanelDocuments::beforeSave()
     return refusal.isEmpty();
 }
 
+void PanelDocuments::operateDeletion()
+{
+    // The question names the link as the list shows it: its type and its file.
+    const int row = cmbList->currentIndex();
+    const QAbstractItemModel *list = cmbList->model();
+    if (row >= 0 && list) {
+        deleteQuestion = tr("Удалить ссылку на документ «%1» (%2)?")
+                             .arg(list->index(row, 0).data().toString(), list->index(row, 2).data().toString());
+    }
+    QReferencePanel::operateDeletion();
+}
+
 bool PanelDocuments::beforeDelete()
 {
     refusal = loadedLink.deletionRefusal(cmbList->currentCode());
@@ -178,6 +190,15 @@ void PanelDocuments::fillFields(QSqlQuery query)
         cmbDocumentType->setCurrentIndex(exact);
     else
         cmbDocumentType->selectByName(type);
+}
+
+void PanelDocuments::operateSelection(const QModelIndex &index)
+{
+    QReferencePanel::operateSelection(index);
+    // The list takes no focus: the link clicked in it is edited in the inputs above it,
+    // and the window's keys (Alt+D) act on it from there.
+    if (!cmbList->currentCode().isEmpty())
+        cmbDocumentType->setFocus();
 }
 
 void PanelDocuments::clearForNew()

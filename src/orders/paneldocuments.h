@@ -45,6 +45,10 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void populateComboBox() override;
+    // The loaded link, after a question that names it.
+    void operateDeletion() override;
+    // A link clicked in the list: loaded, the focus in its inputs.
+    void operateSelection(const QModelIndex &index) override;
     void pbFile_clicked();
     void edFileName_editingFinished();
     // A type chosen while no file is named brings up the order's link of that type.
@@ -54,6 +58,9 @@ public slots:
 
 signals:
     void op_Clear();
+
+public:
+    using QReferencePanel::operateSelection;
 
 private:
     void createWidgets();

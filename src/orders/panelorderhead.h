@@ -201,6 +201,9 @@ private:
     void prefillFromPlan();
     // The form as it stands now is what the program put into it: nothing unsaved.
     void takeInputAsShown();
+    // The divider's words on the awaited plan or order, and that the input was left as
+    // it was (until it is saved).
+    void tellAwaitedContext(bool inputSaved);
     // The plan's text as the plan combo lists it (its key when it is not listed).
     QString planText(const QString &key) const;
 

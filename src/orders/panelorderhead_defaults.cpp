@@ -176,6 +176,9 @@ void PanelOrderHead::prefillFromPlan()
     cmbHouse->select(houseCode);
     cmbPlan->select(planKey);
     edOrderDate->setText(planDate.toString(QStringLiteral("dd.MM.yyyy")));
+    // The desired dates follow the plan's date now, as a new order's follow its date:
+    // the date leaving its field later finds them so and they stay the program's.
+    applyOrderDateChange();
     edOrderNumber->setText(orderNumbers.propose(planDate));
     if (singlePlan)
         cmbUK->select(firmCode);

@@ -266,16 +266,28 @@ void PanelOrderHead::awaitContext(const QString &PlanKey, const QString &OrderKe
     contextAwaited = true;
     awaitedPlanKey = PlanKey;
     awaitedOrderKey = OrderKey;
-    // The menu's new order of the period is what Esc gives anyway: nothing to tell.
+    tellAwaitedContext(false);
+}
+
+void PanelOrderHead::tellAwaitedContext(bool inputSaved)
+{
+    // The menu's new order of the period is what Esc gives anyway: nothing to tell. Once
+    // the input is saved the words say only what waits: they stay true whatever is typed
+    // next (a plan chosen over new input says so again).
+    const QString kept = inputSaved ? QString() : tr("; введённое оставлено");
     QString text;
-    if (!OrderKey.isEmpty())
-        text = tr("Наряд-заказ плана работ «%1» откроется по Esc; введённое оставлено").arg(planText(PlanKey));
-    else if (!PlanKey.isEmpty())
-        text = tr("План работ «%1» откроется по Esc; введённое оставлено").arg(planText(PlanKey));
+    if (!awaitedOrderKey.isEmpty())
+        text = tr("Наряд-заказ плана работ «%1» откроется по Esc").arg(planText(awaitedPlanKey)) + kept;
+    else if (!awaitedPlanKey.isEmpty())
+        text = tr("План работ «%1» откроется по Esc").arg(planText(awaitedPlanKey)) + kept;
+    QString tip;
+    if (!text.isEmpty()) {
+        tip = inputSaved ? tr("Нажмите Esc, чтобы перейти к выбранному в другой вкладке.")
+                         : tr("Форма не сохранена, поэтому выбор в другой вкладке её не заменил. "
+                              "Сохраните введённое или нажмите Esc, чтобы перейти к выбранному.");
+    }
     divider->setText(text);
-    divider->setToolTip(text.isEmpty() ? QString()
-                                       : tr("Форма не сохранена, поэтому выбор в другой вкладке её не заменил. "
-                                            "Сохраните введённое или нажмите Esc, чтобы перейти к выбранному."));
+    divider->setToolTip(tip);
 }
 
 void PanelOrderHead::forgetAwaitedContext()
@@ -335,6 +347,9 @@ void PanelOrderHead::operateSaving()
     cmbList->select(savedKey);
     // What the form shows is stored, also when the list does not show the order.
     takeInputAsShown();
+    // A plan chosen meanwhile still waits for Esc; the input it waited for is stored now.
+    if (contextAwaited)
+        tellAwaitedContext(true);
     emit OrderKeyChanged(savedKey, openLines);
 }
 

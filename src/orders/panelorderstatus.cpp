@@ -10,7 +10,6 @@
 #include "orderstatuses.h"
 #include "orderstatussql.h"
 #include "paneldocuments.h"
-#include "panelkeys.h"
 #include "panelzvbrigades.h"
 #include "panelzvjobticketelements.h"
 #include "qdatelineedit.h"
@@ -28,6 +27,7 @@
 
 
 #include <QApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,7 +207,18 @@ void PanelOrderStatus::connectWidgets()
 
 bool PanelOrderStatus::eventFilter(QObject *watched, QEvent *event)
 {
-    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
+    switch (enterKeyFilter(watched, event)) {
+    case KeyNotHandled:
+        return QReferencePanel::eventFilter(watched, event);
+    case KeyClear:
+        operateClearing(true);
+        return true;
+    case KeyDelete:
+        deleteWhereFocused();
+        return true;
+    default:
+        return true;
+    }
 }
 
 // ---- the inputs ----------------------------------------------------------------------------
@@ -345,13 +356,9 @@ void PanelOrderStatus::operateSelection(int index)
     cmbNewStatus->setFocus();
 }
 
-QString PanelOrderStatus::latestLineKey() const
+QString PanelOrderStatus::currentLineKey() const
 {
-    return selectText(QStringLiteral("SELECT OL.line_key FROM %2ZV_Orders_log OL JOIN %2internal_lists IL ON "
-                                     "IL.internal_list_key = OL.status_key WHERE OL.order_key = %1 ORDER BY case "
-                                     "when OL.date_start IS NULL then 1 else 0 end, OL.date_start desc, case when "
-                                     "OL.time_start IS NULL then 1 else 0 end, OL.time_start desc, OL.line_key desc")
-                          .arg(sqlValue(orderKey), tablePrefix));
+    return selectText(QStringLiteral("SELECT line_key FROM %1 CUR").arg(currentStatusLines(sqlValue(orderKey))));
 }
 
 void PanelOrderStatus::operateClearing(bool changeFocus)
@@ -361,10 +368,11 @@ void PanelOrderStatus::operateClearing(bool changeFocus)
         pnlDocuments->orderKey = orderKey;
         pnlDocuments->operateClearing(changeFocus);
     }
-    // The latest line is the current status; loading it offers what may follow it.
-    const QString latest = latestLineKey();
-    if (!latest.isEmpty())
-        cmbList->select(latest);
+    // The line the request stands at, as the order list and the journal name its status;
+    // loading it offers what may follow it.
+    const QString current = currentLineKey();
+    if (!current.isEmpty())
+        cmbList->select(current);
 }
 
 void PanelOrderStatus::operateClearing()
@@ -515,6 +523,8 @@ bool PanelOrderStatus::beforeSave()
         refusal = deletedMeanwhile;
         return false;
     }
+    if (newChosen && !newStatusFollows())
+        return false;
     if (needUpdate() || (current == OrderStatus::InWork && newChosen)) {
         switch (loadedLine.lockState(cmbList->currentCode())) {
         case StoredRowState::Changed:
@@ -546,6 +556,50 @@ bool PanelOrderStatus::beforeSave()
     return true;
 }
 
+bool PanelOrderStatus::newStatusFollows()
+{
+    const QString shownFormat = QStringLiteral("dd.MM.yyyy");
+    const QDateTime start(QDate::fromString(edNewDate->edDate->text(), shownFormat),
+                          QTime::fromString(edNewTime->text(), QStringLiteral("HH:mm")));
+    const QString newName = OrderStatus::name(cmbNewStatus->currentCode());
+    const auto refuse = [&](const QString &status, const QDateTime &since) {
+        refusal = tr("Статус «%1» не сохранен: он не может начинаться раньше статуса «%2», начатого %3. "
+                     "Укажите дату и время не раньше.")
+                      .arg(newName, status, since.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+        return false;
+    };
+    // The line in work is closed where the new status starts: not before its own start as
+    // it is written.
+    if (cmbCurrentStatus->currentCode() == OrderStatus::InWork) {
+        const QDateTime closed(QDate::fromString(edCurrentDate->edDate->text(), shownFormat),
+                               QTime::fromString(edCurrentTime->text(), QStringLiteral("HH:mm")));
+        if (start < closed)
+            return refuse(OrderStatus::name(OrderStatus::InWork), closed);
+    }
+    // Nor before the latest status stored, read inside the transaction (the request is
+    // locked on PostgreSQL): also one another user has added since the list was read.
+    QSqlQuery query(mainDatabase);
+    const QString latest = QStringLiteral("SELECT OL.status_key, OL.date_start, OL.time_start FROM %2ZV_Orders_log OL "
+                                          "WHERE OL.order_key = %1 ORDER BY %3")
+                               .arg(sqlValue(orderKey), tablePrefix, statusLinesLatestFirst(QStringLiteral("OL")));
+    if (!query.exec(latest)) {
+        errorMessage(query, 1);
+        return false;
+    }
+    if (!query.next() || query.value(1).isNull())
+        return true;
+    QTime time = QTime::fromString(variantText(query.value(2)).left(5), QStringLiteral("HH:mm"));
+    if (!time.isValid())
+        time = QTime(0, 0);
+    const QDateTime since(RefBookDates::storedDate(query.value(1)), time);
+    if (start >= since)
+        return true;
+    QString status = OrderStatus::name(variantText(query.value(0)));
+    if (status.isEmpty())
+        status = variantText(query.value(0));
+    return refuse(status, since);
+}
+
 bool PanelOrderStatus::postSave()
 {
     emit Status_changed();
@@ -570,6 +624,27 @@ void PanelOrderStatus::clearForNew()
 {
     loadedLine.clear();
     QReferencePanel::clearForNew();
+}
+
+void PanelOrderStatus::deleteWhereFocused()
+{
+    QWidget *focused = focusWidget();
+    if (focused && pnlDocuments->isAncestorOf(focused))
+        pnlDocuments->operateDeletion();
+    else
+        operateDeletion();
+}
+
+void PanelOrderStatus::operateDeletion()
+{
+    // The question names the line as the list shows it: its status and its start.
+    const int row = cmbList->currentIndex();
+    const QAbstractItemModel *list = cmbList->model();
+    if (row >= 0 && list) {
+        deleteQuestion = tr("Удалить статус «%1» от %2?")
+                             .arg(list->index(row, 0).data().toString(), list->index(row, 2).data().toString());
+    }
+    QReferencePanel::operateDeletion();
 }
 
 bool PanelOrderStatus::okToDelete()

@@ -1,11 +1,12 @@
 #pragma once
 // The status log of one request (ZV_Orders_log): the list of its status periods with
-// their starts, ends, durations and executors, the current status loaded from the latest
-// of them, and the statuses that may follow it. Saving either corrects the loaded line
-// or appends a new status line (closing a loaded "в работе" line at the new status's
-// start); the accepted line moves the request's own date and time with it and cannot be
-// deleted. Below the status inputs lie the request's scanned-document links, saved after
-// the status.
+// their starts, ends, durations and executors, the current status loaded from the line
+// the order stands at (as the order list and the journal name it), and the statuses that
+// may follow it. Saving either corrects the loaded line or appends a new status line
+// (closing a loaded "в работе" line at the new status's start), which never starts before
+// the status it follows; the accepted line moves the request's own date and time with it
+// and cannot be deleted. Below the status inputs lie the request's scanned-document
+// links, saved after the status.
 #include "loadedorderrecord.h"
 #include "qreferencepanel.h"
 
@@ -65,9 +66,9 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
 
-    // The line loaded as the current status: the order's latest listed line by its
-    // start date, start time and key; "" when the order has none.
-    QString latestLineKey() const;
+    // The line loaded as the current status: the line of the status the order list and
+    // the journal show (currentStatusLines); "" when the order has none.
+    QString currentLineKey() const;
 
 signals:
     // A status line was written or deleted: emitted inside the transaction, before the
@@ -86,6 +87,11 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateSelection(int index) override;
+    // The loaded status line, after a question that names it.
+    void operateDeletion() override;
+    // Alt+D: what the part of the window the user is in shows. In the documents, the
+    // link loaded there (nothing when none is); elsewhere the loaded status line.
+    void deleteWhereFocused();
 
 public:
     using QReferencePanel::operateSelection;
@@ -100,6 +106,9 @@ private:
     QString lineUpdate() const;
     // Runs a statement of the save transaction that must touch one row.
     bool execTouchingRow(const QString &statement);
+    // Inside the save's transaction, a new status chosen: it starts no earlier than the
+    // line in work it closes (as written) and the latest status stored; else the refusal.
+    bool newStatusFollows();
     // The refusal when the order or its status line is gone.
     static QString goneRefusal();
 

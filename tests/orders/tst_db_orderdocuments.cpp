@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(documents->cmbList->currentCode(), QStringLiteral("2"));
         DialogAnswerer answerer({QMessageBox::Yes});
         documents->actDelete->trigger();
-        QCOMPARE(answerer.texts, QStringList{"Удалить ссылку на документ?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить ссылку на документ «Фото» (/scan/photo.jpg)?"});
         QCOMPARE(storedLinks(), QStringList{"1|Акт|/scan/akt.pdf|Акт осмотра"});
         QCOMPARE(documents->tblReference->model()->rowCount(), 1);
         QCOMPARE(StatusFixture::storedLines().size(), 1);

@@ -219,6 +219,63 @@ private slots:
         verifyFollowsPlan(dock);
         QCOMPARE(answerer.titles, QStringList());
     }
+
+    // Plan 1 followed, then plan 2 clicked: the head follows plan 2, also after its date
+    // has left its field (the desired dates it fills are the program's, not the user's).
+    // Typed over, the head keeps the input and its divider says so; saved, the divider
+    // says only that the plan waits, and Esc takes it up.
+    void nextPlanFollowed()
+    {
+        OrderDock dock;
+        QVERIFY(dock.isOpen());
+        PanelOrderHead *head = dock.head;
+        DialogAnswerer answerer;
+        PanelWorkPlan *plans = openPlans(dock);
+        QVERIFY(plans);
+        QVERIFY(clickRow(plans->tblReference, 1, QStringLiteral("1"), 2));
+        QVERIFY(clickDockTab(dock.window.get(), QStringLiteral("Наряд-заказы")));
+        verifyFollowsPlan(dock);
+        QCOMPARE(head->edDateStart->edDate->text(), QStringLiteral("04.12.2026"));
+
+        // The date leaves its field as the user goes to "Планы работ" and clicks plan 2.
+        QVERIFY(clickDockTab(dock.window.get(), QStringLiteral("Планы работ")));
+        QVERIFY(clickRow(plans->tblReference, 1, QStringLiteral("2"), 2));
+        QVERIFY(clickDockTab(dock.window.get(), QStringLiteral("Наряд-заказы")));
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(head->planKey, QStringLiteral("2"));
+        QCOMPARE(head->cmbPlan->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("4"));
+        QCOMPARE(head->orderDateText(), QStringLiteral("10.12.2026"));
+        QCOMPARE(head->edDateStart->edDate->text(), QStringLiteral("10.12.2026"));
+        QCOMPARE(head->divider->text(), QString());
+
+        // Typed by the user: plan 1 clicked waits, the input stays as typed.
+        OrderDock::type(head->edFlat, QStringLiteral("17"));
+        QVERIFY(clickDockTab(dock.window.get(), QStringLiteral("Планы работ")));
+        QVERIFY(clickRow(plans->tblReference, 1, QStringLiteral("1"), 2));
+        QVERIFY(clickDockTab(dock.window.get(), QStringLiteral("Наряд-заказы")));
+        QCOMPARE(head->cmbPlan->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->edFlat->text(), QStringLiteral("17"));
+        QCOMPARE(head->divider->text(),
+                 QStringLiteral("План работ «%1 / ул. Ленина д. 14» откроется по Esc; введённое оставлено").arg(planShown));
+
+        // Saved: the input is stored under plan 2; the divider no longer says it was left.
+        const QString lastKey = QStringLiteral("SELECT max(order_key) FROM ZV_Orders");
+        const QString keysBefore = value(lastKey);
+        dock.save();
+        QCOMPARE(answerer.titles, QStringList());
+        const QString savedKey = value(lastKey);
+        QVERIFY(savedKey.toInt() > keysBefore.toInt());
+        QCOMPARE(value(QStringLiteral("SELECT object_info, plan_key, house_code FROM ZV_Orders WHERE order_key = %1")
+                           .arg(savedKey)),
+                 QStringLiteral("17|2|4"));
+        QCOMPARE(head->divider->text(), QStringLiteral("План работ «%1 / ул. Ленина д. 14» откроется по Esc").arg(planShown));
+        dock.dock->tabs->setCurrentIndex(0);
+        QTest::keyClick(head->edFlat, Qt::Key_Escape);
+        QApplication::processEvents();
+        verifyFollowsPlan(dock);
+        QCOMPARE(answerer.titles, QStringList());
+    }
 };
 
 VELMORA_TEST_MAIN(TestOrderPlanChoice)

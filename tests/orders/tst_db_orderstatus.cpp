@@ -225,7 +225,7 @@ private slots:
         QSignalSpy changed(panel, SIGNAL(Status_changed()));
         DialogAnswerer answerer({QMessageBox::Yes});
         window.press(Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(answerer.texts, QStringList{"Удалять запись из справочника?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить статус «назначен исполнитель» от 01.03.2019 10:00?"});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(storedLines(), QStringList{"30022|2019-03-01|09:00|||||"});
         QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30022"));
@@ -324,6 +324,97 @@ private slots:
         QCOMPARE(window.currentKey(), QStringLiteral("5"));
         QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30024"));
         QCOMPARE(window.items("cmbNewStatus"), (QStringList{"выполнение приостановлено", "завершена"}));
+    }
+
+    // A new status starts no earlier than the status it follows: earlier, it is refused
+    // with a message, nothing is stored and the input stays; at the same minute it is
+    // stored.
+    void newStatusNotBeforeTheLast_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("newStatus");
+        QTest::addColumn<QString>("newDate");
+        QTest::addColumn<QString>("newTime");
+        QTest::addColumn<QString>("refusal");
+
+        const QString accepted = logLine(1, 1, "30022", "2019-03-01", "09:00");
+        const QString inWork = accepted + logLine(1, 2, "30024", "2019-03-02", "10:00", QString(), QString(), "11");
+        const QString fromInWork = QStringLiteral("Статус «завершена» не сохранен: он не может начинаться раньше "
+                                                  "статуса «в работе», начатого 02.03.2019 10:00. Укажите дату и "
+                                                  "время не раньше.");
+        QTest::newRow("в работе, an hour before its start") << inWork << "завершена" << "02.03.2019" << "0900"
+                                                            << fromInWork;
+        QTest::newRow("в работе, the day before") << inWork << "завершена" << "01.03.2019" << "2300" << fromInWork;
+        QTest::newRow("принята, a minute before")
+            << accepted << "назначен исполнитель" << "01.03.2019" << "0859"
+            << "Статус «назначен исполнитель» не сохранен: он не может начинаться раньше статуса «принята», "
+               "начатого 01.03.2019 09:00. Укажите дату и время не раньше.";
+        QTest::newRow("в работе, at its very start") << inWork << "завершена" << "02.03.2019" << "1000" << QString();
+    }
+
+    void newStatusNotBeforeTheLast()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, newStatus);
+        QFETCH(QString, newDate);
+        QFETCH(QString, newTime);
+        QFETCH(QString, refusal);
+        TESTDB_EXEC(lines);
+        const QStringList before = storedLines();
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QVERIFY(window.pick("cmbNewStatus", newStatus));
+        if (panel->cmbWorker->isEnabled()) {
+            QVERIFY(window.pick("cmbWorkerType", "бригада"));
+            panel->cmbWorker->cmbComboBox->select(QStringLiteral("1"));
+        }
+        window.type("edNewDate", newDate);
+        window.type("edNewTime", newTime);
+        QSignalSpy changed(panel, SIGNAL(Status_changed()));
+        DialogAnswerer answerer;
+        window.save();
+        if (refusal.isEmpty()) {
+            QCOMPARE(answerer.texts, QStringList());
+            QCOMPARE(storedLines(), (QStringList{"30022|2019-03-01|09:00|||||",
+                                                 "30024|2019-03-02|10:00|2019-03-02|10:00|11||",
+                                                 "30026|2019-03-02|10:00|||11||"}));
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(storedLines(), before);
+        QCOMPARE(RefBook::value("SELECT order_date, order_time FROM ZV_Orders WHERE order_key = 1"),
+                 QStringLiteral("2019-03-01|09:00"));
+        // The input stays for a correction.
+        QCOMPARE(panel->cmbNewStatus->currentText(), newStatus);
+        QCOMPARE(window.text("edNewTime"), newTime.left(2) + ':' + newTime.mid(2));
+    }
+
+    // The status another user added while this window was open counts as well: a new
+    // status earlier than it is refused, although it follows the line loaded here.
+    void newStatusNotBeforeAnotherUsers()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), QString(), "1"));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30023"));
+        QVERIFY(window.pick("cmbNewStatus", "в работе"));
+        window.type("edNewDate", "02.03.2019");
+        window.type("edNewTime", "0800");
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QSqlQuery other(peer);
+        QVERIFY(other.exec("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start, "
+                           "brigade_key) VALUES (1, 3, 30024, '2019-03-02', '12:00', 1)"));
+        const QStringList before = storedLines();
+
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.texts, QStringList{"Статус «в работе» не сохранен: он не может начинаться раньше статуса "
+                                             "«в работе», начатого 02.03.2019 12:00. Укажите дату и время не раньше."});
+        QCOMPARE(storedLines(), before);
     }
 
     // An order without status lines loads nothing and offers nothing; saving is refused.

@@ -1,16 +1,82 @@
 // The demo requests in the status window: their current statuses with executors and
-// durations, the status offered next, and the demo's scanned act opened from the folder
-// where scripts/run puts it.
+// durations, the status offered next, the deletion of what the part of the window the
+// user is in shows, a status dated before the one it follows refused, the same current
+// status in the window, the order list and the journal, and the demo's scanned act
+// opened from the folder where scripts/run puts it.
+#include "orderharness.h"
 #include "statusfixtures.h"
 
 #include "cuttexts.h"
 #include "desktopwidth.h"
 #include "documentopener.h"
+#include "panelorderlog.h"
 #include "programfolder.h"
+#include "qsumtablewidget.h"
 
 #include <QTemporaryDir>
 
 using StatusFixture::StatusWindow;
+
+namespace {
+
+// A question as it was put: its text, and whether "Нет" was the button Enter presses.
+struct Question
+{
+    QString text;
+    bool noPreselected = false;
+};
+
+// Alt+D pressed where the window's focus is, and the question answered by Enter (the
+// preselected button) or by a click on "Да".
+Question deleteAnswering(StatusWindow &window, bool yes)
+{
+    Question seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&seen, &timer, yes]() {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            timer.stop();
+            seen.text = box->text();
+            seen.noPreselected = box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No);
+            if (yes)
+                box->button(QMessageBox::Yes)->click();
+            else
+                QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
+    });
+    timer.start(10);
+    window.press(Qt::Key_D, Qt::AltModifier);
+    timer.stop();
+    return seen;
+}
+
+// The status lines of a request, "line_key|status_key", by key.
+QStringList statusKeys(const QString &order)
+{
+    return RefBookTest::RefBook::rows(
+        QStringLiteral("SELECT line_key, status_key FROM ZV_Orders_log WHERE order_key = %1 ORDER BY 1").arg(order));
+}
+
+// The journal of December 2026 loaded: the current status and the duration of an order.
+QStringList journalRow(const QString &order)
+{
+    PanelOrderLog journal(nullptr);
+    journal.resize(1400, 700);
+    journal.show();
+    journal.pnlStartPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("12"));
+    journal.pnlEndPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("12"));
+    QTest::mouseClick(journal.pbOk, Qt::LeftButton);
+    for (int row = 0; row < journal.table->rowCount(); ++row) {
+        if (journal.table->item(row, 9) && journal.table->item(row, 9)->text() == order)
+            return {journal.table->item(row, 6)->text(), journal.table->item(row, 7)->text()};
+    }
+    return {};
+}
+
+} // namespace
 
 class TestOrderStatusDemo : public QObject
 {
@@ -73,6 +139,110 @@ private slots:
         QCOMPARE(window.status()->cmbCurrentStatus->currentCode(), current);
         QCOMPARE(window.items("cmbNewStatus"), offered);
         QCOMPARE(window.list(), list);
+    }
+
+    // Request 3 "в работе" since 03.12.2026 10:00 with a document link: Alt+D deletes what
+    // the part of the window the focus is in shows, after a question naming it with "Нет"
+    // preselected. In the documents a link clicked there, whatever status line is loaded.
+    void deletionOfWhatThePartShows()
+    {
+        TESTDB_EXEC("INSERT INTO zv_scanned_documents (document_key, Order_key, Document_Type, File_Name, comment) "
+                    "VALUES (2, 3, 'Акт осмотра', 'Documents/act_3.pdf', NULL);\n");
+        const QStringList lines = statusKeys(QStringLiteral("3"));
+        QCOMPARE(lines, (QStringList{"4|30022", "5|30024"}));
+        StatusWindow window(QStringLiteral("3"));
+        PanelOrderStatus *status = window.status();
+        PanelDocuments *documents = status->pnlDocuments;
+        QCOMPARE(status->cmbCurrentStatus->currentText(), QStringLiteral("в работе"));
+        QCOMPARE(window.text("edCurrentDate"), QStringLiteral("03.12.2026"));
+        QVERIFY(RefBookTest::RefBook::clickRow(documents->tblReference, 0));
+        QCOMPARE(documents->cmbList->currentCode(), QStringLiteral("2"));
+
+        // Enter takes "Нет": nothing goes. "Да": the link goes, the status lines stay.
+        const Question kept = deleteAnswering(window, false);
+        QCOMPARE(RefBookTest::RefBook::rows("SELECT document_key FROM zv_scanned_documents WHERE Order_key = 3"),
+                 QStringList{"2"});
+        QCOMPARE(statusKeys(QStringLiteral("3")), lines);
+        const Question taken = deleteAnswering(window, true);
+        QCOMPARE(statusKeys(QStringLiteral("3")), lines);
+        QCOMPARE(RefBookTest::RefBook::rows("SELECT document_key FROM zv_scanned_documents WHERE Order_key = 3"),
+                 QStringList());
+        const QString linkQuestion = QStringLiteral("Удалить ссылку на документ «Акт осмотра» (Documents/act_3.pdf)?");
+        QCOMPARE(kept.text, linkQuestion);
+        QVERIFY(kept.noPreselected);
+        QCOMPARE(taken.text, linkQuestion);
+
+        // In the status inputs: the loaded status line, named with its start.
+        QVERIFY(!documents->isAncestorOf(QApplication::focusWidget()));
+        const QString lineQuestion = QStringLiteral("Удалить статус «в работе» от 03.12.2026 10:00?");
+        Question asked = deleteAnswering(window, false);
+        QCOMPARE(asked.text, lineQuestion);
+        QVERIFY(asked.noPreselected);
+        QCOMPARE(statusKeys(QStringLiteral("3")), lines);
+        asked = deleteAnswering(window, true);
+        QCOMPARE(asked.text, lineQuestion);
+        QCOMPARE(statusKeys(QStringLiteral("3")), QStringList{"4|30022"});
+        QCOMPARE(status->cmbCurrentStatus->currentText(), QStringLiteral("принята"));
+    }
+
+    // A status dated before the one it follows is refused on the demo requests: nothing is
+    // stored, and the window, the order list and the journal name the same current status,
+    // the journal with the duration it had.
+    void sameCurrentStatusEverywhere_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("lines");      // added to the demo's
+        QTest::addColumn<QString>("newStatus");  // tried in the window, with its start
+        QTest::addColumn<QString>("newStart");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("request 10 back in work after a pause") << "10" << QString() << QString() << QString()
+                                                               << "в работе";
+        QTest::newRow("request 10 completed before its work began")
+            << "10" << QString() << "завершена" << "14.12.2026 09:00" << "в работе";
+        QTest::newRow("request 3 completed the day before its work began")
+            << "3" << QString() << "завершена" << "02.12.2026 12:00" << "в работе";
+        QTest::newRow("request 4 completed by one worker, a second one assigned")
+            << "4"
+            << StatusFixture::logLine(4, 120, "30023", "2026-12-05", "08:00", QString(), QString(), "12")
+            << QString() << QString() << "назначен исполнитель";
+    }
+
+    void sameCurrentStatusEverywhere()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, lines);
+        QFETCH(QString, newStatus);
+        QFETCH(QString, newStart);
+        QFETCH(QString, current);
+        if (!lines.isEmpty())
+            TESTDB_EXEC(lines);
+        const QStringList stored = statusKeys(order);
+        const QString duration = journalRow(order).value(1);
+        {
+            StatusWindow window(order);
+            PanelOrderStatus *status = window.status();
+            if (!newStatus.isEmpty()) {
+                QVERIFY(window.pick("cmbNewStatus", newStatus));
+                window.type("edNewDate", newStart.left(10));
+                window.type("edNewTime", newStart.mid(11).remove(QLatin1Char(':')));
+                DialogAnswerer answerer;
+                window.save();
+                QCOMPARE(answerer.texts.size(), 1);
+                QVERIFY2(answerer.texts.first().startsWith(QStringLiteral("Статус «%1» не сохранен").arg(newStatus)),
+                         qPrintable(answerer.texts.first()));
+                window.press(Qt::Key_Escape);
+            }
+            QCOMPARE(statusKeys(order), stored);
+            QCOMPARE(status->cmbCurrentStatus->currentText(), current);
+        }
+        QCOMPARE(journalRow(order), (QStringList{current, duration}));
+        userOkCode.clear();
+        OrderTest::setCurrentPeriod(QDate(2026, 12, 15));
+        OrderTest::OrderDock dock;
+        QVERIFY(dock.isOpen());
+        dock.head->cmbOrderType->select(QStringLiteral("2"));
+        QApplication::processEvents();
+        QCOMPARE(dock.listCell(order, OrderListStatusOrPlan), current);
     }
 
     // The status log shows its dates with times and its durations whole, on a wide and on
