@@ -19,18 +19,10 @@ QString exactProduct(const QString &a, const QString &b)
     return multiplyNumbers(a, b, fractionDigits(a) + fractionDigits(b));
 }
 
-// The sign of a decimal text: -1, 0 or 1 (a negative zero is zero).
-int signOf(const QString &number)
+// a and b are the same number (a negative zero is zero).
+bool sameNumber(const QString &a, const QString &b)
 {
-    if (!isNonZero(absoluteNumber(number)))
-        return 0;
-    return number.startsWith(QLatin1Char('-')) ? -1 : 1;
-}
-
-// a compared with b: -1, 0 or 1.
-int order(const QString &a, const QString &b)
-{
-    return signOf(subtractNumbers(a, b));
+    return !isNonZero(absoluteNumber(subtractNumbers(a, b)));
 }
 
 // The cost per unit is the sum of the three figures and the full cost the volume times
@@ -40,8 +32,8 @@ bool addsUp(const SmetaTotals::Line &line)
     if (line.volume.isEmpty() || line.unitSum.isEmpty() || line.full.isEmpty())
         return false;
     const QString parts = addNumbers(addNumbers(line.direct, line.overhead), line.profit);
-    return order(parts.isEmpty() ? zero : parts, line.unitSum) == 0
-           && order(SmetaAmounts::product(line.volume, line.unitSum), line.full) == 0;
+    return sameNumber(parts.isEmpty() ? zero : parts, line.unitSum)
+           && sameNumber(SmetaAmounts::product(line.volume, line.unitSum), line.full);
 }
 
 } // namespace

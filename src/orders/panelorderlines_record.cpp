@@ -21,6 +21,7 @@
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "unsavedresourceline.h"
 
 #include <QDate>
 #include <QLabel>
@@ -340,17 +341,7 @@ bool PanelOrderLines::typedLineMayGo(const QString &job, const QString &factKey)
 {
     if (jobLines->lineTypedFor(job, factKey) || !jobLines->hasUnsavedLine())
         return true;
-    const QString typedJob = selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
-                                            .arg(sqlValue(jobLines->listedJob()), tablePrefix));
-    const QString element = jobLines->cmbElementKey->currentText();
-    const QString line = element.isEmpty() ? tr("Строка материалов, машин или персонала")
-                                           : tr("Строка «%1»").arg(element);
-    return QMessageBox::question(this, tr("Несохранённая строка"),
-                                 tr("%1, введённая для работы «%2», не сохранена и в другую работу не переносится. "
-                                    "Отказаться от неё?")
-                                     .arg(line, typedJob),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    return unsavedResourceLineMayGo(this, jobLines->cmbElementKey->currentText(), jobLines->listedJob());
 }
 
 void PanelOrderLines::jobMaterialsStored()

@@ -23,6 +23,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "sqlquerywithlog.h"
+#include "unsavedresourceline.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -563,17 +564,7 @@ bool PanelWorkPlanLines::jobMayChange()
     }
     if (pnlJobLines->AllFieldsInLineIsEmpty())
         return true;
-    const QString element = pnlJobLines->cmbElementKey->currentText();
-    const QString line = element.isEmpty() ? tr("Строка материалов, машин или персонала")
-                                           : tr("Строка «%1»").arg(element);
-    const QString job = selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
-                                       .arg(keyLiteral(shownJobKey), tablePrefix));
-    return QMessageBox::question(this, tr("Несохранённая строка"),
-                                 tr("%1, введённая для работы «%2», не сохранена и в другую работу не переносится. "
-                                    "Отказаться от неё?")
-                                     .arg(line, job),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    return unsavedResourceLineMayGo(this, pnlJobLines->cmbElementKey->currentText(), shownJobKey);
 }
 
 void PanelWorkPlanLines::startNewLine()

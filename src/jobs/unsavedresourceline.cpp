@@ -1,0 +1,21 @@
+#include "unsavedresourceline.h"
+
+#include "appglobals.h"
+#include "database.h"
+
+#include <QMessageBox>
+#include <QObject>
+
+bool unsavedResourceLineMayGo(QWidget *parent, const QString &element, const QString &jobKey)
+{
+    const QString job = selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
+                                       .arg(sqlValue(jobKey), tablePrefix));
+    const QString line = element.isEmpty() ? QObject::tr("Строка материалов, машин или персонала")
+                                           : QObject::tr("Строка «%1»").arg(element);
+    return QMessageBox::question(parent, QObject::tr("Несохранённая строка"),
+                                 QObject::tr("%1, введённая для работы «%2», не сохранена и в другую работу не "
+                                             "переносится. Отказаться от неё?")
+                                     .arg(line, job),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
