@@ -149,12 +149,8 @@ bool PanelDocuments::beforeSave()
 void PanelDocuments::operateDeletion()
 {
     // The question names the link as the list shows it: its type and its file.
-    const int row = cmbList->currentIndex();
-    const QAbstractItemModel *list = cmbList->model();
-    if (row >= 0 && list) {
-        deleteQuestion = tr("Удалить ссылку на документ «%1» (%2)?")
-                             .arg(list->index(row, 0).data().toString(), list->index(row, 2).data().toString());
-    }
+    if (cmbList->currentIndex() >= 0)
+        deleteQuestion = tr("Удалить ссылку на документ «%1» (%2)?").arg(currentListText(0), currentListText(2));
     QReferencePanel::operateDeletion();
 }
 

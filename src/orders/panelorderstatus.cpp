@@ -638,12 +638,8 @@ void PanelOrderStatus::deleteWhereFocused()
 void PanelOrderStatus::operateDeletion()
 {
     // The question names the line as the list shows it: its status and its start.
-    const int row = cmbList->currentIndex();
-    const QAbstractItemModel *list = cmbList->model();
-    if (row >= 0 && list) {
-        deleteQuestion = tr("Удалить статус «%1» от %2?")
-                             .arg(list->index(row, 0).data().toString(), list->index(row, 2).data().toString());
-    }
+    if (cmbList->currentIndex() >= 0)
+        deleteQuestion = tr("Удалить статус «%1» от %2?").arg(currentListText(0), currentListText(2));
     QReferencePanel::operateDeletion();
 }
 

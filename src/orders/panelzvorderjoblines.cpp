@@ -520,7 +520,11 @@ void PanelZvOrderJobLines::operateClearing()
 
 void PanelZvOrderJobLines::operateDeletion()
 {
-    if (cmbList->currentCode().isEmpty() || !okToDelete() || !confirmed(deleteQuestion) || !removeRecord())
+    if (cmbList->currentCode().isEmpty() || !okToDelete())
+        return;
+    // The question names the line as the list shows it: its element and the element's kind.
+    if (!confirmed(tr("Удалить строку «%1» (%2) из описания работы?").arg(currentListText(3), currentListText(0)))
+        || !removeRecord())
         return;
     // The order line stays listed: the remaining lines and their totals.
     clearForNew();

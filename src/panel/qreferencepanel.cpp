@@ -334,3 +334,12 @@ void QReferencePanel::operateDeletion()
     if (!cmbList->currentCode().isEmpty())
         QAbstractBasePanel::operateDeletion();
 }
+
+QString QReferencePanel::currentListText(int column) const
+{
+    const int row = cmbList->currentIndex();
+    const QAbstractItemModel *list = cmbList->model();
+    if (row < 0 || !list)
+        return QString();
+    return list->index(row, column).data().toString();
+}

@@ -55,6 +55,10 @@ public:
     bool needUpdate() override;
     void fillFields(QSqlQuery query) override;
 
+    // The text of `column` in the list's current row as the list shows it (a deletion's
+    // question names the record by it); empty without a current row.
+    QString currentListText(int column) const;
+
 signals:
     void rowSaved(QString code);
     void rowSelected(QString code);

@@ -527,6 +527,9 @@ void PanelZvWorkPlanJobLines::operateDeletion()
 {
     const QString line = LineKey;
     const QString job = JobKey;
+    // The question names the line as the list shows it: its element and the element's kind.
+    if (cmbList->currentIndex() >= 0)
+        deleteQuestion = tr("Удалить строку «%1» (%2) из описания работы?").arg(currentListText(3), currentListText(0));
     QReferencePanel::operateDeletion();
     LineKey = line;
     JobKey = job;

@@ -298,7 +298,7 @@ private slots:
         DialogAnswerer answerer({QMessageBox::Yes});
         panel.jobLines->actDelete->trigger();
         QApplication::processEvents();
-        QCOMPARE(answerer.texts, QStringList{"Удалить строку из описания работы?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить строку «Рубероид» (Материал) из описания работы?"});
         QCOMPARE(rows("SELECT order_job_line_key FROM ZV_Order_Job_Lines"), QStringList{"2"});
         QCOMPARE(panel.jobLineRows().size(), 1);
         QCOMPARE(panel.jobLines->LineKey, QStringLiteral("2"));

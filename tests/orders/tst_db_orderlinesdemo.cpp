@@ -334,7 +334,7 @@ private slots:
         DialogAnswerer answerer({QMessageBox::Yes});
         panel.jobLines->actDelete->trigger();
         QApplication::processEvents();
-        QCOMPARE(answerer.texts, QStringList{"Удалить строку из описания работы?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить строку «Краны на автомобильном ходу, 10 т» (Механизм) из описания работы?"});
         const QString jobRowsSql = QStringLiteral("SELECT price, cost_materials, sum_full FROM ZV_Order_Lines WHERE "
                                                   "order_key = 5 AND job_key = 9 ORDER BY plan");
         QCOMPARE(rows(jobRowsSql), (QStringList{"350|1786.373|24186.4", "350|1786.373|24186.4"}));

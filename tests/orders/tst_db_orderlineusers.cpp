@@ -364,7 +364,7 @@ private slots:
         DialogAnswerer answerer({QMessageBox::Yes});
         panel.jobLines->actDelete->trigger();
         QApplication::processEvents();
-        QCOMPARE(answerer.texts, (QStringList{"Удалить строку из описания работы?",
+        QCOMPARE(answerer.texts, (QStringList{"Удалить строку «Рубероид» (Материал) из описания работы?",
                                               "Запись не удалена: её изменил другой пользователь. Обновите "
                                               "список."}));
         QCOMPARE(rows("SELECT order_job_line_key, substantiation FROM ZV_Order_Job_Lines"), QStringList{"1|58-1"});

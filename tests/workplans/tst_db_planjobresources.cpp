@@ -251,7 +251,7 @@ private slots:
         resources.chooseRow(QStringLiteral("5"));
         DialogAnswerer answerer({QMessageBox::Yes});
         resources.panel->operateDeletion();
-        QCOMPARE(answerer.texts, QStringList{"Удалить строку из описания работы?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить строку «Гипс» (Материал) из описания работы?"});
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines WHERE line_key = 8"), QStringLiteral("1"));
         QCOMPARE(resources.panel->LineKey, QStringLiteral("8"));
         QCOMPARE(resources.column(1), QStringList{"4"});
