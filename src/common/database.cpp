@@ -49,20 +49,8 @@ QString variantText(const QVariant &value)
 
 QString numberColumnText(const QVariant &value)
 {
-    QString text = variantText(value);
-    if (value.type() != QVariant::String)
-        return text;
-    // A plain decimal with a fraction: "-", digits, one point, digits.
-    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+\\.[0-9]+$"));
-    if (!decimal.match(text).hasMatch())
-        return text;
-    int end = text.size();
-    while (text.at(end - 1) == QLatin1Char('0'))
-        --end;
-    if (text.at(end - 1) == QLatin1Char('.'))
-        --end;
-    text.truncate(end);
-    return text;
+    const QString text = variantText(value);
+    return value.type() == QVariant::String ? withoutTrailingZeros(text) : text;
 }
 
 QString columnText(const QSqlQuery &query, int column)

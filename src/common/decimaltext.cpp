@@ -170,3 +170,30 @@ QString absoluteNumber(const QString &number)
 {
     return number.startsWith(QLatin1Char('-')) ? number.mid(1) : number;
 }
+
+int fractionDigits(const QString &number)
+{
+    const int point = number.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : number.size() - point - 1;
+}
+
+QString exactProduct(const QString &a, const QString &b)
+{
+    return multiplyNumbers(a, b, fractionDigits(a) + fractionDigits(b));
+}
+
+QString withoutTrailingZeros(const QString &number)
+{
+    const int point = number.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return number;
+    for (int i = 0; i < number.size(); ++i) {
+        const QChar c = number.at(i);
+        if (!(c.isDigit() && c.unicode() < 128) && i != point && !(i == 0 && c == QLatin1Char('-')))
+            return number;
+    }
+    int end = number.size();
+    while (end > point + 1 && number.at(end - 1) == QLatin1Char('0'))
+        --end;
+    return number.left(end == point + 1 ? point : end);
+}

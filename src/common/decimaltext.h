@@ -40,3 +40,15 @@ QString formatDecimals(const QString &number, int minDecimals, int maxDecimals, 
 
 // The text without a leading "-".
 QString absoluteNumber(const QString &number);
+
+// The digits after the point as the text stands (trailing zeros counted); 0 without one.
+int fractionDigits(const QString &number);
+
+// a × b with nothing rounded away: to as many places as both factors have together.
+QString exactProduct(const QString &a, const QString &b);
+
+// A plain decimal text without the zeros that end its fraction, and without its point
+// when none of the fraction is left ("1.302000" gives "1.302", "2000.00" gives "2000"); a
+// text without a point or with anything but a leading "-", digits and one point stays
+// as it is.
+QString withoutTrailingZeros(const QString &number);

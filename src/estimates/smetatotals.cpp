@@ -7,18 +7,6 @@ namespace {
 
 const QString zero = QStringLiteral("0");
 
-int fractionDigits(const QString &number)
-{
-    const int point = number.indexOf(QLatin1Char('.'));
-    return point < 0 ? 0 : number.size() - point - 1;
-}
-
-// a × b without rounding: as many places as both factors have together.
-QString exactProduct(const QString &a, const QString &b)
-{
-    return multiplyNumbers(a, b, fractionDigits(a) + fractionDigits(b));
-}
-
 // a and b are the same number (a negative zero is zero).
 bool sameNumber(const QString &a, const QString &b)
 {

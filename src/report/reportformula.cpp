@@ -292,34 +292,13 @@ int placedPart(const Part &part, int own, int limit)
 
 bool isZero(const QString &number)
 {
-    for (const QChar c : number) {
-        if (isDigit(c) && c != QLatin1Char('0'))
-            return false;
-    }
-    return true;
+    return !isNonZero(absoluteNumber(number));
 }
 
 // Without the sign of a zero ("-0.00" is "0.00").
 QString tidy(const QString &number)
 {
     return number.startsWith(QLatin1Char('-')) && isZero(number) ? number.mid(1) : number;
-}
-
-int fractionDigits(const QString &number)
-{
-    const int point = number.indexOf(QLatin1Char('.'));
-    return point < 0 ? 0 : number.size() - point - 1;
-}
-
-QString withoutTrailingZeros(QString number)
-{
-    if (!number.contains(QLatin1Char('.')))
-        return number;
-    while (number.endsWith(QLatin1Char('0')))
-        number.chop(1);
-    if (number.endsWith(QLatin1Char('.')))
-        number.chop(1);
-    return number;
 }
 
 // The value as a figure: an empty cell is 0, a text that is a number is that number.
@@ -652,7 +631,7 @@ private:
         case '*':
             if (fractionDigits(a.text) + fractionDigits(b.text) > MaxFigure)
                 return Value::error(WrongNumber);
-            return checkedFigure(multiplyNumbers(a.text, b.text, fractionDigits(a.text) + fractionDigits(b.text)));
+            return checkedFigure(exactProduct(a.text, b.text));
         default:
             if (isZero(b.text))
                 return Value::error(DivisionByZero);

@@ -323,4 +323,23 @@ bool exactValue(const QString &number, double *value)
     return true;
 }
 
+bool heldValue(const QString &number, double *value)
+{
+    if (exactValue(number, value))
+        return true;
+    bool ok = false;
+    const QString plain = plainNumberText(number.trimmed(), &ok);
+    if (!ok)
+        return false;
+    const Digits digits = splitDigits(plain.startsWith(QLatin1Char('-')) ? plain.mid(1) : plain);
+    int decimals = 15 - digits.integer.size();
+    if (digits.integer.isEmpty()) {
+        int zeros = 0;
+        while (zeros < digits.fraction.size() && digits.fraction.at(zeros) == QLatin1Char('0'))
+            ++zeros;
+        decimals += zeros;
+    }
+    return decimals >= 0 && exactValue(roundNumber(plain, decimals), value);
+}
+
 } // namespace ReportNumberFormat

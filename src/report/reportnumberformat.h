@@ -28,5 +28,10 @@ QString xlsxCode(const QString &format);
 // significant digits are the figure's own): what a spreadsheet file holds as a number.
 // False for a text that is no number or has more digits than a double keeps.
 bool exactValue(const QString &number, double *value);
+// The figure rounded (half away from zero, in its decimal text) to the 15 significant
+// digits a double keeps, as a double: the value a spreadsheet file stores for a computed
+// figure with more digits (a quotient). False for a text that is no number or whose whole
+// part alone has more digits.
+bool heldValue(const QString &number, double *value);
 
 } // namespace ReportNumberFormat

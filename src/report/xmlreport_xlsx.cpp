@@ -173,16 +173,18 @@ bool XmlReport::convertToXlsx(const QString &fileName)
                 // A formula is kept with its result (writeFormulaResults), for a program
                 // that shows the copy without computing it; one that the A1 notation
                 // cannot hold is written as its result alone.
+                // A quotient's result may have more digits than a double holds: the copy
+                // keeps it to the digits a double holds, rounded in its decimal text.
+                const bool numberData = data.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number");
                 const QString formula = cell.attribute(FormulaAttr);
-                const QString a1 = formula.isEmpty() ? QString()
-                                                     : ReportFormula::a1Formula(formula, r, placed.first, copyName);
+                const QString a1 = formula.isEmpty() || (numberData && !asNumber
+                                                         && !ReportNumberFormat::heldValue(value, &number))
+                                       ? QString()
+                                       : ReportFormula::a1Formula(formula, r, placed.first, copyName);
                 if (!a1.isEmpty()) {
                     if (merged)
                         writer.mergeRange(r, placed.first, r + down, placed.last, QString(), format);
-                    if (data.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number")) {
-                        // A quotient may have more digits than a double holds: the nearest one.
-                        if (!asNumber)
-                            number = value.toDouble();
+                    if (numberData) {
                         writer.writeFormula(r, placed.first, a1, number, format);
                     } else {
                         writer.writeFormulaText(r, placed.first, a1, value, format);

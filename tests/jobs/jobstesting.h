@@ -83,7 +83,7 @@ inline QStringList columnOf(QPopTableView *table, int column)
 
 // A listed number ("0,0000500") without the trailing zeros of its fraction ("0,00005"):
 // PostgreSQL writes a column's scale, SQLite does not; the digits are the same.
-inline QString withoutTrailingZeros(QString text)
+inline QString listedWithoutTrailingZeros(QString text)
 {
     while (text.contains(QLatin1Char(',')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char(','))))
         text.chop(1);

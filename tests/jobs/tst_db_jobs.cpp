@@ -96,7 +96,7 @@ private slots:
         const int listColumn = column == QLatin1String("labor_norm") ? 10 : 5;
         const int row = form.listColumn(1).indexOf(QStringLiteral("4"));
         QVERIFY(row >= 0);
-        QCOMPARE(withoutTrailingZeros(form.listColumn(listColumn).at(row)), listed);
+        QCOMPARE(listedWithoutTrailingZeros(form.listColumn(listColumn).at(row)), listed);
         QVERIFY(form.clickKey("4"));
         PanelZvJobs *jobs = form.jobs();
         QCOMPARE((column == QLatin1String("labor_norm") ? jobs->edLaborNorm : jobs->edDirectExpSum)->dbText(), shown);

@@ -33,11 +33,6 @@ const char *const storedJobSql =
     "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, norm, norm_by, measure_key, "
     "sum_plan, price) VALUES (1, 9, 501, 0.25, 1, 5005, 25, 25);\n";
 
-QString stored(const QString &column)
-{
-    return value(QStringLiteral("SELECT %1 FROM ZV_Work_Plans_Lines WHERE line_key = 9").arg(column));
-}
-
 } // namespace
 
 class TestPlanJobs : public QObject
