@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -75,8 +77,8 @@ void PanelRegularWork::createInputs()
             box->setProperty("necessary", necessary);
         return box;
     };
-    const auto number = [this](const char *name, const QString &necessary) {
-        auto *edit = new QDoubleEdit(10, 4, this);
+    const auto number = [this](const char *name, const QString &necessary, int decimals) {
+        auto *edit = new QDoubleEdit(10, decimals, this);
         edit->setObjectName(QLatin1String(name));
         edit->setMaxLength(10);
         if (!necessary.isEmpty())
@@ -127,14 +129,15 @@ void PanelRegularWork::createInputs()
     pbContextSearchJob = searchButton("pbContextSearchJob");
 
     lblVolume = caption("lblVolume", tr("Объем работ"), true);
-    edVolume = number("edVolume", tr("Введите объем работ"));
+    edVolume = number("edVolume", tr("Введите объем работ"), 4);
     lblSumPlan = caption("lblSumPlan", tr("Сумма по\nплану, руб"), true);
-    edSumPlan = number("edSumPlan", tr("Введите сумму"));
+    // The sum is shared out over the months in kopecks.
+    edSumPlan = number("edSumPlan", tr("Введите сумму"), 2);
     edSumPlan->setStyleSheet(QStringLiteral("QDoubleEdit {  min-width: 120px; }"));
     lblExecutionTime = caption("lblExecutionTime",
-                               availableDesktopWidth() < wideDesktop ? tr("Время\nвыполнения") : tr("Время выполнения"),
+                               availableDesktopWidth() < wideDesktop ? tr("Время\nвыполнения, ч") : tr("Время выполнения, ч"),
                                false);
-    edExecutionTime = number("edExecutionTime", QString());
+    edExecutionTime = number("edExecutionTime", QString(), 4);
     edExecutionTime->setStyleSheet(QStringLiteral("QDoubleEdit {  min-width: 60px; max-width: 100px; }"));
 }
 
@@ -227,7 +230,25 @@ void PanelRegularWork::connectCriteria(bool on, bool combos)
 
 bool PanelRegularWork::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == edExecutionTime && refusesClockTime(event))
+        return true;
     return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
+}
+
+bool PanelRegularWork::refusesClockTime(QEvent *event)
+{
+    // The execution time is a number of hours: "09:00" typed as a time of day would
+    // otherwise lose its colon and read as 900 hours.
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->text() != QLatin1String(":"))
+        return false;
+    QMessageBox::critical(nullptr, tr("Ошибка ввода"),
+                          tr("Время выполнения вводится числом часов (например, 1,5), а не временем суток."),
+                          QMessageBox::Ok);
+    // What was typed before the colon is selected: the next figure typed takes its place
+    // instead of joining it ("09" and "00" would read as 900 hours).
+    edExecutionTime->setFocus();
+    edExecutionTime->selectAll();
+    return true;
 }
 
 void PanelRegularWork::setFocusFromMain()

@@ -107,12 +107,18 @@ private:
     bool readPeriod(RegularWorkPeriod *period);
     bool refusePeriod(QWidget *field, const QString &text);
     bool refuseJobGroup(const QString &jobKey);
+    // The volume, the planned sum and a typed execution time above zero; else a message
+    // naming the field and its range, and the focus on it.
+    bool acceptedFigures();
+    // A ":" typed into the execution time: refused with a message.
+    bool refusesClockTime(QEvent *event);
     RegularWorkSeries series() const;
 
 public:
-    // What a run tells the user: the months it issued (a list of "Март 2013"), when some
-    // months were issued before or some failed; that nothing was left to issue; nothing
-    // after a whole series issued at once, nor when every month failed (each failure was
-    // shown).
-    static QString issuedText(const QStringList &issuedMonths, int earlierMonths, bool failures);
+    // What a run tells the user: the months it issued (a list of "март 2013"), when some
+    // months were issued before or some failed, and the months issued before with the
+    // orders that hold them ("март 2013 (№ 51 от 01.03.2013)"); that nothing was left to
+    // issue; nothing after a whole series issued at once, nor when every month failed
+    // (each failure was shown).
+    static QString issuedText(const QStringList &issuedMonths, const QStringList &earlierMonths, bool failures);
 };

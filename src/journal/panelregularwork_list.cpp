@@ -109,6 +109,12 @@ void PanelRegularWork::operateClearing()
 
 void PanelRegularWork::operateColumnsInfo()
 {
+    // As in the order list: the house, the call reason and the plan stand whole, in two
+    // lines at the most, their columns giving up no more of their width to the others.
+    tblReference->setWordWrap(true);
+    tblReference->setTextElideMode(Qt::ElideNone);
+    for (const int column : {int(RegularWorkListHouse), int(RegularWorkListReason), int(RegularWorkListPlan)})
+        tblReference->setColumnTextLines(column, 2);
     applyOrderListColumns(tblReference, regularWorkListLayout(availableDesktopWidth()));
 }
 

@@ -15,7 +15,8 @@
 #include "qpopnamelistcombobox.h"
 #include "qsellineedit.h"
 #include "regularworkorders.h"
-#include "russianwords.h"
+#include "reportfiles.h"
+#include "shownnumbers.h"
 
 #include <QMessageBox>
 
@@ -23,24 +24,27 @@ namespace {
 
 const int yearDigits = 4;
 
-// "Март 2013" (or "03.2013" before the month names are read).
+// "март 2013", as the month stands in a sentence.
 QString monthText(const QDate &month)
 {
-    const QString name = monthListEntry(monthNames, month.month());
-    return name.isEmpty() ? month.toString(QStringLiteral("MM.yyyy"))
-                          : QStringLiteral("%1 %2").arg(name, QString::number(month.year()));
+    return QStringLiteral("%1 %2").arg(monthName(month.month(), false), QString::number(month.year()));
 }
 
 } // namespace
 
-QString PanelRegularWork::issuedText(const QStringList &issuedMonths, int earlierMonths, bool failures)
+QString PanelRegularWork::issuedText(const QStringList &issuedMonths, const QStringList &earlierMonths, bool failures)
 {
-    if (issuedMonths.isEmpty())
-        return failures ? QString() : tr("Все месяцы периода уже выписаны: новых наряд-заказов нет.");
+    const QString earlier = tr("Уже выписаны: %1.").arg(earlierMonths.join(QStringLiteral(", ")));
+    if (issuedMonths.isEmpty()) {
+        if (earlierMonths.isEmpty())
+            return QString();
+        return failures ? earlier : tr("Все месяцы периода уже выписаны: новых наряд-заказов нет.\n") + earlier;
+    }
     // A run that found nothing issued and lost nothing says nothing, as always.
-    if (earlierMonths == 0 && !failures)
+    if (earlierMonths.isEmpty() && !failures)
         return QString();
-    return tr("Выписаны наряд-заказы за месяцы: %1.").arg(issuedMonths.join(QStringLiteral(", ")));
+    const QString issued = tr("Выписаны наряд-заказы за месяцы: %1.").arg(issuedMonths.join(QStringLiteral(", ")));
+    return earlierMonths.isEmpty() ? issued : issued + QLatin1Char('\n') + earlier;
 }
 
 RegularWorkSeries PanelRegularWork::series() const
@@ -84,6 +88,31 @@ bool PanelRegularWork::readPeriod(RegularWorkPeriod *period)
     return true;
 }
 
+bool PanelRegularWork::acceptedFigures()
+{
+    // A volume and a sum are counted above zero; a time typed for the job likewise. The
+    // fields take no more than their digits and decimals.
+    const QList<QPair<QDoubleEdit *, QString>> figures = {
+        {edVolume, tr("Объем работ")},
+        {edSumPlan, tr("Сумма по плану, руб")},
+        {edExecutionTime, tr("Время выполнения, ч")},
+    };
+    for (const auto &figure : figures) {
+        QDoubleEdit *field = figure.first;
+        const QString value = field->dbText();
+        if (field->text().trimmed().isEmpty() || compareNumbers(value, QStringLiteral(">"), QStringLiteral("0")))
+            continue;
+        field->setFocus();
+        QMessageBox::critical(nullptr, tr("Ошибка ввода"),
+                              tr("%1: введите число больше 0 и не больше %2.")
+                                  .arg(figure.second, shownFigure(field->largestMagnitudeText(), 0, field->decimals(), true)),
+                              QMessageBox::Ok);
+        field->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool PanelRegularWork::refuseJobGroup(const QString &jobKey)
 {
     const QString refusal = JobTree::jobRefusal(this, jobKey);
@@ -106,20 +135,28 @@ void PanelRegularWork::operateSaving()
     if (!fineFields())
         return;
 
+    if (!acceptedFigures())
+        return;
+
     pbOk->setEnabled(false);
-    const QString monthSum = RegularWorkOrders::monthSum(edSumPlan->dbText(), period.monthCount());
+    // Each month of the period has its share of the planned sum, also where it was issued
+    // before: the months a run adds make up the rest of the sum.
+    const QList<QDate> months = period.months();
+    const QStringList sums = RegularWorkOrders::monthSums(edSumPlan->dbText(), months.size());
     RegularWorkOrders writer(orders, this);
     // A month that fails is shown and rolled back; the other months are still made.
     QStringList issued;
-    int earlier = 0;
+    QStringList earlier;
     bool failures = false;
-    for (const QDate &month : period.months()) {
-        switch (writer.writeOrder(month.year(), month.month(), monthSum, &recordCode)) {
+    for (int i = 0; i < months.size(); ++i) {
+        const QDate &month = months.at(i);
+        QStringList holders;
+        switch (writer.writeOrder(month.year(), month.month(), sums.at(i), &recordCode, &holders)) {
         case RegularWorkOrders::Issued:
             issued << monthText(month);
             break;
         case RegularWorkOrders::AlreadyIssued:
-            ++earlier;
+            earlier << QStringLiteral("%1 (%2)").arg(monthText(month), holders.join(QStringLiteral(", ")));
             break;
         case RegularWorkOrders::Failed:
             failures = true;

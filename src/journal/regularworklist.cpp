@@ -52,12 +52,36 @@ QString filterClauses(const RegularWorkListCriteria &c)
     return clauses;
 }
 
+// The attributes of a series: a code chosen, or none.
+QString seriesClauses(const RegularWorkListCriteria &c)
+{
+    QString clauses;
+    const auto add = [&clauses](const char *column, const QString &code) {
+        clauses += code.isEmpty() ? QStringLiteral("AND ZVO.%1 IS NULL ").arg(QLatin1String(column))
+                                  : QStringLiteral("AND ZVO.%1 = %2 ").arg(QLatin1String(column), keyLiteral(code));
+    };
+    add("expenditure_code", c.expenditureCode);
+    add("call_reason", c.callReason);
+    add("UK_code", c.ukCode);
+    add("service_code", c.serviceCode);
+    add("ServiseFirm_code", c.serviceFirmCode);
+    add("house_code", c.houseCode);
+    clauses += periodBound(c.startYear, c.startMonth, QStringLiteral(">"));
+    clauses += periodBound(c.endYear, c.endMonth, QStringLiteral("<"));
+    return clauses;
+}
+
 } // namespace
 
-QString regularWorkCountQuery(const RegularWorkListCriteria &criteria)
+QString regularWorkSeriesOrdersQuery(const RegularWorkListCriteria &criteria, const QString &jobKey)
 {
-    return QStringLiteral("SELECT count(*) FROM %1ZV_Orders ZVO WHERE (1=1 %2)")
-        .arg(tablePrefix, filterClauses(criteria));
+    const QString lines = QStringLiteral("SELECT 1 FROM %1ZV_Order_Lines L WHERE L.order_key = ZVO.order_key").arg(tablePrefix);
+    const QString job = jobKey.isEmpty()
+                            ? QStringLiteral("AND NOT EXISTS (%1) ").arg(lines)
+                            : QStringLiteral("AND EXISTS (%1 AND L.job_key = %2) ").arg(lines, keyLiteral(jobKey));
+    return QStringLiteral("SELECT ZVO.order_number, %1 FROM %2ZV_Orders ZVO WHERE (1=1 %3%4) "
+                          "ORDER BY ZVO.order_date, ZVO.order_number")
+        .arg(sqlDateText(QStringLiteral("ZVO.order_date")), tablePrefix, seriesClauses(criteria), job);
 }
 
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria)

@@ -27,9 +27,11 @@ enum RegularWorkListColumn {
     RegularWorkListKey = 1,
     RegularWorkListDate = 2,
     RegularWorkListHouse = 4,
+    RegularWorkListReason = 9,
     RegularWorkListSumPlan = 13,
     RegularWorkListSumFact = 14,
     RegularWorkListDateSort = 15,
+    RegularWorkListPlan = 16,
     RegularWorkListSumPlanSort = 17,
     RegularWorkListSumFactSort = 18,
     RegularWorkListHouseSort = 19,
@@ -37,8 +39,12 @@ enum RegularWorkListColumn {
 };
 
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria);
-// The count of the orders the list would show (one column, one row).
-QString regularWorkCountQuery(const RegularWorkListCriteria &criteria);
+
+// The orders of one series in the period: its house and attributes each as chosen (an
+// attribute left empty matches only an order without it, not any) and its job (an order
+// with a line of that job; without a job, an order without lines). Columns: the order's
+// number and its date as "dd.MM.yyyy", ordered by date and number.
+QString regularWorkSeriesOrdersQuery(const RegularWorkListCriteria &criteria, const QString &jobKey);
 
 // The list has the columns of the order list, with titles and narrow widths of its own.
 using RegularWorkListLayout = OrderListLayout;

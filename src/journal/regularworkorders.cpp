@@ -10,6 +10,7 @@
 #include "orderinfokey.h"
 #include "orderstore.h"
 #include "regularworklist.h"
+#include "roundingshares.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 #include "transactionlock.h"
@@ -42,12 +43,16 @@ RegularWorkOrders::RegularWorkOrders(const RegularWorkSeries &series, QWidget *p
 {
 }
 
-QString RegularWorkOrders::monthSum(const QString &plannedSum, int months)
+QStringList RegularWorkOrders::monthSums(const QString &plannedSum, int months)
 {
     if (months < 1)
-        return QString();
-    return formatDecimals(divideNumbers(numberOrZero(plannedSum), QString::number(months)), storedDecimals,
-                          storedDecimals, false);
+        return QStringList();
+    const QString whole = roundNumber(numberOrZero(plannedSum), 2);
+    QStringList exact;
+    for (int month = 0; month < months; ++month)
+        exact << divideNumbers(whole, QString::number(months));
+    // The months are equal: the kopecks left over go to them in their order.
+    return RoundingShares().share(exact, whole, 2);
 }
 
 QString RegularWorkOrders::coefficient(bool plan, const QString &type, const QDate &date, const QString &jobKey)
@@ -86,7 +91,7 @@ QString RegularWorkOrders::price(const QString &sumFull, const QString &laborTim
     return divideNumbers(sum, surcharges);
 }
 
-bool RegularWorkOrders::monthIssued(int year, int month, bool *failed) const
+QStringList RegularWorkOrders::monthOrders(int year, int month, bool *failed) const
 {
     RegularWorkListCriteria c;
     c.expenditureCode = series.expenditureCode;
@@ -98,16 +103,19 @@ bool RegularWorkOrders::monthIssued(int year, int month, bool *failed) const
     c.startYear = c.endYear = QString::number(year);
     c.startMonth = c.endMonth = QString::number(month);
     QSqlQuery query(mainDatabase);
-    if (!query.exec(regularWorkCountQuery(c))) {
+    QStringList orders;
+    if (!query.exec(regularWorkSeriesOrdersQuery(c, series.jobKey))) {
         errorMessage(parent, query);
         *failed = true;
-        return false;
+        return orders;
     }
-    return query.next() && query.value(0).toLongLong() > 0;
+    while (query.next())
+        orders << QObject::tr("№ %1 от %2").arg(variantText(query.value(0)), variantText(query.value(1)));
+    return orders;
 }
 
 RegularWorkOrders::Outcome RegularWorkOrders::writeOrder(int year, int month, const QString &monthSum,
-                                                         QString *orderKey)
+                                                         QString *orderKey, QStringList *holders)
 {
     failure.clear();
     if (!MainTransaction::begin(parent))
@@ -115,8 +123,11 @@ RegularWorkOrders::Outcome RegularWorkOrders::writeOrder(int year, int month, co
     // The series' months are read and written by one writer at a time; then the order
     // numbers, as every creator of orders takes them.
     bool failed = !lockForTransaction(parent, QStringLiteral("regular works of house ") + series.houseCode);
-    if (!failed && monthIssued(year, month, &failed)) {
+    const QStringList issued = failed ? QStringList() : monthOrders(year, month, &failed);
+    if (!failed && !issued.isEmpty()) {
         MainTransaction::rollback(parent);
+        if (holders)
+            *holders = issued;
         return AlreadyIssued;
     }
     DocumentNumberGuard numbers = OrderStore::numberGuard();

@@ -7,13 +7,15 @@
 // of the work orders; a failed statement rolls its order back whole and is shown in a
 // message box "Ошибка" with the database's text.
 //
-// The series is the orders of its house and attributes (the list of the regular-works
-// panel). A month is issued under a lock keyed by the house, and only when the series
-// has no order of that month yet, checked inside the month's transaction: two users,
-// or two runs, never issue a month twice, and a run repeated after a failure issues
-// just the months still missing.
+// The series is the orders of its house, its attributes and its job: an attribute left
+// empty is an order without it, and another job of the same house and attributes is
+// another series. A month is issued under a lock keyed by the house, and only when the
+// series has no order of that month yet, checked inside the month's transaction: two
+// users, or two runs, never issue a month twice, and a run repeated after a failure
+// issues just the months still missing.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -43,17 +45,20 @@ public:
         Failed          // nothing written; the failure was shown
     };
     // Writes the order of the month with the sum for the month, unless the series has
-    // one already. The new key goes to `orderKey`.
-    Outcome writeOrder(int year, int month, const QString &monthSum, QString *orderKey = nullptr);
+    // one already (its orders of the month, "№ 5 от 01.03.2013", go to `holders`). The
+    // new key goes to `orderKey`.
+    Outcome writeOrder(int year, int month, const QString &monthSum, QString *orderKey = nullptr,
+                       QStringList *holders = nullptr);
 
-    // Whether the series has an order dated in the month; *failed is set when the
-    // lookup failed (it is reported).
-    bool monthIssued(int year, int month, bool *failed) const;
+    // The series' orders dated in the month, as "№ 5 от 01.03.2013"; *failed is set when
+    // the lookup failed (it is reported).
+    QStringList monthOrders(int year, int month, bool *failed) const;
 
-    // The planned sum shared by the months: the quotient cut (not rounded) to the four
-    // decimals that the order's sums keep, so that every month stores the same text on
-    // every database.
-    static QString monthSum(const QString &plannedSum, int months);
+    // The planned sum shared by the months in kopecks that add up to it, as the printed
+    // documents share their sums: the kopecks the even shares miss go to the first months,
+    // those they make too many come back from the first months (1000 over three months:
+    // 333.34, 333.33, 333.33; 200: 66.66, 66.67, 66.67).
+    static QStringList monthSums(const QString &plannedSum, int months);
 
     // The value of a coefficient valid at the date (started on or before it, not yet
     // ended), "1" when there is none. `type` "вып" is the job's execution coefficient

@@ -19,6 +19,8 @@
 #include "mainwindowform.h"
 #include "orderlistquery.h"
 #include "panelorderhead.h"
+#include "panelregularwork.h"
+#include "regularworklist.h"
 #include "panelzvjoblines.h"
 #include "panelzvjobs.h"
 #include "qpopcombobox.h"
@@ -143,6 +145,33 @@ private:
         faults->append(cutCaptions(window, where));
     }
 
+    // Each text of the column stands whole in its row, in at most two lines as the list
+    // wraps it; the texts judged are added to `judged`.
+    static void judgeColumnTexts(QTableView *list, int column, QSet<QString> *judged, QStringList *faults)
+    {
+        const QAbstractItemModel *model = list->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data().toString();
+            if (text.isEmpty() || judged->contains(text))
+                continue;
+            judged->insert(text);
+            list->scrollTo(index);
+            settle();
+            bool cut = false;
+            qreal height = 0;
+            const int lines = drawnTextLines(list, index, &cut, &height);
+            if (lines > 2 || cut || list->rowHeight(row) < height)
+                *faults << QStringLiteral("\"%1\" in %2 px: %3 lines%4, in a row %5 px high for %6 px")
+                               .arg(text)
+                               .arg(list->columnWidth(column))
+                               .arg(lines)
+                               .arg(cut ? QStringLiteral(", a word cut") : QString())
+                               .arg(list->rowHeight(row))
+                               .arg(height);
+        }
+    }
+
 private slots:
     void initTestCase() { program.openDemo(); }
     void cleanupTestCase() { program.close(); }
@@ -181,30 +210,35 @@ private slots:
         head->cmbOrderType->setCurrentIndex(-1);
         settle();
         QTableView *list = head->tblReference;
-        const QAbstractItemModel *model = list->model();
         QStringList faults;
         QSet<QString> judged;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row, OrderListHouse);
-            const QString address = index.data().toString();
-            if (address.isEmpty() || judged.contains(address))
-                continue;
-            judged.insert(address);
-            list->scrollTo(index);
-            settle();
-            bool cut = false;
-            qreal height = 0;
-            const int lines = drawnTextLines(list, index, &cut, &height);
-            if (lines > 2 || cut || list->rowHeight(row) < height)
-                faults << QStringLiteral("\"%1\" in %2 px: %3 lines%4, in a row %5 px high for %6 px")
-                              .arg(address)
-                              .arg(list->columnWidth(OrderListHouse))
-                              .arg(lines)
-                              .arg(cut ? QStringLiteral(", a word cut") : QString())
-                              .arg(list->rowHeight(row))
-                              .arg(height);
-        }
+        judgeColumnTexts(list, OrderListHouse, &judged, &faults);
         QVERIFY(!judged.isEmpty());
+        list->scrollToTop();
+        settle();
+        faults.append(cutFigureTexts(dock));
+        QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
+    }
+
+    // "Операции" → "Наряды для регулярных работ" with the demo series of ул. Ленина д. 12
+    // listed: its house and call reason stand whole, and no figure is cut.
+    void regularWorksListWhole()
+    {
+        QVERIFY(program.start());
+        DialogAnswerer answerer;
+        QDockWidget *dock = program.openedDock(QStringLiteral("6"));
+        QVERIFY(dock && dock->isVisible());
+        auto *panel = dock->findChild<PanelRegularWork *>();
+        QVERIFY(panel);
+        panel->cmbHouse->selectByName(QStringLiteral("ул. Ленина д. 12"));
+        settle();
+        QTableView *list = panel->tblReference;
+        QTRY_VERIFY(list->model()->rowCount() > 0);
+        QStringList faults;
+        QSet<QString> judged;
+        judgeColumnTexts(list, RegularWorkListHouse, &judged, &faults);
+        judgeColumnTexts(list, RegularWorkListReason, &judged, &faults);
+        QCOMPARE(judged.size(), 2);
         list->scrollToTop();
         settle();
         faults.append(cutFigureTexts(dock));

@@ -117,6 +117,37 @@ private slots:
                  QStringList{"0.4025|16.1000|1000.0000"});
     }
 
+    // The window cleaning of the house whose stair cleaning the demo issued for January to
+    // June is a series of its own: every month of the year gets its order, whether its
+    // attributes are those of the stair cleaning or its expenditure item is left empty.
+    void secondJobOfTheHouseGetsEveryMonth_data()
+    {
+        QTest::addColumn<QString>("expenditure");
+        QTest::newRow("the same attributes") << "5";
+        QTest::newRow("expenditure item left empty") << "";
+    }
+
+    void secondJobOfTheHouseGetsEveryMonth()
+    {
+        QFETCH(QString, expenditure);
+        PanelRegularWork *panel = openDock();
+        QVERIFY(panel);
+        fillSeries(panel, QStringLiteral("1"), QStringLiteral("2002"), QStringLiteral("40"), QStringLiteral("12000"));
+        panel->cmbExpenditure->select(expenditure);
+        DialogAnswerer answerer;
+        panel->pbOk->click();
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(amounts(TestDb::rows("SELECT substr(cast(O.order_date as text), 1, 7), O.sum_plan FROM ZV_Orders O "
+                                      "JOIN ZV_Order_Lines L ON L.order_key = O.order_key AND L.plan = 0 "
+                                      "WHERE O.house_code = 1 AND L.job_key = 2002 ORDER BY 1"),
+                         2),
+                 amounts(QStringList{"2027-01|1000", "2027-02|1000", "2027-03|1000", "2027-04|1000", "2027-05|1000",
+                                     "2027-06|1000", "2027-07|1000", "2027-08|1000", "2027-09|1000", "2027-10|1000",
+                                     "2027-11|1000", "2027-12|1000"},
+                         2));
+    }
+
     // The demo series, taken away and issued again through the panel with its inputs,
     // comes back the same but for its keys.
     void demoSeriesIsWhatTheGeneratorWrites()

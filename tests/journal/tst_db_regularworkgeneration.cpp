@@ -78,9 +78,13 @@ private slots:
         QTest::newRow("across the year end")
             << "2" << QStringList{"2013", "11", "2014", "2"} << "300" << QString() << QString()
             << QStringList{"2013-11-01|1|75", "2013-12-02|1|75", "2014-01-01|1|75", "2014-02-03|1|75"};
-        QTest::newRow("sum not dividing evenly is cut")
+        // The months' sums are kopecks that add up to the sum typed.
+        QTest::newRow("sum not dividing evenly: the first month gives the kopeck over")
             << "2" << QStringList{"2013", "3", "2013", "5"} << "200" << QString() << QString()
-            << QStringList{"2013-03-01|51|66.6666", "2013-04-01|1|66.6666", "2013-05-01|1|66.6666"};
+            << QStringList{"2013-03-01|51|66.66", "2013-04-01|1|66.67", "2013-05-01|1|66.67"};
+        QTest::newRow("a thousand over three months")
+            << "2" << QStringList{"2013", "3", "2013", "5"} << "1000" << QString() << QString()
+            << QStringList{"2013-03-01|51|333.34", "2013-04-01|1|333.33", "2013-05-01|1|333.33"};
         QTest::newRow("default after February: March to December")
             << "2" << QStringList{} << "1000" << QString() << QString()
             << QStringList{"2013-03-01|51|100", "2013-04-01|1|100", "2013-05-01|1|100", "2013-06-03|1|100",
@@ -259,7 +263,115 @@ private slots:
         QCOMPARE(TestDb::rows("SELECT order_key, line_key FROM ZV_Order_Lines ORDER BY line_key"), first);
         QCOMPARE(orderCount(), 3);
         QCOMPARE(answerer.titles, QStringList{"Наряды для регулярных работ"});
-        QCOMPARE(answerer.texts, QStringList{"Все месяцы периода уже выписаны: новых наряд-заказов нет."});
+        QCOMPARE(answerer.texts, QStringList{"Все месяцы периода уже выписаны: новых наряд-заказов нет.\n"
+                                             "Уже выписаны: март 2013 (№ 51 от 01.03.2013), апрель 2013 (№ 1 от "
+                                             "01.04.2013), май 2013 (№ 1 от 01.05.2013)."});
+    }
+
+    // A series is its house, its attributes and its job: a run of another job, or with an
+    // attribute left empty where the first run had one (or the other way round), issues
+    // every month of its own; only the same series finds its months issued.
+    void seriesIsHouseAttributesAndJob_data()
+    {
+        QTest::addColumn<QString>("firstJob");
+        QTest::addColumn<QString>("firstExpenditure");
+        QTest::addColumn<QString>("secondJob");
+        QTest::addColumn<QString>("secondExpenditure");
+        QTest::addColumn<int>("added");
+        QTest::newRow("the same series") << "101" << "1" << "101" << "1" << 0;
+        QTest::newRow("another job, the same attributes") << "101" << "1" << "102" << "1" << 3;
+        QTest::newRow("an empty attribute against a filled one") << "101" << "1" << "101" << "" << 3;
+        QTest::newRow("a filled attribute against an empty one") << "101" << "" << "101" << "1" << 3;
+        QTest::newRow("no job against a job") << "101" << "1" << "" << "1" << 3;
+        QTest::newRow("a job against no job") << "" << "1" << "101" << "1" << 3;
+    }
+
+    void seriesIsHouseAttributesAndJob()
+    {
+        QFETCH(QString, firstJob);
+        QFETCH(QString, firstExpenditure);
+        QFETCH(QString, secondJob);
+        QFETCH(QString, secondExpenditure);
+        QFETCH(int, added);
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
+        form->fill(QStringLiteral("1"), firstJob, QStringLiteral("10"), QStringLiteral("300"));
+        form->panel->cmbExpenditure->select(firstExpenditure);
+        DialogAnswerer answerer;
+        form->ok();
+        QCOMPARE(orderCount(), 3);
+        form->panel->cmbExpenditure->select(secondExpenditure);
+        form->panel->pnlJob->setKey(secondJob);
+        form->ok();
+        QCOMPARE(orderCount(), 3 + added);
+        // Each series has one order a month.
+        QCOMPARE(TestDb::rows("SELECT count(*) FROM ZV_Orders WHERE order_key <> 50 GROUP BY substr(cast(order_date "
+                              "as text), 1, 7), coalesce(expenditure_code, 0), coalesce((SELECT max(job_key) FROM "
+                              "ZV_Order_Lines L WHERE L.order_key = ZV_Orders.order_key), 0) HAVING count(*) > 1"),
+                 QStringList());
+        if (added == 0) {
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts.first().startsWith(QStringLiteral("Все месяцы периода уже выписаны")),
+                     qPrintable(answerer.texts.first()));
+        } else {
+            QCOMPARE(answerer.texts, QStringList());
+        }
+    }
+
+    // Bad figures are refused on "Ok" naming the field and its range; nothing is written.
+    void badFiguresAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative volume") << "volume" << "-5" << "Объем работ: введите число больше 0 и не больше 999 999,9999.";
+        QTest::newRow("zero volume") << "volume" << "0" << "Объем работ: введите число больше 0 и не больше 999 999,9999.";
+        QTest::newRow("negative sum") << "sum" << "-300" << "Сумма по плану, руб: введите число больше 0 и не больше 99 999 999,99.";
+        QTest::newRow("zero time") << "time" << "0" << "Время выполнения, ч: введите число больше 0 и не больше 999 999,9999.";
+    }
+
+    void badFiguresAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("5"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("300"));
+        PanelRegularWork *panel = form->panel;
+        QDoubleEdit *edit = field == QLatin1String("volume") ? panel->edVolume
+                            : field == QLatin1String("sum")  ? panel->edSumPlan
+                                                              : panel->edExecutionTime;
+        RegularWorkForm::type(edit, typed);
+        DialogAnswerer answerer;
+        form->ok();
+        QTRY_COMPARE(answerer.titles, QStringList{"Ошибка ввода"});
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(orderCount(), 0);
+        QTRY_VERIFY(RegularWorkForm::holdsFocus(edit));
+    }
+
+    // The execution time is hours: a time of day typed is refused with a message, the
+    // figure typed before the colon is selected so that the next one replaces it, and
+    // "Ok" never stores the digits of "09:00" as 900 hours.
+    void clockTimeIsRefused()
+    {
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("3"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("100"));
+        QDoubleEdit *time = form->panel->edExecutionTime;
+        QVERIFY(form->panel->lblExecutionTime->text().endsWith(QStringLiteral(", ч")));
+        DialogAnswerer answerer;
+        time->QWidget::setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(time, QStringLiteral("09:00"));
+        QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
+        QCOMPARE(answerer.texts,
+                 QStringList{"Время выполнения вводится числом часов (например, 1,5), а не временем суток."});
+        QCOMPARE(time->text(), QStringLiteral("00"));
+        answerer.titles.clear();
+        form->ok();
+        QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
+        QCOMPARE(orderCount(), 0);
     }
 
     // A run cut after its third month (the database refuses every later order) keeps
@@ -289,8 +401,8 @@ private slots:
         DialogAnswerer answerer;
         form->ok();
         QTRY_COMPARE(answerer.titles, (QStringList{"Ошибка", "Ошибка", "Ошибка", "Наряды для регулярных работ"}));
-        QCOMPARE(answerer.texts.last(), QStringLiteral("Выписаны наряд-заказы за месяцы: Январь 2013, Февраль 2013, "
-                                                       "Март 2013."));
+        QCOMPARE(answerer.texts.last(), QStringLiteral("Выписаны наряд-заказы за месяцы: январь 2013, февраль 2013, "
+                                                       "март 2013."));
         const QString monthsSql = QStringLiteral(
             "SELECT substr(cast(order_date as text), 1, 7), count(*) FROM ZV_Orders WHERE order_key <> 50 "
             "GROUP BY substr(cast(order_date as text), 1, 7) ORDER BY 1");
@@ -303,7 +415,9 @@ private slots:
         form->ok();
         QCOMPARE(answerer.titles, QStringList{"Наряды для регулярных работ"});
         QCOMPARE(answerer.texts,
-                 QStringList{"Выписаны наряд-заказы за месяцы: Апрель 2013, Май 2013, Июнь 2013."});
+                 QStringList{"Выписаны наряд-заказы за месяцы: апрель 2013, май 2013, июнь 2013.\nУже выписаны: "
+                             "январь 2013 (№ 1 от 01.01.2013), февраль 2013 (№ 1 от 01.02.2013), март 2013 (№ 51 от "
+                             "01.03.2013)."});
         QCOMPARE(TestDb::rows(monthsSql), (QStringList{"2013-01|1", "2013-02|1", "2013-03|1", "2013-04|1",
                                                         "2013-05|1", "2013-06|1"}));
         // Each month has its plan and fact line, the sum of the period shared by six.
@@ -386,7 +500,7 @@ private slots:
         QTRY_COMPARE(answerer.titles, (QStringList{"Ошибка", "Наряды для регулярных работ"}));
         QVERIFY2(answerer.texts.first().contains(QStringLiteral("fact line of April refused")),
                  qPrintable(answerer.texts.first()));
-        QCOMPARE(answerer.texts.last(), QStringLiteral("Выписаны наряд-заказы за месяцы: Март 2013, Май 2013."));
+        QCOMPARE(answerer.texts.last(), QStringLiteral("Выписаны наряд-заказы за месяцы: март 2013, май 2013."));
         QCOMPARE(TestDb::rows("SELECT cast(order_date as text) FROM ZV_Orders WHERE order_key <> 50 ORDER BY 1"),
                  (QStringList{"2013-03-01", "2013-05-01"}));
         QCOMPARE(TestDb::rows("SELECT substr(cast(O.order_date as text), 1, 7), L.plan FROM ZV_Order_Lines L "

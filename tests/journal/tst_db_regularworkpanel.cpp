@@ -245,8 +245,8 @@ private slots:
         QTest::addColumn<QString>("timeCaption");
         QTest::addColumn<QString>("flatTitle");
         QTest::addColumn<QList<int>>("hidden");
-        QTest::newRow("narrow") << 1199 << "Время\nвыполнения" << "Кв." << QList<int>{0, 1, 6, 7, 8, 10, 15, 17, 18, 19};
-        QTest::newRow("wide") << 1200 << "Время выполнения" << "Квартира" << QList<int>{0, 1, 15, 17, 18, 19};
+        QTest::newRow("narrow") << 1199 << "Время\nвыполнения, ч" << "Кв." << QList<int>{0, 1, 6, 7, 8, 10, 15, 17, 18, 19};
+        QTest::newRow("wide") << 1200 << "Время выполнения, ч" << "Квартира" << QList<int>{0, 1, 15, 17, 18, 19};
     }
 
     void layouts()

@@ -29,8 +29,9 @@ int runSession()
     ParallelSessions::waitForStart();
     form.ok();
     QTest::qWait(30);
+    // A message of several lines is reported on one.
     ParallelSessions::report(answerer.titles.join(QLatin1Char(';')) + QLatin1Char('|')
-                             + answerer.texts.join(QLatin1Char(';')));
+                             + answerer.texts.join(QLatin1Char(';')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     return 0;
 }
 
