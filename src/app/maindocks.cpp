@@ -203,9 +203,14 @@ void MainWindow::tabCloseClicked(int tabIndex)
     QDockWidget *dock = dockWidgets.at(index);
     if (panelIdentity(dock->widget()) != panelIds.at(index))
         return;
+    const bool sheetsClosed = panelCodes.at(index) == QLatin1String("1");
     forgetDock(index);
     disconnect(dock, nullptr, this, nullptr);
     delete dock;
+    // An open work-plan panel follows the inspection sheets' panel: with it gone, the plan
+    // head is bound to no sheet any more.
+    if (sheetsClosed && panelCodes.contains(QStringLiteral("2")))
+        emit ChangePlan(QString());
 }
 
 void MainWindow::forgetDock(int index)

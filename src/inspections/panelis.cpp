@@ -37,6 +37,16 @@ void PanelIS::createWidgets()
             SLOT(ChangeSheetKey(QString, bool, QString)));
     connect(pnlInspectionSheetLines, SIGNAL(GoToWorkPlan(QString)), this, SLOT(GoWorkPlan_received(QString)));
     connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
+    // Another sheet chosen in the head reads the lines again: their unsaved changes are
+    // asked about first.
+    pnlInspectionSheets->unsavedLinesSheet = [this]() {
+        return pnlInspectionSheetLines->hasUnsavedLines() ? pnlInspectionSheetLines->cmbSheet->currentText() : QString();
+    };
+}
+
+bool PanelIS::keepsUnsavedLines(const QString &SheetKey) const
+{
+    return pnlInspectionSheetLines->SheetKey == SheetKey && pnlInspectionSheetLines->hasUnsavedLines();
 }
 
 // ---- no record of its own --------------------------------------------------------------------
@@ -110,7 +120,9 @@ void PanelIS::operateSelection()
         focusHeadDate();
         break;
     case 1:
-        pnlInspectionSheetLines->populateTable();
+        // The lines of the same sheet keep what the user changed and has not saved yet.
+        if (!keepsUnsavedLines(pnlInspectionSheetLines->SheetKey))
+            pnlInspectionSheetLines->populateTable();
         break;
     default:
         break;
@@ -137,6 +149,15 @@ void PanelIS::ChangeSheetKey(QString SheetKey, bool ChangeFocus, QString PlanKey
 
 void PanelIS::InitPnlLines(QString SheetKey, QString PlanKey)
 {
+    // The sheet announced again (its head saved, a double click on it): its lines keep
+    // what the user changed and has not saved yet.
+    if (keepsUnsavedLines(SheetKey)) {
+        pnlInspectionSheetLines->PlanKey = PlanKey;
+        pnlInspectionSheetLines->showPlanButton();
+        enableLines();
+        emit ISChanged(SheetKey);
+        return;
+    }
     pnlInspectionSheetLines->SheetKey = SheetKey;
     pnlInspectionSheetLines->populateComboBox();
     pnlInspectionSheetLines->cmbSheet->select(SheetKey);

@@ -49,4 +49,6 @@ private:
     // Tab "Состав" is usable while the head shows a sheet.
     void enableLines();
     void focusHeadDate();
+    // Whether the lines tab shows this sheet with changes not yet saved.
+    bool keepsUnsavedLines(const QString &SheetKey) const;
 };

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "comboboxdelegate.h"
+#include "decimaltext.h"
 #include "database.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
@@ -14,9 +15,11 @@
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 #include "rowlocks.h"
+#include "shownnumbers.h"
 #include "sheetplans.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "tablecolumnsfit.h"
 #include "typednumber.h"
 
 #include <QGridLayout>
@@ -41,6 +44,9 @@ struct PanelZvInspectionSheetLines::Line
     QString workSum;
     QString comment;
     QString defectKey;
+    // The number columns whose cells still hold the stored figure: it is written back as
+    // stored, whatever its decimals.
+    QList<int> storedNumbers;
 
     bool isEmpty() const
     {
@@ -51,8 +57,34 @@ struct PanelZvInspectionSheetLines::Line
 
 namespace {
 
-// Digits of a typed wear, volume or cost; the cost is money and has at most two decimals.
-const int maxNumberDigits = 15;
+// The figures of a line: the wear in per cent, the volume of the work and its cost (money,
+// as its column stores it). Each is refused outside its range or with more decimals.
+struct NumberRule
+{
+    int column;
+    QString PanelZvInspectionSheetLines::Line::*text;
+    QString storedColumn;
+    int minDecimals;  // shown at least
+    int decimals;     // typed and shown at most
+    bool grouped;     // thousands grouped (money)
+    QString least;
+    QString most;
+};
+
+const QList<NumberRule> &numberRules()
+{
+    static const QList<NumberRule> rules{
+        {PanelZvInspectionSheetLines::WearColumn, &PanelZvInspectionSheetLines::Line::wear, QStringLiteral("wear"), 0,
+         2, false, QStringLiteral("0"), QStringLiteral("100")},
+        {PanelZvInspectionSheetLines::VolumeColumn, &PanelZvInspectionSheetLines::Line::volume,
+         QStringLiteral("work_volume"), 0, 4, false, QStringLiteral("0"), QStringLiteral("99999999999.9999")},
+        {PanelZvInspectionSheetLines::WorkSumColumn, &PanelZvInspectionSheetLines::Line::workSum,
+         QStringLiteral("work_sum"), 2, 2, true, QStringLiteral("0"), QStringLiteral("9999999999999.99")}};
+    return rules;
+}
+
+// Long enough for any figure a cell may hold; the ranges above keep the stored ones short.
+const int anyDigits = 100;
 
 const QString lineTable = QStringLiteral("zv_inspection_sheet_lines");
 
@@ -113,8 +145,9 @@ void PanelZvInspectionSheetLines::createWidgets()
     tblReference->setFocusPolicy(Qt::StrongFocus);
     tblReference->totalModel.initLevels(1, columnCount, 1);
     tblReference->levelColumn = -1;
-    tblReference->stretchColumn = 0;
-    tblReference->fitMode = 2;
+    // The columns are sized by what they show (columnsFit below), not stretched.
+    tblReference->stretchColumn = -1;
+    tblReference->fitMode = 0;
     // Stored zeros are shown, so that they stay what they are when the table is written back.
     tblReference->hideZeros = false;
     gridLayout->addWidget(tblReference, 2, 0, 1, 12);
@@ -129,9 +162,12 @@ void PanelZvInspectionSheetLines::createWidgets()
                     .arg(QStringLiteral("50"), tablePrefix));
     tblReference->setItemDelegateForColumn(DefectColumn, defectDelegate);
     tblReference->setItemDelegateForColumn(MeasureColumn, measureDelegate);
-    auto *numbers = new NumberCellDelegate(this);
-    for (int column : {int(WearColumn), int(VolumeColumn), int(WorkSumColumn)})
-        tblReference->setItemDelegateForColumn(column, numbers);
+    columnsFit = new TableColumnsFit(tblReference, {ElementColumn, MaterialColumn, DefectColumn}, CommentColumn);
+    // A unit is chosen in the cell: each of the units stands whole there.
+    columnsFit->setChoices(MeasureColumn, measureDelegate->items.values());
+    for (const NumberRule &rule : numberRules())
+        tblReference->setItemDelegateForColumn(
+            rule.column, new NumberCellDelegate(rule.minDecimals, rule.decimals, rule.grouped, this));
 
     pbGoWorkPlan = new QPushButton(tr("Сформировать план работ"), this);
     pbGoWorkPlan->setObjectName(QStringLiteral("pbGoWorkPlan"));
@@ -146,6 +182,7 @@ void PanelZvInspectionSheetLines::createWidgets()
         cmbSheet->select(SheetKey);
     populateTable();
     tblReference->applyColumnsInfo();
+    columnsFit->fit();
 }
 
 void PanelZvInspectionSheetLines::readChoices(ComboBoxDelegate *delegate, QStringList *keys, const QString &statement)
@@ -279,8 +316,23 @@ void PanelZvInspectionSheetLines::populateTable()
         }
     }
     tblReference->applyColumnsInfo();
+    columnsFit->fit();
     LoadedCells::rememberAll(tblReference);
+    showPlanButton();
+}
+
+void PanelZvInspectionSheetLines::showPlanButton()
+{
     pbGoWorkPlan->setText(PlanKey.isEmpty() ? tr("Сформировать план работ") : tr("Перейти к плану работ"));
+}
+
+bool PanelZvInspectionSheetLines::hasUnsavedLines() const
+{
+    for (int row = 0; row < tblReference->rowCount(); ++row) {
+        if (LoadedCells::rowChanged(tblReference, row))
+            return true;
+    }
+    return false;
 }
 
 // ---- clearing and the work plan ----------------------------------------------------------------
@@ -291,11 +343,39 @@ void PanelZvInspectionSheetLines::operateClearing(bool changeFocus)
         QAbstractBasePanel::operateClearing(changeFocus);
     operateColumnsInfo();
     tblReference->applyColumnsInfo();
+    columnsFit->fit();
 }
 
 void PanelZvInspectionSheetLines::operateClearing()
 {
     operateClearing(true);
+}
+
+void PanelZvInspectionSheetLines::operateDeletion()
+{
+    const int row = tblReference->currentRow();
+    if (SheetKey.isEmpty() || row < 0)
+        return;
+    const QList<int> filled{DefectColumn, WearColumn,   VolumeColumn,     MeasureColumn,
+                            WorkSumColumn, CommentColumn, DefectKeyColumn, MeasureKeyColumn};
+    bool empty = true;
+    for (int column : filled) {
+        const QTableWidgetItem *cell = tblReference->item(row, column);
+        empty = empty && (!cell || cell->text().isEmpty());
+    }
+    if (empty)
+        return;
+    const auto text = [this, row](int column) {
+        const QTableWidgetItem *cell = tblReference->item(row, column);
+        return cell ? cell->text().trimmed() : QString();
+    };
+    if (!confirmed(tr("Очистить строку «%1 - %2»? Из ведомости она удаляется кнопкой «Ok».")
+                       .arg(text(ElementColumn), text(MaterialColumn))))
+        return;
+    for (int column : filled) {
+        if (QTableWidgetItem *cell = tblReference->item(row, column))
+            cell->setText(QString());
+    }
 }
 
 void PanelZvInspectionSheetLines::pbGoWorkPlan_clicked()
@@ -330,6 +410,18 @@ QList<PanelZvInspectionSheetLines::Line> PanelZvInspectionSheetLines::tableLines
         line.defectKey = defect.isEmpty() ? cellText(row, DefectKeyColumn) : defectKeys.value(defect.toInt());
         line.measureKey = line.unitCell.isEmpty() ? cellText(row, MeasureKeyColumn)
                                                   : measureKeys.value(line.unitCell.toInt());
+        // A figure left as it was loaded is written back as stored (the cell may show it
+        // with fewer decimals than it has).
+        const auto loaded = loadedLines.constFind(line.lineKey);
+        if (!line.lineKey.isEmpty() && loaded != loadedLines.constEnd()) {
+            for (const NumberRule &rule : numberRules()) {
+                const QVariant stored = loaded->value(rule.storedColumn);
+                if (line.*rule.text == numberColumnText(stored)) {
+                    line.*rule.text = variantText(stored);
+                    line.storedNumbers << rule.column;
+                }
+            }
+        }
         // Only the rows the user changed, filled or emptied are written: another user may
         // have changed the others meanwhile.
         if (LoadedCells::rowChanged(tblReference, row))
@@ -346,34 +438,27 @@ void PanelZvInspectionSheetLines::showCell(int row, int column)
 
 bool PanelZvInspectionSheetLines::checkNumbers(QList<Line> *lines)
 {
-    struct Number
-    {
-        int column;
-        int decimals;
-        QString Line::*text;
-    };
-    const Number numbers[] = {{WearColumn, maxNumberDigits, &Line::wear},
-                              {VolumeColumn, maxNumberDigits, &Line::volume},
-                              {WorkSumColumn, 2, &Line::workSum}};
     for (Line &line : *lines) {
-        for (const Number &number : numbers) {
+        for (const NumberRule &rule : numberRules()) {
+            const int decimals = line.storedNumbers.contains(rule.column) ? anyDigits : rule.decimals;
             QString written;
-            if (typedNumberForSql(line.*number.text, maxNumberDigits, number.decimals, &written)) {
-                line.*number.text = written;
+            if (typedNumberForSql(line.*rule.text, anyDigits, decimals, &written)
+                && (written.isEmpty()
+                    || (compareNumbers(written, QStringLiteral(">="), rule.least)
+                        && compareNumbers(written, QStringLiteral("<="), rule.most)))) {
+                line.*rule.text = written;
                 continue;
             }
-            const QString title = tblReference->columnsTitle.value(number.column).replace(QLatin1Char('\n'),
-                                                                                         QLatin1Char(' '));
-            const QString rule = number.decimals < maxNumberDigits
-                                     ? tr("число не более чем из %1 цифр, из них не более %2 после запятой")
-                                           .arg(maxNumberDigits)
-                                           .arg(number.decimals)
-                                     : tr("число не более чем из %1 цифр").arg(maxNumberDigits);
+            const QString title = tblReference->columnsTitle.value(rule.column).replace(QLatin1Char('\n'),
+                                                                                       QLatin1Char(' '));
             QMessageBox::critical(this, tr("Ошибка ввода"),
-                                  tr("В строке «%1» в графе «%2» должно быть %3. Изменения не сохранены.")
-                                      .arg(line.label, title, rule),
+                                  tr("В строке «%1» в графе «%2» должно быть число от %3 до %4, не более %5 знаков "
+                                     "после запятой. Изменения не сохранены.")
+                                      .arg(line.label, title, shownFigure(rule.least, 0, rule.decimals, true),
+                                           shownFigure(rule.most, 0, rule.decimals, true))
+                                      .arg(rule.decimals),
                                   QMessageBox::Ok);
-            showCell(line.row, number.column);
+            showCell(line.row, rule.column);
             return false;
         }
     }

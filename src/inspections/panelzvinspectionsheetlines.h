@@ -19,6 +19,7 @@ class QLabel;
 class QPopComboBox;
 class QPushButton;
 class QSumTableWidget;
+class TableColumnsFit;
 
 class PanelZvInspectionSheetLines : public QAbstractBasePanel
 {
@@ -40,6 +41,9 @@ public:
         MeasureKeyColumn = 11
     };
 
+    // One row of the table as the save reads it.
+    struct Line;
+
     PanelZvInspectionSheetLines(QWidget *parent, QString SheetKey, QString PlanKey);
 
     QString SheetKey;
@@ -55,6 +59,7 @@ public:
     QSumTableWidget *tblReference = nullptr;
     ComboBoxDelegate *defectDelegate = nullptr;
     ComboBoxDelegate *measureDelegate = nullptr;
+    TableColumnsFit *columnsFit = nullptr;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void fillFields(QSqlQuery query) override;
@@ -73,14 +78,20 @@ public slots:
     void populateTable();
     void operateColumnsInfo();
     void operateSaving() override;
+    // Alt+D: the current line's cells emptied after a question that names it, "Нет"
+    // preselected; "Ok" then removes the line from the sheet.
+    void operateDeletion() override;
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void pbGoWorkPlan_clicked();
     QString FindInQStringList(QStringList StrList, QString StrForFind);
 
-private:
-    struct Line;
+    // Whether the table holds a row the user changed since it was loaded or saved.
+    bool hasUnsavedLines() const;
+    // The button's words for the sheet's plan (PlanKey).
+    void showPlanButton();
 
+private:
     QString newLineKey; // the key beforeInsert chose for the next insert
     // The stored values of the sheet's lines as the table shows them, by key.
     QHash<QString, LoadedRow> loadedLines;

@@ -13,6 +13,7 @@
 #include "guifunctions.h"
 #include "housesearch.h"
 #include "inspectionsheetprint.h"
+#include "onelinecells.h"
 #include "keyfilter.h"
 #include "panelkeys.h"
 #include "panelperiodedit.h"
@@ -30,13 +31,16 @@
 #include "sqltextbuilders.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 namespace {
 
+// The room of the comment and of the state of the house in zv_inspection_sheets.
 const int textLength = 500;
 const char *const dateFormat = "dd.MM.yyyy";
 
@@ -161,6 +165,7 @@ void PanelZvInspectionSheets::createWidgets()
 
     operateColumnInfo();
     tblReference->setupColumns();
+    rememberCriteria();
 }
 
 void PanelZvInspectionSheets::connectCriteria(bool on)
@@ -189,6 +194,15 @@ void PanelZvInspectionSheets::operateColumnInfo()
     tblReference->hiddenColumns = QList<int>{0, 1, 5};
     tblReference->setColumnAlignments({left, int(Qt::AlignHCenter | Qt::AlignVCenter), left,
                                        int(Qt::AlignRight | Qt::AlignVCenter), left, left, left, left});
+    // The list stays within its width: the address stands whole in two lines at the most,
+    // the comment takes the width left, and it and the state of the house show their
+    // beginnings in one line.
+    tblReference->fillColumn = 6;
+    tblReference->setWordWrap(true);
+    tblReference->setColumnTextLines(4, 2);
+    for (const int column : {6, 7})
+        tblReference->setItemDelegateForColumn(column, new OneLineCellDelegate(tblReference));
+    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 bool PanelZvInspectionSheets::eventFilter(QObject *watched, QEvent *event)
@@ -236,8 +250,8 @@ QString PanelZvInspectionSheets::updateQuery()
     return QStringLiteral("UPDATE zv_inspection_sheets SET (sheet_date, sheet_number, house_code, comment, "
                           "house_state) = (%2, %3, %4, %5, %6) WHERE sheet_key = %1")
         .arg(cmbList->currentCode(), sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
-             sqlValue(cmbHouse->currentCode()), sqlValue(edComment->toPlainText().left(textLength)),
-             sqlValue(edHouseState->toPlainText().left(textLength)));
+             sqlValue(cmbHouse->currentCode()), sqlValue(edComment->toPlainText()),
+             sqlValue(edHouseState->toPlainText()));
 }
 
 QString PanelZvInspectionSheets::insertQuery()
@@ -245,8 +259,8 @@ QString PanelZvInspectionSheets::insertQuery()
     return QStringLiteral("INSERT INTO zv_inspection_sheets (sheet_key, sheet_date, sheet_number, house_code, "
                           "comment, house_state) VALUES (%1, %2, %3, %4, %5, %6)")
         .arg(recordCode, sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
-             sqlValue(cmbHouse->currentCode()), sqlValue(edComment->toPlainText().left(textLength)),
-             sqlValue(edHouseState->toPlainText().left(textLength)));
+             sqlValue(cmbHouse->currentCode()), sqlValue(edComment->toPlainText()),
+             sqlValue(edHouseState->toPlainText()));
 }
 
 QString PanelZvInspectionSheets::deleteQuery()
@@ -292,15 +306,148 @@ void PanelZvInspectionSheets::fillFields(QSqlQuery query)
     const QList<SheetPlan> plans = plansOfSheet(SheetKey);
     PlanKey = plans.isEmpty() ? QString() : plans.first().key;
     pbGoWorkPlan->setText(PlanKey.isEmpty() ? tr("Сформировать план работ") : tr("Перейти к плану работ"));
+    takeFormAsShown();
+    rememberCriteria();
     emit SheetKeyChanged(SheetKey, false, PlanKey);
     connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
+}
+
+// ---- input not yet saved ---------------------------------------------------------------------
+
+PanelZvInspectionSheets::FormState PanelZvInspectionSheets::formState() const
+{
+    FormState state;
+    state.key = shownForm.key;
+    state.date = edDate->edDate->text();
+    state.number = edNumber->text();
+    state.house = cmbHouse->currentCode();
+    state.comment = edComment->toPlainText();
+    state.houseState = edHouseState->toPlainText();
+    return state;
+}
+
+void PanelZvInspectionSheets::takeFormAsShown()
+{
+    shownForm = formState();
+    shownForm.key = cmbList->currentIndex() >= 0 ? cmbList->currentCode() : QString();
+    shownSheetName = shownForm.key.isEmpty() ? QString() : cmbList->currentText();
+}
+
+bool PanelZvInspectionSheets::holdsUnsavedInput(bool houseCounts) const
+{
+    const FormState now = formState();
+    if (now.date != shownForm.date || now.number != shownForm.number || now.comment != shownForm.comment
+        || now.houseState != shownForm.houseState)
+        return true;
+    return houseCounts && !shownForm.key.isEmpty() && now.house != shownForm.house;
+}
+
+bool PanelZvInspectionSheets::mayDropUnsavedInput(bool houseCounts, bool linesCount)
+{
+    const bool form = holdsUnsavedInput(houseCounts);
+    const QString linesSheet = linesCount && unsavedLinesSheet ? unsavedLinesSheet() : QString();
+    if (!form && linesSheet.isEmpty())
+        return true;
+    QString text;
+    if (form && shownForm.key.isEmpty())
+        text = linesSheet.isEmpty()
+                   ? tr("Новая ведомость осмотра не сохранена. Отказаться от введённого?")
+                   : tr("Новая ведомость осмотра и изменения строк ведомости осмотра «%1» на вкладке «Состав» не "
+                        "сохранены. Отказаться от них?")
+                         .arg(linesSheet);
+    else if (form)
+        text = linesSheet.isEmpty()
+                   ? tr("Изменения ведомости осмотра «%1» не сохранены. Отказаться от них?").arg(shownSheetName)
+                   : tr("Изменения ведомости осмотра «%1» и строк ведомости осмотра «%2» на вкладке «Состав» не "
+                        "сохранены. Отказаться от них?")
+                         .arg(shownSheetName, linesSheet);
+    else
+        text = tr("Изменения строк ведомости осмотра «%1» на вкладке «Состав» не сохранены. Отказаться от них?")
+                   .arg(linesSheet);
+    return QMessageBox::question(this, tr("Внимание!"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void PanelZvInspectionSheets::rememberCriteria()
+{
+    criteriaHouse = cmbHouse->currentCode();
+    criteriaYear = periodEdit->edYear->text();
+    criteriaMonth = periodEdit->cmbMonth->currentCode();
+}
+
+void PanelZvInspectionSheets::restoreCriteria()
+{
+    connectCriteria(false);
+    disconnect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(NeedInfoFromReferences()));
+    cmbHouse->select(criteriaHouse);
+    if (periodEdit->edYear->text() != criteriaYear || periodEdit->cmbMonth->currentCode() != criteriaMonth)
+        periodEdit->setPeriod(criteriaYear, criteriaMonth);
+    connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(NeedInfoFromReferences()), Qt::UniqueConnection);
+    connectCriteria(true);
+}
+
+void PanelZvInspectionSheets::keepListOnShownSheet()
+{
+    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+    if (shownForm.key.isEmpty()) {
+        cmbList->setCurrentIndex(-1);
+        tblReference->clearSelection();
+    } else {
+        cmbList->select(shownForm.key);
+    }
+    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)), Qt::UniqueConnection);
+}
+
+void PanelZvInspectionSheets::operateSelection(int index)
+{
+    // The user chose another sheet in the list (or emptied the choice): input not yet
+    // saved, in the form or in the lines that the choice reads again, is not dropped
+    // without a word; "Нет" keeps the sheet shown as it is.
+    if (sender() == cmbList && cmbList->currentCode() != shownForm.key && !mayDropUnsavedInput(true, true)) {
+        keepListOnShownSheet();
+        return;
+    }
+    QReferencePanel::operateSelection(index);
+}
+
+void PanelZvInspectionSheets::clearForNew()
+{
+    // The program empties the form for a new sheet (the house too, which lists the sheets
+    // of every house again): nothing the user typed is at stake any more.
+    shownForm = FormState();
+    shownSheetName.clear();
+    QReferencePanel::clearForNew();
+}
+
+bool PanelZvInspectionSheets::checkTextLengths()
+{
+    const QList<QPair<QPlainTextEdit *, QString>> fields{{edComment, lblComment->text()},
+                                                         {edHouseState, lblHouseState->text()}};
+    for (const auto &field : fields) {
+        const int length = field.first->toPlainText().size();
+        if (length <= textLength)
+            continue;
+        QMessageBox::critical(this, tr("Ошибка ввода"),
+                              tr("В поле «%1» сохраняется не более %2 знаков, а введено %3. Сократите текст. "
+                                 "Информация не сохранена!")
+                                  .arg(field.second)
+                                  .arg(textLength)
+                                  .arg(length),
+                              QMessageBox::Ok);
+        field.first->setFocus();
+        QTextCursor cursor = field.first->textCursor();
+        cursor.setPosition(textLength);
+        field.first->setTextCursor(cursor);
+        return false;
+    }
+    return true;
 }
 
 // ---- save, delete, clear ------------------------------------------------------------------
 
 void PanelZvInspectionSheets::operateSaving()
 {
-    if (!fineFields())
+    if (!fineFields() || !checkTextLengths())
         return;
     const bool isNew = cmbList->currentCode().isEmpty();
     // A second sheet of the same date and number is refused inside the save's
@@ -312,7 +459,14 @@ void PanelZvInspectionSheets::operateSaving()
     if (!saved)
         return;
     populateList();
+    // The sheet saved is shown again as stored (no question: nothing of it is lost).
+    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
     cmbList->select(SheetKey);
+    if (cmbList->currentIndex() >= 0)
+        QReferencePanel::operateSelection(cmbList->currentIndex());
+    else
+        takeFormAsShown();
+    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)), Qt::UniqueConnection);
     emit SheetKeyChanged(SheetKey, isNew, PlanKey);
 }
 
@@ -325,6 +479,8 @@ void PanelZvInspectionSheets::operateDeletion()
     if (!checked)
         return;
     if (plans.isEmpty()) {
+        // The question names the sheet as the list shows it.
+        deleteQuestion = tr("Удалить ведомость осмотра «%1»?").arg(currentListText(0));
         QAbstractBasePanel::operateDeletion();
         return;
     }
@@ -349,6 +505,8 @@ void PanelZvInspectionSheets::operateClearing(bool changeFocus)
         periodEdit->setPeriod(currentYear, currentMonth);
         SetSheetDateAndNumber(QDate::currentDate());
     }
+    takeFormAsShown();
+    rememberCriteria();
     edDate->edDate->setFocus();
     emit SheetKeyChanged(QString(), false, QString());
 }
@@ -360,11 +518,46 @@ void PanelZvInspectionSheets::operateClearing()
 
 void PanelZvInspectionSheets::changeCriteria()
 {
+    // Another house or period: the list shows its sheets and the form becomes a new sheet
+    // of them. What was typed into a sheet shown is not dropped without a word; "Нет"
+    // keeps the sheet and the list as they were.
+    const bool sheetShown = !shownForm.key.isEmpty();
+    if (sheetShown && !mayDropUnsavedInput(false, false)) {
+        restoreCriteria();
+        return;
+    }
+    const bool houseChosen = sender() == cmbHouse;
+    const QString house = cmbHouse->currentCode();
+    // A new sheet keeps what the user typed; only the proposals follow the period.
+    const bool proposed = sheetShown
+                          || (edDate->edDate->text() == shownForm.date && edNumber->text() == shownForm.number);
     connectCriteria(false);
-    cmbList->setCurrentIndex(-1);
+    if (sheetShown) {
+        disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
+        cmbList->setCurrentIndex(-1);
+        QReferencePanel::operateSelection(-1);
+        connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)), Qt::UniqueConnection);
+        // The house the user chose stays: the new sheet is of that house.
+        if (houseChosen) {
+            disconnect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(NeedInfoFromReferences()));
+            cmbHouse->select(house);
+            connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(NeedInfoFromReferences()),
+                    Qt::UniqueConnection);
+        }
+        // The print and the way to a plan no longer stand for the sheet the form left.
+        SheetKey.clear();
+        PlanKey.clear();
+    }
     populateList();
     tblReference->clearSelection();
-    SetSheetDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
+    if (proposed) {
+        SetSheetDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
+        shownForm.date = edDate->edDate->text();
+        shownForm.number = edNumber->text();
+    }
+    if (sheetShown)
+        takeFormAsShown();
+    rememberCriteria();
     connectCriteria(true);
 }
 
@@ -425,6 +618,15 @@ void PanelZvInspectionSheets::pbGoWorkPlan_clicked()
 
 void PanelZvInspectionSheets::pbPrint_clicked()
 {
+    // The sheet the form shows is printed; a new sheet has nothing to print yet.
+    if (SheetKey.isEmpty()) {
+        QMessageBox::information(this, tr("Ведомость осмотра"),
+                                 tr("Выберите ведомость осмотра в списке ведомостей: печатается сохранённая "
+                                    "ведомость."),
+                                 QMessageBox::Ok);
+        cmbList->setFocus();
+        return;
+    }
     PrintOptions options;
     if (getPrintOptions(this, tr("Ведомость осмотра"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0,
                         &options)

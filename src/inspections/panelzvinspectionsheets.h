@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 class PanelPeriodEdit;
 class QDateLineEditWithCalendar;
 class QDivider;
@@ -41,6 +43,16 @@ public:
     QString SheetKey; // the sheet on the form; empty for a new one
     QString PlanKey;  // the work plan made from it; empty when there is none
 
+    // Set by the container: the name of the sheet whose lines hold changes not yet saved
+    // (another sheet chosen in the list reads the lines again), empty when there are none.
+    std::function<QString()> unsavedLinesSheet;
+
+    // Whether the form holds input that no save has written: it differs from what the
+    // program last put into it (a sheet as loaded or saved, a new sheet as proposed). The
+    // house of a new sheet chooses the list and counts as no input; so does the house just
+    // chosen for the list when `houseCounts` is false.
+    bool holdsUnsavedInput(bool houseCounts = true) const;
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;
@@ -51,6 +63,7 @@ public:
     void beforeInsert() override;
     bool beforeSave() override;
     bool deleteRecord() override;
+    void clearForNew() override;
 
 signals:
     void SheetKeyChanged(QString SheetKey, bool FocusNeedChange, QString PlanKey);
@@ -62,6 +75,7 @@ public slots:
     void NeedInfoFromReferences();
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
+    void operateSelection(int index) override;
     void operateDeletion() override;
     void operateSaving() override;
     void changeCriteria();
@@ -76,8 +90,42 @@ private:
     // The number proposed to a new sheet and its check inside the save.
     DocumentNumberGuard sheetNumbers{QStringLiteral("zv_inspection_sheets"), QStringLiteral("sheet_key"),
                                      QStringLiteral("sheet_date"), QStringLiteral("sheet_number")};
+    // The fields of the form as a save writes them.
+    struct FormState
+    {
+        QString key; // the sheet shown; empty for a new one
+        QString date;
+        QString number;
+        QString house;
+        QString comment;
+        QString houseState;
+    };
+
+    FormState shownForm;    // the form as the program last set it
+    QString shownSheetName; // the list's text of the sheet shown
+    // The house and the period the list was last made for, to go back to when the user
+    // keeps the form as it is.
+    QString criteriaHouse;
+    QString criteriaYear;
+    QString criteriaMonth;
+
     void createWidgets();
     // The date on the form; invalid when the field is empty.
     QDate formDate() const;
     void connectCriteria(bool on);
+    FormState formState() const;
+    // The form as it stands now is what the program put into it: nothing unsaved.
+    void takeFormAsShown();
+    void rememberCriteria();
+    // The list's house and period as they were before the user's choice.
+    void restoreCriteria();
+    // True when nothing unsaved would be lost, or the user agrees to drop it; the question
+    // names what would be lost (the form, the lines of "Состав" when `linesCount`), "Нет"
+    // preselected.
+    bool mayDropUnsavedInput(bool houseCounts, bool linesCount);
+    // The comment and the state of the house fit their columns; else a message names the
+    // field and its room, and the field gets the focus.
+    bool checkTextLengths();
+    // The list's choice set back to the sheet the form shows, nothing loaded.
+    void keepListOnShownSheet();
 };

@@ -1,5 +1,8 @@
 #include "typednumber.h"
 
+#include "decimaltext.h"
+#include "shownnumbers.h"
+
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -31,9 +34,27 @@ bool typedNumberForSql(const QString &typed, int maxDigits, int maxDecimals, QSt
     return true;
 }
 
-NumberCellDelegate::NumberCellDelegate(QObject *parent)
+namespace {
+
+// Long enough for any text a cell may hold as a number.
+const int anyDigits = 100;
+
+} // namespace
+
+NumberCellDelegate::NumberCellDelegate(int minDecimals, int maxDecimals, bool groupThousands, QObject *parent)
     : QStyledItemDelegate(parent)
+    , minDecimals(minDecimals)
+    , maxDecimals(maxDecimals)
+    , groupThousands(groupThousands)
 {
+}
+
+QString NumberCellDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    const QString text = value.toString();
+    if (!isShownNumberText(text))
+        return QStyledItemDelegate::displayText(value, locale);
+    return shownFigure(text, minDecimals, maxDecimals, groupThousands);
 }
 
 QWidget *NumberCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -45,4 +66,33 @@ QWidget *NumberCellDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         line->setValidator(new QRegularExpressionValidator(typing, line));
     }
     return editor;
+}
+
+void NumberCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    QString sql;
+    if (!line || !typedNumberForSql(text, anyDigits, anyDigits, &sql) || sql.isEmpty()) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    // The whole figure, with its comma: nothing of it is rounded away by opening the editor.
+    line->setText(shownFigure(sql, minDecimals, qMax(maxDecimals, fractionDigits(sql)), false));
+}
+
+void NumberCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (line) {
+        const QString before = index.data(Qt::EditRole).toString();
+        QString typed;
+        QString stored;
+        if (line->text() == before
+            || (typedNumberForSql(line->text(), anyDigits, anyDigits, &typed)
+                && typedNumberForSql(before, anyDigits, anyDigits, &stored) && !typed.isEmpty() && !stored.isEmpty()
+                && compareNumbers(typed, QStringLiteral("="), stored)))
+            return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
 }

@@ -12,6 +12,7 @@
 #include "guardedwrite.h"
 #include "guifunctions.h"
 #include "keyfilter.h"
+#include "onelinecells.h"
 #include "panelkeys.h"
 #include "panelperiodedit.h"
 #include "qabstractpopcombobox.h"
@@ -80,7 +81,9 @@ void PanelWorkPlan::createWidgets()
         gridLayout->removeWidget(widget);
     lblName->hide();
     edName->hide();
-    const QList<int> stretches{0, 1, 0, 1, 0, 1, 0, 0, 1};
+    // The house takes two shares of the width: its name stands whole beside the date and
+    // the number.
+    const QList<int> stretches{0, 1, 0, 1, 0, 1, 1, 0, 0};
     for (int column = 0; column < stretches.size(); ++column)
         gridLayout->setColumnStretch(column, stretches.at(column));
 
@@ -155,21 +158,23 @@ void PanelWorkPlan::createWidgets()
     gridLayout->addWidget(edTariffSum, 4, 5);
 
     lblSheet = newLabel(QStringLiteral("lblSheet"), tr("Ведомость осмотра"), false);
-    gridLayout->addWidget(lblSheet, 4, 6);
+    gridLayout->addWidget(lblSheet, 5, 0);
     cmbSheet = new QPopComboBox(this, true);
     cmbSheet->setObjectName(QStringLiteral("cmbSheet"));
     cmbSheet->setMaxVisibleItems(30);
     // Filled with the sheets of the house once a house is chosen.
     cmbSheet->populate(sheetListQuery(QStringList()));
-    gridLayout->addWidget(cmbSheet, 4, 7, 1, 2);
+    // The sheet has a row of its own: its date, number and house stand whole beside the
+    // management company and the tariff on a laptop's screen too.
+    gridLayout->addWidget(cmbSheet, 5, 1, 1, 5);
 
     lblComment = newLabel(QStringLiteral("lblComment"), tr("Примечание"), false);
     lblComment->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    gridLayout->addWidget(lblComment, 5, 0);
+    gridLayout->addWidget(lblComment, 6, 0);
     edComment = new QPlainTextEdit(this);
     edComment->setObjectName(QStringLiteral("edComment"));
     edComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 48px; }"));
-    gridLayout->addWidget(edComment, 5, 1, 1, 8);
+    gridLayout->addWidget(edComment, 6, 1, 1, 8);
 
     setupListTable();
 
@@ -223,6 +228,13 @@ void PanelWorkPlan::setupListTable()
     tblReference->hiddenColumns = hidden;
     // The tariff with its four decimals on either database.
     tblReference->setColumnsDecimals({6}, 4, 4, false);
+    // The house, the company and the sheet stand whole, in two lines at the most, as the
+    // list wraps them; the rows are as high as their texts.
+    tblReference->setWordWrap(true);
+    for (const int column : {4, 5, 8})
+        tblReference->setColumnTextLines(column, 2);
+    tblReference->setItemDelegateForColumn(7, new OneLineCellDelegate(tblReference));
+    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tblReference->widthMode = 2;
     tblReference->setupColumns();
     tblReference->setSelectionMode(QAbstractItemView::SingleSelection);

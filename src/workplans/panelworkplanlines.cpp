@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -241,6 +242,18 @@ void PanelWorkPlanLines::setupList()
     tblReference->setCheckColumns(QList<int>{13});
     tblReference->fillColumn = 0;
     tblReference->widthMode = 2;
+    // Each job's name stands whole, in two lines at the most, as the list wraps it: two
+    // jobs of one table of norms never show the same beginning cut off. The rows are as
+    // high as their names.
+    tblReference->setWordWrap(true);
+    tblReference->setColumnTextLines(0, 2);
+    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The figures with the decimals of their fields in the form.
+    tblReference->setColumnsDecimals({2}, 0, 0, false);
+    tblReference->setColumnsDecimals({3, 4}, 4, 4, false);
+    tblReference->setColumnsDecimals({5, 6}, 7, 7, false);
+    tblReference->setColumnsDecimals({7, 8, 9, 10, 11}, 4, 4, true);
+    tblReference->setColumnsDecimals({12}, 2, 2, true);
     tblReference->setupColumns();
 }
 
@@ -515,8 +528,11 @@ bool PanelWorkPlanLines::eventFilter(QObject *watched, QEvent *event)
 
 void PanelWorkPlanLines::pbContextSearchJob_clicked()
 {
+    // A job is found by its code ("СС-01", "58-01-001-01") as by its name: both are
+    // searched and listed, the code first.
     auto *search = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("zv_jobs"),
-                                        QStringLiteral("job_name"), QStringLiteral("job_key"));
+                                        QStringLiteral("COALESCE(job_number || ' ', '') || job_name"),
+                                        QStringLiteral("job_key"));
     connect(search->panel, SIGNAL(ContextSearchClose(QString)), this, SLOT(ContextJob(QString)));
     search->show();
 }

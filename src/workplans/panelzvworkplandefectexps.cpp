@@ -18,6 +18,7 @@
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "tablecolumnsfit.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -193,7 +194,10 @@ void PanelZvWorkPlanDefectExps::createWidgets()
     tblReference->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tblReference->setSelectionMode(QAbstractItemView::NoSelection);
     tblReference->totalModel.initLevels(1, ColumnCount, 1);
-    tblReference->stretchColumn = 0;
+    // The columns are sized by what they show: the defect's name whole, the comment in
+    // what is left.
+    tblReference->stretchColumn = -1;
+    new TableColumnsFit(tblReference, {NameColumn}, CommentColumn);
     tblReference->setFocusPolicy(Qt::WheelFocus);
     tblReference->fitMode = 2;
     tblReference->setItemDelegate(new DefectCellDelegate(tblReference));

@@ -148,10 +148,22 @@ void PlanExpensePanel::finishForm(QLabel *ownLabel, QWidget *ownInput, const QSt
 {
     gridLayout->addWidget(lblSum, 1, 0, 1, 4);
     gridLayout->addWidget(divider, 2, 0, 1, 10);
-    const QList<QWidget *> row{lblExpenditure, cmbExpenditure, lblMonths,    edMonths, lblTotalSum,
-                               edTotalSum,     lblTariffSum,   edTariffSum, ownLabel, ownInput};
-    for (int column = 0; column < row.size(); ++column)
-        gridLayout->addWidget(row.at(column), 3, column);
+    // The choices from the books (the expenditure, a call reason) have a row of their own,
+    // so that their names stand whole on a laptop's screen too; the figures follow below.
+    const bool ownChoice = qobject_cast<QPopComboBoxWithRefDialog *>(ownInput) != nullptr;
+    gridLayout->addWidget(lblExpenditure, 3, 0);
+    gridLayout->addWidget(cmbExpenditure, 3, 1, 1, ownChoice ? 5 : 9);
+    if (ownChoice) {
+        gridLayout->addWidget(ownLabel, 3, 6);
+        gridLayout->addWidget(ownInput, 3, 7, 1, 3);
+    }
+    const QList<QWidget *> figures{lblMonths, edMonths, lblTotalSum, edTotalSum, lblTariffSum, edTariffSum};
+    for (int column = 0; column < figures.size(); ++column)
+        gridLayout->addWidget(figures.at(column), 4, column);
+    if (!ownChoice) {
+        gridLayout->addWidget(ownLabel, 4, figures.size());
+        gridLayout->addWidget(ownInput, 4, figures.size() + 1);
+    }
     // Where the row is short of the width its inputs and their numbers need, the captions
     // (WrappingCaption) break into lines rather than the fields being squeezed or the panel
     // widened; the combos ask no more than a few letters, so that the captions keep one

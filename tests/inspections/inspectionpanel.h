@@ -8,6 +8,7 @@
 #include "panelzvinspectionsheetlines.h"
 #include "panelzvinspectionsheets.h"
 #include "qsumtablewidget.h"
+#include "textfitwidths.h"
 
 #include <QTabWidget>
 
@@ -51,6 +52,12 @@ public:
     {
         const QTableWidgetItem *item = table()->item(row, column);
         return item ? item->text() : QString();
+    }
+
+    // The text the table draws in the cell (a figure in its column's form, a defect by name).
+    QString shown(int row, int column) const
+    {
+        return shownCellText(table(), table()->model()->index(row, column));
     }
 
     void setCell(int row, int column, const QString &text)

@@ -7,6 +7,8 @@
 #include "dlgzvhouseconstructions.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
+#include "panelworkplan.h"
+#include "panelwp.h"
 #include "panelis.h"
 #include "panelzvinspectionsheetlines.h"
 #include "panelzvinspectionsheets.h"
@@ -20,6 +22,7 @@
 #include "workpanelregistry.h"
 
 #include <QDockWidget>
+#include <QTabBar>
 #include <QTabWidget>
 
 class TestInspectionDock : public QObject
@@ -97,6 +100,56 @@ private slots:
         // Asking for the sheet's work plan opens the work-plan dock beside this one.
         QTest::mouseClick(head->pbGoWorkPlan, Qt::LeftButton);
         QCOMPARE(window.panelCodes, (QStringList{"1", "2"}));
+    }
+
+    // The work plans opened from a sheet follow the sheet (their head bound to it); with
+    // the tab of the sheets closed they are free again: the list, the house and the date
+    // can be chosen, the month's plans are all listed.
+    void closingTheSheetsFreesThePlans()
+    {
+        TESTDB_EXEC("INSERT INTO firms (firm_code, firm_name) VALUES (1, 'ООО «УК»');\n"
+                    "INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, firm_code, sheet_key) "
+                    "VALUES (7, '1', '2026-12-04', 2, 1, 2);\n"
+                    "INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, firm_code) "
+                    "VALUES (8, '2', '2026-12-10', 1, 1);\n");
+        MainWindow window(nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ui->actInspection->trigger();
+        auto *sheets = qobject_cast<PanelIS *>(window.dockWidgets.first()->widget());
+        QVERIFY(sheets);
+        QTRY_VERIFY(!sheets->pnlInspectionSheets->firstClearing);
+        sheets->pnlInspectionSheets->cmbList->select(QStringLiteral("2"));
+        QTest::mouseClick(sheets->pnlInspectionSheets->pbGoWorkPlan, Qt::LeftButton);
+        QCOMPARE(window.panelCodes, (QStringList{"1", "2"}));
+        auto *plans = qobject_cast<PanelWP *>(window.dockWidgets.at(1)->widget());
+        QVERIFY(plans);
+        PanelWorkPlan *head = plans->pnlWorkPlan;
+        QTRY_VERIFY(!head->firstClearing);
+        QTest::qWait(150);
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("7"));
+        QVERIFY(!head->cmbList->isEnabled());
+
+        QTabBar *tabs = nullptr;
+        for (QTabBar *bar : window.findChildren<QTabBar *>()) {
+            if (bar->parent() == &window && bar->count() == 2)
+                tabs = bar;
+        }
+        QVERIFY(tabs);
+        int sheetsTab = -1;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tabs->tabText(tab) == QStringLiteral("Ведомости осмотров"))
+                sheetsTab = tab;
+        }
+        QVERIFY(sheetsTab >= 0);
+        emit tabs->tabCloseRequested(sheetsTab);
+        QApplication::processEvents();
+        QCOMPARE(window.panelCodes, QStringList{"2"});
+        QCOMPARE(head->SheetKey, QString());
+        for (QWidget *field : QList<QWidget *>{head->cmbList, head->tblReference, head->cmbHouse, head->edDate,
+                                                head->cmbSheet})
+            QVERIFY2(field->isEnabled(), qPrintable(field->objectName()));
+        QCOMPARE(head->tblReference->model()->rowCount(), 2);
     }
 
     void passportFromTheMenu()

@@ -76,15 +76,16 @@ private slots:
         QCOMPARE(panel.text("edNumber"), number);
     }
 
-    // A new sheet is stored as typed (texts cut at 500 characters) under the next key,
-    // shown again from the list and announced twice: by its reload, then as new.
+    // A new sheet is stored as typed (texts of 500 characters, all their columns hold)
+    // under the next key, shown again from the list and announced twice: by its reload,
+    // then as new.
     void newSheetSaved()
     {
         InspectionPanel panel;
         DialogAnswerer answerer;
         QSignalSpy announced(panel.head, SIGNAL(SheetKeyChanged(QString, bool, QString)));
         fillNewSheet(panel, "05.12.2026", "7'%2", "ул. Ленина д. 12");
-        panel.head->edComment->setPlainText(QString(510, QLatin1Char('x')));
+        panel.head->edComment->setPlainText(QString(500, QLatin1Char('x')));
         panel.head->edHouseState->setPlainText("Хорошее, 'без замечаний'");
         panel.save();
         QCOMPARE(answerer.titles, QStringList());
@@ -209,7 +210,7 @@ private slots:
         QVERIFY(panel.openSheet("1"));
         DialogAnswerer answerer({QMessageBox::Yes});
         panel.press(Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(answerer.texts, QStringList{"Удалить ведомость осмотра?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить ведомость осмотра «16.11.2026, №1 / ул. Ленина д. 12»?"});
         QCOMPARE(RefBook::rows("SELECT sheet_key FROM zv_inspection_sheets"), QStringList{"2"});
         QCOMPARE(RefBook::rows("SELECT sheet_line_key FROM zv_inspection_sheet_lines"), QStringList{"3"});
         QCOMPARE(panel.currentKey(), QString());
@@ -261,8 +262,8 @@ private slots:
     }
 
     // Another month chosen while a sheet is shown: the form is emptied for a new sheet of
-    // that month (the house too), the list shows the month's sheets, and the sheet shown
-    // before stays announced until another one is.
+    // that month (the house too), the list shows the month's sheets; the lines stay on the
+    // sheet announced last, while the print and the way to a plan stand for the new one.
     void anotherMonthEmptiesTheForm()
     {
         InspectionPanel panel;
@@ -275,7 +276,144 @@ private slots:
         QCOMPARE(panel.head->edDate->edDate->text(), defaultDocumentDate("2026", "11").toString("dd.MM.yyyy"));
         QCOMPARE(panel.text("edNumber"), QStringLiteral("2"));
         QCOMPARE(announced.count(), 0);
-        QCOMPARE(panel.head->SheetKey, QStringLiteral("2"));
+        QCOMPARE(panel.lines->SheetKey, QStringLiteral("2"));
+        QCOMPARE(panel.head->SheetKey, QString());
+    }
+
+    // The comment and the state of the house take no more than their columns hold: a
+    // longer text is refused with its length and the room, and stays for a correction.
+    void textsLongerThanTheirColumnsRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a comment of 520 characters")
+            << "edComment" << 520
+            << "В поле «Примечание» сохраняется не более 500 знаков, а введено 520. Сократите текст. Информация не "
+               "сохранена!";
+        QTest::newRow("a state of 501 characters")
+            << "edHouseState" << 501
+            << "В поле «Состояние дома» сохраняется не более 500 знаков, а введено 501. Сократите текст. Информация "
+               "не сохранена!";
+        QTest::newRow("a comment of 500 characters") << "edComment" << 500 << QString();
+    }
+
+    void textsLongerThanTheirColumnsRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, length);
+        QFETCH(QString, message);
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        auto *edit = panel.head->findChild<QPlainTextEdit *>(field);
+        QVERIFY(edit);
+        edit->setPlainText(QString(length, QChar(0x044F)));
+        DialogAnswerer answerer;
+        panel.save();
+        const QString stored = RefBook::value(QStringLiteral("SELECT length(%1) FROM zv_inspection_sheets WHERE "
+                                                             "sheet_key = 2")
+                                                  .arg(field == "edComment" ? "comment" : "house_state"));
+        if (message.isEmpty()) {
+            QCOMPARE(answerer.titles, QStringList());
+            QCOMPARE(stored, QString::number(length));
+            return;
+        }
+        QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(stored, QString());
+        QCOMPARE(edit->toPlainText().size(), length);
+        QCOMPARE(panel.window->focusWidget(), edit);
+    }
+
+    // Another house, another month or another sheet of the list chosen while the sheet
+    // shown holds typed input: asked first, "Нет" keeps the sheet, its input and the list
+    // as they were; "Да", or no input typed, goes on (a house chosen stays chosen, for a new
+    // sheet of that house). Nothing is stored either way.
+    void typedInputIsNotLostWithoutAQuestion_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("shownKey");   // the list's sheet afterwards
+        QTest::addColumn<QString>("shownHouse"); // the form's house afterwards
+        for (const QString &choice : {QStringLiteral("house"), QStringLiteral("month"), QStringLiteral("sheet")}) {
+            const QString key = choice == "sheet" ? "3" : QString();
+            const QString house = choice == "house" ? "1" : choice == "sheet" ? "1" : QString();
+            QTest::addRow("%s, typed, kept", qPrintable(choice)) << choice << true << int(QMessageBox::No) << "2" << "2";
+            QTest::addRow("%s, typed, dropped", qPrintable(choice))
+                << choice << true << int(QMessageBox::Yes) << key << house;
+            QTest::addRow("%s, nothing typed", qPrintable(choice))
+                << choice << false << int(QMessageBox::Yes) << key << house;
+        }
+    }
+
+    void typedInputIsNotLostWithoutAQuestion()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, shownKey);
+        QFETCH(QString, shownHouse);
+        TESTDB_EXEC("INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) "
+                    "VALUES (3, '2', '2026-12-10', 1);\n");
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        if (typed)
+            panel.head->edComment->setPlainText("Трещина в цоколе");
+        DialogAnswerer answerer({QMessageBox::StandardButton(answer)});
+        if (choice == "house")
+            QVERIFY(panel.pick("cmbHouse", "ул. Ленина д. 12") || answer == QMessageBox::No);
+        else if (choice == "month")
+            panel.showMonth("2026", "11");
+        else
+            panel.clickKey("3");
+        const QStringList question{
+            "Изменения ведомости осмотра «03.12.2026, №1 / ул. Ленина д. 14» не сохранены. Отказаться от них?"};
+        QCOMPARE(answerer.texts, typed ? question : QStringList());
+        QCOMPARE(panel.currentKey(), shownKey);
+        QCOMPARE(panel.code("cmbHouse"), shownHouse);
+        const bool kept = answer == QMessageBox::No;
+        QCOMPARE(panel.head->edComment->toPlainText(), kept ? QStringLiteral("Трещина в цоколе") : QString());
+        QCOMPARE(panel.head->periodEdit->periodText(), QString(kept || choice != "month" ? "202612" : "202611"));
+        QCOMPARE(panel.listColumn(1).contains("2"), kept || choice == "sheet");
+        QCOMPARE(RefBook::value("SELECT comment FROM zv_inspection_sheets WHERE sheet_key = 2"), QString());
+    }
+
+    // A new sheet keeps what was typed into it when a house is chosen: only the proposed
+    // date and number follow the choices.
+    void newSheetKeepsTypedInput()
+    {
+        InspectionPanel panel;
+        panel.type("edNumber", "7-А");
+        panel.head->edComment->setPlainText("Плановый осмотр");
+        DialogAnswerer answerer;
+        QVERIFY(panel.pick("cmbHouse", "ул. Ленина д. 12"));
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(panel.text("edNumber"), QStringLiteral("7-А"));
+        QCOMPARE(panel.head->edComment->toPlainText(), QStringLiteral("Плановый осмотр"));
+    }
+
+    // The lines of "Состав" changed and not saved: the head's save of the same sheet keeps
+    // them, another sheet chosen asks about them first.
+    void unsavedLinesAreKept()
+    {
+        TESTDB_EXEC("INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) "
+                    "VALUES (4, '2', '2026-11-20', 1);\n");
+        InspectionPanel panel;
+        panel.showMonth("2026", "11");
+        QVERIFY(panel.openSheet("1"));
+        const int roof = panel.lineRow(QStringLiteral("Кровельное покрытие"));
+        panel.setCell(roof, PanelZvInspectionSheetLines::WearColumn, "45");
+        DialogAnswerer answerer({QMessageBox::No});
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(panel.cell(roof, PanelZvInspectionSheetLines::WearColumn), QStringLiteral("45"));
+        panel.clickKey("4");
+        QCOMPARE(answerer.texts, QStringList{"Изменения строк ведомости осмотра «16.11.2026, №1 / ул. Ленина д. 12» на "
+                                             "вкладке «Состав» не сохранены. Отказаться от них?"});
+        QCOMPARE(panel.currentKey(), QStringLiteral("1"));
+        QCOMPARE(panel.cell(roof, PanelZvInspectionSheetLines::WearColumn), QStringLiteral("45"));
+        QCOMPARE(RefBook::value("SELECT wear FROM zv_inspection_sheet_lines WHERE sheet_line_key = 1").toDouble(), 40.0);
     }
 
     // Esc empties the form for a new sheet of the current month and announces no sheet.

@@ -6,7 +6,11 @@
 
 #include "comboboxdelegate.h"
 #include "decimaltext.h"
+#include "loadedcells.h"
 #include "qpopcombobox.h"
+
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
 
 using namespace InspectionTest;
 using Column = PanelZvInspectionSheetLines::Column;
@@ -140,6 +144,11 @@ private slots:
                                      << QList<Edit>() << QStringList{RoofLine, "2|3|0.00|||||1"};
         QTest::newRow("decimal comma") << QString() << QList<Edit>{{Foundation, Column::WearColumn, "12,5"}}
                                        << QStringList{RoofLine, WallsLine, "3|1|12.50|||||"};
+        QTest::newRow("the ends of the ranges")
+            << QString()
+            << QList<Edit>{{Foundation, Column::WearColumn, "100"}, {Foundation, Column::VolumeColumn, "0"},
+                           {Foundation, Column::WorkSumColumn, "0,00"}}
+            << QStringList{RoofLine, WallsLine, "3|1|100.00|0.00||0.00||"};
         QTest::newRow("everything chosen")
             << QString()
             << QList<Edit>{{Foundation, Column::DefectColumn, "#1"}, {Foundation, Column::VolumeColumn, "3.25"},
@@ -181,6 +190,54 @@ private slots:
             QCOMPARE(panel.cell(panel.lineRow(Walls), Column::DefectColumn), QString());
     }
 
+    // The figures of the lines as the table draws them, on either database: a decimal
+    // comma, the decimals of their column, kopecks and thousands apart for the cost. An
+    // editor opened on a figure and left changes nothing; a stored figure with more
+    // decimals than its column shows goes back as stored when its line is saved.
+    void figuresInRussianForm()
+    {
+        TESTDB_EXEC("UPDATE zv_inspection_sheet_lines SET wear = 12.345, work_volume = 2.125, work_sum = 1500.5 "
+                    "WHERE sheet_line_key = 2;\n");
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        const int roof = panel.lineRow(Roof);
+        const int walls = panel.lineRow(Walls);
+        const QList<int> figures{Column::WearColumn, Column::VolumeColumn, Column::WorkSumColumn};
+        QStringList shown;
+        for (int row : {roof, walls}) {
+            QStringList cells;
+            for (int column : figures)
+                cells << panel.shown(row, column);
+            shown << cells.join('|');
+        }
+        QCOMPARE(shown, (QStringList{"40|120|186 000,00", "12,35|2,125|1 500,50"}));
+
+        for (int column : figures) {
+            const QModelIndex index = panel.table()->model()->index(walls, column);
+            QAbstractItemDelegate *delegate = panel.table()->itemDelegate(index);
+            QScopedPointer<QWidget> editor(delegate->createEditor(panel.table()->viewport(), QStyleOptionViewItem(), index));
+            delegate->setEditorData(editor.data(), index);
+            auto *line = qobject_cast<QLineEdit *>(editor.data());
+            QVERIFY(line);
+            QVERIFY2(!line->text().contains('.'), qPrintable(line->text()));
+            delegate->setModelData(editor.data(), panel.table()->model(), index);
+        }
+        QVERIFY(!LoadedCells::rowChanged(panel.table(), walls));
+
+        applyEdits(panel, {{Walls, Column::CommentColumn, "Трещины в кладке"}});
+        DialogAnswerer answerer;
+        panel.saveLines();
+        QCOMPARE(answerer.titles, QStringList());
+        const QStringList stored =
+            RefBook::rows("SELECT wear, work_volume, work_sum, comment FROM zv_inspection_sheet_lines WHERE sheet_line_key = 2")
+                .value(0)
+                .split('|');
+        QVERIFY2(compareNumbers(stored.value(0), "=", "12.345") && compareNumbers(stored.value(1), "=", "2.125")
+                     && compareNumbers(stored.value(2), "=", "1500.5"),
+                 qPrintable(stored.join('|')));
+        QCOMPARE(stored.value(3), QStringLiteral("Трещины в кладке"));
+    }
+
     // A statement that the database refuses rolls the whole save back; the table keeps
     // what the user typed.
     void refusedStatementWritesNothing()
@@ -208,27 +265,44 @@ private slots:
         QCOMPARE(panel.cell(panel.lineRow(Foundation), Column::LineKeyColumn), QString());
     }
 
+    // A figure that is no number, or one outside its column's range or decimals, is refused
+    // with the column's rule; nothing of the save is written.
     void numbersOnly_data()
     {
+        const QString wear = QStringLiteral("«Износ (%)» должно быть число от 0 до 100, не более 2 знаков после запятой");
+        const QString volume =
+            QStringLiteral("«Объем работ» должно быть число от 0 до 99 999 999 999,9999, не более 4 знаков после запятой");
+        const QString cost = QStringLiteral("«Стоимость работ» должно быть число от 0 до 9 999 999 999 999,99, не более 2 "
+                                            "знаков после запятой");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("letters in the wear") << int(Column::WearColumn) << "сорок";
-        QTest::newRow("two points in the volume") << int(Column::VolumeColumn) << "1.2.3";
-        QTest::newRow("sixteen digits") << int(Column::VolumeColumn) << "1234567890123.456";
-        QTest::newRow("three decimals of money") << int(Column::WorkSumColumn) << "100,555";
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("letters in the wear") << int(Column::WearColumn) << "сорок" << wear;
+        QTest::newRow("two points in the volume") << int(Column::VolumeColumn) << "1.2.3" << volume;
+        QTest::newRow("sixteen digits") << int(Column::VolumeColumn) << "1234567890123.456" << volume;
+        QTest::newRow("three decimals of money") << int(Column::WorkSumColumn) << "100,555" << cost;
+        QTest::newRow("wear of 150 %") << int(Column::WearColumn) << "150" << wear;
+        QTest::newRow("wear just over 100 %") << int(Column::WearColumn) << "100,01" << wear;
+        QTest::newRow("negative wear") << int(Column::WearColumn) << "-1" << wear;
+        QTest::newRow("three decimals of wear") << int(Column::WearColumn) << "12,345" << wear;
+        QTest::newRow("negative volume") << int(Column::VolumeColumn) << "-5" << volume;
+        QTest::newRow("five decimals of volume") << int(Column::VolumeColumn) << "1,23456" << volume;
+        QTest::newRow("negative cost") << int(Column::WorkSumColumn) << "-0,01" << cost;
     }
 
     void numbersOnly()
     {
         QFETCH(int, column);
         QFETCH(QString, typed);
+        QFETCH(QString, rule);
         InspectionPanel panel;
         openFirstSheet(panel);
         applyEdits(panel, {{Walls, Column::CommentColumn, "изменено"}, {Foundation, column, typed}});
         DialogAnswerer answerer;
         panel.saveLines();
         QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
-        QVERIFY2(answerer.texts.value(0).startsWith("В строке «Фундамент - Бетон» в графе"), qPrintable(answerer.texts.value(0)));
+        QCOMPARE(answerer.texts.value(0),
+                 QStringLiteral("В строке «Фундамент - Бетон» в графе %1. Изменения не сохранены.").arg(rule));
         QCOMPARE(sheetLines(), (QStringList{RoofLine, WallsLine}));
         QCOMPARE(panel.table()->currentRow(), panel.lineRow(Foundation));
         QCOMPARE(panel.table()->currentColumn(), column);
@@ -250,6 +324,36 @@ private slots:
                  QStringList{"Строка «Стены - Кирпич» используется в плане работ №1 от 20.11.2026. "
                              "Изменения не сохранены."});
         QCOMPARE(sheetLines(), (QStringList{RoofLine, WallsLine}));
+    }
+
+    // Alt+D on a line asks, naming it, "Нет" preselected; "Да" empties its cells, and "Ok"
+    // then removes it from the sheet. An empty passport row has nothing to delete.
+    void deletionKeyEmptiesTheLine_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("kept") << int(QMessageBox::No) << QStringList{RoofLine, WallsLine};
+        QTest::newRow("emptied") << int(QMessageBox::Yes) << QStringList{RoofLine};
+    }
+
+    void deletionKeyEmptiesTheLine()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, expected);
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        panel.table()->setFocus();
+        panel.table()->setCurrentCell(panel.lineRow(Foundation), Column::WearColumn);
+        DialogAnswerer answerer({QMessageBox::StandardButton(answer)});
+        QTest::keyClick(panel.table(), Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList());
+        panel.table()->setCurrentCell(panel.lineRow(Walls), Column::WearColumn);
+        QTest::keyClick(panel.table(), Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{"Очистить строку «Стены - Кирпич»? Из ведомости она удаляется кнопкой «Ok»."});
+        QCOMPARE(sheetLines(), (QStringList{RoofLine, WallsLine}));
+        panel.saveLines();
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        QCOMPARE(sheetLines(), expected);
     }
 
     // Another user removed a line meanwhile: the save says so and writes nothing.

@@ -188,6 +188,37 @@ private slots:
         QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Ведомость осмотра № 5 от 09.04.2019")));
     }
 
+    // "Печать" with no stored sheet on the form (a new sheet, or the form emptied by
+    // another month) asks for a sheet: no print dialog, no empty sheet printed.
+    void printAsksForASheet_data()
+    {
+        QTest::addColumn<bool>("monthChanged");
+        QTest::newRow("a new sheet") << false;
+        QTest::newRow("another month after a sheet") << true;
+    }
+
+    void printAsksForASheet()
+    {
+        QFETCH(bool, monthChanged);
+        installTemplate();
+        InspectionFixture::setPeriod();
+        openedUrls.clear();
+        InspectionTest::InspectionPanel panel;
+        if (monthChanged) {
+            panel.showMonth("2019", "4");
+            QVERIFY(panel.openSheet("5"));
+            panel.showMonth("2019", "5");
+        }
+        PrintDialogDriver driver({OptionSavePdf}, true);
+        DialogAnswerer answerer;
+        QTest::mouseClick(panel.head->pbPrint, Qt::LeftButton);
+        QCOMPARE(answerer.titles, QStringList{"Ведомость осмотра"});
+        QCOMPARE(answerer.texts,
+                 QStringList{"Выберите ведомость осмотра в списке ведомостей: печатается сохранённая ведомость."});
+        QCOMPARE(driver.title, QString());
+        QVERIFY(QDir(reports()).entryList(QDir::Files).isEmpty());
+    }
+
     void missingTemplate()
     {
         DialogAnswerer answerer;
