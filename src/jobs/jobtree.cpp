@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <QObject>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -156,20 +157,59 @@ QStringList childrenOf(const QString &jobKey)
 
 QString jobRefusal(QWidget *parent, const QString &jobKey)
 {
-    if (!isKey(jobKey))
-        return QObject::tr("Выберите работу");
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT (SELECT count(*) FROM %2zv_jobs C WHERE C.hierarchy_key = J.job_key) "
-                                   "FROM %2zv_jobs J WHERE J.job_key = %1")
-                        .arg(jobKey, tablePrefix))) {
-        errorMessage(parent, query);
-        return QObject::tr("Не удалось прочитать работу из справочника");
+    return jobRefusals(parent, {jobKey}).value(jobKey);
+}
+
+QHash<QString, QString> jobRefusals(QWidget *parent, const QStringList &jobKeys)
+{
+    QHash<QString, QString> refusals;
+    // The keys as the database writes them, each with the texts it was given as.
+    QHash<QString, QStringList> given;
+    QStringList asked;
+    for (const QString &key : jobKeys) {
+        bool ok = false;
+        const qlonglong number = key.toLongLong(&ok);
+        if (!ok) {
+            refusals.insert(key, QObject::tr("Выберите работу"));
+            continue;
+        }
+        const QString written = QString::number(number);
+        QStringList &texts = given[written];
+        if (texts.isEmpty())
+            asked << written;
+        if (!texts.contains(key))
+            texts << key;
     }
-    if (!query.next())
-        return QObject::tr("Работы нет в справочнике: её удалил другой пользователь.");
-    if (query.value(0).toLongLong() > 0)
-        return QObject::tr("Выбрана группа работ. Выберите работу внутри группы");
-    return QString();
+    const auto refuse = [&](const QString &written, const QString &refusal) {
+        for (const QString &key : given.value(written))
+            refusals.insert(key, refusal);
+    };
+    for (int first = 0; first < asked.size(); first += keysPerStatement) {
+        const QStringList part = asked.mid(first, keysPerStatement);
+        QSqlQuery query(mainDatabase);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT J.job_key, CASE WHEN EXISTS (SELECT 1 FROM %2zv_jobs C "
+                                       "WHERE C.hierarchy_key = J.job_key) THEN 1 ELSE 0 END "
+                                       "FROM %2zv_jobs J WHERE J.job_key IN (%1)")
+                            .arg(part.join(QLatin1String(", ")), tablePrefix))) {
+            errorMessage(parent, query);
+            for (const QString &written : qAsConst(asked))
+                refuse(written, QObject::tr("Не удалось прочитать работу из справочника"));
+            return refusals;
+        }
+        QSet<QString> found;
+        while (query.next()) {
+            const QString written = variantText(query.value(0));
+            found.insert(written);
+            if (query.value(1).toInt() != 0)
+                refuse(written, QObject::tr("Выбрана группа работ. Выберите работу внутри группы"));
+        }
+        for (const QString &written : part) {
+            if (!found.contains(written))
+                refuse(written, QObject::tr("Работы нет в справочнике: её удалил другой пользователь."));
+        }
+    }
+    return refusals;
 }
 
 int heightBelow(const QString &jobKey)
