@@ -1,6 +1,9 @@
 #include "smetaamounts.h"
 
 #include "decimaltext.h"
+#include "shownnumbers.h"
+
+#include <QCoreApplication>
 
 namespace SmetaAmounts {
 
@@ -9,11 +12,44 @@ QString product(const QString &a, const QString &b)
     return roundNumber(multiplyNumbers(a, b, 4), 2);
 }
 
-QString shown(const QString &number)
+const Form money{2, 2, true, "-999999999999.99", "999999999999.99"};
+const Form volume{0, 4, false, "0.0001", "99999999.9999"};
+const Form share{2, 6, false, "0", "9999.999999"};
+const Form quantity{0, 7, false, "0", "99999999.9999999"};
+
+QString shown(const QString &number, const Form &form)
 {
-    QString text = number;
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
+    return shownFigure(number, form.minDecimals, form.maxDecimals, form.grouped);
+}
+
+QString shownTyped(const QString &text, const Form &form)
+{
+    bool ok = false;
+    const QString number = stored(text, &ok);
+    if (!ok || number.isEmpty() || fractionDigits(withoutTrailingZeros(number)) > form.maxDecimals)
+        return text;
+    return shown(number, form);
+}
+
+QString refusal(const QString &text, const Form &form)
+{
+    bool ok = false;
+    const QString number = stored(text, &ok);
+    if (!ok)
+        return QCoreApplication::translate("SmetaAmounts", "«%1» — не число.").arg(text);
+    if (number.isEmpty())
+        return QString();
+    const QString lowest = QString::fromLatin1(form.lowest);
+    const QString highest = QString::fromLatin1(form.highest);
+    if (fractionDigits(withoutTrailingZeros(number)) <= form.maxDecimals
+        && compareNumbers(number, QStringLiteral(">="), lowest) && compareNumbers(number, QStringLiteral("<="), highest))
+        return QString();
+    const int decimals = form.maxDecimals;
+    return QCoreApplication::translate("SmetaAmounts", "«%1» — введите число от %2 до %3, не более %4 %5 после запятой.")
+        .arg(text, shownFigure(lowest, 0, decimals, true), shownFigure(highest, 0, decimals, true))
+        .arg(decimals)
+        .arg(decimals == 1 ? QCoreApplication::translate("SmetaAmounts", "знака")
+                           : QCoreApplication::translate("SmetaAmounts", "знаков"));
 }
 
 namespace {
