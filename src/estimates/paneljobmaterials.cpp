@@ -15,6 +15,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -276,6 +277,22 @@ void PanelJobMaterials::setEnabledOk()
 
 void PanelJobMaterials::CalcSum()
 {
+    // A quantity or price that is no figure of its column would count as none: it is
+    // told, and nothing goes into the estimate.
+    for (int row = 0; row < tblReference->rowCount(); ++row) {
+        for (int column : {int(ColQuantity), int(ColPrice)}) {
+            const QString refusal = SmetaAmounts::refusal(
+                cellText(row, column), column == ColQuantity ? SmetaAmounts::quantity : SmetaAmounts::money);
+            if (refusal.isEmpty())
+                continue;
+            QMessageBox::critical(this, tr("Стоимость материалов не вставлена"),
+                                  tr("Строка %1, графа «%2»: %3")
+                                      .arg(QString::number(row + 1), tblReference->columnsTitle.value(column), refusal),
+                                  QMessageBox::Ok);
+            tblReference->setCurrentCell(row, column);
+            return;
+        }
+    }
     emit CalcFinish(unitSum);
 }
 

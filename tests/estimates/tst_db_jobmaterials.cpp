@@ -139,6 +139,25 @@ private slots:
         QCOMPARE(dock.cell(1, PanelSmetaLines::ColVolume), QStringLiteral("1"));
     }
 
+    // A quantity that is no number is told on "Вставить в смету", and nothing goes into
+    // the line (it counted as none).
+    void quantityThatIsNoNumber()
+    {
+        SmetaDock dock;
+        PanelJobMaterials *calculator = openForOk2(dock);
+        QVERIFY(calculator);
+        const QString materials = dock.cell(1, PanelSmetaLines::ColMaterials);
+        typeInCell(calculator->tblReference, 0, 1, QStringLiteral("1,5 кг"));
+        QCOMPARE(calculator->cellText(0, 1), QStringLiteral("1,5 кг"));
+        DialogAnswerer answerer;
+        QTest::mouseClick(calculator->pbOk, Qt::LeftButton);
+        QCOMPARE(answerer.texts, QStringList{"Строка 1, графа «Количество»: «1,5 кг» — не число."});
+        QVERIFY(openCalculator());
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColMaterials), materials);
+        openCalculator()->close();
+        QTRY_VERIFY(!openCalculator());
+    }
+
     void jobWithoutMaterials()
     {
         SmetaDock dock;
