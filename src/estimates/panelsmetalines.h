@@ -81,6 +81,13 @@ public:
     // The display text of a cell ("" for a cell without an item).
     QString cellText(int row, int column) const;
 
+    // The table holds what the user typed and has not saved: a stored line changed, or a
+    // new row that is not blank.
+    bool hasUnsavedInput();
+    // The saving of "Ok"; false when it was refused or failed (the table then keeps what
+    // the user typed).
+    bool saveLines();
+
 public slots:
     void populateTable();
     void operateColumnsInfo();

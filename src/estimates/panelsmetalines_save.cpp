@@ -61,10 +61,25 @@ void PanelSmetaLines::beforeInsert()
 
 void PanelSmetaLines::operateSaving()
 {
+    saveLines();
+}
+
+bool PanelSmetaLines::hasUnsavedInput()
+{
+    runPendingSteps();
+    for (int r = 0; r < tblReference->rowCount(); ++r) {
+        if (cellText(r, ColLineKey).isEmpty() ? !rowIsBlank(r) : LoadedCells::rowChanged(tblReference, r))
+            return true;
+    }
+    return false;
+}
+
+bool PanelSmetaLines::saveLines()
+{
     // A cell typed just before "Ok" is recalculated before the rows are written.
     runPendingSteps();
     if (!checkNoNulCharacters(this))
-        return;
+        return false;
     const QString title = tr("Состав сметы не сохранен");
     QList<SavedRow> rows;
     for (int r = 0; r < tblReference->rowCount(); ++r) {
@@ -81,7 +96,7 @@ void PanelSmetaLines::operateSaving()
             if (line.jobKey.isEmpty()) {
                 QMessageBox::critical(this, title, tr("Строка %1: не выбрана работа.").arg(r + 1), QMessageBox::Ok);
                 setCurrent(r, ColJobNumber);
-                return;
+                return false;
             }
             line.amounts.reserve(160);
             for (int column = ColVolume; column <= ColFull; ++column) {
@@ -93,7 +108,7 @@ void PanelSmetaLines::operateSaving()
                                               .arg(QString::number(r + 1), columnTitle(tblReference, column), refusal),
                                           QMessageBox::Ok);
                     setCurrent(r, column);
-                    return;
+                    return false;
                 }
                 bool ok = false;
                 const QString value = SmetaAmounts::literal(text, &ok);
@@ -107,11 +122,12 @@ void PanelSmetaLines::operateSaving()
     }
     if (!rows.isEmpty() && smetaKey.isEmpty()) {
         QMessageBox::critical(this, title, cmbSmeta->property("necessary").toString(), QMessageBox::Ok);
-        return;
+        return false;
     }
     if (!rows.isEmpty() && !writeLines(rows))
-        return;
+        return false;
     populateTable();
+    return true;
 }
 
 bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)

@@ -268,6 +268,57 @@ private slots:
         QCOMPARE(dock.row(1, {2, 5, 15}), (QStringList{"KR-1", "1", "262,50"}));
     }
 
+    // Lines typed and not saved when the head shows another estimate: the user is asked
+    // to save them ("Да" saves them, "Нет" drops them, "Отмена" shows their estimate
+    // again with the lines as typed). Saving the head keeps them without a question.
+    void unsavedLinesWhenAnotherEstimateIsShown_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("storedVolume");
+        QTest::addColumn<QString>("shownKey");
+        QTest::newRow("saved") << int(QMessageBox::Yes) << "3" << "2";
+        QTest::newRow("dropped") << int(QMessageBox::No) << "2" << "2";
+        QTest::newRow("kept") << int(QMessageBox::Cancel) << "2" << "1";
+    }
+
+    void unsavedLinesWhenAnotherEstimateIsShown()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, storedVolume);
+        QFETCH(QString, shownKey);
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (2, '2026-12-06', '2', 1);\n"
+            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, full_sum) VALUES "
+            "(2, 2, 2, 1, 484.88);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("3"));
+
+        // The head saved: the lines stay as typed.
+        {
+            DialogAnswerer none;
+            dock.panel->tabWidget->setCurrentIndex(0);
+            dock.head->edComment->setPlainText(QStringLiteral("Кровля"));
+            dock.saveHead();
+            QCOMPARE(none.texts, QStringList());
+            QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("3"));
+        }
+
+        DialogAnswerer answerer({QMessageBox::StandardButton(answer)});
+        dock.head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(answerer.texts, QStringList{"Строки сметы «05.12.2026, №1 / ул. Заречная д. 1» изменены и не "
+                                             "сохранены. Сохранить их?"});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT volume FROM zv_Smeta_Lines WHERE smeta_line_key = 1")).value(0)
+                     .left(1),
+                 storedVolume);
+        QCOMPARE(dock.head->cmbList->currentCode(), shownKey);
+        QCOMPARE(dock.lines->smetaKey, shownKey);
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColLineKey), shownKey);
+        if (answer == QMessageBox::Cancel)
+            QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("3"));
+    }
+
     // "Удалить строку" asks first, naming the line, with "Нет" preselected; "Да" deletes
     // a stored line at once. When the line is already gone (another user deleted it) the
     // refusal is shown and the row stays; a blank row goes without a question.
