@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -297,14 +298,28 @@ void PanelSmetaLines::populateTable()
     if (query.exec(listQuery())) {
         int n = 0;
         const QStringList savedColumns = savedLineColumns();
+        const QString estimate = cmbSmeta->currentCode();
+        // The query's positions of the saved columns, found once: an estimate has
+        // thousands of lines, and a record made for every look-up is what reading them
+        // would cost most.
+        QVector<int> savedPositions;
         while (query.next()) {
-            ++n;
-            LoadedRow loaded = LoadedRow::fromQuery(query, savedColumns);
-            loaded.set(QStringLiteral("smeta_key"), cmbSmeta->currentCode());
+            if (++n == 1) {
+                const QSqlRecord record = query.record();
+                for (const QString &column : savedColumns)
+                    savedPositions << record.indexOf(column);
+            }
+            LoadedRow loaded;
+            for (int i = 0; i < savedColumns.size(); ++i) {
+                if (savedPositions.at(i) >= 0)
+                    loaded.set(savedColumns.at(i), query.value(savedPositions.at(i)));
+            }
+            loaded.set(QStringLiteral("smeta_key"), estimate);
             loadedLines.insert(variantText(query.value(0)), loaded);
             cells.append(QString::number(n));
+            // A figure takes its column's form, whatever digits the database wrote.
             for (int column = 1; column < ColumnCount; ++column) {
-                const QString text = columnText(query, column - 1);
+                const QString text = variantText(query.value(column - 1));
                 const SmetaAmounts::Form *form = formOf(column);
                 cells.append(form ? SmetaAmounts::shown(text, *form) : text);
             }

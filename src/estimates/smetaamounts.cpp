@@ -12,13 +12,103 @@ QString product(const QString &a, const QString &b)
     return roundNumber(multiplyNumbers(a, b, 4), 2);
 }
 
-const Form money{2, 2, true, "-999999999999.99", "999999999999.99"};
-const Form volume{0, 4, false, "0.0001", "99999999.9999"};
-const Form share{2, 6, false, "0", "9999.999999"};
-const Form quantity{0, 7, false, "0", "99999999.9999999"};
+const Form money{2, 2, true, 12, true, true};
+const Form volume{0, 4, false, 8, false, false};
+const Form share{2, 6, false, 4, false, true};
+const Form quantity{0, 7, false, 8, false, true};
+
+namespace {
+
+// A plain decimal text ("-0123.4500", as stored() gives one) in its parts: the sign, the
+// integer digits without leading zeros and the fraction without trailing zeros. False
+// for anything else.
+struct Parts
+{
+    bool minus = false;
+    QStringRef integer;
+    QStringRef fraction;
+    bool isZero() const { return integer.isEmpty() && fraction.isEmpty(); }
+};
+
+bool split(const QString &number, Parts *parts)
+{
+    const int size = number.size();
+    int i = 0;
+    if (i < size && number.at(i) == QLatin1Char('-')) {
+        parts->minus = true;
+        ++i;
+    }
+    const int integerStart = i;
+    while (i < size && number.at(i).isDigit() && number.at(i).unicode() < 128)
+        ++i;
+    const int integerEnd = i;
+    int fractionStart = i;
+    int fractionEnd = i;
+    if (i < size && number.at(i) == QLatin1Char('.')) {
+        fractionStart = ++i;
+        while (i < size && number.at(i).isDigit() && number.at(i).unicode() < 128)
+            ++i;
+        fractionEnd = i;
+    }
+    if (i != size || (integerEnd == integerStart && fractionEnd == fractionStart))
+        return false;
+    int first = integerStart;
+    while (first < integerEnd && number.at(first) == QLatin1Char('0'))
+        ++first;
+    int last = fractionEnd;
+    while (last > fractionStart && number.at(last - 1) == QLatin1Char('0'))
+        --last;
+    parts->integer = number.midRef(first, integerEnd - first);
+    parts->fraction = number.midRef(fractionStart, last - fractionStart);
+    return true;
+}
+
+// The figure laid out in the form, when nothing needs rounding.
+QString laidOut(const Parts &parts, const Form &form)
+{
+    QString text;
+    text.reserve(parts.integer.size() + parts.integer.size() / 3 + form.maxDecimals + 3);
+    if (parts.minus && !parts.isZero())
+        text += QLatin1Char('-');
+    if (parts.integer.isEmpty()) {
+        text += QLatin1Char('0');
+    } else {
+        for (int i = 0; i < parts.integer.size(); ++i) {
+            if (form.grouped && i > 0 && (parts.integer.size() - i) % 3 == 0)
+                text += QLatin1Char(' ');
+            text += parts.integer.at(i);
+        }
+    }
+    const int decimals = qMax(form.minDecimals, parts.fraction.size());
+    if (decimals > 0) {
+        text += QLatin1Char(',');
+        text += parts.fraction;
+        text += QString(decimals - parts.fraction.size(), QLatin1Char('0'));
+    }
+    return text;
+}
+
+QString boundText(const Form &form, bool lowest)
+{
+    const QString nines = QString(form.integerDigits, QLatin1Char('9')) + QLatin1Char('.')
+                          + QString(form.maxDecimals, QLatin1Char('9'));
+    if (!lowest)
+        return nines;
+    if (form.negative)
+        return QLatin1Char('-') + nines;
+    if (form.zero || form.maxDecimals == 0)
+        return QStringLiteral("0");
+    return QStringLiteral("0.") + QString(form.maxDecimals - 1, QLatin1Char('0')) + QLatin1Char('1');
+}
+
+} // namespace
 
 QString shown(const QString &number, const Form &form)
 {
+    // Most figures need no rounding: their digits are laid out as they stand.
+    Parts parts;
+    if (split(number, &parts) && parts.fraction.size() <= form.maxDecimals)
+        return laidOut(parts, form);
     return shownFigure(number, form.minDecimals, form.maxDecimals, form.grouped);
 }
 
@@ -26,27 +116,29 @@ QString shownTyped(const QString &text, const Form &form)
 {
     bool ok = false;
     const QString number = stored(text, &ok);
-    if (!ok || number.isEmpty() || fractionDigits(withoutTrailingZeros(number)) > form.maxDecimals)
+    Parts parts;
+    if (!ok || number.isEmpty() || !split(number, &parts) || parts.fraction.size() > form.maxDecimals)
         return text;
-    return shown(number, form);
+    return laidOut(parts, form);
 }
 
 QString refusal(const QString &text, const Form &form)
 {
     bool ok = false;
     const QString number = stored(text, &ok);
-    if (!ok)
+    Parts parts;
+    if (!ok || (!number.isEmpty() && !split(number, &parts)))
         return QCoreApplication::translate("SmetaAmounts", "«%1» — не число.").arg(text);
     if (number.isEmpty())
         return QString();
-    const QString lowest = QString::fromLatin1(form.lowest);
-    const QString highest = QString::fromLatin1(form.highest);
-    if (fractionDigits(withoutTrailingZeros(number)) <= form.maxDecimals
-        && compareNumbers(number, QStringLiteral(">="), lowest) && compareNumbers(number, QStringLiteral("<="), highest))
+    const bool zero = parts.isZero();
+    if (parts.fraction.size() <= form.maxDecimals && parts.integer.size() <= form.integerDigits
+        && (form.negative || !parts.minus || zero) && (form.zero || !zero))
         return QString();
     const int decimals = form.maxDecimals;
     return QCoreApplication::translate("SmetaAmounts", "«%1» — введите число от %2 до %3, не более %4 %5 после запятой.")
-        .arg(text, shownFigure(lowest, 0, decimals, true), shownFigure(highest, 0, decimals, true))
+        .arg(text, shownFigure(boundText(form, true), 0, decimals, true),
+             shownFigure(boundText(form, false), 0, decimals, true))
         .arg(decimals)
         .arg(decimals == 1 ? QCoreApplication::translate("SmetaAmounts", "знака")
                            : QCoreApplication::translate("SmetaAmounts", "знаков"));

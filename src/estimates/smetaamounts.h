@@ -11,16 +11,17 @@ namespace SmetaAmounts {
 QString product(const QString &a, const QString &b);
 // How a column of figures shows them and what it takes: its decimals (a figure is shown
 // with at least the fewer, rounded to the more; more typed are refused), thousands
-// grouped or not, and the range of its figures (from `lowest` to `highest`, decimal texts
-// with a point; the range also keeps a figure exact on SQLite, whose numbers hold 15
-// digits).
+// grouped or not, and the range of its figures: at most `integerDigits` digits before the
+// comma (which also keeps a figure exact on SQLite, whose numbers hold 15 digits), below
+// zero or not, zero or not.
 struct Form
 {
     int minDecimals;
     int maxDecimals;
     bool grouped;
-    const char *lowest;
-    const char *highest;
+    int integerDigits;
+    bool negative;
+    bool zero;
 };
 
 // Money: kopecks, thousands grouped (507 795,20).
