@@ -81,21 +81,27 @@ bool makeFile(const QString &file)
                   "0.95, 285.43, 0.5, 150.23, 1851.84 FROM g").arg(lineCount).arg(jobCount));
 }
 
-// The cells of 2,000 new lines, as the recalculation leaves them.
+// The cells of 2,000 new lines, as "Добавить строку" and the recalculation leave them:
+// every cell of the row, the figures in their columns' form.
 void typeLines(PanelSmetaLines &panel)
 {
     QSumTableWidget *table = panel.tblReference;
     const QSignalBlocker blocker(table);
     table->setRowCount(lineCount);
-    const QStringList amounts{"1,5", "1234,56", "800,12", "300,45", "20,5", "479,67", "0,95", "285,43", "0,5",
-                              "150,23", "1851.84"};
+    const QStringList amounts{"1,5", "1 234,56", "800,12", "300,45", "20,50", "479,67", "0,95", "285,43", "0,50",
+                              "150,23", "1 851,84"};
     for (int row = 0; row < lineCount; ++row) {
-        const QString job = QString::number(row * 7 % jobCount + 1);
-        table->setItem(row, PanelSmetaLines::ColNumber, new QTableWidgetItem(QString::number(row + 1)));
-        table->setItem(row, PanelSmetaLines::ColJobNumber, new QTableWidgetItem(QStringLiteral("N-") + job));
-        table->setItem(row, PanelSmetaLines::ColJobKey, new QTableWidgetItem(job));
+        const int job = row * 7 % jobCount + 1;
+        const QString jobKey = QString::number(job);
+        const QString cells[] = {QString::number(row + 1), QString(), QStringLiteral("N-") + jobKey,
+                                 QString::number(panel.jobKeys.indexOf(jobKey)),
+                                 QString::number(panel.measureKeys.indexOf(QString::number(1 + job % 2)))};
+        for (int column = 0; column < PanelSmetaLines::ColVolume; ++column)
+            table->setItem(row, column, new QTableWidgetItem(cells[column]));
         for (int i = 0; i < amounts.size(); ++i)
             table->setItem(row, PanelSmetaLines::ColVolume + i, new QTableWidgetItem(amounts.at(i)));
+        table->setItem(row, PanelSmetaLines::ColJobKey, new QTableWidgetItem(jobKey));
+        table->setItem(row, PanelSmetaLines::ColMeasureKey, new QTableWidgetItem(QString::number(1 + job % 2)));
     }
 }
 

@@ -66,25 +66,25 @@ bool split(const QString &number, Parts *parts)
 // The figure laid out in the form, when nothing needs rounding.
 QString laidOut(const Parts &parts, const Form &form)
 {
-    QString text;
-    text.reserve(parts.integer.size() + parts.integer.size() / 3 + form.maxDecimals + 3);
-    if (parts.minus && !parts.isZero())
-        text += QLatin1Char('-');
-    if (parts.integer.isEmpty()) {
-        text += QLatin1Char('0');
-    } else {
-        for (int i = 0; i < parts.integer.size(); ++i) {
-            if (form.grouped && i > 0 && (parts.integer.size() - i) % 3 == 0)
-                text += QLatin1Char(' ');
-            text += parts.integer.at(i);
-        }
-    }
+    const int digits = qMax(1, parts.integer.size());
     const int decimals = qMax(form.minDecimals, parts.fraction.size());
-    if (decimals > 0) {
-        text += QLatin1Char(',');
-        text += parts.fraction;
-        text += QString(decimals - parts.fraction.size(), QLatin1Char('0'));
+    QString text(1 + digits + digits / 3 + (decimals > 0 ? 1 + decimals : 0), Qt::Uninitialized);
+    QChar *out = text.data();
+    if (parts.minus && !parts.isZero())
+        *out++ = QLatin1Char('-');
+    if (parts.integer.isEmpty())
+        *out++ = QLatin1Char('0');
+    for (int i = 0; i < parts.integer.size(); ++i) {
+        if (form.grouped && i > 0 && (parts.integer.size() - i) % 3 == 0)
+            *out++ = QLatin1Char(' ');
+        *out++ = parts.integer.at(i);
     }
+    if (decimals > 0) {
+        *out++ = QLatin1Char(',');
+        for (int i = 0; i < decimals; ++i)
+            *out++ = i < parts.fraction.size() ? parts.fraction.at(i) : QLatin1Char('0');
+    }
+    text.truncate(int(out - text.constData()));
     return text;
 }
 

@@ -33,10 +33,10 @@ bool isInSubtree(const QString &candidate, const QString &root);
 QString jobRefusal(QWidget *parent, const QString &jobKey);
 
 // jobRefusal() of many keys at once (the lines of a table saved together), read in one
-// statement (a list longer than keysPerStatement in one statement per that many keys):
-// the refusal of every key that cannot stand where a job is meant, by the key as given;
-// the keys of jobs are not in it. A failed query is reported over `parent` once and
-// refuses every key.
+// statement (a list longer than keysPerStatement in one statement per that many keys; a
+// second one names the keys no longer in the directory when there are such): the refusal
+// of every key that cannot stand where a job is meant, by the key as given; the keys of
+// jobs are not in it. A failed query is reported over `parent` once and refuses every key.
 QHash<QString, QString> jobRefusals(QWidget *parent, const QStringList &jobKeys);
 
 // Keys read by one statement of jobRefusals().

@@ -46,6 +46,7 @@ private slots:
                                                << QStringList{"=" + noJob, "abc=" + noJob};
         QTest::newRow("one key given as two texts, each refused") << QStringList{"1", "01", "3"}
                                                                   << QStringList{"1=" + group, "01=" + group};
+        QTest::newRow("a key given only as another text") << QStringList{"02", "3"} << QStringList{"02=" + group};
         QTest::newRow("nothing asked") << QStringList() << QStringList();
     }
 
