@@ -7,6 +7,19 @@
 
 #include <QtTest>
 
+namespace {
+
+const SmetaAmounts::Form &formNamed(const QString &name)
+{
+    if (name == QLatin1String("money"))
+        return SmetaAmounts::money;
+    if (name == QLatin1String("volume"))
+        return SmetaAmounts::volume;
+    return name == QLatin1String("share") ? SmetaAmounts::share : SmetaAmounts::quantity;
+}
+
+} // namespace
+
 class TestSmetaAmounts : public QObject
 {
     Q_OBJECT
@@ -85,12 +98,8 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, shown);
         QFETCH(QString, typed);
-        const SmetaAmounts::Form &columnForm = form == QLatin1String("money")    ? SmetaAmounts::money
-                                               : form == QLatin1String("volume") ? SmetaAmounts::volume
-                                               : form == QLatin1String("share")  ? SmetaAmounts::share
-                                                                                 : SmetaAmounts::quantity;
-        QCOMPARE(SmetaAmounts::shown(number, columnForm), shown);
-        QCOMPARE(SmetaAmounts::shownTyped(number, columnForm), typed);
+        QCOMPARE(SmetaAmounts::shown(number, formNamed(form)), shown);
+        QCOMPARE(SmetaAmounts::shownTyped(number, formNamed(form)), typed);
     }
 
     // What a column refuses to store: no number, more decimals than it shows, a figure out
@@ -126,10 +135,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, text);
         QFETCH(QString, refusal);
-        const SmetaAmounts::Form &columnForm = form == QLatin1String("money")    ? SmetaAmounts::money
-                                               : form == QLatin1String("volume") ? SmetaAmounts::volume
-                                                                                 : SmetaAmounts::share;
-        QCOMPARE(SmetaAmounts::refusal(text, columnForm), refusal);
+        QCOMPARE(SmetaAmounts::refusal(text, formNamed(form)), refusal);
     }
 
     // Each figure times the volume, rounded as the full cost (to four places, then two);
