@@ -10,11 +10,13 @@
 //          estimate (checks, new keys, one transaction, the reload of the table),
 //          against the same 2,000 INSERTs run raw in one transaction.
 // The panel and the raw side alternate, each first in every other round; the best
-// wall-clock time of the rounds counts. Prints both, and their ratios.
+// wall-clock time and the best CPU time of the rounds count (the CPU time is less
+// disturbed by the other work of a shared machine). Prints both, and their ratios.
 //
 // For a profiler: "bench_estimate --make FILE" builds the file, "bench_estimate --run
 // MODE FILE [STATEMENTS]" runs one mode (load-panel, load-raw, save-panel, save-raw;
-// "record" writes the load's statements to STATEMENTS) and prints its microseconds.
+// "record" writes the load's statements to STATEMENTS) and prints its microseconds of
+// wall-clock and of CPU time.
 #include "appglobals.h"
 #include "benchsupport.h"
 #include "database.h"
@@ -79,21 +81,27 @@ bool makeFile(const QString &file)
                   "0.95, 285.43, 0.5, 150.23, 1851.84 FROM g").arg(lineCount).arg(jobCount));
 }
 
-// The cells of 2,000 new lines, as the recalculation leaves them.
+// The cells of 2,000 new lines, as "Добавить строку" and the recalculation leave them:
+// every cell of the row, the figures in their columns' form.
 void typeLines(PanelSmetaLines &panel)
 {
     QSumTableWidget *table = panel.tblReference;
     const QSignalBlocker blocker(table);
     table->setRowCount(lineCount);
-    const QStringList amounts{"1,5", "1234,56", "800,12", "300,45", "20,5", "479,67", "0,95", "285,43", "0,5",
-                              "150,23", "1851.84"};
+    const QStringList amounts{"1,5", "1 234,56", "800,12", "300,45", "20,50", "479,67", "0,95", "285,43", "0,50",
+                              "150,23", "1 851,84"};
     for (int row = 0; row < lineCount; ++row) {
-        const QString job = QString::number(row * 7 % jobCount + 1);
-        table->setItem(row, PanelSmetaLines::ColNumber, new QTableWidgetItem(QString::number(row + 1)));
-        table->setItem(row, PanelSmetaLines::ColJobNumber, new QTableWidgetItem(QStringLiteral("N-") + job));
-        table->setItem(row, PanelSmetaLines::ColJobKey, new QTableWidgetItem(job));
+        const int job = row * 7 % jobCount + 1;
+        const QString jobKey = QString::number(job);
+        const QString cells[] = {QString::number(row + 1), QString(), QStringLiteral("N-") + jobKey,
+                                 QString::number(panel.jobKeys.indexOf(jobKey)),
+                                 QString::number(panel.measureKeys.indexOf(QString::number(1 + job % 2)))};
+        for (int column = 0; column < PanelSmetaLines::ColVolume; ++column)
+            table->setItem(row, column, new QTableWidgetItem(cells[column]));
         for (int i = 0; i < amounts.size(); ++i)
             table->setItem(row, PanelSmetaLines::ColVolume + i, new QTableWidgetItem(amounts.at(i)));
+        table->setItem(row, PanelSmetaLines::ColJobKey, new QTableWidgetItem(jobKey));
+        table->setItem(row, PanelSmetaLines::ColMeasureKey, new QTableWidgetItem(QString::number(1 + job % 2)));
     }
 }
 
@@ -122,10 +130,27 @@ int loadPanel()
     return panel.tblReference->rowCount();
 }
 
-qint64 runMode(const QString &mode, const QString &statementsFile)
+// The CPU time of the process in microseconds.
+qint64 cpuMicroseconds()
+{
+    return qint64(cpuMilliseconds() * 1000.0);
+}
+
+// The microseconds of wall-clock time of the mode (-1 when it failed); `cpu` its
+// microseconds of CPU time.
+qint64 runMode(const QString &mode, const QString &statementsFile, qint64 *cpu)
 {
     QElapsedTimer timer;
-    const auto elapsed = [&timer]() { return timer.nsecsElapsed() / 1000; };
+    qint64 cpuStart = 0;
+    const auto start = [&timer, &cpuStart]() {
+        cpuStart = cpuMicroseconds();
+        timer.start();
+    };
+    const auto elapsed = [&timer, &cpuStart, cpu]() {
+        const qint64 wall = timer.nsecsElapsed() / 1000;
+        *cpu = cpuMicroseconds() - cpuStart;
+        return wall;
+    };
     if (mode == QLatin1String("record")) {
         SqliteStatementTrace trace;
         trace.start();
@@ -141,14 +166,14 @@ qint64 runMode(const QString &mode, const QString &statementsFile)
         return rows == lineCount && trace.save(statementsFile) ? selects.size() : -1;
     }
     if (mode == QLatin1String("load-panel")) {
-        timer.start();
+        start();
         const int rows = loadPanel();
         const qint64 ms = elapsed();
         return rows == lineCount ? ms : -1;
     }
     if (mode == QLatin1String("load-raw")) {
         const QStringList statements = SqliteStatementTrace::load(statementsFile);
-        timer.start();
+        start();
         qint64 length = 0;
         int rows = 0;
         for (const QString &statement : statements) {
@@ -165,14 +190,14 @@ qint64 runMode(const QString &mode, const QString &statementsFile)
     if (mode == QLatin1String("save-panel")) {
         PanelSmetaLines panel(nullptr, QStringLiteral("2"));
         typeLines(panel);
-        timer.start();
+        start();
         panel.operateSaving();
         const qint64 ms = elapsed();
         return panel.tblReference->rowCount() == lineCount ? ms : -1;
     }
     if (mode == QLatin1String("save-raw")) {
         const QStringList statements = insertStatements();
-        timer.start();
+        start();
         mainDatabase.transaction();
         QSqlQueryWithLog query(mainDatabase);
         for (const QString &statement : statements) {
@@ -186,7 +211,8 @@ qint64 runMode(const QString &mode, const QString &statementsFile)
     return -1;
 }
 
-qint64 runChild(const QString &mode, const QString &file, const QTemporaryDir &dir)
+// The wall-clock and CPU microseconds of a mode run in a child process; -1 when it failed.
+BenchBest runChild(const QString &mode, const QString &file, const QTemporaryDir &dir)
 {
     // Every round writes into a copy of its own.
     const QString copy = dir.filePath(QStringLiteral("round.sqlite"));
@@ -196,9 +222,15 @@ qint64 runChild(const QString &mode, const QString &file, const QTemporaryDir &d
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--run"), mode, copy, dir.filePath(QStringLiteral("load-statements.txt"))});
     child.waitForFinished(-1);
-    bool ok = false;
-    const qint64 ms = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toLongLong(&ok);
-    return ok ? ms : -1;
+    const QStringList words = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    bool wallOk = false;
+    bool cpuOk = false;
+    BenchBest times;
+    times.ms = words.value(0).toLongLong(&wallOk);
+    times.cpu = words.value(1).toLongLong(&cpuOk);
+    if (!wallOk || !cpuOk || times.ms < 0)
+        times.ms = times.cpu = -1;
+    return times;
 }
 
 } // namespace
@@ -214,7 +246,9 @@ int main(int argc, char **argv)
     if (args.value(1) == QLatin1String("--run")) {
         if (!openBenchFile(args.value(3), out))
             return 1;
-        out << runMode(args.value(2), args.value(4)) << Qt::endl;
+        qint64 cpu = 0;
+        const qint64 wall = runMode(args.value(2), args.value(4), &cpu);
+        out << wall << ' ' << cpu << Qt::endl;
         return 0;
     }
     const int rounds = args.size() > 1 ? args.at(1).toInt() : 5;
@@ -224,38 +258,40 @@ int main(int argc, char **argv)
         return 1;
     QSqlDatabase::database(QStringLiteral("ZV_BASE")).close();
 
-    const qint64 loadStatements = runChild(QStringLiteral("record"), file, dir);
+    const qint64 loadStatements = runChild(QStringLiteral("record"), file, dir).ms;
     if (loadStatements <= 0) {
         out << "recording the load's statements failed" << Qt::endl;
         return 1;
     }
     const QStringList modes{"load-panel", "load-raw", "save-panel", "save-raw"};
-    QMap<QString, qint64> best;
+    QMap<QString, BenchBest> best;
     for (int round = 0; round < rounds; ++round) {
         for (int pair = 0; pair < 2; ++pair) {
             QStringList order{modes.at(pair * 2), modes.at(pair * 2 + 1)};
             if (round % 2)
                 std::swap(order[0], order[1]);
             for (const QString &mode : order) {
-                const qint64 ms = runChild(mode, file, dir);
-                if (ms < 0) {
+                const BenchBest times = runChild(mode, file, dir);
+                if (times.ms < 0) {
                     out << mode << " failed" << Qt::endl;
                     return 1;
                 }
-                if (!best.contains(mode) || ms < best.value(mode))
-                    best.insert(mode, ms);
+                best[mode].take(times.ms, times.cpu);
             }
         }
     }
-    auto ratio = [&best](const char *a, const char *b) {
-        return benchRatio(best.value(QLatin1String(a)), best.value(QLatin1String(b)));
+    auto ratios = [&best](const char *a, const char *b) {
+        return benchRatios(best.value(QLatin1String(a)), best.value(QLatin1String(b)));
     };
     out << "jobs " << jobCount << ", lines " << lineCount << ", best of " << rounds << " rounds" << Qt::endl;
-    auto ms = [&best](const char *mode) { return QString::number(best.value(QLatin1String(mode)) / 1000.0, 'f', 1); };
-    out << "load: panel made and keyed " << ms("load-panel") << " ms, its " << loadStatements
-        << " SELECTs stepped raw " << ms("load-raw")
-        << " ms, ratio " << ratio("load-panel", "load-raw") << Qt::endl;
-    out << "save: operateSaving " << ms("save-panel") << " ms, INSERTs raw in one transaction " << ms("save-raw")
-        << " ms, ratio " << ratio("save-panel", "save-raw") << Qt::endl;
+    auto ms = [&best](const char *mode) {
+        const BenchBest times = best.value(QLatin1String(mode));
+        return QString::number(times.ms / 1000.0, 'f', 1) + QStringLiteral(" ms (CPU ")
+               + QString::number(times.cpu / 1000.0, 'f', 1) + QStringLiteral(" ms)");
+    };
+    out << "load: panel made and keyed " << ms("load-panel") << ", its " << loadStatements
+        << " SELECTs stepped raw " << ms("load-raw") << ", ratio " << ratios("load-panel", "load-raw") << Qt::endl;
+    out << "save: operateSaving " << ms("save-panel") << ", INSERTs raw in one transaction " << ms("save-raw")
+        << ", ratio " << ratios("save-panel", "save-raw") << Qt::endl;
     return 0;
 }

@@ -14,14 +14,42 @@ QWidget *ListPositionDelegate::createEditor(QWidget *parent, const QStyleOptionV
     return ComboBoxDelegate::createEditor(parent, option, index);
 }
 
+namespace {
+
+// The position a cell holds; -1 for an empty cell or a text that is no position.
+int positionIn(const QModelIndex &index)
+{
+    bool isPosition = false;
+    const int position = index.data(Qt::EditRole).toString().trimmed().toInt(&isPosition);
+    return isPosition && position >= 0 ? position : -1;
+}
+
+} // namespace
+
+QString ListPositionDelegate::shownName(const QModelIndex &index) const
+{
+    const int position = positionIn(index);
+    return position < 0 ? QString() : items.value(position);
+}
+
+void ListPositionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (positionIn(index) >= 0) {
+        ComboBoxDelegate::paint(painter, option, index);
+        return;
+    }
+    const QStyleOptionViewItem blank(option);
+    drawDisplay(painter, blank, blank.rect, QString());
+    drawFocus(painter, blank, blank.rect);
+}
+
 void ListPositionDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *combo = qobject_cast<QComboBox *>(editor);
     if (!combo)
         return;
-    bool isPosition = false;
-    const int position = index.data(Qt::EditRole).toString().trimmed().toInt(&isPosition);
-    combo->setCurrentIndex(isPosition ? combo->findData(position) : -1);
+    const int position = positionIn(index);
+    combo->setCurrentIndex(position < 0 ? -1 : combo->findData(position));
 }
 
 void ListPositionDelegate::setOffered(const QVector<int> &positions)

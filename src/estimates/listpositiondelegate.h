@@ -1,9 +1,9 @@
 #pragma once
 // The combo editor of a table cell that holds a position in a list (a job, a unit, a
 // material) and shows the name at that position. An empty cell, or one whose position
-// is not in the list, opens with no name chosen, so that leaving its editor without a
-// choice writes nothing (the plain delegate would leave the first name chosen and write
-// its position back).
+// is not in the list, shows no name and opens with no name chosen, so that leaving its
+// editor without a choice writes nothing (the plain delegate would show the first name
+// of the list in an empty cell, leave it chosen and write its position back).
 //
 // Before an editor is made, `editorWanted` lets the owner bring the list up to date (a
 // position once given keeps its name's key, as the cells hold positions); the editor
@@ -21,6 +21,11 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    // An empty cell, or one without a position of the list, is drawn without a name.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The name the cell shows: the name at its position, "" for a cell without one.
+    QString shownName(const QModelIndex &index) const;
 
     void setOffered(const QVector<int> &positions);
 

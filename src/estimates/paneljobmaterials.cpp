@@ -15,11 +15,11 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 
 using SmetaAmounts::product;
-using SmetaAmounts::shown;
 
 PanelJobMaterials::PanelJobMaterials(QWidget *parent, QString jobKey, QString smetaDate, QString smetaKey,
                                      QString workVolume)
@@ -139,7 +139,8 @@ void PanelJobMaterials::disconnectRecalculation()
 
 QString PanelJobMaterials::materialPrice(const QString &elementKey) const
 {
-    return shown(elementPriceAtDate(elementKey, smetaDate, QStringLiteral("smeta"), smetaKey));
+    return SmetaAmounts::shown(elementPriceAtDate(elementKey, smetaDate, QStringLiteral("smeta"), smetaKey),
+                               SmetaAmounts::money);
 }
 
 void PanelJobMaterials::operateColumnsInfo()
@@ -171,8 +172,10 @@ void PanelJobMaterials::populateTable()
             QTotalModel &level = tblReference->totalModel;
             for (int column = 0; column < ColumnCount; ++column) {
                 QString text = variantText(query.value(column));
-                if (column == ColQuantity || column == ColPrice)
-                    text = shown(text);
+                if (column == ColQuantity)
+                    text = SmetaAmounts::shown(text, SmetaAmounts::quantity);
+                else if (column == ColPrice)
+                    text = SmetaAmounts::shown(text, SmetaAmounts::money);
                 level.setCell(0, column, text);
             }
             const QString elementKey = variantText(query.value(ColElement));
@@ -196,8 +199,8 @@ void PanelJobMaterials::FromCellChange(int row, int col)
     if (recalculationDepth++ == 0)
         disconnectRecalculation();
     if (col == ColQuantity || col == ColPrice) {
-        setCellValue(row, ColQuantity, shown(cellText(row, ColQuantity)));
-        setCellValue(row, ColPrice, shown(cellText(row, ColPrice)));
+        setCellValue(row, ColQuantity, SmetaAmounts::shownTyped(cellText(row, ColQuantity), SmetaAmounts::quantity));
+        setCellValue(row, ColPrice, SmetaAmounts::shownTyped(cellText(row, ColPrice), SmetaAmounts::money));
     } else if (col == ColMaterial) {
         bool ok = false;
         const int position = cellText(row, ColMaterial).toInt(&ok);
@@ -226,14 +229,17 @@ void PanelJobMaterials::ReSumTable()
         disconnectRecalculation();
     QString sum;
     for (int row = 0; row < tblReference->rowCount(); ++row) {
-        const QString cost = shown(product(cellText(row, ColQuantity), cellText(row, ColPrice)));
+        const QString cost =
+            SmetaAmounts::shown(product(cellText(row, ColQuantity), cellText(row, ColPrice)), SmetaAmounts::money);
         setCellValue(row, ColCost, cost);
         sum = addNumbers(sum, cost);
     }
-    unitSum = shown(sum);
-    materialsSum = sum.isEmpty() ? QString() : shown(product(workVolume, sum));
-    lblSum->setText(tr("Cтоимость материалов: на единицу = %1 руб., на объем = ").arg(unitSum)
-                    + tr("%1 руб.").arg(materialsSum));
+    unitSum = SmetaAmounts::shown(sum, SmetaAmounts::money);
+    materialsSum = sum.isEmpty() ? QString() : SmetaAmounts::shown(product(workVolume, sum), SmetaAmounts::money);
+    // Without materials both sums are none yet.
+    const QString zero = SmetaAmounts::shown(QStringLiteral("0"), SmetaAmounts::money);
+    lblSum->setText(tr("Cтоимость материалов: на единицу = %1 руб., на объем = ").arg(sum.isEmpty() ? zero : unitSum)
+                    + tr("%1 руб.").arg(sum.isEmpty() ? zero : materialsSum));
     setEnabledOk();
     operateColumnsInfo();
     if (--recalculationDepth == 0)
@@ -271,6 +277,22 @@ void PanelJobMaterials::setEnabledOk()
 
 void PanelJobMaterials::CalcSum()
 {
+    // A quantity or price that is no figure of its column would count as none: it is
+    // told, and nothing goes into the estimate.
+    for (int row = 0; row < tblReference->rowCount(); ++row) {
+        for (int column : {int(ColQuantity), int(ColPrice)}) {
+            const QString refusal = SmetaAmounts::refusal(
+                cellText(row, column), column == ColQuantity ? SmetaAmounts::quantity : SmetaAmounts::money);
+            if (refusal.isEmpty())
+                continue;
+            QMessageBox::critical(this, tr("Стоимость материалов не вставлена"),
+                                  tr("Строка %1, графа «%2»: %3")
+                                      .arg(QString::number(row + 1), tblReference->columnsTitle.value(column), refusal),
+                                  QMessageBox::Ok);
+            tblReference->setCurrentCell(row, column);
+            return;
+        }
+    }
     emit CalcFinish(unitSum);
 }
 

@@ -37,8 +37,8 @@ public:
     QString smetaDate;
     QString smetaKey;
     QString workVolume;   // "." as the decimal point
-    QString unitSum;      // materials cost per unit of work, with a comma
-    QString materialsSum; // materials cost of the whole volume, with a comma
+    QString unitSum;      // materials cost per unit of work, as money is shown
+    QString materialsSum; // materials cost of the whole volume, as money is shown
     QStringList materialKeys; // an empty entry, then every material by name
 
     QGridLayout *gridLayout = nullptr;
@@ -57,7 +57,7 @@ public:
     QString cellText(int row, int column) const;
 
 signals:
-    // The materials cost per unit of work, with a comma.
+    // The materials cost per unit of work, as money is shown.
     void CalcFinish(QString Sum);
 
 public slots:

@@ -1,5 +1,7 @@
 #include "panelsmeta.h"
 
+#include "appglobals.h"
+#include "database.h"
 #include "panelform.h"
 #include "panelsmetahead.h"
 #include "panelsmetalines.h"
@@ -9,6 +11,7 @@
 #include "qsumtablewidget.h"
 
 #include <QGridLayout>
+#include <QMessageBox>
 #include <QTabWidget>
 
 PanelSmeta::PanelSmeta(QWidget *parent, QString SmetaKey)
@@ -96,8 +99,41 @@ void PanelSmeta::InitPnlLines(QString SmetaKey)
     emit SmetaChanged(SmetaKey);
 }
 
+bool PanelSmeta::keepUnsavedLines(const QString &key)
+{
+    const QString linesKey = pnlSmetaLines->smetaKey;
+    if (linesKey.isEmpty() || !pnlSmetaLines->hasUnsavedInput())
+        return false;
+    if (key == linesKey)
+        return true;
+    // The estimate was deleted with its lines (here, when the user said so, or by
+    // another user): nothing is left to save them under.
+    if (selectText(QStringLiteral("SELECT count(*) FROM %2zv_Smeta WHERE Smeta_key = %1")
+                       .arg(sqlValue(linesKey), tablePrefix))
+        == QLatin1String("0"))
+        return false;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Состав сметы не сохранен"),
+        tr("Строки сметы «%1» изменены и не сохранены. Сохранить их?").arg(pnlSmetaLines->cmbSmeta->currentText()),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::No || (answer == QMessageBox::Yes && pnlSmetaLines->saveLines()))
+        return false;
+    // The lines stay as typed, under their estimate shown again in the head.
+    pnlSmetaHead->cmbList->select(linesKey);
+    return true;
+}
+
 void PanelSmeta::ChangeSmetaKey(QString SmetaKey, bool ChangeFocus)
 {
+    if (keepUnsavedLines(SmetaKey)) {
+        smetaKey = pnlSmetaLines->smetaKey;
+        enableLines();
+        if (ChangeFocus && tabWidget->isTabEnabled(1))
+            tabWidget->setCurrentIndex(1);
+        else
+            pnlSmetaHead->edSmetaDate->edDate->setFocus();
+        return;
+    }
     smetaKey = SmetaKey;
     InitPnlLines(smetaKey);
     if (ChangeFocus)

@@ -36,4 +36,9 @@ public slots:
 
 private:
     void enableLines();
+    // Before the lines are keyed to `key`: what the user typed into the lines of another
+    // estimate is saved, dropped or kept, as the user answers. True when the lines keep
+    // their rows as they stand (the same estimate again, or its lines not saved: the head
+    // then shows their estimate again).
+    bool keepUnsavedLines(const QString &key);
 };

@@ -341,6 +341,15 @@ void PanelSmetaHead::operateSaving()
     emit SmetaKeyChanged(smetaKey, isNew);
 }
 
+void PanelSmetaHead::operateDeletion()
+{
+    if (cmbList->currentCode().isEmpty())
+        return;
+    deleteQuestion = tr("Удалить смету №%1 от %2 (%3) вместе с её строками?")
+                         .arg(currentListText(3), currentListText(2), currentListText(4));
+    QReferencePanel::operateDeletion();
+}
+
 void PanelSmetaHead::changeCriteria()
 {
     disconnectCriteria();

@@ -66,6 +66,8 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateSaving() override;
+    // The question names the estimate the list shows, which goes with its lines.
+    void operateDeletion() override;
 
 private:
     // The number proposed to a new estimate and its check inside the save.

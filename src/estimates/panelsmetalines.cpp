@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -297,17 +298,30 @@ void PanelSmetaLines::populateTable()
     if (query.exec(listQuery())) {
         int n = 0;
         const QStringList savedColumns = savedLineColumns();
+        const QString estimate = cmbSmeta->currentCode();
+        // The query's positions of the saved columns, found once: an estimate has
+        // thousands of lines, and a record made for every look-up is what reading them
+        // would cost most.
+        QVector<int> savedPositions;
         while (query.next()) {
-            ++n;
-            LoadedRow loaded = LoadedRow::fromQuery(query, savedColumns);
-            loaded.set(QStringLiteral("smeta_key"), cmbSmeta->currentCode());
+            if (++n == 1) {
+                const QSqlRecord record = query.record();
+                for (const QString &column : savedColumns)
+                    savedPositions << record.indexOf(column);
+            }
+            LoadedRow loaded;
+            for (int i = 0; i < savedColumns.size(); ++i) {
+                if (savedPositions.at(i) >= 0)
+                    loaded.set(savedColumns.at(i), query.value(savedPositions.at(i)));
+            }
+            loaded.set(QStringLiteral("smeta_key"), estimate);
             loadedLines.insert(variantText(query.value(0)), loaded);
             cells.append(QString::number(n));
+            // A figure takes its column's form, whatever digits the database wrote.
             for (int column = 1; column < ColumnCount; ++column) {
-                QString text = columnText(query, column - 1);
-                if (column >= ColUnitSum && column <= ColJobKey)
-                    text.replace(QLatin1Char('.'), QLatin1Char(','));
-                cells.append(text);
+                const QString text = variantText(query.value(column - 1));
+                const SmetaAmounts::Form *form = formOf(column);
+                cells.append(form ? SmetaAmounts::shown(text, *form) : text);
             }
             QString *row = cells.data() + cells.size() - ColumnCount;
             if (!row[ColJobKey].isEmpty())
@@ -335,31 +349,41 @@ void PanelSmetaLines::setRows(const QVector<QString> &cells)
     // from the column (ColumnAlignedDelegate).
     const int rows = cells.size() / ColumnCount;
     tblReference->setRowCount(rows);
+    const QVector<Qt::ItemFlags> flags = cellFlags();
+    {
+        const QSignalBlocker blocker(tblReference->model());
+        for (int r = 0; r < rows; ++r)
+            fillRow(r, cells.constData() + r * ColumnCount, flags);
+    }
+    tblReference->viewport()->update();
+}
+
+QVector<Qt::ItemFlags> PanelSmetaLines::cellFlags() const
+{
     QVector<Qt::ItemFlags> flags;
     for (int column = 0; column < ColumnCount; ++column) {
         QTableWidgetItem model;
         flags << (tblReference->selectableColumns.contains(column) ? model.flags() | Qt::ItemIsEditable
                                                                    : model.flags() & ~Qt::ItemIsEditable);
     }
-    {
-        const QSignalBlocker blocker(tblReference->model());
-        for (int r = 0; r < rows; ++r) {
-            for (int column = 0; column < ColumnCount; ++column) {
-                const QString &text = cells.at(r * ColumnCount + column);
-                QTableWidgetItem *cell = tblReference->item(r, column);
-                if (!cell) {
-                    cell = new QUserSortedTableWidgetItem(text);
-                    cell->setFlags(flags.at(column));
-                    tblReference->setItem(r, column, cell);
-                    continue;
-                }
-                cell->setText(text);
-                if (cell->flags() != flags.at(column))
-                    cell->setFlags(flags.at(column));
-            }
+    return flags;
+}
+
+void PanelSmetaLines::fillRow(int row, const QString *texts, const QVector<Qt::ItemFlags> &flags)
+{
+    for (int column = 0; column < ColumnCount; ++column) {
+        const QString &text = texts[column];
+        QTableWidgetItem *cell = tblReference->item(row, column);
+        if (!cell) {
+            cell = new QUserSortedTableWidgetItem(text);
+            cell->setFlags(flags.at(column));
+            tblReference->setItem(row, column, cell);
+            continue;
         }
+        cell->setText(text);
+        if (cell->flags() != flags.at(column))
+            cell->setFlags(flags.at(column));
     }
-    tblReference->viewport()->update();
 }
 
 void PanelSmetaLines::operateClearing(bool changeFocus)
@@ -368,7 +392,7 @@ void PanelSmetaLines::operateClearing(bool changeFocus)
         RecordlessPanel::operateClearing(changeFocus);
     operateColumnsInfo();
     if (tblReference->rowCount() == 0)
-        pbAddRow_clicked();
+        appendBlankRow();
 }
 
 void PanelSmetaLines::operateClearing()
@@ -378,15 +402,29 @@ void PanelSmetaLines::operateClearing()
 
 void PanelSmetaLines::pbAddRow_clicked()
 {
+    appendBlankRow();
+    // The cursor waits in the new row's job number: what the user types at once goes
+    // there, and Enter takes it into the row.
+    const int row = tblReference->rowCount() - 1;
+    tblReference->setFocus();
+    tblReference->edit(tblReference->model()->index(row, ColJobNumber));
+}
+
+void PanelSmetaLines::appendBlankRow()
+{
     runPendingSteps();
     // The new row is blank: it runs no recalculation, so it does not become a line of
     // the first job of the list.
     disconnectRecalculation();
-    if (tblReference->rowCount() > 0)
-        tblReference->setRowCount(tblReference->rowCount() + 1);
-    else
-        setRows(QVector<QString>(ColumnCount));
-    const int row = tblReference->rowCount() - 1;
+    // Its cells are there, empty, and editable where a line's are: an editor closed
+    // without a change writes nothing into the row.
+    const int row = tblReference->rowCount();
+    tblReference->setRowCount(row + 1);
+    {
+        const QSignalBlocker blocker(tblReference->model());
+        const QVector<QString> blank(ColumnCount);
+        fillRow(row, blank.constData(), cellFlags());
+    }
     tblReference->setRowHeight(row, 18);
     tblReference->applyColumnsInfo();
     setCellValue(row, ColNumber, tblReference->rowCount());
@@ -400,11 +438,32 @@ void PanelSmetaLines::pbDelRow_clicked()
     const int row = tblReference->currentRow();
     if (row < 0 || row >= tblReference->rowCount())
         return;
+    // A row that holds something goes only when the user says so.
+    if (!rowIsBlank(row) && !deletionConfirmed(row))
+        return;
     const QString key = cellText(row, ColLineKey);
     if (!key.isEmpty() && !deleteStoredLine(key))
         return;
     tblReference->removeRow(row);
     ReSumTable();
+}
+
+bool PanelSmetaLines::rowIsBlank(int row) const
+{
+    for (int column = ColLineKey; column < ColumnCount; ++column) {
+        if (!cellText(row, column).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool PanelSmetaLines::deletionConfirmed(int row)
+{
+    const QString name = jobDelegate->items.value(positionOf(jobPositions, cellText(row, ColJobKey)));
+    const QString line = name.isEmpty() ? tr("строку %1").arg(row + 1) : tr("строку %1 «%2»").arg(row + 1).arg(name);
+    return QMessageBox::question(this, tr("Изменение работы в смете"), tr("Удалить из сметы %1?").arg(line),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
@@ -437,7 +496,9 @@ void PanelSmetaLines::ReSumTable()
     QString sum;
     for (int row = 0; row < tblReference->rowCount(); ++row)
         sum = addNumbers(sum, cellText(row, ColFull));
-    lblTotal->setText(tr("Общая стоимость сметы: %1 руб.").arg(SmetaAmounts::shown(sum)));
+    // An estimate without lines costs nothing yet.
+    lblTotal->setText(tr("Общая стоимость сметы: %1 руб.")
+                          .arg(SmetaAmounts::shown(sum.isEmpty() ? QStringLiteral("0") : sum, SmetaAmounts::money)));
 }
 
 // ---- the materials calculator -----------------------------------------------------------
@@ -461,7 +522,7 @@ void PanelSmetaLines::InsNewSumMaterials(QString NewSum)
     // The calculator hands back the cost per unit of work, as the column holds it. An
     // editor still open on the cell shows it too, so that it does not write back the
     // old text when it closes.
-    const QString sum = SmetaAmounts::shown(NewSum);
+    const QString sum = SmetaAmounts::shown(NewSum, SmetaAmounts::money);
     if (auto *editor = qobject_cast<QLineEdit *>(tblReference->indexWidget(tblReference->model()->index(row, ColMaterials))))
         editor->setText(sum);
     ++recalculationDepth;

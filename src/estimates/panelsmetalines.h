@@ -10,6 +10,7 @@
 // shares run down to the cost per unit, the full cost and the total.
 #include "loadedrow.h"
 #include "recordlesspanel.h"
+#include "smetaamounts.h"
 
 #include <QHash>
 #include <QList>
@@ -80,6 +81,13 @@ public:
     // The display text of a cell ("" for a cell without an item).
     QString cellText(int row, int column) const;
 
+    // The table holds what the user typed and has not saved: a stored line changed, or a
+    // new row that is not blank.
+    bool hasUnsavedInput();
+    // The saving of "Ok"; false when it was refused or failed (the table then keeps what
+    // the user typed).
+    bool saveLines();
+
 public slots:
     void populateTable();
     void operateColumnsInfo();
@@ -104,6 +112,8 @@ public slots:
 
 private:
     void buildWidgets();
+    // A blank row at the end of the table, numbered, current on its job number.
+    void appendBlankRow();
     // Reads the names and keys of a list (jobs, units) into the positions of its
     // delegate: a key read before keeps its position (the cells hold positions) with its
     // name as it is now, a new key takes the next position; the editor offers them in
@@ -115,9 +125,18 @@ private:
     void setCellValue(int row, int column, const QVariant &value);
     // Makes the rows of the table those of the cell texts (ColumnCount per row).
     void setRows(const QVector<QString> &cells);
+    // The flags of a line's cells by column: editable in the editable columns only.
+    QVector<Qt::ItemFlags> cellFlags() const;
+    // Gives the cells of a row their texts (ColumnCount of them) and flags.
+    void fillRow(int row, const QString *texts, const QVector<Qt::ItemFlags> &flags);
     void setCurrent(int row, int column);
     void connectRecalculation();
     void disconnectRecalculation();
+    // Nothing in the row but its line number.
+    bool rowIsBlank(int row) const;
+    // The question before a row is deleted, naming it by its number and job; "Нет" is the
+    // default.
+    bool deletionConfirmed(int row);
     // Deletes one stored line at once; false (reported) when it failed or found no line.
     bool deleteStoredLine(const QString &lineKey);
 
@@ -129,8 +148,14 @@ private:
     void jobStep(int row);
     bool fillFromJob(int row, const QString &jobKey, bool newJob);
     void writeBackJobNumber(int row, const QString &jobKey);
+    // The message for a job number that names several jobs of the directory.
+    static QString severalJobsText(const QString &number, const QStringList &names);
     void blankRow(int row);
-    // The exact sum of three cells of the row, and the wages times a share; shown with a comma.
+    // The form of the figures of a column; null for a column of no figures.
+    static const SmetaAmounts::Form *formOf(int column);
+    // A figure the user typed into the cell, shown in its column's form.
+    void showTypedFigure(int row, int col);
+    // The exact sum of three cells of the row, and the wages times a share; shown as money.
     QString sumOfCells(int row, int a, int b, int c) const;
     QString shareOfWages(int row, int shareColumn) const;
     // The entry of a list at a position text; a null text when the text is no position

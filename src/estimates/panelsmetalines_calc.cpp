@@ -9,8 +9,10 @@
 //   11 / 13       ->  12 := 8 × 11 / 14 := 8 × 13, then 12 / 14
 //   12, 14        ->  6 := 7 + 12 + 14, then 5
 //   5 volume      ->  15 := 5 × 6, the total
-// Products are rounded to four places and then to two. Every amount written shows a
-// comma, except the full cost (15), which keeps the point.
+// Products are rounded to four places and then to two. Every figure written shows in the
+// Russian form of its column (SmetaAmounts): money with kopecks and thousands grouped, the
+// volume and the shares with their decimals, all with a comma; a figure the user typed
+// takes that form too when nothing of it is rounded away.
 #include "panelsmetalines.h"
 
 #include "appglobals.h"
@@ -25,7 +27,6 @@
 #include <QSqlQuery>
 
 using SmetaAmounts::product;
-using SmetaAmounts::shown;
 
 namespace {
 
@@ -44,12 +45,37 @@ QString PanelSmetaLines::entryAt(const QStringList &list, const QString &positio
 
 QString PanelSmetaLines::sumOfCells(int row, int a, int b, int c) const
 {
-    return shown(addNumbers(addNumbers(cellText(row, a), cellText(row, b)), cellText(row, c)));
+    return SmetaAmounts::shown(addNumbers(addNumbers(cellText(row, a), cellText(row, b)), cellText(row, c)),
+                               SmetaAmounts::money);
 }
 
 QString PanelSmetaLines::shareOfWages(int row, int shareColumn) const
 {
-    return shown(product(cellText(row, ColWage), cellText(row, shareColumn)));
+    return SmetaAmounts::shown(product(cellText(row, ColWage), cellText(row, shareColumn)), SmetaAmounts::money);
+}
+
+const SmetaAmounts::Form *PanelSmetaLines::formOf(int column)
+{
+    switch (column) {
+    case ColVolume:
+        return &SmetaAmounts::volume;
+    case ColOverheadShare:
+    case ColProfitShare:
+        return &SmetaAmounts::share;
+    default:
+        return column >= ColUnitSum && column <= ColFull ? &SmetaAmounts::money : nullptr;
+    }
+}
+
+void PanelSmetaLines::showTypedFigure(int row, int col)
+{
+    const SmetaAmounts::Form *form = formOf(col);
+    if (!form || row < 0 || row >= tblReference->rowCount())
+        return;
+    const QString typed = cellText(row, col);
+    const QString figure = SmetaAmounts::shownTyped(typed, *form);
+    if (figure != typed)
+        setCellValue(row, col, figure);
 }
 
 void PanelSmetaLines::cellEdited(int row, int col)
@@ -68,6 +94,7 @@ void PanelSmetaLines::FromCellChange(int row, int col)
     // called directly, and the table's signal comes back when the outermost step ends.
     if (recalculationDepth++ == 0)
         disconnectRecalculation();
+    showTypedFigure(row, col);
     runStep(row, col);
     if (--recalculationDepth == 0)
         connectRecalculation();
@@ -101,7 +128,9 @@ void PanelSmetaLines::runStep(int row, int col)
         setCurrent(row, ColVolume);
         break;
     case ColVolume:
-        setCellValue(row, ColFull, product(cellText(row, ColVolume), cellText(row, ColUnitSum)));
+        setCellValue(row, ColFull,
+                     SmetaAmounts::shown(product(cellText(row, ColVolume), cellText(row, ColUnitSum)),
+                                         SmetaAmounts::money));
         ReSumTable();
         setCurrent(row, ColUnitSum);
         break;
@@ -161,24 +190,57 @@ void PanelSmetaLines::jobNumberStep(int row)
         return;
     }
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT job_key, job_name_full FROM %2zv_jobs WHERE lower(job_number) = %1")
+    if (!query.exec(QStringLiteral("SELECT job_key, job_name_full FROM %2zv_jobs WHERE lower(job_number) = %1 "
+                                       "ORDER BY job_name_full, job_key")
                         .arg(sqlValue(number.toLower()), tablePrefix))) {
         ::errorMessage(this, query);
         setCurrent(row, ColJobNumber);
         return;
     }
-    const int found = querySize(query, mainDatabase);
-    if (found == 1 && query.next()) {
-        const int position = jobPosition(variantText(query.value(0)), variantText(query.value(1)));
-        setCellValue(row, ColJob, QString::number(position));
-        jobStep(row);
-    } else {
-        // No job or several: the line keeps the job it had, with its number back.
-        if (found == 0)
-            QMessageBox::critical(this, tr(stepTitle), tr("Работа с таким номером не найдена"), QMessageBox::Ok);
-        writeBackJobNumber(row, cellText(row, ColJobKey));
+    QStringList keys;
+    QStringList names;
+    while (query.next()) {
+        keys << variantText(query.value(0));
+        names << variantText(query.value(1));
     }
-    setCurrent(row, ColVolume);
+    if (keys.size() == 1) {
+        setCellValue(row, ColJob, QString::number(jobPosition(keys.first(), names.first())));
+        jobStep(row);
+        setCurrent(row, ColVolume);
+        return;
+    }
+    // No job or several: the line keeps the job it had, with its number back. Of several,
+    // the user picks one by its name.
+    if (keys.isEmpty())
+        QMessageBox::critical(this, tr(stepTitle), tr("Работа с таким номером не найдена"), QMessageBox::Ok);
+    else
+        QMessageBox::critical(this, tr(stepTitle), severalJobsText(number, names), QMessageBox::Ok);
+    writeBackJobNumber(row, cellText(row, ColJobKey));
+    for (int i = 0; i < keys.size(); ++i)
+        jobPosition(keys.at(i), names.at(i));
+    setCurrent(row, keys.isEmpty() ? ColVolume : ColJob);
+}
+
+QString PanelSmetaLines::severalJobsText(const QString &number, const QStringList &names)
+{
+    const int count = names.size();
+    QString jobs;
+    if (count <= 4) {
+        const char *const words[] = {"", "", "две работы", "три работы", "четыре работы"};
+        jobs = tr(words[count]);
+    } else {
+        const bool few = count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14);
+        const bool one = count % 10 == 1 && count % 100 != 11;
+        jobs = (one ? tr("%1 работа") : few ? tr("%1 работы") : tr("%1 работ")).arg(count);
+    }
+    const int listed = 5;
+    QStringList quoted;
+    for (int i = 0; i < count && i < listed; ++i)
+        quoted << QStringLiteral("«%1»").arg(names.at(i));
+    if (count > listed)
+        quoted << QStringLiteral("…");
+    return tr("Номером «%1» в справочнике названы %2: %3. Выберите нужную работу в графе «Наименование работы».")
+        .arg(number, jobs, quoted.join(QLatin1String(", ")));
 }
 
 void PanelSmetaLines::writeBackJobNumber(int row, const QString &jobKey)
@@ -204,9 +266,7 @@ void PanelSmetaLines::clearingRule(int row)
         blankRow(row);
         return;
     }
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, tr(stepTitle), tr("Удалить работу в смете?"), QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes) {
+    if (!deletionConfirmed(row)) {
         jobStep(row);
         return;
     }
@@ -290,7 +350,7 @@ bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, bool newJob)
                                  variantText(query.value(8))};
     const int costColumns[] = {ColDirect, ColWage, ColMachines, ColMaterials};
     for (int i = 0; i < 4; ++i)
-        setCellValue(row, costColumns[i], shown(product(unitCosts[i], index)));
+        setCellValue(row, costColumns[i], SmetaAmounts::shown(product(unitCosts[i], index), SmetaAmounts::money));
 
     QString overheadShare = variantText(query.value(2));
     if (query.value(2).isNull())
@@ -303,9 +363,9 @@ bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, bool newJob)
             QStringLiteral("SELECT internal_list_char_code FROM %1internal_lists WHERE internal_list_key = 20101")
                 .arg(tablePrefix));
 
-    setCellValue(row, ColOverheadShare, shown(overheadShare));
+    setCellValue(row, ColOverheadShare, SmetaAmounts::shown(overheadShare, SmetaAmounts::share));
     runStep(row, ColOverheadShare);
-    setCellValue(row, ColProfitShare, shown(profitShare));
+    setCellValue(row, ColProfitShare, SmetaAmounts::shown(profitShare, SmetaAmounts::share));
     runStep(row, ColProfitShare);
     if (newJob)
         setCellValue(row, ColVolume, QStringLiteral("1"));

@@ -61,10 +61,25 @@ void PanelSmetaLines::beforeInsert()
 
 void PanelSmetaLines::operateSaving()
 {
+    saveLines();
+}
+
+bool PanelSmetaLines::hasUnsavedInput()
+{
+    runPendingSteps();
+    for (int r = 0; r < tblReference->rowCount(); ++r) {
+        if (cellText(r, ColLineKey).isEmpty() ? !rowIsBlank(r) : LoadedCells::rowChanged(tblReference, r))
+            return true;
+    }
+    return false;
+}
+
+bool PanelSmetaLines::saveLines()
+{
     // A cell typed just before "Ok" is recalculated before the rows are written.
     runPendingSteps();
     if (!checkNoNulCharacters(this))
-        return;
+        return false;
     const QString title = tr("Состав сметы не сохранен");
     QList<SavedRow> rows;
     for (int r = 0; r < tblReference->rowCount(); ++r) {
@@ -81,21 +96,22 @@ void PanelSmetaLines::operateSaving()
             if (line.jobKey.isEmpty()) {
                 QMessageBox::critical(this, title, tr("Строка %1: не выбрана работа.").arg(r + 1), QMessageBox::Ok);
                 setCurrent(r, ColJobNumber);
-                return;
+                return false;
             }
             line.amounts.reserve(160);
             for (int column = ColVolume; column <= ColFull; ++column) {
-                bool ok = false;
                 const QString text = cellText(r, column);
-                const QString value = SmetaAmounts::literal(text, &ok);
-                if (!ok) {
+                const QString refusal = SmetaAmounts::refusal(text, *formOf(column));
+                if (!refusal.isEmpty()) {
                     QMessageBox::critical(this, title,
-                                          tr("Строка %1, графа «%2»: «%3» — не число.")
-                                              .arg(QString::number(r + 1), columnTitle(tblReference, column), text),
+                                          tr("Строка %1, графа «%2»: %3")
+                                              .arg(QString::number(r + 1), columnTitle(tblReference, column), refusal),
                                           QMessageBox::Ok);
                     setCurrent(r, column);
-                    return;
+                    return false;
                 }
+                bool ok = false;
+                const QString value = SmetaAmounts::literal(text, &ok);
                 if (column > ColVolume)
                     line.amounts += QLatin1String(", ");
                 line.amounts += value;
@@ -106,11 +122,12 @@ void PanelSmetaLines::operateSaving()
     }
     if (!rows.isEmpty() && smetaKey.isEmpty()) {
         QMessageBox::critical(this, title, cmbSmeta->property("necessary").toString(), QMessageBox::Ok);
-        return;
+        return false;
     }
     if (!rows.isEmpty() && !writeLines(rows))
-        return;
+        return false;
     populateTable();
+    return true;
 }
 
 bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
@@ -134,6 +151,26 @@ bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
                                  QMessageBox::Ok);
         return false;
     }
+    // Only jobs of the directory are stored as jobs of the estimate, never a section; the
+    // jobs of all the lines are read together, inside the transaction.
+    QStringList jobKeys;
+    for (const SavedRow &line : rows) {
+        if (!line.empty)
+            jobKeys << line.jobKey;
+    }
+    const QHash<QString, QString> refusals = JobTree::jobRefusals(this, jobKeys);
+    for (const SavedRow &line : rows) {
+        const QString refusal = line.empty ? QString() : refusals.value(line.jobKey);
+        if (refusal.isEmpty())
+            continue;
+        MainTransaction::rollback(this);
+        QMessageBox::warning(this, title,
+                             tr("Строка %1: %2%3").arg(QString::number(line.row + 1), refusal.left(1).toLower(),
+                                                       refusal.mid(1)),
+                             QMessageBox::Ok);
+        setCurrent(line.row, ColJob);
+        return false;
+    }
     const QString columns = QStringLiteral("smeta_key, ") + savedLineColumns().join(QLatin1String(", "));
     const QString insertHead = QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, %1) VALUES (").arg(columns);
     const QString updateHead = QStringLiteral("UPDATE zv_Smeta_Lines SET (%1) = (").arg(columns);
@@ -150,17 +187,6 @@ bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
                             .arg(sqlValue(line.lineKey), tablePrefix)
                         + stillLoaded;
         } else {
-            // Only a job of the directory is stored as a job of the estimate, never a section.
-            const QString refusal = JobTree::jobRefusal(this, line.jobKey);
-            if (!refusal.isEmpty()) {
-                MainTransaction::rollback(this);
-                QMessageBox::warning(this, title,
-                                     tr("Строка %1: %2%3")
-                                         .arg(QString::number(line.row + 1), refusal.left(1).toLower(), refusal.mid(1)),
-                                     QMessageBox::Ok);
-                setCurrent(line.row, ColJob);
-                return false;
-            }
             QString key = line.lineKey;
             if (key.isEmpty()) {
                 // The largest key plus one, read once: the lines that follow in this

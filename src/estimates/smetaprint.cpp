@@ -158,10 +158,11 @@ void smetaPrintData(QStandardItemModel *model, QString smetaKey)
             for (int i = 0; i < 3; ++i)
                 texts[5 + i] = parts.at(i);
         } else {
-            texts[5] = totals.direct();
-            texts[6] = totals.overhead();
-            texts[7] = totals.profit();
-            texts[8] = totals.full();
+            // An estimate without lines costs nothing: its totals are zeros, as the
+            // lines tab shows its total.
+            const QString sums[] = {totals.direct(), totals.overhead(), totals.profit(), totals.full()};
+            for (int i = 0; i < 4; ++i)
+                texts[5 + i] = sums[i].isEmpty() ? QStringLiteral("0") : sums[i];
         }
         for (int column = 1; column < modelColumns; ++column)
             model->setData(model->index(row, column), texts.at(column - 1), Qt::EditRole);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <QObject>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -156,20 +157,85 @@ QStringList childrenOf(const QString &jobKey)
 
 QString jobRefusal(QWidget *parent, const QString &jobKey)
 {
-    if (!isKey(jobKey))
-        return QObject::tr("Выберите работу");
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT (SELECT count(*) FROM %2zv_jobs C WHERE C.hierarchy_key = J.job_key) "
-                                   "FROM %2zv_jobs J WHERE J.job_key = %1")
-                        .arg(jobKey, tablePrefix))) {
-        errorMessage(parent, query);
-        return QObject::tr("Не удалось прочитать работу из справочника");
+    return jobRefusals(parent, {jobKey}).value(jobKey);
+}
+
+QHash<QString, QString> jobRefusals(QWidget *parent, const QStringList &jobKeys)
+{
+    QHash<QString, QString> refusals;
+    // The keys as the database writes them; a key given as another text ("07") is
+    // refused under that text too.
+    QSet<QString> written;
+    QStringList asked;
+    QSet<QString> givenAsWritten;
+    QHash<QString, QStringList> otherTexts;
+    for (const QString &key : jobKeys) {
+        bool ok = false;
+        const qlonglong number = key.toLongLong(&ok);
+        if (!ok) {
+            refusals.insert(key, QObject::tr("Выберите работу"));
+            continue;
+        }
+        const QString text = QString::number(number);
+        if (text != key) {
+            if (!otherTexts.value(text).contains(key))
+                otherTexts[text] << key;
+        } else {
+            givenAsWritten.insert(text);
+        }
+        if (!written.contains(text)) {
+            written.insert(text);
+            asked << text;
+        }
     }
-    if (!query.next())
-        return QObject::tr("Работы нет в справочнике: её удалил другой пользователь.");
-    if (query.value(0).toLongLong() > 0)
-        return QObject::tr("Выбрана группа работ. Выберите работу внутри группы");
-    return QString();
+    const auto refuse = [&](const QString &key, const QString &refusal) {
+        if (givenAsWritten.contains(key))
+            refusals.insert(key, refusal);
+        for (const QString &other : otherTexts.value(key))
+            refusals.insert(other, refusal);
+    };
+    const QString failed = QObject::tr("Не удалось прочитать работу из справочника");
+    for (int first = 0; first < asked.size(); first += keysPerStatement) {
+        const QStringList part = asked.mid(first, keysPerStatement);
+        const QString keys = part.join(QLatin1String(", "));
+        // How many of the keys are rows of the directory, and which of them are sections
+        // (rows that other rows name as their parent): one row and the few sections.
+        QSqlQuery query(mainDatabase);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT 1, count(*) FROM %2zv_jobs WHERE job_key IN (%1) UNION ALL "
+                                       "SELECT 2, hierarchy_key FROM (SELECT DISTINCT hierarchy_key FROM %2zv_jobs "
+                                       "WHERE hierarchy_key IN (%1)) S")
+                            .arg(keys, tablePrefix))) {
+            errorMessage(parent, query);
+            for (const QString &key : qAsConst(asked))
+                refuse(key, failed);
+            return refusals;
+        }
+        int present = 0;
+        while (query.next()) {
+            if (query.value(0).toInt() == 1)
+                present = query.value(1).toInt();
+            else
+                refuse(variantText(query.value(1)), QObject::tr("Выбрана группа работ. Выберите работу внутри группы"));
+        }
+        if (present == part.size())
+            continue;
+        // Some are no longer in the directory (another user deleted them): which.
+        QSet<QString> found;
+        if (!query.exec(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_key IN (%1)").arg(keys, tablePrefix))) {
+            errorMessage(parent, query);
+            for (const QString &key : qAsConst(asked))
+                refuse(key, failed);
+            return refusals;
+        }
+        while (query.next())
+            found.insert(variantText(query.value(0)));
+        for (const QString &key : part) {
+            if (!found.contains(key))
+                refuse(key, QObject::tr("Работы нет в справочнике: её удалил другой пользователь."));
+        }
+    }
+    return refusals;
 }
 
 int heightBelow(const QString &jobKey)

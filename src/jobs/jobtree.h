@@ -4,6 +4,7 @@
 // written again.
 #include "loadedrow.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,16 @@ bool isInSubtree(const QString &candidate, const QString &root);
 // that another user has just turned into a section. A failed query is reported over
 // `parent` and refuses too.
 QString jobRefusal(QWidget *parent, const QString &jobKey);
+
+// jobRefusal() of many keys at once (the lines of a table saved together), read in one
+// statement (a list longer than keysPerStatement in one statement per that many keys; a
+// second one names the keys no longer in the directory when there are such): the refusal
+// of every key that cannot stand where a job is meant, by the key as given; the keys of
+// jobs are not in it. A failed query is reported over `parent` once and refuses every key.
+QHash<QString, QString> jobRefusals(QWidget *parent, const QStringList &jobKeys);
+
+// Keys read by one statement of jobRefusals().
+const int keysPerStatement = 5000;
 
 // Why `row` cannot be moved under `section`; empty when it can.
 QString moveRefusal(const QString &row, const QString &section);

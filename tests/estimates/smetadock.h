@@ -34,11 +34,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -112,6 +115,43 @@ inline bool sameNumber(const QString &a, const QString &b)
 #define QCOMPARE_NUMBER(actual, expected)                                                  \
     QVERIFY2(SmetaTest::sameNumber(actual, expected),                                     \
              qPrintable(QStringLiteral("%1 is not %2").arg(actual, expected)))
+
+// Answers every question box shown while it lives with `answer`, noting its text and
+// whether "Нет" was the button Enter would press.
+class QuestionWatch : public QObject
+{
+public:
+    explicit QuestionWatch(QMessageBox::StandardButton answer)
+        : answer(answer)
+    {
+        connect(&timer, &QTimer::timeout, this, &QuestionWatch::look);
+        timer.start(10);
+    }
+
+    QStringList texts;
+    QList<bool> noPreselected;
+
+private:
+    void look()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible() || handled.contains(box))
+                continue;
+            handled << box;
+            texts << box->text();
+            noPreselected << (box->button(QMessageBox::No) && box->defaultButton() == box->button(QMessageBox::No));
+            if (QAbstractButton *pressed = box->button(answer))
+                pressed->click();
+            else
+                box->reject();
+        }
+    }
+
+    QMessageBox::StandardButton answer;
+    QTimer timer;
+    QList<QPointer<QMessageBox>> handled;
+};
 
 // The estimates dock of a main window, opened from "Операции" → "Сметы".
 class SmetaDock

@@ -89,39 +89,41 @@ private slots:
         QCOMPARE(table->rowCount(), 2);
         QCOMPARE(calculator->materialKeys.value(calculator->cellText(0, 0).toInt()), QStringLiteral("1"));
         QCOMPARE(calculator->materialKeys.value(calculator->cellText(1, 0).toInt()), QStringLiteral("2"));
-        QCOMPARE_NUMBER(calculator->cellText(0, 1), QStringLiteral("0.022"));
+        // Figures in the Russian form of their columns on both databases: a norm with its
+        // own decimals (PostgreSQL gives 0.0220000), money with kopecks and grouped.
+        QCOMPARE(calculator->cellText(0, 1), QStringLiteral("0,022"));
         QCOMPARE(calculator->cellText(0, 2), QStringLiteral("т"));
         // The latest price on the estimate date; a base price of 2000-01-01 times the index 1.5.
-        QCOMPARE_NUMBER(calculator->cellText(0, 3), QStringLiteral("180000"));
-        QCOMPARE(calculator->cellText(1, 3), QStringLiteral("30000,00"));
-        QCOMPARE(calculator->cellText(0, 4), QStringLiteral("3960,00"));
+        QCOMPARE(calculator->cellText(0, 3), QStringLiteral("180 000,00"));
+        QCOMPARE(calculator->cellText(1, 3), QStringLiteral("30 000,00"));
+        QCOMPARE(calculator->cellText(0, 4), QStringLiteral("3 960,00"));
         QCOMPARE(calculator->cellText(1, 4), QStringLiteral("240,00"));
         QCOMPARE(calculator->lblSum->text(),
-                 QStringLiteral("Cтоимость материалов: на единицу = 4200 руб., на объем = 4200,00 руб."));
+                 QStringLiteral("Cтоимость материалов: на единицу = 4 200,00 руб., на объем = 4 200,00 руб."));
 
         // A quantity typed with a point is shown with a comma and counted as 1.5.
         typeInCell(table, 0, 1, QStringLiteral("1.5"));
         QCOMPARE(calculator->cellText(0, 1), QStringLiteral("1,5"));
-        QCOMPARE(calculator->cellText(0, 4), QStringLiteral("270000,00"));
+        QCOMPARE(calculator->cellText(0, 4), QStringLiteral("270 000,00"));
         // 0,099 × 0,05 = 0.00495: 0.0050 at four places, 0,01 at two.
         QTest::mouseClick(calculator->pbAddRow, Qt::LeftButton);
         typeInCell(table, 2, 1, QStringLiteral("0,099"));
         typeInCell(table, 2, 3, QStringLiteral("0,05"));
         QCOMPARE(calculator->cellText(2, 4), QStringLiteral("0,01"));
-        QCOMPARE(calculator->unitSum, QStringLiteral("270240,01"));
+        QCOMPARE(calculator->unitSum, QStringLiteral("270 240,01"));
 
         // The volume changes only the cost of the volume.
         SmetaDock::retype(calculator->edVolume, QStringLiteral("2"));
         QTest::keyClick(calculator->edVolume, Qt::Key_Return);
-        QCOMPARE(calculator->materialsSum, QStringLiteral("540480,02"));
-        QCOMPARE(calculator->cellText(0, 4), QStringLiteral("270000,00"));
+        QCOMPARE(calculator->materialsSum, QStringLiteral("540 480,02"));
+        QCOMPARE(calculator->cellText(0, 4), QStringLiteral("270 000,00"));
 
         // Deleting a row recomputes both sums.
         calculator->tblReference->setCurrentCell(2, 1);
         QTest::mouseClick(calculator->pbDelRow, Qt::LeftButton);
         QCOMPARE(table->rowCount(), 2);
-        QCOMPARE(calculator->unitSum, QStringLiteral("270240"));
-        QCOMPARE(calculator->materialsSum, QStringLiteral("540480,00"));
+        QCOMPARE(calculator->unitSum, QStringLiteral("270 240,00"));
+        QCOMPARE(calculator->materialsSum, QStringLiteral("540 480,00"));
         QTest::mouseClick(calculator->pbAddRow, Qt::LeftButton);
         typeInCell(table, 2, 1, QStringLiteral("0,099"));
         typeInCell(table, 2, 3, QStringLiteral("0,05"));
@@ -130,11 +132,30 @@ private slots:
         // and the line's costs follow.
         QTest::mouseClick(calculator->pbOk, Qt::LeftButton);
         QTRY_VERIFY(!openCalculator());
-        QCOMPARE(dock.cell(1, PanelSmetaLines::ColMaterials), QStringLiteral("270240,01"));
-        QCOMPARE(dock.cell(1, PanelSmetaLines::ColDirect), QStringLiteral("270390,01"));
-        QCOMPARE(dock.cell(1, PanelSmetaLines::ColUnitSum), QStringLiteral("270574,89"));
-        QCOMPARE(dock.cell(1, PanelSmetaLines::ColFull), QStringLiteral("270574.89"));
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColMaterials), QStringLiteral("270 240,01"));
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColDirect), QStringLiteral("270 390,01"));
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColUnitSum), QStringLiteral("270 574,89"));
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColFull), QStringLiteral("270 574,89"));
         QCOMPARE(dock.cell(1, PanelSmetaLines::ColVolume), QStringLiteral("1"));
+    }
+
+    // A quantity that is no number is told on "Вставить в смету", and nothing goes into
+    // the line (it counted as none).
+    void quantityThatIsNoNumber()
+    {
+        SmetaDock dock;
+        PanelJobMaterials *calculator = openForOk2(dock);
+        QVERIFY(calculator);
+        const QString materials = dock.cell(1, PanelSmetaLines::ColMaterials);
+        typeInCell(calculator->tblReference, 0, 1, QStringLiteral("1,5 кг"));
+        QCOMPARE(calculator->cellText(0, 1), QStringLiteral("1,5 кг"));
+        DialogAnswerer answerer;
+        QTest::mouseClick(calculator->pbOk, Qt::LeftButton);
+        QCOMPARE(answerer.texts, QStringList{"Строка 1, графа «Количество»: «1,5 кг» — не число."});
+        QVERIFY(openCalculator());
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColMaterials), materials);
+        openCalculator()->close();
+        QTRY_VERIFY(!openCalculator());
     }
 
     void jobWithoutMaterials()
@@ -149,10 +170,12 @@ private slots:
         QTRY_COMPARE(calculator->tblReference->rowCount(), 1);
         QCOMPARE(calculator->cellText(0, 0), QString());
         QVERIFY(!calculator->pbOk->isEnabled());
+        QCOMPARE(calculator->lblSum->text(),
+                 QStringLiteral("Cтоимость материалов: на единицу = 0,00 руб., на объем = 0,00 руб."));
         QCOMPARE(calculator->edVolume->dbText(), QStringLiteral("2.0000"));
         window->close();
         QTRY_VERIFY(!openCalculator());
-        QCOMPARE_NUMBER(dock.cell(0, PanelSmetaLines::ColMaterials), QStringLiteral("30"));
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColMaterials), QStringLiteral("30,00"));
     }
 };
 

@@ -36,14 +36,14 @@ private slots:
         QCOMPARE(dock.listedKeys(), (QStringList{"1", "2", "3"}));
         QVERIFY(dock.showEstimate(QStringLiteral("2")));
         QCOMPARE(dock.table()->rowCount(), 2);
-        QCOMPARE(dock.lines->lblTotal->text(), QStringLiteral("Общая стоимость сметы: 338127,39 руб."));
+        QCOMPARE(dock.lines->lblTotal->text(), QStringLiteral("Общая стоимость сметы: 338 127,39 руб."));
 
         // A line of the job without coefficients of its own: the default shares, the
         // demo houses' index 8.55.
         QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
         dock.typeInCell(2, PanelSmetaLines::ColJobNumber, QStringLiteral("58-01-001-03"));
         QCOMPARE(dock.row(2, {2, 7, 11, 13, 6, 15}),
-                 (QStringList{"58-01-001-03", "19154,57", "0,95", "0,5", "44759,74", "44759.74"}));
+                 (QStringList{"58-01-001-03", "19 154,57", "0,95", "0,50", "44 759,74", "44 759,74"}));
         dock.typeInCell(2, PanelSmetaLines::ColVolume, QStringLiteral("2"));
         DialogAnswerer answerer;
         dock.saveLines();
@@ -61,7 +61,7 @@ private slots:
         QTRY_VERIFY(calculator->actDelete != nullptr);
         QCOMPARE(calculator->tblReference->rowCount(), 2);
         const QString unitSum = calculator->unitSum;
-        QCOMPARE(unitSum, QStringLiteral("5678,1"));
+        QCOMPARE(unitSum, QStringLiteral("5 678,10"));
         QTest::mouseClick(calculator->pbOk, Qt::LeftButton);
         QCOMPARE(dock.cell(0, PanelSmetaLines::ColMaterials), unitSum);
 
@@ -143,9 +143,9 @@ private slots:
         dock.typeInCell(2, PanelSmetaLines::ColJobNumber, QStringLiteral("58-02-002-02"));
         dock.typeInCell(2, PanelSmetaLines::ColVolume, QStringLiteral("12,5"));
         QCOMPARE(dock.row(2, {7, 8, 9, 10, 11, 12, 13, 14, 6, 15}),
-                 (QStringList{"1467,18", "329,60", machineCell, "1137,58", "0,95", "313,12", "0,5", "164,80",
-                              "1945,1", "24313.75"}));
-        QCOMPARE(dock.lines->lblTotal->text(), QStringLiteral("Общая стоимость сметы: 362441,14 руб."));
+                 (QStringList{"1 467,18", "329,60", machineCell, "1 137,58", "0,95", "313,12", "0,50", "164,80",
+                              "1 945,10", "24 313,75"}));
+        QCOMPARE(dock.lines->lblTotal->text(), QStringLiteral("Общая стоимость сметы: 362 441,14 руб."));
 
         DialogAnswerer answerer;
         dock.saveLines();

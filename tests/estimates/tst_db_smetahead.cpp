@@ -158,9 +158,11 @@ private slots:
         SmetaDock dock;
         QVERIFY(dock.ready);
         dock.head->cmbList->select(QStringLiteral("1"));
-        DialogAnswerer answerer({QMessageBox::Yes});
+        SmetaTest::QuestionWatch answerer(QMessageBox::Yes);
         QTest::keyClick(dock.head->edSmetaNumber, Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(answerer.texts, QStringList{"Удалить смету?"});
+        // The question names the estimate; "Нет" is its default.
+        QCOMPARE(answerer.texts, QStringList{"Удалить смету №1 от 05.12.2026 (ул. Заречная д. 1) вместе с её строками?"});
+        QCOMPARE(answerer.noPreselected, QList<bool>{true});
         QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT Smeta_key FROM zv_Smeta")), QStringList{"2"});
         QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key FROM zv_Smeta_Lines")), QStringList{"2"});
         QCOMPARE(dock.head->cmbList->currentCode(), QString());

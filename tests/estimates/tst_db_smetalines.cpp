@@ -13,6 +13,27 @@ enum Prepare {
     NewLineOfOk2 = 2   // the same, with "OK-2" typed into the new row first
 };
 
+// The cell is drawn in one colour: no text in it (its grid lines left aside).
+bool paintsNothing(QTableWidget *table, int row, int column)
+{
+    const QModelIndex index = table->model()->index(row, column);
+    table->scrollTo(index);
+    const QRect cell = table->visualRect(index).intersected(table->viewport()->rect()).adjusted(1, 1, -1, -1);
+    if (cell.width() < 20)
+        return false;
+    const QImage image = table->viewport()->grab(cell).toImage();
+    if (image.isNull())
+        return false;
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                return false;
+        }
+    }
+    return true;
+}
+
 QMessageBox::StandardButton button(const QString &name)
 {
     return name == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No;
@@ -40,8 +61,8 @@ private slots:
         QTest::addColumn<int>("currentColumn");      // -1: not checked
 
         const QStringList ok2Line{"0=2", "2=OK-2", "3@2", "4@2", "5=1", "6=484,88", "7=300,00", "8=127,50",
-                                  "9=22,50", "10=75,00", "11=0,95", "12=121,13", "13=0,5", "14=63,75",
-                                  "15=484.88", "16=2", "17=2", "total~989.88"};
+                                  "9=22,50", "10=75,00", "11=0,95", "12=121,13", "13=0,50", "14=63,75",
+                                  "15=484,88", "16=2", "17=2", "total=989,88"};
         QTest::newRow("a new line by its job number in another case, shares of 20051 and 20101")
             << int(NewRow) << QStringList{"2=ok-2"} << QStringList() << ok2Line << QStringList()
             << QStringList{"1"} << 5;
@@ -50,45 +71,56 @@ private slots:
             << QStringList{"1"} << -1;
         QTest::newRow("its own number in another case: refreshed under the index, volume kept")
             << int(StoredLine) << QStringList{"2=kr-1"} << QStringList()
-            << QStringList{"2=KR-1", "3@1", "5~2", "7=150,00", "8=75,00", "12=67,50", "6=262,5", "15=525.00",
-                           "16=1", "total~525"}
+            << QStringList{"2=KR-1", "3@1", "5=2", "7=150,00", "8=75,00", "12=67,50", "6=262,50", "15=525,00",
+                           "16=1", "total=525,00"}
             << QStringList() << QStringList{"1"} << 5;
         QTest::newRow("another job, Yes: the new job with volume 1")
             << int(StoredLine) << QStringList{"2=OK-2"} << QStringList{"Yes"}
-            << QStringList{"2=OK-2", "3@2", "5=1", "6=484,88", "15=484.88", "16=2"}
+            << QStringList{"2=OK-2", "3@2", "5=1", "6=484,88", "15=484,88", "16=2"}
             << QStringList{"Изменить работу в смете?"} << QStringList{"1"} << 5;
         QTest::newRow("another job, No: the old job refreshed with its volume")
             << int(StoredLine) << QStringList{"2=OK-2"} << QStringList{"No"}
-            << QStringList{"2=KR-1", "3@1", "5~2", "7=150,00", "15=525.00", "16=1"}
+            << QStringList{"2=KR-1", "3@1", "5=2", "7=150,00", "15=525,00", "16=1"}
             << QStringList{"Изменить работу в смете?"} << QStringList{"1"} << 5;
         QTest::newRow("clearing the number of a stored line, Yes: deleted at once, a blank row")
-            << int(StoredLine) << QStringList{"2="} << QStringList{"Yes"} << QStringList{"blank", "total="}
-            << QStringList{"Удалить работу в смете?"} << QStringList() << 2;
+            << int(StoredLine) << QStringList{"2="} << QStringList{"Yes"} << QStringList{"blank", "total=0,00"}
+            << QStringList{"Удалить из сметы строку 1 «Ремонт кровли»?"} << QStringList() << 2;
         QTest::newRow("clearing the number of a stored line, No: the number comes back")
             << int(StoredLine) << QStringList{"2="} << QStringList{"No"}
-            << QStringList{"2=KR-1", "16=1", "5~2"} << QStringList{"Удалить работу в смете?"}
+            << QStringList{"2=KR-1", "16=1", "5~2"} << QStringList{"Удалить из сметы строку 1 «Ремонт кровли»?"}
             << QStringList{"1"} << -1;
         QTest::newRow("clearing the number of an unsaved line: blank without a question")
-            << int(NewLineOfOk2) << QStringList{"2="} << QStringList() << QStringList{"blank", "total~505"}
+            << int(NewLineOfOk2) << QStringList{"2="} << QStringList() << QStringList{"blank", "total=505,00"}
             << QStringList() << QStringList{"1"} << 2;
         QTest::newRow("clearing the number of a line without a job: nothing")
             << int(NewRow) << QStringList{"2="} << QStringList() << QStringList{"0=2", "2=", "3=", "16="}
-            << QStringList() << QStringList{"1"} << 2;
+            << QStringList() << QStringList{"1"} << int(PanelSmetaLines::ColJob);
         QTest::newRow("wages 1 with the share 1.234951: overhead 1,24")
             << int(StoredLine) << QStringList{"8=1", "11=1,234951"} << QStringList()
-            << QStringList{"7~61", "12=1,24", "14=0,60", "6=62,84", "15=125.68", "total~125.68"}
+            << QStringList{"7=61,00", "11=1,234951", "12=1,24", "14=0,60", "6=62,84", "15=125,68", "total=125,68"}
             << QStringList() << QStringList{"1"} << -1;
         QTest::newRow("the volume changes only the full cost and the total")
             << int(StoredLine) << QStringList{"5=3"} << QStringList()
-            << QStringList{"5=3", "6~252.5", "7~140", "8~75", "12~67.5", "14~45", "15=757.50", "total~757.5"}
+            << QStringList{"5=3", "6=252,50", "7=140,00", "8=75,00", "12=67,50", "14=45,00", "15=757,50",
+                           "total=757,50"}
             << QStringList() << QStringList{"1"} << -1;
         QTest::newRow("an unknown number keeps the line's job")
             << int(StoredLine) << QStringList{"2=ZZ-9"} << QStringList()
             << QStringList{"2=KR-1", "16=1", "5~2", "7~140"} << QStringList{"Работа с таким номером не найдена"}
             << QStringList{"1"} << -1;
-        QTest::newRow("a number of several jobs keeps the line's job")
-            << int(StoredLine) << QStringList{"2=dup-1"} << QStringList() << QStringList{"2=KR-1", "16=1", "7~140"}
-            << QStringList() << QStringList{"1"} << -1;
+        // A database made earlier may hold two jobs of one number: the number is told to name
+        // them both, and the user picks one by its name.
+        const QString twoJobs = QStringLiteral("Номером «dup-1» в справочнике названы две работы: «Смена водостоков», "
+                                               "«Смена желобов». Выберите нужную работу в графе «Наименование работы».");
+        QTest::newRow("a number of two jobs is told, the line keeps its job")
+            << int(StoredLine) << QStringList{"2=dup-1"} << QStringList() << QStringList{"2=KR-1", "16=1", "7=140,00"}
+            << QStringList{twoJobs} << QStringList{"1"} << int(PanelSmetaLines::ColJob);
+        QTest::newRow("a number of two jobs is told, a new line stays without a job")
+            << int(NewRow) << QStringList{"2=dup-1"} << QStringList() << QStringList{"2=", "3=", "16=", "5="}
+            << QStringList{twoJobs} << QStringList{"1"} << int(PanelSmetaLines::ColJob);
+        QTest::newRow("a volume typed with a point shows as the column shows volumes")
+            << int(StoredLine) << QStringList{"5=2.50"} << QStringList()
+            << QStringList{"5=2,5", "15=631,25", "total=631,25"} << QStringList() << QStringList{"1"} << -1;
         QTest::newRow("an unknown number leaves a new line without a job")
             << int(NewRow) << QStringList{"2=ZZ-9"} << QStringList() << QStringList{"2=", "3=", "16=", "5="}
             << QStringList{"Работа с таким номером не найдена"} << QStringList{"1"} << -1;
@@ -169,10 +201,16 @@ private slots:
                 QVERIFY2(actual == value, qPrintable(QStringLiteral("column %1: %2, not %3").arg(what, actual, value)));
             }
         }
-        // Amounts other than the full cost show a comma, whatever wrote them.
+        // Every figure shows a comma, whatever wrote it; money shows kopecks.
         for (int r = 0; r < dock.table()->rowCount(); ++r) {
-            for (int column = PanelSmetaLines::ColUnitSum; column < PanelSmetaLines::ColFull; ++column)
-                QVERIFY2(!dock.cell(r, column).contains(QLatin1Char('.')), qPrintable(dock.cell(r, column)));
+            for (int column = PanelSmetaLines::ColVolume; column <= PanelSmetaLines::ColFull; ++column) {
+                const QString text = dock.cell(r, column);
+                QVERIFY2(!text.contains(QLatin1Char('.')), qPrintable(text));
+                const bool share = column == PanelSmetaLines::ColOverheadShare
+                                   || column == PanelSmetaLines::ColProfitShare;
+                if (column != PanelSmetaLines::ColVolume && !share && !text.isEmpty())
+                    QVERIFY2(text.indexOf(QLatin1Char(',')) == text.size() - 3, qPrintable(text));
+            }
         }
         QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key FROM zv_Smeta_Lines WHERE smeta_key = 1 "
                                                 "ORDER BY 1")),
@@ -205,31 +243,130 @@ private slots:
         QCOMPARE(dock.table()->currentColumn(), int(PanelSmetaLines::ColVolume));
     }
 
-    // "Удалить строку" deletes a stored line at once; when the line is already gone
-    // (another user deleted it) the refusal is shown and the row stays.
+    // "Добавить строку" gives a row that shows no job and no unit (the lists' first ones
+    // were drawn in its empty cells), with the cursor in its job number: a number typed at
+    // once goes into the row, and Enter takes it there instead of adding another row.
+    void addedRowIsBlankAndTakesTheNumber()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        QCOMPARE(dock.table()->rowCount(), 2);
+        QApplication::processEvents();
+        for (int column : {int(PanelSmetaLines::ColJob), int(PanelSmetaLines::ColMeasure)})
+            QVERIFY2(paintsNothing(dock.table(), 1, column), qPrintable(QString::number(column)));
+        QVERIFY2(!paintsNothing(dock.table(), 0, PanelSmetaLines::ColJob), "the stored line's job is drawn");
+
+        QWidget *typing = QApplication::focusWidget();
+        QVERIFY(typing);
+        QVERIFY2(dock.table()->isAncestorOf(typing), typing->metaObject()->className());
+        QTest::keyClicks(typing, QStringLiteral("KR-1"));
+        QTest::keyClick(typing, Qt::Key_Return);
+        QTRY_COMPARE(dock.cell(1, PanelSmetaLines::ColJobKey), QStringLiteral("1"));
+        QCOMPARE(dock.table()->rowCount(), 2);
+        QCOMPARE(dock.row(1, {2, 5, 15}), (QStringList{"KR-1", "1", "262,50"}));
+    }
+
+    // Lines typed and not saved when the head shows another estimate: the user is asked
+    // to save them ("Да" saves them, "Нет" drops them, "Отмена" shows their estimate
+    // again with the lines as typed). Saving the head keeps them without a question.
+    void unsavedLinesWhenAnotherEstimateIsShown_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("storedVolume");
+        QTest::addColumn<QString>("shownKey");
+        QTest::newRow("saved") << int(QMessageBox::Yes) << "3" << "2";
+        QTest::newRow("dropped") << int(QMessageBox::No) << "2" << "2";
+        QTest::newRow("kept") << int(QMessageBox::Cancel) << "2" << "1";
+    }
+
+    void unsavedLinesWhenAnotherEstimateIsShown()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, storedVolume);
+        QFETCH(QString, shownKey);
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (2, '2026-12-06', '2', 1);\n"
+            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, full_sum) VALUES "
+            "(2, 2, 2, 1, 484.88);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("3"));
+
+        // The head saved: the lines stay as typed.
+        {
+            DialogAnswerer none;
+            dock.panel->tabWidget->setCurrentIndex(0);
+            dock.head->edComment->setPlainText(QStringLiteral("Кровля"));
+            dock.saveHead();
+            QCOMPARE(none.texts, QStringList());
+            QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("3"));
+        }
+
+        DialogAnswerer answerer({QMessageBox::StandardButton(answer)});
+        dock.head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(answerer.texts, QStringList{"Строки сметы «05.12.2026, №1 / ул. Заречная д. 1» изменены и не "
+                                             "сохранены. Сохранить их?"});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT volume FROM zv_Smeta_Lines WHERE smeta_line_key = 1")).value(0)
+                     .left(1),
+                 storedVolume);
+        QCOMPARE(dock.head->cmbList->currentCode(), shownKey);
+        QCOMPARE(dock.lines->smetaKey, shownKey);
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColLineKey), shownKey);
+        if (answer == QMessageBox::Cancel)
+            QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("3"));
+    }
+
+    // "Удалить строку" asks first, naming the line, with "Нет" preselected; "Да" deletes
+    // a stored line at once. When the line is already gone (another user deleted it) the
+    // refusal is shown and the row stays; a blank row goes without a question.
     void deleteRowButton_data()
     {
         QTest::addColumn<bool>("deletedMeanwhile");
-        QTest::newRow("stored line deleted") << false;
-        QTest::newRow("line already deleted: the row stays") << true;
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("rowsLeft");
+        QTest::addColumn<int>("storedLeft");
+        QTest::newRow("stored line deleted") << false << int(QMessageBox::Yes) << 0 << 0;
+        QTest::newRow("the question answered No: the line stays") << false << int(QMessageBox::No) << 1 << 1;
+        QTest::newRow("line already deleted: the row stays") << true << int(QMessageBox::Yes) << 1 << 0;
     }
 
     void deleteRowButton()
     {
         QFETCH(bool, deletedMeanwhile);
+        QFETCH(int, answer);
+        QFETCH(int, rowsLeft);
+        QFETCH(int, storedLeft);
         SmetaDock dock;
         QVERIFY(dock.ready);
         QVERIFY(dock.showEstimate(QStringLiteral("1")));
         if (deletedMeanwhile)
             TESTDB_EXEC(QStringLiteral("DELETE FROM zv_Smeta_Lines WHERE smeta_line_key = 1;\n"));
-        DialogAnswerer answerer;
-        dock.table()->setCurrentCell(0, PanelSmetaLines::ColVolume);
+        QStringList texts;
+        {
+            SmetaTest::QuestionWatch answerer{QMessageBox::StandardButton(answer)};
+            dock.table()->setCurrentCell(0, PanelSmetaLines::ColVolume);
+            QTest::mouseClick(dock.lines->pbDelRow, Qt::LeftButton);
+            texts = answerer.texts;
+            QCOMPARE(answerer.noPreselected.value(0), true);
+        }
+        QCOMPARE(texts.value(0), QStringLiteral("Удалить из сметы строку 1 «Ремонт кровли»?"));
+        QCOMPARE(texts.size(), deletedMeanwhile ? 2 : 1);
+        QCOMPARE(dock.table()->rowCount(), rowsLeft);
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines")),
+                 QStringList{QString::number(storedLeft)});
+        if (rowsLeft == 0)
+            QCOMPARE(dock.lines->lblTotal->text(), QStringLiteral("Общая стоимость сметы: 0,00 руб."));
+
+        // A blank row goes without a question.
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        SmetaTest::QuestionWatch none(QMessageBox::Yes);
+        dock.table()->setCurrentCell(rowsLeft, PanelSmetaLines::ColVolume);
         QTest::mouseClick(dock.lines->pbDelRow, Qt::LeftButton);
-        QCOMPARE(dock.table()->rowCount(), deletedMeanwhile ? 1 : 0);
-        QCOMPARE(answerer.texts.size(), deletedMeanwhile ? 1 : 0);
-        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines")), QStringList{"0"});
-        if (!deletedMeanwhile)
-            QCOMPARE(dock.lines->lblTotal->text(), QStringLiteral("Общая стоимость сметы:  руб."));
+        QCOMPARE(none.texts, QStringList());
+        QCOMPARE(dock.table()->rowCount(), rowsLeft);
     }
 };
 

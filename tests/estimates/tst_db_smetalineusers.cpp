@@ -195,11 +195,14 @@ private slots:
         QSqlQuery query(peer);
         QVERIFY(query.exec(QStringLiteral("UPDATE zv_Smeta_Lines SET volume = 1.0001 WHERE smeta_line_key = 2")));
 
-        DialogAnswerer answerer;
+        DialogAnswerer answerer({QMessageBox::Yes});
         dock.table()->setCurrentCell(1, PanelSmetaLines::ColVolume);
         QTest::mouseClick(dock.lines->pbDelRow, Qt::LeftButton);
-        QCOMPARE(answerer.texts,
-                 QStringList{"Строка сметы не удалена: её изменил другой пользователь. Обновите состав сметы."});
+        QCOMPARE(answerer.texts.size(), 2);
+        QVERIFY2(answerer.texts.at(0).startsWith(QStringLiteral("Удалить из сметы строку 2 «")),
+                 qPrintable(answerer.texts.at(0)));
+        QCOMPARE(answerer.texts.at(1),
+                 QStringLiteral("Строка сметы не удалена: её изменил другой пользователь. Обновите состав сметы."));
         QCOMPARE(dock.table()->rowCount(), 2);
         QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key FROM zv_Smeta_Lines ORDER BY 1")),
                  (QStringList{"1", "2"}));

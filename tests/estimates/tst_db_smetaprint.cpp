@@ -270,7 +270,8 @@ private slots:
         QVERIFY(!rows.at(1).join(QString()).contains(QLatin1Char('#')));
     }
 
-    // An estimate without lines: the header is filled, the totals are empty.
+    // An estimate without lines: the header is filled, the totals are zeros (the lines
+    // tab shows its total as 0,00 too).
     void estimateWithoutLines()
     {
         installTemplate();
@@ -279,12 +280,12 @@ private slots:
         smetaPrintData(&model, QStringLiteral("1"));
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.columnCount(), 10);
-        QCOMPARE(model.index(0, 9).data().toString(), QString());
+        QCOMPARE(model.index(0, 9).data().toString(), QStringLiteral("0"));
         const QString file = printSmeta(QStringLiteral("1"), true);
         const QList<QStringList> rows = savedRows(file);
         QCOMPARE(rows.at(0).value(0), QStringLiteral("ЛОКАЛЬНАЯ СМЕТА № 1 от 05.12.2026"));
         QCOMPARE(rows.at(5).value(1), QStringLiteral("Итого по смете"));
-        QCOMPARE(rows.at(5).mid(2), (QStringList{"", "", "", ""}));
+        QCOMPARE(rows.at(5).mid(2), (QStringList{"0", "0", "0", "0"}));
     }
 
     void missingTemplate()

@@ -4,7 +4,33 @@
 // user typed it.
 #include "smetadock.h"
 
+#include "sqliteconnection.h"
+
+#include <sqlite3.h>
+
 using SmetaTest::SmetaDock;
+
+namespace {
+
+// The statements the main SQLite connection runs while it lives.
+class StatementTrace
+{
+public:
+    StatementTrace() { sqlite3_trace_v2(sqliteHandle(mainDatabase), SQLITE_TRACE_STMT, &record, this); }
+    ~StatementTrace() { sqlite3_trace_v2(sqliteHandle(mainDatabase), 0, nullptr, nullptr); }
+
+    QStringList statements;
+
+private:
+    static int record(unsigned, void *self, void *statement, void *)
+    {
+        static_cast<StatementTrace *>(self)->statements
+            << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+        return 0;
+    }
+};
+
+} // namespace
 
 class TestSmetaSaving : public QObject
 {
@@ -47,7 +73,7 @@ private slots:
         dock.typeInCell(first, PanelSmetaLines::ColMaterials, QString());
         dock.typeInCell(first + 1, PanelSmetaLines::ColJobNumber, QStringLiteral("KR-1"));
         dock.typeInCell(first + 1, PanelSmetaLines::ColVolume, QStringLiteral("12,5"));
-        QCOMPARE(dock.cell(first + 1, PanelSmetaLines::ColFull), QStringLiteral("3281.25"));
+        QCOMPARE(dock.cell(first + 1, PanelSmetaLines::ColFull), QStringLiteral("3 281,25"));
 
         DialogAnswerer answerer;
         dock.saveLines();
@@ -76,7 +102,39 @@ private slots:
         QCOMPARE(dock.table()->rowCount(), keys.size());
         for (int row = 0; row < keys.size(); ++row)
             QCOMPARE(dock.cell(row, PanelSmetaLines::ColLineKey), keys.at(row));
-        QCOMPARE(dock.cell(keys.size() - 1, PanelSmetaLines::ColVolume).left(4), QStringLiteral("12.5"));
+        QCOMPARE(dock.cell(keys.size() - 1, PanelSmetaLines::ColVolume), QStringLiteral("12,5"));
+        QCOMPARE(dock.cell(keys.size() - 1, PanelSmetaLines::ColFull), QStringLiteral("3 281,25"));
+    }
+
+    // The jobs of the lines are checked together inside the saving, in one statement, not
+    // one per line (an estimate holds thousands of lines).
+    void jobsOfTheLinesCheckedTogether()
+    {
+        if (TestDb::isPostgres())
+            QSKIP("the statements are counted through SQLite's trace");
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        const QStringList numbers{"OK-2", "KR-1", "OK-2"};
+        for (int row = 1; row <= numbers.size(); ++row) {
+            QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+            dock.typeInCell(row, PanelSmetaLines::ColJobNumber, numbers.at(row - 1));
+        }
+        DialogAnswerer answerer;
+        QStringList checks;
+        {
+            StatementTrace trace;
+            dock.saveLines();
+            for (const QString &statement : qAsConst(trace.statements)) {
+                if (statement.contains(QLatin1String("hierarchy_key")))
+                    checks << statement;
+            }
+        }
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT job_key FROM zv_Smeta_Lines WHERE smeta_key = 1 ORDER BY "
+                                                "smeta_line_key")),
+                 (QStringList{"1", "2", "1", "2"}));
+        QCOMPARE(checks.size(), 1);
     }
 
     void refusedSavingWritesNothing_data()
@@ -92,6 +150,22 @@ private slots:
             << "OK-2" << "12,5 м" << false << "Строка 3, графа «Объем работ»: «12,5 м» — не число.";
         QTest::newRow("amounts without a job")
             << QString() << "3" << false << "Строка 3: не выбрана работа.";
+        QTest::newRow("a volume of five decimals, which the column would show rounded")
+            << "OK-2" << "1,23456" << false
+            << "Строка 3, графа «Объем работ»: «1,23456» — введите число от 0,0001 до 99 999 999,9999, не более 4 "
+               "знаков после запятой.";
+        QTest::newRow("a negative volume")
+            << "OK-2" << "-2" << false
+            << "Строка 3, графа «Объем работ»: «-2» — введите число от 0,0001 до 99 999 999,9999, не более 4 "
+               "знаков после запятой.";
+        QTest::newRow("a volume of no work")
+            << "OK-2" << "0" << false
+            << "Строка 3, графа «Объем работ»: «0» — введите число от 0,0001 до 99 999 999,9999, не более 4 "
+               "знаков после запятой.";
+        QTest::newRow("a volume too large to be kept exactly")
+            << "OK-2" << "1234567890123" << false
+            << "Строка 3, графа «Объем работ»: «1234567890123» — введите число от 0,0001 до 99 999 999,9999, не "
+               "более 4 знаков после запятой.";
         QTest::newRow("a cell holding NUL")
             << "OK-2" << QStringLiteral("3") + QChar(0) << false
             << "Текст содержит недопустимый символ NUL (код 0). Уберите его: информация не сохранена.";

@@ -7,6 +7,19 @@
 
 #include <QtTest>
 
+namespace {
+
+const SmetaAmounts::Form &formNamed(const QString &name)
+{
+    if (name == QLatin1String("money"))
+        return SmetaAmounts::money;
+    if (name == QLatin1String("volume"))
+        return SmetaAmounts::volume;
+    return name == QLatin1String("share") ? SmetaAmounts::share : SmetaAmounts::quantity;
+}
+
+} // namespace
+
 class TestSmetaAmounts : public QObject
 {
     Q_OBJECT
@@ -52,7 +65,77 @@ private slots:
     {
         QCOMPARE(SmetaAmounts::product(QStringLiteral("1"), QStringLiteral("1.234951")), QStringLiteral("1.24"));
         QCOMPARE(SmetaAmounts::product(QStringLiteral("0,099"), QStringLiteral("0,05")), QStringLiteral("0.01"));
-        QCOMPARE(SmetaAmounts::shown(QStringLiteral("1234.50")), QStringLiteral("1234,50"));
+    }
+
+    // Figures in the Russian form of their columns, as computed, loaded or typed.
+    void figureForms_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed"); // shownTyped of the number
+        QTest::newRow("a recomputed sum") << "money" << "137805.82" << "137 805,82" << "137 805,82";
+        QTest::newRow("money without kopecks") << "money" << "507795.2" << "507 795,20" << "507 795,20";
+        QTest::newRow("money of whole roubles") << "money" << "103320" << "103 320,00" << "103 320,00";
+        QTest::newRow("money as PostgreSQL gives it") << "money" << "2196.0000" << "2 196,00" << "2 196,00";
+        QTest::newRow("money typed grouped with a comma") << "money" << "1 234,5" << "1 234,50" << "1 234,50";
+        QTest::newRow("negative money") << "money" << "-1033.2" << "-1 033,20" << "-1 033,20";
+        QTest::newRow("a third kopeck typed: rounded when shown, kept when typed")
+            << "money" << "100.555" << "100,56" << "100.555";
+        QTest::newRow("a volume with a point") << "volume" << "2.5" << "2,5" << "2,5";
+        QTest::newRow("a whole volume") << "volume" << "1000" << "1000" << "1000";
+        QTest::newRow("a volume of five decimals") << "volume" << "1,23456" << "1,2346" << "1,23456";
+        QTest::newRow("a share as PostgreSQL gives it") << "share" << "0.900000" << "0,90" << "0,90";
+        QTest::newRow("a share of six decimals") << "share" << "1.234951" << "1,234951" << "1,234951";
+        QTest::newRow("a norm as PostgreSQL gives it") << "quantity" << "1.4640000" << "1,464" << "1,464";
+        QTest::newRow("empty") << "money" << "" << "" << "";
+        QTest::newRow("no number") << "volume" << "12,5 м" << "12,5 м" << "12,5 м";
+    }
+
+    void figureForms()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, number);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QCOMPARE(SmetaAmounts::shown(number, formNamed(form)), shown);
+        QCOMPARE(SmetaAmounts::shownTyped(number, formNamed(form)), typed);
+    }
+
+    // What a column refuses to store: no number, more decimals than it shows, a figure out
+    // of its range (a volume of no work or a negative one, one too long to stay exact).
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        const QString volumeRange = QStringLiteral("введите число от 0,0001 до 99 999 999,9999, не более 4 знаков после "
+                                                   "запятой.");
+        const QString moneyRange = QStringLiteral("введите число от -999 999 999 999,99 до 999 999 999 999,99, не более "
+                                                  "2 знаков после запятой.");
+        QTest::newRow("a volume") << "volume" << "2,5" << "";
+        QTest::newRow("an empty volume") << "volume" << "" << "";
+        QTest::newRow("the smallest volume") << "volume" << "0,0001" << "";
+        QTest::newRow("zeros after four decimals") << "volume" << "2,500000" << "";
+        QTest::newRow("no number") << "volume" << "12,5 м" << "«12,5 м» — не число.";
+        QTest::newRow("a zero volume") << "volume" << "0" << "«0» — " + volumeRange;
+        QTest::newRow("a negative volume") << "volume" << "-2" << "«-2» — " + volumeRange;
+        QTest::newRow("five decimals") << "volume" << "1,23456" << "«1,23456» — " + volumeRange;
+        QTest::newRow("a huge volume") << "volume" << "100000000" << "«100000000» — " + volumeRange;
+        QTest::newRow("grouped money") << "money" << "999 999 999 999,99" << "";
+        QTest::newRow("negative money") << "money" << "-1033,2" << "";
+        QTest::newRow("a third kopeck") << "money" << "100,555" << "«100,555» — " + moneyRange;
+        QTest::newRow("money past the range") << "money" << "1000000000000" << "«1000000000000» — " + moneyRange;
+        QTest::newRow("a negative share")
+            << "share" << "-0,5" << "«-0,5» — введите число от 0 до 9 999,999999, не более 6 знаков после запятой.";
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QCOMPARE(SmetaAmounts::refusal(text, formNamed(form)), refusal);
     }
 
     // Each figure times the volume, rounded as the full cost (to four places, then two);
