@@ -2,9 +2,11 @@
 // The tab "Состав" of the work-plan panel: the head of one plan (the plan, its house with
 // the house's total area, the management company, the inspection sheet), the cost and
 // the tariff of each kind of expense with their totals, and the three expense panels
-// as tabs. The expense panels send their sums here; asked to, the summary writes the
-// total tariff into the plan and reports it.
-#include "loadedrow.h"
+// as tabs. The expense panels send their sums here. The plan's tariff is stored by the
+// writes of its parts (PlanTariffs); after a tab has written, the summary shows the other
+// tabs as now stored and announces the plan's stored tariff. When the stored figures are
+// not what their parts make them (the house's area changed by another program, figures
+// stored before), the summary says so and offers to bring them along.
 #include "recordlesspanel.h"
 #include "tariffkindvalues.h"
 
@@ -15,6 +17,7 @@ class PanelZvWorkPlanDefectExps;
 class PanelZvWorkPlanManageExps;
 class QGridLayout;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 
 class PanelCalculTariffs : public RecordlessPanel
@@ -42,6 +45,9 @@ public:
     QLabel *lblConstTariff = nullptr;
     QLabel *lblDefectTariff = nullptr;
     QLabel *lblManageTariff = nullptr;
+    // Shown while the stored figures are not what their parts make them.
+    QLabel *lblOutOfDate = nullptr;
+    QPushButton *pbBringAlong = nullptr;
 
     // The house's area last read by initInfo, with "," as decimal point; empty when the
     // house has no area.
@@ -61,22 +67,23 @@ public slots:
     virtual void operateSelection();
     void EditInfo(QString ExpType, QString ExpSum, QString Tariff, bool needSignal);
     void operateTabChanged();
+    // Writes the plan's figures as their parts make them (the button of the notice).
+    void bringAlong();
 
 private:
     void createWidgets();
     QLabel *newLabel(const QString &name, const QString &text, bool bold);
     void createExpenseTabs();
     void handOnPlan();
-    // Writes the total tariff into the plan while its tariff is still as last read or
-    // written here; false after the message "Ошибка".
-    bool writeTariff(const QString &total);
+    // After the tab of `kind` wrote: the other tabs show what is stored now (keeping what
+    // is typed in them), the notice follows, and the plan's stored tariff is announced.
+    void afterTabWrite(const QString &kind);
+    // Shows or hides the notice of figures out of date; the plan's stored tariff.
+    QString showWhetherUpToDate();
     // Puts the focus into the current expense tab.
     void focusCurrentTab();
 
     QGridLayout *grid = nullptr;
     TariffKindValues values;
     QString houseArea;
-    // The plan's tariff_sum as initInfo read it or writeTariff wrote it; empty while no
-    // plan was found.
-    LoadedRow loadedTariff;
 };

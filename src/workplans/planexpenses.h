@@ -31,6 +31,12 @@ QString lineTariff(const QString &area, const QString &months, const QString &to
 // number of works); empty when the line has no jobs.
 QString lineJobSum(const QString &planKey, const QString &kind, const QString &lineKey);
 
+// Whether the expense line has jobs: its cost is then theirs.
+bool lineHasJobs(const QString &planKey, const QString &kind, const QString &lineKey);
+
+// Whether the plan has expense lines of any kind: its tariff is then theirs.
+bool planHasLines(const QString &planKey);
+
 // A LEFT JOIN that adds the column `alias`.order_key to the rows of an expense line table
 // aliased `lineAlias`: the smallest order made for the line, so that a line linked to
 // several orders stays one row.
