@@ -533,9 +533,10 @@ void PanelWorkPlanLines::operateClearing(bool changeFocus)
     Q_UNUSED(changeFocus)
     const QWidget *focused = QApplication::focusWidget();
     const bool onList = focused && (focused == cmbList || focused == cmbList->lineEdit());
+    // Esc in a loaded row takes back what was typed: the row shows as stored again, its
+    // coefficients and figures with it, and the resources' edit row is emptied.
     if (!onList && cmbList->currentIndex() >= 0) {
-        populateComboBox();
-        pnlJobLines->operateClearing(false);
+        operateSelection(cmbList->currentIndex());
         return;
     }
     fullClear();

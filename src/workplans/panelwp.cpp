@@ -133,6 +133,7 @@ void PanelWP::from_tariff_changed()
     pnlWorkPlan->populate();
     pnlWorkPlan->cmbList->select(current);
     headShowsStoredTariff = false;
+    pnlWorkPlan->showTariffSource();
     // A plan another user deleted meanwhile is no longer shown anywhere.
     if (pnlWorkPlan->PlanKey != pnlCalculTariffs->PlanKey)
         ChangeSheetPlanKey(pnlWorkPlan->PlanKey, false);

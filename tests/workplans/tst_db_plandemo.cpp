@@ -459,7 +459,8 @@ private slots:
     // 100 m2, 0,732 for the volume, 1 098,00) and a roofer without a norm (26,88 hours,
     // 10 214,40 typed). A volume of 3 typed and left shows the lorry's 1,83 and 2 745,00,
     // which are the line's machines (the roofer details the labour; the job has no
-    // materials); nothing is stored while the window is left without "Ok" or by Esc.
+    // materials); Esc shows the row as stored again; nothing is stored while the window is
+    // left without "Ok" or by Esc.
     void typedVolumeWaitsForOk()
     {
         const QStringList lines = rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key");
@@ -478,9 +479,16 @@ private slots:
             QCOMPARE(panel->edMaterials->dbText(), QString());
             QCOMPARE(storedResources(), resources);
 
+            // Esc in the row takes back what was typed: the row shows as stored.
+            panel->cmbKoefInsurance->cmbComboBox->select(QString());
             panel->edVolume->setFocus();
             QTest::keyClick(panel->edVolume, Qt::Key_Escape);
             QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("2"));
+            QCOMPARE(panel->edVolume->dbText(), QStringLiteral("1.2000"));
+            QCOMPARE(panel->edMachines->dbText(), QStringLiteral("1098.0000"));
+            QCOMPARE(panel->cmbKoefInsurance->cmbComboBox->currentCode(), QStringLiteral("2"));
+            QCOMPARE(panel->edInsurance->dbText(), QStringLiteral("494.7600"));
+            QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("36358.11"));
             QCOMPARE(storedResources(), resources);
             panel->cmbList->setFocus();
             QTest::keyClick(panel->cmbList, Qt::Key_Escape);
