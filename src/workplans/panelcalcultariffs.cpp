@@ -10,6 +10,7 @@
 #include "shownnumbers.h"
 #include "sqltextbuilders.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -101,6 +102,13 @@ void PanelCalculTariffs::createWidgets()
 
 void PanelCalculTariffs::initInfo()
 {
+    readHead();
+    handOnPlan();
+    showWhetherUpToDate();
+}
+
+void PanelCalculTariffs::readHead()
+{
     QSqlQuery query(mainDatabase);
     const QString statement =
         QStringLiteral("SELECT '№' || WP.plan_number || ' от ' || %2, H.house_name, F.firm_name, "
@@ -127,8 +135,6 @@ void PanelCalculTariffs::initInfo()
         lblFirm->setText(tr("Управляющая компания: "));
         lblSheet->setText(tr("Ведомость осмотра: "));
     }
-    handOnPlan();
-    showWhetherUpToDate();
 }
 
 QString PanelCalculTariffs::showWhetherUpToDate()
@@ -137,7 +143,31 @@ QString PanelCalculTariffs::showWhetherUpToDate()
     const bool outOfDate = figures.found && !figures.upToDate();
     lblOutOfDate->setVisible(outOfDate);
     pbBringAlong->setVisible(outOfDate);
+    shownFigures = figures.stored();
     return figures.storedTariff;
+}
+
+bool PanelCalculTariffs::event(QEvent *event)
+{
+    const bool handled = RecordlessPanel::event(event);
+    // Every widget of a window is told when the window becomes the active one. The look
+    // waits until control is back in the event loop: a window may become active while a
+    // write of this window is still in its transaction (a failure shown in a dialog).
+    if (event->type() == QEvent::WindowActivate && !storedLookPending) {
+        storedLookPending = true;
+        QMetaObject::invokeMethod(this, "followStoredFigures", Qt::QueuedConnection);
+    }
+    return handled;
+}
+
+void PanelCalculTariffs::followStoredFigures()
+{
+    storedLookPending = false;
+    if (!isVisible() || PlanKey.isEmpty() || PlanTariffs::figure(PlanKey).stored() == shownFigures)
+        return;
+    readHead();
+    showStored();
+    showWhetherUpToDate();
 }
 
 void PanelCalculTariffs::bringAlong()

@@ -55,6 +55,11 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    // Back in its window (after the house's area was changed in the passport, or by
+    // another user): the figures shown follow what is stored when it changed meanwhile.
+    bool event(QEvent *event) override;
+
 signals:
     void tariff_changed(QString TariffNew);
 
@@ -70,13 +75,23 @@ public slots:
     // Writes the plan's figures as their parts make them (the button of the notice).
     void bringAlong();
 
+private slots:
+    // The figures shown follow what is stored when it changed since they were shown.
+    void followStoredFigures();
+
 private:
     void createWidgets();
     QLabel *newLabel(const QString &name, const QString &text, bool bold);
     void createExpenseTabs();
+    // Reads the plan's head and the house's area.
+    void readHead();
+    // The plan and the area to the tabs, which fill themselves again.
     void handOnPlan();
-    // After the tab of `kind` wrote: the other tabs show what is stored now (keeping what
-    // is typed in them), the notice follows, and the plan's stored tariff is announced.
+    // The tabs other than the one of `kind` (none: every tab) show what is stored now,
+    // keeping the record in their forms and the defect table's edits.
+    void showStored(const QString &kind = QString());
+    // After the tab of `kind` wrote: the other tabs show what is stored now, the notice
+    // follows, and the plan's stored tariff is announced.
     void afterTabWrite(const QString &kind);
     // Shows or hides the notice of figures out of date; the plan's stored tariff.
     QString showWhetherUpToDate();
@@ -86,4 +101,7 @@ private:
     QGridLayout *grid = nullptr;
     TariffKindValues values;
     QString houseArea;
+    // The stored figures as the tabs last showed them (PlanTariffs::Figures::stored()).
+    QString shownFigures;
+    bool storedLookPending = false;
 };

@@ -118,11 +118,11 @@ void PanelCalculTariffs::operateDeletion()
     }
 }
 
-void PanelCalculTariffs::afterTabWrite(const QString &kind)
+void PanelCalculTariffs::showStored(const QString &kind)
 {
-    // A write of one tab may have brought the lines of the others along (the house's area
-    // changed meanwhile): they show what is stored, the record in their form and the
-    // defect table's edits kept.
+    pnlConstExps->Area = houseArea;
+    pnlDefectExps->Area = houseArea;
+    pnlManageExps->Area = houseArea;
     if (kind != QLatin1String("const")) {
         RefBookList::refillKeepingRecord(pnlConstExps);
         pnlConstExps->GetSum(false);
@@ -133,5 +133,12 @@ void PanelCalculTariffs::afterTabWrite(const QString &kind)
         RefBookList::refillKeepingRecord(pnlManageExps);
         pnlManageExps->GetSum(false);
     }
+}
+
+void PanelCalculTariffs::afterTabWrite(const QString &kind)
+{
+    // A write of one tab may have brought the lines of the others along (the house's area
+    // changed meanwhile).
+    showStored(kind);
     emit tariff_changed(showWhetherUpToDate());
 }

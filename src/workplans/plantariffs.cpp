@@ -174,6 +174,15 @@ QList<Line> Figures::ofKind(const QString &kind) const
     return found;
 }
 
+QString Figures::stored() const
+{
+    QStringList parts{area, storedTariff};
+    for (const Line &line : lines)
+        parts << QStringList{line.kind, line.key, line.months, line.storedTotal, line.storedWork, line.storedTariff}.join(
+            QLatin1Char(':'));
+    return parts.join(QLatin1Char('|'));
+}
+
 QString houseArea(const QString &houseCode)
 {
     return HouseAreaRows::newestRow(houseCode).area;

@@ -45,6 +45,9 @@ struct Figures
     bool upToDate() const;
     // The lines of one kind.
     QList<Line> ofKind(const QString &kind) const;
+    // The stored figures as one text (the area, the plan's tariff, each line's months,
+    // totals and tariff), to see whether they changed.
+    QString stored() const;
 };
 
 // The house's area at which a plan's tariffs are figured: the area of the house's newest

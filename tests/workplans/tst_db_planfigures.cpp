@@ -230,10 +230,15 @@ private slots:
 
     // The area of ул. Ленина д. 14 changed in "Дома: конструктивные элементы…" from 2870 to
     // 3000 ("Да"): every line of the house's plan and the plan itself take the tariffs of
-    // the new area in the same save; the tariff summary shows the stored figures (nothing
-    // out of date) and the printed plan's tariff is the sum of its sections.
+    // the new area in the same save; the plan's tariff summary, open meanwhile, shows the
+    // stored figures when its window is active again (nothing out of date), and the printed
+    // plan's tariff is the sum of its sections.
     void houseAreaBringsThePlansAlong()
     {
+        PanelHost host;
+        auto *summary = host.hold(new PanelCalculTariffs(host.window, QStringLiteral("1")));
+        QTRY_VERIFY(!summary->initPending());
+        QCOMPARE(summary->lblHouse->text(), QStringLiteral("Дом: ул. Ленина д. 14, общая площадь 2 870,00 кв.м"));
         QStringList asked;
         {
             RefBook book(makeWindow<DlgZvHouseConstructions>);
@@ -267,11 +272,19 @@ private slots:
                                                         "новой площади.")),
                  qPrintable(asked.value(0)));
 
-        PanelHost host;
-        auto *summary = host.hold(new PanelCalculTariffs(host.window, QStringLiteral("1")));
-        summary->initInfo();
+        QApplication::setActiveWindow(host.window);
+        QTRY_COMPARE(summary->lblHouse->text(), QStringLiteral("Дом: ул. Ленина д. 14, общая площадь 3 000,00 кв.м"));
         QVERIFY(summary->lblOutOfDate->isHidden());
-        QCOMPARE(summary->lblHouse->text(), QStringLiteral("Дом: ул. Ленина д. 14, общая площадь 3 000,00 кв.м"));
+        const QAbstractItemModel *constList = summary->pnlConstExps->tblReference->model();
+        for (int row = 0; row < constList->rowCount(); ++row) {
+            const QString key = cell(constList, row, PlanExpensePanel::KeyColumn);
+            QCOMPARE(cell(constList, row, PlanExpensePanel::TariffColumn),
+                     number(QStringLiteral("SELECT tariff_sum FROM zv_work_plan_const_exps WHERE "
+                                           "plan_const_line_key = %1")
+                                .arg(key),
+                            4)
+                         .replace('.', ','));
+        }
         QSumTableWidget *defects = summary->pnlDefectExps->tblReference;
         for (int row = 0; row < defects->rowCount(); ++row) {
             const QString key = defects->item(row, PanelZvWorkPlanDefectExps::KeyColumn)->text();
