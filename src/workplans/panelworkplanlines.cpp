@@ -523,6 +523,16 @@ QString PanelWorkPlanLines::jobMeasure(const QString &jobKey)
 
 void PanelWorkPlanLines::operateDeletion()
 {
+    // Only a stored job is deleted; the question names it as the list shows it.
+    const int row = cmbList->currentIndex();
+    if (row < 0)
+        return;
+    const QAbstractItemModel *list = tblReference->model();
+    deleteQuestion = tr("Удалить работу «%1» (объем %2, сумма %3 руб.) вместе с её материалами, машинами и "
+                        "персоналом?")
+                         .arg(list->index(row, 0).data().toString(),
+                              shownFigure(list->index(row, 3).data().toString(), 0, 4, false),
+                              shownMoney(list->index(row, 12).data().toString()));
     QReferencePanel::operateDeletion();
     populate();
     emit JobSumChanged();

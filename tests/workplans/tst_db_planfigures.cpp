@@ -305,6 +305,26 @@ private slots:
         checkPrintedPlan(program);
     }
 
+    // The painting of "Текущий ремонт" deleted in "Работы плана работ", after a question
+    // that names it: the line has no job left and costs nothing until its cost is typed, and
+    // the plan's tariff loses the line's 2,9261.
+    void deletedJobTakesItsCostOut()
+    {
+        JobsWindow jobs("1", "const", "3");
+        jobs.chooseRow("1");
+        DialogAnswerer answerer({QMessageBox::Yes});
+        jobs.panel->operateDeletion();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Удалить работу «Окраска масляными составами ранее окрашенных поверхностей стен» "
+                             "(объем 2,5, сумма 100 774,33 руб.) вместе с её материалами, машинами и персоналом?"});
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines WHERE plan_const_line_key = 3"), QStringLiteral("0"));
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2),
+                 QStringLiteral("0.00"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 4),
+                 QStringLiteral("0.0000"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("17.2272"));
+    }
+
     // A volume, an area and a number of months at or below zero are refused on "Ok" with a
     // message that names the field and its range, and nothing is stored.
     void refusedInput_data()

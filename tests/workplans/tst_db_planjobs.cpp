@@ -482,8 +482,9 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), QStringLiteral("0"));
     }
 
-    // The delete command reports the line's new total whatever the answer; a deleted job
-    // takes its resources with it.
+    // The delete command names the job shown and reports the line's new total whatever
+    // the answer; a deleted job takes its resources with it. Without a stored job it does
+    // nothing.
     void deleteReportsSum_data()
     {
         QTest::addColumn<bool>("confirm");
@@ -500,12 +501,18 @@ private slots:
         QSignalSpy sums(jobs.panel, SIGNAL(JobSumChanged()));
         DialogAnswerer answerer({confirm ? QMessageBox::Yes : QMessageBox::No});
         jobs.panel->operateDeletion();
-        QCOMPARE(answerer.texts, QStringList{"Удалять запись из справочника?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить работу «Окраска стен масляной краской» (объем 4, сумма "
+                                             "1 544,00 руб.) вместе с её материалами, машинами и персоналом?"});
         QCOMPARE(sums.count(), 1);
         QCOMPARE(jobs.panel->cmbList->currentIndex(), -1);
         const QString left = confirm ? "0" : "1";
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), left);
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), left);
+
+        DialogAnswerer none;
+        jobs.panel->operateDeletion();
+        QCOMPARE(none.texts, QStringList());
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), left);
     }
 
     // Without a job nothing is saved.
