@@ -52,15 +52,6 @@ QString lineTariff(const QString &area, const QString &months, const QString &to
     return roundNumber(divideNumbers(total, multiplyNumbers(area, months, 2)), 4);
 }
 
-QString lineJobSum(const QString &planKey, const QString &kind, const QString &lineKey)
-{
-    const QString column = lineKeyColumn(kind);
-    if (column.isEmpty() || lineKey.isEmpty())
-        return QString();
-    return selectText(QStringLiteral("SELECT SUM(sum_full) FROM %1ZV_Work_Plans_Lines WHERE Plan_key = %2 AND %3 = %4")
-                          .arg(tablePrefix, keyLiteral(planKey), column, keyLiteral(lineKey)));
-}
-
 bool lineHasJobs(const QString &planKey, const QString &kind, const QString &lineKey)
 {
     const QString column = lineKeyColumn(kind);

@@ -1,8 +1,8 @@
 #pragma once
 // What the three kinds of expense lines of a work plan ("const", "defect", "manage")
-// share: the key column of a kind, the monthly tariff of a line, the total of a line's
-// jobs, the link of a line to its work order, and the removal of a line's jobs with
-// their resources.
+// share: the key column of a kind, the monthly tariff of a line, whether a line has jobs,
+// the link of a line to its work order, and the removal of a line's jobs with their
+// resources.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -26,10 +26,6 @@ QString keyLiteral(const QString &key);
 // 2 decimals and the quotient to 4. Empty when the area is not above zero (the caller
 // decides what such a line shows).
 QString lineTariff(const QString &area, const QString &months, const QString &total);
-
-// Total of the jobs of an expense line (the sum of their sums, which already count the
-// number of works); empty when the line has no jobs.
-QString lineJobSum(const QString &planKey, const QString &kind, const QString &lineKey);
 
 // Whether the expense line has jobs: its cost is then theirs.
 bool lineHasJobs(const QString &planKey, const QString &kind, const QString &lineKey);
