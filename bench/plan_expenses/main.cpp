@@ -3,13 +3,17 @@
 // Builds an SQLite file with the whole schema and one plan whose inspection sheet has
 // `lines` defect lines (default 1,000), every one with a saved defect expense line, and
 // times, each run in a process of its own on its own copy of the file:
-//   load        the defect panel shown for the plan: its list read, every row's tariff
-//               computed from the area, the sums (construction and destruction included);
+//   load        the defect panel shown for the plan: its list read with the stored
+//               figures, the sums (construction and destruction included);
 //   load floor  a plain QTableWidget filled by the panel's own list query, one item per
 //               cell (construction and destruction included);
-//   save        the panel's "Ok" with every row: the rows checked, one UPDATE per row in
-//               one transaction, the list read again and summed;
-//   save floor  the same UPDATE texts run through QSqlQuery in one transaction.
+//   save        the panel's "Ok" with nothing typed, over lines stored with tariffs of
+//               another area: the plan's figures brought along in one transaction (every
+//               line's tariff at the house's area, the plan's tariff), the list read again
+//               and summed;
+//   save floor  one UPDATE of each line's tariff and one of the plan's, run through
+//               QSqlQuery in one transaction, and the list read again into a plain
+//               QTableWidget.
 // Both sides of a pair open the file before their timer and do their setup and
 // teardown inside it. Prints the best wall and CPU times of `rounds` rounds (default 7;
 // the two sides alternate which runs first) and the ratios.
@@ -22,6 +26,7 @@
 #include "dbconnection.h"
 #include "panelzvworkplandefectexps.h"
 #include "planexpenses.h"
+#include "plantariffs.h"
 #include "qsumtablewidget.h"
 
 #include <QApplication>
@@ -55,6 +60,8 @@ bool makeFile(const QString &file, int lines)
     const QString range = QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) ");
     const QStringList statements{
         QStringLiteral("INSERT INTO houses (house_code, house_name) VALUES (1, 'ул. Ленина д. 14')"),
+        QStringLiteral("INSERT INTO house_additions (addition_code, house_code, current_year, area) "
+                       "VALUES (1, 1, 2026, 2870.00)"),
         QStringLiteral("INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) "
                        "VALUES (1, '1', '2026-12-03', 1)"),
         QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, sheet_key) "
@@ -134,14 +141,18 @@ int runLoad()
     return 0;
 }
 
-int runLoadFloor()
+QString listText()
 {
-    PanelZvWorkPlanDefectExps *listText = emptyPanel();
-    listText->PlanKey = QStringLiteral("1");
-    const QString list = listText->listQuery();
-    delete listText;
-    warmUp();
-    Timer timer;
+    PanelZvWorkPlanDefectExps *panel = emptyPanel();
+    panel->PlanKey = QStringLiteral("1");
+    const QString list = panel->listQuery();
+    delete panel;
+    return list;
+}
+
+// The list read into a plain table, one item per cell; the rows read.
+int fillPlainTable(const QString &list)
+{
     auto *table = new QTableWidget;
     table->setSortingEnabled(false);
     table->setColumnCount(9);
@@ -155,7 +166,16 @@ int runLoadFloor()
         ++row;
     }
     delete table;
-    timer.print(QString::number(row));
+    return row;
+}
+
+int runLoadFloor()
+{
+    const QString list = listText();
+    warmUp();
+    Timer timer;
+    const int rows = fillPlainTable(list);
+    timer.print(QString::number(rows));
     return 0;
 }
 
@@ -175,34 +195,23 @@ int runSave()
     return 0;
 }
 
-// The UPDATE texts the panel writes, from the stored rows and the tariffs it shows.
+// The UPDATE texts of the lines' tariffs at the house's area and of the plan's tariff.
 QStringList rawUpdates()
 {
-    PanelZvWorkPlanDefectExps *panel = emptyPanel();
-    showPlan(panel);
+    const PlanTariffs::Figures figures = PlanTariffs::figure(QStringLiteral("1"));
     QStringList statements;
-    QSumTableWidget *table = panel->tblReference;
-    auto text = [table](int row, int column) {
-        return QString(table->item(row, column)->text()).replace(QLatin1Char(','), QLatin1Char('.'));
-    };
-    for (int row = 0; row < table->rowCount(); ++row) {
-        using C = PanelZvWorkPlanDefectExps;
-        statements << PlanExpenses::fillStatement(
-            QStringLiteral("UPDATE zv_work_plan_defect_exps SET plan_key = %2, sheet_line_key = %3, tariff_sum = %4, "
-                           "work_sum = %5, total_sum = %6, calc_monthes = %7, comment = %8 "
-                           "WHERE plan_defect_line_key = %1"),
-            {text(row, C::KeyColumn), QStringLiteral("1"), text(row, C::SheetLineColumn),
-             sqlValue(text(row, C::TariffColumn)), sqlValue(text(row, C::WorkColumn)),
-             sqlValue(text(row, C::TotalColumn)), sqlValue(text(row, C::MonthsColumn)),
-             sqlValue(table->item(row, C::CommentColumn)->text())});
-    }
-    delete panel;
+    for (const PlanTariffs::Line &line : figures.lines)
+        statements << QStringLiteral("UPDATE zv_work_plan_defect_exps SET tariff_sum = %1 WHERE plan_defect_line_key = %2")
+                          .arg(sqlValue(line.tariff), line.key);
+    statements << QStringLiteral("UPDATE zv_work_plans SET tariff_sum = %1 WHERE plan_key = 1").arg(sqlValue(figures.tariff));
     return statements;
 }
 
 int runSaveFloor()
 {
     const QStringList statements = rawUpdates();
+    const QString list = listText();
+    warmUp();
     Timer timer;
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("ZV_BASE"));
     db.transaction();
@@ -210,6 +219,7 @@ int runSaveFloor()
     for (const QString &statement : statements)
         query.exec(statement);
     db.commit();
+    fillPlainTable(list);
     timer.print(savedSum());
     return 0;
 }

@@ -5,9 +5,10 @@
 // holds all of them, one of them made from an inspection sheet with 300 defect,
 // 50 constant and 20 management expense lines. Then times, each round in fresh processes:
 //   relay  the work-plan panel opened from the menu with the month's plans listed,
-//          the plan chosen there, tab "Состав", the first constant line chosen; one click on "Ok" of the constant tab: the line saved,
-//          the sums sent, the plan's tariff written, the head's list refilled and the
-//          plan reloaded, the three expense tabs filled again;
+//          the plan chosen there, tab "Состав", the first constant line chosen; one click
+//          on "Ok" of the constant tab: the line saved with the plan's figures brought
+//          along, the sums sent, the other tabs shown as stored, the head's list refilled
+//          and the plan reloaded;
 //   floor  every statement that the relay ran on the database (recorded through
 //          SQLite's statement trace in the relay's process), run again in the same
 //          order: the SELECTs into plain QTableWidgets, one item per cell, the other
@@ -288,7 +289,7 @@ int main(int argc, char **argv)
     }
     out << "plans in the month: " << plans << ", lines of the plan: " << defectLines << " defect, " << constLines
         << " constant, " << manageLines << " management" << Qt::endl;
-    out << "statements of the relay:     " << relay.statements << " (tariff written: " << relay.note << ")" << Qt::endl;
+    out << "statements of the relay:     " << relay.statements << " (tariff stored: " << relay.note << ")" << Qt::endl;
     out << "relay (one Ok):              " << relay.ms << " ms wall, " << relay.cpu << " ms CPU" << Qt::endl;
     out << "plain QTableWidgets (floor): " << floor.ms << " ms wall, " << floor.cpu << " ms CPU, " << floor.note
         << " cells" << Qt::endl;

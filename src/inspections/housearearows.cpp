@@ -4,6 +4,7 @@
 #include "checkedwrite.h"
 #include "database.h"
 #include "houseadditioncolumns.h"
+#include "houseareafollowers.h"
 #include "maintransaction.h"
 #include "rowlocks.h"
 
@@ -172,11 +173,26 @@ Outcome saveYearArea(QWidget *parent, const QString &houseCode, int year, const 
 {
     if (!MainTransaction::begin(parent))
         return Outcome::Failed;
-    const Outcome outcome = writeYearArea(parent, houseCode, year, area, newest, yearRow);
-    if (outcome == Outcome::Written)
-        return MainTransaction::commit(parent) ? Outcome::Written : Outcome::Failed;
+    Outcome outcome = writeYearArea(parent, houseCode, year, area, newest, yearRow);
+    // What is figured at the house's area (the tariffs of its work plans) follows in the
+    // same transaction, or the area is not stored.
+    QString refusal;
+    if (outcome == Outcome::Written) {
+        switch (HouseAreaFollowers::run(parent, houseCode, &refusal)) {
+        case HouseAreaFollowers::Outcome::Done:
+            return MainTransaction::commit(parent) ? Outcome::Written : Outcome::Failed;
+        case HouseAreaFollowers::Outcome::Failed:
+            outcome = Outcome::Failed;
+            break;
+        case HouseAreaFollowers::Outcome::Refused:
+            outcome = Outcome::Refused;
+            break;
+        }
+    }
     MainTransaction::rollback(parent);
-    if (outcome == Outcome::Changed)
+    if (outcome == Outcome::Refused)
+        CheckedWrite::tellMissing(parent, tr("Площадь не сохранена: %1").arg(refusal));
+    else if (outcome == Outcome::Changed)
         CheckedWrite::tellMissing(parent, tr("Площадь не сохранена: её изменил другой пользователь. "
                                              "Выберите дом снова."));
     else if (outcome == Outcome::Deleted)

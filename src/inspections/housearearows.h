@@ -33,7 +33,8 @@ enum class Outcome {
     Written,
     Failed,  // the database refused a statement (shown in the database-error dialog)
     Changed, // another user changed or added the year's row meanwhile
-    Deleted  // another user deleted the year's row, the copied row or the house meanwhile
+    Deleted, // another user deleted the year's row, the copied row or the house meanwhile
+    Refused  // what is figured at the area could not follow it (HouseAreaFollowers)
 };
 
 // Writes the area of the house for the year in one transaction, into the row that the
@@ -42,7 +43,9 @@ enum class Outcome {
 // not. `yearRow` is the year's row as read when the house was shown (empty when it had
 // none): the year's row is written only while it is still that row, as read; a row of the
 // year that another user added meanwhile, or a change or deletion of it, refuses the save,
-// which writes nothing and tells the user once the transaction is rolled back.
+// which writes nothing and tells the user once the transaction is rolled back. What other
+// parts figure at the house's area (HouseAreaFollowers) follows in the same transaction;
+// when it cannot, nothing is stored either.
 Outcome saveYearArea(QWidget *parent, const QString &houseCode, int year, const QString &area, const Row &newest,
                      const Row &yearRow);
 

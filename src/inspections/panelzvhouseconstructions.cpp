@@ -11,6 +11,7 @@
 #include "housearearows.h"
 #include "housesearch.h"
 #include "keyfilter.h"
+#include "positivefigure.h"
 #include "panelzvconstructions.h"
 #include "panelzvmaterials.h"
 #include "qdoubleedit.h"
@@ -162,7 +163,7 @@ QString PanelZvHouseConstructions::updateQuery()
 {
     return record.updateStatement({sqlValue(cmbHouse->currentCode()), sqlValue(cmbConstruction->cmbComboBox->currentCode()),
                                    sqlValue(cmbMaterial->cmbComboBox->currentCode()),
-                                   sqlValue(edComment->toPlainText().left(commentLength))},
+                                   sqlValue(edComment->toPlainText())},
                                   rowCondition());
 }
 
@@ -193,7 +194,7 @@ QString PanelZvHouseConstructions::insertQuery()
                           "material_key, comment) VALUES (%1, %2, %3, %4, %5)")
         .arg(recordCode, sqlValue(cmbHouse->currentCode()), sqlValue(cmbConstruction->cmbComboBox->currentCode()),
              sqlValue(cmbMaterial->cmbComboBox->currentCode()),
-             sqlValue(edComment->toPlainText().left(commentLength)));
+             sqlValue(edComment->toPlainText()));
 }
 
 QString PanelZvHouseConstructions::deleteQuery()
@@ -318,9 +319,29 @@ bool PanelZvHouseConstructions::saveHouseOnly()
            && cmbConstruction->cmbComboBox->currentCode().isEmpty() && cmbMaterial->cmbComboBox->currentCode().isEmpty();
 }
 
+bool PanelZvHouseConstructions::checkInputExtra()
+{
+    // The comment takes no more than its column stores; cut, it would lose its end
+    // without a word.
+    const int length = edComment->toPlainText().size();
+    if (length <= commentLength)
+        return true;
+    QMessageBox::critical(this, tr("Неверное значение"),
+                          tr("В поле «Примечание» помещается не больше %1 знаков, введено %2. Сократите текст.")
+                              .arg(commentLength)
+                              .arg(length),
+                          QMessageBox::Ok);
+    edComment->setFocus();
+    return false;
+}
+
 void PanelZvHouseConstructions::operateSaving()
 {
     const QString house = cmbHouse->currentCode();
+    // An area typed for the house is above zero.
+    if (!house.isEmpty() && !edTotalArea->text().isEmpty()
+        && !PositiveFigure::check(edTotalArea, tr("Общая площадь")))
+        return;
     if (saveHouseOnly()) {
         SaveArea();
         return;
@@ -382,10 +403,17 @@ void PanelZvHouseConstructions::SaveArea()
     const QString area = edTotalArea->dbText();
     if (house.isEmpty() || area.isEmpty() || compareNumbers(totalArea, QStringLiteral("="), area))
         return;
+    // The tariffs of the house's work plans are figured at its area: they follow it.
+    const int plans = selectValue(QStringLiteral("SELECT COUNT(*) FROM %1zv_work_plans WHERE house_code = %2")
+                                      .arg(tablePrefix, sqlValue(house)))
+                          .toInt();
+    const QString plansFollow =
+        plans > 0 ? tr(" Тарифы планов работ этого дома (%1) будут пересчитаны по новой площади.").arg(plans) : QString();
     if (!totalArea.isEmpty()
         && QMessageBox::question(this, tr("Изменение информации о доме"),
                                  tr("В базе имеется информация о другом значении общей площади дома. "
-                                    "Изменить общую площадь?"),
+                                    "Изменить общую площадь?")
+                                     + plansFollow,
                                  QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return;

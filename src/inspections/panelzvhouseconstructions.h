@@ -48,6 +48,8 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool okToDelete() override;
+    // The comment within the length its column stores.
+    bool checkInputExtra() override;
     // A structural element of the house is written only while the house is there and, when
     // it is updated, while its row still holds what was read.
     bool beforeSave() override;

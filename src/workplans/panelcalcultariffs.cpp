@@ -2,17 +2,19 @@
 
 #include "appglobals.h"
 #include "database.h"
-#include "guardedwrite.h"
 #include "keyfilter.h"
+#include "maintransaction.h"
 #include "panelkeys.h"
 #include "planexpenses.h"
-#include "sqlquerywithlog.h"
+#include "plantariffs.h"
+#include "shownnumbers.h"
 #include "sqltextbuilders.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSqlError>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 
@@ -72,6 +74,21 @@ void PanelCalculTariffs::createWidgets()
             grid->addWidget(rows.at(row).at(column), row + 1, column);
     }
 
+    lblOutOfDate = new QLabel(this);
+    lblOutOfDate->setObjectName(QStringLiteral("lblOutOfDate"));
+    lblOutOfDate->setWordWrap(true);
+    lblOutOfDate->setStyleSheet(QStringLiteral("QLabel { color : #b00000; }"));
+    lblOutOfDate->setText(tr("Записанные тарифы плана не соответствуют площади дома и суммам работ строк затрат. "
+                             "Они будут пересчитаны при сохранении строки затрат или кнопкой «Пересчитать тарифы»."));
+    lblOutOfDate->hide();
+    grid->addWidget(lblOutOfDate, 0, 0, 1, 2);
+    pbBringAlong = new QPushButton(tr("Пересчитать тарифы"), this);
+    pbBringAlong->setObjectName(QStringLiteral("pbBringAlong"));
+    pbBringAlong->setAutoDefault(false);
+    pbBringAlong->hide();
+    grid->addWidget(pbBringAlong, 0, 2, Qt::AlignLeft);
+    connect(pbBringAlong, SIGNAL(clicked()), this, SLOT(bringAlong()));
+
     tabExps = new QTabWidget(this);
     tabExps->setObjectName(QStringLiteral("tabExps"));
     tabExps->setFocusPolicy(Qt::NoFocus);
@@ -85,44 +102,102 @@ void PanelCalculTariffs::createWidgets()
 
 void PanelCalculTariffs::initInfo()
 {
+    readHead();
+    handOnPlan();
+    showWhetherUpToDate();
+}
+
+void PanelCalculTariffs::readHead()
+{
     QSqlQuery query(mainDatabase);
     const QString statement =
-        QStringLiteral("SELECT '№' || WP.plan_number || ' от ' || %2, H.house_name, HA.area, F.firm_name, "
+        QStringLiteral("SELECT '№' || WP.plan_number || ' от ' || %2, H.house_name, F.firm_name, "
                        "case when WP.sheet_key IS NULL then '' else '№' || ZVIS.sheet_number || ' от ' || %3 end, "
-                       "WP.tariff_sum FROM %4zv_work_plans WP JOIN %4houses H ON H.house_code = WP.house_code "
-                       "LEFT JOIN %4house_additions HA ON HA.house_code = H.house_code "
+                       "WP.house_code FROM %4zv_work_plans WP JOIN %4houses H ON H.house_code = WP.house_code "
                        "LEFT JOIN %4firms F ON F.firm_code = WP.firm_code "
                        "LEFT JOIN %4zv_inspection_sheets ZVIS ON ZVIS.sheet_key = WP.sheet_key "
-                       "WHERE WP.plan_key = %1 "
-                       // The newest year of the house first; a row without a year last.
-                       "ORDER BY case when HA.current_year IS NULL then 1 else 0 end, HA.current_year DESC, "
-                       "HA.addition_code DESC")
+                       "WHERE WP.plan_key = %1")
             .arg(sqlValue(PlanKey), sqlDateText(QStringLiteral("WP.plan_date")),
                  sqlDateText(QStringLiteral("ZVIS.sheet_date")), tablePrefix);
     houseArea.clear();
-    loadedTariff.clear();
     if (query.exec(statement) && query.next()) {
-        loadedTariff.set(QStringLiteral("tariff_sum"), query.value(5));
-        houseArea = numberColumnText(query.value(2)).replace(QLatin1Char('.'), QLatin1Char(','));
+        // The area the plan's tariffs are figured at (PlanTariffs), as the user reads it.
+        const QString area = PlanTariffs::houseArea(variantText(query.value(4)));
+        houseArea = QString(area).replace(QLatin1Char('.'), QLatin1Char(','));
         lblPlan->setText(tr("План работ %1").arg(variantText(query.value(0))));
-        lblHouse->setText(tr("Дом: %1, общая площадь %2 кв.м").arg(variantText(query.value(1)), houseArea));
-        lblFirm->setText(tr("Управляющая компания: %1").arg(variantText(query.value(3))));
-        lblSheet->setText(tr("Ведомость осмотра %1").arg(variantText(query.value(4))));
+        lblHouse->setText(tr("Дом: %1, общая площадь %2 кв.м")
+                              .arg(variantText(query.value(1)), area.isEmpty() ? area : shownNumber(area, 2, true)));
+        lblFirm->setText(tr("Управляющая компания: %1").arg(variantText(query.value(2))));
+        lblSheet->setText(tr("Ведомость осмотра %1").arg(variantText(query.value(3))));
     } else {
         lblPlan->setText(tr("План работ:"));
         lblHouse->setText(tr("Дом: "));
         lblFirm->setText(tr("Управляющая компания: "));
         lblSheet->setText(tr("Ведомость осмотра: "));
     }
-    handOnPlan();
+}
+
+QString PanelCalculTariffs::showWhetherUpToDate()
+{
+    const PlanTariffs::Figures figures = PlanTariffs::figure(PlanKey);
+    const bool outOfDate = figures.found && !figures.upToDate();
+    lblOutOfDate->setVisible(outOfDate);
+    pbBringAlong->setVisible(outOfDate);
+    shownFigures = figures.stored();
+    return figures.storedTariff;
+}
+
+bool PanelCalculTariffs::event(QEvent *event)
+{
+    const bool handled = RecordlessPanel::event(event);
+    // Every widget of a window is told when the window becomes the active one. The look
+    // waits until control is back in the event loop: a window may become active while a
+    // write of this window is still in its transaction (a failure shown in a dialog).
+    if (event->type() == QEvent::WindowActivate && !storedLookPending) {
+        storedLookPending = true;
+        QMetaObject::invokeMethod(this, "followStoredFigures", Qt::QueuedConnection);
+    }
+    return handled;
+}
+
+void PanelCalculTariffs::followStoredFigures()
+{
+    storedLookPending = false;
+    if (!isVisible() || PlanKey.isEmpty() || PlanTariffs::figure(PlanKey).stored() == shownFigures)
+        return;
+    readHead();
+    showStored();
+    showWhetherUpToDate();
+}
+
+void PanelCalculTariffs::bringAlong()
+{
+    if (!MainTransaction::begin(this))
+        return;
+    QString refusal;
+    switch (PlanTariffs::bringAlong(this, PlanKey, false, &refusal)) {
+    case PlanTariffs::Outcome::Done:
+        if (!MainTransaction::commit(this))
+            return;
+        initInfo();
+        emit tariff_changed(showWhetherUpToDate());
+        return;
+    case PlanTariffs::Outcome::Failed:
+        MainTransaction::rollback(this);
+        return;
+    case PlanTariffs::Outcome::Refused:
+        MainTransaction::rollback(this);
+        QMessageBox::warning(this, tr("Внимание!"), tr("Тарифы не пересчитаны: %1").arg(refusal), QMessageBox::Ok);
+        return;
+    }
 }
 
 // ---- costs and tariffs of the kinds ---------------------------------------------------------
 
 void PanelCalculTariffs::EditInfo(QString ExpType, QString ExpSum, QString Tariff, bool needSignal)
 {
-    const QString cost = TariffKindValues::columnText(ExpSum);
-    const QString tariff = TariffKindValues::columnText(Tariff);
+    const QString cost = TariffKindValues::costText(ExpSum);
+    const QString tariff = TariffKindValues::tariffText(Tariff);
     if (ExpType == QLatin1String("const")) {
         lblConstCost->setText(tr("- постоянные:    %1 руб.").arg(cost));
         lblConstTariff->setText(tr("- постоянных:    %1 руб.").arg(tariff));
@@ -135,53 +210,11 @@ void PanelCalculTariffs::EditInfo(QString ExpType, QString ExpSum, QString Tarif
     }
     values.set(ExpType, ExpSum, Tariff);
 
-    const QString costTotal = values.costTotal();
-    lblCosts->setText(tr("Затраты ") + QString(costTotal).replace(QLatin1Char('.'), QLatin1Char(','))
-                      + tr(" руб., в том числе:"));
-    const QString tariffTotal = values.tariffTotal();
-    if (needSignal && writeTariff(tariffTotal))
-        emit tariff_changed(tariffTotal);
-    lblTariffs->setText(tr("Тариф ") + QString(tariffTotal).replace(QLatin1Char('.'), QLatin1Char(','))
+    lblCosts->setText(tr("Затраты ") + shownMoney(values.costTotal()) + tr(" руб., в том числе:"));
+    lblTariffs->setText(tr("Тариф ") + shownNumber(values.tariffTotal(), 4, false)
                         + tr(" руб., в том числе из затрат:"));
-}
-
-bool PanelCalculTariffs::writeTariff(const QString &total)
-{
-    // The plan's tariff is replaced only while it is the one this window last read or
-    // wrote: a tariff typed by another user in the plan's head, or written by another
-    // user's summary after saving lines of another kind, is not overwritten with sums
-    // this window holds from before.
-    const QString table = tablePrefix + QStringLiteral("zv_work_plans");
-    const QString planCondition = QStringLiteral("plan_key = ") + PlanExpenses::keyLiteral(PlanKey);
-    GuardedWrite::Result result = GuardedWrite::Result::Deleted;
-    QSqlQueryWithLog query(mainDatabase);
-    if (!loadedTariff.isEmpty()) {
-        result = GuardedWrite::exec(query,
-                                    GuardedWrite::updateStatement(table, {QStringLiteral("tariff_sum")}, {total},
-                                                                  planCondition, loadedTariff),
-                                    table, planCondition);
-    }
-    switch (result) {
-    case GuardedWrite::Result::Done:
-        loadedTariff.set(QStringLiteral("tariff_sum"), total);
-        return true;
-    case GuardedWrite::Result::Failed:
-        QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
-        return false;
-    case GuardedWrite::Result::Changed:
-        QMessageBox::critical(nullptr, tr("Ошибка"),
-                              tr("Тариф плана не записан: план работ изменил другой пользователь. Строки затрат "
-                                 "сохранены. Обновите план работ."),
-                              QMessageBox::Ok);
-        return false;
-    case GuardedWrite::Result::Deleted:
-        break;
-    }
-    // The plan is gone (deleted by another user) or none is chosen: nothing stored.
-    QMessageBox::critical(nullptr, tr("Ошибка"),
-                          tr("План работ не найден: тариф не записан. Возможно, план удалил другой пользователь."),
-                          QMessageBox::Ok);
-    return false;
+    if (needSignal)
+        afterTabWrite(ExpType);
 }
 
 void PanelCalculTariffs::operateClearing()

@@ -2,9 +2,11 @@
 // The tab "Состав" of the work-plan panel: the head of one plan (the plan, its house with
 // the house's total area, the management company, the inspection sheet), the cost and
 // the tariff of each kind of expense with their totals, and the three expense panels
-// as tabs. The expense panels send their sums here; asked to, the summary writes the
-// total tariff into the plan and reports it.
-#include "loadedrow.h"
+// as tabs. The expense panels send their sums here. The plan's tariff is stored by the
+// writes of its parts (PlanTariffs); after a tab has written, the summary shows the other
+// tabs as now stored and announces the plan's stored tariff. When the stored figures are
+// not what their parts make them (the house's area changed by another program, figures
+// stored before), the summary says so and offers to bring them along.
 #include "recordlesspanel.h"
 #include "tariffkindvalues.h"
 
@@ -15,6 +17,7 @@ class PanelZvWorkPlanDefectExps;
 class PanelZvWorkPlanManageExps;
 class QGridLayout;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 
 class PanelCalculTariffs : public RecordlessPanel
@@ -42,12 +45,20 @@ public:
     QLabel *lblConstTariff = nullptr;
     QLabel *lblDefectTariff = nullptr;
     QLabel *lblManageTariff = nullptr;
+    // Shown while the stored figures are not what their parts make them.
+    QLabel *lblOutOfDate = nullptr;
+    QPushButton *pbBringAlong = nullptr;
 
     // The house's area last read by initInfo, with "," as decimal point; empty when the
     // house has no area.
     QString area() const { return houseArea; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected:
+    // Back in its window (after the house's area was changed in the passport, or by
+    // another user): the figures shown follow what is stored when it changed meanwhile.
+    bool event(QEvent *event) override;
 
 signals:
     void tariff_changed(QString TariffNew);
@@ -61,22 +72,36 @@ public slots:
     virtual void operateSelection();
     void EditInfo(QString ExpType, QString ExpSum, QString Tariff, bool needSignal);
     void operateTabChanged();
+    // Writes the plan's figures as their parts make them (the button of the notice).
+    void bringAlong();
+
+private slots:
+    // The figures shown follow what is stored when it changed since they were shown.
+    void followStoredFigures();
 
 private:
     void createWidgets();
     QLabel *newLabel(const QString &name, const QString &text, bool bold);
     void createExpenseTabs();
+    // Reads the plan's head and the house's area.
+    void readHead();
+    // The plan and the area to the tabs, which fill themselves again.
     void handOnPlan();
-    // Writes the total tariff into the plan while its tariff is still as last read or
-    // written here; false after the message "Ошибка".
-    bool writeTariff(const QString &total);
+    // The tabs other than the one of `kind` (none: every tab) show what is stored now,
+    // keeping the record in their forms and the defect table's edits.
+    void showStored(const QString &kind = QString());
+    // After the tab of `kind` wrote: the other tabs show what is stored now, the notice
+    // follows, and the plan's stored tariff is announced.
+    void afterTabWrite(const QString &kind);
+    // Shows or hides the notice of figures out of date; the plan's stored tariff.
+    QString showWhetherUpToDate();
     // Puts the focus into the current expense tab.
     void focusCurrentTab();
 
     QGridLayout *grid = nullptr;
     TariffKindValues values;
     QString houseArea;
-    // The plan's tariff_sum as initInfo read it or writeTariff wrote it; empty while no
-    // plan was found.
-    LoadedRow loadedTariff;
+    // The stored figures as the tabs last showed them (PlanTariffs::Figures::stored()).
+    QString shownFigures;
+    bool storedLookPending = false;
 };

@@ -7,6 +7,7 @@
 #include "panelzvworkplanmanageexps.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsumtablewidget.h"
+#include "refbooklist.h"
 
 #include <QTabWidget>
 
@@ -115,4 +116,29 @@ void PanelCalculTariffs::operateDeletion()
     default:
         break;
     }
+}
+
+void PanelCalculTariffs::showStored(const QString &kind)
+{
+    pnlConstExps->Area = houseArea;
+    pnlDefectExps->Area = houseArea;
+    pnlManageExps->Area = houseArea;
+    if (kind != QLatin1String("const")) {
+        RefBookList::refillKeepingRecord(pnlConstExps);
+        pnlConstExps->GetSum(false);
+    }
+    if (kind != QLatin1String("defect") && !pnlDefectExps->hasUnsavedEdits())
+        pnlDefectExps->populate();
+    if (kind != QLatin1String("manage")) {
+        RefBookList::refillKeepingRecord(pnlManageExps);
+        pnlManageExps->GetSum(false);
+    }
+}
+
+void PanelCalculTariffs::afterTabWrite(const QString &kind)
+{
+    // A write of one tab may have brought the lines of the others along (the house's area
+    // changed meanwhile).
+    showStored(kind);
+    emit tariff_changed(showWhetherUpToDate());
 }

@@ -523,6 +523,9 @@ void PanelWorkPlan::operateDeletion()
     while (query.next())
         orders.append({variantText(query.value(0)), RefBookDates::shownText(query.value(1))});
     if (orders.isEmpty()) {
+        // The question names the plan the form shows, as the list shows it.
+        deleteQuestion = tr("Удалить план работ %1 вместе с его строками затрат и работами?")
+                             .arg(tblReference->model()->index(cmbList->currentIndex(), 0).data().toString());
         QAbstractBasePanel::operateDeletion();
         return;
     }

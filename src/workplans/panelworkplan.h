@@ -63,6 +63,11 @@ public:
     void beforeInsert() override;
     bool beforeSave() override;
     bool deleteRecord() override;
+    // A plan with expense lines has their tariff (PlanTariffs): the head's save brings it
+    // along (the plan's house, and so its area, may be another now).
+    bool postSave() override;
+    // The tariff field is typed only for a plan without expense lines.
+    void showTariffSource();
 
     // The refusal of a sheet for a plan, or empty when the plan may take it: the sheet
     // (number and date "dd.MM.yyyy"), the house of the sheet when it is another one than

@@ -1,11 +1,15 @@
 // The buttons of the work-plan head and the double click on its list: a work order for
-// the whole plan, the context search of houses and the printing of the plan.
+// the whole plan, the context search of houses and the printing of the plan; the plan's
+// tariff that its expense lines make.
 #include "panelworkplan.h"
 
 #include "busycursor.h"
 #include "housesearch.h"
+#include "planexpenses.h"
+#include "plantariffs.h"
 #include "printoptions.h"
 #include "qpopcombobox.h"
+#include "qdoubleedit.h"
 #include "qpoptableview.h"
 #include "qprndialog.h"
 #include "reportdispatcher.h"
@@ -44,4 +48,17 @@ void PanelWorkPlan::pbPrint_clicked()
     const QString file = whileBusy([&] { return printWorkPlan(PlanKey, !(options.options & OptionNoPageBreaks)); });
     if (!file.isEmpty())
         printReportFile(file, &options);
+}
+
+bool PanelWorkPlan::postSave()
+{
+    return PlanTariffs::bringAlong(this, recordCode, false, &refusal) == PlanTariffs::Outcome::Done;
+}
+
+void PanelWorkPlan::showTariffSource()
+{
+    const bool ofLines = PlanExpenses::planHasLines(cmbList->currentCode());
+    edTariffSum->setReadOnly(ofLines);
+    edTariffSum->setToolTip(ofLines ? tr("Тариф плана — сумма тарифов его строк затрат (вкладка «Состав»)")
+                                    : QString());
 }

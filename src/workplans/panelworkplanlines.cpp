@@ -16,12 +16,15 @@
 #include "panelkoeff.h"
 #include "panelzvworkplanjoblines.h"
 #include "planexpenses.h"
+#include "plantariffs.h"
+#include "positivefigure.h"
 #include "qdivider.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "shownnumbers.h"
 #include "sqlquerywithlog.h"
 #include "unsavedresourceline.h"
 
@@ -138,6 +141,12 @@ void PanelWorkPlanLines::createWidgets()
     gridLayout->addWidget(pnlJobLines, 9, 0, 1, lastColumn + 1);
 
     setupList();
+    // The figures in their fields' decimals, money in kopecks (or its four places) and
+    // grouped.
+    tblReference->setColumnsDecimals({3, 4}, 0, 4, false);
+    tblReference->setColumnsDecimals({5, 6}, 0, 7, false);
+    tblReference->setColumnsDecimals({7, 8, 9, 10, 11}, 2, 4, true);
+    tblReference->setColumnsDecimals({12}, 2, 2, true);
     populate();
 
     connect(cmbKoefNorm->cmbComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(koefNormChanged()));
@@ -307,6 +316,9 @@ void PanelWorkPlanLines::operateSelection(int index)
             pnlJobLines->LineKey = cmbList->currentCode();
             pnlJobLines->populate();
         }
+        // A cost the job's resources of its kind give is theirs, not typed.
+        edMachines->setEnabled(pnlJobLines->kindCost(PanelZvWorkPlanJobLines::machineType).isEmpty());
+        edMaterials->setEnabled(pnlJobLines->kindCost(PanelZvWorkPlanJobLines::materialType).isEmpty());
     }
     connectAll();
     emit rowSelected(cmbList->currentCode());
@@ -409,7 +421,10 @@ bool PanelWorkPlanLines::writeRecord()
         return false;
     // The job's resources go with it, in its transaction.
     pnlJobLines->JobKey = updating ? loadedJobKey : pnlJob->currentKey();
-    return pnlJobLines->writeWithJob(recordCode, &refusal);
+    if (!pnlJobLines->writeWithJob(recordCode, &refusal))
+        return false;
+    // So do the expense line's cost and tariff and the plan's tariff.
+    return PlanTariffs::bringAlong(this, PlanKey, false, &refusal) == PlanTariffs::Outcome::Done;
 }
 
 QString PanelWorkPlanLines::deleteQuery()
@@ -433,6 +448,24 @@ bool PanelWorkPlanLines::beforeDelete()
     return deleted;
 }
 
+// The expense line's cost and tariff and the plan's tariff follow: a line whose last job
+// went costs nothing until its cost is typed again.
+bool PanelWorkPlanLines::afterDelete()
+{
+    if (!PlanExpenses::lineHasJobs(PlanKey, TypePlanLine, PlanLineKey)) {
+        const QString table = QStringLiteral("zv_work_plan_%1_exps").arg(TypePlanLine);
+        const QString sums = TypePlanLine == QLatin1String("defect") ? QStringLiteral("total_sum = 0, work_sum = 0")
+                                                                     : QStringLiteral("total_sum = 0");
+        QSqlQueryWithLog query(mainDatabase);
+        if (!query.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+                            .arg(table, sums, PlanExpenses::lineKeyColumn(TypePlanLine), keyLiteral(PlanLineKey)))) {
+            errorMessage(query, 3);
+            return false;
+        }
+    }
+    return PlanTariffs::bringAlong(this, PlanKey, false, &refusal) == PlanTariffs::Outcome::Done;
+}
+
 // ---- save, delete, clear --------------------------------------------------------------
 
 void PanelWorkPlanLines::operateSaving()
@@ -444,6 +477,8 @@ void PanelWorkPlanLines::operateSaving()
         pnlJob->cmbName[0]->setFocus();
         return;
     }
+    if (!figuresAcceptable())
+        return;
     // A resource typed in the edit row is saved with its job: it must be complete first.
     const bool resourceTyped = !pnlJobLines->AllFieldsInLineIsEmpty();
     if (resourceTyped && !pnlJobLines->fineFields())
@@ -469,8 +504,48 @@ void PanelWorkPlanLines::operateSaving()
     emit JobSumChanged();
 }
 
+bool PanelWorkPlanLines::figuresAcceptable()
+{
+    if (!PositiveFigure::check(edVolume, tr("Объем")))
+        return false;
+    // What the columns of the job hold: 15 digits before the decimal point of the sum, 13
+    // of the other figures (NUMERIC(17,2) and (17,4)).
+    const QList<QPair<QDoubleEdit *, QString>> figures{
+        {edSumFull, tr("Сумма работы")}, {edTime, tr("Время")}, {edNormBy, tr("Расход на объем")},
+        {edMachines, tr("Эксплуатация машин")}, {edMaterials, tr("Затраты на материалы")}};
+    for (const auto &figure : figures) {
+        const int digits = figure.first == edSumFull ? 15 : figure.first == edNormBy ? 10 : 13;
+        if (PlanTariffs::fits(figure.first->dbText(), digits))
+            continue;
+        QMessageBox::critical(this, tr("Неверное значение"),
+                              tr("«%1» — %2: больше, чем можно записать. Уменьшите объем или цены работы.")
+                                  .arg(figure.second, shownNumber(figure.first->dbText(), figure.first->decimals(), true)),
+                              QMessageBox::Ok);
+        edVolume->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QString PanelWorkPlanLines::jobMeasure(const QString &jobKey)
+{
+    return jobKey.isEmpty() ? QString()
+                            : selectText(QStringLiteral("SELECT measure_key FROM %1zv_jobs WHERE job_key = %2")
+                                             .arg(tablePrefix, keyLiteral(jobKey)));
+}
+
 void PanelWorkPlanLines::operateDeletion()
 {
+    // Only a stored job is deleted; the question names it as the list shows it.
+    const int row = cmbList->currentIndex();
+    if (row < 0)
+        return;
+    const QAbstractItemModel *list = tblReference->model();
+    deleteQuestion = tr("Удалить работу «%1» (объем %2, сумма %3 руб.) вместе с её материалами, машинами и "
+                        "персоналом?")
+                         .arg(list->index(row, 0).data().toString(),
+                              shownFigure(list->index(row, 3).data().toString(), 0, 4, false),
+                              shownMoney(list->index(row, 12).data().toString()));
     QReferencePanel::operateDeletion();
     populate();
     emit JobSumChanged();
@@ -481,9 +556,10 @@ void PanelWorkPlanLines::operateClearing(bool changeFocus)
     Q_UNUSED(changeFocus)
     const QWidget *focused = QApplication::focusWidget();
     const bool onList = focused && (focused == cmbList || focused == cmbList->lineEdit());
+    // Esc in a loaded row takes back what was typed: the row shows as stored again, its
+    // coefficients and figures with it, and the resources' edit row is emptied.
     if (!onList && cmbList->currentIndex() >= 0) {
-        populateComboBox();
-        pnlJobLines->operateClearing(false);
+        operateSelection(cmbList->currentIndex());
         return;
     }
     fullClear();
@@ -561,6 +637,9 @@ void PanelWorkPlanLines::jobPicked()
     }
     if (cmbList->currentIndex() >= 0)
         startNewLine();
+    // A volume typed for a job of another unit of measure is none of the new job's.
+    if (!shownJobKey.isEmpty() && jobMeasure(shownJobKey) != jobMeasure(chosen))
+        edVolume->clear();
     JobKeyChanged();
 }
 

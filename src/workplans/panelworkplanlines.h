@@ -6,9 +6,18 @@
 // every save and every delete command it emits JobSumChanged, on which the expense
 // panel re-reads the line's total.
 //
-// The panel has two modes: new (recordLoaded false) and loaded (a list row chosen). On a
-// loaded row the pay, machine and material costs of the job are kept, and the sum
-// follows only the number of works, the machines, the materials and the resources.
+// The panel has two modes: new (recordLoaded false) and loaded (a list row chosen). A
+// loaded row keeps its pay, machine and material costs as stored until the user changes
+// what they are made of.
+//
+// A line's sum is its labour, its machines and its materials for its volume, each counted
+// once, times its number of works: ((pay + insurance + other) x time + machines +
+// materials) x works. The time is the labour norm times the volume (a job without a norm
+// keeps the time typed for it). The machines and the materials are what the job's
+// resources of that kind cost for the volume where it has such resources, else the job's
+// unit cost at the plan's price index times the volume; a figure typed in their place
+// stays as typed. So the sum grows with the volume as its parts do. The personnel among
+// the resources detail the labour, which is counted by the hours and the pay.
 //
 // Every figure of a line follows the job it names. A job chosen anew brings all its
 // figures (a part the directory leaves empty stays empty, and the sum counts what the job
@@ -45,6 +54,13 @@ public:
     QString shownJobKey;         // the job whose figures the form shows
     QString baseNorm;            // labour norm of the chosen job
     PlanJobPay jobPay;           // its hourly pay at the plan's price index
+    // The job's machine and material costs of a unit at the plan's price index ("" when
+    // the job has none), and whether the fields show them for the volume (else the user
+    // typed the figure).
+    QString unitMachines;
+    QString unitMaterials;
+    bool machinesFollowVolume = false;
+    bool materialsFollowVolume = false;
     bool recordLoaded = false;
 
     QLabel *lblJob = nullptr;
@@ -77,6 +93,7 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool beforeDelete() override;
+    bool afterDelete() override;
     // A job is written only while its plan is there and, when it is updated,
     // while it is as it was loaded.
     bool beforeSave() override;
@@ -114,6 +131,9 @@ public slots:
 private slots:
     // A job picked by the user (in the picker or by "Поиск").
     void jobPicked();
+    // The user typed the machines' or the materials' cost: it stays as typed.
+    void machinesTyped();
+    void materialsTyped();
 
 private:
     // The form's grid: the figures of a job in columns 0 to 11, the last one the job's sum
@@ -125,6 +145,17 @@ private:
     void placeInputs();
     void setupList();
     void fullClear();
+    // The labour and time for the volume (the time anew when the labour changed or
+    // `newJob`), the resources for a new volume, then the costs and the sum.
+    void followVolume(bool newJob);
+    // The machines and the materials for the volume (from the resources of their kind, or
+    // from the unit costs where they follow the volume), then the sum.
+    void refreshCosts();
+    // The volume above zero, the figures within what their columns hold; false after a
+    // message naming the field.
+    bool figuresAcceptable();
+    // The unit of measure of a job of the directory ("" for none).
+    static QString jobMeasure(const QString &jobKey);
     // Whether the form may take a job picked in place of the one it shows: a stored line
     // keeps its job (the user agrees to a new line), a resource typed for the job shown is
     // dropped only when the user agrees.

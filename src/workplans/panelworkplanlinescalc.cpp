@@ -1,7 +1,7 @@
 // The cost calculation of a plan's job: prices from the job's unit costs at the plan's
 // price index, the coefficients valid at the plan date, the labour and time from the
-// volume, and the job's sum. Every amount is a decimal text; a result is rounded to the
-// decimals of its field before it is shown.
+// volume, the machines and materials for the volume, and the job's sum. Every amount is a
+// decimal text; a result is rounded to the decimals of its field before it is shown.
 #include "panelworkplanlines.h"
 
 #include "appglobals.h"
@@ -63,6 +63,8 @@ void PanelWorkPlanLines::JobKeyChanged()
         lblMeasure->clear();
         baseNorm.clear();
         jobPay = PlanJobPay();
+        unitMachines.clear();
+        unitMaterials.clear();
         edPrice->clear();
         edMachines->clear();
         edMaterials->clear();
@@ -90,21 +92,36 @@ void PanelWorkPlanLines::JobKeyChanged()
         // no part at all stays empty. A loaded row keeps its own pay, which counts at the
         // job's exact rate only while it is that rate.
         jobPay = PlanJobPay(JobUnitCosts::wages(worker, mechanic), index, baseNorm);
-        if (!recordLoaded) {
-            const auto atIndex = [&index](const QString &unitCost) {
-                return unitCost.isEmpty() ? unitCost : roundNumber(multiplyNumbers(unitCost, index, 4), 2);
-            };
+        const auto atIndex = [&index](const QString &unitCost) {
+            return unitCost.isEmpty() ? unitCost : roundNumber(multiplyNumbers(unitCost, index, 4), 2);
+        };
+        unitMachines = atIndex(JobUnitCosts::machineOperation(mechanism, mechanic));
+        unitMaterials = atIndex(material);
+        if (!recordLoaded)
             showNumber(edPrice, jobPay.rounded(edPrice->decimals()));
-            showNumber(edMachines, atIndex(JobUnitCosts::machineOperation(mechanism, mechanic)));
-            showNumber(edMaterials, atIndex(material));
-        }
+    }
+    if (recordLoaded) {
+        // A stored figure that is the unit cost for the stored volume follows the volume;
+        // any other was typed and stays.
+        const QString volume = edVolume->dbText();
+        const auto follows = [&volume](const QString &unit, QDoubleEdit *field) {
+            return !unit.isEmpty() && !field->dbText().isEmpty()
+                   && compareNumbers(product(unit, volume, 4), QStringLiteral("="), field->dbText());
+        };
+        machinesFollowVolume = follows(unitMachines, edMachines);
+        materialsFollowVolume = follows(unitMaterials, edMaterials);
+    } else {
+        machinesFollowVolume = true;
+        materialsFollowVolume = true;
     }
     shownJobKey = key;
     // A job chosen anew takes all its figures: the norm, the charges on its pay, the labour
-    // and time of the volume, and the sum of what it has.
+    // and time of the volume, its machines and materials, and the sum of what it has.
+    if (quietDepth > 0)
+        return;
     koefChanged(4);
-    if (!recordLoaded && quietDepth == 0)
-        SumFullRecalc();
+    if (!recordLoaded)
+        followVolume(true);
 }
 
 // ---- coefficients --------------------------------------------------------------------
@@ -213,8 +230,7 @@ void PanelWorkPlanLines::koefChanged(int KoefCode)
         const QString value = chosenKoefValue(cmbKoefOther);
         showNumber(edOther, value.isEmpty() || pay.isEmpty() ? QString() : product(pay, value, 6));
     }
-    if (!recordLoaded)
-        VolumeChanged();
+    followVolume(false);
 }
 
 void PanelWorkPlanLines::koefNormChanged()
@@ -236,19 +252,29 @@ void PanelWorkPlanLines::koefOtherChanged()
 
 void PanelWorkPlanLines::VolumeChanged()
 {
+    followVolume(false);
+}
+
+void PanelWorkPlanLines::followVolume(bool newJob)
+{
     const QString volume = edVolume->dbText();
-    const QString labour = product(edNorm->dbText(), volume, 4);
+    const QString norm = edNorm->dbText();
+    const QString labourBefore = edNormBy->dbText();
+    const QString labour = product(norm, volume, 4);
     showNumber(edNormBy, labour);
-    if (!(recordLoaded && volume == pnlJobLines->Volume))
+    // The time is the labour for the volume, taken anew when the labour changes; a job
+    // without a labour norm keeps the time typed for it.
+    const bool labourChanged = labourBefore.isEmpty() || !compareNumbers(labourBefore, QStringLiteral("="), labour);
+    if (!norm.isEmpty() && (newJob || labourChanged || edTime->dbText().isEmpty()))
         showNumber(edTime, labour);
-    if (!edPrice->dbText().isEmpty() && !recordLoaded)
-        PriceChanged();
     // The resources are computed again for a new volume only: leaving the field unchanged
-    // keeps the consumption typed for each resource.
+    // keeps the consumption typed for each resource. Their costs then arrive through
+    // RecalcFromMaterials.
     if (volume != pnlJobLines->Volume) {
         pnlJobLines->Volume = volume;
         pnlJobLines->sum_recalc_from_volume_change();
     }
+    refreshCosts();
 }
 
 void PanelWorkPlanLines::PriceChanged()
@@ -257,8 +283,34 @@ void PanelWorkPlanLines::PriceChanged()
     const QString pay = edPrice->dbText();
     showNumber(edOther, pay.isEmpty() ? QString() : product(pay, chosenKoefValue(cmbKoefOther), 4));
     showNumber(edInsurance, pay.isEmpty() ? QString() : product(pay, chosenKoefValue(cmbKoefInsurance), 4));
-    if (!recordLoaded)
-        SumFullRecalc();
+    SumFullRecalc();
+}
+
+void PanelWorkPlanLines::refreshCosts()
+{
+    const QString volume = edVolume->dbText();
+    const auto follow = [&](QDoubleEdit *field, const QString &type, const QString &unit, bool followsVolume) {
+        const QString resources = pnlJobLines->kindCost(type);
+        // Resources of the kind give its cost; the field is theirs then.
+        field->setEnabled(resources.isEmpty());
+        if (!resources.isEmpty())
+            showNumber(field, resources);
+        else if (followsVolume)
+            showNumber(field, unit.isEmpty() ? unit : product(unit, volume, 4));
+    };
+    follow(edMachines, PanelZvWorkPlanJobLines::machineType, unitMachines, machinesFollowVolume);
+    follow(edMaterials, PanelZvWorkPlanJobLines::materialType, unitMaterials, materialsFollowVolume);
+    SumFullRecalc();
+}
+
+void PanelWorkPlanLines::machinesTyped()
+{
+    machinesFollowVolume = false;
+}
+
+void PanelWorkPlanLines::materialsTyped()
+{
+    materialsFollowVolume = false;
 }
 
 void PanelWorkPlanLines::SumFullRecalc()
@@ -272,21 +324,22 @@ void PanelWorkPlanLines::SumFullRecalc()
         !pay.isEmpty() && pay == jobPay.rounded(edPrice->decimals())
             ? roundNumber(addNumbers(multiplyNumbers(zeroIfEmpty(charges, 0), time, 8), jobPay.wagesOf(time)), 4)
             : product(addNumbers(charges, pay), time, 4);
-    const QString unitCost = addNumbers(edMaterials->dbText(), edMachines->dbText());
-    const QString equipmentCost = product(unitCost, edVolume->dbText(), 4);
-    showNumber(edSumFull, product(addNumbers(labourCost, equipmentCost), edNumberOfWorks->text(), 4));
+    // The machines and the materials are for the volume already.
+    const QString costs = addNumbers(edMachines->dbText(), edMaterials->dbText());
+    showNumber(edSumFull, product(addNumbers(labourCost, costs), edNumberOfWorks->text(), 4));
 }
 
 void PanelWorkPlanLines::SumRecalc()
 {
-    if (!recordLoaded)
-        SumFullRecalc();
+    SumFullRecalc();
 }
 
 void PanelWorkPlanLines::RecalcFromMaterials(QString sum)
 {
-    showNumber(edMaterials, sum);
-    SumFullRecalc();
+    // The resources tell their costs of each kind (kindCost); the materials' alone is the
+    // argument.
+    Q_UNUSED(sum)
+    refreshCosts();
 }
 
 bool PanelWorkPlanLines::AllFieldsEmpty()
@@ -305,6 +358,8 @@ void PanelWorkPlanLines::connectAll()
 {
     connect(edNumberOfWorks, SIGNAL(textEditingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
     connect(edVolume, SIGNAL(editingFinished()), this, SLOT(VolumeChanged()), Qt::UniqueConnection);
+    connect(edMachines, SIGNAL(textEditingFinished()), this, SLOT(machinesTyped()), Qt::UniqueConnection);
+    connect(edMaterials, SIGNAL(textEditingFinished()), this, SLOT(materialsTyped()), Qt::UniqueConnection);
     connect(edMachines, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
     connect(edMaterials, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
     connect(edInsurance, SIGNAL(editingFinished()), this, SLOT(SumRecalc()), Qt::UniqueConnection);
@@ -317,6 +372,8 @@ void PanelWorkPlanLines::disconnectAll()
 {
     disconnect(edNumberOfWorks, SIGNAL(textEditingFinished()), this, SLOT(SumFullRecalc()));
     disconnect(edVolume, SIGNAL(editingFinished()), this, SLOT(VolumeChanged()));
+    disconnect(edMachines, SIGNAL(textEditingFinished()), this, SLOT(machinesTyped()));
+    disconnect(edMaterials, SIGNAL(textEditingFinished()), this, SLOT(materialsTyped()));
     disconnect(edMachines, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()));
     disconnect(edMaterials, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()));
     disconnect(edInsurance, SIGNAL(editingFinished()), this, SLOT(SumRecalc()));

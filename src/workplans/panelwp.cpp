@@ -63,6 +63,9 @@ void PanelWP::enableLinesByList()
 
 void PanelWP::ChangeSheetPlanKey(QString PlanKey, bool NeedFocusChange)
 {
+    if (headShowsStoredTariff)
+        return;
+    pnlWorkPlan->showTariffSource();
     pnlCalculTariffs->PlanKey = PlanKey;
     pnlCalculTariffs->initInfo();
     tabWidget->setTabEnabled(linesTab, !PlanKey.isEmpty());
@@ -126,8 +129,14 @@ void PanelWP::ChangeSheetPlanKeyFromMain()
 void PanelWP::from_tariff_changed()
 {
     const QString current = pnlWorkPlan->cmbList->currentCode();
+    headShowsStoredTariff = true;
     pnlWorkPlan->populate();
     pnlWorkPlan->cmbList->select(current);
+    headShowsStoredTariff = false;
+    pnlWorkPlan->showTariffSource();
+    // A plan another user deleted meanwhile is no longer shown anywhere.
+    if (pnlWorkPlan->PlanKey != pnlCalculTariffs->PlanKey)
+        ChangeSheetPlanKey(pnlWorkPlan->PlanKey, false);
 }
 
 void PanelWP::operateTabChanged()

@@ -37,6 +37,10 @@ public slots:
     void from_tariff_changed();
 
 private:
+    // The head shows its plan anew after a tariff was stored: the summary, which wrote it,
+    // is not filled again, so that nothing typed in its tabs is lost.
+    bool headShowsStoredTariff = false;
+
     void createWidgets();
     // "Состав" is enabled exactly while the head's list has a current plan.
     void enableLinesByList();

@@ -13,9 +13,12 @@
 #include "maintransaction.h"
 #include "panelworkplanlines.h"
 #include "planexpenses.h"
+#include "plantariffs.h"
+#include "positivefigure.h"
 #include "qdivider.h"
 #include "qsumtablewidget.h"
 #include "rowlocks.h"
+#include "shownnumbers.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 #include "tablecolumnsfit.h"
@@ -150,10 +153,17 @@ QString commaText(QString number)
     return number.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// A figure of a cell as SQL takes it: the blanks between the thousands dropped, "." for
+// the decimal comma.
 QString pointText(QString number)
 {
-    return number.replace(QLatin1Char(','), QLatin1Char('.'));
+    number.remove(QLatin1Char(' '));
+    number.remove(QChar(0x00A0));
+    return number.replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
 }
+
+// The count of a line's jobs: the list's last column.
+const int jobsColumn = 16;
 
 } // namespace
 
@@ -284,8 +294,7 @@ bool PanelZvWorkPlanDefectExps::isEmptyRow(const QStringList &texts)
 
 QString PanelZvWorkPlanDefectExps::shownTariff(const QString &months, const QString &total) const
 {
-    const QString tariff = PlanExpenses::lineTariff(Area, months, total);
-    return tariff.isEmpty() ? QStringLiteral("0") : tariff;
+    return shownNumber(PlanTariffs::lineTariff(kind, Area, months, pointText(total), QString()), 4, false);
 }
 
 void PanelZvWorkPlanDefectExps::calc_tariff(int row)
@@ -341,11 +350,13 @@ QString PanelZvWorkPlanDefectExps::listQuery()
         QStringLiteral("SELECT %9, WPDE.plan_defect_line_key, ISL.sheet_line_key, "
                        "%6, %7, %8, WPDE.calc_monthes, WPDE.comment, "
                        "PO.order_key, WPDE.plan_key, WPDE.sheet_line_key, WPDE.tariff_sum, WPDE.work_sum, "
-                       "WPDE.total_sum, WPDE.calc_monthes, WPDE.comment FROM %2zv_work_plan_defect_exps WPDE "
+                       "WPDE.total_sum, WPDE.calc_monthes, WPDE.comment, (SELECT COUNT(*) FROM "
+                       "%2ZV_Work_Plans_Lines PL WHERE PL.Plan_key = WPDE.plan_key AND "
+                       "PL.plan_defect_line_key = WPDE.plan_defect_line_key) FROM %2zv_work_plan_defect_exps WPDE "
                        "LEFT JOIN %2zv_inspection_sheet_lines ISL ON ISL.sheet_line_key = WPDE.sheet_line_key %10 %4 "
                        "WHERE WPDE.plan_key = %5 "
                        "UNION ALL SELECT %1, NULL, ISL.sheet_line_key, NULL, NULL, NULL, NULL, NULL, NULL, "
-                       "NULL, NULL, NULL, NULL, NULL, NULL, NULL "
+                       "NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0 "
                        "FROM %2zv_inspection_sheet_lines ISL %3 "
                        "WHERE ISL.sheet_key = (SELECT sheet_key FROM %2zv_work_plans WHERE plan_key = %5) "
                        "AND NOT (ISL.sheet_line_key IN (SELECT sheet_line_key FROM %2zv_work_plan_defect_exps "
@@ -367,10 +378,21 @@ void PanelZvWorkPlanDefectExps::populateTable()
         while (query.next()) {
             for (int column = 0; column < ColumnCount; ++column)
                 row.setCell(0, column, variantText(query.value(column)), 0);
-            // Every row shows the tariff of its stored total and months at the current area.
-            row.setCell(0, TariffColumn, shownTariff(row.cellText(0, MonthsColumn), row.cellText(0, TotalColumn)), 0);
-            tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
+            // A stored line shows its stored figures (kept as its parts make them, see
+            // PlanTariffs), a defect without a line the tariff of nothing at the area.
             const QString key = variantText(query.value(KeyColumn));
+            // The stored values follow the shown columns in the order of writtenColumns.
+            const auto stored = [&](const QString &column) {
+                return numberColumnText(query.value(ColumnCount + writtenColumns.indexOf(column)));
+            };
+            row.setCell(0, TariffColumn,
+                        key.isEmpty() ? shownTariff(QString(), QString())
+                                      : shownNumber(zeroIfEmpty(stored(QStringLiteral("tariff_sum")), 4), 4, false),
+                        0);
+            row.setCell(0, WorkColumn, shownNumber(stored(QStringLiteral("work_sum")), 2, true), 0);
+            row.setCell(0, TotalColumn, shownNumber(stored(QStringLiteral("total_sum")), 2, true), 0);
+            tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
+            lockJobCosts(tblReference->rowCount() - 1, query.value(jobsColumn).toLongLong() > 0);
             if (key.isEmpty())
                 continue;
             LoadedRow loaded;
@@ -382,6 +404,45 @@ void PanelZvWorkPlanDefectExps::populateTable()
     loading = false;
     tblReference->applyColumnsInfo();
     LoadedCells::rememberAll(tblReference);
+}
+
+void PanelZvWorkPlanDefectExps::lockJobCosts(int row, bool hasJobs)
+{
+    for (int column : {WorkColumn, TotalColumn}) {
+        QTableWidgetItem *cell = tblReference->item(row, column);
+        if (!cell)
+            continue;
+        const Qt::ItemFlags flags = hasJobs ? cell->flags() & ~Qt::ItemIsEditable : cell->flags() | Qt::ItemIsEditable;
+        if (flags != cell->flags())
+            cell->setFlags(flags);
+        cell->setToolTip(hasJobs ? tr("Сумма работ строки: изменяется в окне «Работы плана работ»") : QString());
+    }
+}
+
+bool PanelZvWorkPlanDefectExps::hasUnsavedEdits() const
+{
+    for (int row = 0; row < tblReference->rowCount(); ++row) {
+        if (LoadedCells::rowChanged(tblReference, row))
+            return true;
+    }
+    return false;
+}
+
+bool PanelZvWorkPlanDefectExps::bringPlanAlong(bool lineRemoved)
+{
+    QString refusal;
+    switch (PlanTariffs::bringAlong(this, PlanKey, lineRemoved, &refusal)) {
+    case PlanTariffs::Outcome::Done:
+        return true;
+    case PlanTariffs::Outcome::Failed:
+        rollbackTransaction();
+        return false;
+    case PlanTariffs::Outcome::Refused:
+        break;
+    }
+    rollbackTransaction();
+    QMessageBox::warning(this, tr("Внимание!"), tr("Изменения не сохранены: %1").arg(refusal), QMessageBox::Ok);
+    return false;
 }
 
 bool PanelZvWorkPlanDefectExps::readLoaded(const QString &key)
@@ -415,11 +476,10 @@ void PanelZvWorkPlanDefectExps::GetSum(bool need_tariff_change)
 
 void PanelZvWorkPlanDefectExps::sendSums(QString total, QString tariff, bool needTariffChange)
 {
+    lblSum->setText(tr("Сумма тарифа затрат по дефектам = %1 руб. Сумма затрат по дефектам = %2 руб.")
+                        .arg(shownNumber(zeroIfEmpty(tariff, 4), 4, false), shownMoney(zeroIfEmpty(total, 2))));
     total = commaText(total);
     tariff = commaText(tariff);
-    lblSum->setText(tr("Сумма тарифа затрат по дефектам = %1 руб. Сумма затрат по дефектам = %2 руб.")
-                        .arg(tariff.isEmpty() ? QStringLiteral("0") : tariff,
-                             total.isEmpty() ? QStringLiteral("0") : total));
     emit ChangeDefectExps(kind, total, tariff, needTariffChange);
 }
 
@@ -508,10 +568,26 @@ QString PanelZvWorkPlanDefectExps::insertEmptyLine(int row, bool *told)
 
 void PanelZvWorkPlanDefectExps::GetSumJobLine()
 {
+    // The jobs window stored the line's cost, total and tariff with its jobs: the row shows
+    // them as stored; what else the user typed in the row stays, its tariff figured anew.
     const int row = tblReference->currentRow();
-    if (row < 0)
+    const QString key = row < 0 ? QString() : text(row, KeyColumn);
+    if (key.isEmpty() || !readLoaded(key))
         return;
-    setText(row, WorkColumn, commaText(PlanExpenses::lineJobSum(PlanKey, kind, text(row, KeyColumn))));
+    const LoadedRow stored = loadedLines.value(key);
+    const bool typedElse = LoadedCells::rowChanged(tblReference, row);
+    loading = true;
+    setText(row, WorkColumn, shownNumber(numberColumnText(stored.value(QStringLiteral("work_sum"))), 2, true));
+    setText(row, TotalColumn, shownNumber(numberColumnText(stored.value(QStringLiteral("total_sum"))), 2, true));
+    setText(row, TariffColumn, shownNumber(zeroIfEmpty(numberColumnText(stored.value(QStringLiteral("tariff_sum"))), 4),
+                                           4, false));
+    loading = false;
+    lockJobCosts(row, PlanExpenses::lineHasJobs(PlanKey, kind, key));
+    if (typedElse)
+        calc_tariff(row);
+    else
+        LoadedCells::remember(tblReference, row);
+    GetSum(true);
 }
 
 void PanelZvWorkPlanDefectExps::pbGoOrder_clicked()
@@ -563,15 +639,15 @@ int PanelZvWorkPlanDefectExps::refusedColumn(const QStringList &texts, QString *
         }
     }
     for (int amount : {WorkColumn, TotalColumn}) {
-        if (!isAmountText(texts.at(amount).trimmed())) {
+        if (!isAmountText(pointText(texts.at(amount)))) {
             *message = tr("В колонке «%1» должно быть число с не более чем двумя знаками после "
                           "запятой. Изменения не сохранены. ")
                            .arg(tblReference->columnsTitle.value(amount));
             return amount;
         }
     }
-    if (!isMonthsText(texts.at(MonthsColumn))) {
-        *message = tr("В колонке «Месяцев» должно быть число из одной-трех цифр. Изменения не сохранены. ");
+    if (!isMonthsText(texts.at(MonthsColumn)) || !PositiveFigure::isPositiveCount(texts.at(MonthsColumn))) {
+        *message = tr("В колонке «Месяцев» должно быть число от 1 до 999. Изменения не сохранены. ");
         return MonthsColumn;
     }
     return -1;
@@ -606,6 +682,7 @@ GuardedWrite::Result PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query
     if (empty) {
         // An emptied line goes, and its jobs with their resources go with it.
         state->linesChanged = true;
+        state->lineRemoved = true;
         const Result removed = GuardedWrite::exec(query, GuardedWrite::deleteStatement(lineTable, lineCondition(key), loaded),
                                                   lineTable, lineCondition(key));
         if (removed != Result::Done)
@@ -614,8 +691,8 @@ GuardedWrite::Result PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query
     }
     QStringList values{keyLiteral(key), keyLiteral(PlanKey), keyLiteral(texts.at(SheetLineColumn)),
                        sqlValue(pointText(texts.at(TariffColumn))),
-                       sqlValue(pointText(texts.at(WorkColumn).trimmed())),
-                       sqlValue(pointText(texts.at(TotalColumn).trimmed())),
+                       sqlValue(pointText(texts.at(WorkColumn))),
+                       sqlValue(pointText(texts.at(TotalColumn))),
                        sqlValue(texts.at(MonthsColumn)), sqlValue(texts.at(CommentColumn))};
     if (!key.isEmpty()) {
         const Result updated = GuardedWrite::exec(
@@ -659,6 +736,8 @@ bool PanelZvWorkPlanDefectExps::writeRows(const QVector<EditedRow> &rows, SaveSt
         tblReference->setCurrentCell(edited.row, WorkColumn);
         return false;
     }
+    if (!bringPlanAlong(state->lineRemoved))
+        return false;
     // What the updated lines hold now is what a later save compares with.
     QHash<QString, LoadedRow> before = loadedLines;
     for (const QString &key : qAsConst(state->written)) {
@@ -695,17 +774,11 @@ void PanelZvWorkPlanDefectExps::operateSaving()
     SaveState state;
     if (!rowsAcceptable(rows) || !writeRows(rows, &state))
         return;
-    // The table holds what was written, and its sums are those of the rows read for the
-    // save. Lines added or removed are read again, for their keys and for the defect lines
-    // of the sheet that have no line any more.
-    if (state.linesChanged) {
-        populate();
-        GetSum(true);
-        return;
-    }
-    for (const EditedRow &edited : qAsConst(rows))
-        LoadedCells::remember(tblReference, edited.row);
-    sendSums(total, tariff, true);
+    // Every edit is saved: the table shows what is stored, the plan's figures brought
+    // along with the rows (new lines with their keys, the defects of the sheet that have
+    // no line any more), and the summary follows.
+    populate();
+    GetSum(true);
 }
 
 // ---- deletion -----------------------------------------------------------------------------
@@ -738,6 +811,8 @@ void PanelZvWorkPlanDefectExps::operateDeletion()
         lineCondition(key));
     if (result == GuardedWrite::Result::Done && !PlanExpenses::deleteLineJobs(query, kind, key))
         result = GuardedWrite::Result::Failed;
+    if (result == GuardedWrite::Result::Done && !bringPlanAlong(true))
+        return;
     if (result != GuardedWrite::Result::Done) {
         rollbackTransaction();
         const QString refusal = GuardedWrite::refusal(result, changedMeanwhileText(), deletedMeanwhileText());

@@ -3,9 +3,11 @@
 // of the plan's inspection sheet with the cost of the works, the total expense, the months
 // over which it is spread and the monthly tariff, edited in place. The table is the working
 // copy: "Ok" checks the rows the user changed and writes them in one transaction, each
-// only while it is as it was loaded and while the plan is there. Tab
-// "Затраты по дефектам" of the tariff summary, which receives the sums through
-// ChangeDefectExps.
+// only while it is as it was loaded and while the plan is there, and brings the plan's
+// figures along in it (PlanTariffs); the table then shows what is stored. A line with jobs
+// costs what they cost: its cost of works and its total are not typed, and the jobs
+// window stores them with the jobs. Tab "Затраты по дефектам" of the tariff summary, which
+// receives the sums through ChangeDefectExps.
 #include "guardedwrite.h"
 #include "loadedrow.h"
 #include "qabstractbasepanel.h"
@@ -46,6 +48,9 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+
+    // Whether a row holds edits not saved yet.
+    bool hasUnsavedEdits() const;
 
 signals:
     void ChangeDefectExps(QString ExpType, QString SumDefect, QString Tariff, bool need_tariff_change);
@@ -92,6 +97,7 @@ private:
     {
         bool keyFailed = false;     // a new key could not be read (reported already)
         bool linesChanged = false;  // a line was inserted or deleted
+        bool lineRemoved = false;   // a line was deleted
         QStringList written;        // keys of the lines updated
     };
     // Begins a transaction with the plan locked; false when it could not be begun or the
@@ -109,6 +115,11 @@ private:
     QString sheetLineChangedText() const;
     // Reads the stored values of a line's written columns as the ones it was loaded with.
     bool readLoaded(const QString &key);
+    // The row's cost of works and total are its jobs' (not typed) while it has jobs.
+    void lockJobCosts(int row, bool hasJobs);
+    // The plan's figures brought along inside the save's or deletion's transaction; false
+    // after the user was told why not (the caller rolls back).
+    bool bringPlanAlong(bool lineRemoved);
 
     // The stored values of the plan's lines as the table shows them, by key.
     QHash<QString, LoadedRow> loadedLines;

@@ -11,6 +11,7 @@
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
+#include "shownnumbers.h"
 #include "sqlquerywithlog.h"
 
 #include <QGridLayout>
@@ -26,6 +27,8 @@ const QString professionType = QStringLiteral("1052");
 const QString personnelType = QStringLiteral("1053");
 
 const int sumColumn = 8;
+// The element's type code, hidden after the shown columns.
+const int typeColumn = 9;
 
 // Two stored or computed numbers alike (both empty, or of one value).
 bool sameNumber(const QString &a, const QString &b)
@@ -33,11 +36,6 @@ bool sameNumber(const QString &a, const QString &b)
     if (a.isEmpty() || b.isEmpty())
         return a.isEmpty() && b.isEmpty();
     return compareNumbers(a, QStringLiteral("="), b);
-}
-
-QString commaText(QString number)
-{
-    return number.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QDoubleEdit *numberEdit(QWidget *parent, const QString &name, int digits, int decimals)
@@ -65,6 +63,9 @@ QLabel *rightLabel(QWidget *parent, const QString &name, const QString &text)
 }
 
 } // namespace
+
+const QString PanelZvWorkPlanJobLines::materialType = QStringLiteral("1050");
+const QString PanelZvWorkPlanJobLines::machineType = QStringLiteral("1051");
 
 PanelZvWorkPlanJobLines::PanelZvWorkPlanJobLines(QWidget *parent, QString code, bool flag)
     : QReferencePanel(parent, flag ? (RowHeight | EmitSignals) : RowHeight, code)
@@ -131,7 +132,11 @@ void PanelZvWorkPlanJobLines::createWidgets()
     tblReference->columnTitles = QStringList{tr("Тип"), QStringLiteral("job_line_key"), tr("Ключ элемента"),
                                              tr("Элемент"), tr("Норма расхода"), tr("Расход на объем"),
                                              tr("Ед. измер. объема"), tr("Цена"), tr("Сумма по плану")};
-    tblReference->hiddenColumns = QList<int>{1, 2};
+    tblReference->hiddenColumns = QList<int>{1, 2, typeColumn};
+    // Consumptions with their seven places, prices and costs in kopecks or their four
+    // places where they have them (the totals are added from these texts).
+    tblReference->setColumnsDecimals({4, 5}, 7, 7, false);
+    tblReference->setColumnsDecimals({7, sumColumn}, 2, 4, true);
     tblReference->fillColumn = 0;
     tblReference->widthMode = 0;
     operateColumnsInfo();
@@ -166,7 +171,7 @@ void PanelZvWorkPlanJobLines::operateColumnsInfo()
 QString PanelZvWorkPlanJobLines::listQuery()
 {
     return QStringLiteral("SELECT TL.Internal_List_Name, JL.Work_Plans_job_line_key, JL.element_key, JTE.element_name, "
-                          "JL.norm, JL.norm_by, ML.Internal_List_Name, JL.price, JL.sum_plan "
+                          "JL.norm, JL.norm_by, ML.Internal_List_Name, JL.price, JL.sum_plan, JTE.element_type "
                           "FROM %1ZV_Work_Plans_Job_Lines JL "
                           "JOIN %1zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                           "LEFT JOIN %1Internal_Lists ML ON ML.Internal_List_Key = JL.measure_key "
@@ -199,27 +204,49 @@ void PanelZvWorkPlanJobLines::populate()
 
 QString PanelZvWorkPlanJobLines::get_sum_full(bool changeSum)
 {
-    QString total;
+    // Each kind's cost now and once the edited row is saved: the edited row counts with
+    // its new cost and type in place of what it was stored with.
     const int rows = tblReference->model() ? tblReference->model()->rowCount() : 0;
-    for (int row = 0; row < rows; ++row)
-        total = addNumbers(total, columnText(row, sumColumn));
-
-    QString result;
-    if (changeSum) {
-        const QString edited = edSumPlan->dbText();
-        if (edited.isEmpty()) {
-            emit SumMaterialsChanged(total);
-        } else {
-            result = addNumbers(total, edited);
-            const int current = cmbList->currentIndex();
-            if (!cmbList->currentCode().isEmpty() && current >= 0)
-                result = subtractNumbers(result, columnText(current, sumColumn));
-            emit SumMaterialsChanged(result);
-        }
+    const int current = cmbList->currentCode().isEmpty() ? -1 : cmbList->currentIndex();
+    const QString edited = edSumPlan->dbText();
+    QHash<QString, QString> now;
+    QHash<QString, QString> next;
+    QHash<QString, bool> present;
+    for (int row = 0; row < rows; ++row) {
+        const QString type = columnText(row, typeColumn);
+        const QString cost = columnText(row, sumColumn);
+        now[type] = addNumbers(now.value(type), cost);
+        present[type] = true;
+        if (edited.isEmpty() || row != current)
+            next[type] = addNumbers(next.value(type), cost);
     }
-    const QString arrow = result.isEmpty() ? QString() : QStringLiteral("-> %1 руб. ").arg(commaText(result));
-    lblSumFull->setText(tr("Общая стоимость материалов: %1 руб. %2").arg(commaText(total), arrow));
-    return commaText(result);
+    if (!edited.isEmpty()) {
+        const QString type = cmbElementType->currentCode();
+        next[type] = addNumbers(next.value(type), edited);
+        present[type] = true;
+    }
+    kindCosts.clear();
+    for (const QString &type : {materialType, machineType}) {
+        if (present.value(type))
+            kindCosts.insert(type, zeroIfEmpty(next.value(type), 4));
+    }
+    if (changeSum)
+        emit SumMaterialsChanged(kindCosts.value(materialType));
+
+    // "Общая стоимость материалов: 300,00 руб. -> 350,00 руб." and, for a job with machines,
+    // what they cost in the same form.
+    const auto costText = [&](const QString &type) {
+        const QString before = shownMoney(zeroIfEmpty(now.value(type), 2));
+        const QString after = kindCosts.value(type);
+        return !edited.isEmpty() && cmbElementType->currentCode() == type && !after.isEmpty()
+                   ? tr("%1 руб. -> %2 руб.").arg(before, shownMoney(after))
+                   : tr("%1 руб.").arg(before);
+    };
+    QString text = tr("Общая стоимость материалов: %1").arg(costText(materialType));
+    if (present.value(machineType))
+        text += tr("; машин и механизмов: %1").arg(costText(machineType));
+    lblSumFull->setText(text);
+    return changeSum ? QString(kindCosts.value(materialType)).replace(QLatin1Char('.'), QLatin1Char(',')) : QString();
 }
 
 QString PanelZvWorkPlanJobLines::get_sum_full()
@@ -262,13 +289,13 @@ void PanelZvWorkPlanJobLines::cmbElementKey_changed()
         && query.next()) {
         DecimalFields::putValue(edNorm, variantText(query.value(0)));
         cmbMeasureKey->select(variantText(query.value(1)));
-        lblRecommendedNormBy->setText(commaText(roundNumber(multiplyNumbers(edNorm->dbText(), Volume, 10), 7)));
+        lblRecommendedNormBy->setText(shownNumber(multiplyNumbers(edNorm->dbText(), Volume, 10), 7, false));
     }
     const QDate date = PlanExpenses::planDate(PlanKey);
     const QString price = date.isValid() ? elementPriceAtDate(element, date.toString(Qt::ISODate),
                                                               QStringLiteral("plan"), PlanKey)
                                          : QString();
-    lblRecommendedPrice->setText(commaText(price));
+    lblRecommendedPrice->setText(shownFigure(price, 2, 4, true));
 }
 
 // ---- the edited resource ----------------------------------------------------------------

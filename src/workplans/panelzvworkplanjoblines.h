@@ -3,9 +3,11 @@
 // machines and personnel of the job with their norm per unit of the job's volume, their
 // consumption for the volume, unit, price and planned cost. The norms and prices found
 // for the chosen element in the jobs directory and the element prices are shown as
-// recommendations beside the edit row. The panel sums the planned costs and reports the
-// total its host's job will have once the edited row is saved. The host (the job form)
-// sets the four keys, saves the edit row with its job and tells it of volume changes.
+// recommendations beside the edit row. The panel sums the planned costs of each kind and
+// reports what the job's materials and machines will cost once the edited row is saved;
+// the personnel of a job detail its labour, which the job form counts by its hours and
+// pay, so their costs are no material. The host (the job form) sets the four keys, saves
+// the edit row with its job and tells it of volume changes.
 #include "guardedwrite.h"
 #include "qreferencepanel.h"
 
@@ -64,7 +66,16 @@ public:
     // the line loaded anew).
     void forgetVolumeChange();
 
+    // What the resources of an element type (1050 materials, 1051 machines) cost for the
+    // volume once the edited row is saved; "" when the job has none of that type.
+    QString kindCost(const QString &type) const { return kindCosts.value(type); }
+
+    static const QString materialType;
+    static const QString machineType;
+
 signals:
+    // The materials' cost once the edited row is saved ("." as decimal point; "" when the
+    // job has no materials), after which kindCost() gives both kinds.
     void SumMaterialsChanged(QString Sum);
 
 public slots:
@@ -105,4 +116,6 @@ private:
     };
     QString recalculatedLine;
     QHash<QString, Recalculated> recalculated;
+    // kindCost() by element type, as get_sum_full figured it last.
+    QHash<QString, QString> kindCosts;
 };

@@ -9,12 +9,16 @@
 #include "dlgworkplanlines.h"
 #include "panelworkplanlines.h"
 #include "planexpenses.h"
+#include "plantariffs.h"
+#include "positivefigure.h"
 #include "qdivider.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "refbooklist.h"
+#include "shownnumbers.h"
 #include "sqlquerywithlog.h"
 #include "wrappingcaption.h"
 
@@ -176,6 +180,12 @@ void PlanExpensePanel::finishForm(QLabel *ownLabel, QWidget *ownInput, const QSt
     tblReference->columnTitles = titles;
     tblReference->columnWidths = widths;
     tblReference->hiddenColumns = QList<int>{KeyColumn, OrderColumn};
+    // Totals in roubles and kopecks, tariffs with their four places (the sums of the list
+    // are added from these texts).
+    tblReference->setColumnsDecimals({TotalColumn}, 2, 2, true);
+    tblReference->setColumnsDecimals({TariffColumn}, 4, 4, false);
+    if (kind == QLatin1String("manage"))
+        tblReference->setColumnsDecimals({TariffColumn + 1}, 0, 2, false);
     tblReference->widthMode = 2;
     tblReference->setupColumns();
     populate();
@@ -219,11 +229,9 @@ void PlanExpensePanel::GetSum(bool need_tariff_change)
         total = addNumbers(total, cellText(row, TotalColumn));
         tariff = addNumbers(tariff, cellText(row, TariffColumn));
     }
-    total.replace(QLatin1Char('.'), QLatin1Char(','));
-    tariff.replace(QLatin1Char('.'), QLatin1Char(','));
-    lblSum->setText(sumCaption().arg(tariff.isEmpty() ? QStringLiteral("0") : tariff,
-                                     total.isEmpty() ? QStringLiteral("0") : total));
-    sendSums(total, tariff, need_tariff_change);
+    lblSum->setText(sumCaption().arg(shownNumber(zeroIfEmpty(tariff, 4), 4, false), shownMoney(zeroIfEmpty(total, 2))));
+    sendSums(total.replace(QLatin1Char('.'), QLatin1Char(',')), tariff.replace(QLatin1Char('.'), QLatin1Char(',')),
+             need_tariff_change);
 }
 
 void PlanExpensePanel::GetSum()
@@ -233,9 +241,10 @@ void PlanExpensePanel::GetSum()
 
 void PlanExpensePanel::recalcTariff()
 {
-    const QString tariff = PlanExpenses::lineTariff(Area, edMonths->text(), edTotalSum->dbText());
-    if (!tariff.isEmpty())
-        DecimalFields::putValue(edTariffSum, tariff);
+    // As the plan's figures are stored (PlanTariffs): without an area the tariff stays.
+    const QString tariff = PlanTariffs::lineTariff(kind, Area, edMonths->text(), edTotalSum->dbText(),
+                                                   edTariffSum->dbText());
+    DecimalFields::putValue(edTariffSum, tariff);
 }
 
 // ---- jobs and work order ------------------------------------------------------------------
@@ -245,6 +254,7 @@ void PlanExpensePanel::TabDblClicked()
     const QString key = cellText(tblReference->currentIndex().row(), KeyColumn);
     if (key.isEmpty())
         return;
+    jobsLine = key;
     auto *window = new DlgWorkPlanLines(QApplication::activeWindow(), QString(), true, PlanKey, kind, key);
     connect(window->panel, SIGNAL(JobSumChanged()), this, SLOT(GetSumJobLine()));
     window->show();
@@ -252,9 +262,13 @@ void PlanExpensePanel::TabDblClicked()
 
 void PlanExpensePanel::GetSumJobLine()
 {
-    const QString key = cellText(tblReference->currentIndex().row(), KeyColumn);
-    DecimalFields::putValue(edTotalSum, PlanExpenses::lineJobSum(PlanKey, kind, key));
-    recalcTariff();
+    // The jobs window stored the line's total and tariff and the plan's tariff with its
+    // jobs: the list and the line shown read them as stored, and the summary follows.
+    const QString shown = cmbList->currentCode();
+    RefBookList::refillKeepingRecord(this);
+    if (!shown.isEmpty() && shown == jobsLine && cmbList->currentCode() == shown)
+        loadRecord();
+    GetSum(true);
 }
 
 void PlanExpensePanel::pbGoOrder_clicked()
@@ -301,6 +315,33 @@ bool PlanExpensePanel::writeRecord()
     return record.afterWrite(written, updating, lineCondition(), selectQuery(), &refusal);
 }
 
+bool PlanExpensePanel::postSave()
+{
+    if (PlanTariffs::bringAlong(this, PlanKey, false, &refusal) != PlanTariffs::Outcome::Done)
+        return false;
+    // What the line holds now is what a next save of it expects.
+    if (needUpdate())
+        record.reload(selectQuery());
+    return true;
+}
+
+bool PlanExpensePanel::afterDelete()
+{
+    return PlanTariffs::bringAlong(this, PlanKey, true, &refusal) == PlanTariffs::Outcome::Done;
+}
+
+bool PlanExpensePanel::checkInputExtra()
+{
+    return PositiveFigure::checkCount(edMonths, tr("Месяцев для расчета"), 3);
+}
+
+void PlanExpensePanel::afterClear()
+{
+    QReferencePanel::afterClear();
+    if (edTotalSum)
+        edTotalSum->setEnabled(!PlanExpenses::lineHasJobs(PlanKey, kind, cmbList->currentCode()));
+}
+
 void PlanExpensePanel::operateDeletion()
 {
     // The question names the line the form shows (the list's row of the chosen line).
@@ -308,7 +349,7 @@ void PlanExpensePanel::operateDeletion()
     if (row >= 0) {
         QString total = cellText(row, TotalColumn);
         if (!total.isEmpty())
-            total = formatDecimals(roundNumber(total, 2), 2, 2, true).replace(QLatin1Char('.'), QLatin1Char(','));
+            total = shownMoney(total);
         deleteQuestion = tr("Удалить строку «%1», сумма затрат %2 руб.? Вместе с ней удаляются её работы.")
                              .arg(cellText(row, NameColumn), total.isEmpty() ? QStringLiteral("0") : total);
     }

@@ -6,7 +6,11 @@
 // percent), their captions and the signals through which they report.
 //
 // A line's tariff is total / (area x months), computed in the inputs when the months or
-// the total are edited or the jobs' sum arrives; it is stored with "Ok".
+// the total are edited; it is stored with "Ok". A line with jobs costs what its jobs
+// cost: its total is not typed, and the jobs window stores the line's total and tariff and
+// the plan's tariff with the jobs (PlanTariffs), after which the list and the inputs show
+// them as stored. Every save and deletion of a line brings the plan's figures along in its
+// transaction.
 #include "guardedwrite.h"
 #include "qreferencepanel.h"
 
@@ -51,6 +55,13 @@ public:
     // as it was loaded.
     bool beforeSave() override;
     bool writeRecord() override;
+    // The plan's figures follow the line saved or deleted, in the same transaction.
+    bool postSave() override;
+    bool afterDelete() override;
+    // The months above zero.
+    bool checkInputExtra() override;
+    // A line with jobs shows their total, which is not typed.
+    void afterClear() override;
 
 public slots:
     void populate();
@@ -68,6 +79,9 @@ protected:
     QString cellText(int row, int column) const;
     // "<key column> = <the chosen line>".
     QString lineCondition() const;
+
+    // The line whose jobs window is open.
+    QString jobsLine;
 
     // The chosen line as loaded (fillFields of the kind loads it): the plan key and the
     // kind's five columns in the order of their values.

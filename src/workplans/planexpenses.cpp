@@ -52,13 +52,26 @@ QString lineTariff(const QString &area, const QString &months, const QString &to
     return roundNumber(divideNumbers(total, multiplyNumbers(area, months, 2)), 4);
 }
 
-QString lineJobSum(const QString &planKey, const QString &kind, const QString &lineKey)
+bool lineHasJobs(const QString &planKey, const QString &kind, const QString &lineKey)
 {
     const QString column = lineKeyColumn(kind);
     if (column.isEmpty() || lineKey.isEmpty())
-        return QString();
-    return selectText(QStringLiteral("SELECT SUM(sum_full) FROM %1ZV_Work_Plans_Lines WHERE Plan_key = %2 AND %3 = %4")
-                          .arg(tablePrefix, keyLiteral(planKey), column, keyLiteral(lineKey)));
+        return false;
+    return selectValue(QStringLiteral("SELECT COUNT(*) FROM %1ZV_Work_Plans_Lines WHERE Plan_key = %2 AND %3 = %4")
+                           .arg(tablePrefix, keyLiteral(planKey), column, keyLiteral(lineKey)))
+               .toLongLong()
+           > 0;
+}
+
+bool planHasLines(const QString &planKey)
+{
+    if (planKey.isEmpty())
+        return false;
+    QStringList counts;
+    for (const QString &kind : {QStringLiteral("const"), QStringLiteral("defect"), QStringLiteral("manage")})
+        counts << QStringLiteral("(SELECT COUNT(*) FROM %1zv_work_plan_%2_exps WHERE plan_key = %3)")
+                      .arg(tablePrefix, kind, keyLiteral(planKey));
+    return selectValue(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + "))).toLongLong() > 0;
 }
 
 QString orderJoin(const QString &kind, const QString &lineAlias, const QString &alias)

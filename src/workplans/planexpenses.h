@@ -1,8 +1,8 @@
 #pragma once
 // What the three kinds of expense lines of a work plan ("const", "defect", "manage")
-// share: the key column of a kind, the monthly tariff of a line, the total of a line's
-// jobs, the link of a line to its work order, and the removal of a line's jobs with
-// their resources.
+// share: the key column of a kind, the monthly tariff of a line, whether a line has jobs,
+// the link of a line to its work order, and the removal of a line's jobs with their
+// resources.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,9 +27,11 @@ QString keyLiteral(const QString &key);
 // decides what such a line shows).
 QString lineTariff(const QString &area, const QString &months, const QString &total);
 
-// Total of the jobs of an expense line (the sum of their sums, which already count the
-// number of works); empty when the line has no jobs.
-QString lineJobSum(const QString &planKey, const QString &kind, const QString &lineKey);
+// Whether the expense line has jobs: its cost is then theirs.
+bool lineHasJobs(const QString &planKey, const QString &kind, const QString &lineKey);
+
+// Whether the plan has expense lines of any kind: its tariff is then theirs.
+bool planHasLines(const QString &planKey);
 
 // A LEFT JOIN that adds the column `alias`.order_key to the rows of an expense line table
 // aliased `lineAlias`: the smallest order made for the line, so that a line linked to

@@ -1,6 +1,7 @@
 #include "tariffkindvalues.h"
 
 #include "decimaltext.h"
+#include "shownnumbers.h"
 
 #include <QStringList>
 
@@ -46,9 +47,12 @@ QString TariffKindValues::tariffTotal() const
     return total(true);
 }
 
-QString TariffKindValues::columnText(const QString &value)
+QString TariffKindValues::costText(const QString &value)
 {
-    if (value.isEmpty())
-        return QStringLiteral("         0");
-    return value.rightJustified(10, QLatin1Char(' ')).replace(QLatin1Char('.'), QLatin1Char(','));
+    return shownMoney(value.isEmpty() ? QStringLiteral("0") : value).rightJustified(10, QLatin1Char(' '));
+}
+
+QString TariffKindValues::tariffText(const QString &value)
+{
+    return shownNumber(value.isEmpty() ? QStringLiteral("0") : value, 4, false).rightJustified(10, QLatin1Char(' '));
 }

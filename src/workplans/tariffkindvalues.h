@@ -15,9 +15,11 @@ public:
     QString costTotal() const;
     QString tariffTotal() const;
 
-    // A value right-justified to ten characters with "," as decimal point ("         0"
-    // for an empty text); a longer value is kept whole.
-    static QString columnText(const QString &value);
+    // A cost in roubles and kopecks, a tariff with its four decimals, in the Russian form
+    // and right-justified to ten characters, so that the kinds' figures stand in one
+    // column ("      0,00" for an empty cost); a longer figure is kept whole.
+    static QString costText(const QString &value);
+    static QString tariffText(const QString &value);
 
     static bool isKind(const QString &kind);
 

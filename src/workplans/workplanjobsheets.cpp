@@ -50,7 +50,13 @@ void fillWorkPlanJobPages(XmlReport report, const QString &kind, const QString &
 {
     QStandardItemModel jobs;
     workPlanJobsData(&jobs, planKey, kind);
-    report.setCurrentSheet(QStringLiteral("Job_%1").arg(kind.toLower()));
+    const QString sheet = QStringLiteral("Job_%1").arg(kind.toLower());
+    // A kind without jobs has no sheet: its page would hold a title alone.
+    if (jobs.rowCount() <= 1) {
+        report.removeCurrentSheet(sheet);
+        return;
+    }
+    report.setCurrentSheet(sheet);
     appendBlock(report, QStringLiteral("#BLOCK#PAGE_%1_HEADER#").arg(kind));
     if (jobs.rowCount() > 1) {
         PrintFormTable table(report, QStringLiteral("#BLOCK#PAGE_%1_HEADER_2#").arg(kind), pageBreaks);

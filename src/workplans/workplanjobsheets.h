@@ -8,7 +8,7 @@
 class QStandardItemModel;
 
 // Fills the sheet of the kind ("CONST", "DEFECT" or "MANAGE"); a missing sheet gets
-// nothing.
+// nothing, and the sheet of a kind without jobs is taken out of the workbook.
 void fillWorkPlanJobPages(XmlReport report, const QString &kind, const QString &planKey, bool pageBreaks);
 
 // The jobs of the kind: a running number and the twelve texts of a job; the last row is

@@ -128,9 +128,9 @@ private slots:
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM house_additions"), QStringLiteral("0"));
     }
 
-    // The new row is stored with its comment cut at 500 characters; the house stays
-    // chosen with its refreshed list, and the element, material and comment are emptied
-    // for the next row; the area goes into the house's data.
+    // The new row is stored with its comment of the 500 characters its column holds,
+    // whole; the house stays chosen with its refreshed list, and the element, material and
+    // comment are emptied for the next row; the area goes into the house's data.
     void fullSaveKeepsTheHouse()
     {
         RefBook book(makeWindow<DlgZvHouseConstructions>);
@@ -139,12 +139,14 @@ private slots:
         book.type("edTotalArea", "1540,25");
         QVERIFY(book.pick("cmbConstruction", "Стены"));
         QVERIFY(book.pick("cmbMaterial", "Кирпич"));
-        passportOf(book)->edComment->setPlainText(QString(520, QChar(0x0416)) + "'%2");
+        const QString comment = QString(497, QChar(0x0416)) + "'%2";
+        passportOf(book)->edComment->setPlainText(comment);
         book.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(RefBook::rows("SELECT house_code, construction_key, material_key, length(comment) "
                                "FROM zv_house_constructions WHERE house_construction_key = 5"),
                  QStringList{"3|4|6|500"});
+        QCOMPARE(RefBook::value("SELECT comment FROM zv_house_constructions WHERE house_construction_key = 5"), comment);
         QCOMPARE(book.code("cmbHouse"), QStringLiteral("3"));
         QCOMPARE(book.listColumn(1), QStringList{"5"});
         QCOMPARE(book.list().value(0).section('|', 0, 0), QStringLiteral("Стены"));
@@ -153,6 +155,43 @@ private slots:
         QCOMPARE(passportOf(book)->edComment->toPlainText(), QString());
         QCOMPARE(RefBook::value("SELECT area FROM house_additions WHERE house_code = 3").toDouble(), 1540.25);
         QCOMPARE(book.text("edTotalArea"), QStringLiteral("1540,25"));
+    }
+
+    // An area at or below zero and a comment longer than its column are refused on "Ok"
+    // with a message that names the field and what it takes; nothing is stored and the
+    // text stays for a correction.
+    void refusedInput_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<int>("commentLength");
+        QTest::addColumn<QString>("message");
+        const QString areaRange = "В поле «Общая площадь» должно быть число от 0,01 до 9 999 999 999 999,99.";
+        QTest::newRow("a negative area") << "-5" << 10 << areaRange;
+        QTest::newRow("a zero area") << "0" << 10 << areaRange;
+        QTest::newRow("a comment of 501 characters")
+            << "1540,25" << 501 << "В поле «Примечание» помещается не больше 500 знаков, введено 501. Сократите текст.";
+    }
+
+    void refusedInput()
+    {
+        QFETCH(QString, area);
+        QFETCH(int, commentLength);
+        QFETCH(QString, message);
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        DialogAnswerer answerer;
+        QVERIFY(book.pick("cmbHouse", Mira27));
+        book.type("edTotalArea", area);
+        QVERIFY(book.pick("cmbConstruction", "Стены"));
+        QVERIFY(book.pick("cmbMaterial", "Кирпич"));
+        const QString comment(commentLength, QChar(0x0416));
+        passportOf(book)->edComment->setPlainText(comment);
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(answerer.titles, QStringList{"Неверное значение"});
+        QCOMPARE(passportRows(), 4);
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM house_additions"), QStringLiteral("0"));
+        QCOMPARE(passportOf(book)->edComment->toPlainText(), comment);
+        QCOMPARE(book.code("cmbMaterial"), QStringLiteral("6"));
     }
 
     // A house, an area and no element or material: only the area is written; the form

@@ -1,8 +1,8 @@
 // The defect expenses of a plan, edited in place: the list of saved and unsaved defect
-// lines with tariffs recomputed at the current area, typing into the cells, the save that
-// checks every row first and writes all of them in one transaction (or nothing), an
-// emptied line deleted with its jobs, the jobs window of an unsaved line, and the
-// work-order request.
+// lines with their stored tariffs, typing into the cells with the tariff at the house's
+// area, the save that checks every row first and writes all of them in one transaction
+// (or nothing), the plan's tariff stored with them, an emptied line deleted with its jobs,
+// the jobs window of an unsaved line, and the work-order request.
 #include "planfixtures.h"
 
 #include "dlgworkplanlines.h"
@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -47,8 +48,15 @@ struct Defects
     QSignalSpy *sums = nullptr;
     QSignalSpy *orders = nullptr;
 
+    // The house of plan 1 has the area (none when it is empty), which the panel is given
+    // as the tariff summary gives it.
     Defects(const QString &planKey, const QString &area)
     {
+        if (!area.isEmpty())
+            QVERIFY(exec(QStringLiteral("DELETE FROM house_additions WHERE addition_code = 7;\n"
+                                        "INSERT INTO house_additions (addition_code, house_code, current_year, area) "
+                                        "VALUES (7, 1, 2026, %1);\n")
+                             .arg(area)));
         panel = host.hold(new PanelZvWorkPlanDefectExps(host.window, planKey));
         sums = new QSignalSpy(panel, SIGNAL(ChangeDefectExps(QString, QString, QString, bool)));
         orders = new QSignalSpy(panel, SIGNAL(GoToOrder(QString, QString, QString, QString)));
@@ -129,21 +137,22 @@ private slots:
 
     void cleanup() { TestDb::closeMain(); }
 
-    // The saved line and the sheet's unsaved defect lines, by name; every tariff is that of
-    // the row's total and months at the current area, "0" without an area; the sums follow
-    // the shown tariffs.
+    // The saved line and the sheet's unsaved defect lines, by name; a saved line shows its
+    // stored tariff (0,5 here, which its total and months no longer make: the summary
+    // tells), a line not saved yet the tariff of nothing; the sums follow the shown
+    // figures, in the Russian form.
     void list_data()
     {
         QTest::addColumn<QString>("area");
         QTest::addColumn<QStringList>("tariffs");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("area 100") << "100" << QStringList{"0.8333", "0.0000", "0.0000"}
-                                  << "Сумма тарифа затрат по дефектам = 0,8333 руб. Сумма затрат по дефектам = 1000 руб."
-                                  << "defect|1000|0,8333|false";
-        QTest::newRow("no area") << "" << QStringList{"0", "0", "0"}
-                                 << "Сумма тарифа затрат по дефектам = 0 руб. Сумма затрат по дефектам = 1000 руб."
-                                 << "defect|1000||false";
+        QTest::newRow("area 100") << "100" << QStringList{"0,5000", "0,0000", "0,0000"}
+                                  << "Сумма тарифа затрат по дефектам = 0,5000 руб. Сумма затрат по дефектам = 1 000,00 руб."
+                                  << "defect|1000|0,5|false";
+        QTest::newRow("no area") << "" << QStringList{"0,5000", "0,0000", "0,0000"}
+                                 << "Сумма тарифа затрат по дефектам = 0,5000 руб. Сумма затрат по дефектам = 1 000,00 руб."
+                                 << "defect|1000|0,5|false";
     }
 
     void list()
@@ -177,20 +186,21 @@ private slots:
         const int row = defects.rowOf(wallLeaks);
         defects.type(row, Column::WorkColumn, "1000");
         QCOMPARE(defects.text(row, Column::TotalColumn), QStringLiteral("1000"));
-        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("0.0000"));
+        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("0,0000"));
         QCOMPARE(defects.table()->currentColumn(), int(Column::TotalColumn));
         defects.type(row, Column::MonthsColumn, "12x4");
         QCOMPARE(defects.text(row, Column::MonthsColumn), QStringLiteral("124"));
-        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("0.0806"));
+        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("0,0806"));
         defects.type(row, Column::MonthsColumn, "12");
-        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("0.8333"));
+        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("0,8333"));
         defects.type(row, Column::TotalColumn, "1500,255");
         QCOMPARE(defects.text(row, Column::TotalColumn), QStringLiteral("1500,25"));
-        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("1.2502"));
+        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("1,2502"));
     }
 
-    // "Ok" writes every row by its state in one transaction, reloads and asks the summary
-    // to store the plan's tariff.
+    // "Ok" writes every row by its state in one transaction with the plan's tariff (the
+    // sum of its lines' tariffs at the house's area: the stored line's 0,5 brought along
+    // to 1000 / (100 x 10)), reloads and tells the summary that it wrote.
     void save()
     {
         Defects defects("1", "100");
@@ -206,18 +216,28 @@ private slots:
                  QStringLiteral("1.0000"));
         QCOMPARE(number("SELECT total_sum FROM zv_work_plan_defect_exps WHERE plan_defect_line_key = 2", 2),
                  QStringLiteral("600.00"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plan_defect_exps WHERE plan_defect_line_key = 1", 4),
+                 QStringLiteral("1.0000"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("2.0000"));
         QCOMPARE(defects.sums->count(), 2);
         QCOMPARE(defects.lastSums(), QStringLiteral("defect|1600|2|true"));
         QCOMPARE(defects.column(Column::KeyColumn).count(QString()), 1);
 
-        // A save that only changes lines keeps the table as written and sends its sums once.
+        // A save that only changes lines shows them as written.
         defects.type(0, Column::MonthsColumn, "20");
         defects.sums->clear();
         defects.panel->pbOk->click();
         QCOMPARE(storedLines(), (QStringList{"1|1|20|Срочно", "2|2|6|Д'Артаньян %2"}));
-        QCOMPARE(defects.text(0, Column::TariffColumn), QStringLiteral("0.5000"));
-        QCOMPARE(defects.sums->count(), 1);
+        QCOMPARE(defects.text(0, Column::TariffColumn), QStringLiteral("0,5000"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("1.5000"));
         QCOMPARE(defects.lastSums(), QStringLiteral("defect|1600|1,5|true"));
+
+        // "Ok" with nothing changed writes nothing new.
+        QVERIFY(exec("UPDATE zv_work_plans SET comment = 'прочитан' WHERE plan_key = 1;\n"));
+        const QStringList before = rows("SELECT * FROM zv_work_plan_defect_exps ORDER BY 1");
+        defects.panel->pbOk->click();
+        QCOMPARE(rows("SELECT * FROM zv_work_plan_defect_exps ORDER BY 1"), before);
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("1.5000"));
     }
 
     // A row that is not empty needs its tariff, cost, total and months: the first row
@@ -253,19 +273,39 @@ private slots:
         QCOMPARE(defects.table()->currentColumn(), int(Column::WorkColumn));
     }
 
-    // An emptied line without order is deleted with its jobs and their resources.
+    // An emptied line without order is deleted, and so are the jobs and their resources
+    // that a line may hold; a line with jobs costs what they cost, so its cost and total
+    // are not typed and it goes by "Удалить". The plan's tariff follows either way.
     void emptiedLineDeletedWithJobs()
     {
         QVERIFY(exec(QString::fromUtf8(secondLineSql)));
+        QVERIFY(exec("INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key, tariff_sum, "
+                     "work_sum, total_sum, calc_monthes) VALUES (3, 1, 3, 0.25, 300, 300, 12);\n"
+                     "UPDATE zv_work_plan_defect_exps SET tariff_sum = 0.8333 WHERE plan_defect_line_key = 1;\n"
+                     "UPDATE zv_work_plan_defect_exps SET tariff_sum = 0.5 WHERE plan_defect_line_key = 2;\n"
+                     "UPDATE zv_work_plans SET tariff_sum = 1.5833 WHERE plan_key = 1;\n"));
         Defects defects("1", "100");
-        const int row = defects.rowOf(wallCracks);
-        QCOMPARE(defects.text(row, Column::KeyColumn), QStringLiteral("2"));
+        const int withJobs = defects.rowOf(wallCracks);
+        QCOMPARE(defects.text(withJobs, Column::KeyColumn), QStringLiteral("2"));
+        for (int column : {Column::WorkColumn, Column::TotalColumn})
+            QVERIFY(!(defects.table()->item(withJobs, column)->flags() & Qt::ItemIsEditable));
+
+        const int withoutJobs = defects.rowOf(wallLeaks);
         for (int column : {Column::WorkColumn, Column::TotalColumn, Column::MonthsColumn, Column::CommentColumn})
-            defects.type(row, column, "");
+            defects.type(withoutJobs, column, "");
         defects.panel->pbOk->click();
+        QCOMPARE(storedLines(), (QStringList{"1|1|12|Срочно", "2|2|6|"}));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("1.3333"));
+
+        defects.table()->setCurrentCell(defects.rowOf(wallCracks), Column::MonthsColumn);
+        DialogAnswerer answerer({QMessageBox::Yes});
+        defects.panel->operateDeletion();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Удалить строку «" + wallCracks + "» из затрат по дефектам? Вместе с ней удаляются её работы."});
         QCOMPARE(storedLines(), QStringList{"1|1|12|Срочно"});
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), QStringLiteral("0"));
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), QStringLiteral("0"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("0.8333"));
         QCOMPARE(defects.text(defects.rowOf(wallCracks), Column::KeyColumn), QString());
     }
 
@@ -292,7 +332,8 @@ private slots:
     }
 
     // A double click on a line never saved stores it without values so that its jobs have
-    // a line; the jobs' total becomes its cost and total.
+    // a line; a job saved in the jobs window stores the jobs' total as the line's cost and
+    // total with its tariff and the plan's, which the row then shows.
     void jobsOfUnsavedLine()
     {
         Defects defects("1", "100");
@@ -304,11 +345,26 @@ private slots:
         DlgWorkPlanLines *jobs = openedJobsWindow();
         QVERIFY(jobs);
         QCOMPARE(jobs->panel->TypePlanLine + jobs->panel->PlanLineKey, QStringLiteral("defect2"));
-        QVERIFY(exec("INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_defect_line_key, job_key, sum_full, "
-                     "number_of_works) VALUES (1, 1, 2, 2, 1420, 4);\n"));
-        emit jobs->panel->JobSumChanged();
-        QVERIFY(compareNumbers(defects.text(row, Column::WorkColumn), "=", "1420"));
-        QVERIFY(compareNumbers(defects.text(row, Column::TotalColumn), "=", "1420"));
+        // Job 2 at volume 2, once: 6 hours at 40 + 12 + 4 an hour, machines 5,75 and
+        // materials 20,13 a unit.
+        for (const QString &code : {QStringLiteral("1"), QStringLiteral("2")})
+            jobs->panel->pnlJob->cmbName[code == "1" ? 0 : 1]->select(code);
+        enter(jobs->panel->edNumberOfWorks, "1");
+        enter(jobs->panel->edVolume, "2");
+        jobs->panel->pbOk->click();
+        QCOMPARE(number("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE plan_defect_line_key = 2", 2),
+                 QStringLiteral("387.76"));
+        QCOMPARE(rows("SELECT work_sum, total_sum FROM zv_work_plan_defect_exps WHERE plan_defect_line_key = 2")
+                     .value(0)
+                     .split('|')
+                     .replaceInStrings(QRegularExpression("0+$"), "")
+                     .join('|'),
+                 QStringLiteral("387.76|387.76"));
+        QCOMPARE(defects.text(row, Column::WorkColumn), QStringLiteral("387,76"));
+        QCOMPARE(defects.text(row, Column::TotalColumn), QStringLiteral("387,76"));
+        QCOMPARE(defects.text(row, Column::TariffColumn), QStringLiteral("0,0000"));
+        // The first line's stored 0,5 was brought along to 1000 / (100 x 12).
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("0.8333"));
         jobs->close();
     }
 

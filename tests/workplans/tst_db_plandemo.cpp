@@ -1,8 +1,8 @@
 // The demo plan's expense lines as a new user meets them: the three tabs list their
 // lines with the tariffs of the house's area, the stored jobs agree with what the form
-// computes, a job changed and saved followed by "Ok" changes the line's total and the
-// tariff sent for the plan, and a directory job chosen anew is paid by the hour so that
-// its hours cost its wages. What is stored follows the job shown: a job chosen in place of
+// computes, a job changed and saved stores the line's total and tariff and the plan's
+// tariff with it, and a directory job chosen anew is paid by the hour so that its hours
+// cost its wages. What is stored follows the job shown: a job chosen in place of
 // another brings all its own figures, a stored line keeps its job, a section of the
 // directory is no job; a typed volume reaches the job's resources only with the line's
 // "Ok", in its transaction.
@@ -91,7 +91,7 @@ private slots:
         const QAbstractItemModel *constList = constant.panel->tblReference->model();
         QVERIFY(modelColumn(constList, 0).contains(QStringLiteral("Уборка лестничных клеток")));
         QCOMPARE(constant.panel->lblSum->text(),
-                 QStringLiteral("Сумма тарифа постоянных затрат = 14,7443 руб. Сумма постоянных затрат =  507795,2 руб."));
+                 QStringLiteral("Сумма тарифа постоянных затрат = 14,1261 руб. Сумма постоянных затрат =  486 502,33 руб."));
 
         Hosted<PanelZvWorkPlanManageExps> management(QStringLiteral("1"), false);
         management.show("1");
@@ -112,7 +112,8 @@ private slots:
             QCOMPARE(table->item(row, PanelZvWorkPlanDefectExps::TariffColumn)->text(),
                      number(QStringLiteral("SELECT tariff_sum FROM zv_work_plan_defect_exps "
                                            "WHERE plan_defect_line_key = %1").arg(key),
-                            4));
+                            4)
+                         .replace('.', ','));
         }
         QCOMPARE(saved, 2);
     }
@@ -204,9 +205,10 @@ private slots:
         jobs.pickJob({"1", "2", "4", "7"});
         QCOMPARE(panel->pnlJob->currentKey(), QStringLiteral("7"));
         QCOMPARE(panel->edPrice->dbText(), QString());
-        QCOMPARE(panel->edMachines->dbText(), QStringLiteral("1409.4700"));
         enter(panel->edNumberOfWorks, "1");
         enter(panel->edVolume, "1.2");
+        // The machines of 1 409,47 a unit, for the volume.
+        QCOMPARE(panel->edMachines->dbText(), QStringLiteral("1691.3640"));
         enter(panel->edTime, "10");
         enter(panel->edPrice, "500.25");
         // The insurance 1.302 and other charges 1.15 of the pay, an hour.
@@ -241,27 +243,41 @@ private slots:
         QCOMPARE(panel->cmbList->count(), 1);
         panel->cmbList->select(0);
         QCOMPARE(panel->pnlJobLines->tblReference->model()->rowCount(), 2);
-        QVERIFY(panel->pnlJobLines->lblSumFull->text().contains(QStringLiteral("14195,25")));
+        QVERIFY(panel->pnlJobLines->lblSumFull->text().contains(QStringLiteral("14 195,25")));
         const QString stored = panel->edSumFull->dbText();
         panel->SumFullRecalc();
         QCOMPARE(panel->edSumFull->dbText(), stored);
 
+        // Twice the works, twice the sum: the expense line's cost and tariff and the plan's
+        // tariff are stored with the job, and the constant tab shows them.
         enter(panel->edNumberOfWorks, "2");
-        QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("244134.40"));
+        QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("201548.65"));
         panel->operateSaving();
-        QCOMPARE(constant.panel->edTotalSum->dbText(), QStringLiteral("244134.40"));
-        QCOMPARE(constant.panel->edTariffSum->dbText(), QStringLiteral("7.0887"));
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2),
+                 QStringLiteral("201548.65"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 4),
+                 QStringLiteral("5.8522"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("23.0794"));
+        QCOMPARE(constant.panel->edTotalSum->dbText(), QStringLiteral("201548.65"));
+        QCOMPARE(constant.panel->edTariffSum->dbText(), QStringLiteral("5.8522"));
+        QCOMPARE(cell(list, row, PlanExpensePanel::TotalColumn), QStringLiteral("201 548,65"));
+        QCOMPARE(sums.last().at(2).toString(), QStringLiteral("17,0522"));
         jobs->close();
 
+        // "Ok" on the line as shown writes nothing new.
+        const QStringList lines = rows("SELECT * FROM zv_work_plan_const_exps ORDER BY 1");
         constant.panel->pbOk->click();
-        QCOMPARE(sums.last().at(2).toString(), QStringLiteral("18,2887"));
+        QCOMPARE(rows("SELECT * FROM zv_work_plan_const_exps ORDER BY 1"), lines);
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("23.0794"));
+        QCOMPARE(sums.last().at(2).toString(), QStringLiteral("17,0522"));
         QCOMPARE(sums.last().at(3).toBool(), true);
     }
 
-    // Current repair of plan 1 ("Текущий ремонт", 122 067,20), a new job: 58-01-001-01 for
-    // 1 x 1,2 costs 66 142,39; СС-01 picked in its place has a labour norm and nothing else
-    // (no wages, machines or materials), so that the line stored under it costs nothing,
-    // and the expense line and the plan's tariff stay as they were.
+    // Current repair of plan 1 ("Текущий ремонт", 100 774,33), a new job: 58-01-001-01 for
+    // 1 x 1,2 costs 66 142,39; СС-01 picked in its place (another unit: the volume starts
+    // empty) has a labour norm and nothing else (no wages, machines or materials), so that
+    // the line stored under it costs nothing, and the expense line and the plan's tariff
+    // stay as they were.
     void newLineTakesAllOfItsJob()
     {
         Hosted<PanelWorkPlanConstExps> constant(QStringLiteral("1"), false);
@@ -287,6 +303,8 @@ private slots:
 
         pick({"2000", "2001"});
         QCOMPARE(panel->pnlJob->currentKey(), QStringLiteral("2001"));
+        QCOMPARE(panel->edVolume->dbText(), QString());
+        enter(panel->edVolume, "1.2");
         for (QDoubleEdit *lacking : {panel->edPrice, panel->edInsurance, panel->edOther, panel->edMachines,
                                      panel->edMaterials})
             QVERIFY2(lacking->dbText().isEmpty(), qPrintable(lacking->objectName() + ": " + lacking->text()));
@@ -305,15 +323,16 @@ private slots:
                          == QLatin1String("empty"),
                      lacking);
 
-        QCOMPARE(constant.panel->edTotalSum->dbText(), QStringLiteral("122067.20"));
-        QCOMPARE(constant.panel->edTariffSum->dbText(), QStringLiteral("3.5443"));
+        QCOMPARE(constant.panel->edTotalSum->dbText(), QStringLiteral("100774.33"));
+        QCOMPARE(constant.panel->edTariffSum->dbText(), QStringLiteral("2.9261"));
         jobs->close();
         constant.panel->pbOk->click();
         QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2),
-                 QStringLiteral("122067.20"));
+                 QStringLiteral("100774.33"));
         QCOMPARE(number("SELECT tariff_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 4),
-                 QStringLiteral("3.5443"));
-        QCOMPARE(sums.last().at(2).toString(), QStringLiteral("14,7443"));
+                 QStringLiteral("2.9261"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("20.1533"));
+        QCOMPARE(sums.last().at(2).toString(), QStringLiteral("14,1261"));
     }
 
     // A stored job of plan 1 with another job of its table picked at the last level: the
@@ -379,10 +398,14 @@ private slots:
         QCOMPARE(storedNumber("norm_by", added, 7), labour);
         QCOMPARE(storedNumber("temp_by", added, 4), roundNumber(labour, 4));
         QCOMPARE(storedNumber("price", added, 4), pay);
-        // Machines and materials: the new job's unit costs at the house's index 8.55.
+        // Machines and materials: the new job's unit costs at the house's index 8.55, for the
+        // volume.
+        const auto forVolume = [&volume](const QString &unitCost) {
+            return unitCost.isEmpty() ? unitCost : roundNumber(multiplyNumbers(unitCost, volume, 8), 4);
+        };
         QCOMPARE(storedNumber("sum_by_volume", added, 4),
-                 jobCostAtIndex(picked.last(), "mechanism_exp_sum", "mechanic_exp_sum"));
-        QCOMPARE(storedNumber("cost_materials", added, 4), jobCostAtIndex(picked.last(), "material_exp_sum"));
+                 forVolume(jobCostAtIndex(picked.last(), "mechanism_exp_sum", "mechanic_exp_sum")));
+        QCOMPARE(storedNumber("cost_materials", added, 4), forVolume(jobCostAtIndex(picked.last(), "material_exp_sum")));
         // The sum of the figures stored, as the form computes it when the line is loaded.
         const QString sum = storedNumber("sum_full", added, 2);
         jobs.chooseRow(added);
@@ -434,8 +457,10 @@ private slots:
 
     // The roof's defect line (job 58-01-001-01, 1,2): a lorry with a norm (0,61 an
     // 100 m2, 0,732 for the volume, 1 098,00) and a roofer without a norm (26,88 hours,
-    // 10 214,40 typed). A volume of 3 typed and left shows the lorry's 1,83 and 2 745,00;
-    // nothing is stored while the window is left without "Ok" or by Esc.
+    // 10 214,40 typed). A volume of 3 typed and left shows the lorry's 1,83 and 2 745,00,
+    // which are the line's machines (the roofer details the labour; the job has no
+    // materials); Esc shows the row as stored again; nothing is stored while the window is
+    // left without "Ok" or by Esc.
     void typedVolumeWaitsForOk()
     {
         const QStringList lines = rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key");
@@ -450,12 +475,20 @@ private slots:
             QVERIFY(lorry >= 0);
             QVERIFY(compareNumbers(cell(shown, lorry, 5), "=", "1.83"));
             QVERIFY(compareNumbers(cell(shown, lorry, 8), "=", "2745"));
-            QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("12959.4000"));
+            QCOMPARE(panel->edMachines->dbText(), QStringLiteral("2745.0000"));
+            QCOMPARE(panel->edMaterials->dbText(), QString());
             QCOMPARE(storedResources(), resources);
 
+            // Esc in the row takes back what was typed: the row shows as stored.
+            panel->cmbKoefInsurance->cmbComboBox->select(QString());
             panel->edVolume->setFocus();
             QTest::keyClick(panel->edVolume, Qt::Key_Escape);
             QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("2"));
+            QCOMPARE(panel->edVolume->dbText(), QStringLiteral("1.2000"));
+            QCOMPARE(panel->edMachines->dbText(), QStringLiteral("1098.0000"));
+            QCOMPARE(panel->cmbKoefInsurance->cmbComboBox->currentCode(), QStringLiteral("2"));
+            QCOMPARE(panel->edInsurance->dbText(), QStringLiteral("494.7600"));
+            QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("36358.11"));
             QCOMPARE(storedResources(), resources);
             panel->cmbList->setFocus();
             QTest::keyClick(panel->cmbList, Qt::Key_Escape);
@@ -471,7 +504,7 @@ private slots:
 
     // The same volume and "Ok": the line and its resources are written together, the lorry
     // for the new volume, the roofer with the hours and sum typed for him; the line's
-    // materials are their total. When a resource cannot be written (another program's
+    // machines are the lorry's cost. When a resource cannot be written (another program's
     // trigger refuses it), the line is not written either.
     void typedVolumeStoredWithItsLine_data()
     {
@@ -503,7 +536,8 @@ private slots:
         }
         QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
         QCOMPARE(storedNumber("volume", "2", 4), QStringLiteral("3.0000"));
-        QCOMPARE(storedNumber("cost_materials", "2", 4), QStringLiteral("12959.4000"));
+        QCOMPARE(storedNumber("sum_by_volume", "2", 4), QStringLiteral("2745.0000"));
+        QCOMPARE(storedNumber("cost_materials", "2", 4), QString());
         QCOMPARE(storedNumber("sum_full", "2", 2), sum);
         const auto resource = [](const char *column, const char *key, int decimals) {
             return number(QStringLiteral("SELECT %1 FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = %2")

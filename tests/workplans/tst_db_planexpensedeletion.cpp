@@ -110,20 +110,20 @@ private slots:
         const QString constLines = QStringLiteral("SELECT count(*) FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3");
         QTest::newRow("constant line, Да")
             << 0 << "3" << true
-            << "Удалить строку «Текущий ремонт», сумма затрат 122 067,20 руб.? Вместе с ней удаляются её работы."
-            << constLines << "17.6386";
+            << "Удалить строку «Текущий ремонт», сумма затрат 100 774,33 руб.? Вместе с ней удаляются её работы."
+            << constLines << "17.2272";
         QTest::newRow("constant line, Нет")
             << 0 << "3" << false
-            << "Удалить строку «Текущий ремонт», сумма затрат 122 067,20 руб.? Вместе с ней удаляются её работы."
-            << constLines << "21.1829";
+            << "Удалить строку «Текущий ремонт», сумма затрат 100 774,33 руб.? Вместе с ней удаляются её работы."
+            << constLines << "20.1533";
         QTest::newRow("management line, Да")
             << 2 << "1" << true
             << "Удалить строку «Управление многоквартирным домом», сумма затрат 103 320,00 руб.? Вместе с ней "
                "удаляются её работы."
-            << "SELECT count(*) FROM zv_work_plan_manage_exps WHERE plan_manage_line_key = 1" << "18.1829";
+            << "SELECT count(*) FROM zv_work_plan_manage_exps WHERE plan_manage_line_key = 1" << "17.1533";
         QTest::newRow("defect line, Да")
             << 1 << "1" << true << "Удалить строку «%1» из затрат по дефектам? Вместе с ней удаляются её работы."
-            << "SELECT count(*) FROM zv_work_plan_defect_exps WHERE plan_defect_line_key = 1" << "19.7158";
+            << "SELECT count(*) FROM zv_work_plan_defect_exps WHERE plan_defect_line_key = 1" << "19.0976";
     }
 
     void altDDeletesTheLine()

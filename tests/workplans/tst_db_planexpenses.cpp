@@ -1,8 +1,9 @@
 // The constant and the management expenses of a plan, each test run over both panels: the
-// tariff of a line, the sums and when they ask the summary to store the plan's tariff,
-// saving a line, deleting a line with its jobs, the jobs' total of a line linked to two
-// orders, the jobs window of a line, the work-order request, and a reload that drops the
-// line shown in the inputs.
+// tariff of a line, the sums and when they tell the summary of a write, saving a line and
+// deleting a line with its jobs (the plan's figures brought along in the same
+// transaction), the jobs' total of a line linked to two orders, the jobs window of a line
+// storing the line's figures, the work-order request, and a reload that drops the line
+// shown in the inputs.
 #include "planfixtures.h"
 
 #include "dlgworkplanlines.h"
@@ -66,8 +67,15 @@ struct Expenses
     QSignalSpy *sums = nullptr;
     QSignalSpy *orders = nullptr;
 
+    // The house of the plan has the area (none when it is empty), which the panel is given
+    // as the tariff summary gives it.
     Expenses(const QString &kind, const QString &planKey, const QString &area)
     {
+        if (!area.isEmpty())
+            QVERIFY(exec(QStringLiteral("DELETE FROM house_additions WHERE addition_code = 7;\n"
+                                        "INSERT INTO house_additions (addition_code, house_code, current_year, area) "
+                                        "SELECT 7, house_code, 2026, %1 FROM zv_work_plans WHERE plan_key = %2;\n")
+                             .arg(QString(area).replace(',', '.'), planKey.isEmpty() ? QStringLiteral("0") : planKey)));
         const char *sumSignal;
         if (kind == QLatin1String("const")) {
             panel = host.hold(new PanelWorkPlanConstExps(host.window, planKey, false));
@@ -135,7 +143,8 @@ private slots:
     void cleanup() { TestDb::closeMain(); }
 
     // total / (area x months), the product to 2 places and the quotient to 4; without an
-    // area above zero the tariff input keeps what it showed (the stored 0.75 of line 1).
+    // area above zero the tariff input keeps what it showed (the stored 0.1 of line 2, a
+    // line without jobs, whose total is typed).
     void tariff_data()
     {
         QTest::addColumn<QString>("kind");
@@ -151,9 +160,9 @@ private slots:
             row("0,125 x 1") << kind << "0,125" << "1" << "1" << "7.6923";
             row("many digits") << kind << "1234,567" << "12" << "9876543,21" << "666.6673";
             row("no months") << kind << "100" << "0" << "100" << "0.0000";
-            row("no area") << kind << "" << "3" << "100" << "0.7500";
-            row("zero area") << kind << "0" << "3" << "100" << "0.7500";
-            row("negative area") << kind << "-5" << "3" << "100" << "0.7500";
+            row("no area") << kind << "" << "3" << "100" << "0.1000";
+            row("zero area") << kind << "0" << "3" << "100" << "0.1000";
+            row("negative area") << kind << "-5" << "3" << "100" << "0.1000";
         }
     }
 
@@ -165,15 +174,15 @@ private slots:
         QFETCH(QString, total);
         QFETCH(QString, tariff);
         Expenses expenses(kind, "1", area);
-        expenses.chooseLine("1");
-        QCOMPARE(expenses.panel->edTariffSum->dbText(), QStringLiteral("0.7500"));
+        expenses.chooseLine("2");
+        QCOMPARE(expenses.panel->edTariffSum->dbText(), QStringLiteral("0.1000"));
         enter(expenses.panel->edMonths, months);
         enter(expenses.panel->edTotalSum, total);
         QCOMPARE(expenses.panel->edTariffSum->dbText(), tariff);
     }
 
-    // The sums of the list go to the summary without asking it to store the tariff; empty
-    // sums are shown as 0 and sent empty.
+    // The sums of the list go to the summary without telling it of a write; they are shown
+    // in the Russian form, empty sums as 0, and sent empty.
     void sumsOfList_data()
     {
         QTest::addColumn<QString>("kind");
@@ -181,18 +190,18 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("sent");
         QTest::newRow("const") << "const" << "1"
-                               << "Сумма тарифа постоянных затрат = 0,85 руб. Сумма постоянных затрат =  800,5 руб."
+                               << "Сумма тарифа постоянных затрат = 0,8500 руб. Сумма постоянных затрат =  800,50 руб."
                                << "const|800,5|0,85|false";
         QTest::newRow("manage") << "manage" << "1"
-                                << "Сумма тарифа затрат  на управление = 0,85 руб. "
-                                   "Сумма затрат  на управление = 800,5 руб."
+                                << "Сумма тарифа затрат  на управление = 0,8500 руб. "
+                                   "Сумма затрат  на управление = 800,50 руб."
                                 << "manage|800,5|0,85|false";
         QTest::newRow("const, no plan") << "const" << ""
-                                        << "Сумма тарифа постоянных затрат = 0 руб. Сумма постоянных затрат =  0 руб."
+                                        << "Сумма тарифа постоянных затрат = 0,0000 руб. Сумма постоянных затрат =  0,00 руб."
                                         << "const|||false";
         QTest::newRow("manage, no plan") << "manage" << ""
-                                         << "Сумма тарифа затрат  на управление = 0 руб. "
-                                            "Сумма затрат  на управление = 0 руб."
+                                         << "Сумма тарифа затрат  на управление = 0,0000 руб. "
+                                            "Сумма затрат  на управление = 0,00 руб."
                                          << "manage|||false";
     }
 
@@ -208,7 +217,8 @@ private slots:
     }
 
     // A line linked to two orders is listed and summed once; its jobs' total counts the
-    // number of works once; the order request names the smallest order.
+    // number of works once (1420 for 4 works and 80, stored with "Ok" in place of the 680
+    // stored before); the order request names the smallest order.
     void lineWithTwoOrders_data() { addKinds(); }
 
     void lineWithTwoOrders()
@@ -220,9 +230,13 @@ private slots:
         QVERIFY(expenses.lastSums().startsWith(kind + QStringLiteral("|800,5|")));
 
         expenses.chooseLine("1");
-        expenses.panel->GetSumJobLine();
-        QCOMPARE(expenses.panel->edTotalSum->dbText(), QStringLiteral("1500.00"));
-        QCOMPARE(expenses.panel->edTariffSum->dbText(), QStringLiteral("1.6556"));
+        QVERIFY(!expenses.panel->edTotalSum->isEnabled());
+        expenses.panel->pbOk->click();
+        QCOMPARE(number(QStringLiteral("SELECT total_sum FROM zv_work_plan_%1_exps WHERE plan_%1_line_key = 1").arg(kind), 2),
+                 QStringLiteral("1500.00"));
+        QCOMPARE(number(QStringLiteral("SELECT tariff_sum FROM zv_work_plan_%1_exps WHERE plan_%1_line_key = 1").arg(kind), 4),
+                 QStringLiteral("1.6556"));
+        expenses.chooseLine("1");
 
         expenses.panel->pbGoOrder->click();
         QCOMPARE(expenses.orders->count(), 1);
@@ -240,8 +254,8 @@ private slots:
         QCOMPARE(expenses.orders->last(), (QList<QVariant>{"1", kind, "", ""}));
     }
 
-    // A double click opens the jobs of the line; the jobs saved there bring their total
-    // and the new tariff into the inputs, which only "Ok" stores.
+    // A double click opens the jobs of the line; a job saved there stores the line's total
+    // (the jobs' sum) and its tariff with the job, and the inputs and the list show them.
     void jobsWindowOfLine_data() { addKinds(); }
 
     void jobsWindowOfLine()
@@ -255,21 +269,28 @@ private slots:
         QCOMPARE(jobs->windowTitle(), QStringLiteral("Работы плана работ"));
         QCOMPARE(jobs->panel->PlanKey + jobs->panel->TypePlanLine + jobs->panel->PlanLineKey,
                  QStringLiteral("1") + kind + QStringLiteral("2"));
-        QVERIFY(exec(QStringLiteral("INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_%1_line_key, job_key, "
-                                    "sum_full, number_of_works) VALUES (20, 1, 2, 2, 906, 2);\n")
-                         .arg(kind)));
-        emit jobs->panel->JobSumChanged();
-        QCOMPARE(expenses.panel->edTotalSum->dbText(), QStringLiteral("906.00"));
-        QCOMPARE(expenses.panel->edTariffSum->dbText(), QStringLiteral("1.0000"));
-        QVERIFY(compareNumbers(value(QStringLiteral("SELECT total_sum FROM zv_work_plan_%1_exps WHERE "
-                                                    "plan_%1_line_key = 2")
-                                         .arg(kind)),
-                               "=", "120.5"));
+        // Job 2 at volume 2, once: 387,76 (see the defect lines' jobs).
+        jobs->panel->pnlJob->cmbName[0]->select("1");
+        jobs->panel->pnlJob->cmbName[1]->select("2");
+        enter(jobs->panel->edNumberOfWorks, "1");
+        enter(jobs->panel->edVolume, "2");
+        jobs->panel->pbOk->click();
+        const QString line = QStringLiteral("SELECT %2 FROM zv_work_plan_%1_exps WHERE plan_%1_line_key = 2");
+        QCOMPARE(number(line.arg(kind, "total_sum"), 2), QStringLiteral("387.76"));
+        QCOMPARE(number(line.arg(kind, "tariff_sum"), 4), QStringLiteral("0.4280"));
+        QCOMPARE(expenses.panel->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(expenses.panel->edTotalSum->dbText(), QStringLiteral("387.76"));
+        QCOMPARE(expenses.panel->edTariffSum->dbText(), QStringLiteral("0.4280"));
+        QVERIFY(!expenses.panel->edTotalSum->isEnabled());
+        const int row = expenses.column(PlanExpensePanel::KeyColumn).indexOf("2");
+        QCOMPARE(expenses.column(PlanExpensePanel::TotalColumn).value(row), QStringLiteral("387,76"));
+        QCOMPARE(expenses.lastSums().section('|', 3), QStringLiteral("true"));
         jobs->close();
     }
 
-    // A new line is saved with the next key and its tariff; "Ok" sends the sums asking the
-    // summary to store the plan's tariff, also when a required input is missing.
+    // A new line is saved with the next key and its tariff, and the plan's other lines are
+    // brought along (line 1 to its jobs' 1500, the tariffs to the area); "Ok" tells the
+    // summary of a write, also when a required input is missing.
     void saveLine_data() { addKinds(); }
 
     void saveLine()
@@ -296,7 +317,8 @@ private slots:
                             .arg(kind),
                         4),
                  QStringLiteral("0.7506"));
-        QCOMPARE(expenses.lastSums(), kind + QStringLiteral("|1480,5|1,6006|true"));
+        QCOMPARE(expenses.lastSums(), kind + QStringLiteral("|2300,5|2,5392|true"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("4.3278"));
         QCOMPARE(panel->cmbList->currentIndex(), -1);
     }
 
@@ -342,7 +364,7 @@ private slots:
     }
 
     // The jobs' total of a line (the sum of its jobs) is longer than the total field's 15
-    // characters: it reaches the field, the tariff and the stored row whole.
+    // characters: it reaches the stored row, the tariff and the field whole.
     void longJobsTotalIsStoredWhole_data() { addKinds(); }
 
     void longJobsTotalIsStoredWhole()
@@ -354,13 +376,13 @@ private slots:
         Expenses expenses(kind, "1", "75,5");
         PlanExpensePanel *panel = expenses.panel;
         expenses.chooseLine("2");
-        panel->GetSumJobLine();
-        QCOMPARE(panel->edTotalSum->dbText(), QStringLiteral("1234567890123.45"));
-        QCOMPARE(panel->edTariffSum->dbText(), QStringLiteral("1362657715.3680"));
         panel->pbOk->click();
         const QString stored = QStringLiteral("SELECT %2 FROM zv_work_plan_%1_exps WHERE plan_%1_line_key = 2");
         QCOMPARE(number(stored.arg(kind, QStringLiteral("total_sum")), 2), QStringLiteral("1234567890123.45"));
         QCOMPARE(number(stored.arg(kind, QStringLiteral("tariff_sum")), 4), QStringLiteral("1362657715.3680"));
+        expenses.chooseLine("2");
+        QCOMPARE(panel->edTotalSum->dbText(), QStringLiteral("1234567890123.45"));
+        QCOMPARE(panel->edTariffSum->dbText(), QStringLiteral("1362657715.3680"));
     }
 
     // The constant line keeps its call reason; groups of reasons are not offered. The
@@ -384,7 +406,7 @@ private slots:
         managePanel->pbOk->click();
         QCOMPARE(number("SELECT percent FROM zv_work_plan_manage_exps WHERE plan_manage_line_key = 2", 2),
                  QStringLiteral("12.50"));
-        QCOMPARE(expenses.lastSums(), QStringLiteral("manage|800,5|0,85|true"));
+        QCOMPARE(expenses.lastSums(), QStringLiteral("manage|1620,5|1,3504|true"));
     }
 
     // An item and a call reason added by another user after the panel read its lists, on
@@ -415,8 +437,9 @@ private slots:
     }
 
     // Deleting a line, asked with the line's name and total, takes its jobs and their
-    // resources, not those of a line of another kind with the same key; the sums go out
-    // asking to store the tariff whatever the answer.
+    // resources, not those of a line of another kind with the same key; the plan's figures
+    // follow the deletion (line 2 at the area); the sums go out telling the summary of a
+    // write whatever the answer.
     void deleteLine_data()
     {
         QTest::addColumn<QString>("kind");
@@ -443,7 +466,7 @@ private slots:
         expenses.panel->operateDeletion();
         QCOMPARE(answerer.texts, QStringList{question});
         QCOMPARE(expenses.lastSums(),
-                 kind + (confirm ? QStringLiteral("|120,5|0,1|true") : QStringLiteral("|800,5|0,85|true")));
+                 kind + (confirm ? QStringLiteral("|120,5|0,1004|true") : QStringLiteral("|800,5|0,85|true")));
         const QString jobs = value(QStringLiteral("SELECT COUNT(*) FROM ZV_Work_Plans_Lines WHERE plan_%1_line_key = 1")
                                        .arg(kind));
         QCOMPARE(jobs, confirm ? QStringLiteral("0") : QStringLiteral("2"));

@@ -79,7 +79,7 @@ private slots:
     void cleanup() { TestDb::closeMain(); }
 
     // The cost of the edited resource: consumption times price, rounded half away from
-    // zero to 4 places.
+    // zero to 4 places; a material's is the job's materials once it is saved.
     void costOfEditedResource_data()
     {
         QTest::addColumn<QString>("normBy");
@@ -96,6 +96,7 @@ private slots:
         QFETCH(QString, price);
         QFETCH(QString, cost);
         Resources resources(QString(), QStringLiteral("2"), QStringLiteral("10"));
+        resources.panel->cmbElementType->select(QStringLiteral("1050"));
         QSignalSpy reported(resources.panel, SIGNAL(SumMaterialsChanged(QString)));
         enter(resources.panel->edNormBy, normBy);
         enter(resources.panel->edPrice, price);
@@ -104,20 +105,24 @@ private slots:
         QVERIFY(compareNumbers(reported.last().at(0).toString(), "=", cost));
     }
 
-    // Editing a row's cost from 100 to 150 in a job whose resources cost 300 announces the
-    // 350 the job will have once the row is saved.
+    // A job whose material costs 100, its machine 150 and its person 50: each kind is
+    // summed apart (the person details the job's labour, no material). Editing the
+    // material's cost to 150 announces the materials' 150 once the row is saved; the
+    // machines stay 150.
     void totalWithEditedRow()
     {
         Resources resources(QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("10"));
-        QVERIFY(resources.panel->lblSumFull->text().startsWith(QStringLiteral("Общая стоимость материалов: 300")));
+        QCOMPARE(resources.panel->lblSumFull->text(),
+                 QStringLiteral("Общая стоимость материалов: 100,00 руб.; машин и механизмов: 150,00 руб."));
         resources.chooseRow(QStringLiteral("1"));
         QCOMPARE(resources.panel->edSumPlan->dbText(), QStringLiteral("100.0000"));
         QSignalSpy reported(resources.panel, SIGNAL(SumMaterialsChanged(QString)));
         enter(resources.panel->edNormBy, QStringLiteral("1"));
         enter(resources.panel->edPrice, QStringLiteral("150"));
-        QVERIFY2(resources.panel->lblSumFull->text().endsWith(QStringLiteral(" руб. -> 350 руб. ")),
-                 qPrintable(resources.panel->lblSumFull->text()));
-        QVERIFY(compareNumbers(reported.last().at(0).toString(), "=", "350"));
+        QCOMPARE(resources.panel->lblSumFull->text(),
+                 QStringLiteral("Общая стоимость материалов: 100,00 руб. -> 150,00 руб.; машин и механизмов: 150,00 руб."));
+        QVERIFY(compareNumbers(reported.last().at(0).toString(), "=", "150"));
+        QVERIFY(compareNumbers(resources.panel->kindCost(QStringLiteral("1051")), "=", "150"));
     }
 
     // Material and machine list the job's own elements of that type; personnel lists the
@@ -168,8 +173,8 @@ private slots:
     }
 
     // A new volume recomputes, in the table, the consumption and cost of the job's own
-    // resources that have a norm, exactly, and reports the total; the resource without a
-    // norm keeps what was typed for it. Nothing is stored until the host writes the
+    // resources that have a norm, exactly, and reports the materials' and the machines'
+    // costs; the resource without a norm keeps what was typed for it. Nothing is stored until the host writes the
     // resources with its job, in its transaction; the other job's resource stays.
     void volumeChangeRecomputesOwnResources()
     {
@@ -179,7 +184,8 @@ private slots:
         QSignalSpy reported(resources.panel, SIGNAL(SumMaterialsChanged(QString)));
         resources.panel->Volume = QStringLiteral("12.3456");
         resources.panel->sum_recalc_from_volume_change();
-        QVERIFY(compareNumbers(reported.last().at(0).toString(), "=", "358.64"));
+        QVERIFY(compareNumbers(reported.last().at(0).toString(), "=", "123.456"));
+        QVERIFY(compareNumbers(resources.panel->kindCost(QStringLiteral("1051")), "=", "185.184"));
         const auto shown = [&resources](const QString &key, int column) {
             return cell(resources.panel->tblReference->model(), resources.column(1).indexOf(key), column);
         };

@@ -43,9 +43,10 @@ private slots:
     void init() { PLAN_DB_OPEN(); }
     void cleanup() { TestDb::closeMain(); }
 
-    // ((pay + insurance + other) x time + (machines + materials) x volume) x works, each
-    // product to 4 places, the sum shown and stored with 2. Insurance and other come from
-    // the pay through the default coefficients 0.3 and 0.1.
+    // ((pay + insurance + other) x time + machines + materials) x works, the machines and
+    // materials typed for the volume counted once, each product to 4 places, the sum shown
+    // and stored with 2. Insurance and other come from the pay through the default
+    // coefficients 0.3 and 0.1.
     void jobSum_data()
     {
         QTest::addColumn<QString>("volume");
@@ -57,9 +58,9 @@ private slots:
         QTest::addColumn<QString>("insurance");
         QTest::addColumn<QString>("other");
         QTest::addColumn<QString>("sum");
-        QTest::newRow("whole") << "3" << "100" << "2" << "5" << "20" << "4" << "30.0000" << "10.0000" << "1420.00";
+        QTest::newRow("whole") << "3" << "100" << "2" << "5" << "20" << "4" << "30.0000" << "10.0000" << "1220.00";
         QTest::newRow("fractions") << "2.5" << "123.4567" << "1.3333" << "10.1" << "0.3333" << "3" << "37.0370"
-                                   << "12.3457" << "769.59";
+                                   << "12.3457" << "722.64";
         QTest::newRow("no works") << "3" << "100" << "2" << "5" << "20" << "" << "30.0000" << "10.0000" << "0.00";
     }
 
@@ -148,16 +149,17 @@ private slots:
 
     // The job's own coefficient 1.2 scales its norm 2.5 to 3; the volume 10 gives the
     // labour 30 and, on a new row, the time 30. Machines and materials are the job's unit
-    // costs, raised by the price index of the plan's house when it has one; the pay is its
-    // wages of a unit so raised, over the unit's labour norm 2.5, an hour.
+    // costs, raised by the price index of the plan's house when it has one, for the
+    // volume; the pay is its wages of a unit so raised, over the unit's labour norm 2.5,
+    // an hour.
     void jobBringsNormAndPrices_data()
     {
         QTest::addColumn<QString>("plan");
         QTest::addColumn<QString>("pay");
         QTest::addColumn<QString>("machines");
         QTest::addColumn<QString>("materials");
-        QTest::newRow("no price index") << "1" << "40.0000" << "5.7500" << "20.1300";
-        QTest::newRow("index 1.1") << "2" << "44.0000" << "6.3300" << "22.1400";
+        QTest::newRow("no price index") << "1" << "40.0000" << "57.5000" << "201.3000";
+        QTest::newRow("index 1.1") << "2" << "44.0000" << "63.3000" << "221.4000";
     }
 
     void jobBringsNormAndPrices()
@@ -174,20 +176,20 @@ private slots:
         QCOMPARE(panel->edNorm->dbText(), QStringLiteral("3.0000000"));
         QCOMPARE(panel->lblMeasure->text(), QStringLiteral("100 м2"));
         QCOMPARE(panel->edPrice->dbText(), pay);
-        QCOMPARE(panel->edMachines->dbText(), machines);
-        QCOMPARE(panel->edMaterials->dbText(), materials);
         QVERIFY(panel->pnlJobLines->isEnabled());
 
         enter(panel->edVolume, "10");
         QCOMPARE(panel->edNormBy->dbText(), QStringLiteral("30.0000000"));
         QCOMPARE(panel->edTime->dbText(), QStringLiteral("30.0000"));
+        QCOMPARE(panel->edMachines->dbText(), machines);
+        QCOMPARE(panel->edMaterials->dbText(), materials);
     }
 
     // A job whose machine columns the directory leaves empty (a job without machines, a
     // "-" of an imported document) brings its pay and machines all the same, an empty part
     // counting as none; a job without any part of the machines has no machines at all: job 2 in plan 2 (index 1.1), labour norm 2.5 (3 with its
-    // coefficient), materials 20.125 x 1.1 = 22.14. Two works of volume 10: time 30; the
-    // sum ((pay + 0.3 pay + 0.1 pay) x 30 + (machines + materials) x 10) x 2.
+    // coefficient), materials 20.125 x 1.1 = 22.14 a unit. Two works of volume 10: time 30;
+    // the sum ((pay + 0.3 pay + 0.1 pay) x 30 + (machines + materials) for the volume) x 2.
     void jobWithoutMachines_data()
     {
         QTest::addColumn<QString>("costs"); // worker_exp_sum, mechanism_exp_sum, mechanic_exp_sum as SQL
@@ -196,11 +198,11 @@ private slots:
         QTest::addColumn<QString>("sum");
         // 90.5 x 1.1 / 2.5 = 39.82; (39.82 x 1.4 x 30 + 22.14 x 10) x 2 = (1672.44 + 221.40) x 2
         QTest::newRow("no machines at all") << "90.5, NULL, NULL" << "39.8200" << "" << "3787.68";
-        // 15.25 x 1.1 = 16.775; (1672.44 + 38.92 x 10) x 2
+        // 15.25 x 1.1 = 16.775, 167.80 for the volume
         QTest::newRow("machines without the operators' wages")
-            << "90.5, 15.25, NULL" << "39.8200" << "16.7800" << "4123.28";
+            << "90.5, 15.25, NULL" << "39.8200" << "167.8000" << "4123.28";
         // 9.5 x 1.1 / 2.5 = 4.18; (15.25 - 9.5) x 1.1 = 6.325; (4.18 x 1.4 x 30 + 28.47 x 10) x 2
-        QTest::newRow("operators' wages without the workers'") << "NULL, 15.25, 9.5" << "4.1800" << "6.3300"
+        QTest::newRow("operators' wages without the workers'") << "NULL, 15.25, 9.5" << "4.1800" << "63.3000"
                                                                 << "920.52";
     }
 
@@ -217,11 +219,11 @@ private slots:
         PanelWorkPlanLines *panel = jobs.panel;
         jobs.pickJob({"1", "2"});
         QCOMPARE(panel->edPrice->dbText(), pay);
-        QCOMPARE(panel->edMachines->dbText(), machines);
-        QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("22.1400"));
         enter(panel->edNumberOfWorks, "2");
         enter(panel->edVolume, "10");
         QCOMPARE(panel->edTime->dbText(), QStringLiteral("30.0000"));
+        QCOMPARE(panel->edMachines->dbText(), machines);
+        QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("221.4000"));
         QCOMPARE(panel->edSumFull->dbText(), sum);
         panel->operateSaving();
         QCOMPARE(number("SELECT price FROM ZV_Work_Plans_Lines WHERE line_key = 1", 4), pay);
@@ -324,9 +326,9 @@ private slots:
 
     // Another job picked for a stored row leaves the row's job as it is. The user agrees to
     // a new line, which takes all the figures of job 3 (its pay 120 / 1.8 an hour and the
-    // charges 0.3 and 0.1 of it, machines 5, materials 30, its norm 1.8 for the volume 4
-    // of the form; two works: ((66.6667 x 0.4 + 66.6667) x 7.2 + 35 x 4) x 2 at the exact
-    // rate) and none of its resources, while the stored row keeps its job, figures and
+    // charges 0.3 and 0.1 of it, machines 5 and materials 30 a unit, its norm 1.8 for the
+    // volume 4 of the form, which it keeps for a job of the same unit; two works:
+    // ((66.6667 x 0.4 + 66.6667) x 7.2 + 35 x 4) x 2 at the exact rate) and none of its resources, while the stored row keeps its job, figures and
     // resource. Declined, the picker shows the stored row's job again.
     void pickedJobIsANewLine_data()
     {
@@ -359,8 +361,8 @@ private slots:
         QCOMPARE(panel->pnlJobLines->tblReference->model()->rowCount(), 0);
         QCOMPARE(panel->edPrice->dbText(), QStringLiteral("66.6667"));
         QCOMPARE(panel->edInsurance->dbText(), QStringLiteral("20.0000"));
-        QCOMPARE(panel->edMachines->dbText(), QStringLiteral("5.0000"));
-        QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("30.0000"));
+        QCOMPARE(panel->edMachines->dbText(), QStringLiteral("20.0000"));
+        QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("120.0000"));
         QCOMPARE(panel->edNorm->dbText(), QStringLiteral("1.8000000"));
         QCOMPARE(panel->edNormBy->dbText(), QStringLiteral("7.2000000"));
         QCOMPARE(panel->edTime->dbText(), QStringLiteral("7.2000"));
@@ -480,8 +482,9 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), QStringLiteral("0"));
     }
 
-    // The delete command reports the line's new total whatever the answer; a deleted job
-    // takes its resources with it.
+    // The delete command names the job shown and reports the line's new total whatever
+    // the answer; a deleted job takes its resources with it. Without a stored job it does
+    // nothing.
     void deleteReportsSum_data()
     {
         QTest::addColumn<bool>("confirm");
@@ -498,12 +501,18 @@ private slots:
         QSignalSpy sums(jobs.panel, SIGNAL(JobSumChanged()));
         DialogAnswerer answerer({confirm ? QMessageBox::Yes : QMessageBox::No});
         jobs.panel->operateDeletion();
-        QCOMPARE(answerer.texts, QStringList{"Удалять запись из справочника?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить работу «Окраска стен масляной краской» (объем 4, сумма "
+                                             "1 544,00 руб.) вместе с её материалами, машинами и персоналом?"});
         QCOMPARE(sums.count(), 1);
         QCOMPARE(jobs.panel->cmbList->currentIndex(), -1);
         const QString left = confirm ? "0" : "1";
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), left);
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), left);
+
+        DialogAnswerer none;
+        jobs.panel->operateDeletion();
+        QCOMPARE(none.texts, QStringList());
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), left);
     }
 
     // Without a job nothing is saved.

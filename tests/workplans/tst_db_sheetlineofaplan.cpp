@@ -1,7 +1,7 @@
 // A line of an inspection sheet that a work plan costs, on the demo database: plan 1 (ул.
 // Ленина д. 14, area 2870) is made from sheet 2, whose line 5 (its eaves) is costed by
 // the plan's defect line 2, 33 950,00 over 6 months (tariff 1,9715 of the plan's stored
-// 21,1829). The sheet's "Дефект" of the line cannot be emptied while the plan costs it; a
+// 20,1533). The sheet's "Дефект" of the line cannot be emptied while the plan costs it; a
 // line that lost its defect before is still listed and summed by the plan, so that the
 // tariff shown is the one stored, and deleted it writes the tariff through the summary;
 // the plan's new defect line refuses a sheet line that another user emptied meanwhile.
@@ -46,7 +46,7 @@ struct PlanPanel
     PanelCalculTariffs *summary() const { return panel->pnlCalculTariffs; }
     PanelZvWorkPlanDefectExps *defects() const { return summary()->pnlDefectExps; }
 
-    // The plan's tariff as "Состав" shows it ("Тариф 21,1829 руб., ...").
+    // The plan's tariff as "Состав" shows it ("Тариф 20,1533 руб., ...").
     QString shownTariff() const
     {
         const QString text = summary()->lblTariffs->text();
@@ -157,7 +157,7 @@ private slots:
 
         PlanPanel plan;
         QVERIFY(plan.defectRow(QStringLiteral("2")) >= 0);
-        QCOMPARE(plan.shownTariff(), QStringLiteral("21,1829"));
+        QCOMPARE(plan.shownTariff(), QStringLiteral("20,1533"));
         QCOMPARE(storedTariff(), plan.shownTariff());
     }
 
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(answerer.texts, QStringList());
         QCOMPARE(PlanFixture::value("SELECT count(*) FROM zv_work_plan_defect_exps WHERE plan_defect_line_key = 2"),
                  QStringLiteral("0"));
-        QCOMPARE(plan.shownTariff(), QStringLiteral("19,2114"));
+        QCOMPARE(plan.shownTariff(), QStringLiteral("18,1818"));
         QCOMPARE(storedTariff(), plan.shownTariff());
     }
 
@@ -216,7 +216,7 @@ private slots:
         QVERIFY2(answerer.texts.value(0).contains(QStringLiteral("больше нет дефекта")), qPrintable(answerer.texts.value(0)));
         QCOMPARE(PlanFixture::value("SELECT count(*) FROM zv_work_plan_defect_exps WHERE sheet_line_key = 6"),
                  QStringLiteral("0"));
-        QCOMPARE(storedTariff(), QStringLiteral("21,1829"));
+        QCOMPARE(storedTariff(), QStringLiteral("20,1533"));
         QCOMPARE(table->item(row, ExpenseColumn::WorkColumn)->text(), QStringLiteral("4200"));
     }
 };

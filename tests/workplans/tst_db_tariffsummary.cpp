@@ -1,11 +1,14 @@
 // The tariff summary on a real database: the lines of the three kinds and their exact
-// totals, the plan's tariff written and announced, a refused write, and the head of the
-// plan with the house's newest area.
+// totals in the Russian form, the plan's stored tariff announced after a tab wrote,
+// figures out of date told and brought along, and the head of the plan with the house's
+// newest area.
 #include "dialoganswerer.h"
 #include "workplanfixtures.h"
 
 #include "decimaltext.h"
 #include "panelcalcultariffs.h"
+#include "panelworkplanconstexps.h"
+#include "qpoptableview.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -75,44 +78,45 @@ private slots:
         TestDb::closeMain();
     }
 
+    // Each kind's cost in roubles and kopecks and its tariff with four places, in the
+    // Russian form, standing in one column; the totals add the whole values last given.
     void linesAndTotals_data()
     {
         QTest::addColumn<KindList>("given");
         QTest::addColumn<QStringList>("shown");
-        const QString zero = QStringLiteral("         0");
         QTest::newRow("constant costs and tariff")
             << KindList{{"const", "1234,5", "2,3456"}}
-            << QStringList{"- постоянные:        1234,5 руб.", "- постоянных:        2,3456 руб.",
+            << QStringList{"- постоянные:      1 234,50 руб.", "- постоянных:        2,3456 руб.",
                            "- по дефектам:  ", "- по дефектам:  ", "- на управление:", "- на управление:",
-                           "Затраты 1234,5 руб., в том числе:", "Тариф 2,3456 руб., в том числе из затрат:"};
+                           "Затраты 1 234,50 руб., в том числе:", "Тариф 2,3456 руб., в том числе из затрат:"};
         QTest::newRow("all three empty")
             << KindList{{"const", "", ""}, {"defect", "", ""}, {"manage", "", ""}}
-            << QStringList{"- постоянные:    " + zero + " руб.", "- постоянных:    " + zero + " руб.",
-                           "- по дефектам:   " + zero + " руб.", "- по дефектам:   " + zero + " руб.",
-                           "- на управление: " + zero + " руб.", "- на управление: " + zero + " руб.",
-                           "Затраты 0 руб., в том числе:", "Тариф 0 руб., в том числе из затрат:"};
+            << QStringList{"- постоянные:          0,00 руб.", "- постоянных:        0,0000 руб.",
+                           "- по дефектам:         0,00 руб.", "- по дефектам:       0,0000 руб.",
+                           "- на управление:       0,00 руб.", "- на управление:     0,0000 руб.",
+                           "Затраты 0,00 руб., в том числе:", "Тариф 0,0000 руб., в том числе из затрат:"};
         QTest::newRow("zero and empty look alike")
             << KindList{{"manage", "0", ""}}
             << QStringList{"- постоянные:    ", "- постоянные:    ", "- по дефектам:  ", "- по дефектам:  ",
-                           "- на управление: " + zero + " руб.", "- на управление: " + zero + " руб.",
-                           "Затраты 0 руб., в том числе:", "Тариф 0 руб., в том числе из затрат:"};
+                           "- на управление:       0,00 руб.", "- на управление:     0,0000 руб.",
+                           "Затраты 0,00 руб., в том числе:", "Тариф 0,0000 руб., в том числе из затрат:"};
         QTest::newRow("a long value is kept whole and counted whole")
             << KindList{{"defect", "12345678.91", "0,0001"}, {"const", "0,09", "0.0002"}}
             << QStringList{"- постоянные:          0,09 руб.", "- постоянных:        0,0002 руб.",
-                           "- по дефектам:   12345678,91 руб.", "- по дефектам:       0,0001 руб.",
+                           "- по дефектам:   12 345 678,91 руб.", "- по дефектам:       0,0001 руб.",
                            "- на управление:", "- на управление:",
-                           "Затраты 12345679,00 руб., в том числе:", "Тариф 0,0003 руб., в том числе из затрат:"};
+                           "Затраты 12 345 679,00 руб., в том числе:", "Тариф 0,0003 руб., в том числе из затрат:"};
         QTest::newRow("the last values of a kind count")
             << KindList{{"const", "10", "1"}, {"const", "20,5", "2"}, {"manage", "1", "0,5"}}
-            << QStringList{"- постоянные:          20,5 руб.", "- постоянных:             2 руб.",
+            << QStringList{"- постоянные:         20,50 руб.", "- постоянных:        2,0000 руб.",
                            "- по дефектам:  ", "- по дефектам:  ",
-                           "- на управление:          1 руб.", "- на управление:        0,5 руб.",
-                           "Затраты 21,5 руб., в том числе:", "Тариф 2,5 руб., в том числе из затрат:"};
+                           "- на управление:       1,00 руб.", "- на управление:     0,5000 руб.",
+                           "Затраты 21,50 руб., в том числе:", "Тариф 2,5000 руб., в том числе из затрат:"};
         QTest::newRow("another word changes no line")
             << KindList{{"const", "5", "1"}, {"other", "7", "3"}}
-            << QStringList{"- постоянные:             5 руб.", "- постоянных:             1 руб.",
+            << QStringList{"- постоянные:          5,00 руб.", "- постоянных:        1,0000 руб.",
                            "- по дефектам:  ", "- по дефектам:  ", "- на управление:", "- на управление:",
-                           "Затраты 5 руб., в том числе:", "Тариф 1 руб., в том числе из затрат:"};
+                           "Затраты 5,00 руб., в том числе:", "Тариф 1,0000 руб., в том числе из затрат:"};
     }
 
     void linesAndTotals()
@@ -128,7 +132,9 @@ private slots:
         QCOMPARE(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 2")).toDouble(), 1.25);
     }
 
-    void totalTariffIsWrittenExactlyAndAnnounced()
+    // A tab that wrote tells the summary, which writes nothing itself (the writes of the
+    // parts stored the plan's tariff) and announces the tariff as stored.
+    void aTabsWriteAnnouncesTheStoredTariff()
     {
         openSummary(QStringLiteral("2"));
         QSignalSpy written(summary.get(), SIGNAL(tariff_changed(QString)));
@@ -137,62 +143,67 @@ private slots:
         summary->EditInfo(QStringLiteral("defect"), QStringLiteral("1 000,50"), QStringLiteral("0,1001"), true);
         QCOMPARE(answerer.texts, QStringList());
         QCOMPARE(written.size(), 1);
-        QCOMPARE(written.first().first().toString(), QStringLiteral("1.3346"));
-        QVERIFY(compareNumbers(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 2")),
-                               QStringLiteral("="), QStringLiteral("1.3346")));
-        QCOMPARE(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1")).toDouble(), 2.5);
-        QCOMPARE(summary->lblTariffs->text(), QStringLiteral("Тариф 1,3346 руб., в том числе из затрат:"));
-
-        // All empty: the tariff becomes 0.
-        for (const QString &kind : {QStringLiteral("const"), QStringLiteral("defect"), QStringLiteral("manage")})
-            summary->EditInfo(kind, QString(), QString(), true);
-        QCOMPARE(written.last().first().toString(), QStringLiteral("0"));
-        QVERIFY(compareNumbers(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 2")),
-                               QStringLiteral("="), QStringLiteral("0")));
-    }
-
-    void refusedWriteIsReportedAndNotAnnounced_data()
-    {
-        QTest::addColumn<QString>("planKey");
-        QTest::addColumn<QString>("refusal");
-        QTest::addColumn<QString>("told");  // what the message says, in part
-        QTest::newRow("the database refuses the UPDATE") << "2" << "trigger" << "plans are read-only";
-        QTest::newRow("the plan is gone") << "77" << "gone" << "План работ не найден";
-        QTest::newRow("another user holds the database")
-            << "2" << "busy" << "База данных занята работой другого пользователя: действие не выполнено. "
-                                "Повторите попытку позже.";
-    }
-
-    void refusedWriteIsReportedAndNotAnnounced()
-    {
-        QFETCH(QString, planKey);
-        QFETCH(QString, refusal);
-        QFETCH(QString, told);
-        if (refusal == QLatin1String("busy") && TestDb::isPostgres())
-            QSKIP("PostgreSQL waits for another user's locks without a time limit");
-        if (refusal == QLatin1String("trigger"))
-            TESTDB_EXEC(refusingTrigger());
-        openSummary(planKey);
-        // Another user's write holds the database past the short wait set for the test.
-        std::unique_ptr<QSqlQuery> holding;
-        if (refusal == QLatin1String("busy")) {
-            QString error;
-            const QSqlDatabase other = TestDb::openPeer(QStringLiteral("other user"), &error);
-            QVERIFY2(other.isOpen(), qPrintable(error));
-            holding.reset(new QSqlQuery(other));
-            QVERIFY2(holding->exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(holding->lastError().text()));
-            TESTDB_EXEC("PRAGMA busy_timeout = 300");
-        }
-        QSignalSpy written(summary.get(), SIGNAL(tariff_changed(QString)));
-        MessageBoxAnswerer answerer;
-        summary->EditInfo(QStringLiteral("const"), QStringLiteral("100"), QStringLiteral("3,5"), true);
-        if (holding)
-            QVERIFY(holding->exec(QStringLiteral("ROLLBACK")));
-        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
-        QVERIFY2(answerer.texts.first().contains(told), qPrintable(answerer.texts.first()));
-        QVERIFY(written.isEmpty());
-        QCOMPARE(summary->lblTariffs->text(), QStringLiteral("Тариф 3,5 руб., в том числе из затрат:"));
+        QVERIFY(compareNumbers(written.first().first().toString(), QStringLiteral("="), QStringLiteral("1.25")));
         QCOMPARE(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 2")).toDouble(), 1.25);
+        QCOMPARE(summary->lblTariffs->text(), QStringLiteral("Тариф 1,3346 руб., в том числе из затрат:"));
+    }
+
+    // Figures stored at another area than the house has now (changed by another program of
+    // the suite) are told above the tabs, the tabs showing what is stored; "Пересчитать
+    // тарифы" writes them at the house's area: the line's tariff 1200 / (1000 x 12), the
+    // plan's the sum of its lines'. A write the database refuses is told and changes
+    // nothing.
+    void outOfDateFiguresAreToldAndBroughtAlong_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("brought along") << false;
+        QTest::newRow("the database refuses the UPDATE") << true;
+    }
+
+    void outOfDateFiguresAreToldAndBroughtAlong()
+    {
+        QFETCH(bool, refused);
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO house_additions (addition_code, house_code, current_year, area) VALUES (1, 2, 2026, 800.00);\n"
+            "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка');\n"
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, total_sum, "
+            "calc_monthes) VALUES (1, 2, 1, 0.125, 1200, 12);\n"
+            "UPDATE zv_work_plans SET tariff_sum = 0.125 WHERE plan_key = 2;\n"));
+        openSummary(QStringLiteral("2"));
+        QVERIFY(summary->lblOutOfDate->isHidden());
+        TESTDB_EXEC("UPDATE house_additions SET area = 1000 WHERE addition_code = 1;\n");
+        if (refused)
+            TESTDB_EXEC(refusingTrigger());
+        summary->initInfo();
+        QVERIFY(!summary->lblOutOfDate->isHidden());
+        QVERIFY(!summary->pbBringAlong->isHidden());
+        const auto shownTariff = [this] {
+            const QAbstractItemModel *list = summary->pnlConstExps->tblReference->model();
+            return list->index(0, PlanExpensePanel::TariffColumn).data().toString();
+        };
+        QCOMPARE(shownTariff(), QStringLiteral("0,1250"));
+
+        QSignalSpy written(summary.get(), SIGNAL(tariff_changed(QString)));
+        DialogAnswerer answerer;
+        summary->pbBringAlong->click();
+        const QString lineTariff =
+            single(QStringLiteral("SELECT tariff_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 1"));
+        const QString planTariff = single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 2"));
+        if (refused) {
+            QTRY_COMPARE(answerer.titles, QStringList{"database error"});
+            QVERIFY(compareNumbers(lineTariff, QStringLiteral("="), QStringLiteral("0.125")));
+            QVERIFY(compareNumbers(planTariff, QStringLiteral("="), QStringLiteral("0.125")));
+            QVERIFY(!summary->lblOutOfDate->isHidden());
+            QVERIFY(written.isEmpty());
+            return;
+        }
+        QCOMPARE(answerer.titles, QStringList());
+        QVERIFY(compareNumbers(lineTariff, QStringLiteral("="), QStringLiteral("0.1")));
+        QVERIFY(compareNumbers(planTariff, QStringLiteral("="), QStringLiteral("0.1")));
+        QVERIFY(summary->lblOutOfDate->isHidden());
+        QCOMPARE(shownTariff(), QStringLiteral("0,1000"));
+        QCOMPARE(written.size(), 1);
+        QVERIFY(compareNumbers(written.first().first().toString(), QStringLiteral("="), QStringLiteral("0.1")));
     }
 
     void headOfThePlan_data()
@@ -202,7 +213,7 @@ private slots:
         QTest::addColumn<QString>("area");
         QTest::newRow("from a sheet, the house's newest year")
             << "1"
-            << QStringList{"План работ №1 от 01.12.2026", "Дом: ул. Ленина д. 12, общая площадь 3262,15 кв.м",
+            << QStringList{"План работ №1 от 01.12.2026", "Дом: ул. Ленина д. 12, общая площадь 3 262,15 кв.м",
                            "Управляющая компания: ООО «УК Жилищный стандарт»", "Ведомость осмотра №7 от 10.12.2026"}
             << "3262,15";
         QTest::newRow("without a sheet, a house without area")

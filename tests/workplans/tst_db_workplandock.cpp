@@ -1,7 +1,7 @@
 // Dock "2" of the real main window over a real database: opened from the menu and from
 // the inspection panel of dock "1", following the sheet chosen there, moving to "Состав"
-// on a double click and after a new plan's save, refreshing the head's list when the
-// summary writes a tariff, and leaving a tariff that another user changed meanwhile.
+// on a double click and after a new plan's save, refreshing the head's list after a tab
+// wrote, and a plan's tariff that is the sum of every user's lines.
 #include "dialoganswerer.h"
 #include "planfixtures.h"
 #include "russianlocale.h"
@@ -244,12 +244,15 @@ private slots:
         QCOMPARE(relayed.last().first().toString(), QStringLiteral("1;const;5;"));
     }
 
+    // After a tab wrote, the head shows the plan's tariff as stored, in its field and its
+    // list.
     void writtenTariffRefreshesTheHead()
     {
         window->openPanel(QStringLiteral("2"), QStringLiteral("13"));
         PanelWP *panel = openedPanel();
         QVERIFY(panel);
         MessageBoxAnswerer answerer;
+        TESTDB_EXEC("UPDATE zv_work_plans SET tariff_sum = 0.75 WHERE plan_key = 1;\n");
         panel->pnlCalculTariffs->EditInfo(QStringLiteral("const"), QStringLiteral("1000"), QStringLiteral("0,75"), true);
         QCOMPARE(answerer.texts, QStringList());
         PanelWorkPlan *head = panel->pnlWorkPlan;
@@ -260,40 +263,35 @@ private slots:
                                QStringLiteral("0.75")));
     }
 
-    // The plan's tariff is written after a line's Ok only while it is the one the summary
-    // read or wrote last: a tariff another user stored meanwhile (typed in the head, or
-    // written by their summary with a line of another kind) stays, the line is saved and
-    // the user is told; refreshed, the summary writes the sum of all stored lines again.
-    void tariffAnotherUserChangedIsKept_data()
+    // Whatever another user stored meanwhile (a tariff typed in the head, a management line
+    // with its tariff, a cleared tariff), the tariff each save of a line stores is the sum
+    // of every stored line's tariff, the other user's included, and the summary shows what
+    // is stored: no save is refused for the plan's tariff and no figure goes unwritten.
+    void tariffFollowsEveryUsersLines_data()
     {
         QTest::addColumn<QString>("before");  // the plan before user A shows it
         QTest::addColumn<QString>("change");  // user B's statements after A showed it
-        QTest::addColumn<bool>("refused");
-        QTest::addColumn<QString>("kept");    // B's tariff, empty for NULL
-        QTest::newRow("A alone") << QString() << QString() << false << QString();
+        QTest::newRow("A alone") << QString() << QString();
         QTest::newRow("B changed the plan's comment")
-            << QString() << "UPDATE zv_work_plans SET comment = 'от Б' WHERE plan_key = 1" << false << QString();
+            << QString() << "UPDATE zv_work_plans SET comment = 'от Б' WHERE plan_key = 1";
         QTest::newRow("B typed a tariff in the head")
-            << QString() << "UPDATE zv_work_plans SET tariff_sum = 2.5001 WHERE plan_key = 1" << true << "2.5001";
+            << QString() << "UPDATE zv_work_plans SET tariff_sum = 2.5001 WHERE plan_key = 1";
         QTest::newRow("B saved a management line with its tariff")
             << QString()
             << "INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key, expenditure_code, percent, "
                "tariff_sum, total_sum, calc_monthes) VALUES (1, 1, 1, 10, 0.0250, 300.00, 12)\n"
-               "UPDATE zv_work_plans SET tariff_sum = 0.025 WHERE plan_key = 1"
-            << true << "0.025";
+               "UPDATE zv_work_plans SET tariff_sum = 0.025 WHERE plan_key = 1";
         QTest::newRow("B cleared the tariff")
-            << QString() << "UPDATE zv_work_plans SET tariff_sum = NULL WHERE plan_key = 1" << true << QString();
+            << QString() << "UPDATE zv_work_plans SET tariff_sum = NULL WHERE plan_key = 1";
         QTest::newRow("B typed a tariff where there was none")
             << "UPDATE zv_work_plans SET tariff_sum = NULL WHERE plan_key = 1;\n"
-            << "UPDATE zv_work_plans SET tariff_sum = 0 WHERE plan_key = 1" << true << "0";
+            << "UPDATE zv_work_plans SET tariff_sum = 0 WHERE plan_key = 1";
     }
 
-    void tariffAnotherUserChangedIsKept()
+    void tariffFollowsEveryUsersLines()
     {
         QFETCH(QString, before);
         QFETCH(QString, change);
-        QFETCH(bool, refused);
-        QFETCH(QString, kept);
         TESTDB_EXEC(QStringLiteral(
             "INSERT INTO house_additions (addition_code, house_code, current_year, area) VALUES (1, 1, 2026, 1000.00);\n"
             "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка лестничных клеток');\n")
@@ -302,7 +300,8 @@ private slots:
         PanelWP *panel = openedPanel();
         QVERIFY(panel);
         panel->GoToLines();
-        PanelWorkPlanConstExps *constant = panel->pnlCalculTariffs->pnlConstExps;
+        PanelCalculTariffs *summary = panel->pnlCalculTariffs;
+        PanelWorkPlanConstExps *constant = summary->pnlConstExps;
 
         QString error;
         QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
@@ -322,33 +321,15 @@ private slots:
             constant->cmbExpenditure->cmbComboBox->select(QStringLiteral("1"));
             constant->pbOk->click();
         };
-        {
-            MessageBoxAnswerer answerer;
-            addLine(QStringLiteral("1200"));
-            QCOMPARE(single(QStringLiteral("SELECT count(*) FROM zv_work_plan_const_exps WHERE plan_key = 1")),
-                     QStringLiteral("1"));
-            if (refused) {
-                QCOMPARE(answerer.texts, QStringList{QStringLiteral(
-                                             "Тариф плана не записан: план работ изменил другой пользователь. "
-                                             "Строки затрат сохранены. Обновите план работ.")});
-                const QString stored = single(storedTariff);
-                QVERIFY2(kept.isEmpty() ? stored.isEmpty() : compareNumbers(stored, QStringLiteral("="), kept),
-                         qPrintable(stored));
-                // The user refreshes the plan as told.
-                panel->operateSelection();
-            } else {
-                QCOMPARE(answerer.texts, QStringList());
-                QVERIFY(compareNumbers(single(storedTariff), QStringLiteral("="), QStringLiteral("0.1")));
-            }
-        }
-
-        // A's next line writes the tariff of every stored line, and again after that.
-        for (const QString &total : {QStringLiteral("600"), QStringLiteral("300")}) {
+        for (const QString &total : {QStringLiteral("1200"), QStringLiteral("600"), QStringLiteral("300")}) {
             MessageBoxAnswerer answerer;
             addLine(total);
             QCOMPARE(answerer.texts, QStringList());
             QVERIFY2(compareNumbers(single(storedTariff), QStringLiteral("="), single(linesTariff)),
                      qPrintable(single(storedTariff) + " / " + single(linesTariff)));
+            QVERIFY2(compareNumbers(amountOf(summary->lblTariffs), QStringLiteral("="), single(storedTariff)),
+                     qPrintable(summary->lblTariffs->text()));
+            QCOMPARE(panel->pnlWorkPlan->edTariffSum->dbText(), roundNumber(single(storedTariff), 4));
         }
         QVERIFY(compareNumbers(single(storedTariff), QStringLiteral("="),
                                change.contains(QStringLiteral("manage")) ? QStringLiteral("0.2") : QStringLiteral("0.175")));

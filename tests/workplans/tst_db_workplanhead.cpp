@@ -232,7 +232,8 @@ private slots:
         head->cmbList->select(QStringLiteral("2"));
         MessageBoxAnswerer answerer({confirmed ? QMessageBox::Yes : QMessageBox::No});
         head->operateDeletion();
-        QCOMPARE(answerer.texts, QStringList{"Удалить план работ?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить план работ 05.12.2026, №2 / ул. Ленина д. 14 вместе с его строками "
+                                             "затрат и работами?"});
         const auto keys = [](const QString &statement) { return column(statement).join(QLatin1Char(',')); };
         QCOMPARE(keys("SELECT plan_key FROM zv_work_plans ORDER BY 1"), QString(confirmed ? "1,3" : "1,2,3"));
         QCOMPARE(keys("SELECT plan_const_line_key FROM zv_work_plan_const_exps ORDER BY 1"),

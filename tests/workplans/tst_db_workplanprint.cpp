@@ -184,7 +184,8 @@ private slots:
         QCOMPARE(file, program.filePath(QStringLiteral("Reports/Plan_2026-12-01_1.xml")));
         PrintedReport report;
         QVERIFY2(report.read(file), qPrintable(report.error));
-        QCOMPARE(report.sheetNames(), (QStringList{"WP", "Job_const", "Job_defect", "Job_manage"}));
+        // A kind without jobs (management) has no sheet: its page would hold a title alone.
+        QCOMPARE(report.sheetNames(), (QStringList{"WP", "Job_const", "Job_defect"}));
 
         QCOMPARE(report.rows(QStringLiteral("WP")),
                  (QStringList{"План работ",
@@ -224,10 +225,6 @@ private slots:
         QCOMPARE(report.rows(QStringLiteral("Job_defect")),
                  (QStringList{"Работы по затратам по дефектам", "План работ: расчет стоимости работ", jobTitles,
                               "1|Ремонт рулонной кровли|1|120|5000", "Итого:|5000"}));
-        // A kind without jobs: the sheet with its page header only.
-        QCOMPARE(report.rows(QStringLiteral("Job_manage")),
-                 (QStringList{"Работы по затратам на управление", "План работ: расчет стоимости работ"}));
-
         // Printed again: the same file, written anew.
         QCOMPARE(printWorkPlan(QStringLiteral("1"), true), file);
     }
@@ -255,6 +252,7 @@ private slots:
         QCOMPARE(row(2), QStringLiteral("31.27|12.01|8.00|24.00|1520.25"));
     }
 
+    // A plan without lines prints its head alone: no job sheet with a title alone.
     void planWithoutSheetOrLines()
     {
         SKIP_WITHOUT_LIBREOFFICE();
@@ -263,6 +261,7 @@ private slots:
         QCOMPARE(answerer.texts, QStringList());
         PrintedReport report;
         QVERIFY2(report.read(file), qPrintable(report.error));
+        QCOMPARE(report.sheetNames(), QStringList{"WP"});
         QCOMPARE(report.rows(QStringLiteral("WP")),
                  (QStringList{"План работ", "№|2 от 05.12.2026", "Дом:|ул. Ленина д. 14",
                               "Управляющая компания:|ООО «УК Жилищный стандарт»",

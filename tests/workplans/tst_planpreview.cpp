@@ -14,6 +14,7 @@
 
 #include "database.h"
 #include "mainwindow.h"
+#include "panelcalcultariffs.h"
 #include "panelworkplan.h"
 #include "panelwp.h"
 #include "printoptions.h"
@@ -196,7 +197,15 @@ private:
         window->openPanel(QStringLiteral("2"), QString());
         QDockWidget *dock = window->dockWidgets.value(window->panelCodes.indexOf(QStringLiteral("2")));
         auto *area = dock ? dock->findChild<PanelWP *>() : nullptr;
-        return area ? area->pnlWorkPlan : nullptr;
+        if (!area)
+            return nullptr;
+        // The panels clear themselves once, a moment after they are built: a plan chosen
+        // before would be cleared again.
+        for (QAbstractBasePanel *panel : QList<QAbstractBasePanel *>{area, area->pnlWorkPlan, area->pnlCalculTariffs}) {
+            if (!QTest::qWaitFor([panel] { return !panel->initPending(); }))
+                return nullptr;
+        }
+        return area->pnlWorkPlan;
     }
 
 private slots:
@@ -253,7 +262,7 @@ private slots:
         PanelWorkPlan *head = planHead();
         QVERIFY(head);
         head->cmbList->select(QStringLiteral("1"));
-        QTest::qWait(100);
+        QCOMPARE(head->PlanKey, QStringLiteral("1"));
 
         QDir(program.reports()).removeRecursively();
         DialogAnswerer answerer;

@@ -1,0 +1,31 @@
+#pragma once
+// What other parts of the program keep figured at a house's total area (the tariffs of the
+// house's work plans) follows a new area in the transaction that writes it. A part that
+// keeps such figures registers a follower once; the inspections know nothing of it.
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace HouseAreaFollowers {
+
+// What a follower made of the new area.
+enum class Outcome {
+    Done,
+    Failed,  // a statement failed; the follower told the user what failed
+    Refused  // the figures cannot follow (the text says why, for the user)
+};
+
+// Called inside the transaction that has just written the house's area (the house's row
+// locked), before it commits; `refusal` takes the user's text of a refusal.
+using Follower = std::function<Outcome(QWidget *parent, const QString &houseCode, QString *refusal)>;
+
+// Registers a follower for the whole run.
+void add(const Follower &follower);
+
+// Runs the followers in the order they were registered, up to the first that does not
+// give Done, and gives its outcome.
+Outcome run(QWidget *parent, const QString &houseCode, QString *refusal);
+
+} // namespace HouseAreaFollowers

@@ -1,0 +1,72 @@
+#include "positivefigure.h"
+
+#include "decimaltext.h"
+#include "qdoubleedit.h"
+#include "shownnumbers.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace PositiveFigure {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PositiveFigure", text);
+}
+
+void refuse(QLineEdit *field, const QString &caption, const QString &range)
+{
+    QMessageBox::critical(field->window(), tr("Неверное значение"), refusalText(caption, range), QMessageBox::Ok);
+    field->setFocus();
+    field->selectAll();
+}
+
+} // namespace
+
+QString rangeText(int digits, int decimals)
+{
+    const QString least = decimals > 0 ? QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0')) + QLatin1Char('1')
+                                       : QStringLiteral("1");
+    const QString integral = digits > decimals ? QString(digits - decimals, QLatin1Char('9')) : QStringLiteral("0");
+    const QString largest = decimals > 0 ? integral + QLatin1Char('.') + QString(decimals, QLatin1Char('9')) : integral;
+    return tr("от %1 до %2").arg(shownNumber(least, decimals, true), shownNumber(largest, decimals, true));
+}
+
+QString refusalText(const QString &caption, const QString &range)
+{
+    return tr("В поле «%1» должно быть число %2.").arg(caption, range);
+}
+
+bool check(QDoubleEdit *field, const QString &caption)
+{
+    const QString value = field->dbText();
+    if (!value.isEmpty() && compareNumbers(value, QStringLiteral(">"), QStringLiteral("0")))
+        return true;
+    refuse(field, caption, rangeText(field->digits(), field->decimals()));
+    return false;
+}
+
+bool isPositiveCount(const QString &text)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return false;
+    for (const QChar c : digits) {
+        if (!c.isDigit())
+            return false;
+    }
+    return compareNumbers(digits, QStringLiteral(">"), QStringLiteral("0"));
+}
+
+bool checkCount(QLineEdit *field, const QString &caption, int maxDigits)
+{
+    if (isPositiveCount(field->text()))
+        return true;
+    refuse(field, caption, tr("от 1 до %1").arg(QString(maxDigits, QLatin1Char('9'))));
+    return false;
+}
+
+} // namespace PositiveFigure

@@ -1,0 +1,306 @@
+#include "plantariffs.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "decimaltext.h"
+#include "houseareafollowers.h"
+#include "housearearows.h"
+#include "maintransaction.h"
+#include "planexpenses.h"
+#include "rowlocks.h"
+#include "shownnumbers.h"
+#include "sqlquerywithlog.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace PlanTariffs {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PlanTariffs", text);
+}
+
+const QStringList &kinds()
+{
+    static const QStringList words{QStringLiteral("const"), QStringLiteral("defect"), QStringLiteral("manage")};
+    return words;
+}
+
+QString expenseTable(const QString &kind)
+{
+    return QStringLiteral("zv_work_plan_%1_exps").arg(kind);
+}
+
+// Digits before the decimal point that the columns hold: NUMERIC(17,2) of the constant and
+// management totals, NUMERIC(15,2) of the defect sums, NUMERIC(15,4) of every tariff.
+int totalDigits(const QString &kind)
+{
+    return kind == QLatin1String("defect") ? 13 : 15;
+}
+const int tariffDigits = 11;
+
+// Two stored or computed figures alike (both empty, or of one value).
+bool same(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    return compareNumbers(a, QStringLiteral("="), b);
+}
+
+QString kindWords(const QString &kind)
+{
+    if (kind == QLatin1String("defect"))
+        return tr("затрат по дефектам");
+    if (kind == QLatin1String("manage"))
+        return tr("затрат на управление");
+    return tr("постоянных затрат");
+}
+
+// The largest figure of a column, as the user reads it.
+QString largest(int integerDigits, int decimals)
+{
+    return shownNumber(QString(integerDigits, QLatin1Char('9')) + QLatin1Char('.') + QString(decimals, QLatin1Char('9')),
+                       decimals, true);
+}
+
+bool readLines(const QString &planKey, const QString &kind, const QString &area, QList<Line> *lines)
+{
+    const QString key = PlanExpenses::keyLiteral(planKey);
+    const QString column = PlanExpenses::lineKeyColumn(kind);
+    const bool defect = kind == QLatin1String("defect");
+    QSqlQuery query(mainDatabase);
+    const QString statement =
+        QStringLiteral("SELECT E.%3, E.calc_monthes, E.total_sum, E.tariff_sum, %4, J.jobs, J.cost "
+                       "FROM %1%2 E LEFT JOIN (SELECT %3 AS expense_line, COUNT(*) AS jobs, SUM(sum_full) AS cost "
+                       "FROM %1ZV_Work_Plans_Lines WHERE Plan_key = %5 AND %3 IS NOT NULL GROUP BY %3) J "
+                       "ON J.expense_line = E.%3 WHERE E.plan_key = %5 ORDER BY E.%3")
+            .arg(tablePrefix, expenseTable(kind), column,
+                 defect ? QStringLiteral("E.work_sum") : QStringLiteral("NULL"), key);
+    if (!query.exec(statement)) {
+        errorMessage(nullptr, query);
+        return false;
+    }
+    while (query.next()) {
+        Line line;
+        line.kind = kind;
+        line.key = variantText(query.value(0));
+        line.months = variantText(query.value(1));
+        line.storedTotal = numberColumnText(query.value(2));
+        line.storedTariff = numberColumnText(query.value(3));
+        line.storedWork = numberColumnText(query.value(4));
+        line.hasJobs = query.value(5).toLongLong() > 0;
+        line.total = line.hasJobs ? roundNumber(zeroIfEmpty(numberColumnText(query.value(6)), 2), 2) : line.storedTotal;
+        line.tariff = lineTariff(kind, area, line.months, line.total, line.storedTariff);
+        lines->append(line);
+    }
+    return true;
+}
+
+QString tooLargeText(const QString &what, const QString &figure, int integerDigits, int decimals)
+{
+    return tr("%1 %2 больше наибольшей, которую можно записать (%3). Уменьшите объемы или цены работ.")
+        .arg(what, shownNumber(figure, decimals, true), largest(integerDigits, decimals));
+}
+
+Outcome writeLine(QWidget *parent, const Line &line, QString *refusal)
+{
+    const bool defect = line.kind == QLatin1String("defect");
+    if (!fits(line.total, totalDigits(line.kind))) {
+        *refusal = tooLargeText(tr("Сумма строки %1").arg(kindWords(line.kind)), line.total, totalDigits(line.kind), 2);
+        return Outcome::Refused;
+    }
+    if (!fits(line.tariff, tariffDigits)) {
+        *refusal = tooLargeText(tr("Тариф строки %1").arg(kindWords(line.kind)), line.tariff, tariffDigits, 4);
+        return Outcome::Refused;
+    }
+    QString assignments = QStringLiteral("total_sum = %1, tariff_sum = %2").arg(sqlValue(line.total), sqlValue(line.tariff));
+    if (defect && line.hasJobs)
+        assignments += QStringLiteral(", work_sum = %1").arg(sqlValue(line.total));
+    QSqlQueryWithLog query(mainDatabase);
+    if (!query.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+                        .arg(expenseTable(line.kind), assignments, PlanExpenses::lineKeyColumn(line.kind),
+                             PlanExpenses::keyLiteral(line.key)))) {
+        errorMessage(parent, query);
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+// The house's new area reaches the tariffs of its plans in the transaction that writes it.
+const bool followsHouseAreas = [] {
+    HouseAreaFollowers::add([](QWidget *parent, const QString &houseCode, QString *refusal) {
+        switch (bringHouseAlong(parent, houseCode, refusal)) {
+        case Outcome::Done:
+            return HouseAreaFollowers::Outcome::Done;
+        case Outcome::Failed:
+            return HouseAreaFollowers::Outcome::Failed;
+        case Outcome::Refused:
+            break;
+        }
+        return HouseAreaFollowers::Outcome::Refused;
+    });
+    return true;
+}();
+
+} // namespace
+
+bool Line::upToDate() const
+{
+    const bool defect = kind == QLatin1String("defect");
+    return same(storedTotal, total) && same(storedTariff, tariff) && (!defect || !hasJobs || same(storedWork, total));
+}
+
+bool Figures::upToDate() const
+{
+    for (const Line &line : lines) {
+        if (!line.upToDate())
+            return false;
+    }
+    return lines.isEmpty() || same(storedTariff, tariff);
+}
+
+QList<Line> Figures::ofKind(const QString &kind) const
+{
+    QList<Line> found;
+    for (const Line &line : lines) {
+        if (line.kind == kind)
+            found << line;
+    }
+    return found;
+}
+
+QString Figures::stored() const
+{
+    QStringList parts{area, storedTariff};
+    for (const Line &line : lines)
+        parts << QStringList{line.kind, line.key, line.months, line.storedTotal, line.storedWork, line.storedTariff}.join(
+            QLatin1Char(':'));
+    return parts.join(QLatin1Char('|'));
+}
+
+QString houseArea(const QString &houseCode)
+{
+    return HouseAreaRows::newestRow(houseCode).area;
+}
+
+QString lineTariff(const QString &kind, const QString &area, const QString &months, const QString &total,
+                   const QString &storedTariff)
+{
+    const QString tariff = PlanExpenses::lineTariff(area, months, total);
+    if (!tariff.isEmpty())
+        return tariff;
+    return kind == QLatin1String("defect") ? QStringLiteral("0") : storedTariff;
+}
+
+Figures figure(const QString &planKey, bool *failed)
+{
+    if (failed)
+        *failed = false;
+    Figures figures;
+    if (planKey.isEmpty())
+        return figures;
+    QSqlQuery plan(mainDatabase);
+    if (!plan.exec(QStringLiteral("SELECT house_code, tariff_sum FROM %1zv_work_plans WHERE plan_key = %2")
+                       .arg(tablePrefix, PlanExpenses::keyLiteral(planKey)))) {
+        errorMessage(nullptr, plan);
+        if (failed)
+            *failed = true;
+        return figures;
+    }
+    if (!plan.next())
+        return figures;
+    figures.houseCode = variantText(plan.value(0));
+    figures.storedTariff = numberColumnText(plan.value(1));
+    figures.area = houseArea(figures.houseCode);
+    QString sum = QStringLiteral("0");
+    for (const QString &kind : kinds()) {
+        if (!readLines(planKey, kind, figures.area, &figures.lines)) {
+            if (failed)
+                *failed = true;
+            return Figures();
+        }
+    }
+    for (const Line &line : qAsConst(figures.lines))
+        sum = addNumbers(sum, line.tariff);
+    figures.tariff = figures.lines.isEmpty() ? figures.storedTariff : roundNumber(sum, 4);
+    figures.found = true;
+    return figures;
+}
+
+Outcome bringAlong(QWidget *parent, const QString &planKey, bool lineRemoved, QString *refusal)
+{
+    QSqlError error;
+    switch (lockHeadRow(tablePrefix + QStringLiteral("zv_work_plans"),
+                        QStringLiteral("plan_key = ") + PlanExpenses::keyLiteral(planKey), &error)) {
+    case HeadRowState::Present:
+        break;
+    case HeadRowState::Missing:
+        // Nothing of the plan is left to bring along.
+        return Outcome::Done;
+    case HeadRowState::Failed:
+        reportStatementFailure(parent, QStringLiteral("SELECT ... FROM zv_work_plans"), error);
+        return Outcome::Failed;
+    }
+    bool failed = false;
+    Figures figures = figure(planKey, &failed);
+    if (failed)
+        return Outcome::Failed;
+    if (!figures.found)
+        return Outcome::Done;
+    for (const Line &line : qAsConst(figures.lines)) {
+        if (line.upToDate())
+            continue;
+        const Outcome written = writeLine(parent, line, refusal);
+        if (written != Outcome::Done)
+            return written;
+    }
+    const QString tariff = figures.lines.isEmpty() && lineRemoved ? QStringLiteral("0.0000") : figures.tariff;
+    if (same(tariff, figures.storedTariff))
+        return Outcome::Done;
+    if (!fits(tariff, tariffDigits)) {
+        *refusal = tooLargeText(tr("Тариф плана работ"), tariff, tariffDigits, 4);
+        return Outcome::Refused;
+    }
+    QSqlQueryWithLog query(mainDatabase);
+    if (!query.exec(QStringLiteral("UPDATE zv_work_plans SET tariff_sum = %1 WHERE plan_key = %2")
+                        .arg(sqlValue(tariff), PlanExpenses::keyLiteral(planKey)))) {
+        errorMessage(parent, query);
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+Outcome bringHouseAlong(QWidget *parent, const QString &houseCode, QString *refusal)
+{
+    QSqlQuery plans(mainDatabase);
+    if (!plans.exec(QStringLiteral("SELECT plan_key FROM %1zv_work_plans WHERE house_code = %2 ORDER BY plan_key")
+                        .arg(tablePrefix, sqlValue(houseCode)))) {
+        errorMessage(parent, plans);
+        return Outcome::Failed;
+    }
+    QStringList keys;
+    while (plans.next())
+        keys << variantText(plans.value(0));
+    for (const QString &key : qAsConst(keys)) {
+        const Outcome outcome = bringAlong(parent, key, false, refusal);
+        if (outcome != Outcome::Done)
+            return outcome;
+    }
+    return Outcome::Done;
+}
+
+bool fits(const QString &number, int integerDigits)
+{
+    if (number.isEmpty())
+        return true;
+    const QString limit = QString(integerDigits, QLatin1Char('9')) + QStringLiteral(".9999999");
+    const QString magnitude = number.startsWith(QLatin1Char('-')) ? number.mid(1) : number;
+    return compareNumbers(magnitude, QStringLiteral("<="), limit);
+}
+
+} // namespace PlanTariffs
