@@ -10,6 +10,7 @@
 #include "logindata.h"
 #include "loginroad.h"
 #include "mainwindow.h"
+#include "messageboxtitles.h"
 #include "parentlessdialogs.h"
 #include "programlocale.h"
 #include "reportfiles.h"
@@ -168,6 +169,7 @@ int runVelmora(int argc, char *argv[])
 std::unique_ptr<MainWindow> startMainWindow(QApplication &application, const QString &settingsFileName, int *exitCode)
 {
     keepParentlessDialogsAboveTheirWindow(application);
+    keepMessageBoxTitlesWhole(application);
     showLineTextBeginnings(application);
     LoginData login;
     if (const int failure = loginAndCheckRights(application, settingsFileName, login)) {

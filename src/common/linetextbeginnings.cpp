@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QList>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -17,6 +18,9 @@ namespace {
 // Marks a field whose text the program put in while its window was not shown yet: how
 // much of it shows is known once it is laid out.
 const char filledUnshown[] = "_velmora_filledUnshown";
+// Marks a field whose text the program put in (or the user chose from a list) and the user
+// has not worked in since: where it holds its cursor is the program's choice.
+const char programText[] = "_velmora_programText";
 
 bool showsWhole(const QLineEdit *edit)
 {
@@ -68,6 +72,13 @@ protected:
         case QEvent::Show:
             if (auto *edit = qobject_cast<QLineEdit *>(watched))
                 shown(edit);
+            break;
+        case QEvent::Resize:
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                resized(edit);
+            break;
+        case QEvent::FocusIn:
+            entered(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::FocusOut:
             left(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
@@ -132,12 +143,15 @@ private:
     void nameChosen()
     {
         auto *combo = qobject_cast<QComboBox *>(sender());
-        if (combo && combo->lineEdit())
+        if (combo && combo->lineEdit()) {
+            combo->lineEdit()->setProperty(programText, true);
             showPutText(combo->lineEdit());
+        }
     }
 
     void userWorksIn(QLineEdit *edit)
     {
+        edit->setProperty(programText, QVariant());
         if (underUserHand.isEmpty())
             QMetaObject::invokeMethod(this, [this]() { underUserHand.clear(); }, Qt::QueuedConnection);
         underUserHand.insert(edit);
@@ -169,7 +183,10 @@ private:
     void textPut()
     {
         auto *edit = qobject_cast<QLineEdit *>(sender());
-        if (!edit || underUserHand.contains(edit) || edit->hasSelectedText() || !isWindowFocusField(edit))
+        if (!edit || underUserHand.contains(edit))
+            return;
+        edit->setProperty(programText, true);
+        if (edit->hasSelectedText() || !isWindowFocusField(edit))
             return;
         if (!edit->isVisible()) {
             edit->setProperty(filledUnshown, true);
@@ -185,6 +202,17 @@ private:
         edit->setProperty(filledUnshown, QVariant());
         if (isWindowFocusField(edit) && !edit->hasSelectedText() && edit->cursorPosition() == edit->text().size())
             showPutText(edit);
+    }
+
+    // A field narrowed by its layout (a window that opens smaller, a picker that gives
+    // room to its next level) keeps showing the beginning of the program's text: the text
+    // that fitted with the cursor after it is selected whole, its beginning in view.
+    void resized(QLineEdit *edit)
+    {
+        if (!edit->property(programText).toBool() || underUserHand.contains(edit) || edit->hasSelectedText()
+            || !isWindowFocusField(edit) || edit->cursorPosition() != edit->text().size() || showsWhole(edit))
+            return;
+        selectWholeText(edit);
     }
 
     void cursorMoved()
@@ -212,6 +240,34 @@ private:
         while (taker->focusProxy())
             taker = taker->focusProxy();
         return taker->window()->focusWidget() == taker;
+    }
+
+    // The line edits `widget` shows its text in: itself, or those of a combo box or a spin
+    // box, whose focus proxy it is and to which it hands its focus events directly.
+    static QList<QLineEdit *> textFieldsOf(QWidget *widget)
+    {
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            return {edit};
+        QList<QLineEdit *> fields;
+        for (QLineEdit *edit : widget->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (edit->focusProxy() == widget)
+                fields << edit;
+        }
+        return fields;
+    }
+
+    // The user came into `widget` with a key (Tab, Shift+Tab, a shortcut): the line edit
+    // selects its whole text, and a text longer than the field shows its beginning, the
+    // cursor at its start. Done before the line edit's own handling, which keeps a
+    // selection it finds.
+    static void entered(QWidget *widget, Qt::FocusReason reason)
+    {
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
+            return;
+        for (QLineEdit *edit : textFieldsOf(widget)) {
+            if (edit->inputMask().isEmpty() && !edit->text().isEmpty() && !edit->hasSelectedText())
+                selectWholeText(edit);
+        }
     }
 
     // The user left `widget`: a line edit, or a widget that keeps the focus for the line

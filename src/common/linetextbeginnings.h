@@ -15,11 +15,16 @@
 // working in (all of its text selected before its window is shown) stays. A field left
 // for a pop-up or for another window keeps its cursor: it gets the focus back as it was.
 //
+// Coming into a field with a key (Tab, Shift+Tab), the user finds its whole text selected,
+// so that typing replaces it; a text longer than the field shows its beginning then, the
+// cursor at its start, in a line edit as in the text field of an editable combo box.
+//
 // A text put into the field the user works in by the program (a record loaded, a name
 // chosen from an editable combo box's list) is no text of the user's: a text that fits
 // the field keeps the cursor after it, so that what the user types follows it; a longer
 // one shows its beginning, selected whole, so that typing replaces it and never lands in
-// front of it.
+// front of it. Narrowed later by its layout, such a field keeps to that: a text that no
+// longer fits shows its beginning, selected whole.
 class QApplication;
 class QLineEdit;
 

@@ -13,6 +13,7 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
+#include "qdatelineedit.h"
 #include "qpoplistwidget.h"
 
 namespace {
@@ -201,11 +202,26 @@ bool checkNoNulCharacters(QWidget *container)
     return false;
 }
 
+bool checkDateFields(QWidget *container)
+{
+    if (!container)
+        return false;
+    for (QDateLineEdit *date : container->findChildren<QDateLineEdit *>()) {
+        if (!isUsable(date) || date->holdsDate())
+            continue;
+        date->setFocus();
+        QMessageBox::critical(nullptr, QCoreApplication::translate("GuiFunctions", "Ошибка ввода"),
+                              QDateLineEdit::dateRefusal(date->text()), QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
 bool checkNecessaryFields(QWidget *container)
 {
     if (!container)
         return false;
-    if (!checkNoNulCharacters(container))
+    if (!checkNoNulCharacters(container) || !checkDateFields(container))
         return false;
     for (QObject *child : container->children()) {
         if (!child->isWidgetType())

@@ -17,8 +17,15 @@ void focusFirstField(QWidget *container);
 // True when every enabled, visible direct child with the property "necessary" holds a
 // value (a text of blanks alone is no value); otherwise the first empty one gets the
 // focus and a message box shows the property's text, and the result is false. First of
-// all, checkNoNulCharacters.
+// all, checkNoNulCharacters and checkDateFields.
 bool checkNecessaryFields(QWidget *container);
+
+// True when every enabled, visible date field inside `container` (at any depth, required
+// or not) is empty or holds a date; otherwise the first other one gets the focus, a message
+// box titled "Ошибка ввода" says what is wrong with its text (a day that does not exist, a
+// text that is no date), the text stays for the user to correct, and the result is false:
+// a form never stores a date the user typed as no date at all.
+bool checkDateFields(QWidget *container);
 
 // True when no text input inside `container` (at any depth: line edits, text edits,
 // the cells of tables) holds the character NUL, which no database column can store;

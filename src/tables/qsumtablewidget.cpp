@@ -2,6 +2,7 @@
 
 #include "columntextwidths.h"
 #include "database.h"
+#include "figurecolumns.h"
 #include "decimaltext.h"
 #include "qprogresspanel.h"
 #include "treeicons.h"
@@ -518,7 +519,10 @@ void QSumTableWidget::writeLevelRow(int level)
                     shown.clear();
                 cell->setData(Qt::CheckStateRole, text.toInt() == 1 ? Qt::Checked : Qt::Unchecked);
             }
-            cell->setData(Qt::DisplayRole, shown);
+            if (shown.isEmpty() || checkColumns.contains(c) || !columnFigureFormat(columnsFormat, c, nullptr))
+                cell->setData(Qt::DisplayRole, shown);
+            else
+                setShownText(cell, text, shown);
             cell->setData(SortValueRole, sortValue);
             const Qt::ItemFlags flags = selectableColumns.contains(c) ? cell->flags() | Qt::ItemIsEditable
                                                                       : cell->flags() & ~Qt::ItemIsEditable;
@@ -560,7 +564,12 @@ void QSumTableWidget::writeTotalRow()
             QTableWidgetItem *cell = totalTable->item(base + s, c);
             if (!cell)
                 continue;
-            cell->setText(formatCellText(c, totalModel.cellText(totalTableLevel, c, s)));
+            const QString text = totalModel.cellText(totalTableLevel, c, s);
+            const QString shown = formatCellText(c, text);
+            if (shown.isEmpty() || !columnFigureFormat(columnsFormat, c, nullptr))
+                cell->setText(shown);
+            else
+                setShownText(cell, text, shown);
             cell->setForeground(brush);
         }
     }

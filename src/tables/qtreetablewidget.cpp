@@ -1,7 +1,7 @@
 // Settings, sorting, column layout, navigation and the expandable tree of levels.
 #include "qtreetablewidget.h"
 
-#include "decimaltext.h"
+#include "figurecolumns.h"
 #include "treeicons.h"
 
 #include <QAction>
@@ -65,6 +65,7 @@ QTreeTableWidget::QTreeTableWidget(QWidget *parent)
     hiddenColumns.clear();
     connect(horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(headerClicked(int)),
             Qt::UniqueConnection);
+    connect(model(), &QAbstractItemModel::dataChanged, this, &QTreeTableWidget::showFiguresOfCells);
 }
 
 QTreeTableWidget::~QTreeTableWidget() = default;
@@ -90,6 +91,15 @@ void QTreeTableWidget::setColumnsFormat(QList<int> columns, int minDecimals, int
                                 QStringList() << QString::number(minDecimals) << QString::number(maxDecimals)
                                               << QString::fromLatin1(groupThousands ? "1" : "0"),
                                 true);
+    // The figures the columns hold already take the new form.
+    for (int column : columns) {
+        if (column < 0 || column >= columnCount())
+            continue;
+        for (int row = 0; row < rowCount(); ++row) {
+            if (QTableWidgetItem *cell = item(row, column))
+                showFigure(cell, column, true);
+        }
+    }
 }
 
 void QTreeTableWidget::setSortColumns(QList<int> clickColumns, QList<int> sortColumns)
@@ -181,21 +191,70 @@ QString QTreeTableWidget::formatCellText(int column, QString text) const
 {
     if (text.trimmed().isEmpty())
         return hideZeros ? QString() : text;
-    if (!isNumberText(text))
-        return text;
-    if (hideZeros && isZeroNumberText(text))
+    if (hideZeros && isNumberText(text) && isZeroNumberText(text))
         return QString();
-    // Most tables format no column: no key is built for a lookup that finds nothing.
-    if (columnsFormat.rows.isEmpty())
-        return text;
-    VariantKeyMap &formats = const_cast<VariantKeyMap &>(columnsFormat);
-    const VariantKeyMap::iterator format = formats.find(QList<QVariant>() << column);
-    if (format != formats.rows.end()) {
-        const QStringList &entry = format.value();
-        return formatDecimals(text, entry.value(0).toInt(), entry.value(1).toInt(),
-                              entry.value(2) == QLatin1String("1"));
-    }
+    // Texts that are no figures (names, captions, dates) come back from the format as they
+    // stand; a cell of two figures ("450 / 0") takes the format in both.
+    FigureFormat format;
+    if (columnFigureFormat(columnsFormat, column, &format))
+        return shownColumnFigure(text, format);
     return text;
+}
+
+QString QTreeTableWidget::cellValue(int row, int column) const
+{
+    const QTableWidgetItem *cell = item(row, column);
+    if (!cell)
+        return QString();
+    const QVariant exact = cell->data(ExactTextRole);
+    return exact.isValid() ? exact.toString() : cell->text();
+}
+
+void QTreeTableWidget::setShownText(QTableWidgetItem *cell, const QString &given, const QString &shown)
+{
+    cell->setData(Qt::DisplayRole, shown);
+    if (shown != given)
+        cell->setData(ExactTextRole, given);
+    else if (cell->data(ExactTextRole).isValid())
+        cell->setData(ExactTextRole, QVariant());
+}
+
+void QTreeTableWidget::showFiguresOfCells(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                          const QVector<int> &roles)
+{
+    if (columnsFormat.rows.isEmpty() || showingFigures)
+        return;
+    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
+        return;
+    for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+        if (!columnFigureFormat(columnsFormat, column, nullptr) || checkColumns.contains(column))
+            continue;
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+            if (QTableWidgetItem *cell = item(row, column))
+                showFigure(cell, column, false);
+        }
+    }
+}
+
+void QTreeTableWidget::showFigure(QTableWidgetItem *cell, int column, bool again)
+{
+    FigureFormat format;
+    if (!columnFigureFormat(columnsFormat, column, &format) || checkColumns.contains(column))
+        return;
+    const QString text = cell->data(Qt::DisplayRole).toString();
+    // An empty cell stays so (also a zero the table hides).
+    if (text.trimmed().isEmpty())
+        return;
+    const QVariant exact = cell->data(ExactTextRole);
+    // The text is the form of the kept exact text still, unless something new was written.
+    const bool kept = exact.isValid() && (again || shownColumnFigure(exact.toString(), format) == text);
+    const QString given = kept ? exact.toString() : text;
+    const QString shown = shownColumnFigure(given, format);
+    if (shown == text && (kept || !exact.isValid()))
+        return;
+    showingFigures = true;
+    setShownText(cell, given, shown);
+    showingFigures = false;
 }
 
 bool QTreeTableWidget::textTruth(const QString &text)

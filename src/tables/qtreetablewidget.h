@@ -38,7 +38,9 @@ public:
     QList<int> baseWidths;       // width of every column when captured
     int baseWidthsTotal;         // sum of the captured widths of the visible columns
     QList<int> columnsAlignment; // Qt alignment flags by column
-    VariantKeyMap columnsFormat; // [column] -> [min decimals, max decimals, "1"/"0" grouping]
+    // [column] -> [min decimals, max decimals, "1"/"0" grouping]: the figures of the column
+    // show in their Russian form, their exact texts kept (figurecolumns.h).
+    VariantKeyMap columnsFormat;
     bool hideZeros;              // formatCellText shows zero or empty amounts empty
     bool checkTextHidden;        // read by the sum table's fill for check columns
     QStringList columnsTitle;
@@ -93,6 +95,9 @@ public:
     void removeAllColumns();
     void setRowForeground(int row, QBrush brush);
     QString formatCellText(int column, QString text) const;
+    // What the cell was given: for a figure of a declared column its exact text, not the
+    // form it shows; any other cell its text. Empty for a cell that does not exist.
+    QString cellValue(int row, int column) const;
     QVariant typedValue(int column, QString text) const;
     void renumberRows();
     void stretchColumnToFill(int column);
@@ -160,7 +165,20 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
+    // The cell shows `shown` for what it was given, `given`, which it keeps as its exact
+    // text where the two differ.
+    static void setShownText(QTableWidgetItem *cell, const QString &given, const QString &shown);
+
+private slots:
+    // A text written into a cell of a declared number column (by the owner, by an edit)
+    // takes the column's form.
+    void showFiguresOfCells(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles);
+
 private:
+    // The cell's figure in the form of the column: its exact text when it keeps one that
+    // its text is the form of (or when `again`), else its text as new.
+    void showFigure(QTableWidgetItem *cell, int column, bool again);
+    bool showingFigures = false;
     bool linkTransactionOpen = false; // a drop stores its links in one transaction
     void connectSelectableColumns(bool on);
     void showExpandedChildren(int row);

@@ -3,6 +3,7 @@
 #include "qtreetablewidget.h"
 
 #include "database.h"
+#include "figurecolumns.h"
 #include "maintransaction.h"
 #include "sqlquerywithlog.h"
 #include "treeicons.h"
@@ -200,7 +201,12 @@ void QTreeTableWidget::appendTreeRow(QStringList values, QString indent, int lev
     QTableWidget::insertRow(row);
     for (int column = 0; column < values.size() && column < columnCount(); ++column) {
         const QString &value = values.at(column);
-        QUserSortedTableWidgetItem *cell = new QUserSortedTableWidgetItem(formatCellText(column, value));
+        QUserSortedTableWidgetItem *cell = new QUserSortedTableWidgetItem;
+        const QString shown = formatCellText(column, value);
+        if (shown.isEmpty() || !columnFigureFormat(columnsFormat, column, nullptr))
+            cell->setText(shown);
+        else
+            setShownText(cell, value, shown);
         if (column < columnsAlignment.size())
             cell->setTextAlignment(columnsAlignment.at(column));
         if (column == levelColumn)

@@ -18,6 +18,24 @@ QTableWidgetItem *QUserSortedTableWidgetItem::clone() const
     return new QUserSortedTableWidgetItem(*this);
 }
 
+QVariant QUserSortedTableWidgetItem::data(int role) const
+{
+    if (role == Qt::EditRole) {
+        const QVariant exact = QTableWidgetItem::data(ExactTextRole);
+        if (exact.isValid())
+            return exact;
+    }
+    return QTableWidgetItem::data(role);
+}
+
+void QUserSortedTableWidgetItem::setData(int role, const QVariant &value)
+{
+    // Before the text: the table answers a new text of a figure column at once.
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && QTableWidgetItem::data(ExactTextRole).isValid())
+        QTableWidgetItem::setData(ExactTextRole, QVariant());
+    QTableWidgetItem::setData(role, value);
+}
+
 bool QUserSortedTableWidgetItem::operator<(const QTableWidgetItem &other) const
 {
     const QVariant mine = data(SortValueRole);

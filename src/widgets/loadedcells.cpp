@@ -1,5 +1,7 @@
 #include "loadedcells.h"
 
+#include "figurecolumns.h"
+
 #include <QStringList>
 #include <QTableWidget>
 
@@ -8,10 +10,14 @@ namespace {
 // Kept in the row's first cell: the texts of all its cells as they were loaded.
 constexpr int LoadedTextsRole = Qt::UserRole + 731;
 
+// What the cell holds: the exact text of a figure a number column shows in its form.
 QString cellText(const QTableWidget *table, int row, int column)
 {
     const QTableWidgetItem *item = table->item(row, column);
-    return item ? item->text() : QString();
+    if (!item)
+        return QString();
+    const QVariant exact = item->data(ExactTextRole);
+    return exact.isValid() ? exact.toString() : item->text();
 }
 
 } // namespace

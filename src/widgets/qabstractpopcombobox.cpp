@@ -4,8 +4,10 @@
 #include "linetextbeginnings.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -178,17 +180,31 @@ bool QAbstractPopComboBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != lineEdit() || !lineEdit())
         return QComboBox::eventFilter(watched, event);
+    // A click selects the whole name, so that typing replaces it; a double click selects
+    // the word under the pointer and a drag the text dragged over, as in every text field.
     switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            pressPoint = mouse->pos();
+            mouseSelects = false;
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if ((mouse->buttons() & Qt::LeftButton)
+            && (mouse->pos() - pressPoint).manhattanLength() >= QApplication::startDragDistance())
+            mouseSelects = true;
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        mouseSelects = true;
+        break;
     case QEvent::MouseButtonRelease:
-        if (!isEnabled())
+        if (!isEnabled() || mouseSelects || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             break;
         selectWholeTextInView(lineEdit());
-        return true;
-    case QEvent::MouseButtonDblClick:
-        if (view() && view()->isVisible())
-            hidePopup();
-        else
-            showPopup();
         return true;
     default:
         break;

@@ -1,7 +1,9 @@
 #pragma once
 // Editable combo box over a coded list: column 0 of the model is the shown name,
 // column 1 the code. Selection by code and by name, the check of the typed text when
-// the combo loses focus, and the mouse handling of its text field.
+// the combo loses focus, and the mouse handling of its text field: a click selects the
+// whole name, a double click a word, a drag the text dragged over; the list opens from
+// the arrow (or F4, Alt+Down).
 //
 // Where its layout needs the width, the combo is narrower than its longest name, down to
 // a few characters (the general least width of the style sheet gives way too); its list
@@ -9,6 +11,7 @@
 // style sheet) holds.
 #include <QComboBox>
 #include <QModelIndex>
+#include <QPoint>
 #include <QString>
 
 class QAbstractItemModel;
@@ -59,6 +62,10 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
     bool clearInvalidateText;
+    // Where the left button went down in the text field, and whether the mouse selects
+    // text itself since (a drag, a double click) rather than clicks.
+    QPoint pressPoint;
+    bool mouseSelects = false;
     int focusInIndex = -1;
     QString focusInItemText;
     QString focusInText;

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 const QString displayFormat = QStringLiteral("dd.MM.yyyy");
@@ -33,10 +34,42 @@ void QDateLineEdit::changeEvent(QEvent *event)
         fitWidthToADate();
 }
 
-QString QDateLineEdit::normalizedDate(const QString &str)
+namespace {
+
+// The parts of a typed date: the texts between its separators.
+QStringList dateParts(const QString &str)
 {
     static const QRegularExpression separators(QStringLiteral("[.,:/-]"));
-    const QStringList parts = str.split(separators, Qt::KeepEmptyParts);
+    return str.split(separators, Qt::KeepEmptyParts);
+}
+
+bool isDigits(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// A day, a month and a year written in digits as the field reads them (the year of two
+// digits or fewer, or four): a date if such a day exists.
+bool hasDateShape(const QStringList &parts)
+{
+    if (parts.size() != 3)
+        return false;
+    const QString &day = parts.at(0);
+    const QString &month = parts.at(1);
+    const QString &year = parts.at(2);
+    return !day.isEmpty() && day.size() <= 2 && !month.isEmpty() && month.size() <= 2 && year.size() != 3
+           && year.size() <= 4 && isDigits(day) && isDigits(month) && isDigits(year);
+}
+
+} // namespace
+
+QString QDateLineEdit::normalizedDate(const QString &str)
+{
+    const QStringList parts = dateParts(str);
     if (parts.size() != 3)
         return QString();
 
@@ -62,6 +95,21 @@ QString QDateLineEdit::normalizedDate(const QString &str)
     return date.toString(displayFormat);
 }
 
+QString QDateLineEdit::dateRefusal(const QString &str)
+{
+    const QString typed = str.trimmed();
+    if (typed.isEmpty() || !normalizedDate(typed).isEmpty())
+        return QString();
+    if (hasDateShape(dateParts(typed)))
+        return tr("Даты %1 не существует. Исправьте дату: день, месяц и год в виде дд.мм.гггг.").arg(typed);
+    return tr("«%1» — не дата. Введите дату в виде дд.мм.гггг.").arg(typed);
+}
+
+bool QDateLineEdit::holdsDate() const
+{
+    return text().trimmed().isEmpty() || !normalizedDate(text()).isEmpty();
+}
+
 void QDateLineEdit::setText(QString str)
 {
     QLineEdit::setText(normalizedDate(str));
@@ -72,9 +120,12 @@ QString QDateLineEdit::dbText(bool forDatabase) const
     const QString shown = text();
     if (shown.isEmpty() || !forDatabase)
         return shown;
+    // A date the user typed and has not left the field with yet ("28.2.90") is read as
+    // the field reads it on leaving.
+    const QString date = normalizedDate(shown);
     if (DbDialect::isSqlite())
-        return QDate::fromString(shown, displayFormat).toString(sqliteFormat);
-    return shown;
+        return QDate::fromString(date, displayFormat).toString(sqliteFormat);
+    return date.isEmpty() ? shown : date;
 }
 
 void QDateLineEdit::focusOutEvent(QFocusEvent *event)
@@ -85,23 +136,24 @@ void QDateLineEdit::focusOutEvent(QFocusEvent *event)
         QSelLineEdit::focusOutEvent(event);
         return;
     }
-    setText(text());
-    if (!text().isEmpty()) {
+    const QString date = normalizedDate(text());
+    if (!date.isEmpty()) {
+        QLineEdit::setText(date);
         QSelLineEdit::focusOutEvent(event);
         return;
     }
 
-    const QString atFocusIn = savedText();
-    QMessageBox::critical(nullptr, tr("Ошибка ввода"), tr("Введите дату"), QMessageBox::Ok);
+    // The text stays as typed, for the user to correct; the field is not left and
+    // nothing is announced: no edit of the date happened yet.
+    keepSavedTextAtFocusIn();
+    // Another window (a message box over this one) takes the activation for a while: the
+    // user comes back to the field as it is, and is told when leaving it.
+    if (event->reason() == Qt::ActiveWindowFocusReason) {
+        completeFocusOut(event);
+        return;
+    }
+    const QString message = dateRefusal(text());
+    QMessageBox::critical(nullptr, tr("Ошибка ввода"), message, QMessageBox::Ok);
     event->ignore();
     setFocus();
-    // When the window came back at once, the field already had its focus-in,
-    // which took the emptied text as unchanged: the emptying is still an edit
-    // of the text the user found when entering the field.
-    setSavedText(atFocusIn);
-    finishEditing();
-    if (hasFocus())
-        setSavedText(text());
-    else
-        completeFocusOut(event);
 }

@@ -2,6 +2,7 @@
 
 #include "decimaltext.h"
 #include "realtext.h"
+#include "shownnumbers.h"
 #include "textfitwidths.h"
 
 #include <QFocusEvent>
@@ -231,9 +232,14 @@ QString QDoubleEdit::largestMagnitudeText() const
     return QStringLiteral("%1.%2").arg(integral, QString(m_decimals, QLatin1Char('9')));
 }
 
+QString QDoubleEdit::shownLargestMagnitude() const
+{
+    return shownNumber(largestMagnitudeText(), m_decimals, true);
+}
+
 QString QDoubleEdit::rangeMessage() const
 {
-    return tr("Введите число в диапазоне от -%1 до %1").arg(largestMagnitudeText());
+    return tr("Введите число в диапазоне от -%1 до %1").arg(shownLargestMagnitude());
 }
 
 QString QDoubleEdit::notANumberMessage(const QString &text) const
@@ -309,6 +315,13 @@ void QDoubleEdit::explainRefusedInput()
 
 void QDoubleEdit::refuseLeaving(QFocusEvent *event, const QString &message)
 {
+    keepSavedTextAtFocusIn();
+    // Another window (a message box over this one) takes the activation for a while: the
+    // user comes back to the field as it is, and is told when leaving it.
+    if (event->reason() == Qt::ActiveWindowFocusReason) {
+        completeFocusOut(event);
+        return;
+    }
     QMessageBox::critical(nullptr, tr("Ошибка ввода"), message, QMessageBox::Ok);
     event->ignore();
     setFocus();

@@ -45,12 +45,15 @@ public:
 
     int digits() const { return m_digits; }
     int decimals() const { return m_decimals; }
-    // The largest allowed magnitude written with a full stop, e.g. "999.99".
+    // The largest allowed magnitude written with a full stop, e.g. "999999.99".
     QString largestMagnitudeText() const;
-    // The message shown for a number outside the range.
+    // The same as the user reads it, e.g. "999 999,99".
+    QString shownLargestMagnitude() const;
+    // The message shown for a number outside the range, e.g. "Введите число в диапазоне от
+    // -999 999,99 до 999 999,99".
     QString rangeMessage() const;
     // The message shown for a text that is no number, e.g. "«abc» — не число. Введите
-    // число в диапазоне от -999.99 до 999.99".
+    // число в диапазоне от -999,99 до 999,99".
     QString notANumberMessage(const QString &text) const;
     // The message shown for a number longer than the character limit.
     QString lengthMessage() const;

@@ -2,7 +2,7 @@
 
 #include "busycursor.h"
 #include "database.h"
-#include "decimaltext.h"
+#include "figurecolumns.h"
 
 #include <QDate>
 #include <QSqlField>
@@ -109,8 +109,8 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
                     cell->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
                 } else {
                     const QString text = numberFields.at(column) ? numberColumnText(value) : variantText(value);
-                    cell->setData(decimalColumns.at(column) ? formatCellValue(column, text)
-                                                            : sqlite ? shownSqliteDate(text) : text,
+                    // A figure of a declared column stays exact: the model shows its form.
+                    cell->setData(decimalColumns.at(column) ? text : sqlite ? shownSqliteDate(text) : text,
                                   Qt::EditRole);
                     if (alignByType) {
                         if (column < columnAlignments.size())
@@ -154,7 +154,7 @@ void QPopStandardItemModel::populate(const QStringList &list, int cols, bool ali
                 cell->setText(hideCheckText ? QString() : text);
                 cell->setCheckState(text.toInt() != 0 ? Qt::Checked : Qt::Unchecked);
             } else {
-                cell->setData(formatCellValue(column, text), Qt::EditRole);
+                cell->setData(cellValue(column, text), Qt::EditRole);
                 if (align && column < columnAlignments.size())
                     cell->setData(columnAlignments.at(column), Qt::TextAlignmentRole);
             }
@@ -224,13 +224,32 @@ void QPopStandardItemModel::setColumnsDecimals(const QList<int> &columns, int mi
 
 QString QPopStandardItemModel::formatCellValue(int column, const QString &text)
 {
-    const QList<QVariant> key = QList<QVariant>() << QVariant(column);
-    if (columnFormats.rows.contains(key)) {
-        const VariantKeyMap::iterator format = columnFormats.find(key);
-        const QStringList &texts = format.value();
-        return formatDecimals(text, texts.value(0).toInt(), texts.value(1).toInt(), texts.value(2).toInt() != 0);
-    }
+    FigureFormat format;
+    if (columnFigureFormat(columnFormats, column, &format))
+        return shownColumnFigure(text, format);
+    return cellValue(column, text);
+}
+
+QString QPopStandardItemModel::cellValue(int column, const QString &text) const
+{
+    if (columnFigureFormat(columnFormats, column, nullptr))
+        return text;
     return mainDatabase.driverName() == QLatin1String("QSQLITE") ? shownSqliteDate(text) : text;
+}
+
+QVariant QPopStandardItemModel::data(const QModelIndex &index, int role) const
+{
+    if (role == ExactTextRole)
+        return QStandardItemModel::data(index, Qt::EditRole);
+    if (role != Qt::DisplayRole || columnFormats.rows.isEmpty())
+        return QStandardItemModel::data(index, role);
+    FigureFormat format;
+    if (!columnFigureFormat(columnFormats, index.column(), &format) || checkColumns.contains(index.column()))
+        return QStandardItemModel::data(index, role);
+    const QVariant stored = QStandardItemModel::data(index, Qt::EditRole);
+    if (stored.userType() != QMetaType::QString)
+        return stored;
+    return shownColumnFigure(stored.toString(), format);
 }
 
 bool QPopStandardItemModel::insideModel(int row, int column) const

@@ -1,6 +1,9 @@
 #pragma once
 // The item model behind the pop combo boxes and the pop table view: filled from an
 // SQL text or a flat list of texts, every value turned into the text the user reads.
+// A column declared with setColumnsDecimals keeps each figure exact (the edit role, the
+// item's text()) and shows it in the Russian form of its decimals (the display role);
+// see figurecolumns.h.
 #include "variantkeymap.h"
 
 #include <QList>
@@ -27,7 +30,16 @@ public:
     virtual void setColumnAlignments(const QList<int> &alignments);
 
     void setColumnsDecimals(const QList<int> &columns, int minDecimals, int maxDecimals, bool grouping);
+    // The text a cell of the column shows for `text`: a figure of a declared column in its
+    // Russian form, a date as SQLite writes it ("yyyy-MM-dd") as "dd.MM.yyyy".
     QString formatCellValue(int column, const QString &text);
+    // The text a cell of the column keeps for `text`: a figure of a declared column as it
+    // is (it is shown in its form), a date as SQLite writes it as "dd.MM.yyyy".
+    QString cellValue(int column, const QString &text) const;
+
+    // A figure of a declared column in its shown form (display role) or exact (edit role
+    // and ExactTextRole); any other cell as stored.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     QList<int> columnAlignments;
     VariantKeyMap columnFormats;

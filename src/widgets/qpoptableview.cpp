@@ -364,7 +364,7 @@ void QPopTableView::setCellText(int row, int column, const QString &text)
 {
     if (!popModel)
         return;
-    popModel->setData(popModel->index(row, column), popModel->formatCellValue(column, text), Qt::EditRole);
+    popModel->setData(popModel->index(row, column), popModel->cellValue(column, text), Qt::EditRole);
 }
 
 void QPopTableView::setColumnAlignment(int column, int alignment)

@@ -71,8 +71,9 @@ void QSelLineEdit::focusInEvent(QFocusEvent *event)
     // at the real focus-in still counts as unchanged.
     const bool backFromOwnPopup = m_ownPopupOpen && event->reason() == Qt::PopupFocusReason;
     m_ownPopupOpen = false;
-    if (!backFromOwnPopup)
+    if (!backFromOwnPopup && !m_keepSavedText)
         m_savedText = text();
+    m_keepSavedText = false;
     QLineEdit::focusInEvent(event);
 }
 

@@ -48,6 +48,9 @@ protected:
 
     // Keeps the unchanged text; derived edits restore it after rewriting.
     void setSavedText(const QString &text) { m_savedText = text; }
+    // The field refuses to be left and takes the focus back: the focus-in that follows is
+    // no new start of the edit, the text the user found in the field stays the unchanged one.
+    void keepSavedTextAtFocusIn() { m_keepSavedText = true; }
 
     // The first part of leaving the field: a text changed since the focus-in is
     // tidied and announced. Returns true when it was changed.
@@ -63,6 +66,7 @@ private:
     QString m_savedText;
     int m_textFlags;
     bool m_ownPopupOpen = false;
+    bool m_keepSavedText = false;
     // The press of the left button that selected the whole text: where it was and the
     // position of the text under it, until the button is released; a drag from it
     // selects from that position on.

@@ -225,6 +225,75 @@ private slots:
         QCOMPARE(edit->text(), longText + QStringLiteral("x"));
     }
 
+    void fieldEnteredWithTabShowsItsBeginning_data()
+    {
+        QTest::addColumn<bool>("combo");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("line edit, Tab") << false << false;
+        QTest::newRow("line edit, Shift+Tab") << false << true;
+        QTest::newRow("combo box, Tab") << true << false;
+        QTest::newRow("combo box, Shift+Tab") << true << true;
+    }
+
+    // Tab into a field with a text longer than it: the whole text is selected, so that
+    // typing replaces it, and its beginning shows, not its end ("…трах)").
+    void fieldEnteredWithTabShowsItsBeginning()
+    {
+        QFETCH(bool, combo);
+        QFETCH(bool, backwards);
+        Form form;
+        QVERIFY(form.active());
+        QLineEdit *edit = combo ? form.combo->lineEdit() : form.edit;
+        if (combo)
+            form.combo->setCurrentIndex(0);
+        else
+            form.edit->setText(longText);
+        // The fields stand in the order line edit, combo box, field after them; Tab from
+        // the last comes round to the first.
+        QWidget *from = nullptr;
+        if (combo)
+            from = backwards ? form.after : static_cast<QWidget *>(form.edit);
+        else
+            from = backwards ? static_cast<QWidget *>(form.combo) : form.after;
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->selectedText(), longText);
+        QCOMPARE(Form::firstShown(edit), 0);
+        typeText(edit, typed);
+        QCOMPARE(edit->text(), typed);
+    }
+
+    // The text the program put into the field the user is in fitted it; the layout then
+    // narrows the field (a window that opens smaller, a picker that gives room to its next
+    // level): the text shows its beginning, selected whole, never its end.
+    void narrowedFieldShowsTheBeginningOfItsText()
+    {
+        Form form;
+        QVERIFY(form.active());
+        QLineEdit *edit = form.edit;
+        edit->setFixedWidth(fieldForShortName(edit));
+        edit->setFocus();
+        edit->setText(shortName);
+        QCoreApplication::processEvents();
+        QCOMPARE(edit->cursorPosition(), shortName.size());
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(shortName.left(5)) + 20);
+        QCoreApplication::processEvents();
+        QCOMPARE(Form::firstShown(edit), 0);
+        QCOMPARE(edit->selectedText(), shortName);
+        typeText(edit, typed);
+        QCOMPARE(edit->text(), typed);
+
+        // A text the user typed keeps its cursor where the user left it.
+        edit->setFixedWidth(fieldForShortName(edit));
+        edit->clear();
+        typeText(edit, shortName);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(shortName.left(5)) + 20);
+        QCoreApplication::processEvents();
+        QCOMPARE(edit->cursorPosition(), shortName.size());
+        QVERIFY(!edit->hasSelectedText());
+    }
+
     void textPutIntoTheFieldTheUserIsIn_data()
     {
         QTest::addColumn<bool>("combo");

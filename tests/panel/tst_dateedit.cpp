@@ -206,8 +206,9 @@ private slots:
         field->setFocus();
         typeText(field->edDate, "31.04.2014");
         QTest::keyClick(field->edDate, Qt::Key_Return);
-        QTRY_COMPARE(answerer.texts, QStringList{"Введите дату"});
-        QCOMPARE(field->edDate->text(), QString());
+        QTRY_COMPARE(answerer.texts, QStringList{"Даты 31.04.2014 не существует. Исправьте дату: день, месяц и год "
+                                                 "в виде дд.мм.гггг."});
+        QCOMPARE(field->edDate->text(), QStringLiteral("31.04.2014"));
     }
 
     void standaloneCalendarReportsTheDay()

@@ -1,6 +1,7 @@
 // The pop item model filled from a real database: display texts of dates, decimals,
 // check columns and alignments, and what a failing statement leaves behind.
 #include "database.h"
+#include "figurecolumns.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "testdb.h"
@@ -20,6 +21,7 @@ private slots:
     void alignsByType();
     void numbersReadAsOnSqlite();
     void columnAlignmentsWin();
+    void decimalFormats_data();
     void decimalFormats();
     void checkColumns();
     void rowPopulatedReadsFurtherColumns();
@@ -114,16 +116,55 @@ void TestDbPopModel::columnAlignmentsWin()
     QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
+void TestDbPopModel::decimalFormats_data()
+{
+    QTest::addColumn<int>("minDecimals");
+    QTest::addColumn<int>("maxDecimals");
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<QStringList>("shown");
+
+    // The stored figures, by key: 12.5, 1234567.125, -0.005, 0, 1.2, NULL (PostgreSQL hands
+    // them over with the scale of the column, "12.5000"; SQLite without it). Rounded half
+    // away from zero to the most decimals, the zeros that end the fraction dropped down to
+    // the least, a decimal comma, thousands grouped where asked.
+    QTest::newRow("money") << 2 << 2 << true
+                           << QStringList{"12,50", "1 234 567,13", "-0,01", "0,00", "1,20", ""};
+    QTest::newRow("up to four decimals") << 0 << 4 << false
+                                         << QStringList{"12,5", "1234567,125", "-0,005", "0", "1,2", ""};
+    QTest::newRow("two of four") << 2 << 4 << false
+                                 << QStringList{"12,50", "1234567,125", "-0,005", "0,00", "1,20", ""};
+    QTest::newRow("whole") << 0 << 0 << true << QStringList{"13", "1 234 567", "0", "0", "1", ""};
+}
+
 void TestDbPopModel::decimalFormats()
 {
+    QFETCH(int, minDecimals);
+    QFETCH(int, maxDecimals);
+    QFETCH(bool, grouped);
+    QFETCH(QStringList, shown);
+    TESTDB_EXEC("CREATE TABLE t_figures (figure_key INTEGER PRIMARY KEY, amount NUMERIC(15,4), note VARCHAR(40));\n"
+                "INSERT INTO t_figures VALUES (1, 12.5, '2023-01-31');\n"
+                "INSERT INTO t_figures VALUES (2, 1234567.125, NULL);\n"
+                "INSERT INTO t_figures VALUES (3, -0.005, NULL);\n"
+                "INSERT INTO t_figures VALUES (4, 0, NULL);\n"
+                "INSERT INTO t_figures VALUES (5, 1.2, NULL);\n"
+                "INSERT INTO t_figures VALUES (6, NULL, NULL);\n");
+    const QStringList exact{"12.5", "1234567.125", "-0.005", "0", "1.2", ""};
+
     QPopStandardItemModel model;
-    model.setColumnsDecimals({1}, 2, 2, false);
-    model.setColumnsDecimals({1}, 2, 3, true);  // set again: replaces the format
+    model.setColumnsDecimals({1}, 9, 9, false);
+    model.setColumnsDecimals({1}, minDecimals, maxDecimals, grouped);  // set again: replaces the format
     model.setColumnsDecimals({2}, 0, 0, false);
-    model.populate(QStringLiteral("SELECT item_name, price, note FROM t_items ORDER BY item_key"), true);
+    model.populate(QStringLiteral("SELECT figure_key, amount, note FROM t_figures ORDER BY figure_key"), true);
     QCOMPARE(model.columnFormats.rows.size(), 2);
-    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("12.50"));
-    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("1 234 567.125"));
+    for (int row = 0; row < shown.size(); ++row) {
+        const QModelIndex cell = model.index(row, 1);
+        QCOMPARE(cell.data().toString(), shown.at(row));
+        // What the code reads back stays exact, alike on both databases.
+        QCOMPARE(cell.data(Qt::EditRole).toString(), exact.at(row));
+        QCOMPARE(model.item(row, 1)->text(), exact.at(row));
+        QCOMPARE(exactCellText(cell), exact.at(row));
+    }
     // A formatted column is never read as a date.
     QVERIFY(model.index(0, 2).data().toString() != QStringLiteral("31.01.2023"));
 }
@@ -241,7 +282,8 @@ void TestDbPopModel::flatList()
     model.setColumnsDecimals({1}, 2, 2, false);
     model.populate(QStringList{"a", "1.5", "1", "b", "2", "0", "c"}, 3, true);
     QCOMPARE(model.rowCount(), 2);
-    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("1.50"));
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("1,50"));
+    QCOMPARE(model.index(0, 1).data(Qt::EditRole).toString(), QStringLiteral("1.5"));
     QCOMPARE(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
     QVERIFY(model.isChecked(0, 2));
     QVERIFY(!model.isChecked(1, 2));

@@ -343,6 +343,48 @@ private slots:
         QVERIFY(checkNecessaryFields(&form));
     }
 
+    // A date field holding a text that is no date refuses the form's save, required or not,
+    // inside a group box too: the message says what is wrong, the field gets the focus and
+    // keeps the text. Hidden and disabled fields are not looked at; an empty optional field
+    // and a date are fine.
+    void dateFieldsHoldingNoDateRefuseTheSave()
+    {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *name = new QLineEdit(&form);
+        auto *group = new QGroupBox(&form);
+        auto *birth = new QDateLineEditWithCalendar(group);
+        new QVBoxLayout(group);
+        group->layout()->addWidget(birth);
+        auto *hidden = new QDateLineEdit(&form);
+        auto *disabled = new QDateLineEdit(&form);
+        auto *empty = new QDateLineEdit(&form);
+        for (QWidget *w : QList<QWidget *>{name, group, hidden, disabled, empty})
+            layout->addWidget(w);
+        hidden->QLineEdit::setText(QStringLiteral("31.02.2026"));
+        disabled->QLineEdit::setText(QStringLiteral("абв"));
+        disabled->setEnabled(false);
+        form.show();
+        hidden->hide();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        name->setFocus();
+
+        MessageBoxAnswerer answerer;
+        birth->edDate->QLineEdit::setText(QStringLiteral("31.02.1990"));  // as the user typed it
+        QVERIFY(!checkNecessaryFields(&form));
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка ввода")});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Даты 31.02.1990 не существует. Исправьте дату: день, "
+                                                            "месяц и год в виде дд.мм.гггг.")});
+        QCOMPARE(form.focusWidget(), birth->edDate);
+        QCOMPARE(birth->edDate->text(), QStringLiteral("31.02.1990"));
+        QVERIFY(!checkDateFields(&form));
+
+        birth->edDate->QLineEdit::setText(QStringLiteral("28.2.90"));
+        QVERIFY(checkNecessaryFields(&form));
+        QVERIFY(checkDateFields(&form));
+        QCOMPARE(answerer.texts.size(), 2);
+    }
+
     void firstOfTwoEmptyInputsIsReported()
     {
         QWidget form;

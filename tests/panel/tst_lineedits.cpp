@@ -360,13 +360,30 @@ private slots:
     void unreadableDateIsRefusedAndKeepsTheFocus_data()
     {
         QTest::addColumn<bool>("activatedAtOnce");
-        QTest::newRow("window activated later") << false;
-        QTest::newRow("window activated at once") << true;
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString noSuchDate = QStringLiteral("Даты %1 не существует. Исправьте дату: день, месяц и год в виде "
+                                                  "дд.мм.гггг.");
+        const QString noDate = QStringLiteral("«%1» — не дата. Введите дату в виде дд.мм.гггг.");
+        QTest::newRow("no 31 February, window activated later") << false << "31.02.2026" << noSuchDate.arg("31.02.2026");
+        QTest::newRow("no 31 February, window activated at once") << true << "31.02.2026" << noSuchDate.arg("31.02.2026");
+        QTest::newRow("day 32, short form") << false << "32.1.13" << noSuchDate.arg("32.1.13");
+        QTest::newRow("month 13") << false << "1/13/2026" << noSuchDate.arg("1/13/2026");
+        QTest::newRow("not a leap year") << false << "29.02.2013" << noSuchDate.arg("29.02.2013");
+        QTest::newRow("letters") << false << "O'Neil 100%" << noDate.arg("O'Neil 100%");
+        QTest::newRow("two parts") << false << "1.2" << noDate.arg("1.2");
+        QTest::newRow("three-digit year") << false << "01.02.201" << noDate.arg("01.02.201");
+        QTest::newRow("a time") << false << "09:00" << noDate.arg("09:00");
     }
 
+    // A date that does not exist, or a text that is no date, is told for what it is; the
+    // text stays in the field for a correction, the field keeps the focus and announces no
+    // edit until the user corrects it.
     void unreadableDateIsRefusedAndKeepsTheFocus()
     {
         QFETCH(bool, activatedAtOnce);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         auto *edit = new QDateLineEdit(nullptr);
         edit->setText("05.07.2009");
         openForm(edit);
@@ -376,20 +393,45 @@ private slots:
             answerer.afterMessage = [this] { QApplication::setActiveWindow(form); };
 
         enter(edit);
-        typeText(edit, "32.1.13");
+        typeText(edit, typed);
         QTest::keyClick(edit, Qt::Key_Tab);
 
-        QTRY_COMPARE(answerer.texts, QStringList{"Введите дату"});
+        QTRY_COMPARE(answerer.texts, QStringList{message});
         QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
         QTRY_VERIFY(focusCameBack(edit));
-        QCOMPARE(edit->text(), QString());
-        QCOMPARE(finished.count(), 1);  // 05.07.2009 became empty
+        QCOMPARE(edit->text(), typed);
+        QVERIFY(!edit->holdsDate());
+        QCOMPARE(finished.count(), 0);
 
-        // The emptied field may now be left without a message.
+        // Corrected, the field is left; the date changed since the user entered it.
+        edit->selectAll();
+        typeText(edit, "1.2.13");
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(next->hasFocus());
+        QCOMPARE(edit->text(), QStringLiteral("01.02.2013"));
         QCOMPARE(answerer.texts.size(), 1);
         QCOMPARE(finished.count(), 1);
+    }
+
+    // Back at the date the field had, after a refusal: no edit is announced.
+    void dateRestoredAfterARefusalIsNoEdit()
+    {
+        auto *edit = new QDateLineEdit(nullptr);
+        edit->setText("05.07.2009");
+        openForm(edit);
+        QSignalSpy finished(edit, SIGNAL(textEditingFinished()));
+        ModalAnswerer answerer;
+        enter(edit);
+        typeText(edit, "31.02.2026");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_COMPARE(answerer.texts.size(), 1);
+        QTRY_VERIFY(focusCameBack(edit));
+        edit->selectAll();
+        typeText(edit, "5.7.9");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->text(), QStringLiteral("05.07.2009"));
+        QCOMPARE(finished.count(), 0);
     }
 
     void unreadableDateInAnEmptyFieldSignalsNothing()
@@ -404,8 +446,14 @@ private slots:
 
         QTRY_COMPARE(answerer.texts.size(), 1);
         QTRY_VERIFY(focusCameBack(edit));
-        QCOMPARE(edit->text(), QString());
+        QCOMPARE(edit->text(), QStringLiteral("O'Neil 100%"));
         QCOMPARE(finished.count(), 0);
+
+        // Emptied by the user, the field may be left.
+        edit->clear();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(answerer.texts.size(), 1);
     }
 
     void dateEditIsRightAligned()
@@ -489,19 +537,23 @@ private slots:
         QTest::addColumn<int>("decimals");
         QTest::addColumn<int>("storedDigits");
         QTest::addColumn<QString>("largest");
+        QTest::addColumn<QString>("shownLargest");
         QTest::addColumn<QString>("inRange");
         QTest::addColumn<QString>("outOfRange");
 
-        QTest::newRow("5, 2") << 5 << 2 << 5 << "999.99" << "-999,99" << "1000";
-        QTest::newRow("digits below decimals") << 2 << 4 << 5 << "9.9999" << "9,9999" << "-10";
-        QTest::newRow("15, 2") << 15 << 2 << 15 << "9999999999999.99" << "9999999999999,99" << "10000000000000";
-        QTest::newRow("10, 4") << 10 << 4 << 10 << "999999.9999" << "-999999,9999" << "1000000";
-        QTest::newRow("only decimals") << 2 << 2 << 2 << "0.99" << "0,99" << "1";
-        QTest::newRow("no decimals") << 5 << 0 << 5 << "99999" << "-99999" << "100000";
+        // The range reads in the Russian form: a decimal comma, the thousands grouped.
+        QTest::newRow("5, 2") << 5 << 2 << 5 << "999.99" << "999,99" << "-999,99" << "1000";
+        QTest::newRow("digits below decimals") << 2 << 4 << 5 << "9.9999" << "9,9999" << "9,9999" << "-10";
+        QTest::newRow("15, 2") << 15 << 2 << 15 << "9999999999999.99" << "9 999 999 999 999,99"
+                               << "9999999999999,99" << "10000000000000";
+        QTest::newRow("10, 4") << 10 << 4 << 10 << "999999.9999" << "999 999,9999" << "-999999,9999" << "1000000";
+        QTest::newRow("only decimals") << 2 << 2 << 2 << "0.99" << "0,99" << "0,99" << "1";
+        QTest::newRow("no decimals") << 5 << 0 << 5 << "99999" << "99 999" << "-99999" << "100000";
         // Wide fields, whose largest magnitude has more digits than a double keeps.
-        QTest::newRow("17, 2") << 17 << 2 << 17 << "999999999999999.99" << "-123456789012,34"
-                               << "1000000000000000";
-        QTest::newRow("17, 7") << 17 << 7 << 17 << "9999999999.9999999" << "1234,5678901" << "10000000000";
+        QTest::newRow("17, 2") << 17 << 2 << 17 << "999999999999999.99" << "999 999 999 999 999,99"
+                               << "-123456789012,34" << "1000000000000000";
+        QTest::newRow("17, 7") << 17 << 7 << 17 << "9999999999.9999999" << "9 999 999 999,9999999"
+                               << "1234,5678901" << "10000000000";
     }
 
     void precisionGivesTheRange()
@@ -510,12 +562,14 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(int, storedDigits);
         QFETCH(QString, largest);
+        QFETCH(QString, shownLargest);
         QFETCH(QString, inRange);
         QFETCH(QString, outOfRange);
 
         auto *edit = openForm(new QDoubleEdit(digits, decimals, nullptr));
         QCOMPARE(edit->digits(), storedDigits);
-        QCOMPARE(edit->rangeMessage(), QStringLiteral("Введите число в диапазоне от -%1 до %1").arg(largest));
+        QCOMPARE(edit->largestMagnitudeText(), largest);
+        QCOMPARE(edit->rangeMessage(), QStringLiteral("Введите число в диапазоне от -%1 до %1").arg(shownLargest));
 
         ModalAnswerer answerer;
         enter(edit);
@@ -598,7 +652,7 @@ private slots:
         enter(edit);
         QTest::keyClick(edit, Qt::Key_Tab);
 
-        QTRY_COMPARE(answerer.texts, QStringList{"Введите число в диапазоне от -999.99 до 999.99"});
+        QTRY_COMPARE(answerer.texts, QStringList{"Введите число в диапазоне от -999,99 до 999,99"});
         QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
         QTRY_VERIFY(focusCameBack(edit));
         QCOMPARE(edit->text(), QStringLiteral("123456,00"));

@@ -104,7 +104,10 @@ private slots:
     void typedTextNeverBecomesAnItem();
 
     void mouseReleaseSelectsWholeText();
-    void doubleClickTogglesPopup();
+    void mouseWorksWhereItPoints_data();
+    void mouseWorksWhereItPoints();
+    void tabShowsTheBeginningOfALongName_data();
+    void tabShowsTheBeginningOfALongName();
     void setFocusSelectsText();
     void popupAtLeastAsWideAsNames();
     void chosenNameShowsFromItsBeginning();
@@ -405,15 +408,90 @@ void TestPopComboBox::mouseReleaseSelectsWholeText()
     QVERIFY(form.combo->lineEdit()->selectedText().isEmpty());
 }
 
-void TestPopComboBox::doubleClickTogglesPopup()
+void TestPopComboBox::mouseWorksWhereItPoints_data()
 {
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("double click on a word") << true;
+    QTest::newRow("selection dragged over a word") << false;
+}
+
+// A double click on a word of the chosen name selects that word, a drag the text dragged
+// over, as in every text field (the order head's "Дом"); the click before still selects
+// the whole name.
+void TestPopComboBox::mouseWorksWhereItPoints()
+{
+    QFETCH(bool, doubleClick);
     Form form(true);
-    form.fill({"Кирпич", "1", "Бетон", "2"});
-    form.enter();
-    QTest::mouseDClick(form.combo->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTRY_VERIFY(form.combo->view()->isVisible());
-    QTest::mouseDClick(form.combo->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTRY_VERIFY(!form.combo->view()->isVisible());
+    const QString name = QStringLiteral("ул. Садовая д. 8а");
+    const QString word = QStringLiteral("Садовая");
+    form.fill({name, "1", "пр. Мира д. 27", "2"});
+    form.combo->select(QStringLiteral("1"));
+    form.before->setFocus();
+    QApplication::processEvents();
+    QLineEdit *edit = form.combo->lineEdit();
+    const int start = name.indexOf(word);
+    const auto xAt = [edit](int position) {
+        for (int x = 0; x < edit->width(); ++x) {
+            if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == position)
+                return x;
+        }
+        return -1;
+    };
+    const QPoint atStart(xAt(start) + 1, edit->height() / 2);
+    const QPoint atEnd(xAt(start + word.size()) + 1, edit->height() / 2);
+    QVERIFY(atStart.x() > 0 && atEnd.x() > atStart.x());
+
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, atStart);
+    if (doubleClick) {
+        QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, atStart);
+        QCOMPARE(edit->selectedText(), name);  // the click selects the whole name
+        QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, (atStart + atEnd) / 2);
+        QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, (atStart + atEnd) / 2);
+        QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, (atStart + atEnd) / 2);
+    } else {
+        QMouseEvent move(QEvent::MouseMove, atEnd, edit->mapToGlobal(atEnd), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, atEnd);
+    }
+    QCOMPARE(edit->selectedText(), word);
+    QCOMPARE(edit->text(), name);
+    QVERIFY(!form.combo->view()->isVisible());
+    QCOMPARE(form.combo->currentCode(), QStringLiteral("1"));
+}
+
+// Tab into a combo whose name is longer than its field: the name shows from its
+// beginning, selected whole, so that typing replaces it; Shift+Tab alike.
+void TestPopComboBox::tabShowsTheBeginningOfALongName_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
+void TestPopComboBox::tabShowsTheBeginningOfALongName()
+{
+    QFETCH(bool, backwards);
+    Form form(true);
+    const QString name = QStringLiteral("Коэффициент удорожания работ на страхование (страх)");
+    form.fill({name, "1"});
+    form.combo->setFixedWidth(form.combo->fontMetrics().horizontalAdvance(name.left(12)) + 40);
+    form.combo->select(QStringLiteral("1"));
+    (backwards ? form.after : form.before)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QApplication::processEvents();
+    QVERIFY(form.combo->hasFocus());
+    QLineEdit *edit = form.combo->lineEdit();
+    QCOMPARE(edit->selectedText(), name);
+    edit->repaint();
+    QCOMPARE(edit->cursorPositionAt(QPoint(3, edit->height() / 2)), 0);
+
+    // What is typed replaces the name (the completion may offer it again after the cursor).
+    PopTesting::typeText(edit, QStringLiteral("Ко"));
+    QCOMPARE(edit->text().left(2), QStringLiteral("Ко"));
+    QCOMPARE(edit->cursorPosition(), 2);
+    QCOMPARE(edit->selectedText(), edit->text().mid(2));
 }
 
 void TestPopComboBox::setFocusSelectsText()

@@ -1,8 +1,10 @@
 // The pop table view: column set-up after each fill, the fill column, proportional
 // scaling, the widths its texts need (measured only where they changed) and what their
 // widening gives back, check marks by click and by the context actions.
+#include "figurecolumns.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
+#include "textfitwidths.h"
 #include "textmeasuring.h"
 
 #include <QAction>
@@ -582,11 +584,16 @@ void TestPopTableView::rightClickReportsIndex()
 void TestPopTableView::cellHelpers()
 {
     QPopTableView view;
-    view.setColumnsDecimals({1}, 2, 2, false);
+    view.setColumnsDecimals({1}, 2, 2, true);
     view.populate(QStringList{"a", "1", "b", "2"}, 2, false);
-    QCOMPARE(view.model()->index(0, 1).data().toString(), QStringLiteral("1.00"));
-    view.setCellText(1, 1, QStringLiteral("3.456"));
-    QCOMPARE(view.model()->index(1, 1).data().toString(), QStringLiteral("3.45"));  // cut, not rounded
+    QCOMPARE(view.model()->index(0, 1).data().toString(), QStringLiteral("1,00"));
+    // A text written later shows in the column's form, rounded, and stays exact.
+    view.setCellText(1, 1, QStringLiteral("12345.675"));
+    const QModelIndex written = view.model()->index(1, 1);
+    QCOMPARE(written.data().toString(), QStringLiteral("12 345,68"));
+    QCOMPARE(written.data(Qt::EditRole).toString(), QStringLiteral("12345.675"));
+    QCOMPARE(exactCellText(written), QStringLiteral("12345.675"));
+    QCOMPARE(shownCellText(&view, written), QStringLiteral("12 345,68"));  // what the list measures
     view.clearColumnsDecimals();
     view.setCellText(1, 1, QStringLiteral("3.456"));
     QCOMPARE(view.model()->index(1, 1).data().toString(), QStringLiteral("3.456"));

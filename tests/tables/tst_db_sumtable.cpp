@@ -70,13 +70,17 @@ void DbSumTableTest::groupsOverNumericAmounts()
     // Month totals are inserted above their months, house totals above their houses;
     // the month of Садовая 1 whose only amount is zero gets no total row.
     QCOMPARE(layout(&table, 3, 4),
-             (QStringList{"L1|Итого Лесная 5|1 234.86", "L2|Итого Лесная 5/2024-01|0.30",
-                          "L3|Кровля|0.10", "L3|Окна|0.20", "L2|Итого Лесная 5/2024-02|1 234.56",
-                          "L3|Подвал|1 234.56", "L1|Итого Садовая 1|99 999.99", "L3|Двери|",
-                          "L2|Итого Садовая 1/2024-02|99 999.99", "L3|Крыльцо|99 999.99"}));
+             (QStringList{"L1|Итого Лесная 5|1 234,86", "L2|Итого Лесная 5/2024-01|0,30",
+                          "L3|Кровля|0,10", "L3|Окна|0,20", "L2|Итого Лесная 5/2024-02|1 234,56",
+                          "L3|Подвал|1 234,56", "L1|Итого Садовая 1|99 999,99", "L3|Двери|",
+                          "L2|Итого Садовая 1/2024-02|99 999,99", "L3|Крыльцо|99 999,99"}));
     QCOMPARE(table.totalTable->rowCount(), 1);
     QCOMPARE(table.totalTable->item(0, 3)->text(), QStringLiteral("Итого ALL"));
-    QCOMPARE(table.totalTable->item(0, 4)->text(), QStringLiteral("101 234.85"));
+    QCOMPARE(table.totalTable->item(0, 4)->text(), QStringLiteral("101 234,85"));
+    // The figures shown in the Russian form stay exact for the code, alike on both databases.
+    QCOMPARE(table.cellValue(0, 4), QStringLiteral("1234.86"));
+    QCOMPARE(table.cellValue(5, 4), QStringLiteral("1234.56"));
+    QCOMPARE(table.totalTable->cellValue(0, 4), QStringLiteral("101234.85"));
     QCOMPARE(owner.log.filter(QStringLiteral("finish:2:")),
              (QStringList{"finish:2:Лесная 5:1234.86", "finish:2:Садовая 1:99999.99"}));
 }

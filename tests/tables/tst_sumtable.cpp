@@ -508,7 +508,8 @@ void SumTableTest::sortValuesOfWrittenCells()
     table.totalModel.setCell(0, 1, QStringLiteral("1234.5"));
     table.totalModel.setCell(0, 2, QStringLiteral("05.03.2024"));
     table.outputTotal(0, QSumTableWidget::OutputWriteRow);
-    QCOMPARE(table.item(0, 1)->text(), QStringLiteral("1 234.50"));
+    QCOMPARE(table.item(0, 1)->text(), QStringLiteral("1 234,50"));
+    QCOMPARE(table.cellValue(0, 1), QStringLiteral("1234.5"));
     QCOMPARE(table.item(0, 1)->data(SortValueRole), QVariant(1234.5));
     QCOMPARE(table.item(0, 2)->data(SortValueRole), QVariant(QDate(2024, 3, 5)));
     // a click column sorts by the text of its mapped column
@@ -549,7 +550,8 @@ void SumTableTest::totalsTableFollowsTheTable()
     table.setTotalRowVisible(true);
     table.totalModel.setCell(1, 1, QStringLiteral("5"));
     table.outputTotal(1, QSumTableWidget::OutputWriteRow);
-    QCOMPARE(table.totalTable->item(0, 1)->text(), QStringLiteral("5.00"));
+    QCOMPARE(table.totalTable->item(0, 1)->text(), QStringLiteral("5,00"));
+    QCOMPARE(table.totalTable->cellValue(0, 1), QStringLiteral("5"));
     QCOMPARE(table.totalTable->item(0, 1)->textAlignment(), 0x82);
     table.clearContents();
     QCOMPARE(table.totalTable->item(0, 1), nullptr);

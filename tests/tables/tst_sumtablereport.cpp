@@ -196,8 +196,8 @@ void SumTableReportTest::mode13Workbook()
     QCOMPARE(rows.at(3), QStringList{"Style3/147/"});
     QCOMPARE(rows.at(4), QStringList());
     QCOMPARE(rows.at(5), (QStringList{"Style6/36/Кол. 0", "Style6/37/Кол. 1", "Style6/74/Кол. 2"}));
-    QCOMPARE(rows.at(6), (QStringList{"ColStyle1/36/Кровля", "ColStyle3/37/1 234.50", "ColStyle2/74/м2"}));
-    QCOMPARE(texts(rows.at(7)), (QStringList{"Окна", "10.00", "шт"}));
+    QCOMPARE(rows.at(6), (QStringList{"ColStyle1/36/Кровля", "ColStyle3/37/1 234,50", "ColStyle2/74/м2"}));
+    QCOMPARE(texts(rows.at(7)), (QStringList{"Окна", "10,00", "шт"}));
     QCOMPARE(rows.at(8), QStringList());
     QCOMPARE(rows.at(9), (QStringList{"Style5/30/Инженер", "Style1/2/", "Style5/30/", "Style1/2/",
                                       "Style5/30/Иванов И.И."}));
@@ -222,7 +222,7 @@ void SumTableReportTest::skippedAndHiddenColumnsGetNoCells()
     const QStringList files = write(table, 13);
     const QList<QStringList> rows = sheetRows(files.first());
     QCOMPARE(texts(rows.at(5)), (QStringList{"Кол. 1", "Кол. 3"}));
-    QCOMPARE(texts(rows.at(6)), (QStringList{"1.00", "d"}));
+    QCOMPARE(texts(rows.at(6)), (QStringList{"1,00", "d"}));
     QCOMPARE(spans(rows.at(6)), (QStringList{"73", "74"}));
 
     // a printing order other than the table's
@@ -231,7 +231,7 @@ void SumTableReportTest::skippedAndHiddenColumnsGetNoCells()
     table.reportColumnOrder = {3, 2, 1, 0};
     const QList<QStringList> ordered = sheetRows(write(table, 13).first());
     QCOMPARE(texts(ordered.at(5)), (QStringList{"Кол. 3", "Кол. 2", "Кол. 1", "Кол. 0"}));
-    QCOMPARE(texts(ordered.at(6)), (QStringList{"d", "c", "1.00", "a"}));
+    QCOMPARE(texts(ordered.at(6)), (QStringList{"d", "c", "1,00", "a"}));
 }
 
 void SumTableReportTest::reportWidthsTakeThePlaceOfScreenWidths()
@@ -249,7 +249,7 @@ void SumTableReportTest::reportWidthsTakeThePlaceOfScreenWidths()
     table.reportColumnWidths = {200, 100, 100};
     table.hideColumn(2);
     const QList<QStringList> rows = sheetRows(write(table, 13).first());
-    QCOMPARE(texts(rows.at(6)), (QStringList{"a", "1.00"}));
+    QCOMPARE(texts(rows.at(6)), (QStringList{"a", "1,00"}));
     QCOMPARE(spans(rows.at(6)), (QStringList{"98", "49"}));
 }
 
@@ -273,9 +273,9 @@ void SumTableReportTest::checkedRowsAndTheTotalsRow()
     table.outputTotal(1, QSumTableWidget::OutputWriteRow);
     const QList<QStringList> rows = sheetRows(write(table, 13).first());
     // two marked rows, then the totals row although its mark is clear
-    QCOMPARE(texts(rows.at(6)), (QStringList{"", "5.00"}));
-    QCOMPARE(texts(rows.at(7)), (QStringList{"", "9.00"}));
-    QCOMPARE(texts(rows.at(8)), (QStringList{"", "21.00"}));
+    QCOMPARE(texts(rows.at(6)), (QStringList{"", "5,00"}));
+    QCOMPARE(texts(rows.at(7)), (QStringList{"", "9,00"}));
+    QCOMPARE(texts(rows.at(8)), (QStringList{"", "21,00"}));
     QCOMPARE(rows.at(9), QStringList());  // the footer begins
 
     table.totalRowNotPrinted = true;
@@ -289,7 +289,7 @@ void SumTableReportTest::collapsedGroupPrintsItsTotalOnly()
     fillTable(table, {100, 100}, {{"x", "1"}, {"y", "2"}});
     table.setRowHidden(1, true);
     const QList<QStringList> rows = sheetRows(write(table, 13).first());
-    QCOMPARE(texts(rows.at(6)), (QStringList{"x", "1.00"}));
+    QCOMPARE(texts(rows.at(6)), (QStringList{"x", "1,00"}));
     QCOMPARE(rows.at(7), QStringList());
 }
 
@@ -542,7 +542,7 @@ void SumTableReportTest::narrowColumnKeepsAGridColumn()
     const QList<QStringList> rows = sheetRows(file);
     const QStringList header = rows.at(5);
     const QStringList detail = rows.at(6);
-    QCOMPARE(texts(detail), (QStringList{"Кровля", "12.50", "м2"}));
+    QCOMPARE(texts(detail), (QStringList{"Кровля", "12,50", "м2"}));
     QStringList addresses;
     int column = 1;
     for (const QString &span : spans(detail)) {
@@ -567,7 +567,7 @@ void SumTableReportTest::narrowColumnKeepsAGridColumn()
     QStringList values;
     for (const QString &address : addresses)
         values << cells.value(address).toObject().value(QStringLiteral("value")).toString();
-    QCOMPARE(values, (QStringList{"Кровля", "12.50", "м2"}));
+    QCOMPARE(values, (QStringList{"Кровля", "12,50", "м2"}));
 }
 
 void SumTableReportTest::emptyTablePrintsNothing()
@@ -636,9 +636,9 @@ void SumTableReportTest::readByOpenpyxlAndLibreOffice()
     QCOMPARE(lines.value(0), QStringLiteral("Лист1"));
     QVERIFY(lines.contains(QStringLiteral("Сводная")));
     QVERIFY(lines.contains(QStringLiteral("Кол. 0|Кол. 1|Кол. 2")));
-    QVERIFY(lines.contains(QStringLiteral("Кровля|1 234.50|м2")));
-    QVERIFY(lines.contains(QStringLiteral("Окна|0.10|шт")));
-    QVERIFY2(lines.contains(QStringLiteral("1 234.60")), qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY(lines.contains(QStringLiteral("Кровля|1 234,50|м2")));
+    QVERIFY(lines.contains(QStringLiteral("Окна|0,10|шт")));
+    QVERIFY2(lines.contains(QStringLiteral("1 234,60")), qPrintable(lines.join(QLatin1Char('\n'))));
 
     QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
@@ -686,7 +686,7 @@ void SumTableReportTest::printRoadWritesPdfAndXlsxCopy()
     text.start(QStringLiteral("pdftotext"), {pdf.filePath(), QStringLiteral("-")});
     if (text.waitForStarted() && text.waitForFinished(60000) && text.exitCode() == 0) {
         const QString content = QString::fromUtf8(text.readAllStandardOutput());
-        QVERIFY2(content.contains(QStringLiteral("Кровля")) && content.contains(QStringLiteral("12.50")),
+        QVERIFY2(content.contains(QStringLiteral("Кровля")) && content.contains(QStringLiteral("12,50")),
                  qPrintable(content));
     }
 }

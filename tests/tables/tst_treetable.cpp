@@ -19,6 +19,7 @@ private slots:
     void cellText_data();
     void cellText();
     void laterFormatReplacesEarlier();
+    void ownerTextsTakeTheColumnForm();
     void typedValue_data();
     void typedValue();
 
@@ -141,11 +142,16 @@ void TestTreeTable::cellText_data()
     QTest::newRow("zero hidden") << true << false << "0" << "";
     QTest::newRow("zero with decimals hidden") << true << true << "0.00" << "";
     QTest::newRow("empty hidden") << true << true << "" << "";
-    QTest::newRow("grouped with two decimals") << true << true << "1234.5" << "1 234.50";
-    QTest::newRow("negative grouped") << true << true << "-1234567.891" << "-1 234 567.89";
+    QTest::newRow("grouped with two decimals") << true << true << "1234.5" << "1 234,50";
+    QTest::newRow("negative grouped") << true << true << "-1234567.891" << "-1 234 567,89";
+    // Rounded half away from zero, not cut.
+    QTest::newRow("rounded up") << true << true << "2.675" << "2,68";
+    QTest::newRow("negative rounded away from zero") << true << true << "-0.125" << "-0,13";
+    QTest::newRow("comma read") << true << true << "11532,4" << "11 532,40";
+    QTest::newRow("two figures of one cell") << true << true << "450 / 0" << "450,00 / 0,00";
     QTest::newRow("zero shown when not hidden") << false << false << "0" << "0";
     QTest::newRow("unformatted column unchanged") << false << false << "1234.5" << "1234.5";
-    QTest::newRow("formatted zero shown when not hidden") << false << true << "0" << "0.00";
+    QTest::newRow("formatted zero shown when not hidden") << false << true << "0" << "0,00";
     // Hiding zeros blanks only number texts equal to zero: names, captions and dates
     // are shown as they stand, and a number format never touches them.
     QTest::newRow("name shown") << true << false << "Иванов" << "Иванов";
@@ -176,8 +182,51 @@ void TestTreeTable::laterFormatReplacesEarlier()
     table.setColumnsFormat({3}, 0, 4, true);
     table.setColumnsFormat({3, 5}, 3, 3, false);
     QCOMPARE(table.columnsFormat.rows.size(), 2);
-    QCOMPARE(table.formatCellText(3, QStringLiteral("1234.5")), QStringLiteral("1234.500"));
-    QCOMPARE(table.formatCellText(5, QStringLiteral("7")), QStringLiteral("7.000"));
+    QCOMPARE(table.formatCellText(3, QStringLiteral("1234.5")), QStringLiteral("1234,500"));
+    QCOMPARE(table.formatCellText(5, QStringLiteral("7")), QStringLiteral("7,000"));
+}
+
+// Texts the owner writes into cells itself, an edit in a cell, and cells written before
+// the column got its format: the column's form on screen, the exact text for the code.
+void TestTreeTable::ownerTextsTakeTheColumnForm()
+{
+    QTreeTableWidget table;
+    table.setColumnCount(3);
+    table.setRowCount(3);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            table.setItem(row, column, new QUserSortedTableWidgetItem);
+    }
+    table.item(0, 1)->setText(QStringLiteral("1234.567"));  // before the format
+    table.setColumnsFormat({1}, 2, 2, true);
+    QCOMPARE(table.item(0, 1)->text(), QStringLiteral("1 234,57"));
+    QCOMPARE(table.cellValue(0, 1), QStringLiteral("1234.567"));
+
+    table.item(1, 1)->setText(QStringLiteral("-0.005"));
+    table.item(2, 1)->setText(QStringLiteral("ИТОГО"));
+    table.item(1, 2)->setText(QStringLiteral("0.5"));  // another column keeps its text
+    QCOMPARE(table.item(1, 1)->text(), QStringLiteral("-0,01"));
+    QCOMPARE(table.item(1, 1)->data(Qt::EditRole).toString(), QStringLiteral("-0.005"));
+    QCOMPARE(exactCellText(table.model()->index(1, 1)), QStringLiteral("-0.005"));
+    QCOMPARE(table.item(2, 1)->text(), QStringLiteral("ИТОГО"));
+    QCOMPARE(table.cellValue(2, 1), QStringLiteral("ИТОГО"));
+    QCOMPARE(table.item(1, 2)->text(), QStringLiteral("0.5"));
+
+    // A value the user types over the shown one is the cell's new value.
+    table.model()->setData(table.model()->index(0, 1), QStringLiteral("7,1"), Qt::EditRole);
+    QCOMPARE(table.item(0, 1)->text(), QStringLiteral("7,10"));
+    QCOMPARE(table.cellValue(0, 1), QStringLiteral("7,1"));
+    // A plain item of the owner's own follows the same rule.
+    table.setItem(2, 1, new QTableWidgetItem(QStringLiteral("5")));
+    QCOMPARE(table.item(2, 1)->text(), QStringLiteral("5,00"));
+    table.item(2, 1)->setText(QStringLiteral("6"));
+    QCOMPARE(table.item(2, 1)->text(), QStringLiteral("6,00"));
+    QCOMPARE(table.cellValue(2, 1), QStringLiteral("6"));
+
+    // Another format shows the kept values anew.
+    table.setColumnsFormat({1}, 0, 4, false);
+    QCOMPARE(table.item(1, 1)->text(), QStringLiteral("-0,005"));
+    QCOMPARE(table.item(0, 1)->text(), QStringLiteral("7,1"));
 }
 
 void TestTreeTable::typedValue_data()

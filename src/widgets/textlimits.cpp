@@ -1,0 +1,203 @@
+#include "textlimits.h"
+
+#include "textcolumnlength.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolTip>
+#include <QValidator>
+
+namespace {
+
+const char limitProperty[] = "_velmora_textLimit";
+
+void tellLimit(QWidget *field, int length)
+{
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), TextLimits::limitMessage(length), field);
+}
+
+// Refuses a text longer than the limit whole: a key or a paste that would make it so is
+// taken back (the line edit tells it by inputRejected). A longer text the program put in
+// stays editable, but the user makes it no longer.
+class LengthValidator : public QValidator
+{
+public:
+    LengthValidator(QLineEdit *edit, int length)
+        : QValidator(edit)
+        , length(length)
+        , edit(edit)
+    {
+        programLength = edit->text().size();
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        // A text the program sets is judged before the user edits it (the line edit is
+        // unmodified then): it stands whole.
+        if (!edit->isModified())
+            programLength = input.size();
+        return input.size() <= qMax(length, programLength) ? Acceptable : Invalid;
+    }
+
+    int length;
+
+private:
+    QLineEdit *edit;
+    mutable int programLength = 0;
+};
+
+// Keeps a multi-line field within its limit: a change that makes the text longer is taken
+// back whole, the cursor where the change was made.
+class MultiLineLimit : public QObject
+{
+public:
+    MultiLineLimit(QWidget *field, QTextDocument *document, int length)
+        : QObject(field)
+        , length(length)
+        , field(field)
+        , document(document)
+    {
+        kept = document->toPlainText();
+        connect(document, &QTextDocument::contentsChange, this,
+                [this](int position, int removed, int) { changedAt = position + removed; });
+    }
+
+    void textChanged()
+    {
+        const QString text = document->toPlainText();
+        // The program's own longer text (a record loaded) stands as it is.
+        if (text.size() <= length || !field->hasFocus()) {
+            kept = text;
+            return;
+        }
+        if (restoring)
+            return;
+        // Taken back once the edit that made the text longer is over (the document is still
+        // inside it now).
+        restoring = true;
+        const int at = qBound(0, changedAt, kept.size());
+        QMetaObject::invokeMethod(this, [this, at]() { restore(at); }, Qt::QueuedConnection);
+    }
+
+    int length;
+
+private:
+    void restore(int at)
+    {
+        {
+            const QSignalBlocker blocker(field);
+            document->setPlainText(kept);
+        }
+        QTextCursor back(document);
+        back.setPosition(qBound(0, at, kept.size()));
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+            plain->setTextCursor(back);
+        else if (auto *rich = qobject_cast<QTextEdit *>(field))
+            rich->setTextCursor(back);
+        restoring = false;
+        tellLimit(field, length);
+    }
+
+    QWidget *field;
+    QTextDocument *document;
+    QString kept;
+    int changedAt = 0;
+    bool restoring = false;
+};
+
+template <typename Edit>
+void limitMultiLine(Edit *edit, int length)
+{
+    MultiLineLimit *existing = nullptr;
+    for (QObject *child : edit->children()) {
+        if (auto *limit = dynamic_cast<MultiLineLimit *>(child))
+            existing = limit;
+    }
+    if (length <= 0) {
+        delete existing;
+        return;
+    }
+    if (existing) {
+        existing->length = length;
+        return;
+    }
+    auto *limit = new MultiLineLimit(edit, edit->document(), length);
+    QObject::connect(edit, &Edit::textChanged, limit, &MultiLineLimit::textChanged);
+}
+
+} // namespace
+
+namespace TextLimits {
+
+QString limitMessage(int length)
+{
+    return QCoreApplication::translate("TextLimits", "В поле помещается не больше %1 знаков").arg(length);
+}
+
+void limit(QLineEdit *edit, int length)
+{
+    if (!edit)
+        return;
+    auto *existing = dynamic_cast<LengthValidator *>(const_cast<QValidator *>(edit->validator()));
+    if (existing) {
+        if (length > 0) {
+            existing->length = length;
+        } else {
+            edit->setValidator(nullptr);
+            delete existing;
+        }
+        return;
+    }
+    if (length <= 0)
+        return;
+    if (edit->validator()) {
+        // A field that judges its text itself (a number) keeps its judge; the line edit's
+        // own limit stops the typing there.
+        edit->setMaxLength(length);
+        return;
+    }
+    edit->setValidator(new LengthValidator(edit, length));
+    if (!edit->property(limitProperty).toBool()) {
+        edit->setProperty(limitProperty, true);
+        QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit]() {
+            if (const auto *judge = dynamic_cast<const LengthValidator *>(edit->validator()))
+                tellLimit(edit, judge->length);
+        });
+    }
+}
+
+void limit(QPlainTextEdit *edit, int length)
+{
+    if (edit)
+        limitMultiLine(edit, length);
+}
+
+void limit(QTextEdit *edit, int length)
+{
+    if (edit)
+        limitMultiLine(edit, length);
+}
+
+int limitToColumn(QWidget *field, const QString &table, const QString &column)
+{
+    const int length = textColumnLength(table, column);
+    if (length <= 0 || !field)
+        return 0;
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        limit(combo->lineEdit(), length);
+    else if (auto *edit = qobject_cast<QLineEdit *>(field))
+        limit(edit, length);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        limit(plain, length);
+    else if (auto *rich = qobject_cast<QTextEdit *>(field))
+        limit(rich, length);
+    return length;
+}
+
+} // namespace TextLimits

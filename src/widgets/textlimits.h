@@ -1,0 +1,28 @@
+#pragma once
+// A text field takes no more characters than its database column stores, and never cuts
+// what the user types or pastes without a word: a key that would make the text longer is
+// refused, and so is a paste or a drop that would, whole (the field keeps its text), each
+// with a note beside the field that names the limit. A text the program puts in is shown
+// as it stands.
+class QLineEdit;
+class QPlainTextEdit;
+class QString;
+class QTextEdit;
+class QWidget;
+
+namespace TextLimits {
+
+// The note beside a field that refused an input for its limit.
+QString limitMessage(int length);
+
+// The field takes at most `length` characters (0: any number).
+void limit(QLineEdit *edit, int length);
+void limit(QPlainTextEdit *edit, int length);
+void limit(QTextEdit *edit, int length);
+
+// The field (a line edit, an editable combo box's text field, a plain or rich text edit)
+// takes at most what the column of the table holds (textcolumnlength.h); nothing changes
+// where the column holds any length. Returns the limit (0 for none).
+int limitToColumn(QWidget *field, const QString &table, const QString &column);
+
+} // namespace TextLimits

@@ -1,0 +1,141 @@
+// Text fields limited to the length of their database column: the length read from the
+// table's declaration on both databases, and a field that refuses, with a note naming the
+// limit, the key, the paste or the edit that would make its text longer than the column
+// stores, instead of cutting it.
+#include "database.h"
+#include "inputtesthelpers.h"
+#include "qsellineedit.h"
+#include "testdb.h"
+#include "textcolumnlength.h"
+#include "textlimits.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QToolTip>
+#include <QtTest>
+
+class TestDbTextLimits : public QObject
+{
+    Q_OBJECT
+
+    KeyPolicyForm *form = nullptr;
+
+    template <class W> W *openForm(W *field)
+    {
+        form = new KeyPolicyForm;
+        form->add(field);
+        form->add(new QLineEdit);
+        form->finish();
+        if (!QTest::qWaitForWindowActive(form))
+            qWarning("form not active");
+        field->setFocus();
+        QApplication::processEvents();
+        return field;
+    }
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC("CREATE TABLE t_notes (note_key INTEGER PRIMARY KEY, Short_Note VARCHAR(10), "
+                    "long_note TEXT, code_char CHAR(3), amount NUMERIC(12,2));");
+    }
+    void cleanup()
+    {
+        delete form;
+        form = nullptr;
+        QToolTip::hideText();
+    }
+    void cleanupTestCase() { TestDb::closeMain(); }
+
+    void columnLengthFromTheDeclaration_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("length");
+        QTest::newRow("varchar") << "t_notes" << "short_note" << 10;
+        QTest::newRow("names in another case") << "T_NOTES" << "SHORT_NOTE" << 10;
+        QTest::newRow("char") << "t_notes" << "code_char" << 3;
+        QTest::newRow("text of any length") << "t_notes" << "long_note" << 0;
+        QTest::newRow("a number") << "t_notes" << "amount" << 0;
+        QTest::newRow("no such column") << "t_notes" << "nothing" << 0;
+        QTest::newRow("no such table") << "t_nothing" << "short_note" << 0;
+    }
+
+    void columnLengthFromTheDeclaration()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, length);
+        QCOMPARE(textColumnLength(table, column), length);
+    }
+
+    // Keys beyond the limit and a longer paste are refused whole, each with the note; what
+    // fits goes in.
+    void lineEditTakesNoMoreThanTheColumn()
+    {
+        auto *edit = openForm(new QSelLineEdit);
+        QCOMPARE(TextLimits::limitToColumn(edit, QStringLiteral("t_notes"), QStringLiteral("short_note")), 10);
+        typeText(edit, QStringLiteral("Примечание!"));
+        QCOMPARE(edit->text(), QStringLiteral("Примечание"));
+        QTRY_COMPARE(QToolTip::text(), TextLimits::limitMessage(10));
+        QCOMPARE(QToolTip::text(), QStringLiteral("В поле помещается не больше 10 знаков"));
+
+        QToolTip::hideText();
+        edit->clear();
+        pasteText(edit, QStringLiteral("Текст длиннее поля"));
+        QCOMPARE(edit->text(), QString());  // nothing cut: the paste is refused whole
+        QTRY_COMPARE(QToolTip::text(), TextLimits::limitMessage(10));
+        pasteText(edit, QStringLiteral("Влезает"));
+        QCOMPARE(edit->text(), QStringLiteral("Влезает"));
+    }
+
+    // A longer text the program shows (stored before the limit) stands whole and can be
+    // shortened, but not made longer.
+    void programTextStandsWhole()
+    {
+        auto *edit = openForm(new QSelLineEdit);
+        TextLimits::limitToColumn(edit, QStringLiteral("t_notes"), QStringLiteral("short_note"));
+        const QString stored = QStringLiteral("Двенадцать з");
+        edit->setText(stored);
+        QCOMPARE(edit->text(), stored);
+        QVERIFY(edit->hasAcceptableInput());
+        edit->end(false);
+        typeText(edit, QStringLiteral("x"));
+        QCOMPARE(edit->text(), stored);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), stored.left(stored.size() - 1));
+    }
+
+    void multiLineFieldTakesNoMoreThanTheLimit()
+    {
+        auto *edit = openForm(new QPlainTextEdit);
+        TextLimits::limit(edit, 10);
+        typeText(edit, QStringLiteral("Строка"));
+        pasteText(edit, QStringLiteral(" и ещё много"));
+        QTRY_COMPARE(edit->toPlainText(), QStringLiteral("Строка"));
+        QCOMPARE(edit->textCursor().position(), 6);
+        QTRY_COMPARE(QToolTip::text(), TextLimits::limitMessage(10));
+        typeText(edit, QStringLiteral(" ещё"));
+        QCOMPARE(edit->toPlainText(), QStringLiteral("Строка ещё"));
+        typeText(edit, QStringLiteral("!"));
+        QTRY_COMPARE(edit->toPlainText(), QStringLiteral("Строка ещё"));
+        // The program's own longer text is shown as it stands.
+        edit->clearFocus();
+        edit->setPlainText(QStringLiteral("Текст из базы длиннее поля"));
+        QCOMPARE(edit->toPlainText(), QStringLiteral("Текст из базы длиннее поля"));
+    }
+
+    void comboTextFieldIsLimitedToo()
+    {
+        auto *combo = new QComboBox;
+        combo->setEditable(true);
+        openForm(combo);
+        QCOMPARE(TextLimits::limitToColumn(combo, QStringLiteral("t_notes"), QStringLiteral("code_char")), 3);
+        typeText(combo->lineEdit(), QStringLiteral("АБВГ"));
+        QCOMPARE(combo->lineEdit()->text(), QStringLiteral("АБВ"));
+    }
+};
+
+QTEST_MAIN(TestDbTextLimits)
+#include "tst_db_textlimits.moc"
