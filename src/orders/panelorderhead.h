@@ -148,6 +148,8 @@ public slots:
     void operateSaving() override;
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
+    // The order the form loaded, after a question that names it.
+    void operateDeletion() override;
     void SetFields();
 
     // Defaults, numbering and plan.
@@ -204,6 +206,9 @@ private:
     // The divider's words on the awaited plan or order, and that the input was left as
     // it was (until it is saved).
     void tellAwaitedContext(bool inputSaved);
+    // The form becomes a new order of the list shown (its period and type): after the user
+    // chose a list that does not hold the order the form showed.
+    void startNewOrderOfList();
     // The plan's text as the plan combo lists it (its key when it is not listed).
     QString planText(const QString &key) const;
 
@@ -217,6 +222,7 @@ private:
     // The number proposed to a new order and its check inside the save.
     DocumentNumberGuard orderNumbers = OrderStore::numberGuard();
     bool typeChangeFillsList = true;
+    QString typeOfList;          // the type the list was last filled for
     // While above 0, a change of the list's current row loads no order: the form keeps
     // what it shows.
     int loadSuppressed = 0;

@@ -3,12 +3,14 @@
 #include "panelorderhead.h"
 
 #include "appglobals.h"
+#include "calendardays.h"
 #include "database.h"
 #include "guifunctions.h"
 #include "loadedrow.h"
 #include "ordercopy.h"
 #include "orderlistquery.h"
 #include "panelperiodedit.h"
+#include "qpopnamelistcombobox.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdivider.h"
@@ -353,6 +355,23 @@ void PanelOrderHead::operateSaving()
     emit OrderKeyChanged(savedKey, openLines);
 }
 
+// ---- deleting -----------------------------------------------------------------------------------
+
+void PanelOrderHead::operateDeletion()
+{
+    const bool request = !shownInput.client.isEmpty();
+    if (refuseWithoutOrder(tr("Не выбран наряд-заказ, удалять нечего.")))
+        return;
+    // The document as it is stored and listed: its kind, number, date and address.
+    const QString flat = currentListText(OrderListFlat);
+    QString address = currentListText(OrderListHouse);
+    if (!flat.isEmpty())
+        address += tr(", кв. %1").arg(flat);
+    deleteQuestion = (request ? tr("Удалить заявку № %1 от %2, %3?") : tr("Удалить наряд-заказ № %1 от %2, %3?"))
+                         .arg(currentListText(OrderListNumber), currentListText(OrderListDate), address);
+    QReferencePanel::operateDeletion();
+}
+
 // ---- clearing and the type ------------------------------------------------------------------
 
 void PanelOrderHead::operateClearing()
@@ -366,6 +385,7 @@ void PanelOrderHead::operateClearing(bool changeFocus)
     // The inputs are all the program's once the clearing has replaced them (not so for
     // the dock's clearing of a form in front, which keeps what was typed).
     bool replacesInput = changeFocus || firstClearing;
+    const bool firstOfAll = firstClearing;
     if (firstClearing) {
         StartComboBox();
         firstClearing = false;
@@ -387,6 +407,9 @@ void PanelOrderHead::operateClearing(bool changeFocus)
         // loaded stays as it is stored: no new date, number or type over it.
         const bool keepLoaded = !changeFocus && !cmbList->currentCode().isEmpty();
         const QString listedType = orderType();
+        // The type the user chose stays: it chooses the list. A first clearing (none
+        // chosen yet) takes the default; the request desk has only requests.
+        const QString chosenType = isRequestDeskUser() ? QStringLiteral("2") : firstOfAll ? QString() : orderType();
         // The list is filled once more below, and only when the type ends up changed.
         typeChangeFillsList = false;
         if (changeFocus) {
@@ -400,7 +423,7 @@ void PanelOrderHead::operateClearing(bool changeFocus)
             emit OrderKeyChanged(QString(), false);
         }
         if (!keepLoaded)
-            cmbOrderType->select(isRequestDeskUser() ? QStringLiteral("2") : adjustmentValue(QStringLiteral("500")));
+            cmbOrderType->select(chosenType.isEmpty() ? adjustmentValue(QStringLiteral("500")) : chosenType);
         typeChangeFillsList = true;
         // A cleared form lists the period and type whole: the list filters by the head's
         // fields, which held the order just cleared away when it was filled above.
@@ -431,10 +454,29 @@ void PanelOrderHead::SetFields()
     setBold(lblOrderTime, request);
     edClient->setProperty("necessary", request ? tr("Введите данные заявителя") : QString());
     edOrderTime->setProperty("necessary", request ? tr("Введите время поступления заявки") : QString());
-    if (!typeChangeFillsList)
+    if (!typeChangeFillsList) {
+        typeOfList = orderType();
         return;
-    // The list of the new type; the order on the form stays chosen while it is listed.
+    }
+    // The user's choice of another list, while the form holds an order with input not
+    // saved: nothing typed goes without a word.
     const QString code = cmbList->currentCode();
+    const bool usersChoice = loadSuppressed == 0;
+    if (usersChoice && !code.isEmpty() && orderType() != typeOfList && holdsUnsavedInput()
+        && QMessageBox::question(this, tr("Тип наряд-заказа"),
+                                 tr("Изменения наряд-заказа № %1 от %2 не сохранены. Показать список «%3» без них?")
+                                     .arg(shownInput.orderNumber, shownInput.orderDate.toString(QStringLiteral("dd.MM.yyyy")),
+                                          cmbOrderType->currentText()),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes) {
+        // The list and the form stay as they were.
+        typeChangeFillsList = false;
+        cmbOrderType->select(typeOfList);
+        typeChangeFillsList = true;
+        return;
+    }
+    typeOfList = orderType();
+    // The list of the new type; the order on the form stays chosen while it is listed.
     if (code.isEmpty()) {
         populate();
         return;
@@ -447,4 +489,27 @@ void PanelOrderHead::SetFields()
     else
         tblReference->clearSelection();
     --loadSuppressed;
+    // An order the new list does not hold leaves the form: it becomes a new order of that
+    // list (a load that changes the type lists its order itself).
+    if (usersChoice && cmbList->currentCode().isEmpty())
+        startNewOrderOfList();
+}
+
+void PanelOrderHead::startNewOrderOfList()
+{
+    ++loadSuppressed;
+    typeChangeFillsList = false;
+    // The period and the type stay; the order's fields, which filter the list, go.
+    clearWidgets(this, lblOrderDate, nullptr);
+    shownOrderDate.clear();
+    tblReference->clearSelection();
+    cmbList->setCurrentIndex(-1);
+    recordCode.clear();
+    typeChangeFillsList = true;
+    --loadSuppressed;
+    populate1();
+    SetOrderDateAndNumber(defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
+    SetFirms();
+    takeInputAsShown();
+    emit OrderKeyChanged(QString(), false);
 }
