@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(orderSums(), QStringLiteral("2071.2|3106.8"));
         QCOMPARE(sums.count(), 1);
         QCOMPARE(announced(sums, 0), (QStringList{"3106.8", "2071.2"}));
-        QCOMPARE(panel.list(), QStringList{"Смена рулонного покрытия|2|9|10|2|2071.20|3|3106.80|Капитальный ремонт"});
+        QCOMPARE(panel.list(), QStringList{"Смена рулонного покрытия|2|9|10|2|2 071,20|3|3 106,80|Капитальный ремонт"});
         QCOMPARE(panel.currentKey(), QStringLiteral("2"));
         QCOMPARE(panel.lines->planLineKey, QStringLiteral("9"));
         QCOMPARE(panel.lines->factLineKey, QStringLiteral("10"));
