@@ -5,6 +5,7 @@
 #include "appglobals.h"
 #include "desktopwidth.h"
 #include "keyfilter.h"
+#include "lineeditwidths.h"
 #include "orderlistlayout.h"
 #include "panelkeys.h"
 #include "panelperiodedit.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -330,8 +332,8 @@ void PanelOrderHead::arrangeInputs()
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(3);
     }
-    // The priority shows its whole name.
-    cmbPriority->setMinimumWidth(cmbPriority->widestItemWidth());
+    // The priority and the order type show their whole names (keepNamesWhole).
+    keepNamesWhole();
 
     if (narrowDesktop()) {
         edEntrance->setStyleSheet(QStringLiteral("QSelLineEdit { max-width: 30px; }"));
@@ -382,7 +384,28 @@ void PanelOrderHead::connectPeriod(bool on)
         disconnect(pnlPeriod, SIGNAL(periodChanges(QString,QString)), this, SLOT(changeCriteria()));
 }
 
+void PanelOrderHead::keepNamesWhole()
+{
+    for (QPopComboBox *named : {cmbPriority, cmbOrderType}) {
+        const QLineEdit *edit = named->lineEdit();
+        if (!edit)
+            continue;
+        // What the combo keeps around its text field, as laid out now (a style sheet's
+        // padding and the arrow included), and the field that shows its widest name whole.
+        const int around = qMax(0, named->width() - edit->width());
+        int widest = 0;
+        for (int row = 0; row < named->count(); ++row)
+            widest = qMax(widest, lineEditWholeTextWidth(edit, named->itemText(row)));
+        if (named->minimumWidth() != widest + around)
+            named->setMinimumWidth(widest + around);
+    }
+}
+
 bool PanelOrderHead::eventFilter(QObject *watched, QEvent *event)
 {
+    // A least width set on a combo gives way to the one a style sheet gives every combo
+    // whenever the style polishes it: it is set again as the combo is laid out.
+    if (event->type() == QEvent::Resize && (watched == cmbOrderType || watched == cmbPriority))
+        keepNamesWhole();
     return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }

@@ -194,6 +194,8 @@ private:
     void connectInputs();
     QLabel *caption(const QString &name, const QString &narrowText, const QString &wideText, bool bold = false);
     void setBold(QLabel *label, bool bold);
+    // The priority and the order type as wide as their widest names need.
+    void keepNamesWhole();
     void connectPeriod(bool on);
     // Empties or fills the desired dates after the order date changed.
     void applyOrderDateChange();
