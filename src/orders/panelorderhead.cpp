@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -407,5 +408,16 @@ bool PanelOrderHead::eventFilter(QObject *watched, QEvent *event)
     // whenever the style polishes it: it is set again as the combo is laid out.
     if (event->type() == QEvent::Resize && (watched == cmbOrderType || watched == cmbPriority))
         keepNamesWhole();
+    // A click on another order of the list while the form holds input not saved: the click
+    // is dropped unless the user agrees to leave the input.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && watched == tblReference->viewport()) {
+        const int row = tblReference->indexAt(static_cast<QMouseEvent *>(event)->pos()).row();
+        // The second click of a double click follows a press the user answered already.
+        if (event->type() == QEvent::MouseButtonDblClick)
+            return row >= 0 && row != cmbList->currentIndex();
+        if (!listClickMayGo(row))
+            return true;
+    }
     return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }

@@ -196,6 +196,12 @@ private:
     void setBold(QLabel *label, bool bold);
     // The priority and the order type as wide as their widest names need.
     void keepNamesWhole();
+    // Whether the form may leave its input not saved for `whereTo` (an action, "Показать
+    // список «Заявки»"): yes with nothing unsaved, else the user's answer to a question
+    // that names the order and the action, "Нет" preselected.
+    bool unsavedInputMayGo(const QString &whereTo);
+    // The same for a click on the list's row `row` (another order than the one shown).
+    bool listClickMayGo(int row);
     void connectPeriod(bool on);
     // Empties or fills the desired dates after the order date changed.
     void applyOrderDateChange();
@@ -225,6 +231,7 @@ private:
     DocumentNumberGuard orderNumbers = OrderStore::numberGuard();
     bool typeChangeFillsList = true;
     QString typeOfList;          // the type the list was last filled for
+    QString loadedOrderKey;      // the order the form was last loaded with
     // While above 0, a change of the list's current row loads no order: the form keeps
     // what it shows.
     int loadSuppressed = 0;

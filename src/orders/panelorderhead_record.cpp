@@ -226,6 +226,7 @@ void PanelOrderHead::fillFields(QSqlQuery query)
     edOrderTime->setText(shownTime(query.value(25)));
     edEmail->setText(variantText(query.value(26)));
     takeInputAsShown();
+    loadedOrderKey = variantText(query.value(0));
     emit OrderKeyChanged(variantText(query.value(0)), false);
 }
 
@@ -234,6 +235,7 @@ void PanelOrderHead::clearForNew()
     // The period and the type are the list's filters as well: they stay.
     clearWidgets(this, lblOrderDate, nullptr);
     shownOrderDate.clear();
+    loadedOrderKey.clear();
     afterClear();
     takeInputAsShown();
 }
@@ -299,6 +301,38 @@ void PanelOrderHead::forgetAwaitedContext()
     awaitedOrderKey.clear();
     divider->setText(QString());
     divider->setToolTip(QString());
+}
+
+bool PanelOrderHead::unsavedInputMayGo(const QString &whereTo)
+{
+    if (!holdsUnsavedInput())
+        return true;
+    const bool loaded = !cmbList->currentCode().isEmpty();
+    const bool request = loaded ? !shownInput.client.isEmpty() : typeOfList == QLatin1String("2");
+    QString question;
+    if (!loaded)
+        question = request ? tr("Новая заявка не сохранена. %1 без нее?") : tr("Новый наряд-заказ не сохранен. %1 без него?");
+    else
+        question = (request ? tr("Изменения заявки № %1 от %2 не сохранены. %3 без них?")
+                            : tr("Изменения наряд-заказа № %1 от %2 не сохранены. %3 без них?"))
+                       .arg(shownInput.orderNumber, shownInput.orderDate.toString(QStringLiteral("dd.MM.yyyy")),
+                            QStringLiteral("%1"));
+    return QMessageBox::question(this, tr("Изменения не сохранены"), question.arg(whereTo),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+bool PanelOrderHead::listClickMayGo(int row)
+{
+    if (row < 0 || row == cmbList->currentIndex() || !tblReference->model())
+        return true;
+    const QAbstractItemModel *model = tblReference->model();
+    // The order the form shows, chosen again to read it anew (as a refused save asks).
+    if (model->index(row, OrderListKey).data().toString() == loadedOrderKey)
+        return true;
+    return unsavedInputMayGo(tr("Перейти к № %1 от %2")
+                                 .arg(model->index(row, OrderListNumber).data().toString(),
+                                      model->index(row, OrderListDate).data().toString()));
 }
 
 // ---- saving -------------------------------------------------------------------------------
@@ -415,6 +449,7 @@ void PanelOrderHead::operateClearing(bool changeFocus)
         if (changeFocus) {
             ++loadSuppressed;
             clearWidgets(this);
+            loadedOrderKey.clear();
             shownOrderDate.clear();
             tblReference->clearSelection();
             cmbList->setCurrentIndex(-1);
@@ -462,13 +497,8 @@ void PanelOrderHead::SetFields()
     // saved: nothing typed goes without a word.
     const QString code = cmbList->currentCode();
     const bool usersChoice = loadSuppressed == 0;
-    if (usersChoice && !code.isEmpty() && orderType() != typeOfList && holdsUnsavedInput()
-        && QMessageBox::question(this, tr("Тип наряд-заказа"),
-                                 tr("Изменения наряд-заказа № %1 от %2 не сохранены. Показать список «%3» без них?")
-                                     .arg(shownInput.orderNumber, shownInput.orderDate.toString(QStringLiteral("dd.MM.yyyy")),
-                                          cmbOrderType->currentText()),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes) {
+    if (usersChoice && !code.isEmpty() && orderType() != typeOfList
+        && !unsavedInputMayGo(tr("Показать список «%1»").arg(cmbOrderType->currentText()))) {
         // The list and the form stay as they were.
         typeChangeFillsList = false;
         cmbOrderType->select(typeOfList);
@@ -501,6 +531,7 @@ void PanelOrderHead::startNewOrderOfList()
     typeChangeFillsList = false;
     // The period and the type stay; the order's fields, which filter the list, go.
     clearWidgets(this, lblOrderDate, nullptr);
+    loadedOrderKey.clear();
     shownOrderDate.clear();
     tblReference->clearSelection();
     cmbList->setCurrentIndex(-1);

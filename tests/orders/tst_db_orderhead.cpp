@@ -373,6 +373,44 @@ private slots:
         QCOMPARE(value("SELECT object_info FROM ZV_Orders WHERE order_key = 2"), QString());
     }
 
+    // A click on another order of the list while the form holds input not saved asks
+    // first, naming both: "Нет" (preselected) keeps the order shown with its input; "Да"
+    // shows the order clicked. Without input nothing is asked.
+    void unsavedInputAskedBeforeAnotherOrder()
+    {
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1));
+        TESTDB_EXEC(insertOrderSql(2, today, QStringLiteral("2"), 2));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        DialogAnswerer answerer;
+        clickListRow(dock, QStringLiteral("1"));
+        clickListRow(dock, QStringLiteral("2"));
+        clickListRow(dock, QStringLiteral("1"));
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+
+        OrderDock::type(head->edFlat, QStringLiteral("17"));
+        OrderLinesTest::DefaultButtons defaults;
+        answerer.queue(QMessageBox::No);
+        clickListRow(dock, QStringLiteral("2"));
+        const QString date = today.toString(QStringLiteral("dd.MM.yyyy"));
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Изменения наряд-заказа № 1 от %1 не сохранены. Перейти к "
+                                                            "№ 2 от %1 без них?")
+                                                 .arg(date)});
+        QCOMPARE(defaults.shown, QList<QMessageBox::StandardButton>{QMessageBox::No});
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->edFlat->text(), QStringLiteral("17"));
+        QCOMPARE(head->tblReference->currentIndex().data().toString(), dock.listCell("1", OrderListDate));
+
+        answerer.queue(QMessageBox::Yes);
+        clickListRow(dock, QStringLiteral("2"));
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->edFlat->text(), QString());
+        QCOMPARE(value("SELECT object_info FROM ZV_Orders WHERE order_key = 1"), QString());
+    }
+
     void leavingAnUnchangedDateKeepsTheDesiredTimes()
     {
         TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1, QString(),
