@@ -6,6 +6,7 @@
 #include "orderlistquery.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
+#include "shownnumbers.h"
 #include "textfitwidths.h"
 
 #include <QSqlQuery>
@@ -80,7 +81,7 @@ void applyOrderListColumns(QPopTableView *table, const OrderListLayout &layout)
     table->fillColumn = -1;
     table->widthMode = 0;
     table->clearColumnsDecimals();
-    table->setColumnsDecimals({OrderListSumPlan, OrderListSumFact}, 2, 2, false);
+    table->setColumnsDecimals({OrderListSumPlan, OrderListSumFact}, 2, 2, true);
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     const int centre = Qt::AlignCenter;
@@ -114,22 +115,12 @@ QList<int> fittedOrderTotalsWidths(QTableView *totals, int desktopWidth)
 
 QString orderTotalText(const QString &total)
 {
-    QString text = total;
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    const int comma = text.indexOf(QLatin1Char(','));
-    if (comma < 0)
-        return text;
-    const int digitsStart = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    for (int position = comma - 3; position > digitsStart; position -= 3)
-        text.insert(position, QLatin1Char(' '));
-    return text;
+    return shownMoney(total);
 }
 
 QString orderListAmountText(const QString &stored)
 {
-    if (stored.isEmpty())
-        return QString();
-    return roundNumber(stored, 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return shownMoney(stored);
 }
 
 QString orderListAmountSortKey(const QString &stored)
@@ -150,6 +141,7 @@ void writeOrderListAmounts(QPopStandardItemModel *model, int row, const QSqlQuer
     for (const auto &columns : sumAndSortColumns) {
         const QString stored = variantText(query.value(columns.first));
         model->setData(model->index(row, columns.first), orderListAmountText(stored), Qt::EditRole);
+        model->setData(model->index(row, columns.first), stored, OrderListStoredAmountRole);
         model->setData(model->index(row, columns.second), orderListAmountSortKey(stored), Qt::EditRole);
     }
 }

@@ -44,20 +44,21 @@ QList<int> orderTotalsWidths(int desktopWidth);
 // what a total needs beyond its width.
 QList<int> fittedOrderTotalsWidths(QTableView *totals, int desktopWidth);
 
-// A total as the totals row shows it: "," as decimal separator and, when there is one,
-// the digits before it grouped by threes ("1234567.5" gives "1 234 567,5"); an integral
-// total stays ungrouped ("300").
+// A total as the totals row shows it: money in kopecks, thousands grouped ("1234567.5"
+// gives "1 234 567,50", "300" gives "300,00").
 QString orderTotalText(const QString &total);
 
 // An amount of an order (its stored value's text) as the list shows it: rounded half away
-// from zero to kopecks, with exactly two decimals after a ",": "1500" gives "1500,00";
-// no amount stays empty.
+// from zero to kopecks, thousands grouped: "1500" gives "1 500,00"; no amount stays empty.
 QString orderListAmountText(const QString &stored);
+// The role of a listed amount's cell that keeps the amount as stored, for the totals.
+const int OrderListStoredAmountRole = Qt::UserRole + 1;
 // The hidden sort key of an amount: its whole kopecks right-aligned in 20 characters, so
 // that ordered as text the list orders by the amount; no amount gives an empty key.
 QString orderListAmountSortKey(const QString &stored);
 // Writes both for the sums of a listed row, as stored in the row's query: each pair is
-// the column of the sum (shown) and the column of its sort key.
+// the column of the sum (shown, the stored amount kept in OrderListStoredAmountRole) and
+// the column of its sort key.
 void writeOrderListAmounts(QPopStandardItemModel *model, int row, const QSqlQuery &query,
                            const QList<QPair<int, int>> &sumAndSortColumns);
 

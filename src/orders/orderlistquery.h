@@ -30,6 +30,7 @@ enum OrderListColumn {
     OrderListDate = 2,
     OrderListNumber = 3,
     OrderListHouse = 4,
+    OrderListFlat = 5,
     OrderListReason = 9,
     OrderListPriority = 10,
     OrderListSumPlan = 13,

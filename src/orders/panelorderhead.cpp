@@ -5,6 +5,7 @@
 #include "appglobals.h"
 #include "desktopwidth.h"
 #include "keyfilter.h"
+#include "lineeditwidths.h"
 #include "orderlistlayout.h"
 #include "panelkeys.h"
 #include "panelperiodedit.h"
@@ -21,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -330,8 +333,8 @@ void PanelOrderHead::arrangeInputs()
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(3);
     }
-    // The priority shows its whole name.
-    cmbPriority->setMinimumWidth(cmbPriority->widestItemWidth());
+    // The priority and the order type show their whole names (keepNamesWhole).
+    keepNamesWhole();
 
     if (narrowDesktop()) {
         edEntrance->setStyleSheet(QStringLiteral("QSelLineEdit { max-width: 30px; }"));
@@ -382,7 +385,39 @@ void PanelOrderHead::connectPeriod(bool on)
         disconnect(pnlPeriod, SIGNAL(periodChanges(QString,QString)), this, SLOT(changeCriteria()));
 }
 
+void PanelOrderHead::keepNamesWhole()
+{
+    for (QPopComboBox *named : {cmbPriority, cmbOrderType}) {
+        const QLineEdit *edit = named->lineEdit();
+        if (!edit)
+            continue;
+        // What the combo keeps around its text field, as laid out now (a style sheet's
+        // padding and the arrow included), and the field that shows its widest name whole.
+        const int around = qMax(0, named->width() - edit->width());
+        int widest = 0;
+        for (int row = 0; row < named->count(); ++row)
+            widest = qMax(widest, lineEditWholeTextWidth(edit, named->itemText(row)));
+        if (named->minimumWidth() != widest + around)
+            named->setMinimumWidth(widest + around);
+    }
+}
+
 bool PanelOrderHead::eventFilter(QObject *watched, QEvent *event)
 {
+    // A least width set on a combo gives way to the one a style sheet gives every combo
+    // whenever the style polishes it: it is set again as the combo is laid out.
+    if (event->type() == QEvent::Resize && (watched == cmbOrderType || watched == cmbPriority))
+        keepNamesWhole();
+    // A click on another order of the list while the form holds input not saved: the click
+    // is dropped unless the user agrees to leave the input.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && watched == tblReference->viewport()) {
+        const int row = tblReference->indexAt(static_cast<QMouseEvent *>(event)->pos()).row();
+        // The second click of a double click follows a press the user answered already.
+        if (event->type() == QEvent::MouseButtonDblClick)
+            return row >= 0 && row != cmbList->currentIndex();
+        if (!listClickMayGo(row))
+            return true;
+    }
     return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }

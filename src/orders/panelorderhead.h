@@ -148,6 +148,8 @@ public slots:
     void operateSaving() override;
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
+    // The order the form loaded, after a question that names it.
+    void operateDeletion() override;
     void SetFields();
 
     // Defaults, numbering and plan.
@@ -192,6 +194,14 @@ private:
     void connectInputs();
     QLabel *caption(const QString &name, const QString &narrowText, const QString &wideText, bool bold = false);
     void setBold(QLabel *label, bool bold);
+    // The priority and the order type as wide as their widest names need.
+    void keepNamesWhole();
+    // Whether the form may leave its input not saved for `whereTo` (an action, "Показать
+    // список «Заявки»"): yes with nothing unsaved, else the user's answer to a question
+    // that names the order and the action, "Нет" preselected.
+    bool unsavedInputMayGo(const QString &whereTo);
+    // The same for a click on the list's row `row` (another order than the one shown).
+    bool listClickMayGo(int row);
     void connectPeriod(bool on);
     // Empties or fills the desired dates after the order date changed.
     void applyOrderDateChange();
@@ -204,6 +214,9 @@ private:
     // The divider's words on the awaited plan or order, and that the input was left as
     // it was (until it is saved).
     void tellAwaitedContext(bool inputSaved);
+    // The form becomes a new order of the list shown (its period and type): after the user
+    // chose a list that does not hold the order the form showed.
+    void startNewOrderOfList();
     // The plan's text as the plan combo lists it (its key when it is not listed).
     QString planText(const QString &key) const;
 
@@ -217,6 +230,8 @@ private:
     // The number proposed to a new order and its check inside the save.
     DocumentNumberGuard orderNumbers = OrderStore::numberGuard();
     bool typeChangeFillsList = true;
+    QString typeOfList;          // the type the list was last filled for
+    QString loadedOrderKey;      // the order the form was last loaded with
     // While above 0, a change of the list's current row loads no order: the form keeps
     // what it shows.
     int loadSuppressed = 0;

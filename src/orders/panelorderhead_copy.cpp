@@ -9,6 +9,7 @@
 #include "qdatelineeditwithcalendar.h"
 
 #include <QApplication>
+#include <QTime>
 
 void PanelOrderHead::operateCopying()
 {
@@ -26,8 +27,6 @@ void PanelOrderHead::operateCopyingFromCalendar(QDate NewDate)
         return;
     const QString oldKey = cmbList->currentCode();
     const bool request = orderType() == QLatin1String("2");
-    const QString desiredStart = edDateStart->edDate->text();
-    const QString desiredEnd = edDateEnd->edDate->text();
     recordCode.clear();
 
     // The fields keep the copied order's values while the list lets go of it.
@@ -35,15 +34,15 @@ void PanelOrderHead::operateCopyingFromCalendar(QDate NewDate)
     cmbList->setCurrentIndex(-1);
     SetOrderDateAndNumber(NewDate);
     cmbPlan->setCurrentIndex(-1);
+    // The copy is an order of its own date: its desired dates are that date, their times
+    // are agreed anew, and its time is the time it is made (a copied request comes in now,
+    // its accepted line with it).
     edTimeStart->clear();
     edTimeEnd->clear();
-    if (request) {
-        edDateStart->setText(desiredStart);
-        edDateEnd->setText(desiredEnd);
-    } else {
-        edDateStart->setText(orderDateText());
-        edDateEnd->setText(orderDateText());
-    }
+    edDateStart->setText(orderDateText());
+    edDateEnd->setText(orderDateText());
+    if (request || !edOrderTime->text().isEmpty())
+        edOrderTime->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
 
     // The record protocol writes the head with a new key and, in the same transaction,
     // the accepted line of a request and the copied lines (postSave).

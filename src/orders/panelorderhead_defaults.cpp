@@ -146,6 +146,7 @@ void PanelOrderHead::prefillFromPlan()
     cmbList->setCurrentIndex(-1);
     typeChangeFillsList = false;
     clearWidgets(this);
+    loadedOrderKey.clear();
     // A plan's order is an order without request (it has no applicant, and is stored as
     // one): the form says so, and the list shows the plan's orders of that type.
     cmbOrderType->select(QStringLiteral("1"));
@@ -260,7 +261,7 @@ void PanelOrderHead::pbStatus_clicked()
     if (refuseWithoutOrder(tr("Не выбрана заявка для изменения статуса")))
         return;
     const QString flat = edFlat->text().isEmpty() ? QString() : tr(", кв. %1").arg(edFlat->text());
-    const QString info = tr("%1 %2. Заявитель: %3").arg(cmbHouse->currentText(), flat, edClient->text());
+    const QString info = tr("%1%2. Заявитель: %3").arg(cmbHouse->currentText(), flat, edClient->text());
     auto *window = new DlgOrderStatus(QApplication::activeWindow(), cmbList->currentCode(), info, false);
     connect(window->panel, SIGNAL(Status_changed()), this, SLOT(populate2()));
     window->show();

@@ -107,7 +107,7 @@ void PanelOrderHead::operateColumnsInfo()
     tblSumAdd->stretchColumn = -1;
     tblSumAdd->fitMode = 0;
     tblSumAdd->columnsFormat.rows.clear();
-    tblSumAdd->setColumnsFormat({1, 2}, 2, 2, false);
+    tblSumAdd->setColumnsFormat({1, 2}, 2, 2, true);
     tblSumAdd->setColumnsAlignment({right, right, right, right});
     for (int column = 0; column < tblSumAdd->columnCount(); ++column) {
         if (QTableWidgetItem *item = tblSumAdd->item(0, column))
@@ -149,10 +149,10 @@ void PanelOrderHead::GetTableSumAdd()
     QString fact = QStringLiteral("0");
     if (const QAbstractItemModel *model = tblReference->model()) {
         for (int row = 0; row < model->rowCount(); ++row) {
-            const QString rowFact = model->index(row, OrderListSumFact).data().toString();
+            const QString rowFact = model->index(row, OrderListSumFact).data(OrderListStoredAmountRole).toString();
             if (!rowFact.isEmpty())
                 fact = addNumbers(fact, rowFact);
-            const QString rowPlan = model->index(row, OrderListSumPlan).data().toString();
+            const QString rowPlan = model->index(row, OrderListSumPlan).data(OrderListStoredAmountRole).toString();
             if (!rowPlan.isEmpty())
                 plan = addNumbers(plan, rowPlan);
         }

@@ -3,12 +3,14 @@
 #include "panelorderhead.h"
 
 #include "appglobals.h"
+#include "calendardays.h"
 #include "database.h"
 #include "guifunctions.h"
 #include "loadedrow.h"
 #include "ordercopy.h"
 #include "orderlistquery.h"
 #include "panelperiodedit.h"
+#include "qpopnamelistcombobox.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdivider.h"
@@ -224,6 +226,7 @@ void PanelOrderHead::fillFields(QSqlQuery query)
     edOrderTime->setText(shownTime(query.value(25)));
     edEmail->setText(variantText(query.value(26)));
     takeInputAsShown();
+    loadedOrderKey = variantText(query.value(0));
     emit OrderKeyChanged(variantText(query.value(0)), false);
 }
 
@@ -232,6 +235,7 @@ void PanelOrderHead::clearForNew()
     // The period and the type are the list's filters as well: they stay.
     clearWidgets(this, lblOrderDate, nullptr);
     shownOrderDate.clear();
+    loadedOrderKey.clear();
     afterClear();
     takeInputAsShown();
 }
@@ -299,6 +303,38 @@ void PanelOrderHead::forgetAwaitedContext()
     divider->setToolTip(QString());
 }
 
+bool PanelOrderHead::unsavedInputMayGo(const QString &whereTo)
+{
+    if (!holdsUnsavedInput())
+        return true;
+    const bool loaded = !cmbList->currentCode().isEmpty();
+    const bool request = loaded ? !shownInput.client.isEmpty() : typeOfList == QLatin1String("2");
+    QString question;
+    if (!loaded)
+        question = request ? tr("Новая заявка не сохранена. %1 без нее?") : tr("Новый наряд-заказ не сохранен. %1 без него?");
+    else
+        question = (request ? tr("Изменения заявки № %1 от %2 не сохранены. %3 без них?")
+                            : tr("Изменения наряд-заказа № %1 от %2 не сохранены. %3 без них?"))
+                       .arg(shownInput.orderNumber, shownInput.orderDate.toString(QStringLiteral("dd.MM.yyyy")),
+                            QStringLiteral("%1"));
+    return QMessageBox::question(this, tr("Изменения не сохранены"), question.arg(whereTo),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+bool PanelOrderHead::listClickMayGo(int row)
+{
+    if (row < 0 || row == cmbList->currentIndex() || !tblReference->model())
+        return true;
+    const QAbstractItemModel *model = tblReference->model();
+    // The order the form shows, chosen again to read it anew (as a refused save asks).
+    if (model->index(row, OrderListKey).data().toString() == loadedOrderKey)
+        return true;
+    return unsavedInputMayGo(tr("Перейти к № %1 от %2")
+                                 .arg(model->index(row, OrderListNumber).data().toString(),
+                                      model->index(row, OrderListDate).data().toString()));
+}
+
 // ---- saving -------------------------------------------------------------------------------
 
 bool PanelOrderHead::checkInputExtra()
@@ -353,6 +389,23 @@ void PanelOrderHead::operateSaving()
     emit OrderKeyChanged(savedKey, openLines);
 }
 
+// ---- deleting -----------------------------------------------------------------------------------
+
+void PanelOrderHead::operateDeletion()
+{
+    const bool request = !shownInput.client.isEmpty();
+    if (refuseWithoutOrder(tr("Не выбран наряд-заказ, удалять нечего.")))
+        return;
+    // The document as it is stored and listed: its kind, number, date and address.
+    const QString flat = currentListText(OrderListFlat);
+    QString address = currentListText(OrderListHouse);
+    if (!flat.isEmpty())
+        address += tr(", кв. %1").arg(flat);
+    deleteQuestion = (request ? tr("Удалить заявку № %1 от %2, %3?") : tr("Удалить наряд-заказ № %1 от %2, %3?"))
+                         .arg(currentListText(OrderListNumber), currentListText(OrderListDate), address);
+    QReferencePanel::operateDeletion();
+}
+
 // ---- clearing and the type ------------------------------------------------------------------
 
 void PanelOrderHead::operateClearing()
@@ -366,6 +419,7 @@ void PanelOrderHead::operateClearing(bool changeFocus)
     // The inputs are all the program's once the clearing has replaced them (not so for
     // the dock's clearing of a form in front, which keeps what was typed).
     bool replacesInput = changeFocus || firstClearing;
+    const bool firstOfAll = firstClearing;
     if (firstClearing) {
         StartComboBox();
         firstClearing = false;
@@ -387,11 +441,15 @@ void PanelOrderHead::operateClearing(bool changeFocus)
         // loaded stays as it is stored: no new date, number or type over it.
         const bool keepLoaded = !changeFocus && !cmbList->currentCode().isEmpty();
         const QString listedType = orderType();
+        // The type the user chose stays: it chooses the list. A first clearing (none
+        // chosen yet) takes the default; the request desk has only requests.
+        const QString chosenType = isRequestDeskUser() ? QStringLiteral("2") : firstOfAll ? QString() : orderType();
         // The list is filled once more below, and only when the type ends up changed.
         typeChangeFillsList = false;
         if (changeFocus) {
             ++loadSuppressed;
             clearWidgets(this);
+            loadedOrderKey.clear();
             shownOrderDate.clear();
             tblReference->clearSelection();
             cmbList->setCurrentIndex(-1);
@@ -400,7 +458,7 @@ void PanelOrderHead::operateClearing(bool changeFocus)
             emit OrderKeyChanged(QString(), false);
         }
         if (!keepLoaded)
-            cmbOrderType->select(isRequestDeskUser() ? QStringLiteral("2") : adjustmentValue(QStringLiteral("500")));
+            cmbOrderType->select(chosenType.isEmpty() ? adjustmentValue(QStringLiteral("500")) : chosenType);
         typeChangeFillsList = true;
         // A cleared form lists the period and type whole: the list filters by the head's
         // fields, which held the order just cleared away when it was filled above.
@@ -431,10 +489,24 @@ void PanelOrderHead::SetFields()
     setBold(lblOrderTime, request);
     edClient->setProperty("necessary", request ? tr("Введите данные заявителя") : QString());
     edOrderTime->setProperty("necessary", request ? tr("Введите время поступления заявки") : QString());
-    if (!typeChangeFillsList)
+    if (!typeChangeFillsList) {
+        typeOfList = orderType();
         return;
-    // The list of the new type; the order on the form stays chosen while it is listed.
+    }
+    // The user's choice of another list, while the form holds an order with input not
+    // saved: nothing typed goes without a word.
     const QString code = cmbList->currentCode();
+    const bool usersChoice = loadSuppressed == 0;
+    if (usersChoice && !code.isEmpty() && orderType() != typeOfList
+        && !unsavedInputMayGo(tr("Показать список «%1»").arg(cmbOrderType->currentText()))) {
+        // The list and the form stay as they were.
+        typeChangeFillsList = false;
+        cmbOrderType->select(typeOfList);
+        typeChangeFillsList = true;
+        return;
+    }
+    typeOfList = orderType();
+    // The list of the new type; the order on the form stays chosen while it is listed.
     if (code.isEmpty()) {
         populate();
         return;
@@ -447,4 +519,28 @@ void PanelOrderHead::SetFields()
     else
         tblReference->clearSelection();
     --loadSuppressed;
+    // An order the new list does not hold leaves the form: it becomes a new order of that
+    // list (a load that changes the type lists its order itself).
+    if (usersChoice && cmbList->currentCode().isEmpty())
+        startNewOrderOfList();
+}
+
+void PanelOrderHead::startNewOrderOfList()
+{
+    ++loadSuppressed;
+    typeChangeFillsList = false;
+    // The period and the type stay; the order's fields, which filter the list, go.
+    clearWidgets(this, lblOrderDate, nullptr);
+    loadedOrderKey.clear();
+    shownOrderDate.clear();
+    tblReference->clearSelection();
+    cmbList->setCurrentIndex(-1);
+    recordCode.clear();
+    typeChangeFillsList = true;
+    --loadSuppressed;
+    populate1();
+    SetOrderDateAndNumber(defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
+    SetFirms();
+    takeInputAsShown();
+    emit OrderKeyChanged(QString(), false);
 }

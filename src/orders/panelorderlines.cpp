@@ -15,7 +15,6 @@
 #include "leadingnumberwidth.h"
 #include "panelcontextsearch.h"
 #include "panelhierarchy.h"
-#include "panelkeys.h"
 #include "panelkoeff.h"
 #include "panelpaymentsources.h"
 #include "panelzvorderjoblines.h"
@@ -25,6 +24,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
+#include "shownnumbers.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -129,7 +129,7 @@ QPopComboBoxWithRefDialog *PanelOrderLines::refCombo(const QString &name)
 QPopComboBoxWithRefDialog *PanelOrderLines::koefCombo(const QString &name)
 {
     QPopComboBoxWithRefDialog *combo = refCombo(name);
-    // A coefficient reads alike on both databases ("1.2 (норма)", where PostgreSQL writes
+    // A coefficient reads alike on both databases ("1,2 (норма)", where PostgreSQL writes
     // the scale of the column out: "1.200000 (норма)"), also after its book re-read it.
     QPopStandardItemModel *items = combo->cmbComboBox->itemModel();
     connect(items, &QPopStandardItemModel::rowPopulated, this, [this, items](int row, QSqlQuery) {
@@ -138,7 +138,7 @@ QPopComboBoxWithRefDialog *PanelOrderLines::koefCombo(const QString &name)
             return;
         const QString text = item->text();
         const QString value = getKoefValue(text);
-        item->setText(formatDecimals(value, 0, 6, false) + text.mid(value.size()));
+        item->setText(shownFigure(value, 0, 6, false) + text.mid(value.size()));
     });
     // The value stands whole in the field (its name shows in the list): the combo is as
     // wide as the values of its list need, as they read once written as above.
@@ -263,6 +263,8 @@ void PanelOrderLines::createWidgets()
     gridLayout->addWidget(dvdJobLines, jobLinesRow, 0, 1, columns);
     jobLines = new PanelZvOrderJobLines(this, QString(), false);
     jobLines->setEnabled(false);
+    // A click into its list puts the user there (Alt+D then deletes the line clicked).
+    jobLines->tblReference->setFocusPolicy(Qt::ClickFocus);
     gridLayout->addWidget(jobLines, jobLinesRow + 1, 0, 1, columns);
     gridLayout->setRowStretch(jobLinesRow + 1, 1);
     setTabOrder(jobLines, pbOk);
@@ -350,16 +352,35 @@ void PanelOrderLines::operateColumnsInfo()
                                                         {JobKeyColumn, PlanLineKeyColumn, FactLineKeyColumn},
                                                         availableDesktopWidth(), 25);
     tblReference->fillColumn = -1;
-    // Stored numbers are shown alike on both databases.
+    // Stored numbers are shown alike on both databases: volumes without the trailing zeros
+    // of their scale, the sums of the jobs in kopecks.
     tblReference->setColumnsDecimals({VolumePlanColumn, VolumeFactColumn}, 0, 4, false);
-    tblReference->setColumnsDecimals({SumPlanColumn, SumFactColumn}, 2, 4, false);
+    tblReference->setColumnsDecimals({SumPlanColumn, SumFactColumn}, 2, 2, true);
 }
 
 // ---- keyboard, reference books, search ---------------------------------------------------
 
 bool PanelOrderLines::eventFilter(QObject *watched, QEvent *event)
 {
-    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
+    switch (enterKeyFilter(watched, event)) {
+    case KeyNotHandled:
+        return QReferencePanel::eventFilter(watched, event);
+    case KeyClear:
+        operateClearing(true);
+        return true;
+    case KeyDelete: {
+        // Alt+D deletes what the part the user is in shows: in the materials, machines and
+        // personnel their line, elsewhere the job.
+        QWidget *focused = focusWidget();
+        if (focused && jobLines->isAncestorOf(focused))
+            jobLines->operateDeletion();
+        else
+            operateDeletion();
+        return true;
+    }
+    default:
+        return true;
+    }
 }
 
 void PanelOrderLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

@@ -188,6 +188,14 @@ private:
     // stored): yes when the job lines hold no unsaved line typed for another job, or the
     // user agrees to lose it.
     bool typedLineMayGo(const QString &job, const QString &factKey);
+    // Whether the job shown holds values the user changed and no save wrote: a loaded row
+    // changed, or values typed for a job the order does not hold yet.
+    bool holdsChangedJob();
+    // The values of a row that the user types or picks (all but those the materials give).
+    QStringList typedValues(int plan) const;
+    // Whether the editor may go to the job `job` (none for "") leaving such changes: yes
+    // without them, else the user's answer, "Нет" preselected.
+    bool changedJobMayGo(const QString &job);
     // A material line deleted: the job's rows as stored anew with it, and the order's sums.
     void jobMaterialsStored();
     void readRow(int plan, const QString &lineKey);
@@ -257,4 +265,5 @@ private:
     QString lineKeysJob;     // the job whose rows planLineKey and factLineKey are
     QString writtenSumPlan;  // the order's sums as the last job's writes left them
     QString writtenSumFact;
+    QStringList shownNewJob; // the values of both rows of a job not stored as it was chosen
 };

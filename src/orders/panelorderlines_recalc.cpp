@@ -33,8 +33,9 @@ bool hasKoef(const QPopComboBoxWithRefDialog *combo)
 
 QString PanelOrderLines::getKoefValue(QString KoefValueName)
 {
+    // The value as the combo shows it ("1,2 (норма)"), with "." for the arithmetic.
     const int nameStart = KoefValueName.indexOf(QLatin1String(" ("));
-    return nameStart < 0 ? KoefValueName : KoefValueName.left(nameStart);
+    return (nameStart < 0 ? KoefValueName : KoefValueName.left(nameStart)).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
 void PanelOrderLines::showNorm(QDoubleEdit *field, QPopComboBoxWithRefDialog *koef)

@@ -147,13 +147,59 @@ void PanelOrderLines::operateSelection(int index)
     // only when the user agrees to lose it.
     const QAbstractItemModel *model = tblReference->model();
     const bool listed = index >= 0 && model && index < model->rowCount();
+    const QString chosenJob = listed ? model->index(index, JobKeyColumn).data().toString() : QString();
     if (!loading
-        && !typedLineMayGo(listed ? model->index(index, JobKeyColumn).data().toString() : QString(),
-                           listed ? model->index(index, FactLineKeyColumn).data().toString() : QString())) {
+        && (!typedLineMayGo(chosenJob, listed ? model->index(index, FactLineKeyColumn).data().toString() : QString())
+            || !changedJobMayGo(chosenJob))) {
         showEditedJobInList();
         return;
     }
     loadJob(index);
+}
+
+QStringList PanelOrderLines::typedValues(int plan) const
+{
+    // The materials' cost and the job's sum follow the materials, whose typed line has its
+    // own question.
+    QStringList values = rowValues(plan == 0);
+    for (const QString &column : {QStringLiteral("cost_materials"), QStringLiteral("sum_full")})
+        values[valueColumns.indexOf(column)].clear();
+    return values;
+}
+
+bool PanelOrderLines::holdsChangedJob()
+{
+    for (int plan = 0; plan <= 1; ++plan) {
+        const LoadedJobRow &loaded = loadedJobRows[plan];
+        // Only the rows of the job shown (a job chosen since keeps no rows of the one before).
+        if (loaded.lineKey.isEmpty() || loaded.lineKey != (plan == 0 ? planLineKey : factLineKey)
+            || loaded.shown.size() != valueColumns.size())
+            continue;
+        QStringList shown = loaded.shown;
+        for (const QString &column : {QStringLiteral("cost_materials"), QStringLiteral("sum_full")})
+            shown[valueColumns.indexOf(column)].clear();
+        if (typedValues(plan) != shown)
+            return true;
+    }
+    // A job not stored yet holds what was typed for it since it was chosen.
+    return planLineKey.isEmpty() && factLineKey.isEmpty() && !lineKeysJob.isEmpty()
+           && QStringList(typedValues(0) + typedValues(1)) != shownNewJob;
+}
+
+bool PanelOrderLines::changedJobMayGo(const QString &job)
+{
+    if (job == lineKeysJob || !holdsChangedJob())
+        return true;
+    const auto name = [this](const QString &key) {
+        return selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
+                              .arg(sqlValue(key), tablePrefix));
+    };
+    const QString shown = name(lineKeysJob);
+    const QString whereTo = job.isEmpty() ? tr("Очистить форму") : tr("Перейти к работе «%1»").arg(name(job));
+    return QMessageBox::question(this, tr("Изменения не сохранены"),
+                                 tr("Изменения работы «%1» не сохранены. %2 без них?").arg(shown, whereTo),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void PanelOrderLines::loadJob(int index)
@@ -260,7 +306,8 @@ void PanelOrderLines::JobKeyChanged()
         const int row = listedRowOf(chosen);
         // A line typed for the job shown goes with it, or the picker shows that job again.
         if (!typedLineMayGo(chosen, row < 0 ? QString()
-                                            : tblReference->model()->index(row, FactLineKeyColumn).data().toString())) {
+                                            : tblReference->model()->index(row, FactLineKeyColumn).data().toString())
+            || !changedJobMayGo(chosen)) {
             jobKey = lineKeysJob;
             const QSignalBlocker blocker(jobHierarchy);
             jobHierarchy->setKey(jobKey);
@@ -294,6 +341,8 @@ void PanelOrderLines::JobKeyChanged()
         laborNorm.clear();
         lblMeasure->clear();
         lblMeasure->setToolTip(QString());
+        if (otherJob)
+            shownNewJob = typedValues(0) + typedValues(1);
         return;
     }
     const QString measure = selectText(QStringLiteral("SELECT measure_name FROM %2zv_jobs ZJ LEFT JOIN "
@@ -311,6 +360,9 @@ void PanelOrderLines::JobKeyChanged()
         edNormFact->clear();
         edNormPlan->clear();
     }
+    // A job chosen that the order does not hold: what the form shows of it now is no input.
+    if (otherJob)
+        shownNewJob = typedValues(0) + typedValues(1);
 }
 
 int PanelOrderLines::listedRowOf(const QString &job) const

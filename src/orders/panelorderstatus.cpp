@@ -23,6 +23,7 @@
 #include "refbookform.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "statuslinechain.h"
 #include "textfitwidths.h"
 
 
@@ -62,6 +63,22 @@ QSelLineEdit *timeEdit(QWidget *parent, const QString &name)
     // Narrow, yet wide enough for a whole time in the field's own font.
     edit->setFixedWidth(lineEditTextWidth(edit, FitText::time()));
     return edit;
+}
+
+// The moment of a date and a time input as shown ("dd.MM.yyyy", "HH:mm"); invalid without
+// a whole date, 00:00 without a time.
+QDateTime shownMoment(const QDateLineEditWithCalendar *date, const QSelLineEdit *time)
+{
+    const QTime clock = QTime::fromString(time->text(), QStringLiteral("HH:mm"));
+    return QDateTime(QDate::fromString(date->edDate->text(), QStringLiteral("dd.MM.yyyy")),
+                     clock.isValid() ? clock : QTime(0, 0));
+}
+
+// A status as the refusals name it: its name, or its code when it has none.
+QString statusName(const QString &code)
+{
+    const QString name = OrderStatus::name(code);
+    return name.isEmpty() ? code : name;
 }
 
 QDateLineEditWithCalendar *dateEdit(QWidget *parent, const QString &name)
@@ -238,7 +255,8 @@ void PanelOrderStatus::CurrentStatus_changed()
     const QString current = cmbCurrentStatus->currentCode();
     if (current == OrderStatus::Assigned)
         cmbWorker->setEnabled(false);
-    cmbNewStatus->populate(statusTransitions(current), 2);
+    // A new status follows the current one only, not a line clicked in the list.
+    cmbNewStatus->populate(loadedIsCurrent ? statusTransitions(current) : QStringList(), 2);
     // The executor inputs follow the new current status also when the new-status combo
     // had no row before the refill (no index change, so no NewStatus_changed of its own).
     NewStatus_changed();
@@ -333,18 +351,31 @@ QString PanelOrderStatus::selectQuery()
 void PanelOrderStatus::fillFields(QSqlQuery query)
 {
     loadedLine.load(cmbList->currentCode(), query);
+    // The line the request stands at offers the statuses that may follow it; any other
+    // line shows as itself, with its end, for a correction.
+    loadedIsCurrent = cmbList->currentCode() == currentLineKey();
+    showLoadedLineRole();
     // Loading the status offers what may follow it, also when the line before had the same.
     const int shownStatus = cmbCurrentStatus->currentIndex();
     cmbCurrentStatus->select(variantText(query.value(0)));
     if (cmbCurrentStatus->currentIndex() == shownStatus)
         CurrentStatus_changed();
     edCurrentDate->setText(RefBookDates::shownText(query.value(1)));
-    edNewDate->setText(RefBookDates::shownText(query.value(2)));
+    // The new status of the current line starts where the user puts it, never at an end
+    // the line may have had.
+    edNewDate->setText(loadedIsCurrent ? QString() : RefBookDates::shownText(query.value(2)));
     edCurrentTime->setText(variantText(query.value(3)).left(5));
-    edNewTime->setText(variantText(query.value(4)).left(5));
+    edNewTime->setText(loadedIsCurrent ? QString() : variantText(query.value(4)).left(5));
     edStatusComment->setPlainText(variantText(query.value(5)));
     cmbWorkerType->select(variantText(query.value(6)));
     cmbWorker->cmbComboBox->select(variantText(query.value(7)));
+}
+
+void PanelOrderStatus::showLoadedLineRole()
+{
+    lblCurrentStatus->setText(loadedIsCurrent ? tr("Текущий статус") : tr("Выбранный статус"));
+    lblNewStatus->setText(loadedIsCurrent ? tr("Новый статус") : tr("Окончание"));
+    cmbNewStatus->setVisible(loadedIsCurrent);
 }
 
 void PanelOrderStatus::operateSelection(int index)
@@ -437,6 +468,16 @@ bool PanelOrderStatus::checkInputExtra()
             return false;
         }
     }
+    // The end of a line clicked in the list is a moment: its date and its time together.
+    if (!loadedIsCurrent && edNewDate->edDate->text().isEmpty() != edNewTime->text().isEmpty()) {
+        if (edNewTime->text().isEmpty())
+            edNewTime->setFocus();
+        else
+            edNewDate->edDate->setFocus();
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Введите и дату, и время окончания статуса"),
+                              QMessageBox::Ok);
+        return false;
+    }
     return true;
 }
 
@@ -457,25 +498,27 @@ QString PanelOrderStatus::brigadeValue() const
                                                        : QStringLiteral("NULL");
 }
 
-QString PanelOrderStatus::lineUpdate() const
+QString PanelOrderStatus::lineUpdate(bool withEnd) const
 {
-    const QStringList values = {sqlValue(cmbCurrentStatus->currentCode()),
-                                dateValue(edCurrentDate),
-                                dateValue(edNewDate),
-                                sqlValue(edCurrentTime->text()),
-                                sqlValue(edNewTime->text()),
-                                workerValue(),
-                                brigadeValue(),
-                                sqlValue(edStatusComment->toPlainText())};
-    return QStringLiteral("UPDATE ZV_Orders_log SET (status_key, date_start, date_end, time_start, time_end, "
-                          "worker_key, brigade_key, comment) = (%3) WHERE order_key = %1 AND line_key = %2")
-               .arg(sqlValue(orderKey), sqlValue(cmbList->currentCode()), values.join(QStringLiteral(", ")))
+    QStringList columns = {QStringLiteral("status_key"), QStringLiteral("date_start"), QStringLiteral("time_start"),
+                           QStringLiteral("worker_key"), QStringLiteral("brigade_key"), QStringLiteral("comment")};
+    QStringList values = {sqlValue(cmbCurrentStatus->currentCode()), dateValue(edCurrentDate),
+                          sqlValue(edCurrentTime->text()),           workerValue(),
+                          brigadeValue(),                            sqlValue(edStatusComment->toPlainText())};
+    if (withEnd) {
+        columns << QStringLiteral("date_end") << QStringLiteral("time_end");
+        values << dateValue(edNewDate) << sqlValue(edNewTime->text());
+    }
+    return QStringLiteral("UPDATE ZV_Orders_log SET (%3) = (%4) WHERE order_key = %1 AND line_key = %2")
+               .arg(sqlValue(orderKey), sqlValue(cmbList->currentCode()), columns.join(QStringLiteral(", ")),
+                    values.join(QStringLiteral(", ")))
         + loadedLine.unchangedClause(cmbList->currentCode());
 }
 
 QString PanelOrderStatus::updateQuery()
 {
-    return lineUpdate();
+    // The current line keeps the end it has: its second row is the next status's start.
+    return lineUpdate(!loadedIsCurrent);
 }
 
 QString PanelOrderStatus::insertQuery()
@@ -537,6 +580,8 @@ bool PanelOrderStatus::beforeSave()
             break;
         }
     }
+    if (needUpdate() && !correctionKeepsPlace())
+        return false;
     if (current == OrderStatus::Accepted && !newChosen) {
         // The accepted line is the request's own receipt: the request moves with it.
         return execTouchingRow(QStringLiteral("UPDATE ZV_Orders SET (order_date, order_time) = (%2, %3) "
@@ -547,7 +592,7 @@ bool PanelOrderStatus::beforeSave()
         // The work ends where the next status begins: the loaded line is written only
         // while it is as it was loaded.
         QSqlQueryWithLog query(mainDatabase);
-        const bool written = updateLoadedRecord(query, lineUpdate());
+        const bool written = updateLoadedRecord(query, lineUpdate(true));
         if (!written && refusal == deletedMeanwhileText())
             refusal = goneRefusal();
         errorMessage(query, 1);
@@ -556,48 +601,66 @@ bool PanelOrderStatus::beforeSave()
     return true;
 }
 
+bool PanelOrderStatus::refuseStart(const QString &status, bool tooEarly, const QString &otherStatus,
+                                   const QDateTime &since)
+{
+    const QString text = tooEarly
+                             ? tr("Статус «%1» не сохранен: он не может начинаться раньше статуса «%2», начатого %3. "
+                                  "Укажите дату и время не раньше.")
+                             : tr("Статус «%1» не сохранен: он не может начинаться позже статуса «%2», начатого %3. "
+                                  "Укажите дату и время не позже.");
+    refusal = text.arg(status, otherStatus, StatusLineChain::shownStart(since));
+    return false;
+}
+
 bool PanelOrderStatus::newStatusFollows()
 {
-    const QString shownFormat = QStringLiteral("dd.MM.yyyy");
-    const QDateTime start(QDate::fromString(edNewDate->edDate->text(), shownFormat),
-                          QTime::fromString(edNewTime->text(), QStringLiteral("HH:mm")));
-    const QString newName = OrderStatus::name(cmbNewStatus->currentCode());
-    const auto refuse = [&](const QString &status, const QDateTime &since) {
-        refusal = tr("Статус «%1» не сохранен: он не может начинаться раньше статуса «%2», начатого %3. "
-                     "Укажите дату и время не раньше.")
-                      .arg(newName, status, since.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
-        return false;
-    };
+    const QDateTime start = shownMoment(edNewDate, edNewTime);
+    const QString newName = statusName(cmbNewStatus->currentCode());
     // The line in work is closed where the new status starts: not before its own start as
     // it is written.
     if (cmbCurrentStatus->currentCode() == OrderStatus::InWork) {
-        const QDateTime closed(QDate::fromString(edCurrentDate->edDate->text(), shownFormat),
-                               QTime::fromString(edCurrentTime->text(), QStringLiteral("HH:mm")));
+        const QDateTime closed = shownMoment(edCurrentDate, edCurrentTime);
         if (start < closed)
-            return refuse(OrderStatus::name(OrderStatus::InWork), closed);
+            return refuseStart(newName, true, statusName(OrderStatus::InWork), closed);
     }
     // Nor before the latest status stored, read inside the transaction (the request is
     // locked on PostgreSQL): also one another user has added since the list was read.
-    QSqlQuery query(mainDatabase);
-    const QString latest = QStringLiteral("SELECT OL.status_key, OL.date_start, OL.time_start FROM %2ZV_Orders_log OL "
-                                          "WHERE OL.order_key = %1 ORDER BY %3")
-                               .arg(sqlValue(orderKey), tablePrefix, statusLinesLatestFirst(QStringLiteral("OL")));
-    if (!query.exec(latest)) {
-        errorMessage(query, 1);
+    StatusLineChain chain;
+    if (!chain.read(this, orderKey))
         return false;
+    const StatusLineChain::Line *latest = chain.latest();
+    if (!latest || !latest->start.isValid() || start >= latest->start)
+        return true;
+    return refuseStart(newName, true, statusName(latest->status), latest->start);
+}
+
+bool PanelOrderStatus::correctionKeepsPlace()
+{
+    const QString status = statusName(cmbCurrentStatus->currentCode());
+    const QDateTime start = shownMoment(edCurrentDate, edCurrentTime);
+    if (!loadedIsCurrent && !edNewDate->edDate->text().isEmpty()) {
+        const QDateTime end = shownMoment(edNewDate, edNewTime);
+        if (end < start) {
+            refusal = tr("Статус «%1» не сохранен: он не может окончиться раньше, чем начался (%2). Укажите "
+                         "окончание не раньше начала.")
+                          .arg(status, StatusLineChain::shownStart(start));
+            return false;
+        }
     }
-    if (!query.next() || query.value(1).isNull())
-        return true;
-    QTime time = QTime::fromString(variantText(query.value(2)).left(5), QStringLiteral("HH:mm"));
-    if (!time.isValid())
-        time = QTime(0, 0);
-    const QDateTime since(RefBookDates::storedDate(query.value(1)), time);
-    if (start >= since)
-        return true;
-    QString status = OrderStatus::name(variantText(query.value(0)));
-    if (status.isEmpty())
-        status = variantText(query.value(0));
-    return refuse(status, since);
+    // Its place among the lines as they are stored now (the request is locked on
+    // PostgreSQL): also where another user has moved or added one since.
+    StatusLineChain chain;
+    if (!chain.read(this, orderKey))
+        return false;
+    const QString key = cmbList->currentCode();
+    const StatusLineChain::Line *prior = chain.before(key);
+    if (prior && prior->start.isValid() && start < prior->start)
+        return refuseStart(status, true, statusName(prior->status), prior->start);
+    const StatusLineChain::Line *next = chain.after(key);
+    if (next && next->start.isValid() && start > next->start)
+        return refuseStart(status, false, statusName(next->status), next->start);
+    return true;
 }
 
 bool PanelOrderStatus::postSave()
@@ -623,6 +686,8 @@ bool PanelOrderStatus::beforeDelete()
 void PanelOrderStatus::clearForNew()
 {
     loadedLine.clear();
+    loadedIsCurrent = true;
+    showLoadedLineRole();
     QReferencePanel::clearForNew();
 }
 

@@ -2,10 +2,13 @@
 // The status log of one request (ZV_Orders_log): the list of its status periods with
 // their starts, ends, durations and executors, the current status loaded from the line
 // the order stands at (as the order list and the journal name it), and the statuses that
-// may follow it. Saving either corrects the loaded line or appends a new status line
-// (closing a loaded "в работе" line at the new status's start), which never starts before
-// the status it follows; the accepted line moves the request's own date and time with it
-// and cannot be deleted. Below the status inputs lie the request's scanned-document
+// may follow it. A line clicked in the list shows as that line, its start and its end,
+// for a correction; a new status follows only the current one. Saving either corrects the
+// loaded line, which keeps its place among the others (never before the status it
+// follows, never after the one that follows it, never ending before it starts), or
+// appends a new status line (closing a loaded "в работе" line at the new status's start),
+// which never starts before the status it follows; the accepted line moves the request's
+// own date and time with it and cannot be deleted. Below the status inputs lie the request's scanned-document
 // links, saved after the status.
 #include "loadedorderrecord.h"
 #include "qreferencepanel.h"
@@ -35,7 +38,7 @@ public:
     QDateLineEditWithCalendar *edCurrentDate = nullptr;
     QLabel *lblCurrentTime = nullptr;
     QSelLineEdit *edCurrentTime = nullptr;
-    QLabel *lblNewStatus = nullptr;
+    QLabel *lblNewStatus = nullptr;   // "Новый статус", or "Окончание" of a line clicked
     QPopComboBox *cmbNewStatus = nullptr;
     QLabel *lblNewDate = nullptr;
     QDateLineEditWithCalendar *edNewDate = nullptr;
@@ -69,6 +72,9 @@ public:
     // The line loaded as the current status: the line of the status the order list and
     // the journal show (currentStatusLines); "" when the order has none.
     QString currentLineKey() const;
+    // Whether the line loaded is the current status (or none is loaded): the new-status
+    // row then offers what may follow it, else it holds the loaded line's end.
+    bool loadsCurrentLine() const { return loadedIsCurrent; }
 
 signals:
     // A status line was written or deleted: emitted inside the transaction, before the
@@ -102,19 +108,30 @@ private:
     // The executor columns (worker, brigade) of the executor inputs, as SQL values.
     QString workerValue() const;
     QString brigadeValue() const;
-    // The loaded line rewritten from all inputs (its end from the new status's inputs).
-    QString lineUpdate() const;
+    // The loaded line rewritten from the inputs; with `withEnd` also its end, from the
+    // inputs of the second row (the new status's start, or the clicked line's own end).
+    QString lineUpdate(bool withEnd) const;
+    // The captions and the second row for the line loaded: the current status with the
+    // statuses that may follow it, or a line clicked with its end.
+    void showLoadedLineRole();
     // Runs a statement of the save transaction that must touch one row.
     bool execTouchingRow(const QString &statement);
     // Inside the save's transaction, a new status chosen: it starts no earlier than the
     // line in work it closes (as written) and the latest status stored; else the refusal.
     bool newStatusFollows();
+    // Inside the save's transaction, the loaded line corrected: it starts no earlier than
+    // the line before it and no later than the line after it (as stored now), and ends no
+    // earlier than it starts; else the refusal.
+    bool correctionKeepsPlace();
+    // The refusal of a start before (or after) the start of another status.
+    bool refuseStart(const QString &status, bool tooEarly, const QString &otherStatus, const QDateTime &since);
     // The refusal when the order or its status line is gone.
     static QString goneRefusal();
 
     // The status line as it was loaded: it is corrected, closed or deleted only while it
     // still holds these values.
     LoadedOrderRecord loadedLine;
+    bool loadedIsCurrent = true;
     // The document link was refused after the status had been saved: clearing the status
     // inputs leaves the link's inputs as typed.
     bool keepTypedLink = false;

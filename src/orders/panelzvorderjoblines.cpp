@@ -10,7 +10,9 @@
 #include "ordersqltexts.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
+#include "shownnumbers.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -28,6 +30,10 @@ const int professionType = 1052;
 const int elementTypesList = 74;
 const int unitsList = 50;
 const int editorColumns = 11;
+
+// The role of a sum cell that keeps the stored amount itself, for the totals: the cell
+// shows it in kopecks.
+const int storedAmountRole = Qt::UserRole + 1;
 
 // Columns of the table after the key, in the order of the insert and update texts.
 const QStringList lineColumns = {QStringLiteral("line_key"),     QStringLiteral("element_key"),
@@ -149,11 +155,17 @@ void PanelZvOrderJobLines::createWidgets()
 
     tblReference->fillColumn = -1;
     tblReference->hiddenColumns = QList<int>{KeyColumn, ElementKeyColumn};
-    // Stored numbers are shown alike on both databases: without the trailing zeros of
-    // their scale.
-    tblReference->setColumnsDecimals({NormColumn, NormByPlanColumn, NormByFactColumn, PricePlanColumn,
-                                      PriceFactColumn, SumPlanColumn, SumFactColumn},
-                                     0, 7, false);
+    // Stored numbers are shown alike on both databases: norms and quantities without the
+    // trailing zeros of their scale, prices with kopecks (and the fractions of a kopeck a
+    // price may have), sums in kopecks.
+    tblReference->setColumnsDecimals({NormColumn, NormByPlanColumn, NormByFactColumn}, 0, 7, false);
+    tblReference->setColumnsDecimals({PricePlanColumn, PriceFactColumn}, 2, 4, true);
+    tblReference->setColumnsDecimals({SumPlanColumn, SumFactColumn}, 2, 2, true);
+    connect(tblReference->popModel, &QPopStandardItemModel::rowPopulated, this, [this](int row, QSqlQuery query) {
+        QPopStandardItemModel *model = tblReference->popModel;
+        for (const int column : {int(SumPlanColumn), int(SumFactColumn)})
+            model->setData(model->index(row, column), variantText(query.value(column)), storedAmountRole);
+    });
     QList<int> alignments;
     for (int i = 0; i < ColumnCount; ++i) {
         const bool number = i == NormColumn || (i >= NormByPlanColumn && i <= SumFactColumn);
@@ -353,14 +365,15 @@ void PanelZvOrderJobLines::cmbElementKey_changed()
     putWithOwnDecimals(edNorm, norm);
     cmbMeasure->select(variantText(norms.value(1)));
 
-    lblConsumptionPlanHint->setText(withComma(consumption(norm, VolumePlan)));
-    lblConsumptionFactHint->setText(withComma(consumption(norm, VolumeFact)));
+    // The hints in the form of the list's columns: quantities to 7 places, prices with kopecks.
+    lblConsumptionPlanHint->setText(shownFigure(consumption(norm, VolumePlan), 0, 7, false));
+    lblConsumptionFactHint->setText(shownFigure(consumption(norm, VolumeFact), 0, 7, false));
     const QString orderDate = selectText(
         QStringLiteral("SELECT order_date FROM %1zv_orders WHERE order_key = %2").arg(tablePrefix, sqlValue(OrderKey)));
     const QString price = OrderKey.isEmpty() ? QString()
                                              : elementPriceAtDate(element, orderDate, QStringLiteral("order"), OrderKey);
-    lblPricePlanHint->setText(withComma(price));
-    lblPriceFactHint->setText(withComma(price));
+    lblPricePlanHint->setText(shownFigure(price, 2, 4, true));
+    lblPriceFactHint->setText(shownFigure(price, 2, 4, true));
     sum_recalc();
 }
 
@@ -378,7 +391,7 @@ QString PanelZvOrderJobLines::listTotal(int column) const
     QString total;
     const QAbstractItemModel *model = tblReference->model();
     for (int row = 0; model && row < model->rowCount(); ++row)
-        total = addNumbers(total, model->index(row, column).data().toString());
+        total = addNumbers(total, model->index(row, column).data(storedAmountRole).toString());
     return total;
 }
 
@@ -390,14 +403,14 @@ QString PanelZvOrderJobLines::totalWithEditedLine(const QString &total, QDoubleE
     QString result = addNumbers(total, edited);
     const int row = cmbList->currentIndex();
     if (row >= 0 && !cmbList->currentCode().isEmpty())
-        result = subtractNumbers(result, tblReference->model()->index(row, column).data().toString());
+        result = subtractNumbers(result, tblReference->model()->index(row, column).data(storedAmountRole).toString());
     return result;
 }
 
 void PanelZvOrderJobLines::showTotal(QLabel *label, const QString &total, const QString &withLine) const
 {
-    const QString arrow = withLine.isEmpty() ? QString() : tr("-> %1 руб. ").arg(withComma(withLine));
-    label->setText(tr("%1 руб. %2").arg(withComma(total), arrow));
+    const QString arrow = withLine.isEmpty() ? QString() : tr("-> %1 руб. ").arg(shownMoney(withLine));
+    label->setText(tr("%1 руб. %2").arg(shownMoney(total.isEmpty() ? QStringLiteral("0") : total), arrow));
 }
 
 void PanelZvOrderJobLines::get_sum_full(bool changeSum)
@@ -520,7 +533,13 @@ void PanelZvOrderJobLines::operateClearing()
 
 void PanelZvOrderJobLines::operateDeletion()
 {
-    if (cmbList->currentCode().isEmpty() || !okToDelete())
+    if (cmbList->currentCode().isEmpty()) {
+        QMessageBox::information(this, tr("Удаление строки из описания работы"),
+                                 tr("Строка материалов, машин или персонала не выбрана в списке: удалять нечего."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    if (!okToDelete())
         return;
     // The question names the line as the list shows it: its element and the element's kind.
     if (!confirmed(tr("Удалить строку «%1» (%2) из описания работы?").arg(currentListText(3), currentListText(0)))

@@ -86,7 +86,8 @@ QString materialsStatement(const QString &key)
 }
 
 // The order's head: number and date, file-name part, object, comment, management
-// company, start and end of the work, call reason, expenditure item, work plan.
+// company, start and end of the work, call reason, expenditure item, work plan, and the
+// sums stored with the order (plan, fact).
 QString headStatement(const QString &key)
 {
     const QString status = InWorkStatus;
@@ -95,7 +96,8 @@ QString headStatement(const QString &key)
                "SELECT order_number|| ' от '|| %3, order_date|| '_'||order_number, case when object_info IS NULL "
                "then house_name else house_name ||', кв. '|| object_info end, ZVO.comment, firm_name, D0 ||' '|| "
                "case when T0 is NULL then '' else T0 end, D1 ||' '|| case when T1 is NULL then '' else T1 end, "
-               "reason_name, expenditure_name, plan_number || ' от '|| %4 FROM %2ZV_Orders ZVO JOIN %2houses H ON "
+               "reason_name, expenditure_name, plan_number || ' от '|| %4, ZVO.sum_plan, ZVO.sum_fact FROM %2ZV_Orders ZVO "
+               "JOIN %2houses H ON "
                "H.house_code = ZVO.house_code LEFT JOIN %2zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
                "LEFT JOIN %2zv_work_plans WP ON WP.plan_key = ZVO.plan_key LEFT JOIN %2expenditures E ON "
                "E.expenditure_code = ZVO.expenditure_code LEFT JOIN %2firms F ON F.firm_code = ZvO.UK_code, "
@@ -114,6 +116,8 @@ struct Head
     QString plan;
     QString callReason;
     QString expenditure;
+    QString sumPlan;
+    QString sumFact;
 };
 
 Head writeHead(XmlReport &report, const QString &orderKey)
@@ -137,6 +141,8 @@ Head writeHead(XmlReport &report, const QString &orderKey)
     head.callReason = text(7);
     head.expenditure = text(8);
     head.plan = text(9);
+    head.sumPlan = text(10);
+    head.sumFact = text(11);
     return head;
 }
 
@@ -148,12 +154,25 @@ void writeOptionalHead(XmlReport &report, const QString &block, const QString &n
     report.replaceInBlock(name, value, TextFlags);
 }
 
-void writeList(XmlReport &report, const QString &orderKey, int list, bool pageBreaks)
+// The order's own sums, for an order whose jobs the form does not list (sums typed with
+// the head, or jobs gone): a missing sum is stated as 0.
+void writeOrderSums(XmlReport &report, const Head &head)
+{
+    if ((head.sumPlan.isEmpty() && head.sumFact.isEmpty()) || !report.selectBlock(blockName(QStringLiteral("ORDER_SUMS"))))
+        return;
+    report.appendBlock();
+    const auto amount = [](const QString &sum) { return sum.isEmpty() ? QStringLiteral("0") : sum; };
+    report.replaceInBlock(QStringLiteral("#sum_plan#"), amount(head.sumPlan), XmlReport::ReplaceNumber);
+    report.replaceInBlock(QStringLiteral("#sum_fact#"), amount(head.sumFact), XmlReport::ReplaceNumber);
+}
+
+// Writes the list; false when it has no rows to print.
+bool writeList(XmlReport &report, const QString &orderKey, int list, bool pageBreaks)
 {
     QStandardItemModel rows;
     workOrderPrintData(&rows, orderKey, list);
     if (rows.rowCount() < 2)
-        return;
+        return false;
     PrintFormTable table(report, listBlock(list, "_HEADER_2"), pageBreaks);
     table.beginHeader();
     if (report.selectBlock(listBlock(list, "_HEADER")))
@@ -173,6 +192,7 @@ void writeList(XmlReport &report, const QString &orderKey, int list, bool pageBr
                                   XmlReport::ReplaceNumber);
         table.checkPage();
     }
+    return true;
 }
 
 // Fills the model with the rows of the list (the totals row last) and gives the job key of
@@ -301,7 +321,8 @@ QString printWorkOrder(const QString &orderKey, bool pageBreaks)
     writeOptionalHead(report, QStringLiteral("HEADER_PLAN"), QStringLiteral("#plan_number_date#"), head.plan);
     writeOptionalHead(report, QStringLiteral("HEADER_CALL_REASON"), QStringLiteral("#call_reason#"), head.callReason);
     writeOptionalHead(report, QStringLiteral("HEADER_EXPENDITURE"), QStringLiteral("#expenditure#"), head.expenditure);
-    writeList(report, orderKey, WorkOrderJobs, pageBreaks);
+    if (!writeList(report, orderKey, WorkOrderJobs, pageBreaks))
+        writeOrderSums(report, head);
     writeList(report, orderKey, WorkOrderMaterials, pageBreaks);
     if (report.selectBlock(blockName(QStringLiteral("REPORT_FOOTER"))))
         report.appendBlock();

@@ -185,11 +185,12 @@ QWidget *take(QWidget *area, const Step &step)
 }
 
 // Whether a combo of the area (on any of its tabs) shows the coefficient value before its
-// name, as SQLite writes it also on PostgreSQL (where "1.302000" writes out its scale).
+// name, as SQLite writes it also on PostgreSQL (where "1.302000" writes out its scale),
+// with its decimal point or the Russian comma.
 bool showsCoefficient(QWidget *area, const QString &value)
 {
     for (QComboBox *combo : area->findChildren<QComboBox *>()) {
-        if (CutFields::leadingNumber(combo->currentText()) == value)
+        if (CutFields::leadingNumber(combo->currentText()).replace(QLatin1Char(','), QLatin1Char('.')) == value)
             return true;
     }
     return false;

@@ -4,8 +4,8 @@
 // orders dock opened from its menu entry with the type "Заявки", and the demo's requests
 // clicked in the list one by one, a period after the other.
 //
-// The applicant, the telephone, the e-mail and the house of each request stand whole in
-// their fields: the text each field draws fits the room the field gives it (a field too
+// The order type stands whole in its combo. The applicant, the telephone, the e-mail and
+// the house of each request stand whole in their fields: the text each field draws fits the room the field gives it (a field too
 // narrow shows a part of its text: "ул. Ленина д. 1" for "д. 12" and "д. 14" alike). The
 // head keeps within the screen with every button in reach. The status window of each
 // request shows every date, time and duration of its log whole as the window first fills
@@ -187,6 +187,22 @@ private slots:
             }
         }
         QVERIFY(clicked >= 10);
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // The order type stands whole in its combo, as the dock opens and for each type chosen
+    // from its list ("Наряд-заказы без заявк" on a narrow desktop).
+    void orderTypeWhole()
+    {
+        QVERIFY(openRequests());
+        QStringList faults;
+        for (const QString &code : {QStringLiteral("1"), QStringLiteral("2")}) {
+            head->cmbOrderType->select(code);
+            settle();
+            const QString cut = cutText(head->cmbOrderType->lineEdit(), QStringLiteral("order type"));
+            if (!cut.isEmpty())
+                faults << cut;
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 

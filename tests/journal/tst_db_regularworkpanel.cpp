@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(form->listKeys(), ascending);
     }
 
-    // The sums are shown to the kopeck with a comma on both databases ("1500,00", never
+    // The sums are shown to the kopeck with a comma on both databases ("1 500,00", never
     // SQLite's "1500.0"), rounded half away from zero; no sum stays empty.
     void sumsShownWithTwoDecimals()
     {
@@ -196,8 +196,8 @@ private slots:
         form->setPeriod(QStringLiteral("2013"), QStringLiteral("11"), QStringLiteral("2014"), QStringLiteral("2"));
         form->fill(QStringLiteral("1"), QString(), QStringLiteral("1"), QStringLiteral("1"));
         QCOMPARE(form->listKeys(), (QStringList{"70", "71"}));
-        QCOMPARE(form->listColumn(RegularWorkListSumPlan), (QStringList{"1500,00", "1960,21"}));
-        QCOMPARE(form->listColumn(RegularWorkListSumFact), (QStringList{"1960,20", ""}));
+        QCOMPARE(form->listColumn(RegularWorkListSumPlan), (QStringList{"1 500,00", "1 960,21"}));
+        QCOMPARE(form->listColumn(RegularWorkListSumFact), (QStringList{"1 960,20", ""}));
     }
 
     void cancelledSearchClearsTheChoice_data()

@@ -4,6 +4,7 @@
 // (PanelOrderLines with its job lines) opened offscreen on an order as the order dock
 // hands it; the user's hands on it (typing numbers and leaving the field, picking combo
 // items, choosing jobs, clicking list rows, keys) and the stored rows read back.
+#include "defaultbuttons.h"
 #include "refbookharness.h"
 #include "russianlocale.h"
 
@@ -118,25 +119,6 @@ inline QString orderSums(const QString &orderKey = QStringLiteral("1"))
 {
     return value(QStringLiteral("SELECT sum_plan, sum_fact FROM ZV_Orders WHERE order_key = %1").arg(orderKey));
 }
-
-// The default button of every message box shown while it lives, as the box shows it.
-class DefaultButtons : public QObject
-{
-public:
-    DefaultButtons() { qApp->installEventFilter(this); }
-    ~DefaultButtons() override { qApp->removeEventFilter(this); }
-
-    QList<QMessageBox::StandardButton> shown;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *box = event->type() == QEvent::Show ? qobject_cast<QMessageBox *>(watched) : nullptr;
-        if (box)
-            shown << box->standardButton(box->defaultButton());
-        return false;
-    }
-};
 
 // The tab "Состав" of an order in a window of its own, as the order dock keys it.
 class LinesPanel : public RefBookTest::RefBook

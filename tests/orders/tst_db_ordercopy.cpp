@@ -21,8 +21,8 @@ QString orderWithJobsSql(const QString &client)
 {
     QString sql = insertOrderSql(5, march, QStringLiteral("3"), 2, client,
                                  QStringLiteral(", plan_key, execute_date_start, execute_date_end, execute_time_start, "
-                                                "sum_plan, sum_fact, comment"),
-                                 QStringLiteral(", 8, '%1', '%2', '09:00', 1500.25, 1600, 'Копируемый'")
+                                                "sum_plan, sum_fact, comment, order_time"),
+                                 QStringLiteral(", 8, '%1', '%2', '09:00', 1500.25, 1600, 'Копируемый', '20:54'")
                                      .arg(dbDate(march), dbDate(march.addDays(2))));
     sql += insertOrderSql(6, april, QStringLiteral("1"), 1);
     sql += QStringLiteral(
@@ -110,16 +110,22 @@ private slots:
         OrderDock dock;
         dock.head->cmbOrderType->select(request ? QStringLiteral("2") : QStringLiteral("1"));
         DialogAnswerer answerer;
+        const QTime copiedFrom = QTime::currentTime();
         copyTo(dock, april);
+        const QTime copiedTill = QTime::currentTime();
         QVERIFY2(answerer.titles.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
 
         // The new head: the next key, April's next number, no plan (the dock was opened
-        // from the menu), desired dates by the kind of order, no desired times.
-        const QString desired = request ? QStringLiteral("2019-03-12|2019-03-14") : QStringLiteral("2019-04-20|2019-04-20");
+        // from the menu), its own date as the desired dates, no desired times, and the
+        // time it was made (of either kind of order), not the copied order's 20:54.
         QCOMPARE(rows("SELECT order_key, cast(order_date as text), order_number, house_code, client, plan_key, "
                       "cast(execute_date_start as text), cast(execute_date_end as text), execute_time_start, "
                       "comment FROM ZV_Orders WHERE order_key = 7"),
-                 QStringList{QStringLiteral("7|2019-04-20|2|2|%1||%2||Копируемый").arg(client, desired)});
+                 QStringList{QStringLiteral("7|2019-04-20|2|2|%1||2019-04-20|2019-04-20||Копируемый").arg(client)});
+        const QString madeAt = value("SELECT order_time FROM ZV_Orders WHERE order_key = 7").left(5);
+        const QTime made = QTime::fromString(madeAt, QStringLiteral("HH:mm"));
+        QVERIFY2(made.isValid() && made >= QTime(copiedFrom.hour(), copiedFrom.minute()) && made <= copiedTill,
+                 qPrintable(madeAt));
         QVERIFY(compareNumbers(value("SELECT sum_plan FROM ZV_Orders WHERE order_key = 7"), QStringLiteral("="),
                                QStringLiteral("1500.25")));
 
@@ -143,7 +149,7 @@ private slots:
 
         // The status log is not copied; a request gets its accepted line.
         QCOMPARE(rows("SELECT status_key, cast(date_start as text), time_start FROM ZV_Orders_log WHERE order_key = 7"),
-                 request ? QStringList{QStringLiteral("30022|2019-04-20|")} : QStringList{});
+                 request ? QStringList{QStringLiteral("30022|2019-04-20|") + madeAt} : QStringList{});
 
         // The list moved to April with the copy chosen and on the form.
         QCOMPARE(dock.head->pnlPeriod->periodText(), QStringLiteral("201904"));

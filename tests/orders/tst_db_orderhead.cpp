@@ -4,6 +4,7 @@
 // deletion with everything hanging on the order, the request-desk user, the dock's
 // context keys, Esc on an open list, the defaults of a new order, the plan prefill and
 // the list's widths.
+#include "defaultbuttons.h"
 #include "orderharness.h"
 #include "popupkeys.h"
 
@@ -314,6 +315,102 @@ private slots:
         QCOMPARE(head->orderType(), QStringLiteral("2"));
     }
 
+    // The type chosen stays until the user changes it: Esc and a saved request keep the
+    // requests listed. Another type chosen over a loaded order makes the form a new order
+    // of that list; with input not saved the user is asked first, and "Нет" keeps all.
+    void chosenTypeStays()
+    {
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1, QStringLiteral("Иванов")));
+        TESTDB_EXEC(insertOrderSql(2, today, QStringLiteral("2"), 1));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        QCOMPARE(head->orderType(), QStringLiteral("1"));
+        head->cmbOrderType->select(QStringLiteral("2"));
+        QCOMPARE(dock.listKeys(), QStringList{"1"});
+        QTest::keyClick(head->edFlat, Qt::Key_Escape);
+        QCOMPARE(head->orderType(), QStringLiteral("2"));
+        QCOMPARE(dock.listKeys(), QStringList{"1"});
+
+        fillRequired(dock, QStringLiteral("2"), QString());
+        DialogAnswerer answerer;
+        dock.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(head->orderType(), QStringLiteral("2"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("3"));
+        QTest::keyClick(head->edFlat, Qt::Key_Escape);
+        QCOMPARE(head->orderType(), QStringLiteral("2"));
+        QCOMPARE(dock.listKeys(), (QStringList{"1", "3"}));
+
+        // Request 1 shown, the orders without request chosen: a new order of their list.
+        head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(head->edClient->text(), QStringLiteral("Иванов"));
+        head->cmbOrderType->select(QStringLiteral("1"));
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(head->edClient->text(), QString());
+        QCOMPARE(head->cmbHouse->currentCode(), QString());
+        QCOMPARE(head->orderDateText(), today.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(dock.listKeys(), QStringList{"2"});
+        QVERIFY(!dock.dock->tabs->isTabEnabled(1));
+        QCOMPARE(answerer.titles, QStringList());
+
+        // Order 2 shown with a flat typed: asked; "Нет" keeps the order, its input and list.
+        head->cmbList->select(QStringLiteral("2"));
+        OrderDock::type(head->edFlat, QStringLiteral("17"));
+        answerer.queue(QMessageBox::No);
+        head->cmbOrderType->select(QStringLiteral("2"));
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Изменения наряд-заказа № 2 от %1 не сохранены. Показать "
+                                                            "список «Заявки» без них?")
+                                                 .arg(today.toString(QStringLiteral("dd.MM.yyyy")))});
+        QCOMPARE(head->orderType(), QStringLiteral("1"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->edFlat->text(), QStringLiteral("17"));
+        QCOMPARE(dock.listKeys(), QStringList{"2"});
+        answerer.queue(QMessageBox::Yes);
+        head->cmbOrderType->select(QStringLiteral("2"));
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(head->edFlat->text(), QString());
+        QCOMPARE(dock.listKeys(), (QStringList{"1", "3"}));
+        QCOMPARE(value("SELECT object_info FROM ZV_Orders WHERE order_key = 2"), QString());
+    }
+
+    // A click on another order of the list while the form holds input not saved asks
+    // first, naming both: "Нет" (preselected) keeps the order shown with its input; "Да"
+    // shows the order clicked. Without input nothing is asked.
+    void unsavedInputAskedBeforeAnotherOrder()
+    {
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1));
+        TESTDB_EXEC(insertOrderSql(2, today, QStringLiteral("2"), 2));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        DialogAnswerer answerer;
+        clickListRow(dock, QStringLiteral("1"));
+        clickListRow(dock, QStringLiteral("2"));
+        clickListRow(dock, QStringLiteral("1"));
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+
+        OrderDock::type(head->edFlat, QStringLiteral("17"));
+        OrderLinesTest::DefaultButtons defaults;
+        answerer.queue(QMessageBox::No);
+        clickListRow(dock, QStringLiteral("2"));
+        const QString date = today.toString(QStringLiteral("dd.MM.yyyy"));
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Изменения наряд-заказа № 1 от %1 не сохранены. Перейти к "
+                                                            "№ 2 от %1 без них?")
+                                                 .arg(date)});
+        QCOMPARE(defaults.shown, QList<QMessageBox::StandardButton>{QMessageBox::No});
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->edFlat->text(), QStringLiteral("17"));
+        QCOMPARE(head->tblReference->currentIndex().data().toString(), dock.listCell("1", OrderListDate));
+
+        answerer.queue(QMessageBox::Yes);
+        clickListRow(dock, QStringLiteral("2"));
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->edFlat->text(), QString());
+        QCOMPARE(value("SELECT object_info FROM ZV_Orders WHERE order_key = 1"), QString());
+    }
+
     void leavingAnUnchangedDateKeepsTheDesiredTimes()
     {
         TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1, QString(),
@@ -348,22 +445,26 @@ private slots:
                                        "INSERT INTO zv_scanned_documents (document_key, Order_key) VALUES (%2, %2);\n")
                             .arg(QString::number(order * 10), o, QString::number(order * 10 + 1)));
         }
+        TESTDB_EXEC("UPDATE ZV_Orders SET object_info = '5' WHERE order_key = 1;\n");
         OrderDock dock;
         PanelOrderHead *head = dock.head;
         head->cmbOrderType->select(QStringLiteral("2"));
         head->cmbList->select(QStringLiteral("1"));
+        // The question names the document, "Нет" preselected.
+        OrderLinesTest::DefaultButtons defaults;
         DialogAnswerer answerer({QMessageBox::Yes});
         QTest::keyClick(head->edFlat, Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалить наряд-заказ?")});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалить заявку № 1 от %1, ул. Ленина д. 12, кв. 5?")
+                                                 .arg(today.toString(QStringLiteral("dd.MM.yyyy")))});
+        QCOMPARE(defaults.shown, QList<QMessageBox::StandardButton>{QMessageBox::No});
         QCOMPARE(rows("SELECT order_key FROM ZV_Orders"), QStringList{"2"});
         QCOMPARE(rows("SELECT order_key FROM ZV_Order_Lines"), (QStringList{"2", "2"}));
         QCOMPARE(rows("SELECT line_key FROM ZV_Order_Job_Lines"), QStringList{"21"});
         QCOMPARE(rows("SELECT order_key FROM ZV_Orders_log"), QStringList{"2"});
         QCOMPARE(rows("SELECT Order_key FROM zv_scanned_documents"), QStringList{"2"});
-        // Cleared to a new order of the default type.
+        // Cleared to a new request: the type chosen stays, with the requests left.
         QCOMPARE(head->cmbList->currentCode(), QString());
-        QCOMPARE(head->orderType(), QStringLiteral("1"));
-        head->cmbOrderType->select(QStringLiteral("2"));
+        QCOMPARE(head->orderType(), QStringLiteral("2"));
         QCOMPARE(dock.listKeys(), QStringList{"2"});
 
         // An order deleted meanwhile by another user: refused, and its rows stay.

@@ -99,7 +99,7 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->parentWidget(), static_cast<QWidget *>(dock.window.get()));
         QCOMPARE(window->windowModality(), Qt::WindowModal);
-        QCOMPARE(window->panel->lblOrderInfo->text(), QStringLiteral("ул. Ленина д. 12 , кв. 5. Заявитель: Петров И. И."));
+        QCOMPARE(window->panel->lblOrderInfo->text(), QStringLiteral("ул. Ленина д. 12, кв. 5. Заявитель: Петров И. И."));
 
         StatusFixture::StatusWindow status(
             [window](QWidget *, const QString &, bool) -> QModMainWindow * { return window; });

@@ -82,7 +82,9 @@ private slots:
     }
 
     // An element the job names brings its norm, unit, the consumption the norm gives for
-    // both volumes and its price at the order date; one from the catalogue changes nothing.
+    // both volumes and its price at the order date (in the form of the list's columns:
+    // quantities without trailing zeros, prices with kopecks); one from the catalogue
+    // changes nothing.
     void recommendedValues()
     {
         TESTDB_EXEC(storedJob2Sql);
@@ -92,8 +94,8 @@ private slots:
         QVERIFY(panel.pickCode("cmbElementKey", "1"));
         QCOMPARE(panel.shown("edNorm"), QStringLiteral("1.25"));
         QCOMPARE(panel.code("cmbMeasure"), QStringLiteral("5003"));
-        QCOMPARE(panel.jobLines->lblConsumptionPlanHint->text(), QStringLiteral("2,5000000"));
-        QCOMPARE(panel.jobLines->lblConsumptionFactHint->text(), QStringLiteral("3,7500000"));
+        QCOMPARE(panel.jobLines->lblConsumptionPlanHint->text(), QStringLiteral("2,5"));
+        QCOMPARE(panel.jobLines->lblConsumptionFactHint->text(), QStringLiteral("3,75"));
         QCOMPARE(panel.jobLines->lblPricePlanHint->text(), QStringLiteral("68,95"));
         QCOMPARE(panel.jobLines->lblPriceFactHint->text(), QStringLiteral("68,95"));
         // The fields themselves stay for the user; an empty quantity or price gives 0.
@@ -109,7 +111,7 @@ private slots:
         // A base price of 2000 is brought to the order's price index (1 without a house).
         QVERIFY(panel.pickCode("cmbElementKey", "2"));
         QCOMPARE(panel.jobLines->lblPricePlanHint->text(), QStringLiteral("100,00"));
-        QCOMPARE(panel.jobLines->lblConsumptionPlanHint->text(), QStringLiteral("1,0000000"));
+        QCOMPARE(panel.jobLines->lblConsumptionPlanHint->text(), QStringLiteral("1"));
     }
 
     // A volume typed in the job's row is the volume the hints take.
@@ -120,8 +122,8 @@ private slots:
         panel.typeNumber("edVolumePlan", "4");
         QVERIFY(panel.pick("cmbElementType", "Материал"));
         QVERIFY(panel.pickCode("cmbElementKey", "2"));
-        QCOMPARE(panel.jobLines->lblConsumptionPlanHint->text(), QStringLiteral("2,0000000"));
-        QCOMPARE(panel.jobLines->lblConsumptionFactHint->text(), QStringLiteral("0,0000000"));
+        QCOMPARE(panel.jobLines->lblConsumptionPlanHint->text(), QStringLiteral("2"));
+        QCOMPARE(panel.jobLines->lblConsumptionFactHint->text(), QStringLiteral("0"));
     }
 
     // Quantity times price to 10 places, then to 4, half away from zero; the totals with
@@ -131,8 +133,8 @@ private slots:
         TESTDB_EXEC(storedJob2Sql);
         LinesPanel panel;
         openJob2(panel);
-        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1234,5 руб. "));
-        QCOMPARE(panel.jobLines->lblSumFactTotal->text(), QStringLiteral(" руб. "));
+        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1 234,50 руб. "));
+        QCOMPARE(panel.jobLines->lblSumFactTotal->text(), QStringLiteral("0,00 руб. "));
         QSignalSpy totals(panel.jobLines, SIGNAL(SumMaterialsChanged(QString,QString)));
 
         QVERIFY(panel.pick("cmbElementType", "Материал"));
@@ -143,7 +145,7 @@ private slots:
         panel.typeNumber("edConsumptionPlan", "6.55");
         panel.typeNumber("edElementPricePlan", "10");
         QCOMPARE(panel.shown("edSumPlan"), QStringLiteral("65.5000"));
-        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1234,5 руб. -> 1300,0 руб. "));
+        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1 234,50 руб. -> 1 300,00 руб. "));
         QVERIFY(!totals.isEmpty());
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("1300.0"));
         QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("1300.0000"));
@@ -152,17 +154,17 @@ private slots:
         // A stored line edited: its stored sum gives way to the edited one.
         QVERIFY(panel.openJobLine("2"));
         QCOMPARE(panel.shown("edConsumptionPlan"), QStringLiteral("23.4300000"));
-        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1234,5 руб. "));
+        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1 234,50 руб. "));
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("1234.5"));
         panel.typeNumber("edConsumptionPlan", "24.43");
-        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1234,5 руб. -> 1244,5 руб. "));
+        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1 234,50 руб. -> 1 244,50 руб. "));
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("1244.5"));
 
         // Esc leaves the line: the plain list totals again, and the job stays.
         panel.press(Qt::Key_Escape);
         QCOMPARE(panel.code("cmbElementKey"), QString());
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("1234.5"));
-        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1234,5 руб. "));
+        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1 234,50 руб. "));
         QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("2"));
         QCOMPARE(panel.jobLineRows().size(), 2);
     }
@@ -306,6 +308,42 @@ private slots:
         QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("234.3000"));
     }
 
+    // Alt+D deletes what the part the user is in shows: a click on a line of the materials
+    // puts the user there, and the question names that line ("Нет" keeps it); back in the
+    // job's fields it names the job. With no line chosen in the materials, nothing goes.
+    void altDWhereTheUserIs()
+    {
+        TESTDB_EXEC(storedJob2Sql);
+        const QStringList before = storedJobLines();
+        LinesPanel panel;
+        openLine1(panel);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel.jobLines->tblReference));
+        {
+            OrderLinesTest::DefaultButtons defaults;
+            DialogAnswerer answerer({QMessageBox::No});
+            panel.press(Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answerer.texts, QStringList{"Удалить строку «Рубероид» (Материал) из описания работы?"});
+            QCOMPARE(defaults.shown, QList<QMessageBox::StandardButton>{QMessageBox::No});
+        }
+        QCOMPARE(storedJobLines(), before);
+        {
+            panel.lines->edVolumePlan->QWidget::setFocus(Qt::MouseFocusReason);
+            DialogAnswerer answerer({QMessageBox::No});
+            panel.press(Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answerer.titles, QStringList{"Удаление работы из наряд-заказа"});
+        }
+        {
+            panel.press(Qt::Key_Escape);
+            panel.jobLines->cmbElementType->QWidget::setFocus(Qt::MouseFocusReason);
+            DialogAnswerer answerer;
+            panel.press(Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answerer.texts,
+                     QStringList{"Строка материалов, машин или персонала не выбрана в списке: удалять нечего."});
+        }
+        QCOMPARE(storedJobLines(), before);
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("2"));
+    }
+
     // "Скопировать" on an opened line makes it a new line of the job, stored by Ok with the
     // job's rows, which then carry both lines.
     void lineCopied()
@@ -339,6 +377,8 @@ private slots:
         QCOMPARE(panel.jobLineRows(), QStringList());
     }
 
+    // The list's titles, and its figures in the Russian form: quantities without trailing
+    // zeros, prices and sums with kopecks, the thousands of money grouped.
     void listColumns()
     {
         TESTDB_EXEC(storedJob2Sql);
@@ -354,7 +394,7 @@ private slots:
                                       "Обоснование"}));
         QVERIFY(panel.jobLines->tblReference->isColumnHidden(PanelZvOrderJobLines::KeyColumn));
         QVERIFY(panel.jobLines->tblReference->isColumnHidden(PanelZvOrderJobLines::ElementKeyColumn));
-        QCOMPARE(panel.jobLineRows().value(0), QStringLiteral("Материал|1|1|Рубероид|1.25|м2|2||500.1||1000.2|0|58"));
+        QCOMPARE(panel.jobLineRows().value(0), QStringLiteral("Материал|1|1|Рубероид|1,25|м2|2||500,10||1 000,20|0,00|58"));
     }
 };
 

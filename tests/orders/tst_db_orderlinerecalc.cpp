@@ -65,6 +65,7 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("value");
         QTest::newRow("value and short name") << "1.15 (проч)" << "1.15";
+        QTest::newRow("as the combo shows it") << "1,302 (страх вып)" << "1.302";
         QTest::newRow("short name with a blank") << "1.302 (страх вып)" << "1.302";
         QTest::newRow("parentheses in the name") << "2 (a (b))" << "2";
         QTest::newRow("no name") << "1.15" << "1.15";
@@ -89,7 +90,7 @@ private slots:
 
         QTest::newRow("norm under the coefficient has the product's decimals")
             << QString() << "2" << QList<Step>{}
-            << Expected{{"edNormPlan", "3"}, {"edNormFact", "3"}, {"cmbKoefNormPlan", "1.2 (норма)"}};
+            << Expected{{"edNormPlan", "3"}, {"edNormFact", "3"}, {"cmbKoefNormPlan", "1,2 (норма)"}};
         QTest::newRow("norm without a coefficient is the labour norm unchanged")
             << QString() << "3" << QList<Step>{} << Expected{{"edNormPlan", "3.0"}, {"edNormFact", "3.0"}};
         QTest::newRow("plan volume and price")
@@ -237,7 +238,7 @@ private slots:
         QCOMPARE(sorted(panel.codes("cmbKoefNormPlan")), valid);
         QCOMPARE(sorted(panel.codes("cmbKoefNormFact")), valid);
         QCOMPARE(panel.code("cmbKoefNormPlan"), QString());
-        QVERIFY(panel.items("cmbKoefNormPlan").contains(QStringLiteral("1.302 (страх вып)")));
+        QVERIFY(panel.items("cmbKoefNormPlan").contains(QStringLiteral("1,302 (страх вып)")));
     }
 
     void koeffsWithoutOrderDate()
@@ -275,7 +276,7 @@ private slots:
         for (const QString &combo : {QStringLiteral("cmbKoefInsurancePlan"), QStringLiteral("cmbKoefInsuranceFact"),
                                      QStringLiteral("cmbKoefOtherPlan"), QStringLiteral("cmbKoefOtherFact")})
             QCOMPARE(panel.code(combo), panel.codes(combo).value(0));
-        QCOMPARE(panel.shown("cmbKoefOtherFact"), QStringLiteral("1.15 (Проч вып)"));
+        QCOMPARE(panel.shown("cmbKoefOtherFact"), QStringLiteral("1,15 (Проч вып)"));
     }
 
     // "..." beside a combo opens its book at the chosen entry; an entry saved there is

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(orderSums(), QStringLiteral("2071.2|3106.8"));
         QCOMPARE(sums.count(), 1);
         QCOMPARE(announced(sums, 0), (QStringList{"3106.8", "2071.2"}));
-        QCOMPARE(panel.list(), QStringList{"Смена рулонного покрытия|2|9|10|2|2071.20|3|3106.80|Капитальный ремонт"});
+        QCOMPARE(panel.list(), QStringList{"Смена рулонного покрытия|2|9|10|2|2 071,20|3|3 106,80|Капитальный ремонт"});
         QCOMPARE(panel.currentKey(), QStringLiteral("2"));
         QCOMPARE(panel.lines->planLineKey, QStringLiteral("9"));
         QCOMPARE(panel.lines->factLineKey, QStringLiteral("10"));
@@ -389,6 +389,43 @@ private slots:
         QCOMPARE(orderSums(), QStringLiteral("2071.2|3106.8"));
         QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("3"));
         QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("2.0000"));
+    }
+
+    // Another job chosen in the list, or through the picker, while the job shown holds
+    // values the user changed and did not save: asked first, naming both ("Нет" keeps the
+    // job and its values); nothing is asked when nothing changed.
+    void changedJobAskedBeforeAnotherJob()
+    {
+        TESTDB_EXEC(storedJobSql());
+        TESTDB_EXEC("INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_full) VALUES (0, 5, 1, 2, 1, 50);\n"
+                    "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_full) VALUES (1, 6, 1, 2, 1, 70);\n");
+        LinesPanel panel;
+        DialogAnswerer answerer;
+        QVERIFY(panel.openJob("3"));
+        QVERIFY(panel.openJob("2"));
+        QVERIFY(panel.openJob("3"));
+        QCOMPARE(answerer.titles, QStringList());
+
+        panel.typeNumber("edVolumePlan", "4");
+        DefaultButtons defaults;
+        answerer.queue(QMessageBox::No);
+        QVERIFY(!panel.openJob("2"));
+        const QString question = QStringLiteral("Изменения работы «Ремонт желобов» не сохранены. Перейти к работе "
+                                                "«Смена рулонного покрытия» без них?");
+        QCOMPARE(answerer.texts, QStringList{question});
+        QCOMPARE(defaults.shown, QList<QMessageBox::StandardButton>{QMessageBox::No});
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("3"));
+        QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("4.0000"));
+        answerer.queue(QMessageBox::No);
+        panel.chooseJob("2");
+        QCOMPARE(answerer.texts, (QStringList{question, question}));
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("3"));
+        QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("4.0000"));
+
+        answerer.queue(QMessageBox::Yes);
+        QVERIFY(panel.openJob("2"));
+        QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("1.0000"));
+        QCOMPARE(orderLines().first(), QStringLiteral("0|1|3|2|3|6|100|130.2|115|2071.2||2071.2|1|6"));
     }
 
     // With no job of the list chosen, Yes deletes nothing and clears the editor.

@@ -3,6 +3,7 @@
 // sums and recommended values are what the job lines compute, and the orders' sums are
 // those of their jobs.
 #include "orderlinesharness.h"
+#include "shownnumbers.h"
 
 #include <QSignalSpy>
 
@@ -446,8 +447,7 @@ private slots:
                      cells.at(1));
             const bool priced = !value("SELECT price FROM zv_element_prices WHERE element_key = " + cells.at(5)).isEmpty();
             if (priced)
-                QCOMPARE(formatDecimals(panel.jobLines->lblPricePlanHint->text().replace(',', '.'), 0, 4, false),
-                         cells.at(4));
+                QCOMPARE(panel.jobLines->lblPricePlanHint->text(), shownFigure(cells.at(4), 2, 4, true));
             panel.press(Qt::Key_Escape);
         }
         QCOMPARE(values(), stored);

@@ -156,16 +156,18 @@ private slots:
         QCOMPARE(dock.listKeys().join(QLatin1Char(',')), keys);
     }
 
-    // The sums of a row as the list shows them, alike on both databases: rounded half away
-    // from zero to kopecks, "," and exactly two decimals.
+    // The sums of a row as the list shows them, alike on both databases: money in the
+    // Russian form, rounded half away from zero to kopecks, "," and exactly two decimals,
+    // the thousands grouped.
     void amountTexts_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("whole roubles") << "1500" << "1500,00";
-        QTest::newRow("ten kopecks") << "1960.2" << "1960,20";
-        QTest::newRow("half a kopeck up") << "1960.205" << "1960,21";
+        QTest::newRow("whole roubles") << "1500" << "1 500,00";
+        QTest::newRow("ten kopecks") << "1960.2" << "1 960,20";
+        QTest::newRow("half a kopeck up") << "1960.205" << "1 960,21";
         QTest::newRow("below half a kopeck") << "0.0049" << "0,00";
+        QTest::newRow("millions") << "1234567.891" << "1 234 567,89";
         QTest::newRow("none") << "NULL" << "";
     }
 
@@ -184,11 +186,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("sums");
         QTest::addColumn<QString>("total");
+        // Money with kopecks, the thousands grouped, the total of the stored sums.
         QTest::newRow("grouped with decimals") << QStringList{"1234.50", "1000.25"} << "2 234,75";
-        QTest::newRow("small") << QStringList{"123.5"} << "123,5";
-        QTest::newRow("seven digits") << QStringList{"1234567.5"} << "1 234 567,5";
-        QTest::newRow("integral") << QStringList{"100", "200"} << "300";
-        QTest::newRow("none") << QStringList{} << "0";
+        QTest::newRow("small") << QStringList{"123.5"} << "123,50";
+        QTest::newRow("seven digits") << QStringList{"1234567.5"} << "1 234 567,50";
+        QTest::newRow("integral") << QStringList{"100", "200"} << "300,00";
+        QTest::newRow("halves of a kopeck") << QStringList{"0.005", "0.005"} << "0,01";
+        QTest::newRow("none") << QStringList{} << "0,00";
     }
 
     void totals()

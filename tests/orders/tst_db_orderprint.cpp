@@ -393,6 +393,42 @@ private slots:
         QCOMPARE(cells.last(), QStringLiteral("Работы принял:"));
     }
 
+    // An order with sums stored with its head but no jobs to list (№1 typed with 3 450,00)
+    // states its sums where the jobs would stand, as numbers; a sum not stored reads 0.
+    void storedSumsWithoutJobs_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QString>("fact");
+        QTest::newRow("both sums") << "1" << "3450" << "1234567.8";
+        QTest::newRow("plan sum only") << "2" << "150.25" << "0";
+    }
+
+    void storedSumsWithoutJobs()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, plan);
+        QFETCH(QString, fact);
+        installTemplate();
+        TESTDB_EXEC("UPDATE ZV_Orders SET sum_plan = 3450, sum_fact = 1234567.8 WHERE order_key = 1;\n"
+                    "UPDATE ZV_Orders SET sum_plan = 150.25 WHERE order_key = 2;\n");
+        DialogAnswerer answerer;
+        const QString file = printWorkOrder(order, true);
+        QCOMPARE(answerer.titles, QStringList());
+        const QList<QStringList> table = savedRows(file);
+        QStringList sums;
+        for (const QStringList &row : table) {
+            if (row.value(0).startsWith(QStringLiteral("Сумма по ")))
+                sums << row.value(0) + ' ' + QString::number(row.value(1).toDouble(), 'f', 2);
+        }
+        const auto twoPlaces = [](const QString &number) { return QString::number(number.toDouble(), 'f', 2); };
+        QCOMPARE(sums, (QStringList{"Сумма по плану, руб.: " + twoPlaces(plan), "Сумма по факту, руб.: " + twoPlaces(fact)}));
+        QVERIFY(!firstCells(file).contains(QStringLiteral("Работы")));
+        // Numbers stay numbers.
+        const QByteArray saved = ReportTest::readBytes(file);
+        QVERIFY(saved.contains(QByteArray("<Data ss:Type=\"Number\">") + plan.toUtf8()));
+    }
+
     void failures_data()
     {
         QTest::addColumn<bool>("templateThere");

@@ -417,6 +417,149 @@ private slots:
         QCOMPARE(storedLines(), before);
     }
 
+    // A line corrected keeps its place among the others: not before the status it follows,
+    // not after the status that follows it, not ending before it starts. A refusal reads as
+    // a new status's, stores nothing, keeps the input and the current status; the line's
+    // own place, at its neighbour's very minute, is stored.
+    void correctionKeepsItsPlace_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");
+
+        const QString before = QStringLiteral("Статус «назначен исполнитель» не сохранен: он не может начинаться "
+                                              "раньше статуса «принята», начатого 01.03.2019 09:00. Укажите дату и "
+                                              "время не раньше.");
+        QTest::newRow("current, the day before its predecessor") << "2" << "edCurrentDate" << "28.02.2019" << before
+                                                                 << QString();
+        QTest::newRow("current, a minute before its predecessor") << "2" << "edCurrentTime" << "0859" << before
+                                                                  << QString();
+        QTest::newRow("current, at its predecessor's minute") << "2" << "edCurrentTime" << "0900" << QString()
+                                                              << "30023|2019-03-01|09:00||||1|";
+        QTest::newRow("accepted, after the status that follows it")
+            << "1" << "edCurrentTime" << "1001"
+            << "Статус «принята» не сохранен: он не может начинаться позже статуса «назначен исполнитель», начатого "
+               "01.03.2019 10:00. Укажите дату и время не позже."
+            << QString();
+        QTest::newRow("clicked line ending before its start")
+            << "2" << "edNewTime" << "0930"
+            << "Статус «назначен исполнитель» не сохранен: он не может окончиться раньше, чем начался (01.03.2019 "
+               "10:00). Укажите окончание не раньше начала."
+            << QString();
+    }
+
+    void correctionKeepsItsPlace()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        // The executor assigned, then the work begun: the second line is an older one when
+        // an end is typed for it.
+        const bool older = field == QLatin1String("edNewTime");
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", older ? "2019-03-01" : QString(),
+                              older ? "11:00" : QString(), QString(), "1")
+                    + (older ? logLine(1, 3, "30024", "2019-03-01", "11:00", QString(), QString(), QString(), "1")
+                             : QString()));
+        const QStringList before = storedLines();
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        const QString current = older ? QStringLiteral("3") : QStringLiteral("2");
+        if (line != current)
+            QVERIFY(window.clickKey(line));
+        window.type(field, text);
+        QSignalSpy changed(panel, SIGNAL(Status_changed()));
+        DialogAnswerer answerer;
+        window.save();
+        if (refusal.isEmpty()) {
+            QCOMPARE(answerer.texts, QStringList());
+            QCOMPARE(storedLines().value(1), stored);
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(storedLines(), before);
+        QCOMPARE(RefBook::value("SELECT order_date, order_time FROM ZV_Orders WHERE order_key = 1"),
+                 QStringLiteral("2019-03-01|09:00"));
+        // The request still stands where it stood, and the input stays for a correction.
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT status_key FROM %1 CUR").arg(currentStatusLines("1"))),
+                 older ? QStringLiteral("30024") : QStringLiteral("30023"));
+        QCOMPARE(window.currentKey(), line);
+        QCOMPARE(window.text(field), text.size() == 4 ? text.left(2) + ':' + text.mid(2) : text);
+    }
+
+    // Between two programs: the status another user added after the loaded line counts as
+    // it is stored now, not as this window listed it; the line is not moved past it.
+    void correctionPastAnotherUsersStatus()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), QString(), "1"));
+        StatusWindow window;
+        QCOMPARE(window.currentKey(), QStringLiteral("2"));
+        window.type("edCurrentTime", "1100");
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QSqlQuery other(peer);
+        QVERIFY(other.exec("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start, "
+                           "brigade_key) VALUES (1, 3, 30024, '2019-03-01', '10:30', 1)"));
+        const QStringList before = storedLines();
+
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.texts, QStringList{"Статус «назначен исполнитель» не сохранен: он не может начинаться позже "
+                                             "статуса «в работе», начатого 01.03.2019 10:30. Укажите дату и время не "
+                                             "позже."});
+        QCOMPARE(storedLines(), before);
+    }
+
+    // "Текущий статус" is the line the request stands at; a line clicked in the list shows
+    // as that line (its status, start and end), offers no new status, and the current line
+    // offers the next status with an empty start even when it has an end.
+    void clickedLineShowsAsItself()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), QString(), "1")
+                    + logLine(1, 3, "30024", "2019-03-02", "08:00", "2019-03-05", "12:00", QString(), "1")
+                    + logLine(1, 4, "30025", "2019-03-05", "12:00", QString(), QString(), QString(), "1")
+                    + logLine(1, 5, "30024", "2019-03-06", "09:00", "2019-03-06", "09:30", QString(), "1"));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        // Caption, status, start, the second row's caption, its date and time.
+        const auto shown = [&] {
+            return QStringList{panel->lblCurrentStatus->text(), panel->cmbCurrentStatus->currentCode(),
+                               window.text("edCurrentDate") + ' ' + window.text("edCurrentTime"),
+                               panel->lblNewStatus->text(), window.text("edNewDate") + ' ' + window.text("edNewTime")}
+                .join('|');
+        };
+        QCOMPARE(window.currentKey(), QStringLiteral("5"));
+        QCOMPARE(shown(), QStringLiteral("Текущий статус|30024|06.03.2019 09:00|Новый статус| "));
+        QCOMPARE(window.items("cmbNewStatus"), (QStringList{"выполнение приостановлено", "завершена"}));
+
+        QVERIFY(window.clickKey("3"));
+        QCOMPARE(shown(), QStringLiteral("Выбранный статус|30024|02.03.2019 08:00|Окончание|05.03.2019 12:00"));
+        QVERIFY(!panel->cmbNewStatus->isVisibleTo(panel));
+        QCOMPARE(panel->cmbNewStatus->count(), 0);
+        // Its end corrected, the line is stored so; the request stays at its current line.
+        window.type("edNewTime", "1130");
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(storedLines().value(2), QStringLiteral("30024|2019-03-02|08:00|2019-03-05|11:30||1|"));
+        QCOMPARE(window.currentKey(), QStringLiteral("5"));
+        QCOMPARE(shown(), QStringLiteral("Текущий статус|30024|06.03.2019 09:00|Новый статус| "));
+
+        // The current line corrected keeps the end it has.
+        window.type("edCurrentTime", "0905");
+        window.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(storedLines().value(4), QStringLiteral("30024|2019-03-06|09:05|2019-03-06|09:30||1|"));
+    }
+
     // An order without status lines loads nothing and offers nothing; saving is refused.
     void emptyLog()
     {
