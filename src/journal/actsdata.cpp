@@ -15,6 +15,8 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
+const QString ActsUngroupedReasons = QStringLiteral("ungrouped");
+
 namespace {
 
 QString tr(const char *text)
@@ -32,6 +34,11 @@ void showQueryError(const QSqlQuery &query)
 // without members leaves the reason out.
 QString reasonCondition(const QString &reasonKey)
 {
+    if (reasonKey == ActsUngroupedReasons)
+        return QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1zv_call_reasons M JOIN %1zv_call_reasons G "
+                              "ON G.reason_key = M.group_key WHERE M.reason_key = ZVO.call_reason AND M.is_group = 0 "
+                              "AND G.is_group = 1) ")
+            .arg(tablePrefix);
     const QString isGroup = selectText(QStringLiteral("SELECT is_group FROM %1zv_call_reasons WHERE reason_key = %2 "
                                                       "ORDER BY 1")
                                            .arg(tablePrefix, sqlValue(reasonKey)));
@@ -80,7 +87,8 @@ bool singleFirmValue(const QString &column, int contractorType, QString *value)
 // The columns of the detail that hold amounts, and the places they are printed with: the
 // volume and the working time as "0.####", the sums in kopecks.
 const int amountColumns[] = {9, ActsSumColumn, 11, 12};
-const QList<int> amountPlaces = {4, 2, 2, 4};
+const int amountPlaces[] = {4, 2, 2, 4};
+const int AmountCount = 4;
 
 QString plus(const QString &sum, const QString &amount)
 {
@@ -89,47 +97,112 @@ QString plus(const QString &sum, const QString &amount)
     return sum.isEmpty() ? amount : addNumbers(sum, amount);
 }
 
-// The amounts of the line rows as the acts print them (their exact amounts kept under
-// ActsExactRole), and each subtotal of a reason in a house and each house total made of
-// the printed lines it stands for.
-void printAmounts(QStandardItemModel *detail, const QStringList &houses, const QStringList &reasons)
+// One order's fact lines as its work order prints them (see actsPrintedAmounts).
+class OrderLines
 {
-    PrintedLines lines(amountPlaces);
-    QHash<QString, QStringList> groups;
-    auto addTo = [](QStringList &sums, const QStringList &amounts) {
-        while (sums.size() < amounts.size())
-            sums << QString();
-        for (int i = 0; i < amounts.size(); ++i)
-            sums[i] = plus(sums.at(i), amounts.at(i));
+public:
+    // A line of the order's jobs list (`listed`) or one it leaves out.
+    void add(const QString &lineKey, bool listed, const QString &byVolume, const QString &materials,
+             const QString &sum)
+    {
+        (listed ? listedLines : otherLines) << Line{lineKey, {byVolume, materials, sum}};
+        for (int i = 0; i < 3; ++i)
+            stored[i] = plus(stored.at(i), i == 0 ? byVolume : i == 1 ? materials : sum);
+    }
+
+    void printInto(QHash<QString, ActsLineAmounts> *printed) const
+    {
+        // The jobs list as the work order prints it (kopeckLinesWithTheirTotals): a job's
+        // sum for the volume and its cost of materials make its sum; the totals row is
+        // made of the printed lines and of what the stored totals hold beyond them.
+        PrintedLines list({2, 2, 2});
+        list.addUpTo({0, 1}, 2);
+        QStringList listedPrinted = {QString(), QString(), QString()};
+        for (const Line &line : listedLines) {
+            const QStringList shown = list.add(line.amounts);
+            ActsLineAmounts &amounts = (*printed)[line.key];
+            amounts.materials = shown.at(1);
+            amounts.sum = shown.at(2);
+            for (int column = 1; column < 3; ++column)
+                listedPrinted[column] = plus(listedPrinted.at(column), shown.at(column));
+        }
+        if (otherLines.isEmpty())
+            return;
+        const QStringList listedExact = list.exactTotals();
+        list.addRest(stored);
+        const QStringList totals = list.totals();
+        // The lines the list leaves out add up to what its total prints beyond the listed
+        // ones (where they are all that is beyond them).
+        PrintedLines rest({2, 2, 2});
+        QList<QStringList> shared;
+        for (int column = 1; column < 3; ++column) {
+            QStringList exact;
+            for (const Line &line : otherLines)
+                exact << line.amounts.at(column);
+            const QString beyond = stored.at(column).isEmpty() || listedExact.at(column).isEmpty()
+                                       ? stored.at(column)
+                                       : subtractNumbers(stored.at(column), listedExact.at(column));
+            const QString printedBeyond = totals.at(column).isEmpty() || listedPrinted.at(column).isEmpty()
+                                              ? totals.at(column)
+                                              : subtractNumbers(totals.at(column), listedPrinted.at(column));
+            shared << rest.addGroup(column, exact, beyond, printedBeyond);
+        }
+        for (int i = 0; i < otherLines.size(); ++i) {
+            ActsLineAmounts &amounts = (*printed)[otherLines.at(i).key];
+            amounts.materials = shared.at(0).value(i);
+            amounts.sum = shared.at(1).value(i);
+        }
+    }
+
+private:
+    struct Line
+    {
+        QString key;
+        QStringList amounts;  // sum for the volume, cost of materials, sum
     };
-    for (int row = 0; row < detail->rowCount(); ++row) {
-        if (detail->item(row, ActsKindColumn)->text() != QLatin1String("1"))
-            continue;
-        QStringList exact;
-        for (const int column : amountColumns)
-            exact << detail->item(row, column)->text();
-        const QStringList printed = lines.add(exact);
-        for (int i = 0; i < printed.size(); ++i) {
-            QStandardItem *cell = detail->item(row, amountColumns[i]);
-            cell->setData(exact.at(i), ActsExactRole);
-            cell->setText(printed.at(i));
-        }
-        addTo(groups[houses.value(row)], printed);
-        addTo(groups[houses.value(row) + QLatin1Char('\t') + reasons.value(row)], printed);
+    QList<Line> listedLines;
+    QList<Line> otherLines;
+    QStringList stored = {QString(), QString(), QString()};
+};
+
+// A run of lines in the detail (of one call reason, or of one house) and the sums of
+// their printed amounts.
+struct DetailGroup
+{
+    bool open = false;
+    QString key;
+    QString caption;
+    QString sums[AmountCount];
+
+    void start(const QString &groupKey, const QString &groupCaption)
+    {
+        open = true;
+        key = groupKey;
+        caption = groupCaption;
+        for (QString &sum : sums)
+            sum.clear();
     }
-    for (int row = 0; row < detail->rowCount(); ++row) {
-        const QString kind = detail->item(row, ActsKindColumn)->text();
-        if (kind == QLatin1String("1"))
-            continue;
-        QString group = houses.value(row);
-        if (kind == QLatin1String("2"))
-            group += QLatin1Char('\t') + reasons.value(row);
-        const QStringList sums = groups.value(group);
-        for (int i = 0; i < 4; ++i) {
-            const QString sum = sums.value(i);
-            detail->item(row, amountColumns[i])->setText(sum.isEmpty() ? sum : roundNumber(sum, amountPlaces.at(i)));
-        }
+    void add(const QStringList &amounts)
+    {
+        for (int i = 0; i < AmountCount; ++i)
+            sums[i] = plus(sums[i], amounts.value(i));
     }
+};
+
+// Appends a subtotal (kind 2, its caption in the reason column) or a house total (kind 3,
+// in the house column) and closes the group.
+void appendGroupRow(QStandardItemModel *detail, DetailGroup &group, int kind)
+{
+    QList<QStandardItem *> cells;
+    for (int column = 0; column < ActsDetailColumns; ++column)
+        cells << new QStandardItem();
+    cells[kind == ActsReasonRow ? 5 : 4]->setText(group.caption);
+    for (int i = 0; i < AmountCount; ++i)
+        cells[amountColumns[i]]->setText(group.sums[i].isEmpty() ? group.sums[i]
+                                                                 : roundNumber(group.sums[i], amountPlaces[i]));
+    cells[ActsKindColumn]->setText(QString::number(kind));
+    detail->appendRow(cells);
+    group.open = false;
 }
 
 } // namespace
@@ -166,6 +239,43 @@ QString sumOrdersForCriteria(const QString &periodFrom, const QString &periodTo,
     return query.lastError().isValid() ? QString() : total;
 }
 
+QHash<QString, ActsLineAmounts> actsPrintedAmounts(const QString &condition)
+{
+    QHash<QString, ActsLineAmounts> printed;
+    // Every fact line of the orders that have a line the condition picks; first the
+    // jobs that the order's jobs list shows (those with a plan line of the job), by the
+    // job's name as the list orders them, then the others.
+    const QString statement =
+        QStringLiteral("SELECT L.order_key, L.line_key, L.sum_by_volume, L.cost_materials, L.sum_full, "
+                       "case when J.job_key IS NOT NULL AND EXISTS (SELECT 1 FROM %1zv_order_lines P WHERE "
+                       "P.order_key = L.order_key AND P.job_key = L.job_key AND P.plan = 0) then 1 else 2 end "
+                       "FROM %1zv_order_lines L LEFT JOIN %1zv_jobs J ON J.job_key = L.job_key "
+                       "WHERE L.plan = 1 AND L.order_key IN (SELECT ZVO.order_key FROM %1zv_orders ZVO JOIN "
+                       "%1zv_order_lines OL ON ZVO.order_key = OL.order_key WHERE OL.plan = 1 %2) "
+                       "ORDER BY 1, 6, J.job_name_full, 2")
+            .arg(tablePrefix, condition);
+    QSqlQuery query(mainDatabase);
+    query.setForwardOnly(true);
+    if (query.exec(statement)) {
+        QString orderKey;
+        OrderLines lines;
+        while (query.next()) {
+            const QString key = variantText(query.value(0));
+            if (key != orderKey) {
+                lines.printInto(&printed);
+                lines = OrderLines();
+                orderKey = key;
+            }
+            lines.add(variantText(query.value(1)), variantText(query.value(5)) == QLatin1String("1"),
+                      numberColumnText(query.value(2)), numberColumnText(query.value(3)),
+                      numberColumnText(query.value(4)));
+        }
+        lines.printInto(&printed);
+    }
+    showQueryError(query);
+    return printed;
+}
+
 void actsDetailQuery(QStandardItemModel *detail, const QString &periodFrom, const QString &periodTo,
                      const QString &houseCode, const QString &reasonKey, const QString &expenditureCode,
                      const QString &jobKey, bool collapseReasons)
@@ -176,76 +286,98 @@ void actsDetailQuery(QStandardItemModel *detail, const QString &periodFrom, cons
     detail->setColumnCount(ActsDetailColumns);
     const QString condition =
         actsCriteriaCondition(periodFrom, periodTo, houseCode, reasonKey, expenditureCode, jobKey);
-    const QString sources =
-        QStringLiteral("FROM %1zv_orders ZVO JOIN %1houses H ON H.house_code = ZVO.house_code "
+    const QHash<QString, ActsLineAmounts> printed = actsPrintedAmounts(condition);
+    // The lines in the order of the acts summary: houses by street code and house number,
+    // within a house by date, order and line.
+    const QString statement =
+        QStringLiteral("SELECT ZVO.order_number, ZVO.order_date, ZVO.execute_date_start, "
+                       "H.house_name || case when ZVO.object_info IS NULL then '' else ', кв.' || ZVO.object_info "
+                       "end, CR.reason_name, ZVJ.job_number, ZVJ.job_name_full, measure_name, "
+                       "OL.volume, OL.sum_full, OL.cost_materials, OL.temp_by, H.house_name, "
+                       "ZVO.call_reason, H.house_code, OL.line_key "
+                       "FROM %1zv_orders ZVO JOIN %1houses H ON H.house_code = ZVO.house_code "
                        "LEFT JOIN %1zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
                        "JOIN %1zv_order_lines OL ON ZVO.order_key = OL.order_key "
-                       "JOIN %1zv_jobs ZVJ ON ZVJ.job_key = OL.job_key ")
-            .arg(tablePrefix);
-    const QString where = QStringLiteral("WHERE OL.plan = 1 %1 ").arg(condition);
-    const QString sums =
-        QStringLiteral("SUM(OL.volume), SUM(OL.sum_full), SUM(OL.cost_materials), SUM(OL.temp_by)");
-    const QString sortKey = actsHouseSortKey();
-    const QString groupBy = QStringLiteral("GROUP BY 17, 18, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8 ");
-
-    QString statement =
-        QStringLiteral("SELECT ZVO.order_number, cast(ZVO.order_date AS Text), cast(ZVO.execute_date_start AS Text), "
-                       "H.house_name || case when ZVO.object_info IS NULL then '' else ', кв.' || ZVO.object_info "
-                       "end, cast(CR.reason_name as text), ZVJ.job_number, ZVJ.job_name_full, measure_name, "
-                       "OL.volume, OL.sum_full, OL.cost_materials, OL.temp_by, H.house_name, "
-                       "cast(ZVO.call_reason as text), 1, 1, H.street_code, %1, OL.line_key %2"
-                       "LEFT JOIN %3zv_measures Me ON Me.measure_key = ZVJ.measure_key %4")
-            .arg(sortKey, sources, tablePrefix, where);
-    if (!collapseReasons)
-        statement += QStringLiteral("UNION ALL SELECT NULL, NULL, NULL, NULL, 'Итого по ' || CR.reason_name, NULL, "
-                                    "NULL, NULL, %1, H.house_name, cast(ZVO.call_reason as text), 1, 2, "
-                                    "H.street_code, %2, NULL %3%4%5")
-                         .arg(sums, sortKey, sources, where, groupBy);
-    // Within a house: its lines by date (the lines of one order as they were entered),
-    // then its reason subtotals, then its total (the kind orders them the same way on
-    // both databases, whatever their place of nulls).
-    statement += QStringLiteral("UNION ALL SELECT NULL, NULL, NULL, 'Итого по дому: ' || H.house_name, NULL, NULL, "
-                                "NULL, NULL, %1, H.house_name, NULL, 3, 3, H.street_code, %2, NULL %3%4%5"
-                                "ORDER BY 17, 18, 13, 16, 2, 1, 5, 19")
-                     .arg(sums, sortKey, sources, where, groupBy);
+                       "JOIN %1zv_jobs ZVJ ON ZVJ.job_key = OL.job_key "
+                       "LEFT JOIN %1zv_measures Me ON Me.measure_key = ZVJ.measure_key "
+                       "WHERE OL.plan = 1 %2 ORDER BY H.street_code, %3, H.house_code, ZVO.order_date, "
+                       "ZVO.order_key, OL.line_key")
+            .arg(tablePrefix, condition, actsHouseSortKey());
 
     QSqlQuery query(mainDatabase);
     query.setForwardOnly(true);
-    // Each line row's house and reason, to add the printed lines up to their subtotals.
-    QStringList houses;
-    QStringList reasons;
+    DetailGroup reason;
+    DetailGroup house;
     if (query.exec(statement)) {
         int lineNumber = 0;
         while (query.next()) {
+            const QString houseKey = variantText(query.value(14));
+            const QString reasonKeyOfLine = variantText(query.value(13));
+            const bool newHouse = !house.open || house.key != houseKey;
+            if (reason.open && (newHouse || reason.key != reasonKeyOfLine))
+                appendGroupRow(detail, reason, ActsReasonRow);
+            if (house.open && newHouse)
+                appendGroupRow(detail, house, ActsHouseRow);
+            if (!house.open)
+                house.start(houseKey, QStringLiteral("Итого по дому: ") + variantText(query.value(12)));
+            if (!collapseReasons && !reason.open) {
+                const QString name = variantText(query.value(4));
+                reason.start(reasonKeyOfLine,
+                             QStringLiteral("Итого по ") + (query.value(4).isNull() ? QStringLiteral("--") : name));
+            }
+
             QList<QStandardItem *> cells;
-            cells.reserve(ActsDetailColumns);
-            const QString kind = variantText(query.value(15));
-            cells << new QStandardItem(kind == QLatin1String("1") ? QString::number(++lineNumber) : QString());
+            cells << new QStandardItem(QString::number(++lineNumber));
             for (int column = 0; column < 12; ++column) {
                 const QVariant value = query.value(column);
-                cells << new QStandardItem(column == 1 || column == 2 ? storedDateText(value) : variantText(value));
+                cells << new QStandardItem(column == 1 || column == 2 ? storedDateText(value)
+                                           : column >= 8              ? numberColumnText(value)
+                                                                      : variantText(value));
             }
-            cells << new QStandardItem(kind);
+            cells << new QStandardItem(QString::number(ActsLineRow));
+            const ActsLineAmounts amounts = printed.value(variantText(query.value(15)));
+            QStringList shown;
+            for (int i = 0; i < AmountCount; ++i) {
+                QStandardItem *cell = cells.at(amountColumns[i]);
+                const QString exact = cell->text();
+                QString text = exact.isEmpty() ? exact : roundNumber(exact, amountPlaces[i]);
+                if (amountColumns[i] == ActsSumColumn && !exact.isEmpty())
+                    text = amounts.sum.isEmpty() ? text : amounts.sum;
+                else if (amountColumns[i] == 11 && !exact.isEmpty())
+                    text = amounts.materials.isEmpty() ? text : amounts.materials;
+                cell->setData(exact, ActsExactRole);
+                cell->setText(text);
+                shown << text;
+            }
             detail->appendRow(cells);
-            houses << QStringList{variantText(query.value(16)), variantText(query.value(17)),
-                                  variantText(query.value(12))}
-                          .join(QLatin1Char('\n'));
-            reasons << variantText(query.value(13));
+            house.add(shown);
+            if (reason.open)
+                reason.add(shown);
         }
     }
     showQueryError(query);
-    printAmounts(detail, houses, reasons);
+    if (reason.open)
+        appendGroupRow(detail, reason, ActsReasonRow);
+    if (house.open)
+        appendGroupRow(detail, house, ActsHouseRow);
 }
 
 QString actsPrintedTotal(const QStandardItemModel &detail, const QString &storedTotal)
 {
-    PrintedLines lines({2});
+    // The printed line sums, and what the stored total holds beyond their exact amounts
+    // (lines the detail cannot show) rounded to kopecks.
+    QString printed;
+    QString exact;
     for (int row = 0; row < detail.rowCount(); ++row) {
-        if (detail.item(row, ActsKindColumn)->text() == QLatin1String("1"))
-            lines.add({detail.item(row, ActsSumColumn)->data(ActsExactRole).toString()});
+        if (detail.item(row, ActsKindColumn)->text() != QLatin1String("1"))
+            continue;
+        printed = plus(printed, detail.item(row, ActsSumColumn)->text());
+        exact = plus(exact, detail.item(row, ActsSumColumn)->data(ActsExactRole).toString());
     }
-    lines.addRest({storedTotal});
-    return lines.totals().at(0);
+    if (storedTotal.isEmpty())
+        return printed.isEmpty() ? printed : roundNumber(printed, 2);
+    const QString beyond = exact.isEmpty() ? storedTotal : subtractNumbers(storedTotal, exact);
+    return roundNumber(plus(printed, roundNumber(beyond, 2)), 2);
 }
 
 QString contractorSigner(int kind, int contractorType, int signer)

@@ -8,10 +8,15 @@
 // Criteria are texts, an empty one leaving its criterion out: periodFrom and periodTo
 // "yyyymm" as the period picker gives them, a house code, a call-reason key (a group of
 // reasons stands for its member reasons), an expenditure code and a job key.
+#include <QHash>
 #include <QString>
 #include <Qt>
 
 class QStandardItemModel;
+
+// The reason criterion of the lines whose call reason belongs to no group of reasons
+// (or that have none): the acts of the groups and this one hold every line once.
+extern const QString ActsUngroupedReasons;
 
 // Kinds of the detail rows (column ActsKindColumn of the detail).
 enum ActsRowKind { ActsLineRow = 1, ActsReasonRow = 2, ActsHouseRow = 3 };
@@ -21,9 +26,17 @@ enum ActsRowKind { ActsLineRow = 1, ActsReasonRow = 2, ActsHouseRow = 3 };
 // 11 materials, 12 working time, 13 the row kind.
 enum { ActsDetailColumns = 14, ActsKindColumn = 13, ActsSumColumn = 10 };
 // The amounts of the detail are those the acts print: the volume and the working time to
-// four places, the sums in kopecks, each subtotal and house total the sum of the printed
+// four places, the sum and the cost of materials in kopecks as the line's work order
+// prints them (actsPrintedAmounts), each subtotal and house total the sum of the printed
 // lines it stands for. A line row keeps its exact stored amounts under this role.
 enum { ActsExactRole = Qt::UserRole + 1 };
+
+// A fact line's sum and cost of materials in kopecks.
+struct ActsLineAmounts
+{
+    QString sum;
+    QString materials;
+};
 
 // " AND ..." conditions of the criteria on the orders ZVO and their lines OL.
 QString actsCriteriaCondition(const QString &periodFrom, const QString &periodTo, const QString &houseCode,
@@ -34,10 +47,21 @@ QString actsCriteriaCondition(const QString &periodFrom, const QString &periodTo
 QString sumOrdersForCriteria(const QString &periodFrom, const QString &periodTo, const QString &houseCode,
                              const QString &reasonKey, const QString &expenditureCode, const QString &jobKey);
 
+// The sums and costs of materials of the fact lines that the condition (of
+// actsCriteriaCondition) picks, by line key, as the work order of each line prints them:
+// every fact line of such an order is read, its jobs with a plan line shared out in
+// kopecks as the order's jobs list shares them (a job's sum for the volume and cost of
+// materials make its sum, the kopeck of a tie going in turn down the list), the jobs the
+// list leaves out sharing what its total holds beyond the listed jobs. So an amount of an
+// order is printed the same on the work order, the act and the acts summary. A failing
+// statement is shown in a message box and leaves what was read.
+QHash<QString, ActsLineAmounts> actsPrintedAmounts(const QString &condition);
+
 // Clears the detail and fills it with the line rows (numbered from 1) of each house by
-// date, then the subtotal of each of the house's call reasons (left out with
-// collapseReasons), then the house total; houses by street code and house number. A
-// failing statement is shown in a message box and leaves the rows read so far.
+// date (then by order and line), as the acts summary lists them; a run of lines of one
+// call reason is followed by its subtotal (left out with collapseReasons), the house's
+// lines by the house total; houses by street code and house number. A failing statement
+// is shown in a message box and leaves the rows read so far.
 void actsDetailQuery(QStandardItemModel *detail, const QString &periodFrom, const QString &periodTo,
                      const QString &houseCode, const QString &reasonKey, const QString &expenditureCode,
                      const QString &jobKey, bool collapseReasons);

@@ -25,6 +25,14 @@ QString tr(const char *text)
 
 const QString groupActSheet = QStringLiteral(" (акт)");
 const QString groupEstimateSheet = QStringLiteral(" (смет)");
+// The most characters of a sheet name the spreadsheet program takes.
+const int SheetNameLength = 31;
+
+// The acts of the reasons that belong to no group: their sheets' name and caption.
+QString ungroupedReasonsName()
+{
+    return QStringLiteral("Без группы");
+}
 
 const int asText = XmlReport::ReplaceText;
 const int asFittedText = XmlReport::ReplaceText | XmlReport::ReplaceFitHeight;
@@ -66,9 +74,11 @@ bool isRepairItem(const QString &name)
     return name.contains(QStringLiteral("емонт"));
 }
 
+// The month of a period as it stands inside a phrase ("за декабрь 2026 г."): in lower
+// case, as Russian writes the names of months.
 QString monthOfPeriod(const QString &period)
 {
-    return monthListEntry(monthNames, period.right(2).toInt());
+    return monthListEntry(monthNames, period.right(2).toInt()).toLower();
 }
 
 QString periodTitle(const QString &periodFrom, const QString &periodTo)
@@ -223,8 +233,11 @@ void fillActsReport(XmlReport report, int page, const QString &periodFrom, const
         report.replaceInBlock(QStringLiteral("#df_sum_full#"), total(), asNumber);
     } else if (act && !reasonKey.isEmpty() && appendIfPresent(report, header3)) {
         report.replaceInBlock(QStringLiteral("#CallReason#"),
-                              selectText(QStringLiteral("SELECT reason_name FROM %2zv_call_reasons WHERE reason_key = %1 ")
-                                             .arg(sqlValue(reasonKey), tablePrefix)),
+                              reasonKey == ActsUngroupedReasons
+                                  ? ungroupedReasonsName()
+                                  : selectText(QStringLiteral("SELECT reason_name FROM %2zv_call_reasons WHERE "
+                                                              "reason_key = %1 ")
+                                                   .arg(sqlValue(reasonKey), tablePrefix)),
                               asText);
     }
     if (act && appendIfPresent(report, blockName(page, QStringLiteral("REPORT_HEADER_4")))) {
@@ -238,6 +251,12 @@ void fillActsReport(XmlReport report, int page, const QString &periodFrom, const
         replaceSigners(report, signers,
                        {QStringLiteral("#post1_1#"), QStringLiteral("#post1_2#"), QStringLiteral("#post3_1#"),
                         QStringLiteral("#FIO1_1#"), QStringLiteral("#FIO1_2#"), QStringLiteral("#FIO3_1#")});
+        // The signatures stay together, their names under their headings: a footer that
+        // no longer fits begins the next page whole.
+        if (pageBreaks && report.pageOverflow(true)) {
+            report.insertPageBreak();
+            report.goToLastRow();
+        }
     }
     report.setTableSize(report.rowCount(), report.columnCount(), false);
 }
@@ -266,17 +285,26 @@ QString actsReportFileName(const QString &periodFrom, const QString &periodTo, c
 
 QString actsGroupSheetPart(const QString &groupName, const QString &groupKey, QStringList *taken)
 {
-    QString part = groupName.left(15);
+    QString part = groupName.simplified();
     static const QString forbidden = QStringLiteral(":\\/?*[]");
     for (QChar &ch : part) {
         if (forbidden.contains(ch))
             ch = QLatin1Char('_');
     }
-    if (part.trimmed().isEmpty())
+    if (part.isEmpty())
         part = groupKey;
-    QString unique = part;
-    for (int n = 2; taken && taken->contains(unique); ++n)
-        unique = QStringLiteral("%1 %2").arg(part, QString::number(n));
+    // The part, cut (and marked so) where it and the number that keeps it apart would
+    // make a sheet name longer than the program takes.
+    const int room = SheetNameLength - qMax(groupActSheet.size(), groupEstimateSheet.size());
+    auto fitted = [&part, room](const QString &number) {
+        const int length = room - number.size();
+        if (part.size() <= length)
+            return part + number;
+        return part.left(length - 1).trimmed() + QChar(0x2026) + number;
+    };
+    QString unique = fitted(QString());
+    for (int n = 2; taken && taken->contains(unique, Qt::CaseInsensitive); ++n)
+        unique = fitted(QStringLiteral(" %1").arg(n));
     if (taken)
         taken->append(unique);
     return unique;
@@ -307,8 +335,12 @@ QString printActsReport(const QString &periodFrom, const QString &periodTo, cons
         fillActsReport(report, 2, periodFrom, periodTo, houseCode, reasonKey, expenditureCode, jobKey,
                        collapseReasons, estimates, pageBreaks, QString());
         QStringList taken;
-        for (const auto &group : reasonGroups()) {
-            // The sheets of a group show its own lines, whatever reason the screen chose.
+        // The sheets of a group show its own lines, whatever reason the screen chose; the
+        // lines of reasons in no group (or of none) have sheets of their own, so that the
+        // groups' acts together hold every line of the whole act.
+        QList<QPair<QString, QString>> groups = reasonGroups();
+        groups << qMakePair(ActsUngroupedReasons, ungroupedReasonsName());
+        for (const auto &group : groups) {
             const QString part = actsGroupSheetPart(group.second, group.first, &taken);
             for (int page : {3, 4})
                 fillActsReport(report, page, periodFrom, periodTo, houseCode, group.first, expenditureCode, jobKey,

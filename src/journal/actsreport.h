@@ -3,8 +3,8 @@
 // fact lines of the acts criteria, from the template "ActsReport.xml" (or
 // "ActsReport_color.xml"), and the workbook "ActsEstimates.xml" for the spreadsheet
 // program with the act and the estimate ("СМЕТА ЗАТРАТ РАБОЧИХ-СТРОИТЕЛЕЙ ПО ОБЪЕКТАМ")
-// of all lines, an act and an estimate sheet for each group of call reasons and a check
-// sheet. The workbook is saved into "Reports" of the program folder.
+// of all lines, an act and an estimate sheet for each group of call reasons and for the
+// reasons in no group, and a check sheet. The workbook is saved into "Reports" of the program folder.
 //
 // The blocks of a template carry the number of their page in their names, because the
 // blocks of every sheet selected end up in one store: page 1 the act ("Acts" or "общ"),
@@ -17,7 +17,9 @@
 class XmlReport;
 
 // Builds and saves the act (estimates false; the colour template with colour) or the
-// acts-and-estimates workbook (estimates true) and returns the saved file's path. Both
+// acts-and-estimates workbook (estimates true: the act and the estimate of every line,
+// then those of each group of call reasons and of the reasons in no group, each on sheets
+// of their own, and the check sheet) and returns the saved file's path. Both
 // periods must be a four-digit year with a month, else a warning and an empty result;
 // an empty result also after a message when the template cannot be read or the file
 // cannot be written. With pageBreaks the detail is broken into pages, each continued
@@ -45,8 +47,9 @@ QString actsReportFileName(const QString &periodFrom, const QString &periodTo, c
 // criterion, else its second.
 void fillCheckSheet(XmlReport report, const QString &houseCode);
 
-// The part of a group's sheet names ("<part> (акт)", "<part> (смет)"): the first 15
-// characters of the group's name, the characters a sheet name cannot hold (: \ / ? * [ ])
-// made "_", the group's key for an empty name, and " 2", " 3" ... after a part that
-// `taken` already holds; the part is added to `taken`.
+// The part of a group's sheet names ("<part> (акт)", "<part> (смет)"): the group's whole
+// name, the characters a sheet name cannot hold (: \ / ? * [ ]) made "_", the group's key
+// for an empty name, and " 2", " 3" ... after a part that `taken` already holds (in any
+// case); a name that would make a sheet name longer than 31 characters is cut and ends
+// in "…". The part is added to `taken`.
 QString actsGroupSheetPart(const QString &groupName, const QString &groupKey, QStringList *taken);

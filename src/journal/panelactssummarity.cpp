@@ -5,6 +5,7 @@
 #include "appglobals.h"
 #include "busycursor.h"
 #include "database.h"
+#include "decimaltext.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "keyfilter.h"
@@ -32,6 +33,11 @@ const int Left = Qt::AlignLeft | Qt::AlignVCenter;
 
 // The summed columns: volume, sum, materials and working time.
 const QList<int> summedColumns = {9, 10, 11, 12};
+const int SumColumn = 10;
+const int MaterialsColumn = 11;
+// Query columns (from 0) of the line's key and of its house's code.
+const int LineKeyValue = 17;
+const int HouseCodeValue = 18;
 
 // A group key that is never empty, so that the lines of orders without a call reason
 // form a group of their own with its subtotal.
@@ -124,6 +130,9 @@ void PanelActsSummarity::actsColumnsInfo()
     table->columnsWidth = distributeColumnWidths(widths, {15}, {13, 14, 15}, availableDesktopWidth(), 10);
     table->hiddenColumns = {13, 14, 15};
     table->totalModel.initLevels(chbCollapseReasons->isChecked() ? 3 : 4, widths.size(), 1);
+    // The volume and the working time to four places, the money in kopecks.
+    table->setColumnsFormat({9, 12}, 0, 4, false);
+    table->setColumnsFormat({SumColumn, MaterialsColumn}, 2, 2, true);
     const QList<int> alignments = {Right, Right, Right, Right, Left,  Left,  Right, Left,
                                    Left,  Right, Right, Right, Right, Right, Right, Right};
     table->setColumnsAlignment(alignments);
@@ -178,7 +187,8 @@ QString PanelActsSummarity::summaryQuery() const
                "SELECT ZVO.order_number, ZVO.order_date, ZVO.execute_date_start, H.house_name || case when "
                "ZVO.object_info IS NULL then '' else ', кв.' || ZVO.object_info end, CR.reason_name, ZVJ.job_number, "
                "ZVJ.job_name_full, measure_name, OL.volume, OL.sum_full, OL.cost_materials, OL.temp_by, H.house_name, "
-               "ZVO.call_reason, 1, H.street_code, %3 FROM %2zv_orders ZVO JOIN %2houses H ON H.house_code = "
+               "ZVO.call_reason, 1, H.street_code, %3, OL.line_key, H.house_code FROM %2zv_orders ZVO JOIN "
+               "%2houses H ON H.house_code = "
                "ZVO.house_code LEFT JOIN %2zv_call_reasons CR ON CR.reason_key = ZVO.call_reason JOIN "
                "%2zv_order_lines OL ON ZVO.order_key = OL.order_key JOIN %2zv_jobs ZVJ ON ZVJ.job_key = OL.job_key "
                "LEFT JOIN %2zv_measures ZM ON ZM.measure_key = ZVJ.measure_key WHERE OL.plan = 1 %1 "
@@ -193,7 +203,12 @@ void PanelActsSummarity::loadSummary()
     actsColumnsInfo();
     table->totalModel.setColumnsFlags(summedColumns, QTotalModel::CellSum, false, 0);
     rowNumber = 0;
-    if (!populate(summaryQuery()))
+    // The sums and costs of materials in kopecks as the orders and the acts print them,
+    // so that the subtotals are those of the printed act.
+    printedAmounts = actsPrintedAmounts(buildActsCriteria());
+    const bool loaded = populate(summaryQuery());
+    printedAmounts.clear();
+    if (!loaded)
         return;
     // The totals show a decimal comma, as the line rows do.
     QTableWidget *totals = table->totalTable;
@@ -214,10 +229,10 @@ void PanelActsSummarity::needCheckTotalData(QSqlQuery qry)
     QTotalModel &levels = table->totalModel;
     if (chbCollapseReasons->isChecked()) {
         levels.setLevelKey(2, groupKey(qry.value(14)));
-        levels.setLevelKey(1, groupKey(qry.value(12)));
+        levels.setLevelKey(1, groupKey(qry.value(HouseCodeValue)));
     } else {
         levels.setLevelKey(3, groupKey(qry.value(14)));
-        levels.setLevelKey(2, groupKey(qry.value(12)));
+        levels.setLevelKey(2, groupKey(qry.value(HouseCodeValue)));
         levels.setLevelKey(1, groupKey(qry.value(13)));
     }
 }
@@ -243,12 +258,19 @@ void PanelActsSummarity::getData(QSqlQuery qry)
     levels.setCell(0, 1, variantText(qry.value(0)));
     levels.setCell(0, 2, storedDateText(qry.value(1)));
     levels.setCell(0, 3, storedDateText(qry.value(2)));
+    const ActsLineAmounts printed = printedAmounts.value(variantText(qry.value(LineKeyValue)));
     for (int column = 4; column <= 15; ++column) {
         // The volume, the sums and the time per unit read as on SQLite also on PostgreSQL,
-        // without the zeros of their columns' scale.
+        // without the zeros of their columns' scale; the amounts as the act prints them.
         const QVariant value = qry.value(column - 1);
         QString text = column >= 9 && column <= 12 ? numberColumnText(value) : variantText(value);
-        if (column >= 9 && column <= 11)
+        if (!text.isEmpty() && (column == 9 || column == 12))
+            text = roundNumber(text, 4);
+        else if (!text.isEmpty() && column == SumColumn && !printed.sum.isEmpty())
+            text = printed.sum;
+        else if (!text.isEmpty() && column == MaterialsColumn && !printed.materials.isEmpty())
+            text = printed.materials;
+        if (column >= 9 && column <= 12)
             text.replace(QLatin1Char('.'), QLatin1Char(','));
         levels.setCell(0, column, text);
     }

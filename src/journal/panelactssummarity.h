@@ -6,6 +6,7 @@
 // in the totals row; "Cвернуть причины вызова" drops the reason subtotals. From the same
 // criteria it prints the act of completed work or opens the acts-and-estimates workbook
 // in the spreadsheet program.
+#include "actsdata.h"
 #include "ordercriteriapanel.h"
 
 class QCheckBox;
@@ -50,5 +51,8 @@ public:
 private:
     // The act (estimates false) or the workbook, from the criteria as they stand.
     QString printActs(bool estimates, bool pageBreaks);
+
+    // While a load runs: the printed sums and costs of materials of its lines by key.
+    QHash<QString, ActsLineAmounts> printedAmounts;
 };
 

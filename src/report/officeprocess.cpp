@@ -78,7 +78,7 @@ QString OfficeProcess::failureText(int exitCode, const QString &errorText)
 }
 
 bool OfficeProcess::startWatched(const QStringList &arguments, std::function<void(const QString &)> failed,
-                                 int watchMs)
+                                 int watchMs, std::function<void()> ended)
 {
     lastExitCode = -1;
     lastError.clear();
@@ -100,14 +100,16 @@ bool OfficeProcess::startWatched(const QStringList &arguments, std::function<voi
     QElapsedTimer running;
     running.start();
     QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
-                     [process, failed, running, watchMs](int code, QProcess::ExitStatus status) {
+                     [process, failed, ended, running, watchMs](int code, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         if (running.elapsed() > watchMs || !failed)
-                             return;
-                         if (status != QProcess::NormalExit)
-                             failed(QStringLiteral("Программа электронных таблиц завершилась аварийно."));
-                         else if (code != 0)
-                             failed(failureText(code, QString()));
+                         if (running.elapsed() <= watchMs && failed) {
+                             if (status != QProcess::NormalExit)
+                                 failed(QStringLiteral("Программа электронных таблиц завершилась аварийно."));
+                             else if (code != 0)
+                                 failed(failureText(code, QString()));
+                         }
+                         if (ended)
+                             ended();
                      });
     return true;
 }

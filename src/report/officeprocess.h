@@ -23,11 +23,12 @@ public:
 
     // Starts the program with the arguments for the user and does not wait, but keeps an
     // eye on it for watchMs: when it ends with an error within that time (an exit code
-    // other than 0, or a crash), failed gets the reason in words (failureText). The
-    // program is never ended by this side, not even when the application quits.
-    // False, with errorText, when it does not start.
+    // other than 0, or a crash), failed gets the reason in words (failureText). Whenever
+    // it ends (within that time or later, while the application runs), ended is called
+    // after that. The program is never ended by this side, not even when the application
+    // quits. False, with errorText, when it does not start.
     bool startWatched(const QStringList &arguments, std::function<void(const QString &reason)> failed,
-                      int watchMs = 30000);
+                      int watchMs = 30000, std::function<void()> ended = nullptr);
 
     // After a failure: the process's exit code (-1 when it did not end by itself)
     // and a text saying what went wrong (the program's error output when it has one).

@@ -13,6 +13,7 @@
 #include "writtenpdf.h"
 #include "xmlreport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -272,8 +273,41 @@ bool PrintReport::useDefaultPrinter()
 
 bool PrintReport::printDocument(QPrinter *target, const QString &sheet)
 {
+    return printDocumentOver(target, sheet, parentWidget);
+}
+
+bool PrintReport::printDocumentOver(QPrinter *target, const QString &sheet, QWidget *parent)
+{
     print(target, sheet);
-    return tellPrintRun(parentWidget) && drewPages;
+    return tellPrintRun(parent) && drewPages;
+}
+
+bool PrintReport::printPdfFile(QPrinter *target, const QString &sheet, QWidget *parent)
+{
+    const QString pdfName = target->outputFileName();
+    {
+        // The temporary file is gone before anything is told.
+        PrivateFiles::Replacement output(pdfName);
+        if (output.isReady()) {
+            target->setOutputFileName(output.temporaryName());
+            print(target, sheet);
+            target->setOutputFileName(pdfName);
+            // The messages name the file the user chose.
+            runProblem.replace(QDir::toNativeSeparators(output.temporaryName()), QDir::toNativeSeparators(pdfName));
+            // A file written only in part (a full disk) is no PDF: it is not kept.
+            if (runProblem.isEmpty() && drewPages && !(completePdf(output.temporaryName()) && output.commit()))
+                runProblem = PrinterProblem::jobLost(target);
+        } else {
+            drawnPages.clear();
+            runProblem = PrinterProblem::refused(target);
+        }
+    }
+    if (!runProblem.isEmpty()) {
+        // Nothing of it is left: the document counts as not printed.
+        drewPages = false;
+        runEndFailed = true;
+    }
+    return tellPrintRun(parent) && drewPages;
 }
 
 bool PrintReport::tellPrintRun(QWidget *parent)
@@ -293,19 +327,23 @@ bool PrintReport::tellPrintRun(QWidget *parent)
 
 bool PrintReport::writePdf(const QString &pdfName, const QString &sheet)
 {
-    // Written beside its name, for its owner only; it replaces an earlier PDF of the
-    // name only when complete.
-    PrivateFiles::Replacement output(pdfName);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setResolution(PdfResolution);
-    printer->setOutputFileName(output.temporaryName());
     scale = printer->resolution() / ScreenDpi;
     runProblem.clear();
-    if (output.isReady())
-        print(printer, sheet);
-    // No page drawn, no file: the temporary one goes and an earlier PDF stays.
-    if (!output.isReady() || !runProblem.isEmpty()
-        || (drewPages && !(completePdf(output.temporaryName()) && output.commit()))) {
+    bool written = false;
+    {
+        // Written beside its name, for its owner only; it replaces an earlier PDF of the
+        // name only when complete. The temporary file is gone before anything is told.
+        PrivateFiles::Replacement output(pdfName);
+        printer->setOutputFileName(output.temporaryName());
+        if (output.isReady())
+            print(printer, sheet);
+        // No page drawn, no file: the temporary one goes and an earlier PDF stays.
+        written = output.isReady() && runProblem.isEmpty()
+                  && (!drewPages || (completePdf(output.temporaryName()) && output.commit()));
+    }
+    if (!written) {
         drewPages = false;
         showReportNotSaved(parentWidget, pdfName);
         return false;
@@ -326,10 +364,14 @@ void PrintReport::showPreview(const QString &title)
     ReportPreviewDialog dialog(printer, pdfFileName(title), parentWidget);
     dialog.setWindowTitle(title);
     // Its print command: what does not reach the printer is told over the preview,
-    // which then stays open.
+    // which then stays open. A PDF file chosen in the print dialog is written as the PDF
+    // road writes one: whole or not at all.
     connect(&dialog, &ReportPreviewDialog::paintRequested, this, [this, &dialog](QPrinter *target) {
-        print(target);
-        if (!tellPrintRun(&dialog))
+        const bool printed = target && target->outputFormat() == QPrinter::PdfFormat
+                                     && !target->outputFileName().isEmpty()
+                                 ? printPdfFile(target, QString(), &dialog)
+                                 : printDocumentOver(target, QString(), &dialog);
+        if (!printed)
             dialog.markNotPrinted();
     });
     // The export writes the PDF of the pages shown, as the PDF road writes it; the

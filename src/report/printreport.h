@@ -187,6 +187,13 @@ private:
     // does, and tells the user, naming the loaded report's file, when nothing or not all
     // of it reached the printer. Whether every page did.
     bool printDocument(QPrinter *printer, const QString &sheet);
+    // The same, told over that parent.
+    bool printDocumentOver(QPrinter *printer, const QString &sheet, QWidget *parent);
+    // Draws the worksheets into the PDF file the printer names (a print dialog's "print to
+    // file"): under a temporary name beside it, for its owner only, taking the name only
+    // when complete; a file that cannot be made or written whole is told over parent as a
+    // document not printed and leaves nothing behind. Whether it was written.
+    bool printPdfFile(QPrinter *printer, const QString &sheet, QWidget *parent);
     // The printer road's printer made ready for the default printer; false, with the
     // reason in runProblem, when there is no printer to print on.
     bool useDefaultPrinter();

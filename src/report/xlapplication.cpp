@@ -7,6 +7,7 @@
 #include "reportdom.h"
 #include "xmlreport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,45 @@ bool checkPrinter(const QString &fileName)
     return false;
 }
 
+// The copies handed to a window of the office program: each goes when the program that
+// showed it ends, or at the latest when the application does.
+QStringList &shownCopies()
+{
+    static QStringList copies;
+    return copies;
+}
+
+void keepUntilShown(const QString &copy)
+{
+    static bool atTheEnd = false;
+    if (!atTheEnd && QCoreApplication::instance()) {
+        qAddPostRoutine(removeShownCopies);
+        atTheEnd = true;
+    }
+    shownCopies() << copy;
+}
+
+// LibreOffice marks a document it holds open with a lock file beside it.
+bool heldOpen(const QString &file)
+{
+    const QFileInfo info(file);
+    return QFileInfo::exists(info.dir().filePath(QStringLiteral(".~lock.%1#").arg(info.fileName())));
+}
+
+void removeShownCopy(const QString &copy)
+{
+    QFile::remove(copy);
+    shownCopies().removeAll(copy);
+}
+
 } // namespace
+
+void removeShownCopies()
+{
+    for (const QString &copy : qAsConst(shownCopies()))
+        QFile::remove(copy);
+    shownCopies().clear();
+}
 
 CXlApplication::CXlApplication()
 {
@@ -167,16 +206,29 @@ bool CXlApplication::setVisible(bool visible)
     // whenever it happens, and the copy it was to read goes.
     const QString document = workbook;
     const QString copy = copyFile;
-    const bool started = office.startWatched(arguments, [document, copy](const QString &reason) {
-        if (!copy.isEmpty())
-            QFile::remove(copy);
-        tellDocument(document, DocumentOutcome::NotShown, reason);
-    });
+    const bool started = office.startWatched(
+        arguments,
+        [document, copy](const QString &reason) {
+            if (!copy.isEmpty())
+                removeShownCopy(copy);
+            tellDocument(document, DocumentOutcome::NotShown, reason);
+        },
+        30000,
+        [copy] {
+            // The window that read the copy is closed, unless the program handed it to a
+            // window of its own earlier run, which holds it open: then it goes with the
+            // application.
+            if (!copy.isEmpty() && !heldOpen(copy))
+                removeShownCopy(copy);
+        });
     if (!started) {
         tellDocument(workbook, DocumentOutcome::NotShown, office.failureText());
         return false;
     }
-    keepCopy = true; // the window reads the file after this object is gone
+    // The window reads the file after this object is gone.
+    keepCopy = true;
+    if (!copy.isEmpty())
+        keepUntilShown(copy);
     return true;
 }
 

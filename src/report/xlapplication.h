@@ -12,7 +12,10 @@
 // LibreOffice's import of XML Spreadsheet 2003 reads no page setup (orientation,
 // paper, margins, page breaks), so an XML workbook is handed over as an XLSX copy in
 // the temporary folder, which carries them (XmlReport::save as XLSX): the pages come
-// out as the program draws them itself. Other files are handed over as they are.
+// out as the program draws them itself. Other files are handed over as they are. A copy
+// is removed when no longer needed: after printing, when the program that shows it ends
+// (unless a window of the program's earlier run holds it open), and at the latest when
+// the application ends.
 #include "defaultprinter.h"
 
 #include <QString>
@@ -69,6 +72,10 @@ private:
     bool keepCopy = false;  // the copy is shown by a detached program: leave it
     int windowState = -4143;
 };
+
+// Removes the copies still handed to windows of the office program; run when the
+// application ends.
+void removeShownCopies();
 
 // The road of the report dispatcher's actions 3 (print, preview false) and 4 (show,
 // preview true). fileName and sheet as 8-bit texts of the local code page. The print

@@ -2,10 +2,25 @@
 
 #include "printreport.h"
 #include "reportfilename.h"
+#include "reportmessages.h"
 #include "xlapplication.h"
 #include "xmlreport.h"
 
 #include <QFileInfo>
+
+namespace {
+
+// The XLSX copy the user asked for beside the report; one that cannot be written (a full
+// disk, a folder in the way) is told, naming it.
+bool saveAskedCopy(const QString &fileName, const QString &copy)
+{
+    if (writeXlsxCopy(fileName, copy))
+        return true;
+    showReportNotSaved(nullptr, copy);
+    return false;
+}
+
+} // namespace
 
 QString xlsxCopyName(const QString &reportFileName)
 {
@@ -34,7 +49,7 @@ bool printReportFile(QString fileName, PrintOptions *options)
                                            options->sheet, options->fromPage, options->toPage,
                                            options->options & OptionSavePdf, options->options & OptionNoOpenPdf);
         if (saveXlsx)
-            writeXlsxCopy(fileName, xlsxCopyName(fileName));
+            saveAskedCopy(fileName, xlsxCopyName(fileName));
         return done;
     }
     case ActionExcelPrint:
@@ -42,7 +57,7 @@ bool printReportFile(QString fileName, PrintOptions *options)
         QString target = fileName;
         if (saveXlsx) {
             const QString copy = xlsxCopyName(fileName);
-            if (writeXlsxCopy(fileName, copy))
+            if (saveAskedCopy(fileName, copy))
                 target = copy;
         }
         // What the spreadsheet program does not print or show is told on its road.

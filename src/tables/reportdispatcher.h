@@ -13,7 +13,8 @@
 // file name, a null record or any other action. A document that does not reach its
 // output (no printer, a printer that refuses it or stops on the way, a PDF that cannot
 // be written, the spreadsheet program missing or failing) is told to the user by the
-// road it took, naming its file; the callers need say nothing. Whether it reached its
+// road it took, naming its file, and so is an XLSX copy asked for that cannot be written;
+// the callers need say nothing. Whether it reached its
 // output (a printed document: every page; false for nothing to do).
 bool printReportFile(QString fileName, PrintOptions *options);
 

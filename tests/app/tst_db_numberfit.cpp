@@ -9,8 +9,9 @@
 // its name, with the demo's longest value (1.302, the insurance contributions) chosen on the
 // way: a value cut at its end reads as another number ("1.30"). A field widened for its
 // number keeps the window within the screen and every button in reach. A figure reads the
-// same on both databases: the coefficient "1.302", the acts' sum "1960,2" and time "1.425",
-// never with the zeros PostgreSQL writes out to a column's scale ("1.302000", "1960,2000").
+// same on both databases: the coefficient "1.302", the acts' sum "1 960,20" in kopecks and
+// time "1,425", never with the zeros PostgreSQL writes out to a column's scale ("1.302000",
+// "1960,2000") nor a point.
 //
 // It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
 // Xvfb at the screen size and a window manager (the app.numberfit.x* tests); elsewhere it
@@ -107,7 +108,7 @@ const QList<PanelVisit> &visits()
         {"acts", QStringLiteral("4"), false,
          {{"PanelActsSummarity", Act::Load, QString(), QStringLiteral("the acts of December 2026")}},
          QString(),
-         {QStringLiteral("1960,2"), QStringLiteral("1.425")}},
+         {QStringLiteral("1 960,20"), QStringLiteral("1,425")}},
         {"estimates", QStringLiteral("5"), false,
          {{"PanelSmetaHead", Act::Choose, QStringLiteral("1"), QStringLiteral("estimate 03.12.2026 №1")}}},
         {"regular works", QStringLiteral("6"), true,

@@ -118,6 +118,43 @@ inline QString sixtyLines(const char *date)
     return rows;
 }
 
+// A fact line (and, with `planned`, the plan line of its job) of an order: sum for the
+// volume, cost of materials, sum.
+inline QString jobLine(int lineKey, int order, int job, const char *byVolume, const char *materials, const char *sum,
+                bool planned = true)
+{
+    QString rows = QStringLiteral("INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, "
+                                  "sum_by_volume, cost_materials, sum_full, temp_by) "
+                                  "VALUES (%1, %2, %3, 1, 1, %4, %5, %6, 1);\n")
+                       .arg(QString::number(lineKey), QString::number(order), QString::number(job),
+                            QLatin1String(byVolume), QLatin1String(materials), QLatin1String(sum));
+    if (planned)
+        rows += QStringLiteral("INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full) "
+                               "VALUES (%1, %2, %3, 0, 1, 1);\n")
+                    .arg(QString::number(lineKey + 500), QString::number(order), QString::number(job));
+    return rows;
+}
+
+// Orders of house 1 in January 2013 whose amounts hold fractions of a kopeck: order 40
+// with materials 1.505 (of a line whose parts round to a kopeck more than its sum) and
+// 10.005, and a job with no plan line that its work order's list leaves out; order 41
+// with two jobs whose halves tie, entered in the other order than their names.
+inline QString kopeckOrders()
+{
+    return QStringLiteral("INSERT INTO zv_jobs (job_key, job_name, job_name_full, job_number, hierarchy_key, "
+                          "measure_key) VALUES (4, 'Герметизация', 'Герметизация швов', '1.3', 1, 1);\n")
+           + orderWithLine(40, "2013-01-20", 1, "4", "2", 3, "1", "110.01", "10.005", "1")
+           + QStringLiteral("UPDATE ZV_Order_Lines SET sum_by_volume = 100 WHERE line_key = 401;\n"
+                            "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full) "
+                            "VALUES (400, 40, 3, 0, 1, 1);\n")
+           + jobLine(402, 40, 2, "20.006", "1.505", "21.51") + jobLine(403, 40, 4, "5", "0.005", "5.01", false)
+           + orderWithLine(41, "2013-01-21", 1, "4", "2", 3, "1", "1932.06", "210.375", "1")
+           + QStringLiteral("UPDATE ZV_Order_Lines SET sum_by_volume = 1721.685 WHERE line_key = 411;\n"
+                            "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full) "
+                            "VALUES (410, 41, 3, 0, 1, 1);\n")
+           + jobLine(412, 41, 4, "1721.685", "210.375", "1932.06");
+}
+
 // A request of 2026 (number "R<key>") on a house, with its status lines: each line is
 // "status worker date_start time_start date_end time_end" with "-" for a NULL.
 inline QString request(int key, const char *date, int house, const QStringList &lines, const char *flat = nullptr,

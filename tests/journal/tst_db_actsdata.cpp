@@ -1,9 +1,11 @@
 // The reads behind the acts: which fact lines the criteria pick (periods across a year,
 // whole years, house, reason, groups of reasons, item, job; plan lines never), their
-// total, the order and kinds of the detail rows with their subtotals, and the signers.
+// total, the order and kinds of the detail rows with their subtotals, the amounts printed
+// as each line's work order prints them, and the signers.
 #include "journalfixtures.h"
 
 #include "actsdata.h"
+#include "workorderprint.h"
 
 #include <QStandardItemModel>
 
@@ -106,32 +108,37 @@ private slots:
     }
 
     // Houses by street code and house number (2 before 10); within a house its lines by
-    // date, then its reason subtotals, then its total; line numbers count the lines only.
+    // date, each run of one call reason followed by its subtotal (as the acts summary
+    // groups them: reason 4, 5 and 4 again give three subtotals), then its total; line
+    // numbers count the lines only.
     void detailRows()
     {
         Detail detail({"201211", "201302"});
-        QCOMPARE(detail.column(ActsKindColumn), (QStringList{"1", "2", "3", "1", "1", "1", "2", "2", "3", "1", "2", "3"}));
-        QCOMPARE(detail.column(0), (QStringList{"1", "", "", "2", "3", "4", "", "", "", "5", "", ""}));
+        QCOMPARE(detail.column(ActsKindColumn),
+                 (QStringList{"1", "2", "3", "1", "2", "1", "2", "1", "2", "3", "1", "2", "3"}));
+        QCOMPARE(detail.column(0), (QStringList{"1", "", "", "2", "", "3", "", "4", "", "", "5", "", ""}));
         QCOMPARE(detail.column(4), (QStringList{"пр. Мира д. 5", "", "Итого по дому: пр. Мира д. 5",
-                                                "ул. Ленина д. 2, кв.15", "ул. Ленина д. 2", "ул. Ленина д. 2", "", "",
-                                                "Итого по дому: ул. Ленина д. 2", "ул. Ленина д. 10", "",
+                                                "ул. Ленина д. 2, кв.15", "", "ул. Ленина д. 2", "", "ул. Ленина д. 2",
+                                                "", "Итого по дому: ул. Ленина д. 2", "ул. Ленина д. 10", "",
                                                 "Итого по дому: ул. Ленина д. 10"}));
-        QCOMPARE(detail.column(5), (QStringList{"", "", "", "Течь в квартире", "Засор канализации", "Течь в квартире",
-                                                "Итого по Засор канализации", "Итого по Течь в квартире", "",
-                                                "Холодные радиаторы", "Итого по Холодные радиаторы", ""}));
-        QCOMPARE(detail.column(2).mid(3, 3), (QStringList{"20.11.2012", "05.12.2012", "20.12.2012"}));
+        QCOMPARE(detail.column(5), (QStringList{"", "Итого по --", "", "Течь в квартире", "Итого по Течь в квартире",
+                                                "Засор канализации", "Итого по Засор канализации", "Течь в квартире",
+                                                "Итого по Течь в квартире", "", "Холодные радиаторы",
+                                                "Итого по Холодные радиаторы", ""}));
+        QCOMPARE((QStringList{detail.column(2).at(3), detail.column(2).at(5), detail.column(2).at(7)}),
+                 (QStringList{"20.11.2012", "05.12.2012", "20.12.2012"}));
         QCOMPARE(detail.column(3).at(0), QStringLiteral("28.02.2013"));
         QCOMPARE(detail.column(2).at(1), QString());
         QCOMPARE(detail.column(6).at(3), QStringLiteral("1.1"));
         QCOMPARE(detail.column(7).at(3), QStringLiteral("Замена прокладки смесителя"));
         QCOMPARE(detail.column(8).at(3), QStringLiteral("шт"));
         const QStringList sums = detail.column(10);
-        const QStringList expected = {"50", "50", "50", "100.5", "200", "10", "200", "110.5", "310.5", "300.25",
-                                      "300.25", "300.25"};
+        const QStringList expected = {"50",  "50", "50",    "100.5",  "100.5",  "200",   "200",
+                                      "10",  "10", "310.5", "300.25", "300.25", "300.25"};
         for (int row = 0; row < expected.size(); ++row)
             QVERIFY2(sameAmount(sums.at(row), expected.at(row)), qPrintable(QStringLiteral("row %1: %2").arg(row).arg(sums.at(row))));
-        QVERIFY(sameAmount(detail.column(11).at(8), QStringLiteral("21")));
-        QVERIFY(sameAmount(detail.column(12).at(8), QStringLiteral("3.75")));
+        QVERIFY(sameAmount(detail.column(11).at(9), QStringLiteral("21")));
+        QVERIFY(sameAmount(detail.column(12).at(9), QStringLiteral("3.75")));
 
         // Numbering starts again at 1 on every call.
         Detail again({"201212", "201212"});
@@ -156,6 +163,76 @@ private slots:
         for (QString &sum : sums)
             sum = roundNumber(sum, 2);
         QCOMPARE(sums, (QStringList{"0.50", "1.00", "2.00", "3.00"}));
+    }
+
+    // Each line prints the sum and the cost of materials that its work order prints for
+    // it, whatever the order of the lines in the act; an order's lines add up to its work
+    // order's totals, a house total to the stored total of its lines.
+    void amountsAsTheWorkOrderPrintsThem()
+    {
+        TESTDB_EXEC(kopeckOrders());
+        DialogAnswerer answerer;
+        Detail detail({"201301", "201301", "1"});
+        for (const int order : {40, 41}) {
+            QStandardItemModel jobs;
+            workOrderPrintData(&jobs, QString::number(order), WorkOrderJobs);
+            QHash<QString, QStringList> workOrder;
+            for (int row = 0; row + 1 < jobs.rowCount(); ++row)
+                workOrder[jobs.index(row, 1).data().toString()] =
+                    QStringList{jobs.index(row, 10).data().toString(), jobs.index(row, 11).data().toString()};
+            const int totals = jobs.rowCount() - 1;
+            QString materials = QStringLiteral("0");
+            QString sums = QStringLiteral("0");
+            int listed = 0;
+            for (int row = 0; row < detail.model.rowCount(); ++row) {
+                if (detail.model.item(row, 1)->text() != QString::number(100 + order))
+                    continue;
+                const QString job = detail.model.item(row, 7)->text();
+                const QString printed = detail.model.item(row, 11)->text();
+                const QString sum = detail.model.item(row, 10)->text();
+                if (workOrder.contains(job)) {
+                    ++listed;
+                    QVERIFY2(sameAmount(printed, workOrder.value(job).at(0)),
+                             qPrintable(QStringLiteral("%1 %2: %3").arg(order).arg(job, printed)));
+                    QVERIFY2(sameAmount(sum, workOrder.value(job).at(1)), qPrintable(job));
+                }
+                materials = addNumbers(materials, printed);
+                sums = addNumbers(sums, sum);
+            }
+            QCOMPARE(listed, 2);
+            QVERIFY2(sameAmount(materials, jobs.index(totals, 10).data().toString()), qPrintable(materials));
+            QVERIFY2(sameAmount(sums, jobs.index(totals, 11).data().toString()), qPrintable(sums));
+        }
+        // 1.505 and 10.005 print as 1.50 and 10.01 on the order's form and on the act.
+        QStringList materialsOf40;
+        for (int row = 0; row < detail.model.rowCount(); ++row) {
+            if (detail.model.item(row, 1)->text() == QLatin1String("140"))
+                materialsOf40 << detail.model.item(row, 11)->text();
+        }
+        QCOMPARE(materialsOf40, (QStringList{"10.01", "1.50", "0.01"}));
+        // The house total is that of the printed lines, the stored 432.265 in kopecks.
+        QCOMPARE(detail.column(ActsKindColumn).last(), QStringLiteral("3"));
+        QCOMPARE(detail.column(11).last(), QStringLiteral("432.27"));
+        QCOMPARE(answerer.titles, QStringList());
+    }
+
+    // Over all houses the printed house totals of the materials add up to the stored
+    // total of the lines in kopecks.
+    void houseTotalsMakeTheStoredTotal()
+    {
+        TESTDB_EXEC(kopeckOrders());
+        Detail detail({"201211", "201302"});
+        QString houses = QStringLiteral("0");
+        QString stored = QStringLiteral("0");
+        for (int row = 0; row < detail.model.rowCount(); ++row) {
+            const QString kind = detail.model.item(row, ActsKindColumn)->text();
+            if (kind == QLatin1String("3"))
+                houses = addNumbers(houses, detail.model.item(row, 11)->text());
+            else if (kind == QLatin1String("1"))
+                stored = addNumbers(stored, detail.model.item(row, 11)->data(ActsExactRole).toString());
+        }
+        QCOMPARE(roundNumber(stored, 2), QStringLiteral("503.27"));
+        QVERIFY2(sameAmount(houses, QStringLiteral("503.27")), qPrintable(houses));
     }
 
     void collapsedReasons()

@@ -127,16 +127,22 @@ private slots:
                               "Директор ООО «УК Дом»|Генеральный директор ООО «Сервис»",
                               "____________________ Иванов И. И.|____________________ Сидоров С. С.",
                               "«____» ________________ 2013 г.|«____» ________________ 2013 г.",
-                              "АКТ ВЫПОЛНЕННЫХ РАБОТ (текущий ремонт)", "за Ноябрь 2012 г. - Февраль 2013 г.",
+                              "АКТ ВЫПОЛНЕННЫХ РАБОТ (текущий ремонт)", "за ноябрь 2012 г. - февраль 2013 г.",
                               "Всего выполнено работ на сумму, руб.:|310.5"}));
         QCOMPARE(act.find(QStringLiteral("310.5")).value(QStringLiteral("type")).toString(), QStringLiteral("n"));
-        QVERIFY(rows.contains(QStringLiteral("1|101|20.11.2012|20.11.2012|ул. Ленина д. 2, кв.15|Течь в квартире|1.1|"
-                                             "Замена прокладки смесителя|шт|1|100.5|20|1.5")));
-        QVERIFY(rows.contains(QStringLiteral("3|107|20.12.2012|20.12.2012|ул. Ленина д. 2|Течь в квартире|1.1|"
-                                             "Замена прокладки смесителя|шт|1|10|1|0.25")));
-        QVERIFY(rows.contains(QStringLiteral("Итого по Засор канализации|2|200|0|2")));
-        QVERIFY(rows.contains(QStringLiteral("Итого по Течь в квартире|2|110.5|21|1.75")));
-        QVERIFY(rows.contains(QStringLiteral("Итого по дому: ул. Ленина д. 2|4|310.5|21|3.75")));
+        // The lines by date, each reason's subtotal right after its own lines (as the
+        // acts summary shows them), then the house's total.
+        const QString firstLine = QStringLiteral("1|101|20.11.2012|20.11.2012|ул. Ленина д. 2, кв.15|Течь в квартире|"
+                                                 "1.1|Замена прокладки смесителя|шт|1|100.5|20|1.5");
+        QVERIFY(rows.contains(firstLine));
+        QCOMPARE(rows.mid(rows.indexOf(firstLine), 7),
+                 (QStringList{firstLine, "Итого по Течь в квартире|1|100.5|20|1.5",
+                              "2|102|05.12.2012|05.12.2012|ул. Ленина д. 2|Засор канализации|1.2|"
+                              "Прочистка канализации|м2|2|200|0|2",
+                              "Итого по Засор канализации|2|200|0|2",
+                              "3|107|20.12.2012|20.12.2012|ул. Ленина д. 2|Течь в квартире|1.1|"
+                              "Замена прокладки смесителя|шт|1|10|1|0.25",
+                              "Итого по Течь в квартире|1|10|1|0.25", "Итого по дому: ул. Ленина д. 2|4|310.5|21|3.75"}));
         QCOMPARE(act.find(QStringLiteral("100.5")).value(QStringLiteral("type")).toString(), QStringLiteral("n"));
         QCOMPARE(act.find(QStringLiteral("1.5")).value(QStringLiteral("type")).toString(), QStringLiteral("n"));
         QVERIFY(rows.contains(QStringLiteral("Генеральный директор ООО «Сервис»|Директор ООО «УК Дом»")));
@@ -162,10 +168,12 @@ private slots:
         QCOMPARE(file, reports() + QStringLiteral("/Acts_Full_201211-201302.xml"));
         const QList<Sheet> book = readBack(file);
         QCOMPARE(ActsFiles::sheetNames(book),
-                 (QStringList{"общ", "смет", "проверка", "Водоснабжение и (акт)", "Водоснабжение и (смет)",
-                              "Отопление (акт)", "Отопление (смет)", "Электроснабжени (акт)", "Электроснабжени (смет)",
-                              "Электроснабжени 2 (акт)", "Электроснабжени 2 (смет)", "Кровля_чердак (акт)",
-                              "Кровля_чердак (смет)"}));
+                 (QStringList{"общ", "смет", "проверка", "Водоснабжение и канализ… (акт)",
+                              "Водоснабжение и канализ… (смет)", "Отопление (акт)", "Отопление (смет)",
+                              "Электроснабжение подъез… (акт)", "Электроснабжение подъез… (смет)",
+                              "Электроснабжение квартир (акт)", "Электроснабжение квартир (смет)",
+                              "Кровля_чердак (акт)", "Кровля_чердак (смет)", "Без группы (акт)",
+                              "Без группы (смет)"}));
 
         const QStringList whole = book.at(0).rows();
         QVERIFY(whole.contains(QStringLiteral("АКТ ВЫПОЛНЕННЫХ РАБОТ")));
@@ -194,6 +202,24 @@ private slots:
         QVERIFY(light.contains(QStringLiteral("1|132|11.12.2012|11.12.2012|ул. Ленина д. 10|Нет напряжения|1.1|"
                                               "Замена прокладки смесителя|шт|1|12|0|1")));
         QVERIFY(book.at(10).rows().contains(QStringLiteral("Сметная стоимость, руб.:|12")));
+
+        // The acts of the groups, with that of the reasons in no group (the line without a
+        // reason), hold every line of the whole act once.
+        QVERIFY(book.at(13).rows().contains(QStringLiteral("Причина вызова: Без группы")));
+        QCOMPARE(book.at(13).rows().filter(QStringLiteral("|104|")),
+                 QStringList{"1|104|28.02.2013|28.02.2013|пр. Мира д. 5|1.2|Прочистка канализации|м2|3|50|0|0.5"});
+        QString groups = QStringLiteral("0");
+        int groupLines = 0;
+        for (const Sheet &sheet : book) {
+            if (!sheet.name.endsWith(QStringLiteral(" (акт)")))
+                continue;
+            const QStringList total = sheet.rows().filter(QStringLiteral("Всего выполнено работ на сумму, руб.:|"));
+            QCOMPARE(total.size(), 1);
+            groups = addNumbers(groups, total.first().section(QLatin1Char('|'), 1));
+            groupLines += sheet.rows().filter(QRegularExpression(QStringLiteral("^\\d+\\|1\\d\\d\\|"))).size();
+        }
+        QVERIFY2(sameAmount(groups, QStringLiteral("702.25")), qPrintable(groups));
+        QCOMPARE(groupLines, whole.filter(QRegularExpression(QStringLiteral("^\\d+\\|1\\d\\d\\|"))).size());
     }
 
     // The check sheet and the house header of a report of one house.
@@ -225,8 +251,8 @@ private slots:
         QTest::addColumn<bool>("estimates");
         QTest::addColumn<QStringList>("sheets");
         QTest::newRow("act") << false << QStringList{"Acts"};
-        QTest::newRow("acts and estimates") << true << QStringList{"общ", "смет", "Водоснабжение и (акт)",
-                                                                   "Водоснабжение и (смет)"};
+        QTest::newRow("acts and estimates") << true << QStringList{"общ", "смет", "Водоснабжение и канализ… (акт)",
+                                                                   "Водоснабжение и канализ… (смет)"};
     }
 
     // Two lines of 210.375 of one house and reason print 210.38 each: the reason's
@@ -283,19 +309,19 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("period");
         QTest::newRow("no item, one month") << QString() << false << "201212" << "201212" << "Acts_201212.xml"
-                                            << "АКТ ВЫПОЛНЕННЫХ РАБОТ" << "за Декабрь 2012 г.";
+                                            << "АКТ ВЫПОЛНЕННЫХ РАБОТ" << "за декабрь 2012 г.";
         QTest::newRow("current repair") << "2" << false << "201212" << "201301" << "Acts_rem_201212-201301.xml"
                                         << "АКТ ВЫПОЛНЕННЫХ РАБОТ (текущий ремонт)"
-                                        << "за Декабрь 2012 г. - Январь 2013 г.";
+                                        << "за декабрь 2012 г. - январь 2013 г.";
         QTest::newRow("repair with a capital letter") << "4" << false << "201212" << "201212"
                                                       << "Acts_rem_201212.xml"
                                                       << "АКТ ВЫПОЛНЕННЫХ РАБОТ (текущий ремонт)"
-                                                      << "за Декабрь 2012 г.";
+                                                      << "за декабрь 2012 г.";
         QTest::newRow("repair in capitals is upkeep") << "3" << false << "201212" << "201212"
                                                       << "Acts_tech_201212.xml" << "АКТ ВЫПОЛНЕННЫХ РАБОТ (содержание)"
-                                                      << "за Декабрь 2012 г.";
+                                                      << "за декабрь 2012 г.";
         QTest::newRow("upkeep, workbook") << "1" << true << "201212" << "201212" << "Acts_tech_Full_201212.xml"
-                                          << "АКТ ВЫПОЛНЕННЫХ РАБОТ (содержание)" << "за Декабрь 2012 г.";
+                                          << "АКТ ВЫПОЛНЕННЫХ РАБОТ (содержание)" << "за декабрь 2012 г.";
     }
 
     // File names and the titles of the items (the same criteria give the same name).
@@ -346,7 +372,8 @@ private slots:
     }
 
     // Sixty lines of one house: with page breaks the detail goes onto pages, each later
-    // page under the column headings again; without, no break and one heading.
+    // page under the column headings again, and the signatures onto a page of their own
+    // when they do not fit below the last line; without, no break and one heading.
     void pageBreaks()
     {
         QFETCH(bool, pageBreaks);
@@ -358,7 +385,19 @@ private slots:
         const int headings = sheetTexts(file, QStringLiteral("Acts")).count(QStringLiteral("Наименование работы"));
         if (pageBreaks) {
             QVERIFY(breaks >= 1);
-            QCOMPARE(headings, breaks + 1);
+            // A page begins under the headings, or with the whole footer.
+            const QStringList rows = sheetRows(file, QStringLiteral("Acts"));
+            const QDomNodeList breakRows = doc.elementsByTagName(QStringLiteral("RowBreak"));
+            int underHeadings = 0;
+            for (int i = 0; i < breakRows.count(); ++i) {
+                const int first = breakRows.at(i).toElement().text().toInt();
+                const QString begins = rows.mid(first, 2).join(QLatin1Char('\n'));
+                if (begins.startsWith(QStringLiteral("№")))
+                    ++underHeadings;
+                else
+                    QVERIFY2(begins == QStringLiteral("\nРаботы сдал:|Работы принял:"), qPrintable(begins));
+            }
+            QCOMPARE(headings, underHeadings + 1);
         } else {
             QCOMPARE(breaks, 0);
             QCOMPARE(headings, 1);
@@ -433,9 +472,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("parts");
-        QTest::newRow("cut to fifteen and kept apart")
-            << QStringList{"Электроснабжение подъездов", "Электроснабжение квартир", "Электроснабжение домов"}
-            << QStringList{"Электроснабжени", "Электроснабжени 2", "Электроснабжени 3"};
+        // A sheet name holds 31 characters: the part at most 24 beside " (смет)".
+        QTest::newRow("whole names") << QStringList{"Общестроительные работы", "Электроснабжение квартир"}
+                                     << QStringList{"Общестроительные работы", "Электроснабжение квартир"};
+        QTest::newRow("cut where too long, and kept apart")
+            << QStringList{"Электроснабжение подъездов 1", "Электроснабжение подъездов 2", "Электроснабжение подъездов 3"}
+            << QStringList{"Электроснабжение подъез…", "Электроснабжение подъ… 2", "Электроснабжение подъ… 3"};
+        QTest::newRow("kept apart whatever the case") << QStringList{"Кровля", "КРОВЛЯ"}
+                                                      << QStringList{"Кровля", "КРОВЛЯ 2"};
         QTest::newRow("characters a sheet name cannot hold")
             << QStringList{"a:b\\c/d?e*f[g]h"} << QStringList{"a_b_c_d_e_f_g_h"};
         QTest::newRow("an empty name takes the key") << QStringList{"  "} << QStringList{"7"};

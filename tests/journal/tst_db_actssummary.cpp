@@ -160,8 +160,8 @@ private slots:
         QCOMPARE(s.totals(4), QStringList{"ИТОГО"});
     }
 
-    // Volume, sum and materials of the lines show a decimal comma, the working time the
-    // database's point; the totals row shows commas throughout.
+    // Volume, sum, materials and working time of the lines show a decimal comma; the
+    // totals row shows commas throughout.
     void decimalCommas()
     {
         Summary s;
@@ -169,12 +169,49 @@ private slots:
         s.load();
         const int line = s.column(1).indexOf(QStringLiteral("101"));
         QVERIFY(s.column(10).at(line).startsWith(QStringLiteral("100,5")));
-        QVERIFY(s.column(12).at(line).startsWith(QStringLiteral("1.5")));
+        QVERIFY(s.column(12).at(line).startsWith(QStringLiteral("1,5")));
         const int other = s.column(1).indexOf(QStringLiteral("103"));
         QVERIFY(s.column(10).at(other).startsWith(QStringLiteral("300,25")));
         QVERIFY(s.totals(10).value(0).startsWith(QStringLiteral("660,75")));
         QVERIFY(s.totals(12).value(0).startsWith(QStringLiteral("7,25")));
         QVERIFY(!s.totals(10).value(0).contains(QLatin1Char('.')));
+    }
+
+    // The sums and materials of the lines, the reason subtotals, the house totals and
+    // "ИТОГО" in kopecks, and the very figures the act prints: 1.505 and 10.005 of one
+    // order show as its work order prints them (1,50 and 10,01), the house's materials
+    // as the printed 432,27 (the stored 432.265 in kopecks), not a figure of three
+    // decimals.
+    void figuresAsTheActPrintsThem()
+    {
+        TESTDB_EXEC(kopeckOrders());
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        s.setPeriods(QStringLiteral("2013"), QStringLiteral("1"), QStringLiteral("2013"), QStringLiteral("1"));
+        p.ContextAddress(QStringLiteral("1"));
+        p.chbCollapseReasons->click();
+        s.load();
+        // A figure as it reads, whatever the blanks between its thousands.
+        auto figure = [](QString text) {
+            text.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
+            return text.replace(QLatin1Char(','), QLatin1Char('.'));
+        };
+        QStringList materials;
+        for (int row = 0; row < p.table->rowCount(); ++row) {
+            for (const int column : {10, 11}) {
+                const QString shown = figure(s.column(column).at(row));
+                QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(shown).hasMatch(),
+                         qPrintable(QStringLiteral("row %1, column %2: %3").arg(row).arg(column).arg(shown)));
+            }
+            if (s.column(1).at(row) == QLatin1String("140"))
+                materials << figure(s.column(11).at(row));
+        }
+        QCOMPARE(materials, (QStringList{"10.01", "1.50", "0.01"}));
+        const int house = s.column(4).indexOf(QStringLiteral("Итого по дому ул. Ленина д. 2"));
+        QVERIFY(house >= 0);
+        QCOMPARE(figure(s.column(11).at(house)), QStringLiteral("432.27"));
+        QCOMPARE(figure(s.totals(11).value(0)), QStringLiteral("432.27"));
+        QCOMPARE(figure(s.totals(10).value(0)), QStringLiteral("4000.65"));
     }
 
     void criteria_data()
@@ -337,11 +374,13 @@ private slots:
             names << parts.value(0);
             QCOMPARE(parts.value(1), QStringLiteral("9"));
             // The sixty lines of February break the whole act and its reason's act.
-            if (parts.value(0) == QStringLiteral("общ") || parts.value(0) == QStringLiteral("Водоснабжение и (акт)"))
+            if (parts.value(0) == QStringLiteral("общ") || parts.value(0) == QStringLiteral("Водоснабжение и канализ… (акт)"))
                 QVERIFY2(!parts.value(2).isEmpty(), qPrintable(setup));
         }
-        // Heating has no line in February: no sheets of its own.
-        QCOMPARE(names, (QStringList{"общ", "смет", "проверка", "Водоснабжение и (акт)", "Водоснабжение и (смет)"}));
+        // Heating has no line in February: no sheets of its own; the line without a
+        // reason has the sheets of the reasons in no group.
+        QCOMPARE(names, (QStringList{"общ", "смет", "проверка", "Водоснабжение и канализ… (акт)",
+                                     "Водоснабжение и канализ… (смет)", "Без группы (акт)", "Без группы (смет)"}));
     }
 
     // The searches: a chosen house and job become the criteria; a cancelled house search

@@ -7,6 +7,7 @@
 // The preview, a 600-dpi printer and the PDF show the same pages; a page that the
 // renderer's own break begins repeats the header of the table it continues, or none.
 #include "demoprintroad.h"
+#include "actsdata.h"
 #include "previewdialogwatch.h"
 
 #include "printbook.h"
@@ -315,6 +316,56 @@ private slots:
                                           QString::number(pages.size()), pdf, QStringLiteral("-")});
         QVERIFY2(!lastPage.contains(QStringLiteral("Конструктивный")) && !lastPage.contains(QStringLiteral("Процент")),
                  qPrintable(lastPage));
+    }
+
+    // The act of all houses with one line more at a time: wherever its table ends, the
+    // signers' posts and names stand on the page of their headings ("Работы сдал:",
+    // "Работы принял:"), never alone on the next one; the footer goes whole onto the next
+    // page where it does not fit (as it must for some of the counts).
+    void signaturesStandWithTheirHeadings()
+    {
+        const auto rowOf = [](const PrintSheet &sheet, const QString &text) {
+            for (int r = 0; r < sheet.rows.size(); ++r) {
+                const PrintRow &row = sheet.rows.at(r);
+                for (int c = row.firstCell; c < row.firstCell + row.cellCount; ++c)
+                    if (sheet.cells.at(c).text.startsWith(text))
+                        return r;
+            }
+            return -1;
+        };
+        const QString lastName = QStringLiteral("____________________ ") + contractorSigner(2, 0, 3);
+        QStringList split;
+        int moved = 0;
+        for (int added = 0; added < 40; ++added) {
+            if (added > 0)
+                QVERIFY(exec(QStringLiteral("INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, "
+                                            "sum_full, cost_materials, temp_by) SELECT line_key + %1, order_key, "
+                                            "job_key, plan, volume, sum_full, cost_materials, temp_by FROM "
+                                            "ZV_Order_Lines WHERE line_key = (SELECT min(line_key) FROM "
+                                            "ZV_Order_Lines WHERE plan = 1)")
+                                 .arg(added * 100000)));
+            DialogAnswerer answerer;
+            const QString file = printForm(Acts);
+            QCOMPARE(answerer.titles, QStringList());
+            PrintReport printing;
+            QVERIFY(printing.load(file));
+            printing.prepareSheet(QStringLiteral("Acts"));
+            const int headings = rowOf(*printing.sheet, QStringLiteral("Работы сдал:"));
+            const int names = rowOf(*printing.sheet, lastName);
+            QVERIFY(headings > 0 && names > headings);
+            for (const ReportPage &page : qAsConst(printing.pages)) {
+                if (page.afterRow <= headings && headings < page.endRow) {
+                    if (names >= page.endRow)
+                        split << QString::number(added);
+                    // The blank row above the headings begins the page.
+                    if (page.afterRow == headings - 1 && page.number > 1)
+                        ++moved;
+                }
+            }
+        }
+        QVERIFY2(split.isEmpty(), qPrintable(QStringLiteral("names apart from their headings with %1 more lines")
+                                                 .arg(split.join(QStringLiteral(", ")))));
+        QVERIFY(moved > 0);
     }
 
     void printedWholeAndLegible_data()

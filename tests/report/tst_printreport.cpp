@@ -2,6 +2,8 @@
 // poppler (pdftotext, pdfinfo, pdftoppm) and zbarimg; the desktop's opener is replaced
 // by a recorder, and the preview dialog is closed as soon as it shows.
 #include "filedialoganswer.h"
+#include "foldertold.h"
+#include "hostilefiles.h"
 #include "previewdialogwatch.h"
 #include "printreport.h"
 #include "reporttestutil.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -175,6 +178,8 @@ private slots:
     void previewShowsEveryPageMaximised();
     void previewExportWritesThePdfRoadsPages();
     void pdfWinsOverPreview();
+    void previewPrintIntoAFileNotWrittenWhole_data();
+    void previewPrintIntoAFileNotWrittenWhole();
     void drawingMatchesEarlierRenderer_data();
     void drawingMatchesEarlierRenderer();
     void drawingStepsOnAnotherDeviceAfterAPrintRun();
@@ -849,6 +854,83 @@ void TestPrintReport::previewExportWritesThePdfRoadsPages()
     QCOMPARE(QFile::permissions(exported) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     QCOMPARE(previewRoad.printer->resolution(), 96);
     QCOMPARE(openedUrls, QList<QUrl>());
+}
+
+void TestPrintReport::previewPrintIntoAFileNotWrittenWhole_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("a full disk") << "full";
+    QTest::newRow("a folder in the way of the file") << "folder";
+    QTest::newRow("written whole") << QString();
+}
+
+// The preview's "Печать" into a PDF file chosen in the print dialog: a file that cannot be
+// written whole is told over the preview, which stays open; no partial file is left
+// beside the report, and an earlier PDF of the name keeps its contents.
+void TestPrintReport::previewPrintIntoAFileNotWrittenWhole()
+{
+    QFETCH(QString, failure);
+    const QString file = copyFixture(QStringLiteral("out_pages.xml"));
+    const QString pdf = work->filePath(QStringLiteral("printed.pdf"));
+    const QByteArray earlier("an earlier PDF of the same name");
+    if (failure == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(QDir(pdf).filePath(QStringLiteral("inside"))));
+    else
+        QVERIFY(HostileFiles::writeBytes(pdf, earlier));
+
+    PrintReport previewRoad(nullptr);
+    FolderTold answerer(work->path());
+    bool openAfterPrinting = false;
+    bool dialogShown = false;
+    PreviewDialogWatch watch([&](ReportPreviewDialog *dialog) {
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            auto *printDialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!printDialog || !printDialog->isVisible())
+                return;
+            answer.stop();
+            dialogShown = true;
+            printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            printDialog->printer()->setOutputFileName(pdf);
+            printDialog->done(QDialog::Accepted);
+        });
+        answer.start(20);
+        for (QAction *action : dialog->findChildren<QAction *>()) {
+            if (action->text() != QStringLiteral("Печать"))
+                continue;
+            // No file of the process grows beyond 1 KB while the pages are written.
+            HostileFiles::FileSizeLimit limit(failure == QLatin1String("full") ? 1024 : RLIM_INFINITY);
+            QVERIFY(limit.active);
+            action->trigger();
+            openAfterPrinting = dialog->isVisible();
+        }
+    });
+    QVERIFY(previewRoad.printFile(file, true, 1, QString(), 0, 0, false, false));
+    QVERIFY(dialogShown);
+
+    QStringList left = QDir(work->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral("out_pages.xml"));
+    QCOMPARE(left, QStringList{"printed.pdf"});
+    if (failure.isEmpty()) {
+        QCOMPARE(answerer.titles, QStringList());
+        QVERIFY(!openAfterPrinting);
+        QCOMPARE(pageCount(pdf), 3);
+        QCOMPARE(QFile::permissions(pdf) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        return;
+    }
+    QCOMPARE(answerer.titles, QStringList{"Ошибка печати"});
+    QVERIFY2(answerer.texts.first().startsWith(QStringLiteral("Документ \"%1\" не напечатан.").arg(file)),
+             qPrintable(answerer.texts.first()));
+    QVERIFY2(answerer.texts.first().contains(QDir::toNativeSeparators(pdf)), qPrintable(answerer.texts.first()));
+    QVERIFY(!answerer.texts.first().contains(QStringLiteral(".part")));
+    // Nothing written in part lies beside the file while the message is read.
+    QCOMPARE(answerer.entries.first(), (QStringList{"out_pages.xml", "printed.pdf"}));
+    QVERIFY(openAfterPrinting);
+    QVERIFY(!previewRoad.lastRunDrew());
+    if (failure == QLatin1String("full"))
+        QCOMPARE(HostileFiles::readBytes(pdf), earlier);
+    else
+        QVERIFY(QFileInfo(QDir(pdf).filePath(QStringLiteral("inside"))).isDir());
 }
 
 void TestPrintReport::pdfWinsOverPreview()

@@ -5,6 +5,7 @@
 // beside it, and says so. Documents that declare entities are refused as unreadable,
 // the "billion laughs" among them, without expanding them.
 #include "dialoganswerer.h"
+#include "foldertold.h"
 #include "hostilefiles.h"
 #include "printbook.h"
 #include "printreport.h"
@@ -35,8 +36,10 @@ class TestWrittenFiles : public QObject
                                                                    : QStringLiteral("saved.xml"));
     }
 
-    // Writes the source report with the writer; false when it says it failed.
-    bool write(const QString &writer, DialogAnswerer *answerer)
+    // Writes the source report with the writer; false when it says it failed (the
+    // answerer, DialogAnswerer or FolderTold, noted a box).
+    template <class Answerer>
+    bool write(const QString &writer, Answerer *answerer)
     {
         if (writer == QLatin1String("pdf")) {
             PrintReport(nullptr).printFile(source(), false, 1, QString(), 0, 0, true, true);
@@ -130,13 +133,13 @@ private slots:
             QVERIFY(writeBytes(file, earlier));
         else
             QVERIFY(QDir().mkpath(QDir(file).filePath(QStringLiteral("inside"))));
-        DialogAnswerer answerer;
+        FolderTold told(work.path());
         bool written = true;
         {
             // No file of the process grows beyond 1 KB while the writer runs.
             FileSizeLimit limit(full ? 1024 : RLIM_INFINITY);
             QVERIFY(limit.active);
-            written = write(writer, &answerer);
+            written = write(writer, &told);
         }
         QVERIFY(!written);
         if (full)
@@ -145,8 +148,10 @@ private slots:
             QVERIFY(QFileInfo(QDir(file).filePath(QStringLiteral("inside"))).isDir());
         QCOMPARE(leftOver(), QStringList{QFileInfo(file).fileName()});
         if (writer == QLatin1String("pdf")) {
-            QCOMPARE(answerer.titles, QStringList{"Ошибка сохранения файла"});
-            QVERIFY(answerer.texts.first().contains(QFileInfo(file).fileName()));
+            QCOMPARE(told.titles, QStringList{"Ошибка сохранения файла"});
+            QVERIFY(told.texts.first().contains(QFileInfo(file).fileName()));
+            // Nothing written in part lies beside the file while the message is read.
+            QCOMPARE(told.entries.first(), (QStringList{QFileInfo(file).fileName(), QStringLiteral("report.xml")}));
         }
     }
 

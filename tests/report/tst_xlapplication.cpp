@@ -20,11 +20,19 @@
 namespace {
 
 // With a file "exitcode" it fails with that code, after as many good runs as the file
-// "goodruns" says.
+// "goodruns" says. With a file "window" it stays, as a window of its own does, until a
+// file "closed" appears; with a file "earlier" it hands the document to the window of an
+// earlier run, which holds it open (LibreOffice's lock file beside it), and ends at once.
 const char *const standInScript = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 for a in "$@"; do printf '%s\n' "$a" >> "$dir/calls.log"; last="$a"; done
 cp "$last" "$dir/received.dat" 2>/dev/null
+if [ -f "$dir/earlier" ]; then
+  touch "$(dirname "$last")/.~lock.$(basename "$last")#"
+fi
+if [ -f "$dir/window" ]; then
+  while [ ! -f "$dir/closed" ]; do sleep 0.05; done
+fi
 done=$(grep -c -- "--end--" "$dir/calls.log")
 if [ -f "$dir/exitcode" ] && [ "$done" -ge "$(cat "$dir/goodruns" 2>/dev/null || echo 0)" ]; then
   echo "печать не удалась" >&2
@@ -68,6 +76,8 @@ private slots:
     void printRoadPrintsEachCopyHeadless();
     void noDefaultPrinterIsReported();
     void previewRoadOpensCalcDetached();
+    void shownCopyGoesWhenNoLongerNeeded_data();
+    void shownCopyGoesWhenNoLongerNeeded();
     void pageRangeIsRefused();
     void failedRunIsReported_data();
     void failedRunIsReported();
@@ -108,7 +118,7 @@ void TestXlApplication::init()
     qputenv("PATH", standInDir.path().toLocal8Bit() + ':' + originalPath);
     setDefaultPrinterLookup([] { return standInPrinter; });
     boxes.clear();
-    for (const char *name : {"calls.log", "received.dat", "exitcode", "goodruns"})
+    for (const char *name : {"calls.log", "received.dat", "exitcode", "goodruns", "window", "closed", "earlier"})
         QFile::remove(standInDir.filePath(QLatin1String(name)));
 }
 
@@ -219,12 +229,53 @@ void TestXlApplication::previewRoadOpensCalcDetached()
     const QStringList args = calls();
     QCOMPARE(args.mid(0, 2), (QStringList{"--calc", "--norestore"}));
     QCOMPARE(args.size(), 4);
-    // The window reads the copy after the road has ended: it stays.
+    // The window was handed an XLSX copy of the whole workbook.
     const QString handed = args.at(2);
     QVERIFY2(handed.endsWith(QLatin1String(".xlsx")), qPrintable(handed));
-    QVERIFY(QFile::exists(handed));
-    QCOMPARE(xlsxSheets(handed), (QStringList{"Первый", "Второй"}));
-    QFile::remove(handed);
+    const QString received = standInDir.filePath(QStringLiteral("received.xlsx"));
+    QFile::remove(received);
+    QVERIFY(QFile::copy(standInDir.filePath(QStringLiteral("received.dat")), received));
+    QCOMPARE(xlsxSheets(received), (QStringList{"Первый", "Второй"}));
+}
+
+void TestXlApplication::shownCopyGoesWhenNoLongerNeeded_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("a window of its own") << "window";
+    QTest::newRow("the window of an earlier run") << "earlier";
+}
+
+// The copy in the temporary folder stays while the window that shows it needs it: until
+// the program that showed it ends, or, handed to a window of an earlier run that holds it
+// open, until the application ends.
+void TestXlApplication::shownCopyGoesWhenNoLongerNeeded()
+{
+    QFETCH(QString, window);
+    QFile mark(standInDir.filePath(window));
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    QVERIFY(printWithExcel(fixture(QStringLiteral("out_two_sheets.xml")), true, 1, QString(), 0, 0));
+    QCOMPARE(boxes, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(calls().size() >= 3, 20000);
+    const QString handed = calls().at(2);
+    QVERIFY2(handed.contains(QLatin1String("velmora-sheet-")), qPrintable(handed));
+    const QString lock = QFileInfo(handed).dir().filePath(QStringLiteral(".~lock.%1#").arg(QFileInfo(handed).fileName()));
+    if (window == QLatin1String("window")) {
+        QTest::qWait(300);
+        QVERIFY(QFile::exists(handed));
+        QFile closed(standInDir.filePath(QStringLiteral("closed")));
+        QVERIFY(closed.open(QIODevice::WriteOnly));
+        closed.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(handed), 20000);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(endedCalls(), 1, 20000);
+        QTest::qWait(300);
+        QVERIFY(QFile::exists(handed));
+        // At the application's end.
+        removeShownCopies();
+        QVERIFY(!QFile::exists(handed));
+        QFile::remove(lock);
+    }
 }
 
 void TestXlApplication::pageRangeIsRefused()
@@ -401,9 +452,10 @@ void TestXlApplication::unknownSheet()
     if (expectedCalls > 0) {
         QTRY_COMPARE_WITH_TIMEOUT(endedCalls(), expectedCalls, 20000);
         // The whole workbook is shown, as its XLSX copy.
-        const QString handed = calls().value(calls().size() - 2);
-        QCOMPARE(xlsxSheets(handed), (QStringList{"Первый", "Второй"}));
-        QFile::remove(handed);
+        const QString received = standInDir.filePath(QStringLiteral("received.xlsx"));
+        QFile::remove(received);
+        QVERIFY(QFile::copy(standInDir.filePath(QStringLiteral("received.dat")), received));
+        QCOMPARE(xlsxSheets(received), (QStringList{"Первый", "Второй"}));
     } else {
         QCOMPARE(calls(), QStringList());
     }

@@ -7,6 +7,7 @@
 #include "reportdispatcher.h"
 #include "xlapplication.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <QApplication>
@@ -105,12 +106,15 @@ private slots:
     void excelPrintGetsTheXlsxCopy();
     void excelShowWithoutCopyGetsATemporaryCopy();
     void excelGetsATemporaryCopyWhenTheSavedCopyFails();
+    void unwritableCopyIsTold();
     void nothingHappens_data();
     void nothingHappens();
     void dialogChoiceTakesTheWholeRoad();
 
 private:
     QStringList calls() const;
+    // The file the stand-in was handed, as it kept it (an XLSX file).
+    QString received() const;
     int endedCalls() const { return calls().count(QStringLiteral("--end--")); }
     QString writeReport(const QString &relativePath);
 
@@ -120,6 +124,9 @@ private:
     QStringList boxes;
     QList<QUrl> openedUrls;
     int modalDialogs = 0;
+    // The message boxes shown ("title|text") and those the test expects.
+    QStringList told;
+    QStringList expectedTold;
 };
 
 void TestDispatcher::initTestCase()
@@ -144,7 +151,11 @@ void TestDispatcher::initTestCase()
     connect(watchdog, &QTimer::timeout, this, [this] {
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && !qobject_cast<QPrnDialog *>(modal)) {  // the print dialog is driven by its test
-            ++modalDialogs;
+            // A message box a test expects is noted by its title and text.
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                told << box->windowTitle() + QLatin1Char('|') + box->text();
+            else
+                ++modalDialogs;
             modal->close();
         }
     });
@@ -160,6 +171,8 @@ void TestDispatcher::init()
     boxes.clear();
     openedUrls.clear();
     modalDialogs = 0;
+    told.clear();
+    expectedTold.clear();
     work = new QTemporaryDir;
     QVERIFY(work->isValid());
 }
@@ -169,8 +182,17 @@ void TestDispatcher::cleanup()
     qputenv("PATH", originalPath);
     setDefaultPrinterLookup(nullptr);
     QCOMPARE(modalDialogs, 0);
+    QCOMPARE(told, expectedTold);
     delete work;
     work = nullptr;
+}
+
+QString TestDispatcher::received() const
+{
+    const QString copy = standInDir.filePath(QStringLiteral("received.xlsx"));
+    QFile::remove(copy);
+    QFile::copy(standInDir.filePath(QStringLiteral("received.dat")), copy);
+    return copy;
 }
 
 QStringList TestDispatcher::calls() const
@@ -294,9 +316,10 @@ void TestDispatcher::excelShowWithoutCopyGetsATemporaryCopy()
     QCOMPARE(args.mid(0, 2), (QStringList{QStringLiteral("--calc"), QStringLiteral("--norestore")}));
     const QString handed = args.at(2);
     QVERIFY2(handed.startsWith(QDir::tempPath()) && handed.endsWith(QLatin1String(".xlsx")), qPrintable(handed));
-    QCOMPARE(xlsxTexts(handed), QStringLiteral("План работ № 3|\nКровля|1234.50\nОтмостка|77.00\n"));
-    QFile::remove(handed);
+    QCOMPARE(xlsxTexts(received()), QStringLiteral("План работ № 3|\nКровля|1234.50\nОтмостка|77.00\n"));
     QVERIFY(!QFile::exists(work->filePath(QStringLiteral("Reports/Plan_3.xlsx"))));
+    // The program that showed it has ended: the temporary copy is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(handed), 10000);
 }
 
 void TestDispatcher::excelGetsATemporaryCopyWhenTheSavedCopyFails()
@@ -311,9 +334,26 @@ void TestDispatcher::excelGetsATemporaryCopyWhenTheSavedCopyFails()
     QTRY_COMPARE_WITH_TIMEOUT(endedCalls(), 1, 20000);
     const QString handed = calls().value(2);
     QVERIFY2(handed.startsWith(QDir::tempPath()), qPrintable(handed));
-    QVERIFY(xlsxTexts(handed).startsWith(QStringLiteral("План работ № 3")));
-    QFile::remove(handed);
+    QVERIFY(xlsxTexts(received()).startsWith(QStringLiteral("План работ № 3")));
     QCOMPARE(boxes, QStringList());
+    // The copy asked for is told as not saved.
+    expectedTold = QStringList{QStringLiteral("Ошибка сохранения файла|Не удалось сохранить файл отчёта \"%1\"")
+                                   .arg(QDir::toNativeSeparators(work->filePath(QStringLiteral("Reports/Plan_3.xlsx"))))};
+}
+
+void TestDispatcher::unwritableCopyIsTold()
+{
+    const QString file = writeReport(QStringLiteral("Reports/Plan_3.xml"));
+    QVERIFY(QDir().mkpath(work->filePath(QStringLiteral("Reports/Plan_3.xlsx"))));
+    PrintOptions options;
+    options.action = ActionPrint;
+    options.options = OptionSavePdf | OptionNoOpenPdf | OptionSaveXlsx;
+    QVERIFY(printReportFile(file, &options));
+    QCOMPARE(pdfPages(work->filePath(QStringLiteral("Reports/Plan_3.pdf"))), 1);
+    expectedTold = QStringList{QStringLiteral("Ошибка сохранения файла|Не удалось сохранить файл отчёта \"%1\"")
+                                   .arg(QDir::toNativeSeparators(work->filePath(QStringLiteral("Reports/Plan_3.xlsx"))))};
+    QCOMPARE(QDir(work->filePath(QStringLiteral("Reports"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+             (QStringList{"Plan_3.pdf", "Plan_3.xlsx", "Plan_3.xml"}));
 }
 
 void TestDispatcher::nothingHappens_data()

@@ -238,11 +238,10 @@ void TestPrintFailures::previewPrintCommandTellsWhatWasNotPrinted_data()
     QTest::newRow("a file that cannot be opened")
         << false << 99 << QStringLiteral("Документ \"%1\" не напечатан.\nНе удалось открыть файл \"%2\" для записи.")
         << -1;
+    // A file written in part is no document: none is left.
     QTest::newRow("a printer that stops after the first page")
-        << true << 1
-        << QStringLiteral("Документ \"%1\" напечатан не полностью.\n"
-                          "Запись в файл \"%2\" прервана на странице 2. Напечатано страниц: 1.")
-        << 1;
+        << true << 1 << QStringLiteral("Документ \"%1\" не напечатан.\nЗапись в файл \"%2\" прервана на странице 2.")
+        << -1;
     QTest::newRow("a printer that takes every page") << true << 99 << QString() << 3;
 }
 
