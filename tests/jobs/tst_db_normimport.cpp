@@ -118,13 +118,19 @@ class TestNormImportDb : public QObject
 
     QTemporaryDir hostile;
 
+    // Picks the section below which the fixtures import, and the document.
+    static void choose(Window &window, const QString &path)
+    {
+        window.panel()->cmbSection->select(QStringLiteral("2"));
+        window.pickFile(path);
+    }
+
     // Opens the window, picks the section and the fixture and clicks "Ok".
     static ImportRun importFixture(const ImportFolder &folder, const QString &fixture,
                                    const QStringList &typed = QStringList())
     {
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(fixturePath(fixture));
+        choose(window, fixturePath(fixture));
         return window.run(typed);
     }
 
@@ -221,8 +227,7 @@ private slots:
     {
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
         window.run();
         const QStringList first = importedRows();
         TESTDB_EXEC("UPDATE zv_job_lines SET norm = 9 WHERE job_line_key = 1;\n");
@@ -260,8 +265,7 @@ private slots:
 
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(split);
+        choose(window, split);
         const ImportRun run = window.run();
         QCOMPARE(importedRows(), expectedRows(QStringLiteral("norms-worked-example")));
         COMPARE_LOG(run.log, expectedLog(QStringLiteral("norms-worked-example")));
@@ -296,8 +300,7 @@ private slots:
     {
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
         window.run();
         const QString corrected = variantOf(QStringLiteral("norms-worked-example.xml"),
                                             {{">1 слой<", ">1 слой (ред. 2022)<"},
@@ -324,8 +327,7 @@ private slots:
     {
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
         window.run();
         TESTDB_EXEC("DROP INDEX zv_jobs_section_number;\n"
                     "INSERT INTO zv_jobs (job_key, job_number, job_name_full, job_name, hierarchy_key) "
@@ -351,8 +353,7 @@ private slots:
                                           {{">22,4<", ">22,4 чел.-ч<"}, {">0,0025<", ">0,0025 т<"}});
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(variant);
+        choose(window, variant);
         const ImportRun first = window.run();
         const QString indent(22, ' ');
         const QStringList refusals{
@@ -374,14 +375,26 @@ private slots:
         QCOMPARE(importedRows(), expectedRows(QStringLiteral("norms-worked-example")));
     }
 
+    // A row that another user wrote with the same number or key between the import's
+    // lookup and its write: the refused write is told in words, not in the database's.
+    void duplicateToldInWords()
+    {
+        TESTDB_EXEC("CREATE UNIQUE INDEX zv_jobs_test_name ON zv_jobs (job_name);\n"
+                    "INSERT INTO zv_jobs (job_key, job_number, job_name, hierarchy_key) VALUES (9, '99', ' 1 слой', 1);\n");
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("norms-worked-example.xml"));
+        QCOMPARE(run.titles, QStringList{"Ошибка"});
+        QCOMPARE(run.texts, QStringList{"Строка не записана: другой пользователь в это же время записал строку с тем же "
+                                        "номером или ключом. Загрузите документ ещё раз."});
+    }
+
     // The section deleted by another user after it was chosen: the run stops before it
     // writes anything below it, and says so.
     void sectionDeletedMeanwhile()
     {
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
         TESTDB_EXEC("DELETE FROM zv_jobs WHERE job_key = 2;\n");
         const ImportRun run = window.run();
         QCOMPARE(run.titles, QStringList());
@@ -445,8 +458,7 @@ private slots:
     {
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
         OtherWriter other("INSERT INTO houses (house_code, house_name) VALUES (7, 'Ленина 7')");
         QString error;
         QVERIFY2(other.startHolding(&error), qPrintable(error));
@@ -655,8 +667,7 @@ private slots:
         QFETCH(QString, fault);
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
         window.run();
         QVERIFY(!window.panel()->edLog->toPlainText().isEmpty());
         window.panel()->lblFile->setText(path);

@@ -13,24 +13,14 @@ using namespace ImportTest;
 
 namespace {
 
-// The worked example's norm table under `tables` numbers: three jobs, three elements and
-// five resource lines each, all of one unit.
+// The worked example's norm table under `tables` numbers: three rows of the directory
+// (the table and its two jobs) and five resource lines each; three elements and one
+// unit in all.
 const int tables = 4;
 
 bool writeDocument(const QString &path)
 {
-    const QString example = readUtf8(fixturePath(QStringLiteral("norms-worked-example.xml")));
-    const int begin = example.indexOf(QStringLiteral("<w:tbl>"));
-    const int end = example.indexOf(QStringLiteral("<w:sectPr>"));
-    if (begin < 0 || end < begin)
-        return false;
-    const QString table = example.mid(begin, end - begin);
-    QString document = example.left(begin);
-    for (int i = 0; i < tables; ++i)
-        document += QString(table).replace(QStringLiteral("51-01-001"), QStringLiteral("51-01-00%1").arg(i + 1));
-    document += example.mid(end);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(document.toUtf8()) > 0;
+    return writeRepeatedNormTables(path, tables, [](int i) { return QStringLiteral("51-01-00%1").arg(i + 1); });
 }
 
 // Each copy imports the document below section 2: "<end line of its log>", and
