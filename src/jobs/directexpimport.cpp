@@ -7,12 +7,21 @@
 #include "importtexts.h"
 
 #include <QDomDocument>
+#include <QSqlQuery>
 
 using namespace ImportTexts;
 
 DirectExpImport::DirectExpImport(ImportLog &log)
     : log(log)
 {
+}
+
+const QStringList &DirectExpImport::sumCaptions()
+{
+    static const QStringList captions{QStringLiteral("Прямые затраты"), QStringLiteral("Оплата труда рабочих"),
+                                      QStringLiteral("Эксплуатация машин"),
+                                      QStringLiteral("в т. ч. оплата труда машинистов"), QStringLiteral("Материалы")};
+    return captions;
 }
 
 void DirectExpImport::run(const QDomDocument &document)
@@ -30,35 +39,75 @@ void DirectExpImport::run(const QDomDocument &document)
             refuse(jobNumber);
             continue;
         }
+        // A cell that is no number is named as the document shows it.
         QStringList sums;
-        for (int column = 2; column <= 6; ++column)
-            sums.append(withoutSpaces(cellText(cells.at(column))).replace(QLatin1Char(','), QLatin1Char('.')));
+        QStringList unreadable;
+        for (int column = 2; column <= 6; ++column) {
+            const QString text = cellText(cells.at(column));
+            QString number;
+            const QString fault =
+                numberCellFault(QStringLiteral("в ячейке «%1»").arg(sumCaptions().at(column - 2)), text, sumDigits, &number);
+            if (!fault.isEmpty())
+                unreadable << fault;
+            sums.append(withoutSpaces(text).replace(QLatin1Char(','), QLatin1Char('.')));
+        }
+        if (!unreadable.isEmpty()) {
+            refuse(jobNumber, unreadable.join(QLatin1String("; ")));
+            continue;
+        }
         updateJob(jobNumber, sums.at(0), sums.at(1), sums.at(2), sums.at(3), sums.at(4));
     }
 }
 
-void DirectExpImport::refuse(const QString &jobNumber)
+void DirectExpImport::refuse(const QString &jobNumber, const QString &reason)
 {
     log.countError();
-    log.indentedLine(QStringLiteral("НЕ удалось обновить работу %1").arg(jobNumber));
+    QString line = QStringLiteral("НЕ удалось обновить работу %1").arg(jobNumber);
+    if (!reason.isEmpty())
+        line += QLatin1String(": ") + reason;
+    log.indentedLine(line);
 }
 
 void DirectExpImport::updateJob(const QString &jobNumber, const QString &directSum, const QString &workerSum,
                                 const QString &mechanismSum, const QString &mechanicSum,
                                 const QString &materialSum)
 {
-    const QString key = selectText(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_number = %1")
-                                       .arg(sqlQuoted(jobNumber), tablePrefix));
-    if (key.isEmpty()) {
+    const QStringList sums{directSum, workerSum, mechanismSum, mechanicSum, materialSum};
+    QStringList values;
+    for (int i = 0; i < sums.size(); ++i) {
+        QString number;
+        const QString fault =
+            numberCellFault(QStringLiteral("в ячейке «%1»").arg(sumCaptions().at(i)), sums.at(i), sumDigits, &number);
+        if (!fault.isEmpty()) {
+            refuse(jobNumber, fault);
+            return;
+        }
+        values.append(sqlValue(number));
+    }
+    // A number that several jobs of the directory have names none of them.
+    QSqlQuery lookup(mainDatabase);
+    if (!lookup.exec(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_number = %1")
+                         .arg(sqlQuoted(jobNumber), tablePrefix))) {
+        errorMessage(nullptr, lookup);
         refuse(jobNumber);
         return;
     }
-    QStringList values;
-    for (const QString &sum : {directSum, workerSum, mechanismSum, mechanicSum, materialSum})
-        values.append(sqlValue(decimalOrEmpty(sum)));
+    QStringList keys;
+    while (lookup.next())
+        keys << variantText(lookup.value(0));
+    lookup.finish();
+    if (keys.isEmpty()) {
+        refuse(jobNumber);
+        return;
+    }
+    if (keys.size() > 1) {
+        refuse(jobNumber, QStringLiteral("этот номер носят %1 работы справочника; оставьте его одной из них")
+                              .arg(keys.size()));
+        return;
+    }
     const QString statement = QStringLiteral("UPDATE zv_jobs SET (direct_exp_sum, worker_exp_sum, mechanism_exp_sum, "
                                              "mechanic_exp_sum, material_exp_sum) = (%2) WHERE job_key = %1")
-                                  .arg(key, values.join(QLatin1String(", ")));
+                                  .arg(keys.first(), values.join(QLatin1String(", ")));
     QString error;
     if (!runCommittedImportWrite(statement, &error)) {
         log.flush();

@@ -5,7 +5,13 @@
 // wages, operation of machines, machine operators' wages, materials. The job is found by
 // its number and those five columns of zv_jobs are updated; each update is committed on
 // its own and logged.
+//
+// A row is written whole or not at all: a sum cell that holds neither a number nor "-"
+// (the documents' sign for none), a row without all five sums, a number that no job or
+// several jobs have, or an update the database refuses leaves every stored sum of the job
+// as it was, counts as an error and is logged with its reason.
 #include <QString>
+#include <QStringList>
 
 class ImportLog;
 class QDomDocument;
@@ -17,14 +23,17 @@ public:
 
     void run(const QDomDocument &document);
 
-    // Writes the five sums of the job with that number (a sum that is no number is
-    // written as NULL). A job that is not found or an update that is refused counts as
-    // an error with the line "НЕ удалось обновить работу <number>".
+    // The captions of the five sums, in the order of their cells.
+    static const QStringList &sumCaptions();
+
+    // Writes the five sums of the job with that number, as the row's cells read them
+    // (spaces removed, "," read as "."): a number, or "-" or nothing for none (NULL).
+    // A sum that is neither refuses the row.
     void updateJob(const QString &jobNumber, const QString &directSum, const QString &workerSum,
                    const QString &mechanismSum, const QString &mechanicSum, const QString &materialSum);
 
 private:
-    void refuse(const QString &jobNumber);
+    void refuse(const QString &jobNumber, const QString &reason = QString());
 
     ImportLog &log;
 };

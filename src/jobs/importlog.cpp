@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 
@@ -29,8 +30,11 @@ void ImportLog::start()
     errorCount = 0;
     const QString name = QStringLiteral("log_%1.txt").arg(timeStamp());
     const QString folder = reportsFolder();
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        file.setFileName(QDir(programPath(QStringLiteral("Reports"))).filePath(name));
+        tellNotWritten(QObject::tr("папку «Reports» не удалось создать"), false);
         return;
+    }
     startFile(QDir(folder).filePath(name));
 }
 
@@ -38,26 +42,46 @@ void ImportLog::startFile(const QString &fileName)
 {
     errorCount = 0;
     file.setFileName(fileName);
-    fileOpen = PrivateFiles::createNew(&file) || file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (fileOpen)
-        file.write(QStringLiteral("Начата загрузка %1").arg(timeStamp()).toUtf8());
+    // Made new for its owner only: an earlier file or a link planted under the name is
+    // neither followed nor written over.
+    fileOpen = PrivateFiles::createNew(&file);
+    if (!fileOpen) {
+        const QFileInfo info(fileName);
+        QString reason;
+        if (info.exists() || info.isSymLink())
+            reason = QObject::tr("под этим именем уже есть файл");
+        else if (!QFileInfo(info.absolutePath()).isWritable())
+            reason = QObject::tr("в папку «%1» нельзя записывать").arg(QDir::toNativeSeparators(info.absolutePath()));
+        else
+            reason = file.errorString();
+        tellNotWritten(reason, false);
+        return;
+    }
+    file.write(QStringLiteral("Начата загрузка %1").arg(timeStamp()).toUtf8());
     checkWritten();
+}
+
+void ImportLog::tellNotWritten(const QString &reason, bool removed)
+{
+    QMessageBox::critical(nullptr, QObject::tr("Ошибка"),
+                          QObject::tr("Не удалось записать журнал загрузки в файл \"%1\": %2.\n"
+                                      "Загрузка продолжается; %3строки журнала остаются в окне.")
+                              .arg(QDir::toNativeSeparators(file.fileName()), reason,
+                                   removed ? QObject::tr("неполный файл удалён, ") : QString()),
+                          QMessageBox::Ok);
 }
 
 void ImportLog::checkWritten()
 {
     if (!fileOpen || file.error() == QFileDevice::NoError)
         return;
-    // A full disk: the entries from here on are dropped, and the user learns that the
-    // file does not hold the run.
-    const QString reason = file.errorString();
+    // A full disk: the entries from here on are dropped, the file made for them goes
+    // (it would not hold the run), and the user learns it at the next checkpoint, when
+    // no transaction of the run is open.
+    failedWrite = file.errorString();
     fileOpen = false;
     file.close();
-    QMessageBox::critical(nullptr, QObject::tr("Ошибка"),
-                          QObject::tr("Не удалось записать журнал загрузки в файл \"%1\": %2\n"
-                                      "Загрузка продолжается; журнал в файле неполон.")
-                              .arg(QDir::toNativeSeparators(file.fileName()), reason),
-                          QMessageBox::Ok);
+    failedFileRemoved = file.remove();
 }
 
 void ImportLog::finish()
@@ -65,10 +89,12 @@ void ImportLog::finish()
     entry(QStringLiteral("Закончена загрузка %1. Произошло ошибок: %2").arg(timeStamp(), QString::number(errorCount)));
     screenLine(QStringLiteral("\nЗакончена загрузка %1. Произошло ошибок: %2").arg(timeStamp(), QString::number(errorCount)));
     flush();
-    if (fileOpen)
+    if (fileOpen) {
         file.close();  // writes out what is left
-    checkWritten();
+        checkWritten();
+    }
     fileOpen = false;
+    tellFailedWrite();
 }
 
 void ImportLog::line(const QString &text)
@@ -141,4 +167,14 @@ void ImportLog::checkpoint()
     if (fileOpen)
         file.flush();
     checkWritten();
+    tellFailedWrite();
+}
+
+void ImportLog::tellFailedWrite()
+{
+    if (failedWrite.isEmpty())
+        return;
+    const QString reason = failedWrite;
+    failedWrite.clear();
+    tellNotWritten(reason, failedFileRemoved);
 }

@@ -4,11 +4,11 @@
 // every entry after the first begins with a line feed, so the file ends without one),
 // and the count of what failed.
 //
-// The file, for its owner only, stays open for the run and is written out after every
-// committed norm table; when "Reports" cannot be made or the file cannot be created,
-// its entries are dropped and the run goes on (the window still shows its lines and the
-// count still counts). A write that fails (a full disk) is reported once in a message
-// box; the run goes on without the file.
+// The file, made new for its owner only, stays open for the run and is written out after
+// every committed norm table. When "Reports" cannot be made or the file cannot be
+// created, the user is told at the start; a write that fails (a full disk) is told once
+// and the incomplete file removed. Either way the run goes on without the file: the
+// window still shows its lines and the count still counts.
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -48,7 +48,8 @@ public:
     // question or a message interrupts the run, and at its end. (The window is not
     // repainted while a run lasts, so showing them earlier would only cost time.)
     void flush();
-    // Writes the file's entries out, after a committed norm table.
+    // Writes the file's entries out, after a committed norm table, and tells a write of
+    // the file that failed since the last checkpoint.
     void checkpoint();
 
     // What the log holds at a moment: a run can take back the lines, entries and counted
@@ -68,14 +69,20 @@ public:
 
 private:
     void entry(const QString &text);
-    // Reports a failed write of the file once and drops the file's further entries.
+    // Reports a failed write of the file once, removes it and drops its further entries.
     void checkWritten();
+    // The message box that tells the run's file is not written, and why.
+    void tellNotWritten(const QString &reason, bool removed);
+    // Tells a failed write that checkWritten noted, once.
+    void tellFailedWrite();
     QString indented(const QString &text) const;
 
     QPlainTextEdit *screen;
     QString indent;
     QFile file;
     bool fileOpen = false;
+    QString failedWrite;  // why the file could not be written, until told
+    bool failedFileRemoved = false;
     QStringList pendingScreen;
     int errorCount = 0;
 };

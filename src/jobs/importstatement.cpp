@@ -10,7 +10,15 @@
 QString importErrorText(const QSqlError &error)
 {
     const QString unwritable = unwritableDatabaseText(error);
-    return unwritable.isEmpty() ? error.text() : unwritable;
+    if (!unwritable.isEmpty())
+        return unwritable;
+    // Another user wrote a row of the same number or key between the import's lookup and
+    // its write (the jobs directory beside the import): the document can simply be
+    // imported again, and then finds that row.
+    if (isDuplicateKey(error) || isWriteConflict(error))
+        return QObject::tr("Строка не записана: другой пользователь в это же время записал строку с тем же номером "
+                           "или ключом. Загрузите документ ещё раз.");
+    return error.text();
 }
 
 bool runImportWrite(const QString &statement, QString *errorText)

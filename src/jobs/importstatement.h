@@ -17,7 +17,8 @@ bool runCommittedImportWrite(const QString &statement, QString *errorText);
 
 // The text that shows a refused statement of an import: the database's error, or the
 // words for a database that another user's work held longer than the connection waits or
-// that may only be read.
+// that may only be read, or for a row of the same number or key that another user wrote
+// at the same moment.
 QString importErrorText(const QSqlError &error);
 
 // The critical message box (no parent) titled "Ошибка" with the text and the button Ok

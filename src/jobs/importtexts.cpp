@@ -144,6 +144,40 @@ QString decimalOrEmpty(const QString &text)
     return number;
 }
 
+bool readNumberCell(const QString &text, QString *number)
+{
+    QString compact = withoutSpaces(text);
+    compact.remove(QChar(0x00A0));
+    if (compact.isEmpty() || compact == QLatin1String("-")) {
+        number->clear();
+        return true;
+    }
+    *number = decimalOrEmpty(compact);
+    return !number->isEmpty();
+}
+
+bool fitsDigits(const QString &number, Digits digits)
+{
+    const int point = number.indexOf(QLatin1Char('.'));
+    QString integer = point < 0 ? number : number.left(point);
+    QString fraction = point < 0 ? QString() : number.mid(point + 1);
+    while (integer.startsWith(QLatin1Char('0')))
+        integer.remove(0, 1);
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    return integer.size() <= digits.integer && fraction.size() <= digits.fraction;
+}
+
+QString numberCellFault(const QString &where, const QString &text, Digits digits, QString *number)
+{
+    if (!readNumberCell(text, number))
+        return QStringLiteral("%1 не число: «%2»").arg(where, text);
+    if (!fitsDigits(*number, digits))
+        return QStringLiteral("%1 число «%2» не помещается: хранится до %3 цифр до запятой и до %4 после")
+            .arg(where, text, QString::number(digits.integer), QString::number(digits.fraction));
+    return QString();
+}
+
 QString compositionOf(const QStringList &paragraphTexts)
 {
     QString composition;

@@ -39,6 +39,30 @@ QString collapsedSpaces(const QString &text);
 // removed, "," read as "."; the empty text when what remains is no plain decimal number
 // (digits, optionally a point and more digits), so a dash or a word counts as no value.
 QString decimalOrEmpty(const QString &text);
+// A number cell of a document: true with the number as decimalOrEmpty reads it, or with
+// the empty text when the cell holds nothing or "-" (the documents' sign for none);
+// false when it holds anything else ("1 721,35 руб.", "263.25.", a word), which cannot be
+// read as a number and must not be written as none.
+bool readNumberCell(const QString &text, QString *number);
+
+// The digits a number column of the jobs directory keeps: `integer` before the point and
+// `fraction` after it (NUMERIC(15,2) keeps 13 and 2).
+struct Digits
+{
+    int integer;
+    int fraction;
+};
+const Digits sumDigits{13, 2};      // the unit costs
+const Digits normDigits{8, 7};      // labour norms and the norms of resource lines
+const Digits categoryDigits{3, 2};  // the average grade of a work
+// False when the number (as decimalOrEmpty gives it) has more digits before its point, or
+// more after it that are not trailing zeros, than the column keeps: the database would
+// refuse it or round it.
+bool fitsDigits(const QString &number, Digits digits);
+// Reads a number cell (readNumberCell) for a column that keeps `digits`: empty with the
+// number when it can be stored, else what is wrong, `where` ("в ячейке «Материалы»")
+// followed by the cell's text as the document shows it.
+QString numberCellFault(const QString &where, const QString &text, Digits digits, QString *number);
 
 // The table number of a title cell "Таблица ГЭСНр 51 - 01 - 001": the text after its
 // first 14 characters, trimmed, without spaces ("51-01-001").

@@ -171,6 +171,14 @@ NormDocumentWalk::Step NormDocumentWalk::readNormTable()
                              .arg(isTitle && !at.tableNumber.isEmpty() ? at.tableNumber : firstCellText(at.table)));
         return Step::End;
     }
+    // Another user may have deleted the section since it was chosen: nothing is written
+    // below a section that is no longer there.
+    if (!writer.sectionExists(sectionKey)) {
+        log.countError();
+        log.indentedLine(QStringLiteral("Раздел для загрузки удалил другой пользователь: загрузка остановлена. "
+                                        "Выберите раздел заново."));
+        return Step::End;
+    }
     writeTableRow();
     return Step::Beginning;
 }
@@ -205,6 +213,14 @@ bool NormDocumentWalk::readComposition()
 
 void NormDocumentWalk::writeTableRow()
 {
+    // Without its number a norm table could not be found again by the next import.
+    if (at.tableNumber.isEmpty()) {
+        skipping = true;
+        log.countError();
+        log.indentedLine(QStringLiteral("Пропущена таблица «%1»: в её заголовке нет номера «Таблица ГЭСНр …»")
+                             .arg(at.tableName));
+        return;
+    }
     at.measureKey = writer.measureCode(unitOfParagraph(at.working));
     {
         NormImportWriter::WriteStep step(writer);
@@ -261,7 +277,7 @@ void NormDocumentWalk::readJobsTable()
         // A row of another table's number ends the jobs of this one.
         if (!jobNumber.contains(at.tableNumber))
             return;
-        if (skipping)
+        if (skipping || jobNumber.isEmpty())
             continue;
         const QString jobName = QLatin1Char(' ') + cellText(cells.at(1));
         NormImportWriter::WriteStep step(writer);
@@ -300,7 +316,7 @@ void NormDocumentWalk::readResourceTable()
     }
     if (!skipping) {
         for (int j = 0; j < at.headers[0].size(); ++j)
-            writer.updateJob(at.headers[0].at(j), at.headers[1].value(j), at.headers[3].value(j),
+            writer.updateJob(at.tableRowKey, at.headers[0].at(j), at.headers[1].value(j), at.headers[3].value(j),
                              at.headers[2].value(j));
     }
     for (int r = 4; r < rows.size() && !stopped; ++r)
@@ -317,6 +333,18 @@ void NormDocumentWalk::readResourceRow(const QDomElement &row)
     }
     if (skipping)
         return;
+    // A norm that cannot be read refuses the row before anything of it is written or
+    // asked: its element gets no line in any job of the table.
+    for (int c = 3; c < cells.size(); ++c) {
+        QString value;
+        const QString fault = NormImportWriter::lineNormFault(
+            QStringLiteral("в ячейке работы %1").arg(at.headers[0].value(c - 3)), cellText(cells.at(c)), &value);
+        if (!fault.isEmpty()) {
+            log.countError();
+            log.indentedLine(QStringLiteral("НЕ удалось добавить строки ресурса %1: %2").arg(code, fault));
+            return;
+        }
+    }
     const QString type = at.sectionMarker == QLatin1String("3") ? QStringLiteral("1051") : QStringLiteral("1050");
     const QString elementKey = writer.stuffCode(cellText(cells.value(1)), code, type);
     // An element that could not be made has no lines (its failure is counted).
@@ -345,14 +373,15 @@ void NormDocumentWalk::writeResourceLines(const QVector<QDomElement> &cells, con
     for (int c = 3; c < cells.size(); ++c) {
         QString norm = cellText(cells.at(c));
         const QString jobNumber = at.headers[0].value(c - 3);
+        QString value;
         if (cancelled) {
-            if (!NormImportWriter::lineNorm(norm).isEmpty())
+            if (NormImportWriter::lineNormFault(QString(), norm, &value).isEmpty() && !value.isEmpty())
                 writer.refuseJobLine(jobNumber, elementKey);
             continue;
         }
         const QString number = decimalOrEmpty(norm);
         if (converted && !number.isEmpty())
             norm = roundNumber(multiplyNumbers(number, coefficient, 10), 4);
-        writer.insertJobLine(jobNumber, elementKey, norm, at.measureKey, unitKey);
+        writer.insertJobLine(at.tableRowKey, jobNumber, elementKey, norm, at.measureKey, unitKey);
     }
 }

@@ -7,8 +7,10 @@
 #include "importstatement.h"
 #include "importtexts.h"
 #include "maintransaction.h"
+#include "transactionlock.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -33,10 +35,28 @@ NormImportWriter::NormImportWriter(ImportLog &log)
 void NormImportWriter::beginTable()
 {
     // As every writer begins: another user's write in progress is waited for (SQLite).
+    toldTwins.clear();
     QSqlError error;
     inTable = MainTransaction::beginOn(mainDatabase, &error);
-    if (!inTable)
+    if (!inTable) {
         statementFailed(QStringLiteral("BEGIN"), importErrorText(error));
+        return;
+    }
+    // Norm imports run one norm table after the other, whoever starts them: a second
+    // import of the same document waits here for the first one's table and then finds
+    // its rows, instead of looking them up while they are being written and adding them
+    // a second time. (SQLite's writers run one after the other anyway.)
+    if (DbDialect::isSqlite())
+        return;
+    const QString lock =
+        QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(transactionLockKey(QStringLiteral("norm import")));
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(lock)) {
+        const QString text = importErrorText(query.lastError());
+        mainDatabase.rollback();
+        inTable = false;
+        statementFailed(lock, text);
+    }
 }
 
 bool NormImportWriter::commitTable(const QString &tableNumber)
@@ -132,6 +152,22 @@ bool NormImportWriter::write(const QString &statement)
     return false;
 }
 
+QStringList NormImportWriter::lookupAll(const QString &statement)
+{
+    QStringList found;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(statement)) {
+        errorMessage(nullptr, query);
+        stepFailed = true;
+        log.countError();
+        log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(statement));
+        return found;
+    }
+    while (query.next())
+        found << variantText(query.value(0));
+    return found;
+}
+
 QString NormImportWriter::newKey(const QString &maxStatement)
 {
     const QString key = nextKeyValue(maxStatement);
@@ -159,20 +195,53 @@ void NormImportWriter::statementFailed(const QString &statement, const QString &
 
 // ---- jobs -------------------------------------------------------------------------------
 
-QString NormImportWriter::jobKeyByNumber(const QString &jobNumber)
+QStringList NormImportWriter::jobsNumbered(const QString &parentKey, const QString &jobNumber)
 {
-    return lookup(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_number = %1")
-                      .arg(sqlQuoted(ImportTexts::withoutSpaces(jobNumber)), tablePrefix));
+    // A row without a number is no job of a norm document.
+    if (ImportTexts::withoutSpaces(jobNumber).isEmpty())
+        return QStringList();
+    return lookupAll(QStringLiteral("SELECT job_key FROM %3zv_jobs WHERE %1 AND %2 ORDER BY job_key")
+                         .arg(equalsValue(QStringLiteral("hierarchy_key"), parentKey),
+                              equalsValue(QStringLiteral("job_number"), ImportTexts::withoutSpaces(jobNumber)),
+                              tablePrefix));
 }
 
-QString NormImportWriter::jobExist(const QString &jobNumber, const QString &jobNameFull, const QString &jobName,
-                                   const QString &measureKey)
+QString NormImportWriter::twinsText(int count)
 {
-    return lookup(QStringLiteral("SELECT job_key FROM %5zv_jobs WHERE %1 AND %2 AND %3 AND %4")
-                      .arg(equalsValue(QStringLiteral("job_number"), jobNumber),
-                           equalsValue(QStringLiteral("job_name_full"), jobNameFull),
-                           equalsValue(QStringLiteral("job_name"), jobName),
-                           equalsValue(QStringLiteral("measure_key"), measureKey), tablePrefix));
+    return QStringLiteral("этот номер носят %1 работы одного раздела; оставьте его одной из них").arg(count);
+}
+
+QString NormImportWriter::jobOfTable(const QString &tableRowKey, const QString &jobNumber, int *count)
+{
+    const QStringList keys = jobsNumbered(tableRowKey, jobNumber);
+    *count = keys.size();
+    return keys.size() == 1 ? keys.first() : QString();
+}
+
+void NormImportWriter::refuseJob(const QString &parentKey, const QString &jobNumber, int count, const QString &line)
+{
+    if (count < 2) {
+        log.countError();
+        log.indentedLine(line);
+        return;
+    }
+    // Said once for the table, at the job itself: its norms and lines are not written
+    // either, which needs no further word.
+    const QString twins = parentKey + QLatin1Char('|') + ImportTexts::withoutSpaces(jobNumber);
+    if (toldTwins.contains(twins))
+        return;
+    toldTwins.insert(twins);
+    log.countError();
+    log.indentedLine(line + QLatin1String(": ") + twinsText(count));
+}
+
+bool NormImportWriter::sectionExists(const QString &sectionKey)
+{
+    WriteStep step(*this);
+    return !lookup(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_key = %1%3")
+                       .arg(sqlValue(sectionKey), tablePrefix,
+                            DbDialect::isSqlite() ? QString() : QStringLiteral(" FOR SHARE")))
+                .isEmpty();
 }
 
 QString NormImportWriter::insertJob(const QString &jobNumber, const QString &jobNameFull, const QString &jobName,
@@ -184,8 +253,13 @@ QString NormImportWriter::insertJob(const QString &jobNumber, const QString &job
                                        sqlValue(hierarchyKey), sqlValue(measureKey), sqlValue(structure),
                                        sqlValue(hierarchyCode)}
                                .join(QLatin1String(", "));
-    const QString existing = jobExist(jobNumber, jobNameFull, jobName, measureKey);
-    if (!existing.isEmpty()) {
+    const QStringList found = jobsNumbered(hierarchyKey, jobNumber);
+    if (found.size() > 1) {
+        refuseJob(hierarchyKey, jobNumber, found.size(), QStringLiteral("НЕ удалось обновить работу %1").arg(jobNumber));
+        return QString();
+    }
+    if (!found.isEmpty()) {
+        const QString existing = found.first();
         if (write(QStringLiteral("UPDATE zv_jobs SET (job_number, job_name_full, job_name, hierarchy_key, "
                                  "measure_key, comment, hierarchy_code) = (%2) WHERE job_key = %1")
                       .arg(existing, values)))
@@ -205,21 +279,42 @@ QString NormImportWriter::insertJob(const QString &jobNumber, const QString &job
     return key;
 }
 
-void NormImportWriter::updateJob(const QString &jobNumber, const QString &laborNorm, const QString &mechanicNorm,
-                                 const QString &workerCategory)
+void NormImportWriter::updateJob(const QString &tableRowKey, const QString &jobNumber, const QString &laborNorm,
+                                 const QString &mechanicNorm, const QString &workerCategory)
 {
-    WriteStep step(*this);
-    const QString key = jobKeyByNumber(jobNumber);
-    if (key.isEmpty()) {
+    // Named as the rows of the resource table name them.
+    static const QStringList captions{QStringLiteral("Затраты труда рабочих"),
+                                      QStringLiteral("Затраты труда машинистов"),
+                                      QStringLiteral("Средний разряд работы")};
+    const QStringList texts{laborNorm, mechanicNorm, workerCategory};
+    const ImportTexts::Digits digits[] = {ImportTexts::normDigits, ImportTexts::normDigits,
+                                          ImportTexts::categoryDigits};
+    QStringList values;
+    QStringList unreadable;
+    for (int i = 0; i < texts.size(); ++i) {
+        QString number;
+        const QString fault = ImportTexts::numberCellFault(QStringLiteral("в ячейке «%1»").arg(captions.at(i)),
+                                                           texts.at(i), digits[i], &number);
+        if (!fault.isEmpty())
+            unreadable << fault;
+        values << sqlValue(number);
+    }
+    if (!unreadable.isEmpty()) {
         log.countError();
-        log.indentedLine(QStringLiteral("НЕ удалось обновить работу %1").arg(jobNumber));
+        log.indentedLine(QStringLiteral("НЕ удалось обновить работу %1: %2")
+                             .arg(jobNumber, unreadable.join(QLatin1String("; "))));
+        return;
+    }
+    WriteStep step(*this);
+    int count = 0;
+    const QString key = jobOfTable(tableRowKey, jobNumber, &count);
+    if (key.isEmpty()) {
+        refuseJob(tableRowKey, jobNumber, count, QStringLiteral("НЕ удалось обновить работу %1").arg(jobNumber));
         return;
     }
     if (write(QStringLiteral("UPDATE zv_jobs SET (labor_norm, mechanic_norm, worker_category) = (%2, %3, %4) "
                              "WHERE job_key = %1")
-                  .arg(key, sqlValue(ImportTexts::decimalOrEmpty(laborNorm)),
-                       sqlValue(ImportTexts::decimalOrEmpty(mechanicNorm)),
-                       sqlValue(ImportTexts::decimalOrEmpty(workerCategory)))))
+                  .arg(key, values.at(0), values.at(1), values.at(2))))
         log.line(QStringLiteral("Обновили работу job_number = %1, labor_norm = %2, mechanic_norm = %3, worker_category = %4")
                      .arg(jobNumber, laborNorm, mechanicNorm, workerCategory));
 }
@@ -287,32 +382,46 @@ QString NormImportWriter::giveElementUnit(const QString &elementKey, const QStri
 
 // ---- resource lines -------------------------------------------------------------------
 
-QString NormImportWriter::lineNorm(const QString &norm)
+QString NormImportWriter::lineNormFault(const QString &where, const QString &norm, QString *value)
 {
     QString compact = ImportTexts::withoutSpaces(norm);
     compact.remove(QChar(0x00A0));
-    if (compact == QStringLiteral("П") || compact == QStringLiteral("(П)"))
-        return QStringLiteral("0");
-    return ImportTexts::decimalOrEmpty(norm);
+    if (compact == QStringLiteral("П") || compact == QStringLiteral("(П)")) {
+        *value = QStringLiteral("0");
+        return QString();
+    }
+    return ImportTexts::numberCellFault(where, norm, ImportTexts::normDigits, value);
 }
 
 void NormImportWriter::refuseJobLine(const QString &jobNumber, const QString &elementKey)
 {
     log.countError();
-    log.indentedLine(QStringLiteral("НЕ удалось добавить строку в работу %1, element_key %2")
-                         .arg(jobNumber, sqlValue(elementKey)));
+    log.indentedLine(jobLineRefusal(jobNumber, elementKey));
 }
 
-void NormImportWriter::insertJobLine(const QString &jobNumber, const QString &elementKey, const QString &norm,
-                                     const QString &normBy, const QString &measureKey)
+QString NormImportWriter::jobLineRefusal(const QString &jobNumber, const QString &elementKey)
 {
-    const QString value = lineNorm(norm);
+    return QStringLiteral("НЕ удалось добавить строку в работу %1, element_key %2").arg(jobNumber, sqlValue(elementKey));
+}
+
+void NormImportWriter::insertJobLine(const QString &tableRowKey, const QString &jobNumber,
+                                     const QString &elementKey, const QString &norm, const QString &normBy,
+                                     const QString &measureKey)
+{
+    QString value;
+    const QString fault = lineNormFault(QStringLiteral("норма"), norm, &value);
+    if (!fault.isEmpty()) {
+        log.countError();
+        log.indentedLine(jobLineRefusal(jobNumber, elementKey) + QLatin1String(": ") + fault);
+        return;
+    }
     if (value.isEmpty())
         return;
     WriteStep step(*this);
-    const QString jobKey = jobKeyByNumber(jobNumber);
+    int count = 0;
+    const QString jobKey = jobOfTable(tableRowKey, jobNumber, &count);
     if (jobKey.isEmpty()) {
-        refuseJobLine(jobNumber, elementKey);
+        refuseJob(tableRowKey, jobNumber, count, jobLineRefusal(jobNumber, elementKey));
         return;
     }
     const QString existing = lookup(QStringLiteral("SELECT job_line_key FROM %3zv_job_lines WHERE job_key = %1 "

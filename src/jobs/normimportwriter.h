@@ -11,6 +11,7 @@
 // for the user while the transaction and its locks are open: the failures of a table are
 // shown once it has been committed or rolled back.
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
 class ImportLog;
@@ -20,20 +21,23 @@ class NormImportWriter
 public:
     explicit NormImportWriter(ImportLog &log);
 
-    // The key of a row of zv_jobs with these four values (an empty value matches NULL);
-    // empty when there is none.
-    QString jobExist(const QString &jobNumber, const QString &jobNameFull, const QString &jobName,
-                     const QString &measureKey);
-    // Updates the row jobExist finds, or inserts one; the row's key, or empty when it
-    // could not be inserted. `structure` goes to comment, `hierarchyCode` to
-    // hierarchy_code.
+    // The keys of the rows of zv_jobs with that number (spaces removed) directly below
+    // `parentKey` (at the top when it is empty): a job number names one job of its
+    // section, so there is one at most, unless a database made earlier holds twins.
+    QStringList jobsNumbered(const QString &parentKey, const QString &jobNumber);
+    // Updates the row of that number below `hierarchyKey` (its names, unit, composition
+    // and code as the document now gives them), or inserts one; the row's key, or empty
+    // when it could not be inserted or when the number names several rows there (said
+    // and counted, none of them written). `structure` goes to comment, `hierarchyCode`
+    // to hierarchy_code.
     QString insertJob(const QString &jobNumber, const QString &jobNameFull, const QString &jobName,
                       const QString &hierarchyKey, const QString &measureKey, const QString &structure,
                       const QString &hierarchyCode);
-    // Writes the labour norms and the grade of the job with that number (a value that is
-    // no number is written as NULL).
-    void updateJob(const QString &jobNumber, const QString &laborNorm, const QString &mechanicNorm,
-                   const QString &workerCategory);
+    // Writes the labour norms and the grade of the job of the norm table `tableRowKey`
+    // with that number. "-" or nothing is written as NULL; a value that is no number
+    // refuses the job's three values (counted and logged with the cell).
+    void updateJob(const QString &tableRowKey, const QString &jobNumber, const QString &laborNorm,
+                   const QString &mechanicNorm, const QString &workerCategory);
     // The key of the unit of work volume of that name, made when missing; empty when it
     // could not be made.
     QString measureCode(const QString &measureName);
@@ -47,19 +51,28 @@ public:
     // each point, equals `measureName` ("кв. м" finds "кв.м"); NULL when there is none.
     // Returns the unit's key.
     QString giveElementUnit(const QString &elementKey, const QString &measureName);
-    // Adds the resource line of the element to the job with that number, unless the job
-    // has one for it. "П" and "(П)" are a norm of 0; a norm that is no number adds
-    // nothing.
-    void insertJobLine(const QString &jobNumber, const QString &elementKey, const QString &norm,
-                       const QString &normBy, const QString &measureKey);
+    // Adds the resource line of the element to the job of the norm table `tableRowKey`
+    // with that number, unless the job has one for it. "П" and "(П)" are a norm of 0;
+    // "-" or nothing adds nothing; a norm that cannot be written (the product of a
+    // coefficient too long for the column) is refused, counted and logged. The walk
+    // refuses a document row with a norm it cannot read before it gets here.
+    void insertJobLine(const QString &tableRowKey, const QString &jobNumber, const QString &elementKey,
+                       const QString &norm, const QString &normBy, const QString &measureKey);
     // The norm a resource line is written with: "П" and "(П)" (labour counted elsewhere)
-    // are 0, a number is taken as decimalOrEmpty reads it; empty for anything else.
-    static QString lineNorm(const QString &norm);
+    // are 0, a number is taken as readNumberCell reads it, "-" or nothing is no line
+    // (empty). Returns what is wrong with anything else (numberCellFault, `where` naming
+    // the cell), empty when the norm can be written.
+    static QString lineNormFault(const QString &where, const QString &norm, QString *value);
     // Counts and logs a resource line that is not added to the job.
     void refuseJobLine(const QString &jobNumber, const QString &elementKey);
 
-    // The transaction of one norm table. commitTable is false when the table's rows were
-    // not kept (counted and logged).
+    // True when the row `sectionKey` is still in the directory; on PostgreSQL it is kept
+    // there (a shared row lock) until the norm table's transaction ends.
+    bool sectionExists(const QString &sectionKey);
+
+    // The transaction of one norm table, begun after the norm imports of other users
+    // have written theirs (PostgreSQL: an advisory lock held until the table ends).
+    // commitTable is false when the table's rows were not kept (counted and logged).
     void beginTable();
     bool commitTable(const QString &tableNumber);
     // Takes back what the table's transaction wrote, with the failures it met and has not
@@ -82,14 +95,21 @@ public:
         bool outermost = false;
     };
 
-    // The key of the job with that number (spaces removed); the first the database
-    // returns when several have it.
-    QString jobKeyByNumber(const QString &jobNumber);
+    // The key of the job of the norm table `tableRowKey` with that number, and in `count`
+    // the number of such jobs; empty unless there is exactly one.
+    QString jobOfTable(const QString &tableRowKey, const QString &jobNumber, int *count);
+    // The words for a number that several rows of one section have.
+    static QString twinsText(int count);
 
 private:
     QString lookup(const QString &statement);
+    QStringList lookupAll(const QString &statement);
     bool write(const QString &statement);
     QString newKey(const QString &maxStatement);
+    // Counts and logs `line` for a job that is not written because `count` rows (none, or
+    // several) below `parentKey` have its number; several are said once per table.
+    void refuseJob(const QString &parentKey, const QString &jobNumber, int count, const QString &line);
+    static QString jobLineRefusal(const QString &jobNumber, const QString &elementKey);
     void statementFailed(const QString &statement, const QString &errorText);
     void showFailures();
 
@@ -99,4 +119,5 @@ private:
     bool stepFailed = false;
     bool stepGuarded = false;
     QStringList failures;  // the error texts of the open table's refused statements
+    QSet<QString> toldTwins;  // "<parent key>|<number>" of twins said in the open table
 };

@@ -12,10 +12,15 @@
 
 namespace {
 
+// The sections a norm document goes below: the rows under a top row that are sections
+// (other rows stand under them), or collections not filled yet (no rows under them and
+// no unit of volume, which every job has). A job under a top row, such as a recurring
+// job of the regular works, is not offered: the import would turn it into a section.
 QString sectionsQuery()
 {
-    return QStringLiteral("SELECT job_name_full, job_key FROM %1zv_jobs WHERE hierarchy_key IN "
-                          "(SELECT job_key FROM %1zv_jobs WHERE hierarchy_key IS NULL) ORDER BY 1")
+    return QStringLiteral("SELECT S.job_name_full, S.job_key FROM %1zv_jobs S WHERE S.hierarchy_key IN "
+                          "(SELECT job_key FROM %1zv_jobs WHERE hierarchy_key IS NULL) AND (S.measure_key IS NULL "
+                          "OR EXISTS (SELECT 1 FROM %1zv_jobs C WHERE C.hierarchy_key = S.job_key)) ORDER BY 1")
         .arg(tablePrefix);
 }
 

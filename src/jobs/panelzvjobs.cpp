@@ -24,6 +24,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -82,12 +84,50 @@ QString PanelZvJobs::hierarchyCode() const
 bool PanelZvJobs::checkInputExtra()
 {
     const int level = deepestTypedLevel();
-    if (level == 0 || !levelCode(level - 1).isEmpty())
+    if (level == 0)
         return true;
-    // A typed section name is no section yet: the row needs a chosen one above it.
-    QMessageBox::critical(nullptr, tr("Ошибка"), tr("Выберите вышестоящий раздел из списка"), QMessageBox::Ok);
-    cmbJobName->cmbName[level - 1]->setFocus();
+    const QString parent = levelCode(level - 1);
+    if (parent.isEmpty()) {
+        // A typed section name is no section yet: the row needs a chosen one above it.
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Выберите вышестоящий раздел из списка"), QMessageBox::Ok);
+        cmbJobName->cmbName[level - 1]->setFocus();
+        return false;
+    }
+    return numberFreeInSection(parent);
+}
+
+bool PanelZvJobs::numberFreeInSection(const QString &parent)
+{
+    // A number names one row of its section (the database keeps it so): the number of
+    // another row there is refused before the save, with that row's name.
+    const QString number = edJobNumber->text();
+    if (number.isEmpty())
+        return true;
+    const QString self = needUpdate() ? cmbList->currentCode() : QString();
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT job_key, job_name_full FROM %4zv_jobs WHERE hierarchy_key = %1 "
+                                   "AND job_number = %2%3")
+                        .arg(sqlValue(parent), sqlValue(number),
+                             self.isEmpty() ? QString() : QStringLiteral(" AND job_key <> %1").arg(self), tablePrefix))
+        || !query.next()) {
+        ::errorMessage(this, query);
+        return !query.lastError().isValid();
+    }
+    QMessageBox::critical(nullptr, tr("Ошибка"),
+                          tr("В этом разделе номер %1 уже есть у строки «%2»: номер называет одну работу раздела. "
+                             "Введите другой номер.")
+                              .arg(number, variantText(query.value(1))),
+                          QMessageBox::Ok);
+    edJobNumber->setFocus();
     return false;
+}
+
+void PanelZvJobs::afterCopy()
+{
+    // The copy stands beside the row it copies, whose number it may not share: it is
+    // marked as the copy until the user gives it a number of its own.
+    if (!edJobNumber->text().isEmpty())
+        edJobNumber->setText(tr("%1 (копия)").arg(edJobNumber->text()));
 }
 
 // ---- SQL -------------------------------------------------------------------------------

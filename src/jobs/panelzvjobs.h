@@ -83,6 +83,7 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool checkInputExtra() override;
+    void afterCopy() override;
     bool okToDelete() override;
     bool afterDelete() override;
 
@@ -123,6 +124,8 @@ private:
     // Name, parent and sort code of the row being written, by the picker.
     QString nameAndParent() const;
     QString hierarchyCode() const;
+    // False, after telling the user, when another row below `parent` has the typed number.
+    bool numberFreeInSection(const QString &parent);
     QString valueList() const;
     void openSearch(const QString &title, const char *slot);
     void updateSearchButton();

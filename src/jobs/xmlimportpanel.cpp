@@ -1,10 +1,10 @@
 #include "xmlimportpanel.h"
 
 #include "filechoosers.h"
+#include "importdocument.h"
 #include "importlog.h"
 #include "importstatement.h"
 #include "keyfilter.h"
-#include "xmlreport.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -86,14 +86,18 @@ bool XmlImportPanel::readyToLoad()
 void XmlImportPanel::runImport(int indentWidth,
                                const std::function<void(const QDomDocument &, ImportLog &)> &import)
 {
-    XmlReport report;
-    if (!report.load(lblFile->text())) {
-        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), tr("Не найден файл шаблона"), QMessageBox::Ok);
+    // A new run starts with an empty log: what stands there is this run's, also when the
+    // document cannot be read.
+    edLog->clear();
+    QDomDocument document;
+    QString fault;
+    if (!ImportDocument::load(lblFile->text(), &document, &fault)) {
+        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), fault, QMessageBox::Ok);
         return;
     }
     ImportLog log(edLog, indentWidth);
     log.start();
-    import(report.document, log);
+    import(document, log);
     log.finish();
 }
 

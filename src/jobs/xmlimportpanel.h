@@ -55,7 +55,8 @@ protected:
     void addFileAndLogRows(int row, int logRow);
     // False, after telling the user, when the run cannot start ("Не выбран файл").
     virtual bool readyToLoad();
-    // Loads the chosen file (telling the user when it is no XML document) and runs
+    // Empties the log, loads the chosen file (telling the user what is wrong with a file
+    // that cannot be read) and runs
     // `import` over it between the start and the end of the run's log, whose failure
     // lines are indented by `indentWidth` spaces.
     void runImport(int indentWidth, const std::function<void(const QDomDocument &, ImportLog &)> &import);

@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -83,6 +84,25 @@ inline QString plainNumber(QString number)
             number.chop(1);
     }
     return number;
+}
+
+// A document of the worked example's norm table `count` times, the i-th with the table
+// number `number(i)` in place of 51-01-001 (its jobs numbered after it), written to
+// `path`.
+inline bool writeRepeatedNormTables(const QString &path, int count, const std::function<QString(int)> &number)
+{
+    const QString example = readUtf8(fixturePath(QStringLiteral("norms-worked-example.xml")));
+    const int begin = example.indexOf(QStringLiteral("<w:tbl>"));
+    const int end = example.indexOf(QStringLiteral("<w:sectPr>"));
+    if (begin < 0 || end < begin)
+        return false;
+    const QString table = example.mid(begin, end - begin);
+    QString document = example.left(begin);
+    for (int i = 0; i < count; ++i)
+        document += QString(table).replace(QStringLiteral("51-01-001"), number(i));
+    document += example.mid(end);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(document.toUtf8()) > 0;
 }
 
 // The rows of one query, their columns joined by "|"; numbers from `numberColumn` on.

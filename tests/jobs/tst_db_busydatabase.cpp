@@ -54,19 +54,9 @@ QString longDocumentPath()
 
 bool writeLongDocument(const QString &path)
 {
-    const QString example = readUtf8(fixturePath(QStringLiteral("norms-worked-example.xml")));
-    const int begin = example.indexOf(QStringLiteral("<w:tbl>"));
-    const int end = example.indexOf(QStringLiteral("<w:sectPr>"));
-    if (begin < 0 || end < begin)
-        return false;
-    const QString table = example.mid(begin, end - begin);
-    QString document = example.left(begin);
-    for (int i = 0; i < importedTables; ++i)
-        document += QString(table).replace(QStringLiteral("51-01-001"),
-                                           QStringLiteral("51-%1-%2").arg(i / 100 + 10).arg(i % 100 + 100));
-    document += example.mid(end);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(document.toUtf8()) > 0;
+    return writeRepeatedNormTables(path, importedTables, [](int i) {
+        return QStringLiteral("51-%1-%2").arg(i / 100 + 10).arg(i % 100 + 100);
+    });
 }
 
 int jobCount()

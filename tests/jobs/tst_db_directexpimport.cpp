@@ -6,12 +6,14 @@
 #include "panelunloaddirectexpfromxml.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 
 using namespace ImportTest;
 
 namespace {
 
-// Jobs of the fixtures; 58-04-001-01 and 62-01-001-02 have sums that must stay.
+// Jobs of the fixtures; 58-01-001-03, 58-04-001-01 and 62-01-001-02 have sums that must
+// stay.
 const char *const jobRows =
     "INSERT INTO zv_jobs (job_key, job_number, job_name) VALUES (1, '58-01-001-01', 'Разборка рулонных кровель');\n"
     "INSERT INTO zv_jobs (job_key, job_number, job_name) VALUES (2, '58-01-001-02', 'Разборка кровель из стали');\n"
@@ -20,7 +22,10 @@ const char *const jobRows =
     "mechanic_exp_sum, material_exp_sum) VALUES (4, '58-04-001-01', 'Смена обделок', 7, 6, 5, 4, 3);\n"
     "INSERT INTO zv_jobs (job_key, job_number, job_name) VALUES (5, '62-01-001-01', 'Окраска стен');\n"
     "INSERT INTO zv_jobs (job_key, job_number, job_name, direct_exp_sum) VALUES (6, '62-01-001-02', "
-    "'Окраска потолков', 9);\n";
+    "'Окраска потолков', 9);\n"
+    "INSERT INTO zv_jobs (job_key, job_number, job_name, direct_exp_sum, worker_exp_sum, mechanism_exp_sum, "
+    "mechanic_exp_sum) VALUES (7, '58-01-001-03', 'Разборка кровель из волнистых листов', 1984.60, 1721.35, 263.25, "
+    "98.40);\n";
 
 QString sumsOf(const QString &jobNumber)
 {
@@ -61,9 +66,11 @@ private slots:
         QTest::addColumn<QString>("job");
         QTest::addColumn<QString>("sums");
         QTest::newRow("sum of two runs, dash") << "58-01-001-01" << "123.45|1721.35|263.25|98.4|";
-        QTest::newRow("no-break and plain spaces in thousands, word")
+        QTest::newRow("no-break and plain spaces in thousands")
             << "58-01-001-02" << "1234.56|2303.7|314.45|117.1|";
-        QTest::newRow("spaced number; sign and bare point") << "1-2" << "||10|20|30";
+        QTest::newRow("cells that are no number: the stored sums stay")
+            << "58-01-001-03" << "1984.6|1721.35|263.25|98.4|";
+        QTest::newRow("spaced number") << "1-2" << "|0.5|10|20|30";
         QTest::newRow("row of five cells keeps the sums") << "58-04-001-01" << "7|6|5|4|3";
         QTest::newRow("nested table in the name cell, extra cells")
             << "62-01-001-01" << "3920.4|2480.15|35.2|12.05|1405.05";
@@ -124,13 +131,45 @@ private slots:
         QCOMPARE(folder.logFiles(), QStringList());
     }
 
-    void malformedDocument()
+    // A document broken off before its end, after a run that went well: the message names
+    // the file and the fault, the window's log no longer shows the earlier run, and no
+    // log file is made for it.
+    void truncatedDocumentAfterARun()
     {
         ImportFolder folder;
-        const ImportRun run = importFixture(folder, QStringLiteral("norms-malformed.xml"));
+        Window window(folder);
+        window.pickFile(fixturePath(QStringLiteral("direct-expenses-three-rows.xml")));
+        window.run();
+        QVERIFY(!window.panel()->edLog->toPlainText().isEmpty());
+        const QString truncated = fixturePath(QStringLiteral("norms-malformed.xml"));
+        window.pickFile(truncated);
+        const ImportRun run = window.run();
         QCOMPARE(run.titles, QStringList{"Ошибка открытия файла"});
-        QCOMPARE(run.texts, QStringList{"Не найден файл шаблона"});
-        QCOMPARE(folder.logFiles(), QStringList());
+        QCOMPARE(run.texts, QStringList{QStringLiteral("Файл «%1» обрывается на строке 25: документ не дописан до конца "
+                                                       "(файл обрезан или скопирован не полностью).")
+                                            .arg(truncated)});
+        QCOMPARE(run.screen, QString());
+        QCOMPARE(folder.logFiles().size(), 1);
+    }
+
+    // A number that two jobs of the directory have (each in a section of its own): neither
+    // is updated, and the row is counted with the reason.
+    void numberOfTwoJobs()
+    {
+        TESTDB_EXEC("INSERT INTO zv_jobs (job_key, job_number, job_name, hierarchy_key, direct_exp_sum) "
+                    "VALUES (8, '58-01-001-01', 'Разборка рулонных кровель (копия)', 4, 5);\n");
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("direct-expenses-three-rows.xml"));
+        QCOMPARE(run.titles, QStringList());
+        QCOMPARE(queryRows("SELECT job_key, direct_exp_sum, worker_exp_sum FROM zv_jobs "
+                           "WHERE job_number = '58-01-001-01' ORDER BY 1", 1),
+                 (QStringList{"1||", "8|5|"}));
+        QCOMPARE(sumsOf("58-01-001-02"), QStringLiteral("2618.15|2303.7|314.45|117.1|"));
+        const QString indent(21, ' ');
+        QVERIFY2(run.log.contains("\n" + indent + "НЕ удалось обновить работу 58-01-001-01: этот номер носят 2 работы "
+                                  "справочника; оставьте его одной из них\n"),
+                 qPrintable(run.log));
+        QVERIFY2(run.log.endsWith("Произошло ошибок: 2"), qPrintable(run.log));
     }
 };
 

@@ -486,7 +486,8 @@ private slots:
         QCOMPARE(RefBook::rows("SELECT job_line_key FROM zv_job_lines"), QStringList{"2"});
     }
 
-    // "Скопировать" stores the shown job again under a new key, beside it in the tree.
+    // "Скопировать" stores the shown job again under a new key, beside it in the tree
+    // (its number marked as the copy's: tst_db_jobnumbers).
     void copyAtDeepestLevel()
     {
         JobsForm form;
@@ -494,8 +495,8 @@ private slots:
         QVERIFY(form.clickKey("4"));
         form.copy();
         QCOMPARE(answerer.titles, QStringList());
-        const QString columns = QStringLiteral("job_name, job_name_full, job_number, measure_key, hierarchy_key, "
-                                               "hierarchy_code, koeff_2, koeff_overhead, Comment");
+        const QString columns = QStringLiteral("job_name, job_name_full, measure_key, hierarchy_key, koeff_2, "
+                                               "koeff_overhead, Comment");
         QCOMPARE(RefBook::value(QStringLiteral("SELECT %1 FROM zv_jobs WHERE job_key = 8").arg(columns)),
                  RefBook::value(QStringLiteral("SELECT %1 FROM zv_jobs WHERE job_key = 4").arg(columns)));
         QVERIFY(sameNumber(RefBook::value("SELECT direct_exp_sum FROM zv_jobs WHERE job_key = 8"), "1984.6"));

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTextCodec>
+#include <QPlainTextEdit>
 
 using namespace ImportTest;
 
@@ -82,6 +84,25 @@ const char *const refusedLargeNorms =
     "element_key INTEGER NOT NULL, norm NUMERIC(15,7) CHECK (norm < 0.5), norm_by INTEGER, "
     "measure_key INTEGER, comment TEXT, reason_name TEXT, reason_key INTEGER);\n";
 
+// A copy of a fixture with texts replaced, in a temporary folder that lives as long as the
+// test program.
+QString variantOf(const QString &fixture, const QList<QPair<QString, QString>> &replacements)
+{
+    static QTemporaryDir dir;
+    static int made = 0;
+    QString text = readUtf8(fixturePath(fixture));
+    for (const auto &replacement : replacements) {
+        if (!text.contains(replacement.first))
+            qWarning("%s not in %s", qPrintable(replacement.first), qPrintable(fixture));
+        text.replace(replacement.first, replacement.second);
+    }
+    const QString path = dir.filePath(QStringLiteral("variant-%1-%2").arg(++made).arg(fixture));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.toUtf8());
+    return path;
+}
+
 QString padded(const QString &segment)
 {
     return segment.rightJustified(50, QLatin1Char('0'));
@@ -97,13 +118,19 @@ class TestNormImportDb : public QObject
 
     QTemporaryDir hostile;
 
+    // Picks the section below which the fixtures import, and the document.
+    static void choose(Window &window, const QString &path)
+    {
+        window.panel()->cmbSection->select(QStringLiteral("2"));
+        window.pickFile(path);
+    }
+
     // Opens the window, picks the section and the fixture and clicks "Ok".
     static ImportRun importFixture(const ImportFolder &folder, const QString &fixture,
                                    const QStringList &typed = QStringList())
     {
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(fixturePath(fixture));
+        choose(window, fixturePath(fixture));
         return window.run(typed);
     }
 
@@ -200,8 +227,7 @@ private slots:
     {
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
         window.run();
         const QStringList first = importedRows();
         TESTDB_EXEC("UPDATE zv_job_lines SET norm = 9 WHERE job_line_key = 1;\n");
@@ -239,8 +265,7 @@ private slots:
 
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(split);
+        choose(window, split);
         const ImportRun run = window.run();
         QCOMPARE(importedRows(), expectedRows(QStringLiteral("norms-worked-example")));
         COMPARE_LOG(run.log, expectedLog(QStringLiteral("norms-worked-example")));
@@ -268,33 +293,123 @@ private slots:
         QCOMPARE(queryRows("SELECT count(*) FROM zv_job_lines"), QStringList{"0"});
     }
 
-    // Rows are found by all their values, an empty one too (a unit that could not be
-    // written), and the row found is the one updated, not another of the same number.
-    void secondRunUpdatesTheRowItFound()
+    // The same document again with corrected names: a norm table and each job are found
+    // by their numbers below their section and updated, names and all; nothing is added,
+    // and the norms and lines stay with the jobs they belong to.
+    void correctedNamesUpdateTheRows()
     {
-        TESTDB_EXEC("DROP TABLE zv_Measures;\n"
-                    "CREATE TABLE zv_Measures (Measure_key INTEGER PRIMARY KEY, Measure_Name VARCHAR(250) NOT NULL "
-                    "CHECK (Measure_Name <> '100 м2 покрытия'));\n"
-                    "INSERT INTO zv_jobs (job_key, job_number, job_name_full, job_name, hierarchy_key) "
-                    "VALUES (3, '51-01-001', 'Прежняя таблица', 'Прежняя таблица', 2);\n");
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
-        const ImportRun first = window.run();
-        QCOMPARE(first.titles, QStringList{"Ошибка"});
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
+        window.run();
+        const QString corrected = variantOf(QStringLiteral("norms-worked-example.xml"),
+                                            {{">1 слой<", ">1 слой (ред. 2022)<"},
+                                             {">Разборка покрытий кровель<", ">Разборка кровель<"}});
+        window.pickFile(corrected);
         const ImportRun second = window.run();
-        QCOMPARE(second.titles, QStringList{"Ошибка"});
+        QCOMPARE(second.titles, QStringList());
+        QVERIFY2(second.log.endsWith("Произошло ошибок: 0"), qPrintable(second.log));
+        QVERIFY2(!second.log.contains("Добавили работу"), qPrintable(second.log));
+        QStringList expected = expectedRows(QStringLiteral("norms-worked-example"));
+        for (QString &row : expected) {
+            if (row.startsWith("3|") || row.startsWith("4|") || row.startsWith("5|"))
+                row.replace("Разборка покрытий кровель", "Разборка кровель");
+            if (row.startsWith("4|"))
+                row.replace("1 слой", "1 слой (ред. 2022)");
+        }
+        QCOMPARE(importedRows(), expected);
+    }
+
+    // A database made earlier may hold two rows of one number in a section: the import
+    // names the number instead of writing into one of them, once for the job (not again
+    // for its norms and lines), and leaves both as they were.
+    void twinsOfADatabaseMadeEarlier()
+    {
+        ImportFolder folder;
+        Window window(folder);
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
+        window.run();
+        TESTDB_EXEC("DROP INDEX zv_jobs_section_number;\n"
+                    "INSERT INTO zv_jobs (job_key, job_number, job_name_full, job_name, hierarchy_key) "
+                    "VALUES (6, '51-01-001-01', 'Двойник', 'Двойник', 3);\n"
+                    "UPDATE zv_jobs SET labor_norm = 7 WHERE job_key = 4;\n");
+        const QStringList before = importedRows();
+        const ImportRun second = window.run();
+        QCOMPARE(second.titles, QStringList());
+        QCOMPARE(importedRows(), before);
+        const QString twins = QString(22, ' ')
+                              + "НЕ удалось обновить работу 51-01-001-01: этот номер носят 2 работы одного раздела; "
+                                "оставьте его одной из них";
+        QCOMPARE(second.log.split('\n').filter("51-01-001-01"), QStringList{twins});
         QVERIFY2(second.log.endsWith("Произошло ошибок: 1"), qPrintable(second.log));
-        QVERIFY(!second.log.contains("Добавили работу"));
-        QCOMPARE(queryRows("SELECT job_key, job_number, job_name, measure_key FROM zv_jobs WHERE job_key > 2 ORDER BY 1"),
-                 (QStringList{"3|51-01-001|Прежняя таблица|", "4|51-01-001|Разборка покрытий кровель|",
-                              "5|51-01-001-01| 1 слой|", "6|51-01-001-02| каждый следующий слой|"}));
+    }
+
+    // Cells that hold no number (and no "-"): a labour norm refuses the three labour
+    // values of its job, a resource norm refuses its whole row (the element is not even
+    // made), each counted and logged with the job and the cell; what is stored stays.
+    void cellsThatAreNoNumber()
+    {
+        const QString variant = variantOf(QStringLiteral("norms-worked-example.xml"),
+                                          {{">22,4<", ">22,4 чел.-ч<"}, {">0,0025<", ">0,0025 т<"}});
+        ImportFolder folder;
+        Window window(folder);
+        choose(window, variant);
+        const ImportRun first = window.run();
+        const QString indent(22, ' ');
+        const QStringList refusals{
+            indent + "НЕ удалось обновить работу 51-01-001-01: в ячейке «Затраты труда рабочих» не число: «22,4 чел.-ч»",
+            indent + "НЕ удалось добавить строки ресурса 01.7.15.06-0111: в ячейке работы 51-01-001-01 не число: "
+                     "«0,0025 т»"};
+        QCOMPARE(first.log.split('\n').filter("НЕ удалось"), refusals);
+        QVERIFY2(first.log.endsWith("Произошло ошибок: 2"), qPrintable(first.log));
+        QCOMPARE(queryRows("SELECT job_key, labor_norm, mechanic_norm FROM zv_jobs WHERE job_key > 3 ORDER BY 1", 1),
+                 (QStringList{"4||", "5|30.1|0.73"}));
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_job_ticket_elements WHERE stuff_number = '01.7.15.06-0111'"),
+                 QStringList{"0"});
+
+        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        window.run();
+        window.pickFile(variant);
+        const ImportRun again = window.run();
+        QCOMPARE(again.log.split('\n').filter("НЕ удалось"), refusals);
+        QCOMPARE(importedRows(), expectedRows(QStringLiteral("norms-worked-example")));
+    }
+
+    // A row that another user wrote with the same number or key between the import's
+    // lookup and its write: the refused write is told in words, not in the database's.
+    void duplicateToldInWords()
+    {
+        TESTDB_EXEC("CREATE UNIQUE INDEX zv_jobs_test_name ON zv_jobs (job_name);\n"
+                    "INSERT INTO zv_jobs (job_key, job_number, job_name, hierarchy_key) VALUES (9, '99', ' 1 слой', 1);\n");
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("norms-worked-example.xml"));
+        QCOMPARE(run.titles, QStringList{"Ошибка"});
+        QCOMPARE(run.texts, QStringList{"Строка не записана: другой пользователь в это же время записал строку с тем же "
+                                        "номером или ключом. Загрузите документ ещё раз."});
+    }
+
+    // The section deleted by another user after it was chosen: the run stops before it
+    // writes anything below it, and says so.
+    void sectionDeletedMeanwhile()
+    {
+        ImportFolder folder;
+        Window window(folder);
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
+        TESTDB_EXEC("DELETE FROM zv_jobs WHERE job_key = 2;\n");
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList());
+        QCOMPARE(run.log.split('\n').mid(1),
+                 (QStringList{QString(22, ' ') + "Раздел для загрузки удалил другой пользователь: загрузка остановлена. "
+                                                 "Выберите раздел заново.",
+                              "Закончена загрузка <время>. Произошло ошибок: 1"}));
+        QCOMPARE(importedRows(), (QStringList{"zv_jobs", "zv_job_ticket_elements", "zv_job_lines", "zv_measures"}));
+        QCOMPARE(queryRows("SELECT job_key FROM zv_jobs"), QStringList{"1"});
     }
 
     // A resource line the database refuses: shown, logged with its statement and
     // counted; the other rows are written. Without "Reports" it is made; where it cannot
-    // be made the run goes on without a file and still counts.
+    // be made the user is told first, and the run goes on without a file and still
+    // counts.
     void refusedInsert_data()
     {
         QTest::addColumn<int>("reports");  // 0 present, 1 missing, 2 impossible
@@ -311,7 +426,15 @@ private slots:
         if (reports > 0)
             folder.removeReports(reports == 2);
         const ImportRun run = importFixture(folder, QStringLiteral("norms-worked-example.xml"));
-        QCOMPARE(run.titles, (QStringList{"Ошибка", "Ошибка"}));
+        QStringList titles{"Ошибка", "Ошибка"};
+        if (reports == 2) {
+            titles << "Ошибка";
+            QVERIFY2(run.texts.value(0).startsWith(QStringLiteral("Не удалось записать журнал загрузки в файл \"%1/log_")
+                                                        .arg(folder.reports())),
+                     qPrintable(run.texts.value(0)));
+            QVERIFY2(run.texts.value(0).contains("папку «Reports» не удалось создать"), qPrintable(run.texts.value(0)));
+        }
+        QCOMPARE(run.titles, titles);
         QVERIFY2(run.screen.endsWith("Произошло ошибок: 2"), qPrintable(run.screen));
         QCOMPARE(queryRows("SELECT job_line_key, job_key, element_key, norm FROM zv_job_lines ORDER BY 1", 3),
                  (QStringList{"1|4|2|0", "2|4|3|0.0025", "3|5|3|0.003"}));
@@ -335,8 +458,7 @@ private slots:
     {
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
-        window.pickFile(fixturePath(QStringLiteral("norms-worked-example.xml")));
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
         OtherWriter other("INSERT INTO houses (house_code, house_name) VALUES (7, 'Ленина 7')");
         QString error;
         QVERIFY2(other.startHolding(&error), qPrintable(error));
@@ -514,31 +636,69 @@ private slots:
         QCOMPARE(window.panel()->cmbSection->currentCode(), withSection ? QStringLiteral("2") : QString());
     }
 
-    // A document that is no XML, a file that is not there, or a document whose entity
-    // would expand into gigabytes (refused before any expansion; the test simply has
-    // to end): the message, no log file.
+    // A document that cannot be read, chosen after a run that went well: the message names
+    // the file and what is wrong with it, the window's log no longer shows the earlier
+    // run, no log file is made and nothing is written. (The document whose entity would
+    // expand into gigabytes is refused before any expansion; the test simply has to end.)
     void unreadableDocument_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("malformed") << fixturePath("norms-malformed.xml");
-        QTest::newRow("missing") << fixturePath("no-such-file.xml");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("broken off") << fixturePath("norms-malformed.xml")
+                                    << "обрывается на строке 25: документ не дописан до конца";
+        QTest::newRow("missing") << fixturePath("no-such-file.xml") << "не найден.";
         const QString bomb = hostile.filePath(QStringLiteral("norms-entities.xml"));
         QVERIFY(HostileFiles::writeBytes(bomb, HostileFiles::entityBomb()));
-        QTest::newRow("billion laughs, 200 KB") << bomb;
+        QTest::newRow("billion laughs, 200 KB") << bomb << "объявляет сущности XML";
+        const QString windows1251 = hostile.filePath(QStringLiteral("norms-windows-1251.xml"));
+        QVERIFY(HostileFiles::writeBytes(
+            windows1251,
+            QTextCodec::codecForName("Windows-1251")->fromUnicode(readUtf8(fixturePath("norms-worked-example.xml")))));
+        QTest::newRow("Windows-1251 declaring UTF-8")
+            << windows1251 << "записан не в кодировке UTF-8, которую он называет: строка 5 в ней не читается";
+        QTest::newRow("tags that do not match")
+            << variantOf(QStringLiteral("norms-worked-example.xml"), {{"</o:Title>", "</o:Titel>"}})
+            << "— не документ XML: ошибка разметки на строке 5";
     }
 
     void unreadableDocument()
     {
         QFETCH(QString, path);
+        QFETCH(QString, fault);
         ImportFolder folder;
         Window window(folder);
-        window.panel()->cmbSection->select(QStringLiteral("2"));
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
+        window.run();
+        QVERIFY(!window.panel()->edLog->toPlainText().isEmpty());
         window.panel()->lblFile->setText(path);
         const ImportRun run = window.run();
         QCOMPARE(run.titles, QStringList{wrongDocument});
-        QCOMPARE(run.texts, QStringList{"Не найден файл шаблона"});
-        QCOMPARE(folder.logFiles(), QStringList());
-        QCOMPARE(queryRows("SELECT count(*) FROM zv_jobs"), QStringList{"2"});
+        QVERIFY2(run.texts.value(0).startsWith(QStringLiteral("Файл «%1» ").arg(path)), qPrintable(run.texts.value(0)));
+        QVERIFY2(run.texts.value(0).contains(fault), qPrintable(run.texts.value(0)));
+        QCOMPARE(run.screen, QString());
+        QCOMPARE(folder.logFiles().size(), 1);
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_jobs"), QStringList{"5"});
+    }
+
+    // The list of sections offers the sections below a top row and the collections not
+    // yet filled, never a job that stands there (the recurring jobs of the regular works).
+    void sectionsOnly()
+    {
+        TESTDB_EXEC("INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key) "
+                    "VALUES (3, 'Сборник 62. Малярные работы', '62', 'Малярные работы', 1);\n"
+                    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key) "
+                    "VALUES (4, 'Таблица 51-01-001', '51-01-001', 'Разборка покрытий кровель', 2);\n"
+                    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key) "
+                    "VALUES (10, 'Санитарное содержание', 'СС', 'Санитарное содержание', NULL);\n"
+                    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key, measure_key) "
+                    "VALUES (11, 'Влажное подметание лестничных площадок', 'СС-01', 'Уборка', 10, 1);\n");
+        ImportFolder folder;
+        Window window(folder);
+        QStringList offered;
+        for (int i = 0; i < window.panel()->cmbSection->count(); ++i)
+            offered << window.panel()->cmbSection->itemText(i);
+        offered.removeAll(QString());
+        QCOMPARE(offered, (QStringList{"Сборник 51. Кровли", "Сборник 62. Малярные работы"}));
     }
 
     // Esc empties the section, the file and the log; Alt+D deletes nothing; a cancelled

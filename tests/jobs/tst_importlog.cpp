@@ -1,6 +1,7 @@
 // The import log file: made for its owner only with the run's entries, and, when its
 // writing fails (a full device, or a disk full as the size limit makes it), the failure
-// is told once in a message box while the run and the window's log go on.
+// is told once in a message box, the incomplete file removed, while the run and the
+// window's log go on.
 #include "dialoganswerer.h"
 #include "hostilefiles.h"
 #include "importlog.h"
@@ -69,6 +70,9 @@ private slots:
         QVERIFY2(answerer.texts.first().contains(QStringLiteral("Не удалось записать журнал загрузки в файл \"%1\"")
                                                      .arg(file)),
                  qPrintable(answerer.texts.first()));
+        // No incomplete file made by the run is left (the device is not the run's).
+        QCOMPARE(QFile::exists(file), !limited);
+        QCOMPARE(answerer.texts.first().contains(QStringLiteral("неполный файл удалён")), limited);
         // The window's log holds the whole run.
         QVERIFY(screen.toPlainText().contains(QStringLiteral("Добавляем вид работ: номер = 49")));
         QVERIFY(screen.toPlainText().endsWith(QStringLiteral("Произошло ошибок: 1")));

@@ -72,6 +72,21 @@ private slots:
         QTest::newRow("norm (П)") << "norm" << " ( П )" << "0";
         QTest::newRow("norm number") << "norm" << "0,0025" << "0.0025";
         QTest::newRow("norm dash") << "norm" << "-" << "";
+        QTest::newRow("norm with its unit") << "norm" << "0,5 т" << "не число";
+        QTest::newRow("number cell") << "number cell" << "1 721,35" << "1721.35";
+        QTest::newRow("number cell dash") << "number cell" << " - " << "";
+        QTest::newRow("number cell empty") << "number cell" << "" << "";
+        QTest::newRow("number cell with a currency") << "number cell" << "1 721,35 руб." << "не число";
+        QTest::newRow("number cell with a trailing point") << "number cell" << "263.25." << "не число";
+        QTest::newRow("number cell word") << "number cell" << "нет" << "не число";
+        QTest::newRow("number cell sign") << "number cell" << "-5" << "не число";
+        QTest::newRow("sum of 13 digits and kopecks") << "sum cell" << "1 234 567 890 123,45" << "1234567890123.45";
+        QTest::newRow("sum with trailing zeros") << "sum cell" << "12,3400" << "12.3400";
+        QTest::newRow("sum of 14 digits") << "sum cell"
+                                          << "12 345 678 901 234" << "в ячейке число «12 345 678 901 234» не помещается: "
+                                                                     "хранится до 13 цифр до запятой и до 2 после";
+        QTest::newRow("sum with a third decimal") << "sum cell" << "12,345" << "в ячейке число «12,345» не помещается: "
+                                                                             "хранится до 13 цифр до запятой и до 2 после";
         QTest::newRow("coefficient") << "coefficient" << "1 000,5" << "1000.5";
         QTest::newRow("coefficient zero") << "coefficient" << "0,000" << "";
         QTest::newRow("coefficient negative") << "coefficient" << "-1" << "";
@@ -102,7 +117,15 @@ private slots:
         else if (helper == "number")
             result = decimalOrEmpty(input);
         else if (helper == "norm")
-            result = NormImportWriter::lineNorm(input);
+            result = NormImportWriter::lineNormFault(QStringLiteral("норма"), input, &result).isEmpty()
+                         ? result
+                         : QStringLiteral("не число");
+        else if (helper == "sum cell") {
+            const QString fault = numberCellFault(QStringLiteral("в ячейке"), input, sumDigits, &result);
+            if (!fault.isEmpty())
+                result = fault;
+        } else if (helper == "number cell")
+            result = readNumberCell(input, &result) ? result : QStringLiteral("не число");
         else if (helper == "coefficient")
             result = positiveCoefficient(input);
         else

@@ -1,0 +1,160 @@
+#include "importdocument.h"
+
+#include "templatelimits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextCodec>
+#include <QXmlStreamReader>
+
+namespace ImportDocument {
+
+namespace {
+
+// The line (from 1) of a byte position.
+int lineOf(const QByteArray &content, int position)
+{
+    return int(content.left(position).count('\n')) + 1;
+}
+
+bool isUtf8Name(const QString &encoding)
+{
+    const QString name = encoding.toLower();
+    return name == QLatin1String("utf-8") || name == QLatin1String("utf8");
+}
+
+} // namespace
+
+QString declaredEncoding(const QByteArray &content)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral("^\\s*<\\?xml\\s[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+    const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(content.left(200)));
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("UTF-8");
+}
+
+int firstInvalidUtf8(const QByteArray &content)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(content.constData());
+    const int size = content.size();
+    int i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        int length = 0;
+        unsigned int lowest = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            lowest = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            lowest = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            lowest = 0x10000;
+        } else {
+            return i;
+        }
+        if (i + length > size)
+            return i;
+        unsigned int code = lead & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return i;
+            code = (code << 6) | (bytes[i + k] & 0x3F);
+        }
+        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        i += length;
+    }
+    return -1;
+}
+
+bool load(const QString &fileName, QDomDocument *document, QString *fault)
+{
+    *document = QDomDocument();
+    const QString shown = QDir::toNativeSeparators(fileName);
+    const QFileInfo info(fileName);
+    if (!info.exists()) {
+        *fault = QObject::tr("Файл «%1» не найден.").arg(shown);
+        return false;
+    }
+    if (!info.isFile()) {
+        *fault = QObject::tr("«%1» — не файл, а папка или устройство.").arg(shown);
+        return false;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *fault = QObject::tr("Файл «%1» не открывается для чтения: %2.").arg(shown, file.errorString());
+        return false;
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *fault = QObject::tr("Файл «%1» не прочитан: %2.").arg(shown, file.errorString());
+        return false;
+    }
+    file.close();
+    if (content.trimmed().isEmpty()) {
+        *fault = QObject::tr("Файл «%1» пуст.").arg(shown);
+        return false;
+    }
+    // A byte-order mark other than UTF-8's says the encoding itself; the parser reads it.
+    const bool wideText = content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF");
+    const QString encoding = declaredEncoding(content);
+    if (!wideText && isUtf8Name(encoding)) {
+        const int invalid = firstInvalidUtf8(content);
+        if (invalid >= 0) {
+            *fault = QObject::tr("Файл «%1» записан не в кодировке %2, которую он называет: строка %3 в ней не "
+                                 "читается (файл сохранён в другой кодировке, например Windows-1251). Откройте "
+                                 "документ в Word и сохраните его заново как «XML-документ Word 2003».")
+                         .arg(shown, encoding, QString::number(lineOf(content, invalid)));
+            return false;
+        }
+    } else if (!wideText && !QTextCodec::codecForName(encoding.toLatin1())) {
+        *fault = QObject::tr("Файл «%1» записан в кодировке %2, которую программа не знает.").arg(shown, encoding);
+        return false;
+    }
+    if (!TemplateLimits::withoutEntityDeclarations(content)) {
+        *fault = QObject::tr("Файл «%1» объявляет сущности XML (<!ENTITY …>), каких в документах Word нет: "
+                             "такой файл не загружается.")
+                     .arg(shown);
+        return false;
+    }
+    if (!TemplateLimits::nestingWithin(content)) {
+        *fault = QObject::tr("Файл «%1» — не документ Word: его элементы вложены друг в друга глубже %2 уровней.")
+                     .arg(shown, QString::number(TemplateLimits::MaxNesting));
+        return false;
+    }
+    // The stream reader tells a document broken off before its end from other faults.
+    QXmlStreamReader reader(content);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+        *fault = QObject::tr("Файл «%1» обрывается на строке %2: документ не дописан до конца (файл обрезан или "
+                             "скопирован не полностью).")
+                     .arg(shown, QString::number(reader.lineNumber()));
+        return false;
+    }
+    if (reader.hasError()) {
+        *fault = QObject::tr("Файл «%1» — не документ XML: ошибка разметки на строке %2, в позиции %3.")
+                     .arg(shown, QString::number(reader.lineNumber()), QString::number(reader.columnNumber()));
+        return false;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document->setContent(content, false, &message, &line, &column)) {
+        *document = QDomDocument();
+        *fault = QObject::tr("Файл «%1» — не документ XML: ошибка разметки на строке %2, в позиции %3.")
+                     .arg(shown, QString::number(line), QString::number(column));
+        return false;
+    }
+    return true;
+}
+
+} // namespace ImportDocument

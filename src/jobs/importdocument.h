@@ -1,0 +1,22 @@
+#pragma once
+// Loading a word-processing XML document for the jobs imports: the DOM of the whole file
+// (parsed without namespaces), or the words that tell the user what is wrong with the
+// file: missing or unreadable, empty, written in another encoding than it declares,
+// broken off before its end, no well-formed XML, or declaring entities (which the
+// documents never do, and which could expand into gigabytes).
+#include <QDomDocument>
+#include <QString>
+
+namespace ImportDocument {
+
+// True with the document; false with `fault`, a sentence that names the file.
+bool load(const QString &fileName, QDomDocument *document, QString *fault);
+
+// The encoding the XML declaration of the text names ("UTF-8" when it names none), as
+// written there.
+QString declaredEncoding(const QByteArray &content);
+// The position of the first byte that is no part of a valid UTF-8 sequence; -1 when the
+// text is valid UTF-8.
+int firstInvalidUtf8(const QByteArray &content);
+
+} // namespace ImportDocument
