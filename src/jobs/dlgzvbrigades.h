@@ -1,5 +1,6 @@
 #pragma once
-// Window of the brigades book: the brigades and the members of the chosen one.
+// Window of the brigades book: the brigades and the members of the chosen one. Alt+D
+// deletes what the part holding the focus shows: in the members, the chosen member.
 #include "refbookwindow.h"
 
 class PanelZvBrigades;
@@ -11,4 +12,7 @@ public:
     DlgZvBrigades(QWidget *parent, QString code, bool notifySaved);
 
     PanelZvBrigades *panel = nullptr;
+
+public slots:
+    void operateDeletion() override;
 };

@@ -14,13 +14,16 @@
 #include "qpoptableview.h"
 #include "refbookdates.h"
 #include "refbookform.h"
+#include "shownnumbers.h"
 #include "sqltextbuilders.h"
+#include "transactionlock.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 
 PanelMaterialDated::PanelMaterialDated(QWidget *parent, QString code, bool notifySaved, const Book &book)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
@@ -149,6 +152,34 @@ QString PanelMaterialDated::deleteQuery()
 {
     return QStringLiteral("DELETE FROM %2%3 WHERE %4 = %1")
         .arg(sqlValue(cmbList->currentCode()), tablePrefix, book.table, book.keyColumn);
+}
+
+bool PanelMaterialDated::fineFields()
+{
+    return QReferencePanel::fineFields() && RefBookDates::typedDateExists(edDate->edDate, lblDate->text());
+}
+
+bool PanelMaterialDated::beforeSave()
+{
+    if (!QReferencePanel::beforeSave() || !lockForTransaction(this, QStringLiteral("rows of ") + book.table.toLower()))
+        return false;
+    const QString ownKey = needUpdate() ? cmbList->currentCode() : QString();
+    QSqlQuery query(mainDatabase);
+    const QString statement = QStringLiteral("SELECT %1 FROM %2%3 WHERE element_key = %4 AND %5 = %6%7")
+                                  .arg(book.valueColumn, tablePrefix, book.table,
+                                       sqlValue(cmbElement->cmbComboBox->currentCode()), book.dateColumn,
+                                       sqlValue(edDate->edDate->dbText(true)),
+                                       ownKey.isEmpty() ? QString()
+                                                        : QStringLiteral(" AND %1 <> %2").arg(book.keyColumn, sqlValue(ownKey)));
+    if (!query.exec(statement)) {
+        errorMessage(query, 2);
+        return false;
+    }
+    if (!query.next())
+        return true;
+    refusal = book.duplicateText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(),
+                                     shownNumber(variantText(query.value(0)), book.decimals, false));
+    return false;
 }
 
 void PanelMaterialDated::beforeInsert()

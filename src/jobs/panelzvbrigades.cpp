@@ -130,11 +130,14 @@ void PanelZvBrigades::operateSelection(int index)
 
 void PanelZvBrigades::operateSaving()
 {
-    if (!fineFields() || !saveRecord())
+    // The member is checked before anything is written: refused, the form keeps all.
+    const bool withMember = brigadeLines->isEnabled() && brigadeLines->hasWorker();
+    if (!fineFields() || (withMember && !brigadeLines->fineFields()) || !saveRecord())
         return;
     const QString code = cmbList->currentCode();
-    if (brigadeLines->hasWorker())
-        brigadeLines->operateSaving();
+    // A member refused inside its own save (another user added him meanwhile) stays chosen.
+    if (withMember && !brigadeLines->saveRecord())
+        return;
     operateClearing(false);
     cmbList->select(code);
 }

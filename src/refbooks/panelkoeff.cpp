@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -186,7 +187,21 @@ bool PanelKoeff::fineFields()
         cmbKoefName->setFocus();
         return false;
     }
-    return QReferencePanel::fineFields();
+    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edStartDate->edDate, lblStartDate->text())
+        || !RefBookDates::typedDateExists(edEndDate->edDate, lblEndDate->text()))
+        return false;
+    // The end is the first day the coefficient no longer holds: on or before the start it
+    // would hold on no day and leave every list.
+    const QDate start = RefBookDates::storedDate(edStartDate->edDate->text());
+    const QDate end = RefBookDates::storedDate(edEndDate->edDate->text());
+    if (!end.isValid() || end > start)
+        return true;
+    QMessageBox::critical(nullptr, tr("Ошибка ввода"),
+                          tr("Дата окончания действия (%1) должна быть позже даты начала действия (%2).")
+                              .arg(edEndDate->edDate->text(), edStartDate->edDate->text()),
+                          QMessageBox::Ok);
+    edEndDate->edDate->setFocus();
+    return false;
 }
 
 bool PanelKoeff::okToDelete()

@@ -11,6 +11,9 @@
 #include "qpopcomboboxwithrefdialog.h"
 
 #include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTimer>
+#include <functional>
 
 using namespace RefBookTest;
 using namespace JobsTesting;
@@ -31,6 +34,44 @@ PanelZvBrigades *brigades(RefBook &book)
 QStringList members(RefBook &book)
 {
     return columnOf(brigades(book)->brigadeLines->tblReference, 3);
+}
+
+QStringList storedLines()
+{
+    return RefBook::rows("SELECT line_key, Brigade_key, element_key FROM zv_Brigade_lines ORDER BY 1");
+}
+
+// The question a deletion puts, and whether "Нет" is preselected.
+struct Question
+{
+    QString text;
+    bool noPreselected = false;
+};
+
+// Runs `act` and answers its question: "Нет" by Enter (the preselected button), or "Да".
+Question answering(const std::function<void()> &act, bool yes)
+{
+    Question seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&seen, &timer, yes]() {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            timer.stop();
+            seen.text = box->text();
+            seen.noPreselected = box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No);
+            if (yes)
+                box->button(QMessageBox::Yes)->click();
+            else
+                QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
+    });
+    timer.start(10);
+    act();
+    timer.stop();
+    return seen;
 }
 
 } // namespace
@@ -96,6 +137,94 @@ private slots:
         QCOMPARE(book.currentKey(), QStringLiteral("1"));
         QCOMPARE(members(book).size(), lines.size() - 1);
         QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QString());
+    }
+
+    // A member deleted, by the members' "Удалить" or by Alt+D where the members are, after
+    // a question naming him and his brigade ("Нет" preselected, and then nothing changes):
+    // his row goes, the form no longer shows him, and the brigade's next "Ok" does not
+    // bring him back. The brigade stays.
+    void memberDeleted_data()
+    {
+        QTest::addColumn<bool>("altD");
+        QTest::newRow("context action") << false;
+        QTest::newRow("Alt+D") << true;
+    }
+
+    void memberDeleted()
+    {
+        QFETCH(bool, altD);
+        TESTDB_EXEC("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (3, 1, 7);\n");
+        RefBook book(makeWindow<DlgZvBrigades>);
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        QVERIFY(clickRow(memberPanel->tblReference, 1, "1"));
+        const auto remove = [&]() {
+            if (altD)
+                book.press(Qt::Key_D, Qt::AltModifier);
+            else
+                memberPanel->actDelete->trigger();
+        };
+        const QString question = QStringLiteral("Удалить сотрудника «Иванов Пётр» из состава бригады «Кровельная»?");
+
+        Question asked = answering(remove, false);
+        QCOMPARE(asked.text, question);
+        QVERIFY(asked.noPreselected);
+        QCOMPARE(storedLines(), (QStringList{"1|1|6", "2|2|7", "3|1|7"}));
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("6"));
+
+        // The window gets its activation back, which the offscreen platform does not give.
+        QApplication::setActiveWindow(book.window);
+        QApplication::processEvents();
+        asked = answering(remove, true);
+        QCOMPARE(asked.text, question);
+        QCOMPARE(storedLines(), (QStringList{"2|2|7", "3|1|7"}));
+        QCOMPARE(members(book), QStringList{"Петров Иван"});
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QString());
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentText(), QString());
+
+        DialogAnswerer others;
+        book.save();
+        QCOMPARE(others.texts, QStringList());
+        QCOMPARE(storedLines(), (QStringList{"2|2|7", "3|1|7"}));
+        QCOMPARE(members(book), QStringList{"Петров Иван"});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Brigades"), QStringLiteral("2"));
+    }
+
+    // An employee is once in a brigade: chosen again, as a new member or into another
+    // member's row, he is refused with a message before anything is written (the head's
+    // typed name neither) and stays chosen; the database refuses a second row written
+    // around the book.
+    void workerOncePerBrigade_data()
+    {
+        QTest::addColumn<QString>("chosenLine");
+        QTest::newRow("new member") << "";
+        QTest::newRow("another member's row") << "3";
+    }
+
+    void workerOncePerBrigade()
+    {
+        QFETCH(QString, chosenLine);
+        TESTDB_EXEC("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (3, 1, 7);\n");
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        if (!chosenLine.isEmpty())
+            QVERIFY(clickRow(memberPanel->tblReference, 1, chosenLine));
+        book.type("edBrigadeName", "Кровельная №1");
+        QVERIFY(choose(memberPanel->cmbWorker->cmbComboBox, "Иванов Пётр"));
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{"Сотрудник «Иванов Пётр» уже есть в составе бригады «Кровельная»."});
+        QCOMPARE(storedLines(), (QStringList{"1|1|6", "2|2|7", "3|1|7"}));
+        QCOMPARE(RefBook::value("SELECT Brigade_name FROM ZV_Brigades WHERE Brigade_key = 1"),
+                 QStringLiteral("Кровельная"));
+        QCOMPARE(book.text("edBrigadeName"), QStringLiteral("Кровельная №1"));
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("6"));
+
+        QSqlQuery around(mainDatabase);
+        QVERIFY(!around.exec("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (9, 1, 6)"));
+        // In another brigade he is welcome.
+        QVERIFY(around.exec("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (9, 2, 6)"));
     }
 
     void headAloneWritesNoMember()
