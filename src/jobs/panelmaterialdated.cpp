@@ -87,6 +87,11 @@ void PanelMaterialDated::buildForm()
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     tblReference->setColumnAlignments({left, left, left, left, right, right, left});
+    // A price is money (kopecks, thousands grouped); a rest is a quantity of its decimals.
+    if (book.decimals <= 2)
+        tblReference->setColumnsDecimals({5}, book.decimals, book.decimals, true);
+    else
+        tblReference->setColumnsDecimals({5}, 0, book.decimals, false);
 }
 
 void PanelMaterialDated::StartComboBox()

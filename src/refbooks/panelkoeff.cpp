@@ -101,6 +101,7 @@ void PanelKoeff::buildForm()
                             {QStringLiteral("koef_name"), QStringLiteral("koef_key"), tr("Наименование полное"),
                              tr("Наименование короткое"), tr("Значение"), tr("дата начала"), tr("дата окончания")},
                             distributeColumnWidths({5, 5, 159, 100, 104, 104, 104}, {1}, {0, 1}, 1100, 25), {0, 1});
+    tblReference->setColumnsDecimals({4}, 0, 6, false);
 }
 
 void PanelKoeff::populateComboBox()
