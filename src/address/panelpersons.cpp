@@ -316,3 +316,9 @@ bool PanelPersons::fineFields()
     emit rowSaved(existing);
     return false;
 }
+
+bool PanelPersons::okToDelete()
+{
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
+    return QReferencePanel::okToDelete();
+}

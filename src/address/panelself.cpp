@@ -1,6 +1,7 @@
 #include "panelself.h"
 
 #include "appglobals.h"
+#include "refbookform.h"
 #include "database.h"
 #include "guardedwrite.h"
 #include "maintransaction.h"
@@ -144,7 +145,7 @@ void PanelSelf::clearForNew()
 
 bool PanelSelf::fineFields()
 {
-    if (!QReferencePanel::fineFields())
+    if (!QReferencePanel::fineFields() || !RefBookForm::textFits(teComment, commentLength, tr("Комментарий")))
         return false;
     const FiasAddressRecord &address = adrAddress->address;
     if (address.hasCode() && !address.house.isEmpty())
@@ -326,6 +327,8 @@ QString PanelSelf::deleteQuery()
 
 bool PanelSelf::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(2));
     return references.allowDeletion(this, cmbList->currentCode());
 }
 

@@ -229,3 +229,9 @@ void PanelMaterialDated::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QS
     connect(window->panel, SIGNAL(rowSaved(QString)), cmbElement, SLOT(savedAndSelected(QString)));
     window->show();
 }
+
+bool PanelMaterialDated::okToDelete()
+{
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
+    return QReferencePanel::okToDelete();
+}

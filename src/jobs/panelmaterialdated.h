@@ -61,6 +61,8 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    // The deletion's question names the record.
+    bool okToDelete() override;
 
 public slots:
     void operateClearing(bool changeFocus) override;

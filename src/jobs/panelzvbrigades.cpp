@@ -102,6 +102,8 @@ void PanelZvBrigades::beforeInsert()
 
 bool PanelZvBrigades::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     return references.allowDeletion(this, cmbList->currentCode());
 }
 
@@ -132,7 +134,8 @@ void PanelZvBrigades::operateSaving()
 {
     // The member is checked before anything is written: refused, the form keeps all.
     const bool withMember = brigadeLines->isEnabled() && brigadeLines->hasWorker();
-    if (!fineFields() || (withMember && !brigadeLines->fineFields()) || !saveRecord())
+    if (!fineFields() || !RefBookForm::textFits(edComment, 1000, lblComment->text())
+        || (withMember && !brigadeLines->fineFields()) || !saveRecord())
         return;
     const QString code = cmbList->currentCode();
     // A member refused inside its own save (another user added him meanwhile) stays chosen.

@@ -207,6 +207,8 @@ bool PanelKoeff::fineFields()
 
 bool PanelKoeff::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     return references.allowDeletion(this, cmbList->currentCode());
 }
 

@@ -1,6 +1,7 @@
 #include "singlenamepanel.h"
 
 #include "appglobals.h"
+#include "refbookform.h"
 #include "database.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
@@ -56,5 +57,7 @@ void SingleNamePanel::beforeInsert()
 
 bool SingleNamePanel::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     return references.allowDeletion(this, cmbList->currentCode());
 }

@@ -573,7 +573,7 @@ private slots:
         DialogAnswerer answerer({QMessageBox::Yes});
         QVERIFY(book.clickKey(QStringLiteral("9")));
         book.press(Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалять запись из справочника?")});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалить запись «ООО «Временная»» из справочника?")});
         QCOMPARE(firmCount(), QStringLiteral("3"));
         QCOMPARE(mark(QStringLiteral("9")), QString());
         QCOMPARE(mark(QStringLiteral("2")), QStringLiteral("1"));
@@ -674,7 +674,8 @@ private slots:
     }
 
     // Texts are stored exactly as typed, quotes and "%1" included; empty ones as NULL;
-    // the comment is cut to 1000 characters; the archive mark is 1 or 0.
+    // a comment of 1000 characters whole, a longer one refused with a message and kept in
+    // the form (nothing stored); the archive mark is 1 or 0.
     void storedTexts()
     {
         const QString typed = QStringLiteral("ООО «Дом'Сервис» %1 50%");
@@ -688,16 +689,22 @@ private slots:
             book.type(field, typed);
             expected << typed;
         }
-        book.self->teComment->setPlainText(typed + QString(1200, QLatin1Char('ж')));
+        const QString comment = typed + QString(1000 - typed.size(), QLatin1Char('ж'));
+        book.self->teComment->setPlainText(comment + QLatin1Char('ж'));
         book.tick(QStringLiteral("chkArchive"));
         book.save();
-        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Поле «Комментарий» вмещает не более 1000 знаков, а "
+                                                            "введено 1001. Сократите текст.")});
+        QCOMPARE(firmCount(), QStringLiteral("3"));
+        QCOMPARE(book.self->teComment->toPlainText(), comment + QLatin1Char('ж'));
+        book.self->teComment->setPlainText(comment);
+        book.save();
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка ввода")});
         const QStringList stored = RefBook::rows(QStringLiteral(
             "SELECT Firm_Name, Firm_Name_Short, Phone, Bank_Name, First_Post, First_Name, Second_Post, Second_Name, "
             "fourth_Post, fourth_Name, EMail, Site, Fax FROM firms WHERE firm_code = 4"));
         QCOMPARE(stored, QStringList{expected.join(QLatin1Char('|'))});
-        QCOMPARE(RefBook::value(QStringLiteral("SELECT Firm_Comment FROM firms WHERE firm_code = 4")),
-                 (typed + QString(1200, QLatin1Char('ж'))).left(1000));
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT Firm_Comment FROM firms WHERE firm_code = 4")), comment);
         QCOMPARE(RefBook::value(QStringLiteral("SELECT Archive FROM firms WHERE firm_code = 4")), QStringLiteral("1"));
 
         // Loaded back and emptied: NULLs; the archive mark 0.
@@ -710,7 +717,7 @@ private slots:
         book.tick(QStringLiteral("chkArchive"));
         book.self->cmbOkopf->setCurrentIndex(-1);
         book.save();
-        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка ввода")});
         QCOMPARE(RefBook::rows(QStringLiteral(
                      "SELECT COALESCE(Phone, 'NULL'), COALESCE(First_Post, 'NULL'), COALESCE(fourth_Name, 'NULL'), "
                      "COALESCE(EMail, 'NULL'), COALESCE(Firm_Comment, 'NULL'), COALESCE(Okopf_Code, -1), Archive, "

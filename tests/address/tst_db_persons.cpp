@@ -548,6 +548,7 @@ private slots:
         QCOMPARE(panelOf(book)->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Ленина ул, д. 12"));
         book.press(Qt::Key_D, Qt::AltModifier);
         QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить запись «Иванов Иван Иванович» из справочника?"});
         QCOMPARE(count("Persons"), 1);
         QCOMPARE(count("Addresses"), 1);
         QCOMPARE(count("Identity_Cards"), 1);

@@ -22,8 +22,10 @@ namespace {
 
 BookSpec brigadesSpec()
 {
-    return bookSpec(makeWindow<DlgZvBrigades>, QStringLiteral("ZV_Brigades"), QStringLiteral("Brigade_key"),
-                    QStringLiteral("Brigade_name"));
+    BookSpec spec = bookSpec(makeWindow<DlgZvBrigades>, QStringLiteral("ZV_Brigades"), QStringLiteral("Brigade_key"),
+                             QStringLiteral("Brigade_name"));
+    spec.questionColumn = 0;
+    return spec;
 }
 
 PanelZvBrigades *brigades(RefBook &book)
@@ -240,8 +242,8 @@ private slots:
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_Brigade_lines"), QStringLiteral("2"));
     }
 
-    // The description keeps its first 1000 characters; an empty one is NULL. Both
-    // texts keep quotes and percent signs exactly.
+    // A description of 1000 characters is stored whole, an empty one as NULL; both texts
+    // keep quotes and percent signs exactly.
     void texts_data()
     {
         QTest::addColumn<QString>("name");
@@ -249,8 +251,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         const QString tricky = QStringLiteral("Краска 'Люкс' %1 50%");
         QTest::newRow("quotes and percents") << tricky << tricky << tricky;
-        QTest::newRow("long description") << "Бригада" << QStringLiteral("ж").repeated(1200)
-                                          << QStringLiteral("ж").repeated(1000);
+        QTest::newRow("description of 1000") << "Бригада" << QStringLiteral("ж").repeated(1000)
+                                             << QStringLiteral("ж").repeated(1000);
         QTest::newRow("no description") << "Бригада" << QString() << "NULL";
     }
 
@@ -268,6 +270,22 @@ private slots:
         QCOMPARE(RefBook::rows("SELECT Brigade_name, CASE WHEN Comment IS NULL THEN 'NULL' ELSE Comment END "
                                "FROM ZV_Brigades WHERE Brigade_key = 3"),
                  QStringList{name + QLatin1Char('|') + stored});
+    }
+
+    // A longer description is refused with a message before anything is written, and
+    // stays in the form for a correction.
+    void longDescriptionRefused()
+    {
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        const QString description = QStringLiteral("ж").repeated(1001);
+        brigades(book)->edComment->setPlainText(description);
+        book.save();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Поле «Описание» вмещает не более 1000 знаков, а введено 1001. Сократите текст."});
+        QCOMPARE(RefBook::value("SELECT Comment FROM ZV_Brigades WHERE Brigade_key = 1"), QStringLiteral("Кровли"));
+        QCOMPARE(brigades(book)->edComment->toPlainText(), description);
     }
 
     void nameRequired()

@@ -320,7 +320,8 @@ private slots:
 
     void removeRow()
     {
-        const BookSpec spec = bookSpec(book.open, book.table, book.keyColumn, book.valueColumn);
+        BookSpec spec = bookSpec(book.open, book.table, book.keyColumn, book.valueColumn);
+        spec.questionColumn = 0;
         checkDelete(spec, "2");
     }
 

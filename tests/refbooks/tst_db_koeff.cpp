@@ -61,6 +61,7 @@ private slots:
         QCOMPARE(QLocale().decimalPoint(), QChar(','));
         spec.open = makeWindow<DlgKoeff>;
         spec.table = QStringLiteral("ZV_Koeff");
+        spec.questionColumn = 0;
         spec.keyColumn = QStringLiteral("koef_key");
         spec.nameColumn = QStringLiteral("koef_name");
         spec.nameField = QStringLiteral("cmbKoefName");
