@@ -11,6 +11,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "refbookform.h"
+#include "rowlocks.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -136,10 +137,8 @@ QString PanelZvBrigadeLines::duplicateMember(bool *failed)
         .arg(cmbWorker->cmbComboBox->currentText(), variantText(query.value(0)));
 }
 
-bool PanelZvBrigadeLines::fineFields()
+bool PanelZvBrigadeLines::memberIsNew()
 {
-    if (!EmbeddedLinesPanel::fineFields())
-        return false;
     bool failed = false;
     const QString duplicate = duplicateMember(&failed);
     if (duplicate.isEmpty())
@@ -155,6 +154,12 @@ bool PanelZvBrigadeLines::beforeSave()
     // The brigade is locked first: two users adding members to it run one after the other.
     if (!EmbeddedLinesPanel::beforeSave())
         return false;
+    // A chosen line another user changed or deleted meanwhile is refused as such by its
+    // write; the line is held as loaded otherwise.
+    if (needUpdate() && !record.loaded().isEmpty()
+        && lockLoadedRow(tablePrefix + QStringLiteral("zv_Brigade_lines"), lineCondition(), record.loaded())
+               != StoredRowState::Unchanged)
+        return true;
     bool failed = false;
     const QString duplicate = duplicateMember(&failed);
     if (duplicate.isEmpty())

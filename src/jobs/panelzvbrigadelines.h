@@ -38,8 +38,9 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
-    // The required employee, and not one the brigade has (before the head is saved).
-    bool fineFields() override;
+    // Before anything is written: true when the chosen employee is not in the brigade yet;
+    // otherwise the user is told and the employee keeps the focus.
+    bool memberIsNew();
     // Inside the save's transaction, under the lock of the brigade: the same check.
     bool beforeSave() override;
 

@@ -135,7 +135,7 @@ void PanelZvBrigades::operateSaving()
     // The member is checked before anything is written: refused, the form keeps all.
     const bool withMember = brigadeLines->isEnabled() && brigadeLines->hasWorker();
     if (!fineFields() || !RefBookForm::textFits(edComment, 1000, lblComment->text())
-        || (withMember && !brigadeLines->fineFields()) || !saveRecord())
+        || (withMember && (!brigadeLines->fineFields() || !brigadeLines->memberIsNew())) || !saveRecord())
         return;
     const QString code = cmbList->currentCode();
     // A member refused inside its own save (another user added him meanwhile) stays chosen.

@@ -229,6 +229,26 @@ private slots:
         QVERIFY(around.exec("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (9, 2, 6)"));
     }
 
+    // Another user adds the employee to the brigade after the window checked him: the
+    // member's own save, inside its transaction, refuses him with the same message.
+    void workerAddedMeanwhile()
+    {
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        QVERIFY(choose(memberPanel->cmbWorker->cmbComboBox, "Петров Иван"));
+        QString error;
+        QSqlDatabase other = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(other.isOpen(), qPrintable(error));
+        QSqlQuery userB(other);
+        QVERIFY(userB.exec("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (9, 1, 7)"));
+        memberPanel->operateSaving();
+        QCOMPARE(answerer.texts, QStringList{"Сотрудник «Петров Иван» уже есть в составе бригады «Кровельная»."});
+        QCOMPARE(storedLines(), (QStringList{"1|1|6", "2|2|7", "9|1|7"}));
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("7"));
+    }
+
     void headAloneWritesNoMember()
     {
         RefBook book(makeWindow<DlgZvBrigades>);
