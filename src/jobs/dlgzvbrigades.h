@@ -1,6 +1,5 @@
 #pragma once
-// Window of the brigades book: the brigades and the members of the chosen one. Alt+D
-// deletes what the part holding the focus shows: in the members, the chosen member.
+// Window of the brigades book: the brigades and the members of the chosen one.
 #include "refbookwindow.h"
 
 class PanelZvBrigades;
@@ -12,7 +11,4 @@ public:
     DlgZvBrigades(QWidget *parent, QString code, bool notifySaved);
 
     PanelZvBrigades *panel = nullptr;
-
-public slots:
-    void operateDeletion() override;
 };

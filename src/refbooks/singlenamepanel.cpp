@@ -1,11 +1,11 @@
 #include "singlenamepanel.h"
 
 #include "appglobals.h"
-#include "refbookform.h"
 #include "database.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "refbookform.h"
 
 SingleNamePanel::SingleNamePanel(QWidget *parent, QString code, bool notifySaved, const Table &table,
                                  const QList<RowReferences::Use> &uses)

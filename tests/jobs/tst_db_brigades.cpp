@@ -4,6 +4,7 @@
 // one brigade from a combo.
 #include "jobsfixtures.h"
 #include "jobstesting.h"
+#include "questionanswer.h"
 
 #include "dlgzvbrigades.h"
 #include "panelzvbrigadelines.h"
@@ -12,8 +13,6 @@
 
 #include <QPlainTextEdit>
 #include <QSqlQuery>
-#include <QTimer>
-#include <functional>
 
 using namespace RefBookTest;
 using namespace JobsTesting;
@@ -41,39 +40,6 @@ QStringList members(RefBook &book)
 QStringList storedLines()
 {
     return RefBook::rows("SELECT line_key, Brigade_key, element_key FROM zv_Brigade_lines ORDER BY 1");
-}
-
-// The question a deletion puts, and whether "Нет" is preselected.
-struct Question
-{
-    QString text;
-    bool noPreselected = false;
-};
-
-// Runs `act` and answers its question: "Нет" by Enter (the preselected button), or "Да".
-Question answering(const std::function<void()> &act, bool yes)
-{
-    Question seen;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&seen, &timer, yes]() {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (!box || !box->isVisible())
-                continue;
-            timer.stop();
-            seen.text = box->text();
-            seen.noPreselected = box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No);
-            if (yes)
-                box->button(QMessageBox::Yes)->click();
-            else
-                QTest::keyClick(box, Qt::Key_Return);
-            return;
-        }
-    });
-    timer.start(10);
-    act();
-    timer.stop();
-    return seen;
 }
 
 } // namespace
@@ -168,7 +134,7 @@ private slots:
         };
         const QString question = QStringLiteral("Удалить сотрудника «Иванов Пётр» из состава бригады «Кровельная»?");
 
-        Question asked = answering(remove, false);
+        AskedQuestion asked = answerQuestion(remove, false);
         QCOMPARE(asked.text, question);
         QVERIFY(asked.noPreselected);
         QCOMPARE(storedLines(), (QStringList{"1|1|6", "2|2|7", "3|1|7"}));
@@ -177,7 +143,7 @@ private slots:
         // The window gets its activation back, which the offscreen platform does not give.
         QApplication::setActiveWindow(book.window);
         QApplication::processEvents();
-        asked = answering(remove, true);
+        asked = answerQuestion(remove, true);
         QCOMPARE(asked.text, question);
         QCOMPARE(storedLines(), (QStringList{"2|2|7", "3|1|7"}));
         QCOMPARE(members(book), QStringList{"Петров Иван"});
