@@ -20,7 +20,9 @@ public:
     enum Option {
         TextTakesFocus = 1,    // the text is the focus proxy (else it takes no focus)
         ButtonTakesFocus = 2,  // "..." can be tabbed to (the focus proxy without bit 1)
-        FullText = 4           // region and area in the text (else from the city on)
+        FullText = 4,          // region and area in the text (else from the city on)
+        NoRoomOrIndex = 8      // the owner stores no room and no postal index of its own:
+                               // the dialog offers no room and shows the house's index only
     };
 
     QString addressKey;

@@ -9,6 +9,7 @@
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "refbookdates.h"
 #include "refbookform.h"
 
 #include <QDate>
@@ -295,7 +296,8 @@ int PanelPersons::findDuplicate(QString *personKey)
 
 bool PanelPersons::fineFields()
 {
-    if (!QReferencePanel::fineFields())
+    // A birth date typed as a day that does not exist is corrected, not dropped.
+    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edBirthDate, lblBirthDate->text()))
         return false;
     if (needUpdate())
         return true;  // a listed person is being edited
@@ -313,4 +315,10 @@ bool PanelPersons::fineFields()
     // The existing person is the one meant: the caller takes it, nothing is saved.
     emit rowSaved(existing);
     return false;
+}
+
+bool PanelPersons::okToDelete()
+{
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
+    return QReferencePanel::okToDelete();
 }

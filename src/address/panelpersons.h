@@ -29,6 +29,8 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    // The deletion's question names the record.
+    bool okToDelete() override;
     bool fineFields() override;
     // A save that is rolled back leaves the address and document keys, and their values
     // as loaded, as they were.

@@ -7,8 +7,10 @@
 #include "qfiasaddresslineedit.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
+#include "refbookform.h"
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
+#include "transactionlock.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -121,10 +123,7 @@ PanelSelf::StoredMark PanelSelf::storedMark(const QString &firmCode)
 
 void PanelSelf::clearMark()
 {
-    markGroup->setExclusive(false);
-    rbCustomer->setChecked(false);
-    rbContractor->setChecked(false);
-    markGroup->setExclusive(true);
+    rbNoMark->setChecked(true);
 }
 
 void PanelSelf::operateClearing(bool changeFocus)
@@ -146,7 +145,7 @@ void PanelSelf::clearForNew()
 
 bool PanelSelf::fineFields()
 {
-    if (!QReferencePanel::fineFields())
+    if (!QReferencePanel::fineFields() || !RefBookForm::textFits(teComment, commentLength, tr("Комментарий")))
         return false;
     const FiasAddressRecord &address = adrAddress->address;
     if (address.hasCode() && !address.house.isEmpty())
@@ -231,10 +230,28 @@ bool PanelSelf::writeMark(const StoredMark &expected, const QString &type)
     const QString key = QStringLiteral("firm_code = %1").arg(sqlValue(recordCode));
     QSqlQueryWithLog query(mainDatabase);
     StoredRowState state = StoredRowState::Unchanged;
-    if (expected.exists && (type.isEmpty() || type == expected.type)) {
+    if (expected.exists && type == expected.type) {
         // Nothing to write; the mark is held as loaded until the save ends.
         state = lockLoadedRow(tablePrefix + table, key, expected.row);
+    } else if (expected.exists && type.isEmpty()) {
+        // "Без отметки": the mark goes.
+        const GuardedWrite::Result result =
+            GuardedWrite::exec(query, GuardedWrite::deleteStatement(table, key, expected.row), table, key);
+        if (result == GuardedWrite::Result::Failed) {
+            errorMessage(query, 3);
+            return false;
+        }
+        if (result != GuardedWrite::Result::Done)
+            state = result == GuardedWrite::Result::Deleted ? StoredRowState::Deleted : StoredRowState::Changed;
     } else if (expected.exists) {
+        // The shown mark as loaded first: another user's change of it is told as such.
+        state = lockLoadedRow(tablePrefix + table, key, expected.row);
+        if (state != StoredRowState::Unchanged) {
+            refusal = state == StoredRowState::Deleted ? markRemovedText() : changedMeanwhileText();
+            return false;
+        }
+        if (!markIsFree(type))
+            return false;
         const GuardedWrite::Result result = GuardedWrite::exec(
             query,
             GuardedWrite::updateStatement(table, {QStringLiteral("contractor_type")}, {type}, key, expected.row),
@@ -252,6 +269,8 @@ bool PanelSelf::writeMark(const StoredMark &expected, const QString &type)
             return false;
         if (now.exists) {
             state = StoredRowState::Changed;
+        } else if (!type.isEmpty() && !markIsFree(type)) {
+            return false;
         } else if (!type.isEmpty()
                    && !query.exec(QStringLiteral("INSERT INTO zv_contractors (contractor_type, firm_code) VALUES (%1, %2)")
                                       .arg(type, recordCode))) {
@@ -263,11 +282,40 @@ bool PanelSelf::writeMark(const StoredMark &expected, const QString &type)
         }
     }
     if (state == StoredRowState::Deleted)
-        refusal = tr("Запись не сохранена: отметку заказчика или подрядчика удалил другой пользователь. "
-                     "Обновите список.");
+        refusal = markRemovedText();
     else if (state == StoredRowState::Changed)
         refusal = changedMeanwhileText();
     return state == StoredRowState::Unchanged;
+}
+
+QString PanelSelf::markRemovedText()
+{
+    return tr("Запись не сохранена: отметку заказчика или подрядчика удалил другой пользователь. Обновите список.");
+}
+
+bool PanelSelf::markIsFree(const QString &type)
+{
+    if (!lockForTransaction(this, QStringLiteral("marks of organisations")))
+        return false;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT F.Firm_Name, ZC.firm_code FROM %1zv_contractors ZC LEFT JOIN %1Firms F ON "
+                                   "F.Firm_Code = ZC.firm_code WHERE ZC.contractor_type = %2 AND ZC.firm_code <> %3 "
+                                   "ORDER BY 2")
+                        .arg(tablePrefix, type, sqlValue(recordCode)))) {
+        errorMessage(query, 2);
+        return false;
+    }
+    if (!query.next())
+        return true;
+    const QString name = query.isNull(0) ? tr("с кодом %1").arg(variantText(query.value(1)))
+                                         : variantText(query.value(0));
+    refusal = (type == QLatin1String("0")
+                   ? tr("Запись не сохранена: заказчиком уже отмечена организация %1, а заказчик может быть только "
+                        "один. Выберите у неё «Без отметки» и сохраните её, затем отметьте эту.")
+                   : tr("Запись не сохранена: подрядчиком уже отмечена организация %1, а подрядчик может быть только "
+                        "один. Выберите у неё «Без отметки» и сохраните её, затем отметьте эту."))
+                  .arg(name);
+    return false;
 }
 
 // ---- deleting -------------------------------------------------------------------------------
@@ -279,6 +327,8 @@ QString PanelSelf::deleteQuery()
 
 bool PanelSelf::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(2));
     return references.allowDeletion(this, cmbList->currentCode());
 }
 

@@ -3,10 +3,13 @@
 // and bank requisites, three signatories, contacts, OKTMO and KBK, a comment, an
 // archive mark and the postal address from the FIAS register; beside the row, the mark
 // in zv_contractors whether the organisation is the customer (0) or the contractor (1)
-// that plans, orders and acts preset. The mark is written in the save's transaction
-// and removed with the organisation; an organisation still named by orders, work plans
-// or houses is not deleted. Another user's change of the shown organisation's mark
-// (set, changed or removed since it was loaded) refuses the save.
+// that plans, orders and acts preset. One organisation is the customer and one the
+// contractor: a mark another organisation holds is refused with a message naming it
+// (checked inside the save, under a lock of the marks). "Без отметки" takes a mark back.
+// The mark is written in the save's transaction and removed with the organisation; an
+// organisation still named by orders, work plans or houses is not deleted. Another
+// user's change of the shown organisation's mark (set, changed or removed since it was
+// loaded) refuses the save.
 #include "loadedrow.h"
 #include "qreferencepanel.h"
 #include "rowreferences.h"
@@ -53,6 +56,7 @@ public:
     QPlainTextEdit *teComment = nullptr;
     QRadioButton *rbCustomer = nullptr;
     QRadioButton *rbContractor = nullptr;
+    QRadioButton *rbNoMark = nullptr;
     QButtonGroup *markGroup = nullptr;
 
     void clearForNew() override;
@@ -80,8 +84,12 @@ public slots:
 private:
     void setupForm();
     void setupTable();
-    // Both mark buttons cleared (an exclusive group keeps one checked otherwise).
+    // "Без отметки" chosen.
     void clearMark();
+    // True when no other organisation holds the mark `type` ("0", "1"); else false with
+    // `refusal` naming it (or the failed look-up reported). Takes the lock of the marks.
+    bool markIsFree(const QString &type);
+    static QString markRemovedText();
     // The stored values of the form, in the order of the column list, as SQL literals.
     QStringList storedValues() const;
     // The organisation's row of zv_contractors.

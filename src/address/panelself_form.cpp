@@ -65,7 +65,9 @@ void PanelSelf::setupForm()
     grid->addWidget(chkArchive, 0, 10);
 
     grid->addWidget(formLabel(this, tr("Адрес"), true, true), 1, 0);
-    adrAddress = new QFIASAddressLineEdit(this, QFIASAddressLineEdit::ButtonTakesFocus);
+    // Firms keeps the address's codes, house numbers and flat: no room, no postal index.
+    adrAddress = new QFIASAddressLineEdit(this, QFIASAddressLineEdit::ButtonTakesFocus
+                                                    | QFIASAddressLineEdit::NoRoomOrIndex);
     adrAddress->setProperty("necessary", tr("Введите адрес"));
     adrAddress->setDefaultAddress(defaultAddressGuid);
     grid->addWidget(adrAddress, 1, 1, 1, 7);
@@ -99,6 +101,12 @@ void PanelSelf::setupForm()
     grid->addWidget(formLabel(this, tr("Расчетный счет"), false, true), 4, 2);
     edAccount = textField(this, QStringLiteral("edAccount"), 20, true);
     grid->addWidget(edAccount, 4, 3, 1, 6);
+    // The mark is taken back by choosing "Без отметки".
+    rbNoMark = new QRadioButton(tr("Без отметки"), this);
+    rbNoMark->setObjectName(QStringLiteral("rbNoMark"));
+    grid->addWidget(rbNoMark, 4, 10);
+    markGroup->addButton(rbNoMark);
+    rbNoMark->setChecked(true);
 
     grid->addWidget(formLabel(this, tr("Телефон")), 5, 0);
     edPhone = textField(this, QStringLiteral("edPhone"), 50);

@@ -1,5 +1,6 @@
 #include "qfiasaddressdialog.h"
 
+#include "addressdialogform.h"
 #include "database.h"
 #include "fiaslistqueries.h"
 #include "guifunctions.h"
@@ -296,14 +297,28 @@ void QFIASAddressDialog::storeAddress()
     address->building = edBuilding->text();
     address->structure = edStructure->text();
     address->flat = edFlat->text();
-    address->room = edRoom->text();
+    address->room = roomAndIndexOffered ? edRoom->text() : QString();
     address->lookupPostalCodeAndOktmo();
-    address->postalIndex = edPostalIndex->text();
+    if (roomAndIndexOffered)
+        address->postalIndex = edPostalIndex->text();
     if (objectCode)
         *objectCode = cmbObject->currentCode();
     if (address->houseCode.isEmpty()
         && (!address->house.isEmpty() || !address->building.isEmpty() || !address->structure.isEmpty()))
         address->findHouseGuid();
+}
+
+void QFIASAddressDialog::offerRoomAndIndex(bool offered)
+{
+    roomAndIndexOffered = offered;
+    lblRoom->setVisible(offered);
+    edRoom->setVisible(offered);
+    if (!offered)
+        edRoom->clear();
+    edPostalIndex->setReadOnly(!offered);
+    edPostalIndex->setFocusPolicy(offered ? Qt::StrongFocus : Qt::NoFocus);
+    if (!offered)
+        AddressDialogForm::shadeAsReadOnly(edPostalIndex);
 }
 
 void QFIASAddressDialog::pbOk_clicked()

@@ -32,6 +32,11 @@ public:
     void setObjectSearch(QString *objectCode, const QString &caption, const QString &queryTemplate,
                          const QString &aliasPrefix, int flags);
 
+    // With false, for an owner that keeps neither a room nor a postal index of its own:
+    // the room is not offered (and stored empty) and the postal index is the one the
+    // register gives the chosen house, shown but not typed.
+    void offerRoomAndIndex(bool offered);
+
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QPopComboBox *cmbRegion = nullptr;
@@ -44,6 +49,7 @@ public:
     QSelLineEdit *edBuilding = nullptr;
     QSelLineEdit *edStructure = nullptr;
     QSelLineEdit *edFlat = nullptr;
+    QLabel *lblRoom = nullptr;
     QSelLineEdit *edRoom = nullptr;
     QSelLineEdit *edPostalIndex = nullptr;
     QLabel *lblObject = nullptr;
@@ -90,4 +96,5 @@ private:
     QString queryTemplate;
     QString aliasPrefix;
     int searchFlags = 0;
+    bool roomAndIndexOffered = true;
 };

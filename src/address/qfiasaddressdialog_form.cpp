@@ -70,7 +70,9 @@ void QFIASAddressDialog::setupForm()
     edPostalIndex = partEdit(this, QStringLiteral("edPostalIndex"), 0);
     grid->addWidget(caption(this, tr("Квартира")), 7, 0);
     grid->addWidget(edFlat, 7, 1);
-    grid->addWidget(caption(this, tr("Комната")), 7, 2);
+    lblRoom = caption(this, tr("Комната"));
+    lblRoom->setObjectName(QStringLiteral("lblRoom"));
+    grid->addWidget(lblRoom, 7, 2);
     grid->addWidget(edRoom, 7, 3);
     grid->addWidget(caption(this, tr("Индекс")), 7, 4);
     grid->addWidget(edPostalIndex, 7, 5);

@@ -86,6 +86,8 @@ void QFIASAddressLineEdit::pbAddress_clicked()
                              QString(), false);
     }
     auto *dialog = new QFIASAddressDialog(&address, this);
+    if (options & NoRoomOrIndex)
+        dialog->offerRoomAndIndex(false);
     connect(dialog, SIGNAL(addressIsSet()), this, SLOT(setAddress()));
     connect(dialog, SIGNAL(addressIsSet()), this, SIGNAL(addressChanged()));
     dialog->show();

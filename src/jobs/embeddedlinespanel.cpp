@@ -31,6 +31,12 @@ void EmbeddedLinesPanel::populate()
     populateList();
 }
 
+void EmbeddedLinesPanel::operateSelection(const QModelIndex &index)
+{
+    QReferencePanel::operateSelection(index);
+    tblReference->setFocus();
+}
+
 void EmbeddedLinesPanel::operateClearing(bool changeFocus)
 {
     if (changeFocus) {
@@ -50,7 +56,15 @@ void EmbeddedLinesPanel::operateClearing()
 
 void EmbeddedLinesPanel::operateDeletion()
 {
-    QReferencePanel::operateDeletion();
+    if (cmbList->currentCode().isEmpty() || !okToDelete())
+        return;
+    if (!deleteQuestion.isEmpty() && !confirmed(deleteQuestion))
+        return;  // "Нет": the chosen line stays shown and chosen
+    removeRecord();
+    // Deleted (or found gone), the line is no longer shown: its inputs are emptied, so that
+    // the head's next "Ok" does not write it anew.
+    record.clear();
+    clearForNew();
     operateClearing(false);
 }
 

@@ -26,6 +26,7 @@ public:
 
     bool beforeSave() override;
     bool writeRecord() override;
+    using QReferencePanel::operateSelection;
 
     // The head may have been chosen before this panel's own deferred first clearing
     // emptied the table: its lines are listed again then.
@@ -34,9 +35,13 @@ public:
 public slots:
     void populate();
     void operateClearing(bool changeFocus) override;
+    // A line chosen in the table; the focus stays with the lines (the line has no name
+    // field to take it), so that Alt+D there deletes the line.
+    void operateSelection(const QModelIndex &index) override;
     // Lists the lines anew: operateClearing(false).
     void operateClearing() override;
-    // The framework's deletion of the chosen line, then the lines listed anew.
+    // The chosen line deleted after the question, then the lines listed anew with none
+    // chosen and the line's inputs empty; "Нет" keeps everything as it was.
     void operateDeletion() override;
 
 protected:

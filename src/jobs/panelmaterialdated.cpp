@@ -14,13 +14,16 @@
 #include "qpoptableview.h"
 #include "refbookdates.h"
 #include "refbookform.h"
+#include "shownnumbers.h"
 #include "sqltextbuilders.h"
+#include "transactionlock.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 
 PanelMaterialDated::PanelMaterialDated(QWidget *parent, QString code, bool notifySaved, const Book &book)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
@@ -84,6 +87,11 @@ void PanelMaterialDated::buildForm()
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     tblReference->setColumnAlignments({left, left, left, left, right, right, left});
+    // A price is money (kopecks, thousands grouped); a rest is a quantity of its decimals.
+    if (book.decimals <= 2)
+        tblReference->setColumnsDecimals({5}, book.decimals, book.decimals, true);
+    else
+        tblReference->setColumnsDecimals({5}, 0, book.decimals, false);
 }
 
 void PanelMaterialDated::StartComboBox()
@@ -151,6 +159,34 @@ QString PanelMaterialDated::deleteQuery()
         .arg(sqlValue(cmbList->currentCode()), tablePrefix, book.table, book.keyColumn);
 }
 
+bool PanelMaterialDated::fineFields()
+{
+    return QReferencePanel::fineFields() && RefBookDates::typedDateExists(edDate->edDate, lblDate->text());
+}
+
+bool PanelMaterialDated::beforeSave()
+{
+    if (!QReferencePanel::beforeSave() || !lockForTransaction(this, QStringLiteral("rows of ") + book.table.toLower()))
+        return false;
+    const QString ownKey = needUpdate() ? cmbList->currentCode() : QString();
+    QSqlQuery query(mainDatabase);
+    const QString statement = QStringLiteral("SELECT %1 FROM %2%3 WHERE element_key = %4 AND %5 = %6%7")
+                                  .arg(book.valueColumn, tablePrefix, book.table,
+                                       sqlValue(cmbElement->cmbComboBox->currentCode()), book.dateColumn,
+                                       sqlValue(edDate->edDate->dbText(true)),
+                                       ownKey.isEmpty() ? QString()
+                                                        : QStringLiteral(" AND %1 <> %2").arg(book.keyColumn, sqlValue(ownKey)));
+    if (!query.exec(statement)) {
+        errorMessage(query, 2);
+        return false;
+    }
+    if (!query.next())
+        return true;
+    refusal = book.duplicateText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(),
+                                     shownNumber(variantText(query.value(0)), book.decimals, false));
+    return false;
+}
+
 void PanelMaterialDated::beforeInsert()
 {
     recordCode = nextKeyValue(QStringLiteral("SELECT MAX(%2) FROM %1%3").arg(tablePrefix, book.keyColumn, book.table));
@@ -192,4 +228,10 @@ void PanelMaterialDated::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QS
     auto *window = new DlgZvJobTicketElements(QApplication::activeWindow(), ElementKind::Material, code, true);
     connect(window->panel, SIGNAL(rowSaved(QString)), cmbElement, SLOT(savedAndSelected(QString)));
     window->show();
+}
+
+bool PanelMaterialDated::okToDelete()
+{
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
+    return QReferencePanel::okToDelete();
 }

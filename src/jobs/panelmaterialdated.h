@@ -1,8 +1,11 @@
 #pragma once
 // Dated quantities of materials kept in one table each: prices (zv_element_prices) and
 // stock rests (ZV_Element_Rest). A row names a material (a job-ticket element of kind
-// 1050), a day and a number; the list is newest first and can be narrowed to the
-// materials whose nomenclature number holds a typed fragment until the next clearing.
+// 1050), a day and a number, one row per material and day (a unique index): a second
+// one is refused with a message that names the stored one, inside the save and under a
+// lock of the table, so that two users saving the same day run one after the other. The
+// list is newest first and can be narrowed to the materials whose nomenclature number
+// holds a typed fragment until the next clearing.
 #include "qreferencepanel.h"
 
 class QDateLineEditWithCalendar;
@@ -28,6 +31,9 @@ public:
         QString valueMessage;   // required-field text of the value
         int digits = 0;
         int decimals = 0;
+        // The refusal of a second row of a material and day: %1 the material, %2 the day,
+        // %3 the stored value.
+        QString duplicateText;
     };
 
     PanelMaterialDated(QWidget *parent, QString code, bool notifySaved, const Book &book);
@@ -45,12 +51,18 @@ public:
     QPushButton *pbSearch = nullptr;
 
     void fillFields(QSqlQuery query) override;
+    // The required fields, and a date that exists.
+    bool fineFields() override;
+    // Inside the save: no other row of the material and day.
+    bool beforeSave() override;
     QString updateQuery() override;
     QString insertQuery() override;
     QString selectQuery() override;
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    // The deletion's question names the record.
+    bool okToDelete() override;
 
 public slots:
     void operateClearing(bool changeFocus) override;

@@ -4,6 +4,7 @@ PanelMaterialRest::PanelMaterialRest(QWidget *parent, QString code, bool notifyS
     : PanelMaterialDated(parent, code, notifySaved,
                          {QStringLiteral("ZV_Element_Rest"), QStringLiteral("Rest_key"), QStringLiteral("Rest_date"),
                           QStringLiteral("Rest"), tr("Список остатков материалов работ"), QStringLiteral("Rest"),
-                          tr("Остаток"), tr("Введите остаток"), 15, 4})
+                          tr("Остаток"), tr("Введите остаток"), 15, 4,
+                          tr("Остаток материала «%1» на %2 уже есть в справочнике: %3. Чтобы изменить его, выберите его в списке.")})
 {
 }

@@ -11,10 +11,13 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "refbookform.h"
+#include "rowlocks.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
+#include <QSqlQuery>
 
 PanelZvBrigadeLines::PanelZvBrigadeLines(QWidget *parent, QString code, bool notifySaved)
     : EmbeddedLinesPanel(parent, notifySaved ? 7 : 3, code,
@@ -108,4 +111,66 @@ void PanelZvBrigadeLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, Q
     auto *window = new DlgZvJobTicketElements(QApplication::activeWindow(), ElementKind::Personnel, code, true);
     connect(window->panel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
     window->show();
+}
+
+QString PanelZvBrigadeLines::duplicateMember(bool *failed)
+{
+    if (failed)
+        *failed = false;
+    const QString worker = cmbWorker->cmbComboBox->currentCode();
+    if (worker.isEmpty() || brigadeKey.isEmpty())
+        return QString();
+    const QString ownLine = needUpdate() ? cmbList->currentCode() : QString();
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT B.Brigade_name FROM %1zv_Brigade_lines JL JOIN %1zv_Brigades B ON "
+                                   "B.Brigade_key = JL.Brigade_key WHERE JL.Brigade_key = %2 AND JL.element_key = %3%4")
+                        .arg(tablePrefix, sqlValue(brigadeKey), sqlValue(worker),
+                             ownLine.isEmpty() ? QString() : QStringLiteral(" AND JL.line_key <> %1").arg(sqlValue(ownLine))))) {
+        errorMessage(query, 2);
+        if (failed)
+            *failed = true;
+        return tr("Состав бригады не прочитан.");
+    }
+    if (!query.next())
+        return QString();
+    return tr("Сотрудник «%1» уже есть в составе бригады «%2».")
+        .arg(cmbWorker->cmbComboBox->currentText(), variantText(query.value(0)));
+}
+
+bool PanelZvBrigadeLines::memberIsNew()
+{
+    bool failed = false;
+    const QString duplicate = duplicateMember(&failed);
+    if (duplicate.isEmpty())
+        return true;
+    if (!failed)
+        QMessageBox::warning(this, tr("Внимание!"), duplicate, QMessageBox::Ok);
+    cmbWorker->setFocus();
+    return false;
+}
+
+bool PanelZvBrigadeLines::beforeSave()
+{
+    // The brigade is locked first: two users adding members to it run one after the other.
+    if (!EmbeddedLinesPanel::beforeSave())
+        return false;
+    // A chosen line another user changed or deleted meanwhile is refused as such by its
+    // write; the line is held as loaded otherwise.
+    if (needUpdate() && !record.loaded().isEmpty()
+        && lockLoadedRow(tablePrefix + QStringLiteral("zv_Brigade_lines"), lineCondition(), record.loaded())
+               != StoredRowState::Unchanged)
+        return true;
+    bool failed = false;
+    const QString duplicate = duplicateMember(&failed);
+    if (duplicate.isEmpty())
+        return true;
+    if (!failed)
+        refusal = duplicate;
+    return false;
+}
+
+void PanelZvBrigadeLines::operateDeletion()
+{
+    deleteQuestion = tr("Удалить сотрудника «%1» из состава бригады «%2»?").arg(currentListText(3), currentListText(0));
+    EmbeddedLinesPanel::operateDeletion();
 }

@@ -102,6 +102,8 @@ void PanelZvBrigades::beforeInsert()
 
 bool PanelZvBrigades::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     return references.allowDeletion(this, cmbList->currentCode());
 }
 
@@ -130,11 +132,15 @@ void PanelZvBrigades::operateSelection(int index)
 
 void PanelZvBrigades::operateSaving()
 {
-    if (!fineFields() || !saveRecord())
+    // The member is checked before anything is written: refused, the form keeps all.
+    const bool withMember = brigadeLines->isEnabled() && brigadeLines->hasWorker();
+    if (!fineFields() || !RefBookForm::textFits(edComment, 1000, lblComment->text())
+        || (withMember && (!brigadeLines->fineFields() || !brigadeLines->memberIsNew())) || !saveRecord())
         return;
     const QString code = cmbList->currentCode();
-    if (brigadeLines->hasWorker())
-        brigadeLines->operateSaving();
+    // A member refused inside its own save (another user added him meanwhile) stays chosen.
+    if (withMember && !brigadeLines->saveRecord())
+        return;
     operateClearing(false);
     cmbList->select(code);
 }

@@ -95,6 +95,8 @@ void PanelCallReasons::beforeInsert()
 
 bool PanelCallReasons::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     static const RowReferences references({
         {QStringLiteral("zv_call_reasons"), QStringLiteral("group_key"), tr("причины вызова группы")},
         {QStringLiteral("zv_work_plan_const_exps"), QStringLiteral("call_reason"),

@@ -81,6 +81,8 @@ void PanelExpenditures::beforeInsert()
 
 bool PanelExpenditures::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(2));
     static const RowReferences references({
         {QStringLiteral("zv_work_plan_const_exps"), QStringLiteral("expenditure_code"),
          tr("постоянные затраты планов работ")},

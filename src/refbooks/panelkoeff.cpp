@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -100,6 +101,7 @@ void PanelKoeff::buildForm()
                             {QStringLiteral("koef_name"), QStringLiteral("koef_key"), tr("Наименование полное"),
                              tr("Наименование короткое"), tr("Значение"), tr("дата начала"), tr("дата окончания")},
                             distributeColumnWidths({5, 5, 159, 100, 104, 104, 104}, {1}, {0, 1}, 1100, 25), {0, 1});
+    tblReference->setColumnsDecimals({4}, 0, 6, false);
 }
 
 void PanelKoeff::populateComboBox()
@@ -186,11 +188,27 @@ bool PanelKoeff::fineFields()
         cmbKoefName->setFocus();
         return false;
     }
-    return QReferencePanel::fineFields();
+    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edStartDate->edDate, lblStartDate->text())
+        || !RefBookDates::typedDateExists(edEndDate->edDate, lblEndDate->text()))
+        return false;
+    // The end is the first day the coefficient no longer holds: on or before the start it
+    // would hold on no day and leave every list.
+    const QDate start = RefBookDates::storedDate(edStartDate->edDate->text());
+    const QDate end = RefBookDates::storedDate(edEndDate->edDate->text());
+    if (!end.isValid() || end > start)
+        return true;
+    QMessageBox::critical(nullptr, tr("Ошибка ввода"),
+                          tr("Дата окончания действия (%1) должна быть позже даты начала действия (%2).")
+                              .arg(edEndDate->edDate->text(), edStartDate->edDate->text()),
+                          QMessageBox::Ok);
+    edEndDate->edDate->setFocus();
+    return false;
 }
 
 bool PanelKoeff::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     return references.allowDeletion(this, cmbList->currentCode());
 }
 

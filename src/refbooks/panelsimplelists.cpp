@@ -204,3 +204,9 @@ void PanelSimpleList::beforeInsert()
     recordCode = nextKeyValue(
         QStringLiteral("SELECT MAX(Simple_List_Key) FROM %1").arg(qualified(QStringLiteral("Simple_Lists"))));
 }
+
+bool PanelSimpleList::okToDelete()
+{
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
+    return QReferencePanel::okToDelete();
+}

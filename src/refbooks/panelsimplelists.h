@@ -38,6 +38,8 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    // The deletion's question names the record.
+    bool okToDelete() override;
     bool fineFields() override;
 
 public slots:

@@ -208,9 +208,16 @@ void PanelSmetaIndex::fillFields(QSqlQuery query)
     }
 }
 
+bool PanelSmetaIndex::okToDelete()
+{
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
+    return QReferencePanel::okToDelete();
+}
+
 bool PanelSmetaIndex::fineFields()
 {
-    if (!QReferencePanel::fineFields())
+    // A start date typed as a day that does not exist is corrected, not dropped.
+    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edStartDate->edDate, lblColumns.first()->text()))
         return false;
     for (QDoubleEdit *edit : edValues) {
         if (!edit->dbText().isEmpty())

@@ -34,6 +34,7 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool beforeDelete() override;
+    bool okToDelete() override;
 
 public slots:
     void operateSaving() override;

@@ -130,6 +130,8 @@ void PanelZvConstructions::beforeInsert()
 
 bool PanelZvConstructions::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     static const RowReferences references({
         {QStringLiteral("zv_constructions"), QStringLiteral("construction_parent_key"), tr("подчинённые элементы")},
         {QStringLiteral("zv_materials"), QStringLiteral("construction_key"), tr("материалы элемента")},

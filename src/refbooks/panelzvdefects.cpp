@@ -72,6 +72,8 @@ void PanelZvDefects::beforeInsert()
 
 bool PanelZvDefects::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     static const RowReferences references({
         {QStringLiteral("zv_inspection_sheet_lines"), QStringLiteral("defect_key"), tr("строки листов осмотра")},
     });

@@ -95,6 +95,8 @@ void PanelZvMaterials::beforeInsert()
 
 bool PanelZvMaterials::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(2));
     static const RowReferences references({
         {QStringLiteral("zv_house_constructions"), QStringLiteral("material_key"), tr("конструктивные паспорта домов")},
     });

@@ -194,5 +194,7 @@ void PanelZvServices::beforeInsert()
 
 bool PanelZvServices::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     return references.allowDeletion(this, cmbList->currentCode());
 }

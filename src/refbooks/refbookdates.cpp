@@ -1,6 +1,9 @@
 #include "refbookdates.h"
 
 #include "dbconnection.h"
+#include "qdatelineedit.h"
+
+#include <QMessageBox>
 
 namespace RefBookDates {
 
@@ -23,6 +26,25 @@ QString shownText(const QVariant &value)
 QString literalOfShown(const QString &shown)
 {
     return DbDialect::dateLiteral(QDate::fromString(shown, QStringLiteral("dd.MM.yyyy")));
+}
+
+bool typedDateExists(QDateLineEdit *field, const QString &caption)
+{
+    const QString typed = field->text().trimmed();
+    if (typed.isEmpty())
+        return true;
+    const QString date = QDateLineEdit::normalizedDate(typed);
+    if (!date.isEmpty()) {
+        if (date != field->text())
+            field->setText(date);
+        return true;
+    }
+    // The message first: the field takes the focus back once it is read.
+    QMessageBox::critical(nullptr, QObject::tr("Ошибка ввода"),
+                          QObject::tr("Даты «%1» не существует. Исправьте поле «%2».").arg(typed, caption),
+                          QMessageBox::Ok);
+    field->setFocus();
+    return false;
 }
 
 } // namespace RefBookDates

@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 
 namespace RefBookForm {
 
@@ -49,6 +51,26 @@ void rowsAsFilled(QPopTableView *table)
 {
     QHeaderView *rows = table->verticalHeader();
     rows->setDefaultSectionSize(qMax(table->rowHeight, rows->minimumSectionSize()));
+}
+
+QString deletionQuestion(const QString &name)
+{
+    return QObject::tr("Удалить запись «%1» из справочника?").arg(name);
+}
+
+bool textFits(QPlainTextEdit *field, int length, const QString &caption)
+{
+    const int typed = field->toPlainText().size();
+    if (typed <= length)
+        return true;
+    QMessageBox::critical(nullptr, QObject::tr("Ошибка ввода"),
+                          QObject::tr("Поле «%1» вмещает не более %2 знаков, а введено %3. Сократите текст.")
+                              .arg(caption)
+                              .arg(length)
+                              .arg(typed),
+                          QMessageBox::Ok);
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 } // namespace RefBookForm

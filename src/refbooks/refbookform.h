@@ -8,6 +8,7 @@
 
 class QGridLayout;
 class QLabel;
+class QPlainTextEdit;
 class QPopTableView;
 class QSelLineEdit;
 class QWidget;
@@ -31,5 +32,14 @@ void setupTable(QPopTableView *table, const QStringList &titles, const QList<int
 // high as its fills make them: the stored row height, or the least height the header
 // lets a row have.
 void rowsAsFilled(QPopTableView *table);
+
+// The question before a record of a book is deleted, naming it as the list shows it:
+// "Удалить запись «…» из справочника?".
+QString deletionQuestion(const QString &name);
+
+// Before a save: true when the text of the field fits its column of `length` characters;
+// otherwise the user reads the field's caption, its length and the text's, the field
+// gets the focus with the text kept, and the result is false.
+bool textFits(QPlainTextEdit *field, int length, const QString &caption);
 
 } // namespace RefBookForm

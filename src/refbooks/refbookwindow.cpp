@@ -3,6 +3,8 @@
 #include "keyfilter.h"
 #include "qreferencepanel.h"
 
+#include <QApplication>
+
 RefBookWindow::RefBookWindow(QWidget *parent, int width, int height, const QString &title)
     : QModMainWindow(parent, width, height)
 {
@@ -27,6 +29,17 @@ void RefBookWindow::operateClearing()
 
 void RefBookWindow::operateDeletion()
 {
-    if (bookPanel)
-        bookPanel->operateDeletion();
+    if (!bookPanel)
+        return;
+    // Alt+D deletes what the part holding the focus shows: lines kept below the book's
+    // record (a brigade's members, a job's resources) delete their chosen line.
+    QReferencePanel *part = bookPanel;
+    for (QWidget *widget = QApplication::focusWidget(); widget && bookPanel->isAncestorOf(widget);
+         widget = widget->parentWidget()) {
+        if (auto *lines = qobject_cast<QReferencePanel *>(widget)) {
+            part = lines;
+            break;
+        }
+    }
+    part->operateDeletion();
 }

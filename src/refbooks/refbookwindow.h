@@ -2,7 +2,8 @@
 // The window of one reference book: window-modal, of a fixed size, titled with the
 // book's name, hosting the book's panel. It closes when the panel reports a saved row
 // (a window opened from a combo's reference button), takes the keyboard commands of
-// every field and passes Esc and Alt+D on to the panel.
+// every field and passes Esc and Alt+D on to the panel; Alt+D in lines kept below the
+// book's record (a panel within the panel) goes to those lines.
 #include "qmodmainwindow.h"
 
 class QReferencePanel;

@@ -5,6 +5,7 @@
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "refbookform.h"
 
 SingleNamePanel::SingleNamePanel(QWidget *parent, QString code, bool notifySaved, const Table &table,
                                  const QList<RowReferences::Use> &uses)
@@ -56,5 +57,7 @@ void SingleNamePanel::beforeInsert()
 
 bool SingleNamePanel::okToDelete()
 {
+    // Asked after this check: the question names the record.
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     return references.allowDeletion(this, cmbList->currentCode());
 }

@@ -56,6 +56,7 @@ public:
 
     void click(QRadioButton *button)
     {
+        QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, button->height() / 2));
     }
 
@@ -282,6 +283,8 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QString, storedMark);
+        // One customer and one contractor: the demo's go first.
+        TESTDB_EXEC("DELETE FROM zv_contractors;\n");
         Book book;
         DialogAnswerer answerer;
         book.fillRequired(QStringLiteral("ООО «Новый подрядчик»"));
@@ -302,6 +305,34 @@ private slots:
         QCOMPARE(book.shownMark(), QString());
     }
 
+    // Firms keeps the codes, house numbers and flat of the address, no room and no postal
+    // index: "Адрес по ФИАС" offers no room, and shows the postal index of the chosen house
+    // without taking a typed one. What the field shows after "Ok" is what the organisation
+    // shows when it is loaded again.
+    void addressOffersWhatIsStored()
+    {
+        Book book;
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey(QStringLiteral("2")));
+        QTest::mouseClick(book.self->adrAddress->pbAddress, Qt::LeftButton);
+        QFIASAddressDialog *dialog = openDialog(book.self->adrAddress);
+        QVERIFY(dialog);
+        QVERIFY(!dialog->edRoom->isVisible());
+        QVERIFY(dialog->edPostalIndex->isVisible());
+        QVERIFY(dialog->edPostalIndex->isReadOnly());
+        QCOMPARE(dialog->edPostalIndex->text(), QStringLiteral("165302"));
+        RefBook::type(dialog->edFlat, QStringLiteral("5"));
+        QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        const QString shown = book.self->adrAddress->edAddress->text();
+        QCOMPARE(shown, QStringLiteral("Березовск г, Мира пр-кт, д. 27, кв. 5"));
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QVERIFY(book.clickKey(QStringLiteral("1")));
+        QVERIFY(book.clickKey(QStringLiteral("2")));
+        QCOMPARE(book.self->adrAddress->edAddress->text(), shown);
+    }
+
     void changedMark_data()
     {
         QTest::addColumn<QString>("firm");
@@ -309,14 +340,19 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("button");  // clicked before saving; "" saves unchanged
         QTest::addColumn<QString>("stored");
-        QTest::newRow("customer to contractor") << "1" << "" << "0" << "rbContractor" << "1";
+        QTest::newRow("customer to contractor")
+            << "1" << "DELETE FROM zv_contractors WHERE firm_code = 2;" << "0" << "rbContractor" << "1";
         QTest::newRow("type 2 shows contractor, saved as 1")
             << "2" << "UPDATE zv_contractors SET contractor_type = 2 WHERE firm_code = 2;" << "1" << "" << "1";
         QTest::newRow("NULL type shows none, row kept")
-            << "2" << "UPDATE zv_contractors SET contractor_type = NULL WHERE firm_code = 2;" << "" << "rbCustomer"
-            << "0";
+            << "2" << "UPDATE zv_contractors SET contractor_type = NULL WHERE firm_code = 2;" << "" << "rbContractor"
+            << "1";
+        QTest::newRow("NULL type saved unchanged")
+            << "2" << "UPDATE zv_contractors SET contractor_type = NULL WHERE firm_code = 2;" << "" << "" << "";
         QTest::newRow("no mark stays none") << "3" << "" << "" << "" << "";
-        QTest::newRow("no mark, customer chosen") << "3" << "" << "" << "rbCustomer" << "0";
+        QTest::newRow("no mark, customer chosen")
+            << "3" << "DELETE FROM zv_contractors WHERE firm_code = 1;" << "" << "rbCustomer" << "0";
+        QTest::newRow("mark taken back") << "1" << "" << "0" << "rbNoMark" << "";
     }
 
     void changedMark()
@@ -338,6 +374,59 @@ private slots:
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(mark(firm), stored);
         QCOMPARE(firmCount(), QStringLiteral("3"));
+        // Loaded again, it shows what is stored.
+        QVERIFY(book.clickKey(QStringLiteral("3") == firm ? QStringLiteral("1") : QStringLiteral("3")));
+        QVERIFY(book.clickKey(firm));
+        QCOMPARE(book.shownMark(), stored);
+        auto *noMark = book.field<QRadioButton>(QStringLiteral("rbNoMark"));
+        QVERIFY(noMark);
+        QCOMPARE(noMark->isChecked(), stored.isEmpty());
+    }
+
+    // One customer and one contractor: a mark another organisation holds is refused with
+    // a message naming it, for a listed organisation and a new one; nothing is stored and
+    // the form keeps what the user chose.
+    void secondMarkRefused_data()
+    {
+        QTest::addColumn<QString>("firm");  // "" a new organisation
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("refusal");
+        const QString customer = QStringLiteral(
+            "Запись не сохранена: заказчиком уже отмечена организация ООО «УК Жилищный стандарт», а заказчик может "
+            "быть только один. Выберите у неё «Без отметки» и сохраните её, затем отметьте эту.");
+        const QString contractor = QStringLiteral(
+            "Запись не сохранена: подрядчиком уже отмечена организация ООО «Управдом-Сервис», а подрядчик может быть "
+            "только один. Выберите у неё «Без отметки» и сохраните её, затем отметьте эту.");
+        QTest::newRow("second customer") << "3" << "rbCustomer" << customer;
+        QTest::newRow("second contractor") << "3" << "rbContractor" << contractor;
+        QTest::newRow("customer made contractor") << "1" << "rbContractor" << contractor;
+        QTest::newRow("new organisation as customer") << "" << "rbCustomer" << customer;
+    }
+
+    void secondMarkRefused()
+    {
+        QFETCH(QString, firm);
+        QFETCH(QString, button);
+        QFETCH(QString, refusal);
+        const QString marks = QStringLiteral("SELECT firm_code, contractor_type FROM zv_contractors ORDER BY 1");
+        const QStringList storedMarks = RefBook::rows(marks);
+        const QStringList storedFirms = RefBook::rows(QStringLiteral("SELECT firm_code, Phone FROM firms ORDER BY 1"));
+        Book book;
+        DialogAnswerer answerer;
+        if (firm.isEmpty())
+            book.fillRequired(QStringLiteral("ТСЖ «Новое»"));
+        else
+            QVERIFY(book.clickKey(firm));
+        book.type(QStringLiteral("edPhone"), QStringLiteral("(81752) 2-99-99"));
+        book.click(book.field<QRadioButton>(button));
+        const QString shown = book.shownMark();
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(RefBook::rows(marks), storedMarks);
+        QCOMPARE(RefBook::rows(QStringLiteral("SELECT firm_code, Phone FROM firms ORDER BY 1")), storedFirms);
+        QCOMPARE(book.shownMark(), shown);
+        QCOMPARE(book.text(QStringLiteral("edPhone")), QStringLiteral("(81752) 2-99-99"));
+        QCOMPARE(book.currentKey(), firm);
     }
 
     void markOfAnotherUser_data()
@@ -413,6 +502,7 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::newRow("customer to contractor and back") << "1" << "rbContractor" << "rbCustomer" << "0";
         QTest::newRow("none, then set twice") << "3" << "rbCustomer" << "rbContractor" << "1";
+        QTest::newRow("taken back, then set again") << "1" << "rbNoMark" << "rbCustomer" << "0";
     }
 
     // A's own save is what A's next save of the same organisation expects.
@@ -422,6 +512,8 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(QString, stored);
+        // Marks of their own: the others' go first.
+        TESTDB_EXEC(QStringLiteral("DELETE FROM zv_contractors WHERE firm_code <> %1;\n").arg(firm));
         Book book;
         DialogAnswerer answerer;
         QVERIFY(book.clickKey(firm));
@@ -450,15 +542,26 @@ private slots:
         QVERIFY(!book.self->adrAddress->address.hasCode());
     }
 
-    // A copy is a new organisation with the shown mark.
+    // A copy is a new organisation with the shown mark: the contractor's copy would be a
+    // second contractor and is refused; "Без отметки" saves it without one.
     void copyTakesMark()
     {
         Book book;
+        DialogAnswerer answerer;
         QVERIFY(book.clickKey(QStringLiteral("2")));
         book.copy();
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.at(0).startsWith(QStringLiteral("Запись не сохранена: подрядчиком уже отмечена "
+                                                                "организация ООО «Управдом-Сервис»")),
+                 qPrintable(answerer.texts.at(0)));
+        QCOMPARE(firmCount(), QStringLiteral("3"));
+        auto *noMark = book.field<QRadioButton>(QStringLiteral("rbNoMark"));
+        QVERIFY(noMark);
+        book.click(noMark);
+        book.save();
         QCOMPARE(RefBook::value(QStringLiteral("SELECT Firm_Name FROM firms WHERE firm_code = 4")),
                  QStringLiteral("ООО «Управдом-Сервис» (копия)"));
-        QCOMPARE(mark(QStringLiteral("4")), QStringLiteral("1"));
+        QCOMPARE(mark(QStringLiteral("4")), QString());
         QCOMPARE(mark(QStringLiteral("2")), QStringLiteral("1"));
     }
 
@@ -470,7 +573,7 @@ private slots:
         DialogAnswerer answerer({QMessageBox::Yes});
         QVERIFY(book.clickKey(QStringLiteral("9")));
         book.press(Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалять запись из справочника?")});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалить запись «ООО «Временная»» из справочника?")});
         QCOMPARE(firmCount(), QStringLiteral("3"));
         QCOMPARE(mark(QStringLiteral("9")), QString());
         QCOMPARE(mark(QStringLiteral("2")), QStringLiteral("1"));
@@ -571,7 +674,8 @@ private slots:
     }
 
     // Texts are stored exactly as typed, quotes and "%1" included; empty ones as NULL;
-    // the comment is cut to 1000 characters; the archive mark is 1 or 0.
+    // a comment of 1000 characters whole, a longer one refused with a message and kept in
+    // the form (nothing stored); the archive mark is 1 or 0.
     void storedTexts()
     {
         const QString typed = QStringLiteral("ООО «Дом'Сервис» %1 50%");
@@ -585,16 +689,22 @@ private slots:
             book.type(field, typed);
             expected << typed;
         }
-        book.self->teComment->setPlainText(typed + QString(1200, QLatin1Char('ж')));
+        const QString comment = typed + QString(1000 - typed.size(), QLatin1Char('ж'));
+        book.self->teComment->setPlainText(comment + QLatin1Char('ж'));
         book.tick(QStringLiteral("chkArchive"));
         book.save();
-        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Поле «Комментарий» вмещает не более 1000 знаков, а "
+                                                            "введено 1001. Сократите текст.")});
+        QCOMPARE(firmCount(), QStringLiteral("3"));
+        QCOMPARE(book.self->teComment->toPlainText(), comment + QLatin1Char('ж'));
+        book.self->teComment->setPlainText(comment);
+        book.save();
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка ввода")});
         const QStringList stored = RefBook::rows(QStringLiteral(
             "SELECT Firm_Name, Firm_Name_Short, Phone, Bank_Name, First_Post, First_Name, Second_Post, Second_Name, "
             "fourth_Post, fourth_Name, EMail, Site, Fax FROM firms WHERE firm_code = 4"));
         QCOMPARE(stored, QStringList{expected.join(QLatin1Char('|'))});
-        QCOMPARE(RefBook::value(QStringLiteral("SELECT Firm_Comment FROM firms WHERE firm_code = 4")),
-                 (typed + QString(1200, QLatin1Char('ж'))).left(1000));
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT Firm_Comment FROM firms WHERE firm_code = 4")), comment);
         QCOMPARE(RefBook::value(QStringLiteral("SELECT Archive FROM firms WHERE firm_code = 4")), QStringLiteral("1"));
 
         // Loaded back and emptied: NULLs; the archive mark 0.
@@ -607,7 +717,7 @@ private slots:
         book.tick(QStringLiteral("chkArchive"));
         book.self->cmbOkopf->setCurrentIndex(-1);
         book.save();
-        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка ввода")});
         QCOMPARE(RefBook::rows(QStringLiteral(
                      "SELECT COALESCE(Phone, 'NULL'), COALESCE(First_Post, 'NULL'), COALESCE(fourth_Name, 'NULL'), "
                      "COALESCE(EMail, 'NULL'), COALESCE(Firm_Comment, 'NULL'), COALESCE(Okopf_Code, -1), Archive, "
@@ -649,6 +759,7 @@ private slots:
     // A mark refused by the database is shown as an error; nothing of the save stays.
     void refusedMark()
     {
+        TESTDB_EXEC("DELETE FROM zv_contractors WHERE firm_code = 2;\n");
         if (TestDb::isPostgres()) {
             TESTDB_EXEC("CREATE FUNCTION refuse_mark() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'mark refused'; "
                         "END; $$ LANGUAGE plpgsql;\n"

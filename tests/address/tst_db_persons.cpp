@@ -267,6 +267,38 @@ private slots:
         QCOMPARE(book.list().at(1), QStringLiteral("Петров Пётр|4"));
     }
 
+    // A birth date that does not exist, as the date field keeps it for a correction, is
+    // refused at every "Ok" with a message naming it: the person is never saved without
+    // the date typed, a new one or a listed one.
+    void impossibleBirthDate_data()
+    {
+        QTest::addColumn<QString>("person");
+        QTest::newRow("new person") << "";
+        QTest::newRow("listed person") << "1";
+    }
+
+    void impossibleBirthDate()
+    {
+        QFETCH(QString, person);
+        const QStringList stored = RefBook::rows("SELECT * FROM Persons ORDER BY 1");
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        if (person.isEmpty())
+            typeNames(book, QStringLiteral("Петров"), QStringLiteral("Пётр"), QString());
+        else
+            QVERIFY(book.clickKey(person));
+        static_cast<QLineEdit *>(panelOf(book)->edBirthDate)->setText(QStringLiteral("31.02.1990"));
+        const QString message = QStringLiteral("Даты «31.02.1990» не существует. Исправьте поле «Дата рождения».");
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            book.save();
+            QCOMPARE(answerer.texts.size(), attempt);
+            QCOMPARE(answerer.texts.last(), message);
+            QCOMPARE(RefBook::rows("SELECT * FROM Persons ORDER BY 1"), stored);
+            QCOMPARE(book.text("edBirthDate"), QStringLiteral("31.02.1990"));
+        }
+        QCOMPARE(answerer.titles, (QStringList{"Ошибка ввода", "Ошибка ввода"}));
+    }
+
     // A person with an address and a passport: both rows written first, the person names
     // them, and all of it loads back.
     void newPersonWithAddressAndDocument()
@@ -516,6 +548,7 @@ private slots:
         QCOMPARE(panelOf(book)->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Ленина ул, д. 12"));
         book.press(Qt::Key_D, Qt::AltModifier);
         QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить запись «Иванов Иван Иванович» из справочника?"});
         QCOMPARE(count("Persons"), 1);
         QCOMPARE(count("Addresses"), 1);
         QCOMPARE(count("Identity_Cards"), 1);

@@ -4,6 +4,7 @@
 // one brigade from a combo.
 #include "jobsfixtures.h"
 #include "jobstesting.h"
+#include "questionanswer.h"
 
 #include "dlgzvbrigades.h"
 #include "panelzvbrigadelines.h"
@@ -11,6 +12,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 
 using namespace RefBookTest;
 using namespace JobsTesting;
@@ -19,8 +21,10 @@ namespace {
 
 BookSpec brigadesSpec()
 {
-    return bookSpec(makeWindow<DlgZvBrigades>, QStringLiteral("ZV_Brigades"), QStringLiteral("Brigade_key"),
-                    QStringLiteral("Brigade_name"));
+    BookSpec spec = bookSpec(makeWindow<DlgZvBrigades>, QStringLiteral("ZV_Brigades"), QStringLiteral("Brigade_key"),
+                             QStringLiteral("Brigade_name"));
+    spec.questionColumn = 0;
+    return spec;
 }
 
 PanelZvBrigades *brigades(RefBook &book)
@@ -31,6 +35,11 @@ PanelZvBrigades *brigades(RefBook &book)
 QStringList members(RefBook &book)
 {
     return columnOf(brigades(book)->brigadeLines->tblReference, 3);
+}
+
+QStringList storedLines()
+{
+    return RefBook::rows("SELECT line_key, Brigade_key, element_key FROM zv_Brigade_lines ORDER BY 1");
 }
 
 } // namespace
@@ -98,6 +107,114 @@ private slots:
         QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QString());
     }
 
+    // A member deleted, by the members' "Удалить" or by Alt+D where the members are, after
+    // a question naming him and his brigade ("Нет" preselected, and then nothing changes):
+    // his row goes, the form no longer shows him, and the brigade's next "Ok" does not
+    // bring him back. The brigade stays.
+    void memberDeleted_data()
+    {
+        QTest::addColumn<bool>("altD");
+        QTest::newRow("context action") << false;
+        QTest::newRow("Alt+D") << true;
+    }
+
+    void memberDeleted()
+    {
+        QFETCH(bool, altD);
+        TESTDB_EXEC("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (3, 1, 7);\n");
+        RefBook book(makeWindow<DlgZvBrigades>);
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        QVERIFY(clickRow(memberPanel->tblReference, 1, "1"));
+        const auto remove = [&]() {
+            if (altD)
+                book.press(Qt::Key_D, Qt::AltModifier);
+            else
+                memberPanel->actDelete->trigger();
+        };
+        const QString question = QStringLiteral("Удалить сотрудника «Иванов Пётр» из состава бригады «Кровельная»?");
+
+        AskedQuestion asked = answerQuestion(remove, false);
+        QCOMPARE(asked.text, question);
+        QVERIFY(asked.noPreselected);
+        QCOMPARE(storedLines(), (QStringList{"1|1|6", "2|2|7", "3|1|7"}));
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("6"));
+
+        // The window gets its activation back, which the offscreen platform does not give.
+        QApplication::setActiveWindow(book.window);
+        QApplication::processEvents();
+        asked = answerQuestion(remove, true);
+        QCOMPARE(asked.text, question);
+        QCOMPARE(storedLines(), (QStringList{"2|2|7", "3|1|7"}));
+        QCOMPARE(members(book), QStringList{"Петров Иван"});
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QString());
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentText(), QString());
+
+        DialogAnswerer others;
+        book.save();
+        QCOMPARE(others.texts, QStringList());
+        QCOMPARE(storedLines(), (QStringList{"2|2|7", "3|1|7"}));
+        QCOMPARE(members(book), QStringList{"Петров Иван"});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Brigades"), QStringLiteral("2"));
+    }
+
+    // An employee is once in a brigade: chosen again, as a new member or into another
+    // member's row, he is refused with a message before anything is written (the head's
+    // typed name neither) and stays chosen; the database refuses a second row written
+    // around the book.
+    void workerOncePerBrigade_data()
+    {
+        QTest::addColumn<QString>("chosenLine");
+        QTest::newRow("new member") << "";
+        QTest::newRow("another member's row") << "3";
+    }
+
+    void workerOncePerBrigade()
+    {
+        QFETCH(QString, chosenLine);
+        TESTDB_EXEC("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (3, 1, 7);\n");
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        if (!chosenLine.isEmpty())
+            QVERIFY(clickRow(memberPanel->tblReference, 1, chosenLine));
+        book.type("edBrigadeName", "Кровельная №1");
+        QVERIFY(choose(memberPanel->cmbWorker->cmbComboBox, "Иванов Пётр"));
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{"Сотрудник «Иванов Пётр» уже есть в составе бригады «Кровельная»."});
+        QCOMPARE(storedLines(), (QStringList{"1|1|6", "2|2|7", "3|1|7"}));
+        QCOMPARE(RefBook::value("SELECT Brigade_name FROM ZV_Brigades WHERE Brigade_key = 1"),
+                 QStringLiteral("Кровельная"));
+        QCOMPARE(book.text("edBrigadeName"), QStringLiteral("Кровельная №1"));
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("6"));
+
+        QSqlQuery around(mainDatabase);
+        QVERIFY(!around.exec("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (9, 1, 6)"));
+        // In another brigade he is welcome.
+        QVERIFY(around.exec("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (9, 2, 6)"));
+    }
+
+    // Another user adds the employee to the brigade after the window checked him: the
+    // member's own save, inside its transaction, refuses him with the same message.
+    void workerAddedMeanwhile()
+    {
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        QVERIFY(choose(memberPanel->cmbWorker->cmbComboBox, "Петров Иван"));
+        QString error;
+        QSqlDatabase other = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(other.isOpen(), qPrintable(error));
+        QSqlQuery userB(other);
+        QVERIFY(userB.exec("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (9, 1, 7)"));
+        memberPanel->operateSaving();
+        QCOMPARE(answerer.texts, QStringList{"Сотрудник «Петров Иван» уже есть в составе бригады «Кровельная»."});
+        QCOMPARE(storedLines(), (QStringList{"1|1|6", "2|2|7", "9|1|7"}));
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("7"));
+    }
+
     void headAloneWritesNoMember()
     {
         RefBook book(makeWindow<DlgZvBrigades>);
@@ -111,8 +228,8 @@ private slots:
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_Brigade_lines"), QStringLiteral("2"));
     }
 
-    // The description keeps its first 1000 characters; an empty one is NULL. Both
-    // texts keep quotes and percent signs exactly.
+    // A description of 1000 characters is stored whole, an empty one as NULL; both texts
+    // keep quotes and percent signs exactly.
     void texts_data()
     {
         QTest::addColumn<QString>("name");
@@ -120,8 +237,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         const QString tricky = QStringLiteral("Краска 'Люкс' %1 50%");
         QTest::newRow("quotes and percents") << tricky << tricky << tricky;
-        QTest::newRow("long description") << "Бригада" << QStringLiteral("ж").repeated(1200)
-                                          << QStringLiteral("ж").repeated(1000);
+        QTest::newRow("description of 1000") << "Бригада" << QStringLiteral("ж").repeated(1000)
+                                             << QStringLiteral("ж").repeated(1000);
         QTest::newRow("no description") << "Бригада" << QString() << "NULL";
     }
 
@@ -139,6 +256,22 @@ private slots:
         QCOMPARE(RefBook::rows("SELECT Brigade_name, CASE WHEN Comment IS NULL THEN 'NULL' ELSE Comment END "
                                "FROM ZV_Brigades WHERE Brigade_key = 3"),
                  QStringList{name + QLatin1Char('|') + stored});
+    }
+
+    // A longer description is refused with a message before anything is written, and
+    // stays in the form for a correction.
+    void longDescriptionRefused()
+    {
+        RefBook book(makeWindow<DlgZvBrigades>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("1"));
+        const QString description = QStringLiteral("ж").repeated(1001);
+        brigades(book)->edComment->setPlainText(description);
+        book.save();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Поле «Описание» вмещает не более 1000 знаков, а введено 1001. Сократите текст."});
+        QCOMPARE(RefBook::value("SELECT Comment FROM ZV_Brigades WHERE Brigade_key = 1"), QStringLiteral("Кровли"));
+        QCOMPARE(brigades(book)->edComment->toPlainText(), description);
     }
 
     void nameRequired()

@@ -9,6 +9,8 @@
 #include "dlgmaterialprice.h"
 #include "dlgmaterialrest.h"
 #include "panelmaterialdated.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
 
@@ -136,12 +138,74 @@ private slots:
         QCOMPARE(panel->lblMeasure->text(), QStringLiteral("/м2"));
         QVERIFY(choose(panel->cmbElement->cmbComboBox, "Краска МА-15"));
         QCOMPARE(panel->lblMeasure->text(), QStringLiteral("/т"));
+        window.type("edDate", "16.01.2026");
         window.type(book.valueField, "70");
         window.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM " + book.table), QStringLiteral("4"));
         QCOMPARE(stored("3").section('|', 0, 0), QStringLiteral("2"));
+        QVERIFY(stored("3").endsWith(QStringLiteral("2026-01-16")) || stored("3").endsWith(QStringLiteral("16.01.2026")));
         QVERIFY(sameNumber(storedValue("3"), "70"));
+    }
+
+    // One row per material and day, as the calculators read one: a second one, new or
+    // made by an edit, is refused with a message naming the stored one, nothing is
+    // written and the input stays; the database refuses one written around the book.
+    void oneRowPerMaterialAndDay_data()
+    {
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("new row") << "";
+        QTest::newRow("edited row") << "4";
+    }
+
+    void oneRowPerMaterialAndDay()
+    {
+        QFETCH_GLOBAL(QString, bookName);
+        QFETCH(QString, edited);
+        const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(book.table);
+        const QStringList before = RefBook::rows(all);
+        RefBook window(book.open);
+        DialogAnswerer answerer;
+        PanelMaterialDated *panel = datedPanel(window);
+        if (!edited.isEmpty())
+            QVERIFY(window.clickKey(edited));
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Рубероид"));
+        window.type("edDate", "15.01.2026");
+        window.type(book.valueField, "70");
+        window.save();
+        QCOMPARE(answerer.texts,
+                 QStringList{bookName == "prices"
+                                 ? QStringLiteral("Цена материала «Рубероид» на 15.01.2026 уже есть в справочнике: "
+                                                  "68,90. Чтобы изменить её, выберите её в списке.")
+                                 : QStringLiteral("Остаток материала «Рубероид» на 15.01.2026 уже есть в справочнике: "
+                                                  "68,9000. Чтобы изменить его, выберите его в списке.")});
+        QCOMPARE(RefBook::rows(all), before);
+        QCOMPARE(window.currentKey(), edited);
+        QCOMPARE(window.text("edDate"), QStringLiteral("15.01.2026"));
+        QVERIFY(sameNumber(panel->edValue->dbText(), "70"));
+
+        QSqlQuery around(mainDatabase);
+        QVERIFY(!around.exec(QStringLiteral("INSERT INTO %1 (%2, element_key, %3, %4) VALUES (9, 1, %5, 70)")
+                                 .arg(book.table, book.keyColumn, book.dateColumn, book.valueColumn,
+                                      TestDb::isPostgres() ? QStringLiteral("'15.01.2026'")
+                                                           : QStringLiteral("'2026-01-15'"))));
+        QCOMPARE(RefBook::rows(all), before);
+    }
+
+    // A day that does not exist, as the date field keeps it for a correction, is refused
+    // with a message; nothing is stored.
+    void impossibleDate()
+    {
+        RefBook window(book.open);
+        DialogAnswerer answerer;
+        PanelMaterialDated *panel = datedPanel(window);
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Гвозди"));
+        static_cast<QLineEdit *>(panel->edDate->edDate)->setText(QStringLiteral("31.02.2026"));
+        window.type(book.valueField, "3");
+        window.save();
+        QCOMPARE(answerer.texts, QStringList{"Даты «31.02.2026» не существует. Исправьте поле «Дата»."});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM " + book.table), QStringLiteral("4"));
+        QCOMPARE(window.text("edDate"), QStringLiteral("31.02.2026"));
     }
 
     void materialWithoutUnit()
@@ -256,7 +320,8 @@ private slots:
 
     void removeRow()
     {
-        const BookSpec spec = bookSpec(book.open, book.table, book.keyColumn, book.valueColumn);
+        BookSpec spec = bookSpec(book.open, book.table, book.keyColumn, book.valueColumn);
+        spec.questionColumn = 0;
         checkDelete(spec, "2");
     }
 

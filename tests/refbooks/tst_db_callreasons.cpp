@@ -24,6 +24,7 @@ private slots:
     {
         spec.open = makeWindow<DlgCallReasons>;
         spec.table = QStringLiteral("zv_call_reasons");
+        spec.questionColumn = 0;
         spec.keyColumn = QStringLiteral("reason_key");
         spec.nameColumn = QStringLiteral("reason_Name");
         spec.nameField = QStringLiteral("edName");

@@ -28,6 +28,7 @@ private slots:
     {
         spec.open = makeWindow<DlgZvConstructions>;
         spec.table = QStringLiteral("zv_constructions");
+        spec.questionColumn = 0;
         spec.keyColumn = QStringLiteral("construction_key");
         spec.nameColumn = QStringLiteral("construction_name");
         spec.nameField = QStringLiteral("edConstructionName");

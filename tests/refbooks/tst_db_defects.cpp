@@ -17,6 +17,7 @@ private slots:
     {
         spec.open = makeWindow<DlgZvDefects>;
         spec.table = QStringLiteral("zv_defects");
+        spec.questionColumn = 0;
         spec.keyColumn = QStringLiteral("defect_key");
         spec.nameColumn = QStringLiteral("defect_name");
         spec.nameField = QStringLiteral("edDefectName");

@@ -25,6 +25,7 @@ private slots:
     {
         spec.open = makeWindow<DlgExpenditures>;
         spec.table = QStringLiteral("Expenditures");
+        spec.questionColumn = 2;
         spec.keyColumn = QStringLiteral("Expenditure_Code");
         spec.nameColumn = QStringLiteral("Expenditure_Name");
         spec.nameField = QStringLiteral("edName");

@@ -8,6 +8,8 @@
 #include "decimaltext.h"
 #include "dlgkoeff.h"
 #include "panelkoeff.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
 #include "refbookfixtures.h"
 
 using namespace RefBookTest;
@@ -59,6 +61,7 @@ private slots:
         QCOMPARE(QLocale().decimalPoint(), QChar(','));
         spec.open = makeWindow<DlgKoeff>;
         spec.table = QStringLiteral("ZV_Koeff");
+        spec.questionColumn = 0;
         spec.keyColumn = QStringLiteral("koef_key");
         spec.nameColumn = QStringLiteral("koef_name");
         spec.nameField = QStringLiteral("cmbKoefName");
@@ -139,6 +142,61 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{message});
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Koeff"), QStringLiteral("5"));
         QCOMPARE(book.text("cmbKoefName"), QStringLiteral("Норма"));
+    }
+
+    // The end is the first day the coefficient no longer holds: an end on or before the
+    // start, or a date that does not exist (as the date field keeps it for a correction),
+    // is refused with a message, nothing stored and the input kept; an edited row keeps
+    // its stored period.
+    void periodChecked_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("message");
+        const QString before =
+            QStringLiteral("Дата окончания действия (%1) должна быть позже даты начала действия (01.01.2020).");
+        QTest::newRow("end before start") << "" << "01.01.2020" << "01.01.2019" << before.arg("01.01.2019");
+        QTest::newRow("end on the start") << "" << "01.01.2020" << "01.01.2020" << before.arg("01.01.2020");
+        QTest::newRow("listed row, end before start") << "2" << "01.01.2020" << "01.01.2019" << before.arg("01.01.2019");
+        QTest::newRow("start does not exist")
+            << "" << "31.02.2020" << "" << "Даты «31.02.2020» не существует. Исправьте поле «Дата начала действия».";
+        QTest::newRow("end does not exist")
+            << "" << "01.01.2020" << "30.02.2021"
+            << "Даты «30.02.2021» не существует. Исправьте поле «Дата окончания действия».";
+        QTest::newRow("end the next day") << "" << "01.01.2020" << "02.01.2020" << "";
+    }
+
+    void periodChecked()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, message);
+        const QStringList stored = RefBook::rows("SELECT * FROM ZV_Koeff ORDER BY 1");
+        RefBook book(spec.open);
+        DialogAnswerer answerer;
+        auto *panel = qobject_cast<PanelKoeff *>(book.panel);
+        if (row.isEmpty()) {
+            book.type("cmbKoefName", "Норма");
+            book.type("edValue", "1,2");
+        } else {
+            QVERIFY(book.clickKey(row));
+        }
+        // Set as the fields keep what was typed, whether it makes a date or not.
+        static_cast<QLineEdit *>(panel->edStartDate->edDate)->setText(start);
+        static_cast<QLineEdit *>(panel->edEndDate->edDate)->setText(end);
+        book.save();
+        if (message.isEmpty()) {
+            QCOMPARE(answerer.titles, QStringList());
+            QCOMPARE(koeff("6"), QStringLiteral("Норма|1.200000|2020-01-01|2020-01-02|"));
+            return;
+        }
+        QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(RefBook::rows("SELECT * FROM ZV_Koeff ORDER BY 1"), stored);
+        QCOMPARE(book.text("edStartDate"), start);
+        QCOMPARE(book.text("edEndDate"), end);
     }
 
     void listShowsValidRowsUnlessTicked()

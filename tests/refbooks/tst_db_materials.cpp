@@ -25,6 +25,7 @@ private slots:
     {
         spec.open = makeWindow<DlgZvMaterials>;
         spec.table = QStringLiteral("zv_materials");
+        spec.questionColumn = 2;
         spec.keyColumn = QStringLiteral("material_key");
         spec.nameColumn = QStringLiteral("material_name");
         spec.nameField = QStringLiteral("edMaterialName");

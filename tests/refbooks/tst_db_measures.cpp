@@ -19,6 +19,7 @@ private slots:
     {
         spec.open = makeWindow<DlgMeasures>;
         spec.table = QStringLiteral("zv_Measures");
+        spec.questionColumn = 0;
         spec.keyColumn = QStringLiteral("Measure_key");
         spec.nameColumn = QStringLiteral("Measure_Name");
         spec.nameField = QStringLiteral("edName");

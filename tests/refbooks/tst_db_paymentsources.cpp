@@ -19,6 +19,7 @@ private slots:
     {
         spec.open = makeWindow<DlgPaymentSources>;
         spec.table = QStringLiteral("zv_payment_sources");
+        spec.questionColumn = 0;
         spec.keyColumn = QStringLiteral("source_key");
         spec.nameColumn = QStringLiteral("source_Name");
         spec.nameField = QStringLiteral("edName");

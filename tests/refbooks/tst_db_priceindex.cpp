@@ -1,12 +1,14 @@
 // The price indexes through their window: values typed for a start date, a date loaded
 // and saved again, a zero or negative value removing its type, a cleared field leaving
-// it, deleting a date, the required date and values, and one stored form of a date that
-// the shared price-index lookup finds.
+// it, deleting a date (the question names it), the required date and values, a date that
+// does not exist, and one stored form of a date that the shared price-index lookup finds.
 #include "refbookharness.h"
 
 #include "businesslookups.h"
 #include "dlgsmetaindex.h"
 #include "panelsmetaindex.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
 #include "otherwriter.h"
 #include "priceindexhelpers.h"
 #include "refbookfixtures.h"
@@ -198,7 +200,7 @@ private slots:
         answerer.queue(QMessageBox::Yes);
         QVERIFY(book.clickKey("01.01.2018"));
         book.press(Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(answerer.texts, QStringList{"Удалять запись из справочника?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить запись «01.01.2018» из справочника?"});
         QCOMPARE(storedIndexes(), QStringList{"20002|2017-01-01|6.5000"});
         QCOMPARE(book.listColumn(0), QStringList{"01.01.2017"});
     }
@@ -234,7 +236,7 @@ private slots:
         DialogAnswerer answerer;
         answerer.queue(QMessageBox::Yes);
         book.press(Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(answerer.texts, (QStringList{"Удалять запись из справочника?",
+        QCOMPARE(answerer.texts, (QStringList{"Удалить запись «01.01.2018» из справочника?",
                                               "Запись не удалена: её изменил другой пользователь. Обновите список."}));
         QCOMPARE(storedIndexes(), stored);
     }
@@ -366,6 +368,26 @@ private slots:
         QCOMPARE(storedIndexes(), before);
         if (value.isEmpty())
             QTRY_COMPARE(book.window->focusWidget(), book.field("edValue0"));
+    }
+
+    // A start date that does not exist is refused with a message naming it; the text stays
+    // for a correction and nothing is stored, also at a second "Ok".
+    void impossibleDateRefused()
+    {
+        const QStringList before = storedIndexes();
+        RefBook book(open);
+        DialogAnswerer answerer;
+        book.type("edValue2", "1,2");
+        auto *panel = qobject_cast<PanelSmetaIndex *>(book.panel);
+        // Set as the field keeps what was typed, whether it makes a date or not.
+        static_cast<QLineEdit *>(panel->edStartDate->edDate)->setText("31.02.2021");
+        const QString message = QStringLiteral("Даты «31.02.2021» не существует. Исправьте поле «Дата начала использования».");
+        book.save();
+        book.save();
+        QCOMPARE(answerer.titles, (QStringList{"Ошибка ввода", "Ошибка ввода"}));
+        QCOMPARE(answerer.texts, (QStringList{message, message}));
+        QCOMPARE(storedIndexes(), before);
+        QCOMPARE(book.text("edStartDate"), QStringLiteral("31.02.2021"));
     }
 
     // The shared lookup of a document's index reads what the book stored.

@@ -158,7 +158,7 @@ private slots:
         const ParallelSessions::Session &loader = sessions.first();
         QVERIFY2(loader.exitCode == 0, qPrintable(loader.lines.join('\n') + loader.errors));
         QCOMPARE(loader.lines, QStringList{"loaded"});
-        QCOMPARE(answerer.texts, (QStringList{"Удалять запись из справочника?",
+        QCOMPARE(answerer.texts, (QStringList{"Удалить запись «01.01.2018» из справочника?",
                                               "Запись не удалена: её изменил другой пользователь. Обновите список."}));
         QCOMPARE(PriceIndexTest::storedIndexes(), (QStringList{"20000|2018-01-01|7.5000", "20001|2018-01-01|8.8000"}));
     }

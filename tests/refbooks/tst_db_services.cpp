@@ -38,6 +38,7 @@ private slots:
         QCOMPARE(QLocale().decimalPoint(), QChar(','));
         spec.open = makeWindow<DlgZvServices>;
         spec.table = QStringLiteral("zv_Services");
+        spec.questionColumn = 0;
         spec.keyColumn = QStringLiteral("service_code");
         spec.nameColumn = QStringLiteral("service_name");
         spec.nameField = QStringLiteral("edServiceName");

@@ -109,7 +109,7 @@ private slots:
         QTest::newRow("deletion of a record the other user deleted")
             << "2" << OtherUser::DeletesRecord << "Протечки" << Action::Delete
             << QStringList{"1|Трещины", "3|Коррозия металла"} << QStringList{attention, attention}
-            << QStringList{"Удалять запись из справочника?",
+            << QStringList{"Удалить запись «Протечки» из справочника?",
                            "Запись не удалена: её уже удалил другой пользователь. Обновите список."}
             << "Протечки";
         QTest::newRow("new record whose key the other user took")

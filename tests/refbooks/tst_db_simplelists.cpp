@@ -43,6 +43,7 @@ private slots:
     {
         spec.open = opener(QStringLiteral("1"));
         spec.table = QStringLiteral("Simple_Lists");
+        spec.questionColumn = 0;
         spec.keyColumn = QStringLiteral("Simple_List_Key");
         spec.nameColumn = QStringLiteral("Simple_List_Name");
         spec.nameField = QStringLiteral("edName");

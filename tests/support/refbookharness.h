@@ -350,7 +350,19 @@ struct BookSpec
     std::function<void(RefBook &)> fillRequired;
     // The name a copy gets: the same name, or the framework's copy mark.
     bool copyMarksName = false;
+    // The list column whose text the deletion's question names the record by; -1: the
+    // framework's question, which names nothing.
+    int questionColumn = -1;
 };
+
+// The question checkDelete expects before the record of `key` in the open book is deleted.
+inline QString deletionQuestion(const BookSpec &spec, const RefBook &book, const QString &key)
+{
+    if (spec.questionColumn < 0)
+        return QStringLiteral("Удалять запись из справочника?");
+    const int row = book.listColumn(spec.listKeyColumn).indexOf(key);
+    return QStringLiteral("Удалить запись «%1» из справочника?").arg(book.listColumn(spec.questionColumn).value(row));
+}
 
 inline QString storedName(const BookSpec &spec, const QString &key)
 {
@@ -431,12 +443,13 @@ inline void checkDelete(const BookSpec &spec, const QString &key)
 {
     const int count = rowCount(spec);
     RefBook book(spec.open);
+    const QString question = deletionQuestion(spec, book, key);
     {
         DialogAnswerer answerer;
         answerer.queue(QMessageBox::No);
         QVERIFY(book.clickKey(key, spec.listKeyColumn));
         book.press(Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Удалять запись из справочника?")});
+        QCOMPARE(answerer.texts, QStringList{question});
         QCOMPARE(answerer.titles, QStringList{QStringLiteral("Внимание!")});
         QCOMPARE(rowCount(spec), count);
     }
