@@ -14,7 +14,7 @@
 
 namespace {
 
-const char *const upgradeFile = "03_material_dates_and_brigade_members.sql:";
+const char *const upgradeFile = "04_material_dates_and_brigade_members.sql:";
 
 QStringList storedRows()
 {
