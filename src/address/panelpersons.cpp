@@ -297,7 +297,7 @@ int PanelPersons::findDuplicate(QString *personKey)
 bool PanelPersons::fineFields()
 {
     // A birth date typed as a day that does not exist is corrected, not dropped.
-    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edBirthDate, lblBirthDate->text()))
+    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edBirthDate))
         return false;
     if (needUpdate())
         return true;  // a listed person is being edited

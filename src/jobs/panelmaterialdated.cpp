@@ -161,7 +161,7 @@ QString PanelMaterialDated::deleteQuery()
 
 bool PanelMaterialDated::fineFields()
 {
-    return QReferencePanel::fineFields() && RefBookDates::typedDateExists(edDate->edDate, lblDate->text());
+    return QReferencePanel::fineFields() && RefBookDates::typedDateExists(edDate->edDate);
 }
 
 bool PanelMaterialDated::beforeSave()

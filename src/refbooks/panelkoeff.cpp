@@ -188,8 +188,8 @@ bool PanelKoeff::fineFields()
         cmbKoefName->setFocus();
         return false;
     }
-    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edStartDate->edDate, lblStartDate->text())
-        || !RefBookDates::typedDateExists(edEndDate->edDate, lblEndDate->text()))
+    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edStartDate->edDate)
+        || !RefBookDates::typedDateExists(edEndDate->edDate))
         return false;
     // The end is the first day the coefficient no longer holds: on or before the start it
     // would hold on no day and leave every list.

@@ -217,7 +217,7 @@ bool PanelSmetaIndex::okToDelete()
 bool PanelSmetaIndex::fineFields()
 {
     // A start date typed as a day that does not exist is corrected, not dropped.
-    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edStartDate->edDate, lblColumns.first()->text()))
+    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edStartDate->edDate))
         return false;
     for (QDoubleEdit *edit : edValues) {
         if (!edit->dbText().isEmpty())

@@ -28,7 +28,7 @@ QString literalOfShown(const QString &shown)
     return DbDialect::dateLiteral(QDate::fromString(shown, QStringLiteral("dd.MM.yyyy")));
 }
 
-bool typedDateExists(QDateLineEdit *field, const QString &caption)
+bool typedDateExists(QDateLineEdit *field)
 {
     const QString typed = field->text().trimmed();
     if (typed.isEmpty())
@@ -40,9 +40,7 @@ bool typedDateExists(QDateLineEdit *field, const QString &caption)
         return true;
     }
     // The message first: the field takes the focus back once it is read.
-    QMessageBox::critical(nullptr, QObject::tr("Ошибка ввода"),
-                          QObject::tr("Даты «%1» не существует. Исправьте поле «%2».").arg(typed, caption),
-                          QMessageBox::Ok);
+    QMessageBox::critical(nullptr, QObject::tr("Ошибка ввода"), QDateLineEdit::dateRefusal(typed), QMessageBox::Ok);
     field->setFocus();
     return false;
 }

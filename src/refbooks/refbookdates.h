@@ -19,8 +19,8 @@ QString literalOfShown(const QString &shown);
 
 // Before a save: true when the date field is empty or holds a date that exists (a text
 // typed in another form is shown as "dd.MM.yyyy" then). Otherwise the user reads that the
-// date does not exist, the field named by `caption` gets the focus with the typed text
-// kept for a correction, and the result is false.
-bool typedDateExists(QDateLineEdit *field, const QString &caption);
+// date does not exist (the message every date field gives), the field gets the focus with
+// the typed text kept for a correction, and the result is false.
+bool typedDateExists(QDateLineEdit *field);
 
 } // namespace RefBookDates

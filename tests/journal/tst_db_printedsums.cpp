@@ -72,7 +72,8 @@ private slots:
         QTest::addColumn<int>("fewestSums");
         QTest::addColumn<int>("fewestTwice");  // the orders with materials
         QTest::newRow("work orders") << "SELECT DISTINCT order_key FROM ZV_Order_Lines ORDER BY 1" << 90 << 2;
-        QTest::newRow("plan job sheets") << "SELECT plan_key FROM zv_work_plans ORDER BY 1" << 10 << 0;
+        // A kind of expense without jobs prints no job sheet (and no total of nothing).
+        QTest::newRow("plan job sheets") << "SELECT plan_key FROM zv_work_plans ORDER BY 1" << 9 << 0;
     }
 
     void documentsAddUp()
