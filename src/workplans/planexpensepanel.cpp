@@ -264,10 +264,49 @@ void PlanExpensePanel::GetSumJobLine()
 {
     // The jobs window stored the line's total and tariff and the plan's tariff with its
     // jobs: the list and the line shown read them as stored, and the summary follows.
+    // What the user typed in the line's other fields and has not saved stays, its tariff
+    // figured anew, unless another user changed those fields meanwhile.
     const QString shown = cmbList->currentCode();
+    QList<QPair<QPopComboBoxWithRefDialog *, QString>> choices;
+    QList<QPair<QLineEdit *, QString>> texts;
+    for (QPopComboBoxWithRefDialog *combo : findChildren<QPopComboBoxWithRefDialog *>())
+        choices << qMakePair(combo, combo->cmbComboBox->currentCode());
+    texts << qMakePair(static_cast<QLineEdit *>(edMonths), edMonths->text());
+    for (QDoubleEdit *edit : findChildren<QDoubleEdit *>()) {
+        if (edit != edTotalSum && edit != edTariffSum)
+            texts << qMakePair(static_cast<QLineEdit *>(edit), edit->text());
+    }
+    const LoadedRow before = record.loaded();
     RefBookList::refillKeepingRecord(this);
-    if (!shown.isEmpty() && shown == jobsLine && cmbList->currentCode() == shown)
-        loadRecord();
+    if (shown.isEmpty() || shown != jobsLine || cmbList->currentCode() != shown) {
+        GetSum(true);
+        return;
+    }
+    loadRecord();
+    const LoadedRow after = record.loaded();
+    bool othersUnchanged = !before.isEmpty() && !after.isEmpty();
+    for (const QString &column : before.columns()) {
+        if (column != QLatin1String("total_sum") && column != QLatin1String("tariff_sum")
+            && before.value(column) != after.value(column))
+            othersUnchanged = false;
+    }
+    if (othersUnchanged) {
+        bool typed = false;
+        for (const auto &choice : qAsConst(choices)) {
+            if (choice.first->cmbComboBox->currentCode() != choice.second) {
+                choice.first->cmbComboBox->select(choice.second);
+                typed = true;
+            }
+        }
+        for (const auto &text : qAsConst(texts)) {
+            if (text.first->text() != text.second) {
+                text.first->setText(text.second);
+                typed = true;
+            }
+        }
+        if (typed)
+            recalcTariff();
+    }
     GetSum(true);
 }
 

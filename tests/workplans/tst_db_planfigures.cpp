@@ -228,6 +228,60 @@ private slots:
         checkPrintedPlan(program);
     }
 
+    // Months typed in "Текущий ремонт" and not saved, then a job added to the line in its
+    // jobs window: the form keeps the typed months, shows the cost its jobs stored and the
+    // tariff of both; Ok then stores the months and that tariff, and the plan's tariff follows.
+    void typedLineKeptWhenItsJobsAreSaved()
+    {
+        PanelHost host;
+        auto *summary = host.hold(new PanelCalculTariffs(host.window, QStringLiteral("1")));
+        PanelWorkPlanConstExps *constant = summary->pnlConstExps;
+        connect(constant, SIGNAL(ChangeConstExps(QString, QString, QString, bool)), summary,
+                SLOT(EditInfo(QString, QString, QString, bool)));
+        connect(summary->pnlDefectExps, SIGNAL(ChangeDefectExps(QString, QString, QString, bool)), summary,
+                SLOT(EditInfo(QString, QString, QString, bool)));
+        connect(summary->pnlManageExps, SIGNAL(ChangeManageExps(QString, QString, QString, bool)), summary,
+                SLOT(EditInfo(QString, QString, QString, bool)));
+        summary->initInfo();
+        QTRY_VERIFY(!summary->initPending());
+        const QAbstractItemModel *list = constant->tblReference->model();
+        const int row = modelColumn(list, PlanExpensePanel::KeyColumn).indexOf(QStringLiteral("3"));
+        QVERIFY(row >= 0);
+        constant->tblReference->setCurrentIndex(list->index(row, 0));
+        constant->operateSelection(list->index(row, 0));
+        QCOMPARE(constant->edMonths->text(), QStringLiteral("12"));
+        enter(constant->edMonths, "6");
+        constant->TabDblClicked();
+        DlgWorkPlanLines *jobs = openedJobsWindow();
+        QVERIFY(jobs);
+        for (int level = 0; level < 4; ++level)
+            jobs->panel->pnlJob->cmbName[level]->select(QStringList{"1", "2", "4", "7"}.at(level));
+        enter(jobs->panel->edNumberOfWorks, "1");
+        enter(jobs->panel->edVolume, "1.2");
+        jobs->panel->operateSaving();
+        jobs->close();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(constant->edMonths->text(), QStringLiteral("6"));
+        QCOMPARE(constant->edTotalSum->dbText(), QStringLiteral("166916.72"));
+        // 166 916,72 / (2870 x 6).
+        QCOMPARE(constant->edTariffSum->dbText(), QStringLiteral("9.6932"));
+        QCOMPARE(number("SELECT calc_monthes FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 0),
+                 QStringLiteral("12"));
+        DialogAnswerer answerer;
+        constant->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(number("SELECT calc_monthes FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 0),
+                 QStringLiteral("6"));
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2),
+                 QStringLiteral("166916.72"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 4),
+                 QStringLiteral("9.6932"));
+        // 22,0738 - 4,8466 + 9,6932.
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("26.9204"));
+        QCOMPARE(summary->lblTariffs->text(), QStringLiteral("Тариф 26,9204 руб., в том числе из затрат:"));
+    }
+
     // The area of ул. Ленина д. 14 changed in "Дома: конструктивные элементы…" from 2870 to
     // 3000 ("Да"): every line of the house's plan and the plan itself take the tariffs of
     // the new area in the same save; the plan's tariff summary, open meanwhile, shows the
