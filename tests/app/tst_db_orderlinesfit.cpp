@@ -13,11 +13,14 @@
 // (the head with its list and totals, each job of "Состав" with its materials, a request's
 // status window) reads in the Russian form on both databases: a decimal comma, never a
 // point ("33354.82", "0.61", "1.302000"), money in the lists ("Сумма") and before "руб."
-// with its kopecks and grouped thousands, and a number field with its decimals.
+// with its kopecks and grouped thousands, and a number field with its decimals. The names
+// of its lists stand whole on the way: a job of "Состав" ("Разборка покрытий кровель из
+// рулонных …") and a material, a machine or a worker of a job ("Сталь …"), its type ("М…").
 //
 // It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
 // Xvfb at the screen size and a window manager (the app.orderlinesfit.x* tests); elsewhere
 // it skips and says why.
+#include "cutnames.h"
 #include "database.h"
 #include "dialoganswerer.h"
 #include "mainwindow.h"
@@ -226,7 +229,7 @@ private slots:
 
     // The demo's orders of each type chosen one by one in the head's list, each job of their
     // "Состав" and each of its materials, and a request's status window: every figure on
-    // the way in the Russian form.
+    // the way in the Russian form, the names of the jobs and of their materials whole.
     void figuresInRussianForm_data()
     {
         QTest::addColumn<QString>("type");
@@ -256,6 +259,7 @@ private slots:
         int jobs = 0;
         int materials = 0;
         bool statusShown = false;
+        QStringList cut;
         for (const QString &key : keys) {
             orders->tabs->setCurrentIndex(0);
             settle();
@@ -290,6 +294,9 @@ private slots:
                 ++jobs;
                 const QString where = QStringLiteral("%1, \"Состав\" job line %2").arg(order, job);
                 scan.scan(dock, where);
+                cut << CutNames::cutNames(lines->tblReference, {PanelOrderLines::NameColumn}, where)
+                    << CutNames::cutNames(lines->jobLines->tblReference,
+                                          {PanelZvOrderJobLines::TypeColumn, PanelZvOrderJobLines::ElementColumn}, where);
                 QPopComboBox *materialList = lines->jobLines->cmbList;
                 for (int row = 0; materialList && row < materialList->count(); ++row) {
                     const QString material = materialList->codeAt(row);
@@ -306,6 +313,8 @@ private slots:
         QVERIFY2(jobs > 0, "no job of the orders was shown");
         QVERIFY2(statusShown || type != QLatin1String("2"), "no status window was shown");
         QVERIFY2(scan.faults.isEmpty(), qPrintable(faultReport(scan.faults)));
+        cut.removeDuplicates();
+        QVERIFY2(cut.isEmpty(), qPrintable(faultReport(cut)));
     }
 };
 
