@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -352,6 +353,12 @@ void PanelOrderLines::operateColumnsInfo()
                                                         {JobKeyColumn, PlanLineKeyColumn, FactLineKeyColumn},
                                                         availableDesktopWidth(), 25);
     tblReference->fillColumn = -1;
+    // Each job's name stands whole, in two lines at the most, as the list wraps it: two
+    // jobs of one table of norms never show the same beginning cut off. The rows are as
+    // high as their names.
+    tblReference->setWordWrap(true);
+    tblReference->setColumnTextLines(NameColumn, 2);
+    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // Stored numbers are shown alike on both databases: volumes without the trailing zeros
     // of their scale, the sums of the jobs in kopecks.
     tblReference->setColumnsDecimals({VolumePlanColumn, VolumeFactColumn}, 0, 4, false);

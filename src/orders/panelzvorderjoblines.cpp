@@ -155,6 +155,12 @@ void PanelZvOrderJobLines::createWidgets()
 
     tblReference->fillColumn = -1;
     tblReference->hiddenColumns = QList<int>{KeyColumn, ElementKeyColumn};
+    // A material's, a machine's or a worker's name stands whole, in two lines at the most,
+    // as the list wraps it, and its type in one; the rows are as high as their names.
+    tblReference->setWordWrap(true);
+    tblReference->setColumnTextLines(TypeColumn, 1);
+    tblReference->setColumnTextLines(ElementColumn, 2);
+    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // Stored numbers are shown alike on both databases: norms and quantities without the
     // trailing zeros of their scale, prices with kopecks (and the fractions of a kopeck a
     // price may have), sums in kopecks.

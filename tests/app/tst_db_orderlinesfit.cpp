@@ -9,9 +9,18 @@
 // ("Ok", "Поиск", the coefficients' "...") and the sums of the plan and the fact stand
 // wholly in view, nothing scrolled.
 //
+// Every figure the order windows show on the way through the demo's orders and requests
+// (the head with its list and totals, each job of "Состав" with its materials, a request's
+// status window) reads in the Russian form on both databases: a decimal comma, never a
+// point ("33354.82", "0.61", "1.302000"), money in the lists ("Сумма") and before "руб."
+// with its kopecks and grouped thousands, and a number field with its decimals. The names
+// of its lists stand whole on the way: a job of "Состав" ("Разборка покрытий кровель из
+// рулонных …") and a material, a machine or a worker of a job ("Сталь …"), its type ("М…").
+//
 // It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
 // Xvfb at the screen size and a window manager (the app.orderlinesfit.x* tests); elsewhere
 // it skips and says why.
+#include "cutnames.h"
 #include "database.h"
 #include "dialoganswerer.h"
 #include "mainwindow.h"
@@ -19,6 +28,7 @@
 #include "panelorderhead.h"
 #include "panelorderlines.h"
 #include "panelorders.h"
+#include "panelzvorderjoblines.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "screenfitjudging.h"
@@ -26,8 +36,12 @@
 #include "smallwindowjudging.h"
 #include "testdb.h"
 
+#include <QAbstractItemView>
 #include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -54,6 +68,98 @@ bool pickLevels(PanelHierarchy *picker, const QStringList &path)
     }
     return picker->currentKey() == path.last();
 }
+
+// A number written with a decimal point ("33354.82", "1.302000"); a date (03.12.2026) is
+// none.
+const QRegularExpression pointFigure(QStringLiteral("(?<![\\d.])\\d+\\.\\d+(?![\\d.])"));
+// An amount of money as it must read: grouped roubles and two decimals.
+const QRegularExpression moneyFigure(QStringLiteral("^-?\\d{1,3}( \\d{3})*,\\d\\d$"));
+// An amount before "руб." in a text.
+const QRegularExpression roublesFigure(QStringLiteral("(-?[\\d ]*\\d(?:[,.]\\d+)?) руб\\."));
+
+// The faults of the figures in the texts of the area's visible widgets: the fields, the
+// labels, the combos' current texts and every cell of its lists and of the lists of records.
+class FigureScan
+{
+public:
+    QStringList faults;
+    int texts = 0;
+
+    void scan(QWidget *area, const QString &where)
+    {
+        settle();
+        for (QWidget *widget : area->findChildren<QWidget *>()) {
+            if (!widget->isVisible())
+                continue;
+            const QString name = widget->objectName();
+            if (auto *label = qobject_cast<QLabel *>(widget)) {
+                judge(label->text(), where, name);
+            } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+                judge(edit->displayText(), where, name.isEmpty() ? edit->parentWidget()->objectName() : name);
+                if (auto *number = qobject_cast<QDoubleEdit *>(edit))
+                    judgeNumberField(number, where);
+            } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+                judge(combo->currentText(), where, name);
+                if (name == QLatin1String("cmbList"))
+                    judgeModel(combo->model(), where, name);
+            } else if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
+                if (view->model())
+                    judgeModel(view->model(), where, name.isEmpty() ? view->parentWidget()->objectName() : name);
+            }
+        }
+    }
+
+private:
+    // A number field shows its number with a comma and exactly its decimals (a sum with
+    // its kopecks at least), as it stores it.
+    void judgeNumberField(QDoubleEdit *field, const QString &where)
+    {
+        const QString text = field->text();
+        if (text.isEmpty())
+            return;
+        const QRegularExpression form(field->decimals() == 0
+                                          ? QStringLiteral("^-?\\d+$")
+                                          : QStringLiteral("^-?\\d+,\\d{%1}$").arg(field->decimals()));
+        const bool sum = field->objectName().contains(QLatin1String("Sum"))
+                         || field->objectName().contains(QLatin1String("Cost"));
+        if (!form.match(text).hasMatch() || (sum && field->decimals() < 2))
+            faults << QStringLiteral("%1: the field %2 (%3 decimals) reads \"%4\"")
+                          .arg(where, field->objectName())
+                          .arg(field->decimals())
+                          .arg(text);
+    }
+
+    void judge(const QString &text, const QString &where, const QString &name)
+    {
+        if (text.isEmpty())
+            return;
+        ++texts;
+        auto points = pointFigure.globalMatch(text);
+        if (points.hasNext())
+            faults << QStringLiteral("%1: %2 shows \"%3\" with a point in \"%4\"")
+                          .arg(where, name, points.next().captured(), text.left(120));
+        auto roubles = roublesFigure.globalMatch(text);
+        while (roubles.hasNext()) {
+            const QString amount = roubles.next().captured(1).trimmed();
+            if (!moneyFigure.match(amount).hasMatch())
+                faults << QStringLiteral("%1: %2 shows \"%3 руб.\" in \"%4\"").arg(where, name, amount, text.left(120));
+        }
+    }
+
+    void judgeModel(const QAbstractItemModel *model, const QString &where, const QString &name)
+    {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString title = model->headerData(column, Qt::Horizontal).toString().trimmed();
+            const bool money = title.startsWith(QLatin1String("Сумма")) || title.startsWith(QLatin1String("ИТОГО"));
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString text = model->index(row, column).data().toString();
+                judge(text, where, QStringLiteral("%1 \"%2\"").arg(name, title));
+                if (money && !text.isEmpty() && !moneyFigure.match(text).hasMatch())
+                    faults << QStringLiteral("%1: %2 \"%3\" reads \"%4\"").arg(where, name, title, text);
+            }
+        }
+    }
+};
 
 } // namespace
 
@@ -119,6 +225,96 @@ private slots:
                               .arg(where, sum->objectName(), rectText(globalRect(sum)), rectText(partInView(sum)));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
+    }
+
+    // The demo's orders of each type chosen one by one in the head's list, each job of their
+    // "Состав" and each of its materials, and a request's status window: every figure on
+    // the way in the Russian form, the names of the jobs and of their materials whole.
+    void figuresInRussianForm_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("Наряд-заказы без заявки") << QStringLiteral("1");
+        QTest::newRow("Заявки") << QStringLiteral("2");
+    }
+
+    void figuresInRussianForm()
+    {
+        QFETCH(QString, type);
+        QVERIFY(program.start());
+        DialogAnswerer answerer;
+        QPointer<QDockWidget> dock = program.openedDock(QStringLiteral("3"));
+        QVERIFY(dock);
+        auto *orders = qobject_cast<PanelOrders *>(panelOf(dock, "PanelOrders"));
+        QVERIFY(orders);
+        PanelOrderHead *head = orders->head;
+        head->cmbOrderType->select(type);
+        settle();
+        QCOMPARE(head->cmbOrderType->currentCode(), type);
+        FigureScan scan;
+        QStringList keys;
+        for (int row = 0; row < head->cmbList->count(); ++row)
+            keys << head->cmbList->codeAt(row);
+        keys.removeAll(QString());
+        QVERIFY2(!keys.isEmpty(), "the demo has no order of the type");
+        int jobs = 0;
+        int materials = 0;
+        bool statusShown = false;
+        QStringList cut;
+        for (const QString &key : keys) {
+            orders->tabs->setCurrentIndex(0);
+            settle();
+            head->cmbList->select(key);
+            settle();
+            QCOMPARE(head->cmbList->currentCode(), key);
+            const QString order = QStringLiteral("order %1").arg(key);
+            scan.scan(dock, order);
+            if (type == QLatin1String("2") && key == keys.first()) {
+                const QWidgetList before = QApplication::topLevelWidgets();
+                head->pbStatus->click();
+                settle();
+                for (QWidget *each : QApplication::topLevelWidgets()) {
+                    if (!before.contains(each) && each->isVisible()) {
+                        statusShown = true;
+                        scan.scan(each, order + QStringLiteral(", its status window"));
+                        each->close();
+                    }
+                }
+                settle();
+            }
+            orders->tabs->setCurrentIndex(1);
+            settle();
+            PanelOrderLines *lines = orders->lines;
+            QStringList jobKeys;
+            for (int row = 0; row < lines->cmbList->count(); ++row)
+                jobKeys << lines->cmbList->codeAt(row);
+            jobKeys.removeAll(QString());
+            for (const QString &job : jobKeys) {
+                lines->cmbList->select(job);
+                settle();
+                ++jobs;
+                const QString where = QStringLiteral("%1, \"Состав\" job line %2").arg(order, job);
+                scan.scan(dock, where);
+                cut << CutNames::cutNames(lines->tblReference, {PanelOrderLines::NameColumn}, where)
+                    << CutNames::cutNames(lines->jobLines->tblReference,
+                                          {PanelZvOrderJobLines::TypeColumn, PanelZvOrderJobLines::ElementColumn}, where);
+                QPopComboBox *materialList = lines->jobLines->cmbList;
+                for (int row = 0; materialList && row < materialList->count(); ++row) {
+                    const QString material = materialList->codeAt(row);
+                    if (material.isEmpty())
+                        continue;
+                    materialList->select(material);
+                    settle();
+                    ++materials;
+                    scan.scan(dock, QStringLiteral("%1, its line %2").arg(where, material));
+                }
+            }
+        }
+        qInfo("%d orders, %d jobs, %d materials lines, %d texts judged", int(keys.size()), jobs, materials, scan.texts);
+        QVERIFY2(jobs > 0, "no job of the orders was shown");
+        QVERIFY2(statusShown || type != QLatin1String("2"), "no status window was shown");
+        QVERIFY2(scan.faults.isEmpty(), qPrintable(faultReport(scan.faults)));
+        cut.removeDuplicates();
+        QVERIFY2(cut.isEmpty(), qPrintable(faultReport(cut)));
     }
 };
 
