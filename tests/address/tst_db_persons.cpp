@@ -288,7 +288,7 @@ private slots:
         else
             QVERIFY(book.clickKey(person));
         static_cast<QLineEdit *>(panelOf(book)->edBirthDate)->setText(QStringLiteral("31.02.1990"));
-        const QString message = QStringLiteral("Даты «31.02.1990» не существует. Исправьте поле «Дата рождения».");
+        const QString message = QStringLiteral("Даты 31.02.1990 не существует. Исправьте дату: день, месяц и год в виде дд.мм.гггг.");
         for (int attempt = 1; attempt <= 2; ++attempt) {
             book.save();
             QCOMPARE(answerer.texts.size(), attempt);

@@ -203,7 +203,7 @@ private slots:
         static_cast<QLineEdit *>(panel->edDate->edDate)->setText(QStringLiteral("31.02.2026"));
         window.type(book.valueField, "3");
         window.save();
-        QCOMPARE(answerer.texts, QStringList{"Даты «31.02.2026» не существует. Исправьте поле «Дата»."});
+        QCOMPARE(answerer.texts, QStringList{"Даты 31.02.2026 не существует. Исправьте дату: день, месяц и год в виде дд.мм.гггг."});
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM " + book.table), QStringLiteral("4"));
         QCOMPARE(window.text("edDate"), QStringLiteral("31.02.2026"));
     }

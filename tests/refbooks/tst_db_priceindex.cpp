@@ -381,7 +381,7 @@ private slots:
         auto *panel = qobject_cast<PanelSmetaIndex *>(book.panel);
         // Set as the field keeps what was typed, whether it makes a date or not.
         static_cast<QLineEdit *>(panel->edStartDate->edDate)->setText("31.02.2021");
-        const QString message = QStringLiteral("Даты «31.02.2021» не существует. Исправьте поле «Дата начала использования».");
+        const QString message = QStringLiteral("Даты 31.02.2021 не существует. Исправьте дату: день, месяц и год в виде дд.мм.гггг.");
         book.save();
         book.save();
         QCOMPARE(answerer.titles, (QStringList{"Ошибка ввода", "Ошибка ввода"}));
