@@ -19,6 +19,7 @@
 #include "businesslookups.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "jobtree.h"
 #include "jobunitcosts.h"
 #include "qsumtablewidget.h"
 #include "smetaamounts.h"
@@ -202,6 +203,18 @@ void PanelSmetaLines::jobNumberStep(int row)
     while (query.next()) {
         keys << variantText(query.value(0));
         names << variantText(query.value(1));
+    }
+    // A group of jobs is no job of a line: told as a number of no job is, the line keeps
+    // what it had.
+    if (keys.size() == 1 && !JobTree::jobRefusal(this, keys.first()).isEmpty()) {
+        QMessageBox::critical(this, tr(stepTitle),
+                              tr("Номером «%1» в справочнике названа группа работ «%2», а не работа. Введите номер "
+                                 "работы этой группы.")
+                                  .arg(number, names.first()),
+                              QMessageBox::Ok);
+        writeBackJobNumber(row, cellText(row, ColJobKey));
+        setCurrent(row, ColJobNumber);
+        return;
     }
     if (keys.size() == 1) {
         setCellValue(row, ColJob, QString::number(jobPosition(keys.first(), names.first())));

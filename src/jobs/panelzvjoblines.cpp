@@ -307,3 +307,11 @@ void PanelZvJobLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QStri
     connect(window->panel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
     window->show();
 }
+
+void PanelZvJobLines::operateDeletion()
+{
+    const QString job = selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
+                                       .arg(sqlValue(jobKey), tablePrefix));
+    deleteQuestion = tr("Удалить «%1» из ресурсов работы «%2»?").arg(currentListText(4), job);
+    EmbeddedLinesPanel::operateDeletion();
+}

@@ -73,6 +73,8 @@ public slots:
     void populateComboBox() override;
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
     bool AllFieldEmpty();
+    // The chosen line, after a question naming its element and its job.
+    void operateDeletion() override;
 
 protected:
     void focusAfterListing() override;

@@ -81,8 +81,8 @@ private slots:
     // into the line all the same; the direct expenses are the directory's 171.60 x 8.55.
     // A section of the jobs directory (the top section, the collection "Сборник 62.
     // Малярные работы", the norm table under it) chosen for a new line of estimate 2, in
-    // the job column or by its number, with a volume: Ok is refused with a message naming
-    // the line, nothing is stored and the table keeps what the user typed.
+    // the job column, with a volume: Ok is refused with a message naming the line, nothing
+    // is stored and the table keeps what the user typed. Its number typed is told at once.
     void sectionRefused_data()
     {
         QTest::addColumn<QString>("section");
@@ -104,10 +104,17 @@ private slots:
         const QStringList storedBefore = SmetaTest::rows(storedSql);
         QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
         DialogAnswerer answerer;
-        if (number.isEmpty())
-            dock.chooseJob(2, dock.lines->jobKeys.indexOf(section));
-        else
+        if (!number.isEmpty()) {
+            // Typed by its number, the section is told at once and never comes into the line.
             dock.typeInCell(2, PanelSmetaLines::ColJobNumber, number);
+            QCOMPARE(answerer.texts, QStringList{"Номером «62» в справочнике названа группа работ «Сборник 62. Малярные работы», "
+                                                 "а не работа. Введите номер работы этой группы."});
+            QCOMPARE(dock.row(2, {2, 3, 16}), (QStringList{QString(), QString(), QString()}));
+            dock.saveLines();
+            QCOMPARE(SmetaTest::rows(storedSql), storedBefore);
+            return;
+        }
+        dock.chooseJob(2, dock.lines->jobKeys.indexOf(section));
         QCOMPARE(dock.cell(2, PanelSmetaLines::ColJobKey), section);
         dock.typeInCell(2, PanelSmetaLines::ColVolume, QStringLiteral("2"));
         const QStringList typed = dock.row(2, {2, 3, 5, 16});

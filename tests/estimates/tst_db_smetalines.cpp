@@ -268,6 +268,40 @@ private slots:
         QCOMPARE(dock.row(1, {2, 5, 15}), (QStringList{"KR-1", "1", "262,50"}));
     }
 
+    // The number of a group of jobs typed into a line is told: a new row stays without a
+    // job, a stored line keeps its own; the group never stands in a line.
+    void groupNumberTold_data()
+    {
+        QTest::addColumn<bool>("newRow");
+        QTest::newRow("new row") << true;
+        QTest::newRow("stored line") << false;
+    }
+
+    void groupNumberTold()
+    {
+        QFETCH(bool, newRow);
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_jobs (job_key, job_name_full, job_number) VALUES (20, 'Кровли', 'GR');\n"
+            "INSERT INTO zv_jobs (job_key, job_name_full, job_number, hierarchy_key, measure_key, direct_exp_sum) "
+            "VALUES (21, 'Смена кровли', 'GR-01', 20, 1, 10.00);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        int row = 0;
+        if (newRow) {
+            QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+            row = 1;
+        }
+        DialogAnswerer answerer;
+        dock.typeInCell(row, PanelSmetaLines::ColJobNumber, QStringLiteral("gr"));
+        QCOMPARE(answerer.texts, QStringList{"Номером «gr» в справочнике названа группа работ «Кровли», а не работа. "
+                                             "Введите номер работы этой группы."});
+        QCOMPARE(dock.cell(row, PanelSmetaLines::ColJobKey), newRow ? QString() : QStringLiteral("1"));
+        QCOMPARE(dock.cell(row, PanelSmetaLines::ColJobNumber), newRow ? QString() : QStringLiteral("KR-1"));
+        QCOMPARE(dock.table()->currentRow(), row);
+        QCOMPARE(dock.table()->currentColumn(), int(PanelSmetaLines::ColJobNumber));
+    }
+
     // Lines typed and not saved when the head shows another estimate: the user is asked
     // to save them ("Да" saves them, "Нет" drops them, "Отмена" shows their estimate
     // again with the lines as typed). Saving the head keeps them without a question.

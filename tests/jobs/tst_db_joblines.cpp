@@ -4,6 +4,7 @@
 // deletion of a line and the element button.
 #include "jobsfixtures.h"
 #include "jobsform.h"
+#include "questionanswer.h"
 #include "refbookfixtures.h"
 
 #include "panelzvjobticketelements.h"
@@ -261,17 +262,24 @@ private slots:
         QCOMPARE(RefBook::value("SELECT element_key, comment FROM zv_job_lines"), QStringLiteral("1|пояснение"));
     }
 
-    // The context action "Удалить" removes the chosen line and lists the others.
+    // The context action "Удалить" removes the chosen line, after a question naming it and
+    // its job ("Нет" preselected, and then nothing changes), and lists the others.
     void removeLine()
     {
         JobsForm form;
-        DialogAnswerer answerer;
-        answerer.queue(QMessageBox::Yes);
         QVERIFY(form.clickKey("4"));
         QVERIFY(clickRow(form.lines()->tblReference, 1, "1"));
-        form.lines()->actDelete->trigger();
+        const auto remove = [&]() { form.lines()->actDelete->trigger(); };
+        const QString question = QStringLiteral("Удалить «Кровельщик» из ресурсов работы «Разборка рулонных (полное)»?");
+        AskedQuestion asked = answerQuestion(remove, false);
+        QCOMPARE(asked.text, question);
+        QVERIFY(asked.noPreselected);
+        QCOMPARE(RefBook::rows("SELECT job_line_key FROM zv_job_lines ORDER BY 1"), (QStringList{"1", "2", "3"}));
+
+        QApplication::setActiveWindow(form.window);
         QApplication::processEvents();
-        QCOMPARE(answerer.texts, QStringList{"Удалять запись из справочника?"});
+        asked = answerQuestion(remove, true);
+        QCOMPARE(asked.text, question);
         QCOMPARE(RefBook::rows("SELECT job_line_key FROM zv_job_lines ORDER BY 1"), (QStringList{"2", "3"}));
         QCOMPARE(columnOf(form.lines()->tblReference, 1), QStringList{"2"});
     }

@@ -99,12 +99,17 @@ private slots:
 
     void listNewestFirst()
     {
+        QFETCH_GLOBAL(QString, bookName);
         RefBook window(book.open);
         QCOMPARE(window.listColumn(0), (QStringList{"01.03.2026 Гвозди", "15.01.2026 Краска МА-15",
                                                    "15.01.2026 Рубероид", "01.01.2000 Рубероид"}));
         QCOMPARE(window.listColumn(4), (QStringList{"01.03.2026", "15.01.2026", "15.01.2026", "01.01.2000"}));
         QCOMPARE(window.listColumn(3).at(1), QStringLiteral("14.4.04-ABC1"));
         QCOMPARE(window.listColumn(6), (QStringList{"", "т", "м2", "м2"}));
+        // A price in kopecks with thousands grouped, a rest with the decimals it has.
+        const QStringList shown = bookName == "prices" ? QStringList{"12,00", "185 400,00", "68,90", "9,45"}
+                                                       : QStringList{"12", "185400", "68,9", "9,45"};
+        QCOMPARE(window.listColumn(5), shown);
         QCOMPARE(window.panel->tblReference->columnWidths, (QList<int>{5, 5, 603, 181, 96, 96, 96}));
     }
 

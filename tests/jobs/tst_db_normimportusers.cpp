@@ -36,7 +36,10 @@ int runSession()
     ImportFolder folder;
     ImportWindow<DlgUnloadJobFromXml> window(folder);
     window.panel()->cmbSection->select(QStringLiteral("2"));
-    window.pickFile(qEnvironmentVariable("VELMORA_SAME_IMPORT"));
+    // Each copy its own document when the parent wrote one per copy.
+    const QString own = qEnvironmentVariable("VELMORA_OWN_IMPORTS");
+    window.pickFile(own.isEmpty() ? qEnvironmentVariable("VELMORA_SAME_IMPORT")
+                                  : QStringLiteral("%1/norms%2.xml").arg(own).arg(ParallelSessions::sessionIndex()));
     ParallelSessions::waitForStart();
     const ImportRun run = window.run();
     ParallelSessions::report(run.log.mid(run.log.lastIndexOf('\n') + 1).replace(QStringLiteral("<время>"), QString())
@@ -68,6 +71,7 @@ private slots:
         const QString document = dir.filePath(QStringLiteral("norms.xml"));
         QVERIFY(writeDocument(document));
         qputenv("VELMORA_SAME_IMPORT", QFile::encodeName(document));
+        qunsetenv("VELMORA_OWN_IMPORTS");
         const QList<ParallelSessions::Session> sessions = ParallelSessions::run(QStringLiteral("same import"), 2);
         int added = 0;
         for (const ParallelSessions::Session &session : sessions) {
@@ -89,6 +93,30 @@ private slots:
                            "AND (labor_norm IS NULL OR NOT EXISTS (SELECT 1 FROM zv_job_lines L "
                            "WHERE L.job_key = J.job_key))"),
                  QStringList());
+    }
+
+    // Two users import two documents at once (other norm tables, the same unit and
+    // elements): each adds its own tables and jobs, the unit and the elements are made once,
+    // and neither run counts an error.
+    void twoDocumentsAtOnce()
+    {
+        QTemporaryDir dir;
+        for (int session = 0; session < 2; ++session) {
+            QVERIFY(writeRepeatedNormTables(dir.filePath(QStringLiteral("norms%1.xml").arg(session)), tables,
+                                            [session](int i) { return QStringLiteral("5%1-01-00%2").arg(session + 1).arg(i + 1); }));
+        }
+        qputenv("VELMORA_OWN_IMPORTS", QFile::encodeName(dir.path()));
+        const QList<ParallelSessions::Session> sessions = ParallelSessions::run(QStringLiteral("own import"), 2);
+        qunsetenv("VELMORA_OWN_IMPORTS");
+        for (const ParallelSessions::Session &session : sessions) {
+            QVERIFY2(session.exitCode == 0, qPrintable(session.lines.join('\n') + session.errors));
+            QCOMPARE(session.lines, (QStringList{"Закончена загрузка . Произошло ошибок: 0",
+                                                 QStringLiteral("added %1").arg(tables * 3)}));
+        }
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_jobs"), QStringList{QString::number(2 + 2 * tables * 3)});
+        QCOMPARE(queryRows("SELECT measure_name FROM zv_measures"), QStringList{"100 м2 покрытия"});
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_job_ticket_elements"), QStringList{"3"});
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_job_lines"), QStringList{QString::number(2 * tables * 5)});
     }
 };
 
