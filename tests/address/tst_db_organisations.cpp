@@ -689,14 +689,14 @@ private slots:
             book.type(field, typed);
             expected << typed;
         }
-        const QString comment = typed + QString(1000 - typed.size(), QLatin1Char('ж'));
-        book.self->teComment->setPlainText(comment + QLatin1Char('ж'));
+        const QString comment = typed + QString(1000 - typed.size(), QChar(u'ж'));
+        book.self->teComment->setPlainText(comment + QChar(u'ж'));
         book.tick(QStringLiteral("chkArchive"));
         book.save();
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Поле «Комментарий» вмещает не более 1000 знаков, а "
                                                             "введено 1001. Сократите текст.")});
         QCOMPARE(firmCount(), QStringLiteral("3"));
-        QCOMPARE(book.self->teComment->toPlainText(), comment + QLatin1Char('ж'));
+        QCOMPARE(book.self->teComment->toPlainText(), comment + QChar(u'ж'));
         book.self->teComment->setPlainText(comment);
         book.save();
         QCOMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка ввода")});
