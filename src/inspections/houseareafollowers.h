@@ -1,6 +1,6 @@
 #pragma once
-// What other parts of the program keep figured at a house's total area (the tariffs of the
-// house's work plans) follows a new area in the transaction that writes it. A part that
+// Figures that other windows of the program keep at a house's total area (the tariffs of
+// the house's work plans) follow a new area in the transaction that writes it. Whoever
 // keeps such figures registers a follower once; the inspections know nothing of it.
 #include <QString>
 

@@ -38,13 +38,13 @@ enum class Outcome {
 };
 
 // Writes the area of the house for the year in one transaction, into the row that the
-// passport's rule chooses: the year's row when there is one; else a new row for the year,
+// passport chooses: the year's row when there is one; else a new row for the year,
 // carrying `newest` (the row shown) over when it had an area, holding only the area when
 // not. `yearRow` is the year's row as read when the house was shown (empty when it had
 // none): the year's row is written only while it is still that row, as read; a row of the
 // year that another user added meanwhile, or a change or deletion of it, refuses the save,
-// which writes nothing and tells the user once the transaction is rolled back. What other
-// parts figure at the house's area (HouseAreaFollowers) follows in the same transaction;
+// which writes nothing and tells the user once the transaction is rolled back. The figures
+// others keep at the house's area (HouseAreaFollowers) follow in the same transaction;
 // when it cannot, nothing is stored either.
 Outcome saveYearArea(QWidget *parent, const QString &houseCode, int year, const QString &area, const Row &newest,
                      const Row &yearRow);

@@ -12,6 +12,7 @@
 #include "panelorderlog.h"
 #include "programfolder.h"
 #include "qsumtablewidget.h"
+#include "questionanswer.h"
 
 #include <QTemporaryDir>
 
@@ -19,38 +20,11 @@ using StatusFixture::StatusWindow;
 
 namespace {
 
-// A question as it was put: its text, and whether "Нет" was the button Enter presses.
-struct Question
-{
-    QString text;
-    bool noPreselected = false;
-};
-
 // Alt+D pressed where the window's focus is, and the question answered by Enter (the
 // preselected button) or by a click on "Да".
-Question deleteAnswering(StatusWindow &window, bool yes)
+AskedQuestion deleteAnswering(StatusWindow &window, bool yes)
 {
-    Question seen;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&seen, &timer, yes]() {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (!box || !box->isVisible())
-                continue;
-            timer.stop();
-            seen.text = box->text();
-            seen.noPreselected = box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No);
-            if (yes)
-                box->button(QMessageBox::Yes)->click();
-            else
-                QTest::keyClick(box, Qt::Key_Return);
-            return;
-        }
-    });
-    timer.start(10);
-    window.press(Qt::Key_D, Qt::AltModifier);
-    timer.stop();
-    return seen;
+    return answerQuestion([&window]() { window.press(Qt::Key_D, Qt::AltModifier); }, yes);
 }
 
 // The status lines of a request, "line_key|status_key", by key.
@@ -159,11 +133,11 @@ private slots:
         QCOMPARE(documents->cmbList->currentCode(), QStringLiteral("2"));
 
         // Enter takes "Нет": nothing goes. "Да": the link goes, the status lines stay.
-        const Question kept = deleteAnswering(window, false);
+        const AskedQuestion kept = deleteAnswering(window, false);
         QCOMPARE(RefBookTest::RefBook::rows("SELECT document_key FROM zv_scanned_documents WHERE Order_key = 3"),
                  QStringList{"2"});
         QCOMPARE(statusKeys(QStringLiteral("3")), lines);
-        const Question taken = deleteAnswering(window, true);
+        const AskedQuestion taken = deleteAnswering(window, true);
         QCOMPARE(statusKeys(QStringLiteral("3")), lines);
         QCOMPARE(RefBookTest::RefBook::rows("SELECT document_key FROM zv_scanned_documents WHERE Order_key = 3"),
                  QStringList());
@@ -175,7 +149,7 @@ private slots:
         // In the status inputs: the loaded status line, named with its start.
         QVERIFY(!documents->isAncestorOf(QApplication::focusWidget()));
         const QString lineQuestion = QStringLiteral("Удалить статус «в работе» от 03.12.2026 10:00?");
-        Question asked = deleteAnswering(window, false);
+        AskedQuestion asked = deleteAnswering(window, false);
         QCOMPARE(asked.text, lineQuestion);
         QVERIFY(asked.noPreselected);
         QCOMPARE(statusKeys(QStringLiteral("3")), lines);
