@@ -68,7 +68,15 @@ CREATE TABLE ZV_Work_Plans_Lines (
     temp_by NUMERIC(17,4),
     koeff_norm INTEGER,
     koeff_insur INTEGER,
-    koeff_other INTEGER
+    koeff_other INTEGER,
+    -- 1 where the user typed the job's machines (materials), 0 where they are what its
+    -- resources of that kind cost, else its unit cost times its volume.
+    machines_typed SMALLINT,
+    materials_typed SMALLINT,
+    -- The unit costs of machines and materials the job was priced at: its costs of the
+    -- jobs directory at the plan's price index when the job was chosen.
+    unit_machines NUMERIC(17,4),
+    unit_materials NUMERIC(17,4)
 );
 
 CREATE UNIQUE INDEX zv_work_plans_lines_key ON ZV_Work_Plans_Lines (line_key);

@@ -3,9 +3,11 @@
 #include "appglobals.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "maintransaction.h"
 #include "sqltextbuilders.h"
 
 #include <QDate>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -67,23 +69,45 @@ QString takeSegment(QString &rest)
 
 QString priceIndexCoefficient(const QString &docType, const QString &docKey)
 {
-    const QString table = documentTable(docType);
-    QString result;
-    if (!table.isEmpty()) {
-        QSqlQuery query(mainDatabase);
-        const QString statement = QStringLiteral(
-            "SELECT H.house_type, ZV.walls_material, DSWP.%3_date FROM %2houses H JOIN %2%4 DSWP ON "
-            "H.house_code = DSWP.house_code JOIN %2house_additions ZV ON H.house_code = ZV.house_code "
-            "WHERE %3_key = %1").arg(docKey, tablePrefix, docType, table);
-        if (query.exec(statement) && query.next()) {
-            const int indexType = priceIndexType(query.value(0).toString(), query.value(1).toInt());
-            const QString date = query.value(2).toDate().toString(QStringLiteral("yyyy-MM-dd"));
-            result = selectText(QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
-                                               "AND start_date <= '%2' ORDER by start_date desc limit 1")
-                                    .arg(QString::number(indexType), date, tablePrefix));
-        }
+    QString index;
+    QSqlError error;
+    if (!priceIndexCoefficient(mainDatabase, docType, docKey, &index, &error)) {
+        reportStatementFailure(nullptr, QStringLiteral("SELECT ... FROM zv_index_price"), error);
+        return QStringLiteral("1");
     }
-    return result.isEmpty() ? QStringLiteral("1") : result;
+    return index;
+}
+
+bool priceIndexCoefficient(const QSqlDatabase &db, const QString &docType, const QString &docKey, QString *index,
+                           QSqlError *error)
+{
+    *index = QStringLiteral("1");
+    const QString table = documentTable(docType);
+    if (table.isEmpty())
+        return true;
+    QSqlQuery query(db);
+    const QString statement = QStringLiteral(
+        "SELECT H.house_type, ZV.walls_material, DSWP.%3_date FROM %2houses H JOIN %2%4 DSWP ON "
+        "H.house_code = DSWP.house_code JOIN %2house_additions ZV ON H.house_code = ZV.house_code "
+        "WHERE %3_key = %1").arg(docKey, tablePrefix, docType, table);
+    if (!query.exec(statement)) {
+        *error = query.lastError();
+        return false;
+    }
+    if (!query.next())
+        return true;
+    const int indexType = priceIndexType(query.value(0).toString(), query.value(1).toInt());
+    const QString date = query.value(2).toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QSqlQuery value(db);
+    if (!value.exec(QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
+                                   "AND start_date <= '%2' ORDER by start_date desc limit 1")
+                        .arg(QString::number(indexType), date, tablePrefix))) {
+        *error = value.lastError();
+        return false;
+    }
+    if (value.next() && !variantText(value.value(0)).isEmpty())
+        *index = variantText(value.value(0));
+    return true;
 }
 
 QString elementPriceAtDate(const QString &elementKey, const QString &date, const QString &docType,

@@ -4,12 +4,19 @@
 // directory codes, single values by filter, and the current accounting period.
 #include <QString>
 
+class QSqlDatabase;
+class QSqlError;
+
 // Price-index coefficient of a document's house at the document's date. `docType` is
 // "smeta" (cost estimate), "order" (work order) or "plan" (work plan). The index type
 // follows the house: 20000/20001/20002 for house type 310 with walls 270/271/275,
 // 20003 for type 310 with other walls, 20004 for any other house. "1" when no index
 // applies.
 QString priceIndexCoefficient(const QString &docType, const QString &docKey);
+// The same on `db` for a caller that tells failures itself: false when a statement failed
+// (the database's error in `error`), else true with the coefficient in `index`.
+bool priceIndexCoefficient(const QSqlDatabase &db, const QString &docType, const QString &docKey, QString *index,
+                           QSqlError *error);
 
 // Latest price of an element on or before `date` (a date text the database reads:
 // "yyyy-MM-dd" or "dd.MM.yyyy"); a base price dated 2000-01-01 is multiplied by the

@@ -135,15 +135,23 @@ Outcome writeYearArea(QWidget *parent, const QString &houseCode, int year, const
 
 Row newestRow(const QString &houseCode)
 {
+    return newestRow(houseCode, mainDatabase, nullptr);
+}
+
+Row newestRow(const QString &houseCode, const QSqlDatabase &db, QSqlError *error)
+{
     if (houseCode.isEmpty())
         return Row();
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(db);
     const QString statement =
         QStringLiteral("SELECT area, addition_code, current_year, house_code FROM %2house_additions "
                        "WHERE house_code = %1 ORDER BY coalesce(current_year, 0) DESC, addition_code DESC")
             .arg(sqlValue(houseCode), tablePrefix);
-    if (!query.exec(statement))
+    if (!query.exec(statement)) {
+        if (error)
+            *error = query.lastError();
         return Row();
+    }
     return firstRow(query);
 }
 

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QSqlDatabase;
+class QSqlError;
 class QWidget;
 
 namespace HouseAreaRows {
@@ -23,6 +25,8 @@ struct Row
 // every dated row, on both databases), then the largest key. Empty when the house has no
 // row or the statement fails.
 Row newestRow(const QString &houseCode);
+// The same on `db`; a failed statement sets `error` (when given) and gives an empty row.
+Row newestRow(const QString &houseCode, const QSqlDatabase &db, QSqlError *error);
 
 // The house's row of that year (the largest key when there are several); empty when there
 // is none. A failed look-up is shown over `parent` and sets `failed`.

@@ -10,12 +10,14 @@
 #include "jobtree.h"
 #include "keyfilter.h"
 #include "leadingnumberwidth.h"
+#include "maintransaction.h"
 #include "panelkeys.h"
 #include "panelcontextsearch.h"
 #include "panelhierarchy.h"
 #include "panelkoeff.h"
 #include "panelzvworkplanjoblines.h"
 #include "planexpenses.h"
+#include "planlinefigures.h"
 #include "plantariffs.h"
 #include "positivefigure.h"
 #include "qdivider.h"
@@ -26,6 +28,7 @@
 #include "qsellineedit.h"
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
+#include "storedplanlines.h"
 #include "unsavedresourceline.h"
 
 #include <QApplication>
@@ -38,6 +41,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QSqlError>
 
 using PlanExpenses::keyLiteral;
 
@@ -94,7 +98,8 @@ PanelWorkPlanLines::PanelWorkPlanLines(QWidget *parent, QString code, bool notif
               QStringLiteral("price"), QStringLiteral("insurance"), QStringLiteral("other"),
               QStringLiteral("sum_by_volume"), QStringLiteral("cost_materials"), QStringLiteral("sum_full"),
               QStringLiteral("number_of_works"), QStringLiteral("temp_by"), QStringLiteral("koeff_norm"),
-              QStringLiteral("koeff_insur"), QStringLiteral("koeff_other")})
+              QStringLiteral("koeff_insur"), QStringLiteral("koeff_other"), QStringLiteral("machines_typed"),
+              QStringLiteral("materials_typed"), QStringLiteral("unit_machines"), QStringLiteral("unit_materials")})
 {
     setObjectName(QStringLiteral("PanelWorkPlanLines"));
     createWidgets();
@@ -135,18 +140,17 @@ void PanelWorkPlanLines::createWidgets()
 
     pnlJobLines = new PanelZvWorkPlanJobLines(this, QString(), false);
     pnlJobLines->PlanKey = PlanKey;
+    // A click into the resources puts the user there: Alt+D then deletes the row clicked.
+    pnlJobLines->tblReference->setFocusPolicy(Qt::ClickFocus);
+    pnlJobLines->jobMayTakeDeletion = [this] { return resourceMayGo(); };
+    pnlJobLines->storeJobFigures = [this](QString *refusalText) { return storeFiguresOfResources(refusalText); };
+    connect(pnlJobLines, SIGNAL(resourcesStored()), this, SLOT(resourcesStored()));
     pnlJobLines->setEnabled(!pnlJob->currentKey().isEmpty());
     divJobLines = new QDivider(this, tr("Материалы; машины и механизмы; персонал"));
     gridLayout->addWidget(divJobLines, 8, 0, 1, lastColumn + 1);
     gridLayout->addWidget(pnlJobLines, 9, 0, 1, lastColumn + 1);
 
     setupList();
-    // The figures in their fields' decimals, money in kopecks (or its four places) and
-    // grouped.
-    tblReference->setColumnsDecimals({3, 4}, 0, 4, false);
-    tblReference->setColumnsDecimals({5, 6}, 0, 7, false);
-    tblReference->setColumnsDecimals({7, 8, 9, 10, 11}, 2, 4, true);
-    tblReference->setColumnsDecimals({12}, 2, 2, true);
     populate();
 
     connect(cmbKoefNorm->cmbComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(koefNormChanged()));
@@ -181,6 +185,8 @@ void PanelWorkPlanLines::createInputs()
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{1,5}$")), edNumberOfWorks));
     edNumberOfWorks->setMaxLength(5);
     edNumberOfWorks->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A new job is done once unless the user says otherwise.
+    edNumberOfWorks->setText(QStringLiteral("1"));
     edVolume = numberEdit(this, QStringLiteral("edVolume"), 10, 4);
     lblMeasure = new QLabel(this);
     lblMeasure->setObjectName(QStringLiteral("lblMeasure"));
@@ -257,10 +263,12 @@ void PanelWorkPlanLines::setupList()
     tblReference->setWordWrap(true);
     tblReference->setColumnTextLines(0, 2);
     tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // The figures with the decimals of their fields in the form.
+    // The figures in the Russian form of their columns: volumes, times and norms without
+    // the zeros their scale writes out, the money a job's sum is made of with its four
+    // places (as stored, summed and printed), the sum in kopecks; money grouped.
     tblReference->setColumnsDecimals({2}, 0, 0, false);
-    tblReference->setColumnsDecimals({3, 4}, 4, 4, false);
-    tblReference->setColumnsDecimals({5, 6}, 7, 7, false);
+    tblReference->setColumnsDecimals({3, 4}, 0, 4, false);
+    tblReference->setColumnsDecimals({5, 6}, 0, 7, false);
     tblReference->setColumnsDecimals({7, 8, 9, 10, 11}, 4, 4, true);
     tblReference->setColumnsDecimals({12}, 2, 2, true);
     tblReference->setupColumns();
@@ -297,7 +305,8 @@ void PanelWorkPlanLines::populate()
 QString PanelWorkPlanLines::selectQuery()
 {
     return QStringLiteral("SELECT volume, norm, norm_by, price, insurance, other, sum_by_volume, cost_materials, "
-                          "sum_full, number_of_works, job_key, temp_by, koeff_norm, koeff_insur, koeff_other "
+                          "sum_full, number_of_works, job_key, temp_by, koeff_norm, koeff_insur, koeff_other, "
+                          "machines_typed, materials_typed, unit_machines, unit_materials "
                           "FROM %2ZV_Work_Plans_Lines WHERE line_key = %1")
         .arg(sqlValue(cmbList->currentCode()), tablePrefix);
 }
@@ -317,9 +326,10 @@ void PanelWorkPlanLines::operateSelection(int index)
             pnlJobLines->populate();
         }
         // A cost the job's resources of its kind give is theirs, not typed.
-        edMachines->setEnabled(pnlJobLines->kindCost(PanelZvWorkPlanJobLines::machineType).isEmpty());
-        edMaterials->setEnabled(pnlJobLines->kindCost(PanelZvWorkPlanJobLines::materialType).isEmpty());
+        edMachines->setEnabled(pnlJobLines->kindCost(PlanLineFigures::machineType).isEmpty());
+        edMaterials->setEnabled(pnlJobLines->kindCost(PlanLineFigures::materialType).isEmpty());
     }
+    loadedValues = index < 0 ? QStringList() : valueLiterals();
     connectAll();
     emit rowSelected(cmbList->currentCode());
 }
@@ -347,13 +357,19 @@ void PanelWorkPlanLines::fillFields(QSqlQuery query)
     put(edTime, 11);
     loadedJobKey = pnlJob->currentKey();
     loadedKoefs = QStringList{text(12), text(13), text(14)};
+    // Whether the user typed the machines and the materials, and the unit costs the line
+    // was priced at, as the line recorded them.
+    machinesTyped = text(15) == QLatin1String("1");
+    materialsTyped = text(16) == QLatin1String("1");
+    unitMachines = numberColumnText(query.value(17));
+    unitMaterials = numberColumnText(query.value(18));
     JobKeyChanged();
     loadedKoefs.clear();
     --quietDepth;
 }
 
-// The values of the form's fields, in the order of the fourteen value columns from volume
-// to koeff_other.
+// The values of the form's fields, in the order of the eighteen value columns from volume
+// to unit_materials.
 QStringList PanelWorkPlanLines::valueLiterals()
 {
     return QStringList{sqlValue(edVolume->dbText()),
@@ -369,7 +385,11 @@ QStringList PanelWorkPlanLines::valueLiterals()
                        sqlValue(edTime->dbText()),
                        sqlValue(cmbKoefNorm->cmbComboBox->currentCode()),
                        sqlValue(cmbKoefInsurance->cmbComboBox->currentCode()),
-                       sqlValue(cmbKoefOther->cmbComboBox->currentCode())};
+                       sqlValue(cmbKoefOther->cmbComboBox->currentCode()),
+                       machinesTyped ? QStringLiteral("1") : QStringLiteral("0"),
+                       materialsTyped ? QStringLiteral("1") : QStringLiteral("0"),
+                       sqlValue(unitMachines),
+                       sqlValue(unitMaterials)};
 }
 
 QString PanelWorkPlanLines::insertQuery()
@@ -377,8 +397,9 @@ QString PanelWorkPlanLines::insertQuery()
     return PlanExpenses::fillStatement(
         QStringLiteral("INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, %1, job_key, volume, norm, norm_by, "
                        "price, insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, "
-                       "koeff_norm, koeff_insur, koeff_other) VALUES (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, "
-                       "%12, %13, %14, %15, %16, %17, %18, %19)"),
+                       "koeff_norm, koeff_insur, koeff_other, machines_typed, materials_typed, unit_machines, "
+                       "unit_materials) VALUES (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, "
+                       "%17, %18, %19, %20, %21, %22, %23)"),
         QStringList{PlanExpenses::lineKeyColumn(TypePlanLine), sqlValue(recordCode), sqlValue(PlanKey),
                     sqlValue(PlanLineKey), sqlValue(pnlJob->currentKey())}
             + valueLiterals());
@@ -463,7 +484,8 @@ bool PanelWorkPlanLines::afterDelete()
             return false;
         }
     }
-    return PlanTariffs::bringAlong(this, PlanKey, false, &refusal) == PlanTariffs::Outcome::Done;
+    jobDeleted = PlanTariffs::bringAlong(this, PlanKey, false, &refusal) == PlanTariffs::Outcome::Done;
+    return jobDeleted;
 }
 
 // ---- save, delete, clear --------------------------------------------------------------
@@ -506,8 +528,19 @@ void PanelWorkPlanLines::operateSaving()
 
 bool PanelWorkPlanLines::figuresAcceptable()
 {
-    if (!PositiveFigure::check(edVolume, tr("Объем")))
+    if (!PositiveFigure::checkCount(edNumberOfWorks, tr("Количество работ"), 5)
+        || !PositiveFigure::check(edVolume, tr("Объем")))
         return false;
+    // The figures the user may type are hours and costs: none below zero (a job may have
+    // none of them).
+    const QList<QPair<QDoubleEdit *, QString>> typed{{edTime, tr("Время")},
+                                                     {edPrice, tr("Оплата труда")},
+                                                     {edMachines, tr("Эксплуатация машин")},
+                                                     {edMaterials, tr("Затраты на материалы")}};
+    for (const auto &figure : typed) {
+        if (!figure.first->dbText().isEmpty() && !PositiveFigure::checkNotNegative(figure.first, figure.second))
+            return false;
+    }
     // What the columns of the job hold: 15 digits before the decimal point of the sum, 13
     // of the other figures (NUMERIC(17,2) and (17,4)).
     const QList<QPair<QDoubleEdit *, QString>> figures{
@@ -536,6 +569,13 @@ QString PanelWorkPlanLines::jobMeasure(const QString &jobKey)
 
 void PanelWorkPlanLines::operateDeletion()
 {
+    // Alt+D deletes what the part the user is in shows: in the materials, machines and
+    // personnel their row, elsewhere the job.
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && pnlJobLines->isAncestorOf(focused)) {
+        pnlJobLines->operateDeletion();
+        return;
+    }
     // Only a stored job is deleted; the question names it as the list shows it.
     const int row = cmbList->currentIndex();
     if (row < 0)
@@ -546,8 +586,70 @@ void PanelWorkPlanLines::operateDeletion()
                          .arg(list->index(row, 0).data().toString(),
                               shownFigure(list->index(row, 3).data().toString(), 0, 4, false),
                               shownMoney(list->index(row, 12).data().toString()));
+    jobDeleted = false;
     QReferencePanel::operateDeletion();
+    // "Нет", or a deletion refused: the job stays in the form as it was.
+    if (jobDeleted)
+        populate();
+    emit JobSumChanged();
+}
+
+bool PanelWorkPlanLines::resourceMayGo()
+{
+    if (cmbList->currentIndex() < 0 || valueLiterals() == loadedValues)
+        return true;
+    QMessageBox::information(this, tr("Работа не сохранена"),
+                             tr("В работе «%1» есть изменения, которые не сохранены. Сохраните их («Ok») или "
+                                "отмените (Esc), затем удалите строку материалов, машин или персонала.")
+                                 .arg(currentListText(0)),
+                             QMessageBox::Ok);
+    return false;
+}
+
+bool PanelWorkPlanLines::storeFiguresOfResources(QString *refusalText)
+{
+    const QString key = cmbList->currentCode();
+    QList<StoredPlanLines::Line> lines;
+    QSqlError error;
+    if (!StoredPlanLines::read(mainDatabase, QStringLiteral("PL.line_key = ") + keyLiteral(key), &lines, &error)) {
+        reportStatementFailure(this, QStringLiteral("SELECT ... FROM ZV_Work_Plans_Lines"), error);
+        return false;
+    }
+    if (lines.isEmpty()) {
+        *refusalText = tr("Строка не удалена: работу плана удалил другой пользователь. Обновите список.");
+        return false;
+    }
+    const StoredPlanLines::Figures figures = StoredPlanLines::figure(lines.first());
+    if (StoredPlanLines::differ(lines.first(), figures)) {
+        // The job is written only while it is as it was loaded.
+        const QString table = QStringLiteral("ZV_Work_Plans_Lines");
+        QSqlQueryWithLog write(mainDatabase);
+        const GuardedWrite::Result result = GuardedWrite::exec(
+            write,
+            GuardedWrite::updateStatement(table, StoredPlanLines::figureColumns(),
+                                          StoredPlanLines::figureValues(figures), jobCondition(), record.loaded()),
+            table, jobCondition());
+        if (result == GuardedWrite::Result::Failed) {
+            errorMessage(write, 3);
+            return false;
+        }
+        if (result != GuardedWrite::Result::Done) {
+            *refusalText = GuardedWrite::refusal(
+                result, tr("Строка не удалена: работу изменил другой пользователь. Обновите список."),
+                tr("Строка не удалена: работу плана удалил другой пользователь. Обновите список."));
+            return false;
+        }
+    }
+    return PlanTariffs::bringAlong(this, PlanKey, false, refusalText) == PlanTariffs::Outcome::Done;
+}
+
+void PanelWorkPlanLines::resourcesStored()
+{
+    // The job as stored with the deletion: its figures in the form, the list and the label.
+    const QString code = cmbList->currentCode();
     populate();
+    cmbList->select(code);
+    pnlJobLines->tblReference->setFocus();
     emit JobSumChanged();
 }
 
@@ -583,6 +685,7 @@ void PanelWorkPlanLines::fullClear()
         cmbList->setCurrentIndex(-1);
     }
     clearWidgets(this);
+    edNumberOfWorks->setText(QStringLiteral("1"));
     pnlJob->setKey(QString());
     loadedJobKey.clear();
     recordCode.clear();

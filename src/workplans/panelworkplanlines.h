@@ -7,17 +7,18 @@
 // panel re-reads the line's total.
 //
 // The panel has two modes: new (recordLoaded false) and loaded (a list row chosen). A
-// loaded row keeps its pay, machine and material costs as stored until the user changes
-// what they are made of.
+// loaded row keeps its pay and the unit costs it was priced at as stored, whatever prices
+// the directory or the price index hold since, until another job is chosen.
 //
 // A line's sum is its labour, its machines and its materials for its volume, each counted
-// once, times its number of works: ((pay + insurance + other) x time + machines +
-// materials) x works. The time is the labour norm times the volume (a job without a norm
-// keeps the time typed for it). The machines and the materials are what the job's
-// resources of that kind cost for the volume where it has such resources, else the job's
-// unit cost at the plan's price index times the volume; a figure typed in their place
-// stays as typed. So the sum grows with the volume as its parts do. The personnel among
-// the resources detail the labour, which is counted by the hours and the pay.
+// once, times its number of works (PlanLineFigures). The time is the labour norm times the
+// volume (a job without a norm keeps the time typed for it). The machines and the
+// materials are what the job's resources of that kind cost for the volume where it has
+// such resources, else the unit cost the line was priced at (the job's unit cost at the
+// plan's price index when it was chosen) times the volume; a figure the user typed in
+// their place stays as typed, and the line records that it was typed. So the sum grows
+// with the volume as its parts do. The personnel among the resources detail the labour,
+// which is counted by the hours and the pay.
 //
 // Every figure of a line follows the job it names. A job chosen anew brings all its
 // figures (a part the directory leaves empty stays empty, and the sum counts what the job
@@ -26,7 +27,6 @@
 // group of it, is saved. The resources are written with their job on "Ok", in its
 // transaction.
 #include "guardedwrite.h"
-#include "planjobpay.h"
 #include "qreferencepanel.h"
 
 class PanelHierarchy;
@@ -53,14 +53,14 @@ public:
     QString loadedJobKey;
     QString shownJobKey;         // the job whose figures the form shows
     QString baseNorm;            // labour norm of the chosen job
-    PlanJobPay jobPay;           // its hourly pay at the plan's price index
-    // The job's machine and material costs of a unit at the plan's price index ("" when
-    // the job has none), and whether the fields show them for the volume (else the user
-    // typed the figure).
+    // The machine and material costs of a unit the line is priced at ("" when the job has
+    // none): the job's at the plan's price index when it was chosen, a stored line's as
+    // stored. And whether the user typed the machines' or the materials' figure (else it
+    // is its resources' cost or the unit cost for the volume).
     QString unitMachines;
     QString unitMaterials;
-    bool machinesFollowVolume = false;
-    bool materialsFollowVolume = false;
+    bool machinesTyped = false;
+    bool materialsTyped = false;
     bool recordLoaded = false;
 
     QLabel *lblJob = nullptr;
@@ -131,9 +131,12 @@ public slots:
 private slots:
     // A job picked by the user (in the picker or by "Поиск").
     void jobPicked();
-    // The user typed the machines' or the materials' cost: it stays as typed.
-    void machinesTyped();
-    void materialsTyped();
+    // The user typed the machines' or the materials' cost: it stays as typed; emptied, the
+    // field takes the figure of the resources or of the unit cost again.
+    void machinesEdited();
+    void materialsEdited();
+    // A resource of the job shown deleted: its figures were stored with the deletion.
+    void resourcesStored();
 
 private:
     // The form's grid: the figures of a job in columns 0 to 11, the last one the job's sum
@@ -151,9 +154,16 @@ private:
     // The machines and the materials for the volume (from the resources of their kind, or
     // from the unit costs where they follow the volume), then the sum.
     void refreshCosts();
-    // The volume above zero, the figures within what their columns hold; false after a
-    // message naming the field.
+    // The volume and the number of works above zero, no figure below zero and each within
+    // what its column holds; false after a message naming the field.
     bool figuresAcceptable();
+    // After a resource of the job was deleted, inside the deletion's transaction: the job's
+    // figures as its stored parts make them, stored while the job is as loaded, and the
+    // expense line and the plan brought along. False with the reason in `refusal`.
+    bool storeFiguresOfResources(QString *refusal);
+    // Whether a resource of the job shown may be deleted now: not while the job holds input
+    // that is not saved (the user is told).
+    bool resourceMayGo();
     // The unit of measure of a job of the directory ("" for none).
     static QString jobMeasure(const QString &jobKey);
     // Whether the form may take a job picked in place of the one it shows: a stored line
@@ -179,4 +189,9 @@ private:
     // The coefficients of the row being loaded (norm, insurance, other), which its lists
     // must offer and keep chosen.
     QStringList loadedKoefs;
+    // What the save would write of the row as it was loaded (valueLiterals), to know
+    // whether the user changed it since.
+    QStringList loadedValues;
+    // The deletion of a job went through (its transaction reached its end).
+    bool jobDeleted = false;
 };

@@ -15,6 +15,7 @@
 #include "panelzvworkplanjoblines.h"
 #include "planexpenses.h"
 #include "planjobpay.h"
+#include "planlinefigures.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -62,7 +63,6 @@ void PanelWorkPlanLines::JobKeyChanged()
     if (key.isEmpty()) {
         lblMeasure->clear();
         baseNorm.clear();
-        jobPay = PlanJobPay();
         unitMachines.clear();
         unitMaterials.clear();
         edPrice->clear();
@@ -74,6 +74,10 @@ void PanelWorkPlanLines::JobKeyChanged()
                                            .arg(PlanExpenses::keyLiteral(key), tablePrefix)));
         baseNorm = selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("labor_norm"), QStringLiteral("job_key"),
                                   sqlValue(key), true);
+    }
+    // A stored line keeps the pay and the unit costs it was priced at (fillFields); a job
+    // chosen anew is priced at the directory's costs at the plan's price index.
+    if (!key.isEmpty() && !recordLoaded) {
         QSqlQuery costs(mainDatabase);
         QString worker, mechanic, mechanism, material;
         if (costs.exec(QStringLiteral("SELECT worker_exp_sum, mechanic_exp_sum, mechanism_exp_sum, "
@@ -89,30 +93,13 @@ void PanelWorkPlanLines::JobKeyChanged()
         // The pay is per hour: the job's wages of a unit (the machine operators' included,
         // the machines leave them out) over the unit's labour norm. A part the directory
         // leaves empty counts as none where parts are added; a cost of which the job has
-        // no part at all stays empty. A loaded row keeps its own pay, which counts at the
-        // job's exact rate only while it is that rate.
-        jobPay = PlanJobPay(JobUnitCosts::wages(worker, mechanic), index, baseNorm);
-        const auto atIndex = [&index](const QString &unitCost) {
-            return unitCost.isEmpty() ? unitCost : roundNumber(multiplyNumbers(unitCost, index, 4), 2);
-        };
-        unitMachines = atIndex(JobUnitCosts::machineOperation(mechanism, mechanic));
-        unitMaterials = atIndex(material);
-        if (!recordLoaded)
-            showNumber(edPrice, jobPay.rounded(edPrice->decimals()));
-    }
-    if (recordLoaded) {
-        // A stored figure that is the unit cost for the stored volume follows the volume;
-        // any other was typed and stays.
-        const QString volume = edVolume->dbText();
-        const auto follows = [&volume](const QString &unit, QDoubleEdit *field) {
-            return !unit.isEmpty() && !field->dbText().isEmpty()
-                   && compareNumbers(product(unit, volume, 4), QStringLiteral("="), field->dbText());
-        };
-        machinesFollowVolume = follows(unitMachines, edMachines);
-        materialsFollowVolume = follows(unitMaterials, edMaterials);
-    } else {
-        machinesFollowVolume = true;
-        materialsFollowVolume = true;
+        // no part at all stays empty.
+        const PlanJobPay pay(JobUnitCosts::wages(worker, mechanic), index, baseNorm);
+        showNumber(edPrice, pay.rounded(edPrice->decimals()));
+        unitMachines = PlanLineFigures::unitCostAtIndex(JobUnitCosts::machineOperation(mechanism, mechanic), index);
+        unitMaterials = PlanLineFigures::unitCostAtIndex(material, index);
+        machinesTyped = false;
+        materialsTyped = false;
     }
     shownJobKey = key;
     // A job chosen anew takes all its figures: the norm, the charges on its pay, the labour
@@ -129,11 +116,11 @@ void PanelWorkPlanLines::JobKeyChanged()
 QString PanelWorkPlanLines::koefListQuery(const QString &validity, const QString &nameFilter,
                                           const QStringList &alwaysOffered)
 {
-    // The value leads the item's text (getKoefValue reads it back) in plain digits: SQLite's
-    // own text of a small coefficient has an exponent.
+    // The value leads the item's text (getKoefValue reads it back) in plain digits with the
+    // Russian decimal comma: SQLite's own text of a small coefficient has an exponent.
     const QString columns =
         QStringLiteral("SELECT %2 || ' (' || COALESCE(koef_name_short, '') || ')', koef_key FROM %1zv_koeff ")
-            .arg(tablePrefix, sqlNumberText(QStringLiteral("koef_value")));
+            .arg(tablePrefix, sqlNumberCommaText(QStringLiteral("koef_value")));
     QString query = columns + validity + nameFilter;
     QStringList keys;
     for (const QString &key : alwaysOffered) {
@@ -202,8 +189,9 @@ void PanelWorkPlanLines::populateComboBox()
 
 QString PanelWorkPlanLines::getKoefValue(QString KoefValueName)
 {
+    // The value as the combo shows it ("1,302 (Страх.)"), with "." for the arithmetic.
     const int end = KoefValueName.indexOf(QLatin1String(" ("));
-    return end < 0 ? KoefValueName : KoefValueName.left(end);
+    return (end < 0 ? KoefValueName : KoefValueName.left(end)).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
 QString PanelWorkPlanLines::chosenKoefValue(QPopComboBoxWithRefDialog *combo)
@@ -289,44 +277,45 @@ void PanelWorkPlanLines::PriceChanged()
 void PanelWorkPlanLines::refreshCosts()
 {
     const QString volume = edVolume->dbText();
-    const auto follow = [&](QDoubleEdit *field, const QString &type, const QString &unit, bool followsVolume) {
-        const QString resources = pnlJobLines->kindCost(type);
-        // Resources of the kind give its cost; the field is theirs then.
-        field->setEnabled(resources.isEmpty());
-        if (!resources.isEmpty())
-            showNumber(field, resources);
-        else if (followsVolume)
-            showNumber(field, unit.isEmpty() ? unit : product(unit, volume, 4));
+    const auto follow = [&](QDoubleEdit *field, const QString &type, const QString &unit, bool *typed) {
+        PlanLineFigures::Cost cost;
+        cost.resources = pnlJobLines->kindCost(type);
+        // Resources of the kind give its cost; the field is theirs then, and a figure typed
+        // before gives way to them.
+        field->setEnabled(cost.resources.isEmpty());
+        if (!cost.resources.isEmpty())
+            *typed = false;
+        cost.typed = *typed;
+        cost.typedFigure = field->dbText();
+        cost.unit = unit;
+        showNumber(field, PlanLineFigures::costForVolume(cost, volume));
     };
-    follow(edMachines, PanelZvWorkPlanJobLines::machineType, unitMachines, machinesFollowVolume);
-    follow(edMaterials, PanelZvWorkPlanJobLines::materialType, unitMaterials, materialsFollowVolume);
+    follow(edMachines, PlanLineFigures::machineType, unitMachines, &machinesTyped);
+    follow(edMaterials, PlanLineFigures::materialType, unitMaterials, &materialsTyped);
     SumFullRecalc();
 }
 
-void PanelWorkPlanLines::machinesTyped()
+void PanelWorkPlanLines::machinesEdited()
 {
-    machinesFollowVolume = false;
+    machinesTyped = !edMachines->dbText().isEmpty();
+    if (!machinesTyped)
+        refreshCosts();
 }
 
-void PanelWorkPlanLines::materialsTyped()
+void PanelWorkPlanLines::materialsEdited()
 {
-    materialsFollowVolume = false;
+    materialsTyped = !edMaterials->dbText().isEmpty();
+    if (!materialsTyped)
+        refreshCosts();
 }
 
 void PanelWorkPlanLines::SumFullRecalc()
 {
-    const QString time = edTime->dbText();
-    const QString charges = addNumbers(edInsurance->dbText(), edOther->dbText());
-    const QString pay = edPrice->dbText();
-    // A pay that shows the job's own rate counts at the exact rate: the job's hours then
-    // cost its wages, not the rate's rounding times the hours.
-    const QString labourCost =
-        !pay.isEmpty() && pay == jobPay.rounded(edPrice->decimals())
-            ? roundNumber(addNumbers(multiplyNumbers(zeroIfEmpty(charges, 0), time, 8), jobPay.wagesOf(time)), 4)
-            : product(addNumbers(charges, pay), time, 4);
-    // The machines and the materials are for the volume already.
-    const QString costs = addNumbers(edMachines->dbText(), edMaterials->dbText());
-    showNumber(edSumFull, product(addNumbers(labourCost, costs), edNumberOfWorks->text(), 4));
+    // The figures as the fields show them and as they are stored and printed.
+    const QString labour =
+        PlanLineFigures::labour(edPrice->dbText(), edInsurance->dbText(), edOther->dbText(), edTime->dbText());
+    showNumber(edSumFull, PlanLineFigures::sum(labour, edMachines->dbText(), edMaterials->dbText(),
+                                               edNumberOfWorks->text()));
 }
 
 void PanelWorkPlanLines::SumRecalc()
@@ -358,8 +347,8 @@ void PanelWorkPlanLines::connectAll()
 {
     connect(edNumberOfWorks, SIGNAL(textEditingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
     connect(edVolume, SIGNAL(editingFinished()), this, SLOT(VolumeChanged()), Qt::UniqueConnection);
-    connect(edMachines, SIGNAL(textEditingFinished()), this, SLOT(machinesTyped()), Qt::UniqueConnection);
-    connect(edMaterials, SIGNAL(textEditingFinished()), this, SLOT(materialsTyped()), Qt::UniqueConnection);
+    connect(edMachines, SIGNAL(textEditingFinished()), this, SLOT(machinesEdited()), Qt::UniqueConnection);
+    connect(edMaterials, SIGNAL(textEditingFinished()), this, SLOT(materialsEdited()), Qt::UniqueConnection);
     connect(edMachines, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
     connect(edMaterials, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
     connect(edInsurance, SIGNAL(editingFinished()), this, SLOT(SumRecalc()), Qt::UniqueConnection);
@@ -372,8 +361,8 @@ void PanelWorkPlanLines::disconnectAll()
 {
     disconnect(edNumberOfWorks, SIGNAL(textEditingFinished()), this, SLOT(SumFullRecalc()));
     disconnect(edVolume, SIGNAL(editingFinished()), this, SLOT(VolumeChanged()));
-    disconnect(edMachines, SIGNAL(textEditingFinished()), this, SLOT(machinesTyped()));
-    disconnect(edMaterials, SIGNAL(textEditingFinished()), this, SLOT(materialsTyped()));
+    disconnect(edMachines, SIGNAL(textEditingFinished()), this, SLOT(machinesEdited()));
+    disconnect(edMaterials, SIGNAL(textEditingFinished()), this, SLOT(materialsEdited()));
     disconnect(edMachines, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()));
     disconnect(edMaterials, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()));
     disconnect(edInsurance, SIGNAL(editingFinished()), this, SLOT(SumRecalc()));

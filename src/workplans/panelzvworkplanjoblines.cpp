@@ -64,9 +64,6 @@ QLabel *rightLabel(QWidget *parent, const QString &name, const QString &text)
 
 } // namespace
 
-const QString PanelZvWorkPlanJobLines::materialType = QStringLiteral("1050");
-const QString PanelZvWorkPlanJobLines::machineType = QStringLiteral("1051");
-
 PanelZvWorkPlanJobLines::PanelZvWorkPlanJobLines(QWidget *parent, QString code, bool flag)
     : QReferencePanel(parent, flag ? (RowHeight | EmitSignals) : RowHeight, code)
     , record(QStringLiteral("ZV_Work_Plans_Job_Lines"),
@@ -133,10 +130,11 @@ void PanelZvWorkPlanJobLines::createWidgets()
                                              tr("Элемент"), tr("Норма расхода"), tr("Расход на объем"),
                                              tr("Ед. измер. объема"), tr("Цена"), tr("Сумма по плану")};
     tblReference->hiddenColumns = QList<int>{1, 2, typeColumn};
-    // Consumptions with their seven places, prices and costs in kopecks or their four
-    // places where they have them (the totals are added from these texts).
-    tblReference->setColumnsDecimals({4, 5}, 7, 7, false);
-    tblReference->setColumnsDecimals({7, sumColumn}, 2, 4, true);
+    // In the Russian form of their columns: norms and consumptions without the zeros their
+    // scale writes out, prices and costs with their four places, grouped (the totals are
+    // added from the exact texts).
+    tblReference->setColumnsDecimals({4, 5}, 0, 7, false);
+    tblReference->setColumnsDecimals({7, sumColumn}, 4, 4, true);
     tblReference->fillColumn = 0;
     tblReference->widthMode = 0;
     operateColumnsInfo();
@@ -204,49 +202,44 @@ void PanelZvWorkPlanJobLines::populate()
 
 QString PanelZvWorkPlanJobLines::get_sum_full(bool changeSum)
 {
+    using PlanLineFigures::machineType;
+    using PlanLineFigures::materialType;
     // Each kind's cost now and once the edited row is saved: the edited row counts with
     // its new cost and type in place of what it was stored with.
     const int rows = tblReference->model() ? tblReference->model()->rowCount() : 0;
     const int current = cmbList->currentCode().isEmpty() ? -1 : cmbList->currentIndex();
     const QString edited = edSumPlan->dbText();
-    QHash<QString, QString> now;
-    QHash<QString, QString> next;
-    QHash<QString, bool> present;
+    PlanLineFigures::ResourceCosts now;
+    kindCosts = PlanLineFigures::ResourceCosts();
     for (int row = 0; row < rows; ++row) {
         const QString type = columnText(row, typeColumn);
         const QString cost = columnText(row, sumColumn);
-        now[type] = addNumbers(now.value(type), cost);
-        present[type] = true;
+        now.add(type, cost);
         if (edited.isEmpty() || row != current)
-            next[type] = addNumbers(next.value(type), cost);
+            kindCosts.add(type, cost);
     }
-    if (!edited.isEmpty()) {
-        const QString type = cmbElementType->currentCode();
-        next[type] = addNumbers(next.value(type), edited);
-        present[type] = true;
-    }
-    kindCosts.clear();
-    for (const QString &type : {materialType, machineType}) {
-        if (present.value(type))
-            kindCosts.insert(type, zeroIfEmpty(next.value(type), 4));
-    }
+    if (!edited.isEmpty())
+        kindCosts.add(cmbElementType->currentCode(), edited);
     if (changeSum)
-        emit SumMaterialsChanged(kindCosts.value(materialType));
+        emit SumMaterialsChanged(kindCosts.of(materialType));
 
     // "Общая стоимость материалов: 300,00 руб. -> 350,00 руб." and, for a job with machines,
-    // what they cost in the same form.
+    // what they cost in the same form. Without rows of materials the job's materials are
+    // its own (the unit cost for the volume, or typed): the label says that it has none.
     const auto costText = [&](const QString &type) {
-        const QString before = shownMoney(zeroIfEmpty(now.value(type), 2));
-        const QString after = kindCosts.value(type);
+        const QString before = shownMoney(zeroIfEmpty(now.of(type), 2));
+        const QString after = kindCosts.of(type);
         return !edited.isEmpty() && cmbElementType->currentCode() == type && !after.isEmpty()
                    ? tr("%1 руб. -> %2 руб.").arg(before, shownMoney(after))
                    : tr("%1 руб.").arg(before);
     };
-    QString text = tr("Общая стоимость материалов: %1").arg(costText(materialType));
-    if (present.value(machineType))
+    const bool materials = !kindCosts.of(materialType).isEmpty() || !now.of(materialType).isEmpty();
+    QString text = materials ? tr("Общая стоимость материалов: %1").arg(costText(materialType))
+                             : tr("Строк материалов нет");
+    if (!kindCosts.of(machineType).isEmpty() || !now.of(machineType).isEmpty())
         text += tr("; машин и механизмов: %1").arg(costText(machineType));
     lblSumFull->setText(text);
-    return changeSum ? QString(kindCosts.value(materialType)).replace(QLatin1Char('.'), QLatin1Char(',')) : QString();
+    return changeSum ? QString(kindCosts.of(materialType)).replace(QLatin1Char('.'), QLatin1Char(',')) : QString();
 }
 
 QString PanelZvWorkPlanJobLines::get_sum_full()
@@ -289,7 +282,7 @@ void PanelZvWorkPlanJobLines::cmbElementKey_changed()
         && query.next()) {
         DecimalFields::putValue(edNorm, variantText(query.value(0)));
         cmbMeasureKey->select(variantText(query.value(1)));
-        lblRecommendedNormBy->setText(shownNumber(multiplyNumbers(edNorm->dbText(), Volume, 10), 7, false));
+        lblRecommendedNormBy->setText(shownFigure(multiplyNumbers(edNorm->dbText(), Volume, 10), 0, 7, false));
     }
     const QDate date = PlanExpenses::planDate(PlanKey);
     const QString price = date.isValid() ? elementPriceAtDate(element, date.toString(Qt::ISODate),
@@ -552,14 +545,25 @@ void PanelZvWorkPlanJobLines::operateClearing()
 
 void PanelZvWorkPlanJobLines::operateDeletion()
 {
+    const QString chosen = cmbList->currentCode();
+    if (chosen.isEmpty() || (jobMayTakeDeletion && !jobMayTakeDeletion()))
+        return;
     const QString line = LineKey;
     const QString job = JobKey;
     // The question names the line as the list shows it: its element and the element's kind.
-    if (cmbList->currentIndex() >= 0)
-        deleteQuestion = tr("Удалить строку «%1» (%2) из описания работы?").arg(currentListText(3), currentListText(0));
+    deleteQuestion = tr("Удалить строку «%1» (%2) из описания работы?").arg(currentListText(3), currentListText(0));
     QReferencePanel::operateDeletion();
+    // "Нет", or a deletion refused: the row and the edit row stay as they were.
+    if (cmbList->currentCode() == chosen)
+        return;
     LineKey = line;
     JobKey = job;
     populate();
     get_sum_full(true);
+    emit resourcesStored();
+}
+
+bool PanelZvWorkPlanJobLines::afterDelete()
+{
+    return !storeJobFigures || storeJobFigures(&refusal);
 }

@@ -9,9 +9,12 @@
 // pay, so their costs are no material. The host (the job form) sets the four keys, saves
 // the edit row with its job and tells it of volume changes.
 #include "guardedwrite.h"
+#include "planlinefigures.h"
 #include "qreferencepanel.h"
 
 #include <QHash>
+
+#include <functional>
 
 class QDoubleEdit;
 class QLabel;
@@ -29,6 +32,11 @@ public:
     QString PlanKey;
     // The chosen resource as loaded: the columns its save writes.
     LoadedRecord record;
+    // Set by the host. A resource is deleted only while the job shown holds no input that
+    // is not saved (it tells the user so), and the deletion stores, in its transaction,
+    // what the job's figures come to without it (false with the reason in `refusal`).
+    std::function<bool()> jobMayTakeDeletion;
+    std::function<bool(QString *refusal)> storeJobFigures;
 
     QPopComboBox *cmbElementType = nullptr;
     QPopComboBox *cmbElementKey = nullptr;
@@ -53,6 +61,7 @@ public:
     // while it is as it was loaded.
     bool beforeSave() override;
     bool writeRecord() override;
+    bool afterDelete() override;
 
     // Empties the edit row for a new resource, reporting nothing: the host's job changed,
     // and a row typed for the job shown before belongs to no other.
@@ -68,15 +77,14 @@ public:
 
     // What the resources of an element type (1050 materials, 1051 machines) cost for the
     // volume once the edited row is saved; "" when the job has none of that type.
-    QString kindCost(const QString &type) const { return kindCosts.value(type); }
-
-    static const QString materialType;
-    static const QString machineType;
+    QString kindCost(const QString &type) const { return kindCosts.of(type); }
 
 signals:
     // The materials' cost once the edited row is saved ("." as decimal point; "" when the
     // job has no materials), after which kindCost() gives both kinds.
     void SumMaterialsChanged(QString Sum);
+    // A resource was deleted and the job's figures stored with the deletion.
+    void resourcesStored();
 
 public slots:
     void operateColumnsInfo();
@@ -117,5 +125,5 @@ private:
     QString recalculatedLine;
     QHash<QString, Recalculated> recalculated;
     // kindCost() by element type, as get_sum_full figured it last.
-    QHash<QString, QString> kindCosts;
+    PlanLineFigures::ResourceCosts kindCosts;
 };

@@ -15,11 +15,3 @@ QString PlanJobPay::rounded(int decimals) const
 {
     return isEmpty() ? QString() : roundNumber(divideNumbers(wages, norm), decimals);
 }
-
-QString PlanJobPay::wagesOf(const QString &hours) const
-{
-    if (isEmpty() || hours.isEmpty())
-        return QStringLiteral("0");
-    // Kopecks times hours of at most 4 decimals: the product is exact.
-    return divideNumbers(multiplyNumbers(wages, hours, 8), norm);
-}

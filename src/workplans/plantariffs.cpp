@@ -68,12 +68,34 @@ QString largest(int integerDigits, int decimals)
                        decimals, true);
 }
 
+// The connection of a caller without windows (OnConnection), while there is one.
+struct Place
+{
+    QSqlDatabase db;
+    QString *failure = nullptr;
+};
+Place *place = nullptr;
+
+QSqlDatabase connection()
+{
+    return place ? place->db : mainDatabase;
+}
+
+// A failed statement: its text for a caller without windows, else shown over `parent`.
+void statementFailed(QWidget *parent, const QSqlQuery &query)
+{
+    if (place)
+        *place->failure = failureText(query.lastError());
+    else
+        errorMessage(parent, query);
+}
+
 bool readLines(const QString &planKey, const QString &kind, const QString &area, QList<Line> *lines)
 {
     const QString key = PlanExpenses::keyLiteral(planKey);
     const QString column = PlanExpenses::lineKeyColumn(kind);
     const bool defect = kind == QLatin1String("defect");
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(connection());
     const QString statement =
         QStringLiteral("SELECT E.%3, E.calc_monthes, E.total_sum, E.tariff_sum, %4, J.jobs, J.cost "
                        "FROM %1%2 E LEFT JOIN (SELECT %3 AS expense_line, COUNT(*) AS jobs, SUM(sum_full) AS cost "
@@ -82,7 +104,7 @@ bool readLines(const QString &planKey, const QString &kind, const QString &area,
             .arg(tablePrefix, expenseTable(kind), column,
                  defect ? QStringLiteral("E.work_sum") : QStringLiteral("NULL"), key);
     if (!query.exec(statement)) {
-        errorMessage(nullptr, query);
+        statementFailed(nullptr, query);
         return false;
     }
     while (query.next()) {
@@ -121,11 +143,11 @@ Outcome writeLine(QWidget *parent, const Line &line, QString *refusal)
     QString assignments = QStringLiteral("total_sum = %1, tariff_sum = %2").arg(sqlValue(line.total), sqlValue(line.tariff));
     if (defect && line.hasJobs)
         assignments += QStringLiteral(", work_sum = %1").arg(sqlValue(line.total));
-    QSqlQueryWithLog query(mainDatabase);
+    QSqlQueryWithLog query(connection());
     if (!query.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
                         .arg(expenseTable(line.kind), assignments, PlanExpenses::lineKeyColumn(line.kind),
                              PlanExpenses::keyLiteral(line.key)))) {
-        errorMessage(parent, query);
+        statementFailed(parent, query);
         return Outcome::Failed;
     }
     return Outcome::Done;
@@ -185,7 +207,11 @@ QString Figures::stored() const
 
 QString houseArea(const QString &houseCode)
 {
-    return HouseAreaRows::newestRow(houseCode).area;
+    QSqlError error;
+    const QString area = HouseAreaRows::newestRow(houseCode, connection(), &error).area;
+    if (error.isValid() && place)
+        *place->failure = failureText(error);
+    return area;
 }
 
 QString lineTariff(const QString &kind, const QString &area, const QString &months, const QString &total,
@@ -204,10 +230,10 @@ Figures figure(const QString &planKey, bool *failed)
     Figures figures;
     if (planKey.isEmpty())
         return figures;
-    QSqlQuery plan(mainDatabase);
+    QSqlQuery plan(connection());
     if (!plan.exec(QStringLiteral("SELECT house_code, tariff_sum FROM %1zv_work_plans WHERE plan_key = %2")
                        .arg(tablePrefix, PlanExpenses::keyLiteral(planKey)))) {
-        errorMessage(nullptr, plan);
+        statementFailed(nullptr, plan);
         if (failed)
             *failed = true;
         return figures;
@@ -236,14 +262,17 @@ Outcome bringAlong(QWidget *parent, const QString &planKey, bool lineRemoved, QS
 {
     QSqlError error;
     switch (lockHeadRow(tablePrefix + QStringLiteral("zv_work_plans"),
-                        QStringLiteral("plan_key = ") + PlanExpenses::keyLiteral(planKey), &error)) {
+                        QStringLiteral("plan_key = ") + PlanExpenses::keyLiteral(planKey), connection(), &error)) {
     case HeadRowState::Present:
         break;
     case HeadRowState::Missing:
         // Nothing of the plan is left to bring along.
         return Outcome::Done;
     case HeadRowState::Failed:
-        reportStatementFailure(parent, QStringLiteral("SELECT ... FROM zv_work_plans"), error);
+        if (place)
+            *place->failure = failureText(error);
+        else
+            reportStatementFailure(parent, QStringLiteral("SELECT ... FROM zv_work_plans"), error);
         return Outcome::Failed;
     }
     bool failed = false;
@@ -266,10 +295,10 @@ Outcome bringAlong(QWidget *parent, const QString &planKey, bool lineRemoved, QS
         *refusal = tooLargeText(tr("Тариф плана работ"), tariff, tariffDigits, 4);
         return Outcome::Refused;
     }
-    QSqlQueryWithLog query(mainDatabase);
+    QSqlQueryWithLog query(connection());
     if (!query.exec(QStringLiteral("UPDATE zv_work_plans SET tariff_sum = %1 WHERE plan_key = %2")
                         .arg(sqlValue(tariff), PlanExpenses::keyLiteral(planKey)))) {
-        errorMessage(parent, query);
+        statementFailed(parent, query);
         return Outcome::Failed;
     }
     return Outcome::Done;
@@ -292,6 +321,17 @@ Outcome bringHouseAlong(QWidget *parent, const QString &houseCode, QString *refu
             return outcome;
     }
     return Outcome::Done;
+}
+
+OnConnection::OnConnection(const QSqlDatabase &db, QString *failure)
+{
+    place = new Place{db, failure};
+}
+
+OnConnection::~OnConnection()
+{
+    delete place;
+    place = nullptr;
 }
 
 bool fits(const QString &number, int integerDigits)

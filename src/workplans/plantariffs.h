@@ -11,6 +11,7 @@
 // Whatever changes a part (a job saved or deleted, a line saved or deleted, the house's
 // area) brings the stored figures along in its own transaction through bringAlong.
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 class QWidget;
@@ -77,6 +78,18 @@ Outcome bringAlong(QWidget *parent, const QString &planKey, bool lineRemoved, QS
 
 // bringAlong for every plan of the house (after its area changed).
 Outcome bringHouseAlong(QWidget *parent, const QString &houseCode, QString *refusal);
+
+// While it lives, the figures are read and written on `db` and a failed statement's text
+// goes to `failure` in place of a window: for a caller without windows (the upgrade of a
+// database), which looks at `failure` after each call. One at a time.
+class OnConnection
+{
+public:
+    OnConnection(const QSqlDatabase &db, QString *failure);
+    ~OnConnection();
+    OnConnection(const OnConnection &) = delete;
+    OnConnection &operator=(const OnConnection &) = delete;
+};
 
 // Whether a figure fits a column of `integerDigits` digits before the decimal point.
 bool fits(const QString &number, int integerDigits);

@@ -3,7 +3,6 @@
 #include "appglobals.h"
 #include "database.h"
 #include "printformtable.h"
-#include "printformtotals.h"
 #include "workplanreportfill.h"
 #include "workplanrows.h"
 
@@ -37,13 +36,10 @@ void workPlanJobsData(QStandardItemModel *model, const QString &planKey, const Q
                        "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, sum(PL.insurance), sum(PL.other), "
                        "sum(PL.sum_by_volume), sum(PL.cost_materials), sum(PL.sum_full), 2, NULL %1 order by 13, 14")
             .arg(rows);
+    // Each figure prints as the job's sum is made of it (the pay, charges, machines and
+    // materials with their four places, the sum in kopecks): a row adds up from what it
+    // prints, and the totals are the exact sums of the printed lines.
     fillNumbered(model, statement, jobColumns, jobColumns + 1);
-    // Charges and sums are stored with four decimals and printed in kopecks: the total row
-    // is the sum of the printed lines.
-    QList<int> totalled;
-    for (int column = firstTotalColumn; column <= jobColumns; ++column)
-        totalled << column;
-    kopeckLinesWithTheirTotals(model, model->rowCount() - 1, totalled);
 }
 
 void fillWorkPlanJobPages(XmlReport report, const QString &kind, const QString &planKey, bool pageBreaks)

@@ -1,8 +1,8 @@
 // The demo plan's expense lines as a new user meets them: the three tabs list their
 // lines with the tariffs of the house's area, the stored jobs agree with what the form
 // computes, a job changed and saved stores the line's total and tariff and the plan's
-// tariff with it, and a directory job chosen anew is paid by the hour so that its hours
-// cost its wages. What is stored follows the job shown: a job chosen in place of
+// tariff with it, and a directory job chosen anew is paid by the hour, its wages of a unit
+// over its labour norm. What is stored follows the job shown: a job chosen in place of
 // another brings all its own figures, a stored line keeps its job, a section of the
 // directory is no job; a typed volume reaches the job's resources only with the line's
 // "Ok", in its transaction.
@@ -120,28 +120,27 @@ private slots:
 
     // A job of the directory chosen anew for the demo plan's first defect line (its house
     // has the price index 8.55): the wages of a unit of 100 m2 at the index, to kopecks,
-    // over the unit's labour norm give the pay an hour, and the hours of a volume cost the
-    // job's wages of that volume. The line is left with its labour alone (no charges,
-    // machines or materials, one work), so that its sum is the pay times the time: on the
-    // form, in the row read back, and when the row is loaded and summed again. The rate
-    // rounded to its 4 shown decimals would make 9 490,91, 9 727,99 and 388 971,52 of the
-    // wages 9 490,90, 9 727,98 and 388 971,50.
-    void directoryJobPaysItsWages_data()
+    // over the unit's labour norm give the pay an hour, shown, stored and printed to its 4
+    // places. The line is left with its labour alone (no charges, machines or materials,
+    // one work), so that its sum is that pay times the time, as a reader of the printed
+    // jobs sheet figures it: on the form, in the row read back, and when the row is loaded
+    // and summed again (9 490,91 where the wages of 0,61 are 9 490,90).
+    void directoryJobPaysItsPay_data()
     {
         QTest::addColumn<QString>("job");
         QTest::addColumn<QString>("volume");
         QTest::addColumn<QString>("pay");
         QTest::addColumn<QString>("time");
-        QTest::addColumn<QString>("wages"); // the wages of a unit at the index x volume, to kopecks
+        QTest::addColumn<QString>("wages"); // the pay an hour x the time, to kopecks
         // 58-01-001-01: (1 721.35 + 98.40) x 8.55 = 15 558.86 for 22.4 hours
         QTest::newRow("58-01-001-01, 1.2") << "7" << "1.2" << "694.5920" << "26.8800" << "18670.63";
-        QTest::newRow("58-01-001-01, 0.61") << "7" << "0.61" << "694.5920" << "13.6640" << "9490.90";
-        QTest::newRow("58-01-001-01, 25") << "7" << "25" << "694.5920" << "560.0000" << "388971.50";
+        QTest::newRow("58-01-001-01, 0.61") << "7" << "0.61" << "694.5920" << "13.6640" << "9490.91";
+        QTest::newRow("58-01-001-01, 25") << "7" << "25" << "694.5920" << "560.0000" << "388971.52";
         // 58-01-001-02: (2 303.70 + 117.10) x 8.55 = 20 697.84 for 30.1 hours
-        QTest::newRow("58-01-001-02, 0.47") << "8" << "0.47" << "687.6359" << "14.1470" << "9727.98";
+        QTest::newRow("58-01-001-02, 0.47") << "8" << "0.47" << "687.6359" << "14.1470" << "9727.99";
     }
 
-    void directoryJobPaysItsWages()
+    void directoryJobPaysItsPay()
     {
         QFETCH(QString, job);
         QFETCH(QString, volume);
@@ -185,6 +184,31 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT * FROM ZV_Work_Plans_Lines WHERE line_key <> %1 ORDER BY line_key")
                           .arg(line)),
                  storedBefore);
+    }
+
+    // The painting of "Текущий ремонт" in "Работы плана работ": coefficients, norms and money
+    // in the Russian form of their columns, in the combos, the list of jobs and the list of
+    // its resources: a decimal comma, norms without the zeros of their scale, the money a
+    // sum is made of with its four places and the sum in kopecks, thousands grouped.
+    void figuresInTheFormOfTheirColumns()
+    {
+        JobsWindow jobs("1", "const", "3");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("1");
+        QCOMPARE(panel->cmbKoefNorm->cmbComboBox->currentText(), QStringLiteral("1 (норма)"));
+        QCOMPARE(panel->cmbKoefInsurance->cmbComboBox->currentText(), QStringLiteral("1,302 (страх)"));
+        QCOMPARE(panel->cmbKoefOther->cmbComboBox->currentText(), QStringLiteral("1,15 (проч)"));
+        const QAbstractItemModel *list = panel->tblReference->model();
+        const int row = jobs.listKeys().indexOf(QStringLiteral("1"));
+        QStringList shown;
+        for (int column = 2; column <= 12; ++column)
+            shown << cell(list, row, column);
+        QCOMPARE(shown, (QStringList{"1", "2,5", "71,25", "28,5", "71,25", "350,0000", "455,7000", "402,5000",
+                                     "494,8250", "14 195,2500", "100 774,33"}));
+        const QAbstractItemModel *resources = panel->pnlJobLines->tblReference->model();
+        QCOMPARE(cell(resources, 0, 3), QStringLiteral("Краска масляная МА-15"));
+        QCOMPARE((QStringList{cell(resources, 0, 4), cell(resources, 0, 5), cell(resources, 0, 7), cell(resources, 0, 8)}),
+                 (QStringList{"0,022", "0,055", "191 250,0000", "10 518,7500"}));
     }
 
     // A job without a labour norm has no hours to spread its wages over: its pay stays

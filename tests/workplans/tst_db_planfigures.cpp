@@ -11,16 +11,19 @@
 #include "panelcalcultariffs.h"
 #include "panelworkplanconstexps.h"
 #include "panelzvworkplandefectexps.h"
+#include "panelzvworkplanjoblines.h"
 #include "panelzvworkplanmanageexps.h"
 #include "programfolder.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
+#include "reportnumberformat.h"
 #include "workplanprint.h"
 
 #include <QDomDocument>
 #include <QFile>
+#include <QHash>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -29,14 +32,23 @@ using namespace RefBookTest;
 
 namespace {
 
-// The cell texts of each row of a worksheet of a saved report, joined by "|".
-QStringList sheetRows(const QString &file, const QString &sheet)
+// The cells of each row of a worksheet of a saved report that has cells: their texts as
+// stored, or as printed (a figure shown by the number format of its cell's style, in the
+// Russian form).
+QList<QStringList> sheetCells(const QString &file, const QString &sheet, bool printed)
 {
     QDomDocument document;
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly) || !document.setContent(&input))
-        return {QStringLiteral("<unreadable>")};
-    QStringList rows;
+        return {{QStringLiteral("<unreadable>")}};
+    QHash<QString, QString> formats;
+    const QDomNodeList styles = document.elementsByTagName(QStringLiteral("Style"));
+    for (int i = 0; i < styles.count(); ++i) {
+        const QDomElement style = styles.at(i).toElement();
+        const QDomElement format = style.firstChildElement(QStringLiteral("NumberFormat"));
+        formats.insert(style.attribute(QStringLiteral("ss:ID")), format.attribute(QStringLiteral("ss:Format")));
+    }
+    QList<QStringList> found;
     const QDomNodeList sheets = document.elementsByTagName(QStringLiteral("Worksheet"));
     for (int s = 0; s < sheets.count(); ++s) {
         const QDomElement worksheet = sheets.at(s).toElement();
@@ -46,12 +58,26 @@ QStringList sheetRows(const QString &file, const QString &sheet)
         for (int r = 0; r < rowNodes.count(); ++r) {
             QStringList cells;
             const QDomNodeList data = rowNodes.at(r).toElement().elementsByTagName(QStringLiteral("Data"));
-            for (int d = 0; d < data.count(); ++d)
-                cells << data.at(d).toElement().text();
+            for (int d = 0; d < data.count(); ++d) {
+                const QDomElement value = data.at(d).toElement();
+                const QString style = value.parentNode().toElement().attribute(QStringLiteral("ss:StyleID"));
+                cells << (printed && value.attribute(QStringLiteral("ss:Type")) == QLatin1String("Number")
+                              ? ReportNumberFormat::displayText(value.text(), formats.value(style))
+                              : value.text());
+            }
             if (!cells.isEmpty())
-                rows << cells.join(QLatin1Char('|'));
+                found << cells;
         }
     }
+    return found;
+}
+
+// The cell texts of each row of a worksheet of a saved report, joined by "|".
+QStringList sheetRows(const QString &file, const QString &sheet)
+{
+    QStringList rows;
+    for (const QStringList &cells : sheetCells(file, sheet, false))
+        rows << cells.join(QLatin1Char('|'));
     return rows;
 }
 
@@ -65,6 +91,31 @@ QString afterLabel(const QStringList &rows, const QString &label)
             return cells.value(at + 1);
     }
     return QStringLiteral("<no %1>").arg(label);
+}
+
+// A figure as printed ("14 195,2500") as a decimal text.
+QString printedFigure(QString text)
+{
+    text.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).replace(QLatin1Char(','), QLatin1Char('.'));
+    return text;
+}
+
+// Each job row of a jobs sheet adds up from what it prints: ((pay + insurance + other) x
+// time + machines + materials) x works, in kopecks, is its printed sum.
+void checkPrintedJobRows(const QString &file, const QString &sheet)
+{
+    int jobs = 0;
+    for (const QStringList &cells : sheetCells(file, sheet, true)) {
+        if (cells.size() != 13 || cells.at(0).toInt() <= 0)
+            continue;
+        ++jobs;
+        const auto figure = [&cells](int column) { return printedFigure(cells.at(column)); };
+        const QString labour = multiplyNumbers(addNumbers(addNumbers(figure(7), figure(8)), figure(9)), figure(4), 8);
+        const QString made = roundNumber(
+            multiplyNumbers(addNumbers(labour, addNumbers(figure(10), figure(11))), figure(2), 8), 2);
+        QVERIFY2(compareNumbers(made, "=", figure(12)), qPrintable(cells.join(QLatin1Char('|')) + " / " + made));
+    }
+    QVERIFY(jobs > 0);
 }
 
 // The "Итого:" rows of a sheet in their order, their cells after the label.
@@ -114,6 +165,8 @@ void checkPrintedPlan(const QTemporaryDir &program)
     const QString jobsOfConst = totals(sheetRows(file, QStringLiteral("Job_const"))).value(0).value(4);
     QVERIFY2(compareNumbers(lineTotal(QStringLiteral("Текущий ремонт")), "=", jobsOfConst),
              qPrintable(lineTotal(QStringLiteral("Текущий ремонт")) + " / " + jobsOfConst));
+    checkPrintedJobRows(file, QStringLiteral("Job_const"));
+    checkPrintedJobRows(file, QStringLiteral("Job_defect"));
 }
 
 } // namespace
@@ -178,6 +231,167 @@ private slots:
             QCOMPARE(atFour, field->dbText().isEmpty() ? QString() : roundNumber(multiplyNumbers(field->dbText(), "2", 4), 4));
             enter(panel->edVolume, "4");
         }
+    }
+
+    // The prices under a stored line change (a newer price index, the machines' direct cost
+    // imported anew, the materials' cost of a job without resources), then its volume is
+    // doubled: the figures from norms follow the volume at the unit costs the line was
+    // priced at, and the sum with them.
+    void normFiguresFollowTheVolumeAfterPricesMoved_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("line");   // the painting of line 1, or "" for a new one without resources
+        QTest::addColumn<QString>("column"); // the figure from norms
+        QTest::addColumn<QString>("sumAtDouble");
+        QTest::newRow("price index 8,55 -> 9,10")
+            << "UPDATE zv_index_price SET koef_value = 9.10 WHERE koef_key = 10" << "1" << "sum_by_volume" << "201548.65";
+        QTest::newRow("machines 35,20 -> 36,20")
+            << "UPDATE zv_jobs SET mechanism_exp_sum = 36.20 WHERE job_key = 10" << "1" << "sum_by_volume" << "201548.65";
+        QTest::newRow("materials of a job without resources")
+            << "UPDATE zv_jobs SET material_exp_sum = 1500 WHERE job_key = 10" << QString() << "cost_materials"
+            << "343069.58";
+    }
+
+    void normFiguresFollowTheVolumeAfterPricesMoved()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, line);
+        QFETCH(QString, column);
+        QFETCH(QString, sumAtDouble);
+        JobsWindow jobs("1", "const", "3");
+        PanelWorkPlanLines *panel = jobs.panel;
+        QString volume = QStringLiteral("2.5");
+        if (line.isEmpty()) {
+            // 62-01-001-01 once for 2, without resources.
+            jobs.pickJob({"1", "3", "6", "10"});
+            enter(panel->edVolume, "2");
+            panel->operateSaving();
+            line = value("SELECT MAX(line_key) FROM ZV_Work_Plans_Lines");
+            volume = QStringLiteral("2");
+        }
+        const QString figure = QStringLiteral("SELECT %1 FROM ZV_Work_Plans_Lines WHERE line_key = %2").arg(column, line);
+        const QString atSingle = number(figure, 4);
+        QVERIFY(exec(change + QStringLiteral(";\n")));
+
+        jobs.chooseRow(line);
+        enter(panel->edVolume, multiplyNumbers(volume, "2", 4));
+        panel->operateSaving();
+        QCOMPARE(number(figure, 4), roundNumber(multiplyNumbers(atSingle, "2", 4), 4));
+        const QString sum = QStringLiteral("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = %1").arg(line);
+        QCOMPARE(number(sum, 2), sumAtDouble);
+        // The line's cost is its jobs' sum.
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2),
+                 number("SELECT SUM(sum_full) FROM ZV_Work_Plans_Lines WHERE plan_const_line_key = 3", 2));
+    }
+
+    // A job is done once unless the user says otherwise: a new job of "Дератизация" starts
+    // with 1 in "Количество работ". A number of works emptied or 0, or a figure below zero,
+    // is refused on "Ok" naming the field and its range; nothing is stored and the line keeps
+    // its typed cost.
+    void refusedJobFigure_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString works = QStringLiteral("В поле «Количество работ» должно быть число от 1 до 99999.");
+        QTest::newRow("works emptied") << "edNumberOfWorks" << "" << works;
+        QTest::newRow("no work") << "edNumberOfWorks" << "0" << works;
+        QTest::newRow("negative machines")
+            << "edMachines" << "-5"
+            << "В поле «Эксплуатация машин» должно быть число от 0,0000 до 9 999 999 999 999,9999.";
+        QTest::newRow("negative pay")
+            << "edPrice" << "-1" << "В поле «Оплата труда» должно быть число от 0,0000 до 9 999 999 999 999,9999.";
+    }
+
+    void refusedJobFigure()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const QStringList before = rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key")
+                                   + rows("SELECT * FROM zv_work_plan_const_exps ORDER BY plan_const_line_key")
+                                   + rows("SELECT tariff_sum FROM zv_work_plans ORDER BY plan_key");
+        JobsWindow jobs("1", "const", "2");
+        PanelWorkPlanLines *panel = jobs.panel;
+        QCOMPARE(panel->edNumberOfWorks->text(), QStringLiteral("1"));
+        jobs.pickJob({"1", "3", "6", "10"});
+        enter(panel->edVolume, "2");
+        QCOMPARE(panel->edNumberOfWorks->text(), QStringLiteral("1"));
+        enter(panel->findChild<QLineEdit *>(field), typed);
+        DialogAnswerer answerer;
+        panel->operateSaving();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key")
+                     + rows("SELECT * FROM zv_work_plan_const_exps ORDER BY plan_const_line_key")
+                     + rows("SELECT tariff_sum FROM zv_work_plans ORDER BY plan_key"),
+                 before);
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 2", 2),
+                 QStringLiteral("41328.00"));
+    }
+
+    // Alt+D after a click on the painting's paint: the question names that row. "Да": the
+    // row goes and the job's materials, sum, its line's cost and tariff and the plan's
+    // tariff are stored without it in the same deletion, as the label, the fields and the
+    // list show them. "Нет": nothing changes, the form keeps the job and the row.
+    void deletedResourceTakesItsCostOut_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Да") << true;
+        QTest::newRow("Нет") << false;
+    }
+
+    void deletedResourceTakesItsCostOut()
+    {
+        QFETCH(bool, yes);
+        const QStringList before = rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key")
+                                   + rows("SELECT * FROM ZV_Work_Plans_Job_Lines ORDER BY 1")
+                                   + rows("SELECT * FROM zv_work_plan_const_exps ORDER BY plan_const_line_key")
+                                   + rows("SELECT tariff_sum FROM zv_work_plans ORDER BY plan_key");
+        JobsWindow jobs("1", "const", "3");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("1");
+        PanelZvWorkPlanJobLines *resources = panel->pnlJobLines;
+        const int paint = modelColumn(resources->tblReference->model(), 1).indexOf(QStringLiteral("1"));
+        QVERIFY(paint >= 0);
+        resources->cmbList->select(paint);
+        resources->tblReference->setFocus();
+        QApplication::processEvents();
+        DialogAnswerer answerer({yes ? QMessageBox::Yes : QMessageBox::No});
+        QTest::keyClick(resources->tblReference, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{"Удалить строку «Краска масляная МА-15» (Материал) из описания работы?"});
+        if (!yes) {
+            QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key")
+                         + rows("SELECT * FROM ZV_Work_Plans_Job_Lines ORDER BY 1")
+                         + rows("SELECT * FROM zv_work_plan_const_exps ORDER BY plan_const_line_key")
+                         + rows("SELECT tariff_sum FROM zv_work_plans ORDER BY plan_key"),
+                     before);
+            QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("1"));
+            QCOMPARE(resources->cmbList->currentCode(), QStringLiteral("1"));
+            QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("100774.33"));
+            return;
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = 1"),
+                 QStringLiteral("0"));
+        // 86 084,25 of labour, 494,825 of machines and the linseed oil's 3 676,50.
+        QCOMPARE(number("SELECT cost_materials FROM ZV_Work_Plans_Lines WHERE line_key = 1", 4),
+                 QStringLiteral("3676.5000"));
+        QCOMPARE(number("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = 1", 2), QStringLiteral("90255.58"));
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2),
+                 QStringLiteral("90255.58"));
+        // 90 255,58 / (2870 x 12); the plan 20,1533 - 2,9261 + 2,6207.
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 4),
+                 QStringLiteral("2.6207"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("19.8479"));
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("3676.5000"));
+        QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("90255.58"));
+        QCOMPARE(resources->lblSumFull->text(), QStringLiteral("Общая стоимость материалов: 3 676,50 руб."));
+        const int row = jobs.listKeys().indexOf(QStringLiteral("1"));
+        QCOMPARE(cell(panel->tblReference->model(), row, 12), QStringLiteral("90 255,58"));
+        // Saved again as it is, the job stores the same figures.
+        const QStringList stored = rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key");
+        panel->operateSaving();
+        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key"), stored);
     }
 
     // A job added to "Текущий ремонт" in "Работы плана работ": the line's cost (the sum of

@@ -153,7 +153,8 @@ private slots:
     }
 
     // The job's norm of the chosen element and its unit come into the edit row, norm x
-    // volume and the price at the plan date are recommended; a person brings nothing.
+    // volume (without the zeros of a norm's scale) and the price at the plan date are
+    // recommended; a person brings nothing.
     void chosenElementRecommends()
     {
         Resources resources(QString(), QStringLiteral("2"), QStringLiteral("12"));
@@ -161,14 +162,14 @@ private slots:
         resources.panel->cmbElementKey->select(QStringLiteral("501"));
         QCOMPARE(resources.panel->edNorm->dbText(), QStringLiteral("0.2500000"));
         QCOMPARE(resources.panel->cmbMeasureKey->currentCode(), QStringLiteral("5005"));
-        QCOMPARE(resources.panel->lblRecommendedNormBy->text(), QStringLiteral("3,0000000"));
+        QCOMPARE(resources.panel->lblRecommendedNormBy->text(), QStringLiteral("3"));
         QVERIFY(compareNumbers(resources.panel->lblRecommendedPrice->text(), "=", "150.5"));
         QVERIFY2(resources.panel->edNormBy->dbText().isEmpty(), "recommendations are not copied");
 
         resources.panel->cmbElementType->select(QStringLiteral("1053"));
         resources.panel->cmbElementKey->select(QStringLiteral("505"));
         QCOMPARE(resources.panel->edNorm->dbText(), QStringLiteral("0.2500000"));
-        QCOMPARE(resources.panel->lblRecommendedNormBy->text(), QStringLiteral("3,0000000"));
+        QCOMPARE(resources.panel->lblRecommendedNormBy->text(), QStringLiteral("3"));
         QCOMPARE(resources.panel->lblRecommendedPrice->text(), QString());
     }
 

@@ -25,11 +25,12 @@ namespace {
 
 // Job 9 of constant line 1 of plan 1 with stored coefficients that are not the defaults
 // (13 and 32 are no longer valid at the plan date) and values that the coefficients would
-// not give now; it has one resource.
+// not give now; its machines typed, its materials its one resource.
 const char *const storedJobSql =
     "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, norm, norm_by, price, "
     "insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, koeff_norm, koeff_insur, "
-    "koeff_other) VALUES (9, 1, 1, 2, 4, 4.1, 16.4, 80, 12, 16, 6, 25, 1544, 2, 16.4, 13, 23, 32);\n"
+    "koeff_other, machines_typed, materials_typed) VALUES (9, 1, 1, 2, 4, 4.1, 16.4, 80, 12, 16, 6, 25, 1544, 2, 16.4, "
+    "13, 23, 32, 1, 0);\n"
     "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, norm, norm_by, measure_key, "
     "sum_plan, price) VALUES (1, 9, 501, 0.25, 1, 5005, 25, 25);\n";
 
@@ -61,6 +62,7 @@ private slots:
         QTest::newRow("whole") << "3" << "100" << "2" << "5" << "20" << "4" << "30.0000" << "10.0000" << "1220.00";
         QTest::newRow("fractions") << "2.5" << "123.4567" << "1.3333" << "10.1" << "0.3333" << "3" << "37.0370"
                                    << "12.3457" << "722.64";
+        // The number of works emptied: nothing (which "Ok" refuses).
         QTest::newRow("no works") << "3" << "100" << "2" << "5" << "20" << "" << "30.0000" << "10.0000" << "0.00";
     }
 
@@ -82,8 +84,7 @@ private slots:
         enter(panel->edTime, time);
         enter(panel->edMachines, machines);
         enter(panel->edMaterials, materials);
-        if (!works.isEmpty())
-            enter(panel->edNumberOfWorks, works);
+        enter(panel->edNumberOfWorks, works);
         QCOMPARE(panel->edInsurance->dbText(), insurance);
         QCOMPARE(panel->edOther->dbText(), other);
         QCOMPARE(panel->edSumFull->dbText(), sum);
@@ -483,8 +484,8 @@ private slots:
     }
 
     // The delete command names the job shown and reports the line's new total whatever
-    // the answer; a deleted job takes its resources with it. Without a stored job it does
-    // nothing.
+    // the answer; a deleted job takes its resources with it, "Нет" leaves the job shown as
+    // it was. Without a stored job it does nothing.
     void deleteReportsSum_data()
     {
         QTest::addColumn<bool>("confirm");
@@ -504,12 +505,13 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{"Удалить работу «Окраска стен масляной краской» (объем 4, сумма "
                                              "1 544,00 руб.) вместе с её материалами, машинами и персоналом?"});
         QCOMPARE(sums.count(), 1);
-        QCOMPARE(jobs.panel->cmbList->currentIndex(), -1);
+        QCOMPARE(jobs.panel->cmbList->currentCode(), confirm ? QString() : QStringLiteral("9"));
         const QString left = confirm ? "0" : "1";
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), left);
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), left);
 
         DialogAnswerer none;
+        jobs.panel->cmbList->setCurrentIndex(-1);
         jobs.panel->operateDeletion();
         QCOMPARE(none.texts, QStringList());
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), left);

@@ -1,57 +1,227 @@
-// A database made before the machines and materials of a plan's job were kept for its
-// volume: the upgrade makes them the costs for the job's volume (the materials of a job
-// with resources were so already), once, however often it runs.
+// A database made by the previous release (its schema and demo rows), with jobs of plans as
+// that release stored them: machines a unit cost, materials the cost of every resource
+// (machines and personnel included) or a unit cost, sums made of those. The upgrade files
+// and the plan-cost step bring every job to what this release stores for it, the lines'
+// costs and the plans' tariffs with them; a figure that cannot be figured again is kept and
+// named; a second run changes nothing.
 #include "planfixtures.h"
 
 #include "database.h"
+#include "maintransaction.h"
+#include "planupgrade.h"
 #include "schemainstaller.h"
 
+#include <QSqlError>
+
 using namespace PlanFixture;
+
+namespace {
+
+// Plan 2's constant line 4 costed from jobs as the previous release stored them:
+// - line 3: 58-01-001-02 without resources, its machines 1 687,34 a unit (the directory's
+//   197,35 at the index 8,55);
+// - line 4: 58-04-001-01 with a lorry of 2 190,00 and a roofer of 24 080,00, whose
+//   materials were both of them;
+// - line 5: 62-01-001-02, its machines typed as 123,4567 a unit, its materials the
+//   directory's 12 518,06 a unit, two works.
+const char *const previousReleaseJobs =
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, norm, norm_by, price, "
+    "insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, koeff_norm, koeff_insur, "
+    "koeff_other) VALUES (3, 2, 4, 8, 2.0000, 30.1000000, 60.2000000, 687.6359, 895.3019, 790.7813, 1687.3400, NULL, "
+    "146000.00, 1, 60.2000, 8, 2, 4);\n"
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, norm, norm_by, price, "
+    "insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, koeff_norm, koeff_insur, "
+    "koeff_other) VALUES (4, 2, 4, 9, 0.2000, 61.8000000, 12.3600000, 380.0000, 494.7600, 437.0000, 2244.8000, "
+    "26270.0000, 21000.00, 1, 12.3600, 8, 2, 4);\n"
+    "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, norm, norm_by, measure_key, "
+    "sum_plan, price) VALUES (5, 4, 7, 1.1200000, 0.2240000, 5010, 2190.0000, 9776.7857);\n"
+    "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, norm, norm_by, measure_key, "
+    "sum_plan, price) VALUES (6, 4, 12, NULL, 12.3600000, 5009, 24080.0000, 1948.2201);\n"
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, norm, norm_by, price, "
+    "insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, koeff_norm, koeff_insur, "
+    "koeff_other) VALUES (5, 2, 4, 11, 2.0000, 33.6000000, 67.2000000, 350.0000, 455.7000, 402.5000, 123.4567, "
+    "12518.0600, 110000.00, 2, 67.2000, 8, 2, 4);\n";
+
+const char *const jobFigures = "SELECT line_key, sum_by_volume, cost_materials, sum_full, machines_typed, "
+                               "materials_typed, unit_machines, unit_materials FROM ZV_Work_Plans_Lines ORDER BY line_key";
+
+// Every stored figure of the plans, to see that nothing changed.
+QStringList everything()
+{
+    return rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key")
+           + rows("SELECT * FROM zv_work_plan_const_exps ORDER BY plan_const_line_key")
+           + rows("SELECT * FROM zv_work_plan_defect_exps ORDER BY plan_defect_line_key")
+           + rows("SELECT * FROM zv_work_plan_manage_exps ORDER BY plan_manage_line_key")
+           + rows("SELECT plan_key, tariff_sum FROM zv_work_plans ORDER BY plan_key");
+}
+
+// The step in a transaction of its own, as the upgrade runs it after its file.
+bool runStep(QStringList *notes, QString *error)
+{
+    QSqlDatabase main = db();
+    QSqlError begun;
+    if (!MainTransaction::beginOn(main, &begun)) {
+        *error = begun.text();
+        return false;
+    }
+    if (!upgradeStoredPlanLines(main, notes, error)) {
+        main.rollback();
+        return false;
+    }
+    return main.commit();
+}
+
+// The job's figures rounded to their columns' places, so that both databases read alike.
+QStringList roundedFigures()
+{
+    QStringList result;
+    for (const QString &row : rows(QString::fromLatin1(jobFigures))) {
+        QStringList values = row.split(QLatin1Char('|'));
+        for (int column = 1; column < values.size(); ++column) {
+            const int decimals = column == 3 ? 2 : column == 4 || column == 5 ? 0 : 4;
+            if (!values.at(column).isEmpty())
+                values[column] = roundNumber(values.at(column), decimals);
+        }
+        result << values.join(QLatin1Char('|'));
+    }
+    return result;
+}
+
+} // namespace
 
 class TestPlanUpgrade : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init() { PLAN_DB_OPEN(); }
-    void cleanup() { TestDb::closeMain(); }
-
-    void costsBecomeThoseOfTheVolume()
+    void init()
     {
-        // The database as it was: no mark of the upgrade; job 1 with 5,75 and 20,13 a unit
-        // for 2,5 units, job 2 with resources that cost 30 for its volume.
-        QVERIFY(exec("DROP TABLE zv_applied_upgrades;\n"
-                     "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, "
-                     "sum_by_volume, cost_materials, sum_full) VALUES (1, 1, 1, 2, 2.5, 5.75, 20.13, 100);\n"
-                     "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, "
-                     "sum_by_volume, cost_materials, sum_full) VALUES (2, 1, 1, 2, 3, 1.5, 30, 50);\n"
-                     "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, sum_plan) "
-                     "VALUES (1, 2, 501, 30);\n"));
-        for (int run = 0; run < 2; ++run) {
-            QString error;
-            QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
-            QCOMPARE(number("SELECT sum_by_volume FROM ZV_Work_Plans_Lines WHERE line_key = 1", 4),
-                     QStringLiteral("14.3750"));
-            QCOMPARE(number("SELECT cost_materials FROM ZV_Work_Plans_Lines WHERE line_key = 1", 4),
-                     QStringLiteral("50.3250"));
-            QCOMPARE(number("SELECT sum_by_volume FROM ZV_Work_Plans_Lines WHERE line_key = 2", 4),
-                     QStringLiteral("4.5000"));
-            QCOMPARE(number("SELECT cost_materials FROM ZV_Work_Plans_Lines WHERE line_key = 2", 4),
-                     QStringLiteral("30.0000"));
-            // The sums stay as stored until their lines are saved again.
-            QCOMPARE(number("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = 1", 2), QStringLiteral("100.00"));
-        }
-    }
-
-    // A database made with this schema holds them so already: the upgrade changes nothing.
-    void newDatabaseIsLeftAsItIs()
-    {
-        QVERIFY(exec("INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, "
-                     "sum_by_volume, cost_materials, sum_full) VALUES (1, 1, 1, 2, 2.5, 14.375, 50.325, 100);\n"));
+        TESTDB_OPEN_PREVIOUS_RELEASE(true);
+        QVERIFY(exec(QString::fromUtf8(previousReleaseJobs)));
         QString error;
         QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
-        QCOMPARE(number("SELECT sum_by_volume FROM ZV_Work_Plans_Lines WHERE line_key = 1", 4), QStringLiteral("14.3750"));
-        QCOMPARE(number("SELECT cost_materials FROM ZV_Work_Plans_Lines WHERE line_key = 1", 4), QStringLiteral("50.3250"));
+    }
+    void cleanup() { TestDb::closeMain(); }
+
+    // The upgrade files make a job's machines the cost of its volume, and its materials
+    // without resources too; the materials of a job with resources were its resources' cost
+    // already.
+    void costsBecomeThoseOfTheVolume()
+    {
+        QCOMPARE(number("SELECT sum_by_volume FROM ZV_Work_Plans_Lines WHERE line_key = 1", 4), QStringLiteral("494.8250"));
+        QCOMPARE(number("SELECT sum_by_volume FROM ZV_Work_Plans_Lines WHERE line_key = 3", 4), QStringLiteral("3374.6800"));
+        QCOMPARE(number("SELECT cost_materials FROM ZV_Work_Plans_Lines WHERE line_key = 5", 4), QStringLiteral("25036.1200"));
+        QCOMPARE(number("SELECT cost_materials FROM ZV_Work_Plans_Lines WHERE line_key = 4", 4), QStringLiteral("26270.0000"));
+        // The sums stay as stored until the step figures them.
+        QCOMPARE(number("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = 1", 2), QStringLiteral("122067.20"));
+    }
+
+    // After the step every job holds what this release stores for it: the demo plan's two
+    // jobs as this release's demo stores them, machines and personnel no materials, the
+    // typed machines of line 5 kept and named; each line's cost is the sum of its jobs and
+    // each plan's tariff the sum of its lines'.
+    void jobsHoldWhatThisReleaseStores()
+    {
+        QStringList notes;
+        QString error;
+        QVERIFY2(runStep(&notes, &error), qPrintable(error));
+        QCOMPARE(roundedFigures(),
+                 (QStringList{"1|494.8250|14195.2500|100774.33|0|0|197.9300|12013.1800",
+                              "2|1098.0000||36358.11|0|0|1409.4700|",
+                              "3|3374.6800||146272.57|0|0|1687.3400|",
+                              // 79 648,81 a unit of its directory's materials for 0,2.
+                              "4|2190.0000|15929.7620|34333.12|0|0|2244.8000|79648.8100",
+                              "5|246.9134|25036.1200|212948.15|1|0|197.9300|12518.0600"}));
+        QCOMPARE(notes, QStringList{"План работ № 2 от 10.12.2026, постоянные затраты «Уборка лестничных клеток», "
+                                    "работа 62-01-001-02 «Окраска масляными составами ранее окрашенных поверхностей "
+                                    "потолков»: оставлено, как ввел пользователь: «Эксплуатация машин» 246,9134 руб."});
+
+        // The lines' costs and tariffs at the houses' areas, the plans' tariffs the sums.
+        for (const char *plan : {"1", "2"}) {
+            const QString area = value(QStringLiteral("SELECT area FROM house_additions A JOIN zv_work_plans P ON "
+                                                      "P.house_code = A.house_code WHERE P.plan_key = %1 ORDER BY "
+                                                      "coalesce(current_year, 0) DESC, addition_code DESC")
+                                           .arg(QLatin1String(plan)));
+            QString sum = QStringLiteral("0");
+            for (const char *kind : {"const", "defect", "manage"}) {
+                const QStringList lines = rows(
+                    QStringLiteral("SELECT E.total_sum, E.calc_monthes, E.tariff_sum, (SELECT SUM(sum_full) FROM "
+                                   "ZV_Work_Plans_Lines PL WHERE PL.plan_%1_line_key = E.plan_%1_line_key) FROM "
+                                   "zv_work_plan_%1_exps E WHERE E.plan_key = %2")
+                        .arg(QLatin1String(kind), QLatin1String(plan)));
+                for (const QString &line : lines) {
+                    const QStringList values = line.split(QLatin1Char('|'));
+                    if (!values.at(3).isEmpty())
+                        QVERIFY2(compareNumbers(values.at(0), "=", values.at(3)), qPrintable(line));
+                    const QString tariff =
+                        roundNumber(divideNumbers(values.at(0), multiplyNumbers(area, values.at(1), 2)), 4);
+                    QVERIFY2(compareNumbers(values.at(2), "=", tariff), qPrintable(line + " / " + tariff));
+                    sum = addNumbers(sum, tariff);
+                }
+            }
+            QCOMPARE(number(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = %1")
+                                .arg(QLatin1String(plan)),
+                            4),
+                     roundNumber(sum, 4));
+        }
+        // This release's demo plan: 20,1533 with the two jobs figured so.
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("20.1533"));
+
+        // A second run changes nothing and names nothing.
+        const QStringList upgraded = everything();
+        notes.clear();
+        QVERIFY2(runStep(&notes, &error), qPrintable(error));
+        QCOMPARE(notes, QStringList());
+        QCOMPARE(everything(), upgraded);
+    }
+
+    // Each upgraded job as its form stores it: its volume typed again and saved, nothing of
+    // the job, its line or its plan changes.
+    void formStoresTheSame_data()
+    {
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expenseLine");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("volume");
+        QTest::newRow("painting with materials") << "1" << "const" << "3" << "1" << "2.5";
+        QTest::newRow("roof with a lorry and a roofer") << "1" << "defect" << "1" << "2" << "1.2";
+        QTest::newRow("without resources") << "2" << "const" << "4" << "3" << "2";
+        QTest::newRow("a machine and a person") << "2" << "const" << "4" << "4" << "0.2";
+        QTest::newRow("typed machines") << "2" << "const" << "4" << "5" << "2";
+    }
+
+    void formStoresTheSame()
+    {
+        QFETCH(QString, plan);
+        QFETCH(QString, kind);
+        QFETCH(QString, expenseLine);
+        QFETCH(QString, line);
+        QFETCH(QString, volume);
+        QStringList notes;
+        QString error;
+        QVERIFY2(runStep(&notes, &error), qPrintable(error));
+        const QStringList upgraded = everything();
+        JobsWindow jobs(plan, kind, expenseLine);
+        jobs.chooseRow(line);
+        enter(jobs.panel->edVolume, volume);
+        DialogAnswerer answerer;
+        jobs.panel->operateSaving();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(everything(), upgraded);
+    }
+
+    // A job the step cannot write: the reason in Russian, nothing changed.
+    void failureIsToldAndChangesNothing()
+    {
+        QVERIFY(refuseUpdates(QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("line_key"), QStringLiteral("3")));
+        const QStringList before = everything();
+        QStringList notes;
+        QString error;
+        QVERIFY(!runStep(&notes, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Работы планов работ не пересчитаны: работа не записана (")),
+                 qPrintable(error));
+        QCOMPARE(everything(), before);
     }
 };
 

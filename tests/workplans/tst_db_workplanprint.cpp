@@ -8,6 +8,7 @@
 #include "printformtesting.h"
 #include "workplanfixtures.h"
 
+#include "decimaltext.h"
 #include "panelworkplan.h"
 #include "printoptions.h"
 #include "programfolder.h"
@@ -229,10 +230,10 @@ private slots:
         QCOMPARE(printWorkPlan(QStringLiteral("1"), true), file);
     }
 
-    // A job sheet's charges and sums are stored with four decimals and print in kopecks:
-    // its total row is the sum of the printed lines, two halves of a kopeck a kopeck more
-    // than their exact sum.
-    void jobSheetLinesAddUpInKopecks()
+    // A job sheet prints the charges, machines and materials as the job's sum is made of
+    // them, with their four places, so that a row adds up from what it prints; its total
+    // row is the exact sum of the lines (no kopeck moved to make printed kopecks add up).
+    void jobSheetPrintsWhatItsSumsAreMadeOf()
     {
         TESTDB_EXEC(printRows());
         TESTDB_EXEC(QStringLiteral("UPDATE ZV_Work_Plans_Lines SET insurance = 30.005, cost_materials = 20.0049 "
@@ -244,12 +245,12 @@ private slots:
         auto row = [&](int line) {
             QStringList amounts;
             for (int column = 8; column <= 12; ++column)
-                amounts << jobs.index(line, column).data().toString();
+                amounts << roundNumber(jobs.index(line, column).data().toString(), 4);
             return amounts.join(QLatin1Char('|'));
         };
-        QCOMPARE(row(0), QStringLiteral("30.01|10.00|5.00|20.00|1420.00"));
-        QCOMPARE(row(1), QStringLiteral("1.26|2.01|3.00|4.00|100.25"));
-        QCOMPARE(row(2), QStringLiteral("31.27|12.01|8.00|24.00|1520.25"));
+        QCOMPARE(row(0), QStringLiteral("30.0050|10.0000|5.0000|20.0049|1420.0000"));
+        QCOMPARE(row(1), QStringLiteral("1.2550|2.0050|3.0000|4.0000|100.2500"));
+        QCOMPARE(row(2), QStringLiteral("31.2600|12.0050|8.0000|24.0049|1520.2500"));
     }
 
     // A plan without lines prints its head alone: no job sheet with a title alone.

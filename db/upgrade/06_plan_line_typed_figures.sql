@@ -1,0 +1,7 @@
+-- Databases made before a plan's job recorded whether the user typed its machines and its
+-- materials, and at which unit costs it was priced: the columns machines_typed,
+-- materials_typed, unit_machines and unit_materials of ZV_Work_Plans_Lines, added by the
+-- dialect files of this name (PostgreSQL adds them only where they are missing; SQLite has
+-- no such clause, and the upgrade runs a file once on a database). They stay empty here:
+-- the program's step of this number decides them once for every stored job, brings its
+-- figures to what this release stores for it and names the figures it keeps as typed.
