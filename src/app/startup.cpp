@@ -6,6 +6,7 @@
 #include "businesslookups.h"
 #include "database.h"
 #include "databasebackup.h"
+#include "databaseupgrade.h"
 #include "linetextbeginnings.h"
 #include "logindata.h"
 #include "loginroad.h"
@@ -113,6 +114,9 @@ int loginAndCheckRights(QApplication &application, const QString &settingsFileNa
         showShellMessage(QMessageBox::Warning, nullptr, ShellTexts::warningTitle(), ShellTexts::noRightsToBase());
         return 1;
     }
+    // Never any work on a database of another level than the program's.
+    if (!databaseSchemaReady())
+        return 1;
     return 0;
 }
 
