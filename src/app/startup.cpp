@@ -114,7 +114,10 @@ int loginAndCheckRights(QApplication &application, const QString &settingsFileNa
         showShellMessage(QMessageBox::Warning, nullptr, ShellTexts::warningTitle(), ShellTexts::noRightsToBase());
         return 1;
     }
-    // Never any work on a database of another level than the program's.
+    // Never any work on a database of another level than the program's. The probe's
+    // statement is done with: SQLite copies no database (the backup before an upgrade)
+    // while a statement of it is in progress.
+    probe.finish();
     if (!databaseSchemaReady())
         return 1;
     return 0;
