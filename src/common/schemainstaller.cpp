@@ -167,8 +167,10 @@ bool SchemaInstaller::runUpgrades(QSqlDatabase &db, int fromLevel, QStringList *
     for (auto number = files.cbegin(); number != files.cend(); ++number) {
         for (const QString &file : number.value()) {
             QStringList statements;
-            if (!readStatements(file, &statements, error))
+            if (!readStatements(file, &statements, error)) {
+                *error = SchemaUpgradeTexts::notUpgraded(*error);
                 return false;
+            }
             for (const QString &statement : qAsConst(statements)) {
                 const bool select = isSelect(statement);
                 // Once the upgrade is stopped only the SELECTs run, so that every row to
@@ -288,11 +290,12 @@ bool SchemaInstaller::installSchema(QSqlDatabase &db, QString *error) const
             *error = beginError.text();
         return false;
     }
-    if (!SchemaLevel::record(db, level(), error) || !db.commit()) {
-        db.rollback();
-        return false;
-    }
-    return true;
+    if (SchemaLevel::record(db, level(), error) && db.commit())
+        return true;
+    if (error && error->isEmpty())
+        *error = db.lastError().text();
+    db.rollback();
+    return false;
 }
 
 bool SchemaInstaller::installDemo(QSqlDatabase &db, QString *error) const
@@ -334,7 +337,7 @@ bool SchemaInstaller::readStatements(const QString &path, QStringList *statement
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (error)
-            *error = QStringLiteral("cannot read %1").arg(path);
+            *error = QObject::tr("файл «%1» не читается").arg(path);
         return false;
     }
     QTextStream stream(&file);
