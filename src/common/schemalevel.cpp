@@ -3,6 +3,7 @@
 #include "dbconnection.h"
 #include "schemaupgradetexts.h"
 
+#include <QObject>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,8 +56,15 @@ bool read(const QSqlDatabase &db, int *level, QString *error)
     if (!has)
         return true;
     QSqlQuery query(db);
-    if (!exec(query, QStringLiteral("SELECT max(schema_level) FROM %1").arg(QLatin1String(levelTable)), error))
+    if (!query.exec(QStringLiteral("SELECT max(schema_level) FROM %1").arg(QLatin1String(levelTable)))) {
+        if (error)
+            *error = query.lastError().nativeErrorCode() == QLatin1String("42501")
+                ? QObject::tr("у пользователя нет права читать уровень схемы базы данных (таблицу %1): его даёт "
+                              "владелец таблиц базы")
+                      .arg(QLatin1String(levelTable))
+                : SchemaUpgradeTexts::failure(query.lastError(), query.lastQuery());
         return false;
+    }
     if (query.next())
         *level = query.value(0).toInt();
     return true;

@@ -142,6 +142,33 @@ private slots:
         QCOMPARE(allRows(), upgradedRows);
     }
 
+    // Every login reads the level at its start, also one to which the owner of the tables
+    // granted the rights on the tables the database had before its upgrade (a table the
+    // upgrade makes has no grants of its own).
+    void everyLoginReadsTheLevel()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("SQLite has no logins");
+        TESTDB_OPEN_PREVIOUS_RELEASE(false);
+        QSqlQuery admin(mainDatabase);
+        admin.exec(QStringLiteral("CREATE ROLE velmora_clerk LOGIN"));  // kept by the server between runs
+        QVERIFY(admin.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO "
+                                          "velmora_clerk")));
+        QString error;
+        QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
+        ConnectionSettings settings = TestDb::currentSettings();
+        settings.user = QStringLiteral("velmora_clerk");
+        int level = -1;
+        {
+            QVERIFY2(openConnection(QStringLiteral("clerk"), settings, &error), qPrintable(error));
+            const bool read = SchemaLevel::read(QSqlDatabase::database(QStringLiteral("clerk"), false), &level, &error);
+            QSqlDatabase::database(QStringLiteral("clerk"), false).close();
+            QVERIFY2(read, qPrintable(error));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("clerk"));
+        QCOMPARE(level, upgradeLevel());
+    }
+
     // Twins in the previous release's demo: each named under the book where the user finds
     // it, with what to do; nothing changes until they are mended, then it goes through.
     void twinsStopTheUpgrade_data()
