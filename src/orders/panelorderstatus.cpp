@@ -566,8 +566,6 @@ bool PanelOrderStatus::beforeSave()
         refusal = deletedMeanwhile;
         return false;
     }
-    if (newChosen && !newStatusFollows())
-        return false;
     if (needUpdate() || (current == OrderStatus::InWork && newChosen)) {
         switch (loadedLine.lockState(cmbList->currentCode())) {
         case StoredRowState::Changed:
@@ -580,7 +578,7 @@ bool PanelOrderStatus::beforeSave()
             break;
         }
     }
-    if (needUpdate() && !correctionKeepsPlace())
+    if (!linesWillFollow())
         return false;
     if (current == OrderStatus::Accepted && !newChosen) {
         // The accepted line is the request's own receipt: the request moves with it.
@@ -613,53 +611,61 @@ bool PanelOrderStatus::refuseStart(const QString &status, bool tooEarly, const Q
     return false;
 }
 
-bool PanelOrderStatus::newStatusFollows()
+bool PanelOrderStatus::linesWillFollow()
 {
-    const QDateTime start = shownMoment(edNewDate, edNewTime);
-    const QString newName = statusName(cmbNewStatus->currentCode());
-    // The line in work is closed where the new status starts: not before its own start as
-    // it is written.
-    if (cmbCurrentStatus->currentCode() == OrderStatus::InWork) {
-        const QDateTime closed = shownMoment(edCurrentDate, edCurrentTime);
-        if (start < closed)
-            return refuseStart(newName, true, statusName(OrderStatus::InWork), closed);
-    }
-    // Nor before the latest status stored, read inside the transaction (the request is
-    // locked on PostgreSQL): also one another user has added since the list was read.
+    const QString key = cmbList->currentCode();
+    const bool newChosen = !cmbNewStatus->currentCode().isEmpty();
+    const bool closing = newChosen && cmbCurrentStatus->currentCode() == OrderStatus::InWork;
+    // The loaded line is written when it is corrected alone or closed by the new status.
+    const bool written = needUpdate() || closing;
+    const QString status = statusName(cmbCurrentStatus->currentCode());
+    const QDateTime start = shownMoment(edCurrentDate, edCurrentTime);
+    // The lines as they are stored now (the request is locked on PostgreSQL): also those
+    // another user has moved or added since the list was read.
     StatusLineChain chain;
     if (!chain.read(this, orderKey))
         return false;
-    const StatusLineChain::Line *latest = chain.latest();
-    if (!latest || !latest->start.isValid() || start >= latest->start)
-        return true;
-    return refuseStart(newName, true, statusName(latest->status), latest->start);
-}
-
-bool PanelOrderStatus::correctionKeepsPlace()
-{
-    const QString status = statusName(cmbCurrentStatus->currentCode());
-    const QDateTime start = shownMoment(edCurrentDate, edCurrentTime);
-    if (!loadedIsCurrent && !edNewDate->edDate->text().isEmpty()) {
-        const QDateTime end = shownMoment(edNewDate, edNewTime);
-        if (end < start) {
+    if (written) {
+        const StatusLineChain::Line *stored = chain.line(key);
+        // Its end as it will stand: the new status's start when it is closed (checked with
+        // the new status below), the end typed for a line clicked, else the end it has.
+        QDateTime end;
+        if (!loadedIsCurrent)
+            end = edNewDate->edDate->text().isEmpty() ? QDateTime() : shownMoment(edNewDate, edNewTime);
+        else if (!closing && stored)
+            end = stored->end;
+        if (end.isValid() && end < start) {
             refusal = tr("Статус «%1» не сохранен: он не может окончиться раньше, чем начался (%2). Укажите "
                          "окончание не раньше начала.")
                           .arg(status, StatusLineChain::shownStart(start));
             return false;
         }
+        // Its place among the others: after the line before it, before the line after it,
+        // and over by the time the line after it starts.
+        const StatusLineChain::Line *prior = chain.before(key);
+        if (prior && prior->start.isValid() && start < prior->start)
+            return refuseStart(status, true, statusName(prior->status), prior->start);
+        const StatusLineChain::Line *next = chain.after(key);
+        if (next && next->start.isValid() && start > next->start)
+            return refuseStart(status, false, statusName(next->status), next->start);
+        if (!loadedIsCurrent && end.isValid() && next && next->start.isValid() && end > next->start) {
+            refusal = tr("Статус «%1» не сохранен: он не может окончиться позже начала статуса «%2», начатого %3. "
+                         "Укажите окончание не позже.")
+                          .arg(status, statusName(next->status), StatusLineChain::shownStart(next->start));
+            return false;
+        }
     }
-    // Its place among the lines as they are stored now (the request is locked on
-    // PostgreSQL): also where another user has moved or added one since.
-    StatusLineChain chain;
-    if (!chain.read(this, orderKey))
-        return false;
-    const QString key = cmbList->currentCode();
-    const StatusLineChain::Line *prior = chain.before(key);
-    if (prior && prior->start.isValid() && start < prior->start)
-        return refuseStart(status, true, statusName(prior->status), prior->start);
-    const StatusLineChain::Line *next = chain.after(key);
-    if (next && next->start.isValid() && start > next->start)
-        return refuseStart(status, false, statusName(next->status), next->start);
+    if (!newChosen)
+        return true;
+    // The new status starts no earlier than the latest line as it will stand: the line it
+    // closes at its corrected start, any other as stored.
+    const QDateTime newStart = shownMoment(edNewDate, edNewTime);
+    const QString newName = statusName(cmbNewStatus->currentCode());
+    if (closing && newStart < start)
+        return refuseStart(newName, true, status, start);
+    const StatusLineChain::Line *latest = chain.latestBut(written ? key : QString());
+    if (latest && latest->start.isValid() && newStart < latest->start)
+        return refuseStart(newName, true, statusName(latest->status), latest->start);
     return true;
 }
 
