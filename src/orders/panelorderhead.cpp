@@ -181,6 +181,9 @@ void PanelOrderHead::createInputs()
     lblSumFact = caption(QStringLiteral("lblSumFact"), tr("Сумма\nфакт,\nруб"), tr("Сумма по\nфакту, руб"));
     edSumFact = new QDoubleEdit(17, 4, this);
     edSumFact->setObjectName(QStringLiteral("edSumFact"));
+    // A stored sum reads in kopecks (58381,22), not in the scale of its column.
+    edSumPlan->setLeastShownDecimals(2);
+    edSumFact->setLeastShownDecimals(2);
     lblExpenditure = caption(QStringLiteral("lblExpenditure"), tr("Статья\nзатрат"), tr("Статья затрат"));
     cmbExpenditure = refComboBox(this);
     lblPlan = caption(QStringLiteral("lblPlan"), tr("План\nработ"), tr("План работ"));
