@@ -7,6 +7,7 @@
 #include "dlgzvjobticketelements.h"
 #include "durations.h"
 #include "keyfilter.h"
+#include "lineeditwidths.h"
 #include "orderstatuses.h"
 #include "orderstatussql.h"
 #include "paneldocuments.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -91,6 +93,31 @@ QDateLineEditWithCalendar *dateEdit(QWidget *parent, const QString &name)
     return edit;
 }
 
+void setSheetWidth(QPopComboBox *combo, int width)
+{
+    combo->setProperty("sheetWidth", width);
+    combo->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: %1px;  max-width: %1px;}").arg(width));
+}
+
+// The combo as wide as its longest name needs ("выполнение приостановлено" stands whole),
+// 200 pixels of text field at least. Its width is its style sheet's (a width set otherwise
+// gives way to it whenever the style polishes the combo): the text field it lays out is as
+// wide as the style sheet says, less what it keeps beside the text, as laid out now.
+void keepNamesWhole(QPopComboBox *combo)
+{
+    const QLineEdit *edit = combo->lineEdit();
+    const int sheetWidth = combo->property("sheetWidth").toInt();
+    if (!edit || edit->width() <= 0 || sheetWidth <= 0)
+        return;
+    int widest = 0;
+    for (int row = 0; row < combo->count(); ++row)
+        widest = qMax(widest, lineEditWholeTextWidth(edit, combo->itemText(row)));
+    const int beside = qMax(0, sheetWidth - edit->width());
+    const int wanted = qMax(200, widest + beside);
+    if (wanted != sheetWidth)
+        setSheetWidth(combo, wanted);
+}
+
 QPopComboBox *statusCombo(QWidget *parent, const QString &name)
 {
     auto *combo = new QPopComboBox(parent, true);
@@ -139,11 +166,11 @@ void PanelOrderStatus::createWidgets()
 
     lblCurrentStatus = RefBookForm::label(this, QStringLiteral("lblCurrentStatus"), tr("Текущий статус"), true);
     cmbCurrentStatus = statusCombo(this, QStringLiteral("cmbCurrentStatus"));
-    cmbCurrentStatus->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: 200px;  max-width: 200px;}"));
     cmbCurrentStatus->populate(QStringLiteral("SELECT internal_list_name, internal_list_key FROM %1internal_lists "
                                               "WHERE internal_list_type_key = %2")
                                    .arg(tablePrefix, QStringLiteral("3005")));
     cmbCurrentStatus->setEnabled(false);
+    setSheetWidth(cmbCurrentStatus, 200);
     cmbCurrentStatus->setProperty("necessary", tr("Выберите текущий статус заявки"));
     lblCurrentDate = RefBookForm::label(this, QStringLiteral("lblCurrentDate"), tr("дата"), true);
     edCurrentDate = dateEdit(this, QStringLiteral("edCurrentDate"));
@@ -161,8 +188,8 @@ void PanelOrderStatus::createWidgets()
 
     lblWorker = RefBookForm::label(this, QStringLiteral("lblWorker"), tr("Исполнитель"), true);
     cmbWorkerType = statusCombo(this, QStringLiteral("cmbWorkerType"));
-    cmbWorkerType->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: 200px;  max-width: 200px;}"));
     cmbWorkerType->populate(QStringList{tr("бригада"), BrigadeKind, tr("сотрудник"), EmployeeKind}, 2);
+    setSheetWidth(cmbWorkerType, 200);
     cmbWorker = new QPopComboBoxWithRefDialog(this);
     cmbWorker->cmbComboBox->setMaxVisibleItems(30);
     cmbWorker->cmbComboBox->setEditable(true);
@@ -206,6 +233,14 @@ void PanelOrderStatus::createWidgets()
                             distributeColumnWidths({100, 7, 50, 50, 50, 100}, {1}, {1}, 750, 10), {1});
     tblReference->fillColumn = 0;
     tblReference->setColumnAlignments({left, left, left, left, left, left});
+    // A status ("выполнение приостановлено") and an executor ("Маляр: Петрова Ольга
+    // Николаевна") stand whole in two lines at the most, a duration ("1 мес 13 д 00:05")
+    // in one; the rows are as high as their texts.
+    tblReference->setWordWrap(true);
+    tblReference->setColumnTextLines(0, 2);
+    tblReference->setColumnTextLines(4, 1);
+    tblReference->setColumnTextLines(5, 2);
+    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void PanelOrderStatus::connectWidgets()
@@ -224,6 +259,9 @@ void PanelOrderStatus::connectWidgets()
 
 bool PanelOrderStatus::eventFilter(QObject *watched, QEvent *event)
 {
+    // The width a combo of names keeps is measured again as it is laid out.
+    if (event->type() == QEvent::Resize && (watched == cmbCurrentStatus || watched == cmbWorkerType))
+        keepNamesWhole(static_cast<QPopComboBox *>(watched));
     switch (enterKeyFilter(watched, event)) {
     case KeyNotHandled:
         return QReferencePanel::eventFilter(watched, event);
