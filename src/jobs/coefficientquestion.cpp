@@ -13,9 +13,20 @@ QString positiveCoefficient(const QString &answer)
     return number;
 }
 
-bool askUnitCoefficient(const QString &documentUnit, const QString &elementUnit, QString *coefficient)
+QString unitQuestionText(const UnitQuestion &question)
 {
-    const QString label = QStringLiteral("Введите коэффициент для перевода %1 в %2").arg(documentUnit, elementUnit);
+    // Two resources of a table in the same units are told apart by their names: the
+    // answer multiplies the norms of the one named.
+    return QStringLiteral("Таблица ГЭСНр %1, %2 %3 «%4»:\nв документе нормы даны в %5, в справочнике %6 "
+                          "учитывается в %7.\n\nВведите коэффициент для перевода %5 в %7")
+        .arg(question.tableNumber, question.machine ? QStringLiteral("машина") : QStringLiteral("материал"),
+             question.resourceCode, question.resourceName, question.documentUnit,
+             question.machine ? QStringLiteral("машина") : QStringLiteral("материал"), question.elementUnit);
+}
+
+bool askUnitCoefficient(const UnitQuestion &question, QString *coefficient)
+{
+    const QString label = unitQuestionText(question);
     QString offered = QStringLiteral("1");
     for (;;) {
         bool accepted = false;
