@@ -4,6 +4,7 @@
 #include "importtexts.h"
 
 #include <QInputDialog>
+#include <QLabel>
 
 QString positiveCoefficient(const QString &answer)
 {
@@ -26,14 +27,19 @@ QString unitQuestionText(const UnitQuestion &question)
 
 bool askUnitCoefficient(const UnitQuestion &question, QString *coefficient)
 {
-    const QString label = unitQuestionText(question);
     QString offered = QStringLiteral("1");
     for (;;) {
-        bool accepted = false;
-        const QString answer = QInputDialog::getText(nullptr, QStringLiteral("Пересчет единиц измерения"), label,
-                                                     QLineEdit::Normal, offered, &accepted);
-        if (!accepted)
+        QInputDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("Пересчет единиц измерения"));
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setLabelText(unitQuestionText(question));
+        dialog.setTextValue(offered);
+        // A long name of the resource wraps instead of pushing the buttons off the screen.
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            label->setWordWrap(true);
+        if (dialog.exec() != QDialog::Accepted)
             return false;
+        const QString answer = dialog.textValue();
         *coefficient = positiveCoefficient(answer);
         if (!coefficient->isEmpty())
             return true;
