@@ -771,6 +771,21 @@ private slots:
         QCOMPARE(offered, (QStringList{"Сборник 51. Кровли", "Сборник 62. Малярные работы"}));
     }
 
+    // Alt+R reads the sections again: one another user made meanwhile is offered, and the
+    // section chosen stays chosen.
+    void sectionsReadAgain()
+    {
+        ImportFolder folder;
+        Window window(folder);
+        auto *panel = window.panel();
+        panel->cmbSection->select(QStringLiteral("2"));
+        TESTDB_EXEC("INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key) "
+                    "VALUES (3, 'Сборник 62. Малярные работы', '62', 'Малярные работы', 1);\n");
+        QTest::keyClick(panel->edLog, Qt::Key_R, Qt::AltModifier);
+        QVERIFY(panel->cmbSection->findText(QStringLiteral("Сборник 62. Малярные работы")) >= 0);
+        QCOMPARE(panel->cmbSection->currentCode(), QStringLiteral("2"));
+    }
+
     // Esc empties the section, the file and the log; Alt+D deletes nothing; a cancelled
     // file dialog forgets the file chosen before.
     void keysAndCancelledDialog()
