@@ -5,6 +5,9 @@
 #include "keyfilter.h"
 #include "maintransaction.h"
 #include "panelkeys.h"
+#include "panelworkplanconstexps.h"
+#include "panelzvworkplandefectexps.h"
+#include "panelzvworkplanmanageexps.h"
 #include "planexpenses.h"
 #include "plantariffs.h"
 #include "shownnumbers.h"
@@ -155,19 +158,52 @@ bool PanelCalculTariffs::event(QEvent *event)
     // write of this window is still in its transaction (a failure shown in a dialog).
     if (event->type() == QEvent::WindowActivate && !storedLookPending) {
         storedLookPending = true;
-        QMetaObject::invokeMethod(this, "followStoredFigures", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "followStoredFiguresNow", Qt::QueuedConnection);
     }
     return handled;
 }
 
-void PanelCalculTariffs::followStoredFigures()
+void PanelCalculTariffs::followStoredFiguresNow()
 {
     storedLookPending = false;
-    if (!isVisible() || PlanKey.isEmpty() || PlanTariffs::figure(PlanKey).stored() == shownFigures)
+    followStoredFigures();
+}
+
+void PanelCalculTariffs::followStoredFigures()
+{
+    if (PlanKey.isEmpty() || PlanTariffs::figure(PlanKey).stored() == shownFigures)
         return;
     readHead();
     showStored();
     showWhetherUpToDate();
+}
+
+bool PanelCalculTariffs::holdsUnsavedInput() const
+{
+    return pnlConstExps->holdsUnsavedInput() || pnlDefectExps->hasUnsavedEdits() || pnlManageExps->holdsUnsavedInput();
+}
+
+void PanelCalculTariffs::readStoredAnew()
+{
+    readHead();
+    for (PlanExpensePanel *lines : {static_cast<PlanExpensePanel *>(pnlConstExps),
+                                    static_cast<PlanExpensePanel *>(pnlManageExps)}) {
+        lines->PlanKey = PlanKey;
+        lines->Area = houseArea;
+        lines->readStoredAnew();
+    }
+    pnlDefectExps->PlanKey = PlanKey;
+    pnlDefectExps->Area = houseArea;
+    pnlDefectExps->populate();
+    showWhetherUpToDate();
+}
+
+void PanelCalculTariffs::operateRefreshing()
+{
+    if (holdsUnsavedInput()
+        && !confirmed(tr("В строках затрат есть несохранённые изменения. Показать записанное и отказаться от них?")))
+        return;
+    readStoredAnew();
 }
 
 void PanelCalculTariffs::bringAlong()
@@ -175,7 +211,7 @@ void PanelCalculTariffs::bringAlong()
     if (!MainTransaction::begin(this))
         return;
     QString refusal;
-    switch (PlanTariffs::bringAlong(this, PlanKey, false, &refusal)) {
+    switch (PlanTariffs::bringAlong(this, PlanKey, &refusal)) {
     case PlanTariffs::Outcome::Done:
         if (!MainTransaction::commit(this))
             return;

@@ -9,6 +9,7 @@
 #include "panelcalcultariffs.h"
 #include "panelworkplanconstexps.h"
 #include "qpoptableview.h"
+#include "schemainstaller.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -204,6 +205,29 @@ private slots:
         QCOMPARE(shownTariff(), QStringLiteral("0,1000"));
         QCOMPARE(written.size(), 1);
         QVERIFY(compareNumbers(written.first().first().toString(), QStringLiteral("="), QStringLiteral("0.1")));
+    }
+
+    // A plan's tariff is the one its lines make, 0 without lines. A database of the
+    // release that asked for it in the plan's head holds typed ones: the summary of such a
+    // plan tells it is out of date, and the upgrade stores 0 for every plan without lines
+    // (plans with lines keep theirs), once however often it runs.
+    void planWithoutLinesHasTariffZero()
+    {
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, tariff_sum, total_sum, calc_monthes) "
+            "VALUES (1, 1, 2.5, 3000, 12);\n"));
+        openSummary(QStringLiteral("2"));
+        QVERIFY(!summary->lblOutOfDate->isHidden());
+        const QString tariffs = QStringLiteral("SELECT plan_key || ':' || %1 FROM zv_work_plans ORDER BY plan_key")
+                                    .arg(TestDb::isPostgres() ? QStringLiteral("round(tariff_sum, 4)")
+                                                              : QStringLiteral("printf('%.4f', tariff_sum)"));
+        for (int run = 0; run < 2; ++run) {
+            QString error;
+            QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
+            QCOMPARE(column(tariffs), (QStringList{"1:2.5000", "2:0.0000", "3:0.0000"}));
+        }
+        summary->initInfo();
+        QVERIFY(summary->lblOutOfDate->isHidden());
     }
 
     void headOfThePlan_data()
