@@ -34,11 +34,29 @@ PanelCalculTariffs::PanelCalculTariffs(QWidget *parent, QString PlanKey)
 
 PanelCalculTariffs::~PanelCalculTariffs() = default;
 
+namespace {
+
+// A figure's groups of thousands joined by no-break spaces: a caption that wraps never
+// breaks the figure.
+QString unbroken(QString text)
+{
+    for (int i = 1; i + 1 < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char(' ') && text.at(i - 1).isDigit() && text.at(i + 1).isDigit())
+            text[i] = QChar(0x00A0);
+    }
+    return text;
+}
+
+} // namespace
+
 QLabel *PanelCalculTariffs::newLabel(const QString &name, const QString &text, bool bold)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // On a narrow screen a long name or a large figure goes onto a second line rather than
+    // widen the window past the screen.
+    label->setWordWrap(true);
     if (bold) {
         QFont boldFont = label->font();
         boldFont.setWeight(75);
@@ -129,7 +147,7 @@ void PanelCalculTariffs::readHead()
         houseArea = QString(area).replace(QLatin1Char('.'), QLatin1Char(','));
         lblPlan->setText(tr("План работ %1").arg(variantText(query.value(0))));
         lblHouse->setText(tr("Дом: %1, общая площадь %2 кв.м")
-                              .arg(variantText(query.value(1)), area.isEmpty() ? area : shownNumber(area, 2, true)));
+                              .arg(variantText(query.value(1)), area.isEmpty() ? area : unbroken(shownNumber(area, 2, true))));
         lblFirm->setText(tr("Управляющая компания: %1").arg(variantText(query.value(2))));
         lblSheet->setText(tr("Ведомость осмотра %1").arg(variantText(query.value(3))));
     } else {
@@ -232,8 +250,8 @@ void PanelCalculTariffs::bringAlong()
 
 void PanelCalculTariffs::EditInfo(QString ExpType, QString ExpSum, QString Tariff, bool needSignal)
 {
-    const QString cost = TariffKindValues::costText(ExpSum);
-    const QString tariff = TariffKindValues::tariffText(Tariff);
+    const QString cost = unbroken(TariffKindValues::costText(ExpSum));
+    const QString tariff = unbroken(TariffKindValues::tariffText(Tariff));
     if (ExpType == QLatin1String("const")) {
         lblConstCost->setText(tr("- постоянные:    %1 руб.").arg(cost));
         lblConstTariff->setText(tr("- постоянных:    %1 руб.").arg(tariff));
@@ -246,7 +264,7 @@ void PanelCalculTariffs::EditInfo(QString ExpType, QString ExpSum, QString Tarif
     }
     values.set(ExpType, ExpSum, Tariff);
 
-    lblCosts->setText(tr("Затраты ") + shownMoney(values.costTotal()) + tr(" руб., в том числе:"));
+    lblCosts->setText(tr("Затраты ") + unbroken(shownMoney(values.costTotal())) + tr(" руб., в том числе:"));
     lblTariffs->setText(tr("Тариф ") + shownNumber(values.tariffTotal(), 4, false)
                         + tr(" руб., в том числе из затрат:"));
     if (needSignal)

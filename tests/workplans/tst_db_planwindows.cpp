@@ -114,7 +114,7 @@ private slots:
         // Shown as stored once the save is done, without the window being made active.
         QCOMPARE(window.head->edTariffSum->dbText(), QStringLiteral("19.2800"));
         QCOMPARE(window.listedTariff(), QStringLiteral("19,2800"));
-        QCOMPARE(window.summary->lblHouse->text(), QStringLiteral("Дом: ул. Ленина д. 14, общая площадь 3 000,00 кв.м"));
+        QCOMPARE(window.summary->lblHouse->text(), QStringLiteral("Дом: ул. Ленина д. 14, общая площадь 3\u00a0000,00 кв.м"));
         QCOMPARE(window.summary->lblTariffs->text(), QStringLiteral("Тариф 19,2800 руб., в том числе из затрат:"));
         QVERIFY(window.summary->lblOutOfDate->isHidden());
         // The typed line keeps what was typed, its tariff at 3 000: 41 328 / 36 000.
