@@ -3,8 +3,9 @@
 // of the plan's inspection sheet with the cost of the works, the total expense, the months
 // over which it is spread and the monthly tariff, edited in place. The table is the working
 // copy: "Ok" checks the rows the user changed and writes them in one transaction, each
-// only while it is as it was loaded and while the plan is there, and brings the plan's
-// figures along in it (PlanTariffs); the table then shows what is stored. A line with jobs
+// only while what its user could change is as it was loaded and while the plan is there,
+// and brings the plan's figures along in it (PlanTariffs), the tariffs and the costs of
+// jobs among them; the table then shows what is stored. A line with jobs
 // costs what they cost: its cost of works and its total are not typed, and the jobs
 // window stores them with the jobs. Tab "Затраты по дефектам" of the tariff summary, which
 // receives the sums through ChangeDefectExps.

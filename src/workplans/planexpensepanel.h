@@ -5,12 +5,13 @@
 // work order. The kinds differ in their table's further column (a call reason or a
 // percent), their captions and the signals through which they report.
 //
-// A line's tariff is total / (area x months), computed in the inputs when the months or
-// the total are edited; it is stored with "Ok". A line with jobs costs what its jobs
-// cost: its total is not typed, and the jobs window stores the line's total and tariff and
-// the plan's tariff with the jobs (PlanTariffs), after which the list and the inputs show
-// them as stored. Every save and deletion of a line brings the plan's figures along in its
-// transaction.
+// A line's tariff is total / (area x months), shown in the inputs when the months or the
+// total are edited; with "Ok" it is stored at the house's area as it is then. A line with
+// jobs costs what its jobs cost: its total is not typed, and the jobs window stores the
+// line's total and tariff and the plan's tariff with the jobs (PlanTariffs), after which
+// the list and the inputs show them as stored. Every save and deletion of a line brings
+// the plan's figures along in its transaction; a save writes, and expects as loaded, only
+// what the user could change (PlanExpenses::isTypedColumn).
 #include "guardedwrite.h"
 #include "qreferencepanel.h"
 
