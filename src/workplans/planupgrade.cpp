@@ -228,7 +228,7 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
     const PlanTariffs::OnConnection onUpgraded(db, &failure);
     for (const QString &plan : qAsConst(plans)) {
         QString refusal;
-        const PlanTariffs::Outcome outcome = PlanTariffs::bringAlong(nullptr, plan, false, &refusal);
+        const PlanTariffs::Outcome outcome = PlanTariffs::bringAlong(nullptr, plan, &refusal);
         if (outcome == PlanTariffs::Outcome::Refused) {
             *error = tr("Тарифы планов работ не пересчитаны: %1").arg(refusal);
             return false;
