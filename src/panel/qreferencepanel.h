@@ -82,6 +82,9 @@ protected:
     // whether it was found deleted.
     QString shownRecordCode() const { return shownCode; }
     bool shownRecordGone() const { return shownGone; }
+    // The words that tell the user that the record shown was deleted by another user
+    // (empty while it is stored, or when no record was shown).
+    QString shownRecordGoneText() const;
 
 private:
     // What noteShownRecord noted.

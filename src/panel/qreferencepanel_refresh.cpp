@@ -36,6 +36,13 @@ void QReferencePanel::noteShownRecord()
     shownGone = stored.exec(statement) && !stored.next();
 }
 
+QString QReferencePanel::shownRecordGoneText() const
+{
+    if (!shownIsRecord || !shownGone)
+        return QString();
+    return tr("Запись «%1» удалил другой пользователь.").arg(shownName);
+}
+
 QString QReferencePanel::showStoredAnew()
 {
     refillKeepingShownRecord();
@@ -61,6 +68,6 @@ QString QReferencePanel::showStoredAnew()
     reselectWithoutLoading(QString());
     operateSelection(-1);
     if (shownGone)
-        return tr("Запись «%1» удалил другой пользователь.").arg(shownName);
+        return shownRecordGoneText();
     return tr("Запись «%1» изменил или удалил другой пользователь: в списке её больше нет.").arg(shownName);
 }

@@ -119,5 +119,5 @@ bool PanelWorkPlan::editsUnsaved()
 QString PanelWorkPlan::showStoredAnew()
 {
     readStoredAnew();
-    return QString();
+    return shownRecordGoneText();
 }

@@ -463,7 +463,7 @@ bool PlanExpensePanel::editsUnsaved()
 QString PlanExpensePanel::showStoredAnew()
 {
     readStoredAnew();
-    return QString();
+    return shownRecordGoneText();
 }
 
 void PlanExpensePanel::operateDeletion()

@@ -33,6 +33,7 @@
 #include "panelis.h"
 #include "panelorders.h"
 #include "panelsmeta.h"
+#include "panelwp.h"
 #include "qreferencepanel.h"
 #include "russianwords.h"
 
@@ -140,6 +141,8 @@ const QList<RecordCase> &recordCases()
          "2", "ZV_Orders", "order_key = 2", "edFlat", "object_info", "кв. Б"},
         {"estimate head", dock<PanelSmeta>([](QWidget *w) { return new PanelSmeta(w, QString()); }), "2026-12", {},
          "1", "zv_Smeta", "Smeta_key = 1", "edComment", "comment", "Смета от Б"},
+        {"work plan head", dock<PanelWP>([](QWidget *w) { return new PanelWP(w, QString()); }), "2026-12", {}, "1",
+         "zv_work_plans", "plan_key = 1", "edComment", "comment", "План от Б", {}, {}, "PanelWorkPlan"},
     };
     return cases;
 }
