@@ -208,14 +208,15 @@ private slots:
     }
 
     // A plan's tariff is the one its lines make, 0 without lines. A database of the
-    // release that asked for it in the plan's head holds typed ones: the summary of such a
-    // plan tells it is out of date, and the upgrade stores 0 for every plan without lines
+    // release that asked for it in the plan's head (a level below 9) holds typed ones: the
+    // summary of such a plan tells it is out of date, and the upgrade stores 0 for every plan without lines
     // (plans with lines keep theirs), once however often it runs.
     void planWithoutLinesHasTariffZero()
     {
         TESTDB_EXEC(QStringLiteral(
             "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, tariff_sum, total_sum, calc_monthes) "
-            "VALUES (1, 1, 2.5, 3000, 12);\n"));
+            "VALUES (1, 1, 2.5, 3000, 12);\n"
+            "UPDATE zv_schema_level SET schema_level = 8;\n"));
         openSummary(QStringLiteral("2"));
         QVERIFY(!summary->lblOutOfDate->isHidden());
         const QString tariffs = QStringLiteral("SELECT plan_key || ':' || %1 FROM zv_work_plans ORDER BY plan_key")
