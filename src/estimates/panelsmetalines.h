@@ -84,6 +84,10 @@ public:
     // The table holds what the user typed and has not saved: a stored line changed, or a
     // new row that is not blank.
     bool hasUnsavedInput();
+    // Alt+R, "Обновить" (panelsmetalines_refresh.cpp): the estimate's lines as stored now,
+    // after the question when the table holds input not saved.
+    bool editsUnsaved() override;
+    QString showStoredAnew() override;
     // The saving of "Ok"; false when it was refused or failed (the table then keeps what
     // the user typed).
     bool saveLines();

@@ -54,6 +54,10 @@ public:
     // it is updated, while its row still holds what was read.
     bool beforeSave() override;
     bool writeRecord() override;
+    // Alt+R, "Обновить" (panelzvhouseconstructions_refresh.cpp): the passport row shown and
+    // the house's area as stored now; an area typed and not saved is asked about first.
+    bool editsUnsaved() override;
+    QString showStoredAnew() override;
 
 public slots:
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);

@@ -88,6 +88,10 @@ public slots:
 
     // Whether the table holds a row the user changed since it was loaded or saved.
     bool hasUnsavedLines() const;
+    // Alt+R, "Обновить" (panelzvinspectionsheetlines_refresh.cpp): the sheet's lines as
+    // stored now, after the question when a row was changed and not saved.
+    bool editsUnsaved() override;
+    QString showStoredAnew() override;
     // The button's words for the sheet's plan (PlanKey).
     void showPlanButton();
 

@@ -139,6 +139,10 @@ public:
     bool checkInputExtra() override;
     void fillFields(QSqlQuery query) override;
     void clearForNew() override;
+    // Alt+R, "Обновить" (panelorderhead_refresh.cpp): the order shown is read anew first,
+    // since its fields choose the list, then the list and its totals.
+    bool editsUnsaved() override;
+    QString showStoredAnew() override;
 
 signals:
     void OrderKeyChanged(QString OrderKey, bool FocusNeedChange);

@@ -391,6 +391,9 @@ bool PanelOrderLines::eventFilter(QObject *watched, QEvent *event)
             operateDeletion();
         return true;
     }
+    case KeyRefresh:
+        operateRefreshing();
+        return true;
     default:
         return true;
     }

@@ -115,6 +115,10 @@ public:
     QString listQuery() override;
     void fillFields(QSqlQuery query) override;
     void beforeInsert() override;
+    // Alt+R, "Обновить" (panelorderlines_refresh.cpp): the order's jobs and the job shown as
+    // stored now; a job being typed that the order does not hold yet stays as typed.
+    bool editsUnsaved() override;
+    QString showStoredAnew() override;
 
 signals:
     void updateSum(QString SumFact, QString SumPlan);

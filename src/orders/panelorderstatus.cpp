@@ -271,6 +271,9 @@ bool PanelOrderStatus::eventFilter(QObject *watched, QEvent *event)
     case KeyDelete:
         deleteWhereFocused();
         return true;
+    case KeyRefresh:
+        operateRefreshing();
+        return true;
     default:
         return true;
     }

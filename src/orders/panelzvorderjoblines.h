@@ -87,6 +87,9 @@ public:
     // Whether the editor row holds what Ok would store: a new line with something to store
     // (AllFieldsInLineIsEmpty() false) or a stored line changed since it was opened.
     bool hasUnsavedLine();
+    // A stored line open in the editor row with changes not saved (reading the lines anew
+    // would drop them; a new line being typed stays). In panelorderlines_refresh.cpp.
+    bool editsUnsaved() override;
     // Whether the line of the editor row was typed for the job `jobKey` whose fact row is
     // `lineKey`: the job the list was last filled for, its fact row the same or not stored
     // then.

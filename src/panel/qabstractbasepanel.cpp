@@ -222,13 +222,15 @@ void QAbstractBasePanel::loadRecord()
         }
         if (!query.next()) {
             loaded = ProtocolRecord();
+            shownStatement.clear();
             clearForNew();
             return;
         }
         const QSqlRecord shown = query.record();
         fillFields(query);
         afterClear();
-        rememberLoadedRecord(UpdateStatement::parse(updateQuery()));
+        shownStatement = updateQuery();
+        rememberLoadedRecord(UpdateStatement::parse(shownStatement));
         if (!loaded.statement.isValid() || stillShown(statement, shown))
             return;
     }
@@ -368,13 +370,9 @@ bool QAbstractBasePanel::confirmed(const QString &question)
            == QMessageBox::Yes;
 }
 
-// ---- copy, refresh, help -------------------------------------------------------------
+// ---- copy, help -------------------------------------------------------------
 
 void QAbstractBasePanel::operateCopying()
-{
-}
-
-void QAbstractBasePanel::operateRefreshing()
 {
 }
 

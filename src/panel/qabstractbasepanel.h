@@ -15,6 +15,15 @@
 // other user's write can come between the check and the write. Otherwise the whole save
 // is rolled back, the user told that another user changed the record, and the fields
 // keep what the user typed.
+//
+// Every window shows what is stored now: Alt+R and "Обновить" read the whole panel that
+// holds this one anew, with every panel within it (operateRefreshing). Where a part holds
+// edits of a stored record that no save wrote (editsUnsaved), the user is asked first,
+// "Нет" preselected, and "Нет" keeps everything as it is. Each part notes what it shows
+// (noteShownRecord) before any of them reads anew (showStoredAnew), so that lines below a
+// head keep their chosen line when the head is loaded again. A record that another user
+// deleted meanwhile is said to be gone and the form starts clean: it is never saved anew
+// as a new record.
 #include "loadedrow.h"
 #include "qbasepanel.h"
 #include "updatestatement.h"
@@ -24,6 +33,7 @@
 #include <QSqlRecord>
 #include <QString>
 
+class QKeyEvent;
 class QSqlQueryWithLog;
 
 class QAbstractBasePanel : public QBasePanel
@@ -63,7 +73,10 @@ public slots:
     virtual void operateClearing();
     virtual void operateDeletion();
     virtual void operateCopying();
-    virtual void operateRefreshing();
+    // Reads anew the outermost panel of the window or dock that holds this one (this panel
+    // when no other holds it), with every panel within it, after the question when a part
+    // holds edits not saved.
+    void operateRefreshing() override;
     virtual void operateHelp();
 
 public:
@@ -96,12 +109,36 @@ public:
     virtual bool okToDelete();
     virtual bool writeAfterDelete();
 
+    // Whether the panel holds edits of a stored record it shows that no save wrote, which
+    // reading it anew would drop: here, when a record is loaded (needUpdate) and what its
+    // save would write (updateQuery) is no longer what it would have written as loaded. A
+    // new record being typed is no edit of anything stored: reading anew keeps it.
+    virtual bool editsUnsaved();
+    // Before any part of the window is read anew: what this panel shows (nothing here).
+    virtual void noteShownRecord();
+    // Shows what is stored now of what noteShownRecord noted (nothing here; a panel of
+    // lines or of its own records reads them anew). Gives the text that tells the user
+    // that what the panel showed is gone, or an empty text.
+    virtual QString showStoredAnew();
+
 signals:
     void saved();
     void deleted();
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+    // Alt+R that no filter of a field took (a table, a field of lines whose panel keeps no
+    // keys of its own) reaches the panel that holds the field: operateRefreshing.
+    void keyPressEvent(QKeyEvent *event) override;
+
+    // The outermost panel of the window or dock that holds this one (this one when none).
+    QAbstractBasePanel *outermostPanel();
+    // The refreshing of operateRefreshing, on this panel and every panel within it.
+    void refreshWithParts();
+
+    // What updateQuery() gave right after the record was loaded: what the save of the
+    // record as shown writes (editsUnsaved). Empty while no record was loaded.
+    QString shownStatement;
 
     // Puts a question titled "Внимание!" with the buttons Yes and No (No the default);
     // true when the user answered Yes.

@@ -42,6 +42,10 @@ void QBasePanel::formContextMenu(QMenu *)
 {
 }
 
+void QBasePanel::operateRefreshing()
+{
+}
+
 void QBasePanel::errorMessage(QSqlQuery query, int)
 {
     ::errorMessage(this, query);

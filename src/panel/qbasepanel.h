@@ -25,6 +25,9 @@ public:
 public slots:
     // Adds the panel's actions to its context menu; nothing here.
     virtual void formContextMenu(QMenu *menu);
+    // Alt+R and "Обновить": the panel shows what is stored now. Nothing here; the record
+    // panels and the report panels read anew what they show.
+    virtual void operateRefreshing();
     // Reports a failed query of a panel operation (1 save, 2 load, 3 delete); shows
     // nothing when the query holds no error.
     virtual void errorMessage(QSqlQuery query, int operation);

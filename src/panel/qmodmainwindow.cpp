@@ -3,6 +3,7 @@
 #include "helpwindow.h"
 #include "keyfilter.h"
 #include "plainscrollarea.h"
+#include "qbasepanel.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -215,6 +216,16 @@ void QModMainWindow::operateDeletion()
 
 void QModMainWindow::operateRefreshing()
 {
+    // Every window shows what is stored now: its panel (each panel that no other one of
+    // the window holds) is read anew.
+    const QList<QBasePanel *> panels = findChildren<QBasePanel *>();
+    for (QBasePanel *panel : panels) {
+        bool held = false;
+        for (QWidget *widget = panel->parentWidget(); widget && widget != this; widget = widget->parentWidget())
+            held = held || qobject_cast<QBasePanel *>(widget);
+        if (!held)
+            panel->operateRefreshing();
+    }
 }
 
 void QModMainWindow::operateHelp()

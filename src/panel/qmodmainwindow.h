@@ -6,7 +6,8 @@
 // it, also when it grows later, as far as the screen has room; only where the screen has
 // no room for the whole panel does it scroll. The keyboard commands of all its widgets
 // (Esc, Alt+D, Alt+R, F11/Alt+F1) become its clearing, deletion, refreshing and help
-// operations, which a derived window forwards to its panel.
+// operations, which a derived window forwards to its panel; refreshing reads the window's
+// panel anew without a window of its own saying so.
 #include <QAction>
 #include <QMainWindow>
 #include <QRect>

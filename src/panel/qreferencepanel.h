@@ -59,11 +59,40 @@ public:
     // question names the record by it); empty without a current row.
     QString currentListText(int column) const;
 
+    // Refreshing (operateRefreshing): the record shown, and whether it is still stored...
+    void noteShownRecord() override;
+    // ... then the list read anew with the same record chosen, its lists of choices
+    // (populateComboBox) and the record loaded again as when it is chosen. A record that
+    // is gone (or no longer in the list the panel's filters make) is shown no longer: the
+    // form starts clean for a new record, and the text says so. A new record being typed
+    // stays as typed.
+    QString showStoredAnew() override;
+    // The list read anew, its current row on the record shown, which is not loaded again.
+    void refillKeepingShownRecord();
+
 signals:
     void rowSaved(QString code);
     void rowSelected(QString code);
 
+protected:
+    // Makes `code` the list's current row without loading the record (no row when the list
+    // lacks it).
+    void reselectWithoutLoading(const QString &code);
+    // What noteShownRecord noted: the code of the record shown (empty for none), and
+    // whether it was found deleted.
+    QString shownRecordCode() const { return shownCode; }
+    bool shownRecordGone() const { return shownGone; }
+    // The words that tell the user that the record shown was deleted by another user
+    // (empty while it is stored, or when no record was shown).
+    QString shownRecordGoneText() const;
+
 private:
+    // What noteShownRecord noted.
+    QString shownCode;
+    QString shownName;
+    bool shownGone = false;
+    bool shownIsRecord = false;  // the panel loads a record of the chosen row (selectQuery)
+
     void connectListSelection();
     void disconnectListSelection();
     void connectTableClicks();

@@ -143,6 +143,16 @@ void QSummarityPanel::operateDeletion()
 
 void QSummarityPanel::operateRefreshing()
 {
+    // A report shown is loaded anew with the filters as they stand (another user may have
+    // written meanwhile), its current row kept where the new report has it; a report not
+    // asked for yet is not loaded by Alt+R.
+    if (table->rowCount() == 0 && table->totalTable->rowCount() == 0)
+        return;
+    const int row = table->currentRow();
+    const int column = table->currentColumn();
+    operateLoading();
+    if (row >= 0 && row < table->rowCount())
+        table->setCurrentCell(row, qMax(column, 0));
 }
 
 void QSummarityPanel::beforeStartPopulateCycle(QSqlQuery)

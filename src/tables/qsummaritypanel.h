@@ -64,7 +64,8 @@ public slots:
     virtual void operateLoading();
     virtual void operateClearing(bool changeFocus = true);
     virtual void operateDeletion();
-    virtual void operateRefreshing();
+    // The report shown loaded anew (Alt+R, "Обновить").
+    void operateRefreshing() override;
     virtual void beforeStartPopulateCycle(QSqlQuery query);
     virtual void beforeStartPopulateCycle(QMap<QList<QVariant>, QStringList> *matrix);
     virtual void operateSelection(QModelIndex index);

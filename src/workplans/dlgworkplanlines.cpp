@@ -25,7 +25,3 @@ void DlgWorkPlanLines::operateDeletion()
     panel->operateDeletion();
 }
 
-void DlgWorkPlanLines::operateRefreshing()
-{
-    panel->operateRefreshing();
-}

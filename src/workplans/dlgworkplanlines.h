@@ -18,5 +18,4 @@ public:
 public slots:
     void operateClearing() override;
     void operateDeletion() override;
-    void operateRefreshing() override;
 };

@@ -196,32 +196,18 @@ void PanelCalculTariffs::followStoredFigures()
     showWhetherUpToDate();
 }
 
-bool PanelCalculTariffs::holdsUnsavedInput() const
-{
-    return pnlConstExps->holdsUnsavedInput() || pnlDefectExps->hasUnsavedEdits() || pnlManageExps->holdsUnsavedInput();
-}
-
-void PanelCalculTariffs::readStoredAnew()
+QString PanelCalculTariffs::showStoredAnew()
 {
     readHead();
     for (PlanExpensePanel *lines : {static_cast<PlanExpensePanel *>(pnlConstExps),
                                     static_cast<PlanExpensePanel *>(pnlManageExps)}) {
         lines->PlanKey = PlanKey;
         lines->Area = houseArea;
-        lines->readStoredAnew();
     }
     pnlDefectExps->PlanKey = PlanKey;
     pnlDefectExps->Area = houseArea;
-    pnlDefectExps->populate();
     showWhetherUpToDate();
-}
-
-void PanelCalculTariffs::operateRefreshing()
-{
-    if (holdsUnsavedInput()
-        && !confirmed(tr("В строках затрат есть несохранённые изменения. Показать записанное и отказаться от них?")))
-        return;
-    readStoredAnew();
+    return QString();
 }
 
 void PanelCalculTariffs::bringAlong()

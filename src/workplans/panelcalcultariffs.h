@@ -56,11 +56,6 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Whether a tab holds what the user typed and has not saved.
-    bool holdsUnsavedInput() const;
-    // The head, the area and every tab read anew (what was typed and not saved is dropped).
-    void readStoredAnew();
-
 protected:
     // Back in its window (after the house's area was changed in the passport, or by
     // another user): the figures shown follow what is stored when it changed meanwhile.
@@ -83,9 +78,10 @@ public slots:
     // The figures shown follow what is stored when it changed since they were shown,
     // keeping what the user typed in the tabs.
     void followStoredFigures();
-    // "Обновить" (Alt+R in the work-plan panel): readStoredAnew, after a question when
-    // something typed would be lost.
-    void operateRefreshing() override;
+    // Alt+R, "Обновить" (QAbstractBasePanel, which reads the tabs' panels as parts of the
+    // window after this one): the head and the area, handed to the tabs, and whether the
+    // stored figures are up to date.
+    QString showStoredAnew() override;
 
 private slots:
     // followStoredFigures once control is back in the event loop.

@@ -75,8 +75,10 @@ public:
     // The list and the plan shown read anew (what was typed in it is dropped); a new plan
     // being typed stays.
     void readStoredAnew();
-    // "Обновить": readStoredAnew, after a question when something typed would be lost.
-    void operateRefreshing() override;
+    // Alt+R, "Обновить" (the refreshing of every panel, QAbstractBasePanel): the question
+    // is asked when the plan shown holds what was typed; then readStoredAnew.
+    bool editsUnsaved() override;
+    QString showStoredAnew() override;
     // The focus to the first field the user may edit.
     void focusFirstField();
 

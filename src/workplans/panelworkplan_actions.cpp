@@ -111,11 +111,13 @@ void PanelWorkPlan::readStoredAnew()
         operateSelection(-1);
 }
 
-void PanelWorkPlan::operateRefreshing()
+bool PanelWorkPlan::editsUnsaved()
 {
-    if (holdsUnsavedInput()
-        && !confirmed(tr("Изменения плана работ не сохранены. Показать план работ, как он записан, и отказаться "
-                         "от них?")))
-        return;
+    return holdsUnsavedInput();
+}
+
+QString PanelWorkPlan::showStoredAnew()
+{
     readStoredAnew();
+    return shownRecordGoneText();
 }

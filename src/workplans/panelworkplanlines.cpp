@@ -334,16 +334,19 @@ void PanelWorkPlanLines::operateSelection(int index)
     emit rowSelected(cmbList->currentCode());
 }
 
-void PanelWorkPlanLines::operateRefreshing()
+bool PanelWorkPlanLines::editsUnsaved()
+{
+    // A new job being typed stays as it is: nothing of it is stored.
+    return !cmbList->currentCode().isEmpty() && !AllFieldsEmpty();
+}
+
+QString PanelWorkPlanLines::showStoredAnew()
 {
     const QString shown = cmbList->currentCode();
-    // A new job being typed stays as it is: nothing of it is stored.
-    if (!shown.isEmpty() && !AllFieldsEmpty()
-        && !confirmed(tr("Показать работы, как они записаны? Введённое в форме и не сохранённое будет потеряно.")))
-        return;
     populate();
     if (!shown.isEmpty())
         cmbList->select(shown);
+    return QString();
 }
 
 void PanelWorkPlanLines::fillFields(QSqlQuery query)

@@ -169,20 +169,11 @@ bool PanelWP::event(QEvent *event)
     return handled;
 }
 
-void PanelWP::operateRefreshing()
-{
-    if ((pnlWorkPlan->holdsUnsavedInput() || pnlCalculTariffs->holdsUnsavedInput())
-        && !confirmed(tr("В плане работ есть несохранённые изменения. Показать план работ, как он записан, "
-                         "и отказаться от них?")))
-        return;
-    pnlWorkPlan->readStoredAnew();
-    pnlCalculTariffs->readStoredAnew();
-}
-
 bool PanelWP::eventFilter(QObject *watched, QEvent *event)
 {
-    // Alt+R anywhere in the dock reads both tabs anew: this filter, installed after those of
-    // the tabs' panels, is asked first. Only keys with Alt are looked at here, so that the
+    // Alt+R anywhere in the dock reads both tabs anew (operateRefreshing reads the dock's
+    // panel with every panel within it): this filter, installed after those of the tabs'
+    // panels, is asked first. Only keys with Alt are looked at here, so that the
     // keyboard filter's moves on Enter are made once, by the panels.
     if (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier)
         && enterKeyFilter(watched, event) == KeyRefresh) {

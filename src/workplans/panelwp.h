@@ -45,7 +45,6 @@ public slots:
     void GoToLines();
     void operateTabChanged();
     void from_tariff_changed();
-    void operateRefreshing() override;
     // Both tabs show the figures as stored now, keeping what the user typed.
     void followStored();
 

@@ -864,13 +864,15 @@ void PanelZvWorkPlanDefectExps::operateDeletion()
     GetSum(true);
 }
 
-void PanelZvWorkPlanDefectExps::operateRefreshing()
+bool PanelZvWorkPlanDefectExps::editsUnsaved()
 {
-    if (hasUnsavedEdits()
-        && !confirmed(tr("В таблице затрат по дефектам есть несохранённые изменения. Показать записанное и "
-                         "отказаться от них?")))
-        return;
+    return hasUnsavedEdits();
+}
+
+QString PanelZvWorkPlanDefectExps::showStoredAnew()
+{
     populate();
+    return QString();
 }
 
 // The whole table is saved by operateSaving; the record protocol of the base is not used.

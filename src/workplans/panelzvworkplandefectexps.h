@@ -74,8 +74,10 @@ public slots:
     // Deletes the stored line of the current row with its jobs ("Удалить", Alt+D), after
     // a question that names it; refused while the table holds edits not saved.
     void operateDeletion() override;
-    // "Обновить": the table as stored, after a question when edits not saved would be lost.
-    void operateRefreshing() override;
+    // Alt+R, "Обновить" (QAbstractBasePanel): the table as stored, asked about first when
+    // it holds edits not saved.
+    bool editsUnsaved() override;
+    QString showStoredAnew() override;
 
 private:
     void createWidgets();

@@ -455,12 +455,15 @@ void PlanExpensePanel::readStoredAnew()
     GetSum(false);
 }
 
-void PlanExpensePanel::operateRefreshing()
+bool PlanExpensePanel::editsUnsaved()
 {
-    if (holdsUnsavedInput()
-        && !confirmed(tr("Строка затрат изменена и не сохранена. Показать записанное и отказаться от изменений?")))
-        return;
+    return holdsUnsavedInput();
+}
+
+QString PlanExpensePanel::showStoredAnew()
+{
     readStoredAnew();
+    return shownRecordGoneText();
 }
 
 void PlanExpensePanel::operateDeletion()

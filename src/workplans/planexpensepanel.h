@@ -84,8 +84,10 @@ public slots:
     void GetSumJobLine();
     void recalcTariff();
     void operateDeletion() override;
-    // "Обновить": readStoredAnew, after a question when something typed would be lost.
-    void operateRefreshing() override;
+    // Alt+R, "Обновить" (QAbstractBasePanel): asked about when the form holds what was
+    // typed; then readStoredAnew.
+    bool editsUnsaved() override;
+    QString showStoredAnew() override;
 
 protected:
     QString table() const;

@@ -1,0 +1,22 @@
+// The house passport read anew (Alt+R, "Обновить"): its rows, the row shown and the
+// house's area.
+#include "panelzvhouseconstructions.h"
+
+#include "decimaltext.h"
+#include "qdoubleedit.h"
+
+bool PanelZvHouseConstructions::editsUnsaved()
+{
+    const QString area = edTotalArea->dbText();
+    const bool areaTyped = !cmbHouse->currentCode().isEmpty() && !area.isEmpty()
+                           && (totalArea.isEmpty() || !compareNumbers(totalArea, QStringLiteral("="), area));
+    return areaTyped || QReferencePanel::editsUnsaved();
+}
+
+QString PanelZvHouseConstructions::showStoredAnew()
+{
+    const QString told = QReferencePanel::showStoredAnew();
+    if (!cmbHouse->currentCode().isEmpty())
+        GetTotalArea();
+    return told;
+}

@@ -1,0 +1,46 @@
+// The tab "Состав" read anew (Alt+R, "Обновить"): the order's jobs, the job shown and its
+// materials, machines and personnel as stored now.
+#include "panelorderlines.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "panelzvorderjoblines.h"
+
+#include <QSignalBlocker>
+
+bool PanelOrderLines::editsUnsaved()
+{
+    // Values typed for a job the order does not hold yet are kept by reading anew.
+    return (!planLineKey.isEmpty() || !factLineKey.isEmpty()) && holdsChangedJob();
+}
+
+QString PanelOrderLines::showStoredAnew()
+{
+    const QString job = lineKeysJob;
+    const bool stored = !planLineKey.isEmpty() || !factLineKey.isEmpty();
+    populate();
+    if (orderKey.isEmpty() || job.isEmpty() || !stored) {
+        showEditedJobInList();
+        return QString();
+    }
+    const int row = listedRowOf(job);
+    if (row >= 0) {
+        {
+            const QSignalBlocker blocker(cmbList);
+            cmbList->setCurrentIndex(row);
+        }
+        loadJob(row);
+        return QString();
+    }
+    // Its rows are gone: nothing of them stays in the editor for "Ok" to store anew.
+    clearEditorFields(false);
+    showEditedJobInList();
+    const QString name = selectText(
+        QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(job), tablePrefix));
+    return tr("Работу «%1» наряд-заказа удалил другой пользователь.").arg(name);
+}
+
+bool PanelZvOrderJobLines::editsUnsaved()
+{
+    return !cmbList->currentCode().isEmpty() && hasUnsavedLine();
+}
