@@ -5,8 +5,6 @@
 #include "appglobals.h"
 #include "busycursor.h"
 #include "database.h"
-#include "desktopwidth.h"
-#include "displaylayout.h"
 #include "keyfilter.h"
 #include "ordercriteria.h"
 #include "panelhierarchy.h"
@@ -16,6 +14,7 @@
 #include "qprndialog.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
+#include "reportcolumnlayout.h"
 #include "reportdispatcher.h"
 #include "xmlprintoptions.h"
 
@@ -124,7 +123,9 @@ void PanelActsSummarity::actsColumnsInfo()
 {
     const QList<int> widths = {30, 80, 80, 80, 300, 150, 100, 250, 100, 100, 100, 100, 100, 10, 10, 10};
     table->setColumnCount(widths.size());
-    table->columnsWidth = distributeColumnWidths(widths, {15}, {13, 14, 15}, availableDesktopWidth(), 10);
+    // The object, the call reason, the job's name and its unit wrap at their blanks.
+    columnLayout->setColumns(widths, {13, 14, 15}, {4, 5, 7, 8});
+    table->columnsWidth = columnLayout->columnWidths();
     table->hiddenColumns = {13, 14, 15};
     table->totalModel.initLevels(chbCollapseReasons->isChecked() ? 3 : 4, widths.size(), 1);
     // The volume and the working time to four places, the money in kopecks.
@@ -134,23 +135,25 @@ void PanelActsSummarity::actsColumnsInfo()
                                    Left,  Right, Right, Right, Right, Right, Right, Right};
     table->setColumnsAlignment(alignments);
     table->totalTable->setColumnsAlignment(alignments);
+    // Titles in two lines, so that the columns take no more room than their figures.
     table->columnsTitle = QStringList{tr("№\nп/п"),
                                       tr("Номер"),
                                       tr("Дата\nпоступления"),
                                       tr("Дата\nисполнения"),
-                                      tr("Наименование объекта"),
-                                      tr("Причина вызова"),
+                                      tr("Наименование\nобъекта"),
+                                      tr("Причина\nвызова"),
                                       tr("Обоснование"),
-                                      tr("Наименование работы"),
+                                      tr("Наименование\nработы"),
                                       tr("Ед. изм."),
                                       tr("Объем"),
                                       tr("Сумма"),
-                                      tr("в т.ч. материалы"),
+                                      tr("в т.ч.\nматериалы"),
                                       tr("Отработанное\nвремя"),
                                       QStringLiteral("house_code"),
                                       QStringLiteral("call_reason"),
                                       QStringLiteral("1")};
     table->applyColumnsInfo();
+    columnLayout->fitColumns();
 }
 
 QList<QPushButton *> PanelActsSummarity::outputButtons() const
