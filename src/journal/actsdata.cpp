@@ -175,19 +175,17 @@ QHash<QString, ActsLineAmounts> actsPrintedAmounts(const QString &condition)
 {
     // Every fact line of the orders that have a line the condition picks, as the orders'
     // documents print them.
-    QList<PrintedOrderJobs> orders;
-    readPrintedOrderJobs(QStringLiteral("SELECT ZVO.order_key FROM %1zv_orders ZVO JOIN %1zv_order_lines OL ON "
-                                        "ZVO.order_key = OL.order_key WHERE OL.plan = 1 %2")
-                             .arg(tablePrefix, condition),
-                         &orders, true);
     QHash<QString, ActsLineAmounts> printed;
-    for (const PrintedOrderJobs &order : orders) {
-        for (const PrintedJobLine &line : order.lines) {
-            ActsLineAmounts &amounts = printed[line.lineKey];
-            amounts.sum = line.printedAmount(JobSumFull);
-            amounts.materials = line.printedAmount(JobCostMaterials);
-        }
-    }
+    forEachPrintedOrder(QStringLiteral("SELECT ZVO.order_key FROM %1zv_orders ZVO JOIN %1zv_order_lines OL ON "
+                                       "ZVO.order_key = OL.order_key WHERE OL.plan = 1 %2")
+                            .arg(tablePrefix, condition),
+                        true, true, [&printed](const PrintedOrderJobs &order) {
+                            for (const PrintedJobLine &line : order.lines) {
+                                ActsLineAmounts &amounts = printed[line.lineKey];
+                                amounts.sum = line.printedAmount(JobSumFull);
+                                amounts.materials = line.printedAmount(JobCostMaterials);
+                            }
+                        });
     return printed;
 }
 

@@ -21,17 +21,19 @@ QString tr(const char *text)
 // a listed line.
 enum { OrderKeyColumn, LineKeyColumn, JobKeyColumn, FirstValueColumn, ListedColumn = FirstValueColumn + JobValueCount };
 
-QString linesStatement(const QString &orderKeys)
+QString linesStatement(const QString &orderKeys, bool amountsOnly)
 {
     // A line is listed once, however many plan lines of its job the order has.
+    const QString values = amountsOnly ? QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL")
+                                       : QStringLiteral("J.job_name_full, L.volume, L.temp_by, L.norm, L.norm_by, L.price");
     return QStringLiteral(
-               "SELECT L.order_key, L.line_key, L.job_key, J.job_name_full, L.volume, L.temp_by, L.norm, L.norm_by, "
-               "L.price, L.insurance, L.other, L.sum_by_volume, L.cost_materials, L.sum_full, "
+               "SELECT L.order_key, L.line_key, L.job_key, %3, "
+               "L.insurance, L.other, L.sum_by_volume, L.cost_materials, L.sum_full, "
                "case when J.job_key IS NOT NULL AND EXISTS (SELECT 1 FROM %1zv_order_lines P WHERE "
                "P.order_key = L.order_key AND P.job_key = L.job_key AND P.plan = 0) then 1 else 2 end "
                "FROM %1zv_order_lines L LEFT JOIN %1zv_jobs J ON J.job_key = L.job_key "
                "WHERE L.plan = 1 AND L.order_key IN (%2) ORDER BY L.order_key, 15, J.job_name_full, L.line_key")
-        .arg(tablePrefix, orderKeys);
+        .arg(tablePrefix, orderKeys, values);
 }
 
 QString plus(const QString &sum, const QString &amount)
@@ -107,46 +109,58 @@ void printOrder(PrintedOrderJobs &order)
 
 } // namespace
 
-bool readPrintedOrderJobs(const QString &orderKeys, QList<PrintedOrderJobs> *orders, bool tell)
+bool forEachPrintedOrder(const QString &orderKeys, bool tell, bool amountsOnly,
+                         const std::function<void(const PrintedOrderJobs &)> &take)
 {
-    orders->clear();
     QSqlQuery query(mainDatabase);
     query.setForwardOnly(true);
-    if (query.exec(linesStatement(orderKeys))) {
+    PrintedOrderJobs order;
+    // Each order goes as soon as its lines are read: an act of a year holds many.
+    auto handOver = [&] {
+        if (order.lines.isEmpty())
+            return;
+        printOrder(order);
+        take(order);
+        order = PrintedOrderJobs();
+    };
+    if (query.exec(linesStatement(orderKeys, amountsOnly))) {
         while (query.next()) {
             const QString orderKey = variantText(query.value(OrderKeyColumn));
-            if (orders->isEmpty() || orders->last().orderKey != orderKey) {
-                orders->append(PrintedOrderJobs());
-                orders->last().orderKey = orderKey;
+            if (orderKey != order.orderKey) {
+                handOver();
+                order.orderKey = orderKey;
             }
             PrintedJobLine line;
             line.lineKey = variantText(query.value(LineKeyColumn));
             line.jobKey = variantText(query.value(JobKeyColumn));
             line.listed = variantText(query.value(ListedColumn)) == QLatin1String("1");
+            line.stored.reserve(JobValueCount);
             line.stored << variantText(query.value(FirstValueColumn + JobFullName));
             for (int value = JobFullName + 1; value < JobValueCount; ++value)
-                line.stored << numberColumnText(query.value(FirstValueColumn + value));
-            orders->last().lines << line;
+                line.stored << (amountsOnly && value < FirstJobAmount
+                                    ? QString()
+                                    : numberColumnText(query.value(FirstValueColumn + value)));
+            order.lines << line;
         }
     }
     if (query.lastError().isValid()) {
-        orders->clear();
         if (tell)
             QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
         return false;
     }
-    for (PrintedOrderJobs &order : *orders)
-        printOrder(order);
+    handOver();
     return true;
 }
 
 PrintedOrderJobs printedOrderJobs(const QString &orderKey, bool tell, bool *ok)
 {
-    QList<PrintedOrderJobs> orders;
-    const bool read = readPrintedOrderJobs(sqlValue(orderKey), &orders, tell);
+    PrintedOrderJobs order;
+    const bool read =
+        forEachPrintedOrder(sqlValue(orderKey), tell, false, [&order](const PrintedOrderJobs &read) { order = read; });
     if (ok)
         *ok = read;
-    PrintedOrderJobs order = orders.value(0);
+    if (!read)
+        order = PrintedOrderJobs();
     order.orderKey = orderKey;
     if (order.totals.isEmpty())
         order.totals = noAmounts();

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The values of a fact line, as stored (PrintedJobLine::stored).
 enum PrintedJobValue {
     JobFullName,
@@ -62,11 +64,13 @@ struct PrintedOrderJobs
     QStringList totals;
 };
 
-// The orders of the keys that `orderKeys` gives (a SELECT of order keys, or one key as an
-// SQL literal), by their keys; orders without fact lines are left out. False after a
-// failed statement, which is shown in a message box ("Ошибка") when `tell`; the orders
-// are then not given.
-bool readPrintedOrderJobs(const QString &orderKeys, QList<PrintedOrderJobs> *orders, bool tell);
+// Each order of the keys that `orderKeys` gives (a SELECT of order keys, or one key as an
+// SQL literal) handed to `take` as soon as its lines are read, by their keys; orders
+// without fact lines are left out. With `amountsOnly` the lines' stored values before
+// JobInsurance are left empty (not read). False after a failed statement, which is shown
+// in a message box ("Ошибка") when `tell`; the orders handed over before it stay so.
+bool forEachPrintedOrder(const QString &orderKeys, bool tell, bool amountsOnly,
+                         const std::function<void(const PrintedOrderJobs &)> &take);
 
 // The one order; its key, and no lines, when it has no fact line.
 PrintedOrderJobs printedOrderJobs(const QString &orderKey, bool tell, bool *ok = nullptr);
