@@ -4,7 +4,7 @@
 #include "database.h"
 #include "decimaltext.h"
 #include "ordercriteria.h"
-#include "printformtotals.h"
+#include "orderprintedjobs.h"
 #include "sqltextbuilders.h"
 
 #include <QCoreApplication>
@@ -86,7 +86,7 @@ bool singleFirmValue(const QString &column, int contractorType, QString *value)
 
 // The columns of the detail that hold amounts, and the places they are printed with: the
 // volume and the working time as "0.####", the sums in kopecks.
-const int amountColumns[] = {9, ActsSumColumn, 11, 12};
+const int amountColumns[] = {9, ActsSumColumn, ActsMaterialsColumn, 12};
 const int amountPlaces[] = {4, 2, 2, 4};
 const int AmountCount = 4;
 
@@ -96,74 +96,6 @@ QString plus(const QString &sum, const QString &amount)
         return sum;
     return sum.isEmpty() ? amount : addNumbers(sum, amount);
 }
-
-// One order's fact lines as its work order prints them (see actsPrintedAmounts).
-class OrderLines
-{
-public:
-    // A line of the order's jobs list (`listed`) or one it leaves out.
-    void add(const QString &lineKey, bool listed, const QString &byVolume, const QString &materials,
-             const QString &sum)
-    {
-        (listed ? listedLines : otherLines) << Line{lineKey, {byVolume, materials, sum}};
-        for (int i = 0; i < 3; ++i)
-            stored[i] = plus(stored.at(i), i == 0 ? byVolume : i == 1 ? materials : sum);
-    }
-
-    void printInto(QHash<QString, ActsLineAmounts> *printed) const
-    {
-        // The jobs list as the work order prints it (kopeckLinesWithTheirTotals): a job's
-        // sum for the volume and its cost of materials make its sum; the totals row is
-        // made of the printed lines and of what the stored totals hold beyond them.
-        PrintedLines list({2, 2, 2});
-        list.addUpTo({0, 1}, 2);
-        QStringList listedPrinted = {QString(), QString(), QString()};
-        for (const Line &line : listedLines) {
-            const QStringList shown = list.add(line.amounts);
-            ActsLineAmounts &amounts = (*printed)[line.key];
-            amounts.materials = shown.at(1);
-            amounts.sum = shown.at(2);
-            for (int column = 1; column < 3; ++column)
-                listedPrinted[column] = plus(listedPrinted.at(column), shown.at(column));
-        }
-        if (otherLines.isEmpty())
-            return;
-        const QStringList listedExact = list.exactTotals();
-        list.addRest(stored);
-        const QStringList totals = list.totals();
-        // The lines the list leaves out add up to what its total prints beyond the listed
-        // ones (where they are all that is beyond them).
-        PrintedLines rest({2, 2, 2});
-        QList<QStringList> shared;
-        for (int column = 1; column < 3; ++column) {
-            QStringList exact;
-            for (const Line &line : otherLines)
-                exact << line.amounts.at(column);
-            const QString beyond = stored.at(column).isEmpty() || listedExact.at(column).isEmpty()
-                                       ? stored.at(column)
-                                       : subtractNumbers(stored.at(column), listedExact.at(column));
-            const QString printedBeyond = totals.at(column).isEmpty() || listedPrinted.at(column).isEmpty()
-                                              ? totals.at(column)
-                                              : subtractNumbers(totals.at(column), listedPrinted.at(column));
-            shared << rest.addGroup(column, exact, beyond, printedBeyond);
-        }
-        for (int i = 0; i < otherLines.size(); ++i) {
-            ActsLineAmounts &amounts = (*printed)[otherLines.at(i).key];
-            amounts.materials = shared.at(0).value(i);
-            amounts.sum = shared.at(1).value(i);
-        }
-    }
-
-private:
-    struct Line
-    {
-        QString key;
-        QStringList amounts;  // sum for the volume, cost of materials, sum
-    };
-    QList<Line> listedLines;
-    QList<Line> otherLines;
-    QStringList stored = {QString(), QString(), QString()};
-};
 
 // A run of lines in the detail (of one call reason, or of one house) and the sums of
 // their printed amounts.
@@ -241,39 +173,54 @@ QString sumOrdersForCriteria(const QString &periodFrom, const QString &periodTo,
 
 QHash<QString, ActsLineAmounts> actsPrintedAmounts(const QString &condition)
 {
+    // Every fact line of the orders that have a line the condition picks, as the orders'
+    // documents print them.
     QHash<QString, ActsLineAmounts> printed;
-    // Every fact line of the orders that have a line the condition picks; first the
-    // jobs that the order's jobs list shows (those with a plan line of the job), by the
-    // job's name as the list orders them, then the others.
-    const QString statement =
-        QStringLiteral("SELECT L.order_key, L.line_key, L.sum_by_volume, L.cost_materials, L.sum_full, "
-                       "case when J.job_key IS NOT NULL AND EXISTS (SELECT 1 FROM %1zv_order_lines P WHERE "
-                       "P.order_key = L.order_key AND P.job_key = L.job_key AND P.plan = 0) then 1 else 2 end "
-                       "FROM %1zv_order_lines L LEFT JOIN %1zv_jobs J ON J.job_key = L.job_key "
-                       "WHERE L.plan = 1 AND L.order_key IN (SELECT ZVO.order_key FROM %1zv_orders ZVO JOIN "
-                       "%1zv_order_lines OL ON ZVO.order_key = OL.order_key WHERE OL.plan = 1 %2) "
-                       "ORDER BY 1, 6, J.job_name_full, 2")
-            .arg(tablePrefix, condition);
-    QSqlQuery query(mainDatabase);
-    query.setForwardOnly(true);
-    if (query.exec(statement)) {
-        QString orderKey;
-        OrderLines lines;
-        while (query.next()) {
-            const QString key = variantText(query.value(0));
-            if (key != orderKey) {
-                lines.printInto(&printed);
-                lines = OrderLines();
-                orderKey = key;
-            }
-            lines.add(variantText(query.value(1)), variantText(query.value(5)) == QLatin1String("1"),
-                      numberColumnText(query.value(2)), numberColumnText(query.value(3)),
-                      numberColumnText(query.value(4)));
-        }
-        lines.printInto(&printed);
-    }
-    showQueryError(query);
+    forEachPrintedOrder(QStringLiteral("SELECT ZVO.order_key FROM %1zv_orders ZVO JOIN %1zv_order_lines OL ON "
+                                       "ZVO.order_key = OL.order_key WHERE OL.plan = 1 %2")
+                            .arg(tablePrefix, condition),
+                        true, true, [&printed](const PrintedOrderJobs &order) {
+                            for (const PrintedJobLine &line : order.lines) {
+                                ActsLineAmounts &amounts = printed[line.lineKey];
+                                amounts.sum = line.printedAmount(JobSumFull);
+                                amounts.materials = line.printedAmount(JobCostMaterials);
+                            }
+                        });
     return printed;
+}
+
+QString actsLinesStatement(const QString &condition)
+{
+    // Houses by street code and house number, within a house by date, order and line.
+    return QStringLiteral("SELECT ZVO.order_number, ZVO.order_date, ZVO.execute_date_start, "
+                          "H.house_name || case when ZVO.object_info IS NULL then '' else ', кв.' || "
+                          "ZVO.object_info end, CR.reason_name, ZVJ.job_number, ZVJ.job_name_full, measure_name, "
+                          "OL.volume, OL.sum_full, OL.cost_materials, OL.temp_by, H.house_name, "
+                          "ZVO.call_reason, H.house_code, OL.line_key "
+                          "FROM %1zv_orders ZVO JOIN %1houses H ON H.house_code = ZVO.house_code "
+                          "LEFT JOIN %1zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
+                          "JOIN %1zv_order_lines OL ON ZVO.order_key = OL.order_key "
+                          "JOIN %1zv_jobs ZVJ ON ZVJ.job_key = OL.job_key "
+                          "LEFT JOIN %1zv_measures Me ON Me.measure_key = ZVJ.measure_key "
+                          "WHERE OL.plan = 1 %2 ORDER BY H.street_code, %3, H.house_code, ZVO.order_date, "
+                          "ZVO.order_key, OL.line_key")
+        .arg(tablePrefix, condition, actsHouseSortKey());
+}
+
+QStringList actsLineAmounts(const QSqlQuery &line, const QHash<QString, ActsLineAmounts> &printed)
+{
+    const ActsLineAmounts amounts = printed.value(variantText(line.value(ActsLineKeyValue)));
+    QStringList texts;
+    for (int i = 0; i < AmountCount; ++i) {
+        const QString exact = numberColumnText(line.value(ActsVolumeValue + i));
+        QString text = exact.isEmpty() ? exact : roundNumber(exact, amountPlaces[i]);
+        const QString &kopecks = amountColumns[i] == ActsSumColumn ? amounts.sum : amounts.materials;
+        if (!exact.isEmpty() && (amountColumns[i] == ActsSumColumn || amountColumns[i] == ActsMaterialsColumn)
+            && !kopecks.isEmpty())
+            text = kopecks;
+        texts << text;
+    }
+    return texts;
 }
 
 void actsDetailQuery(QStandardItemModel *detail, const QString &periodFrom, const QString &periodTo,
@@ -287,68 +234,43 @@ void actsDetailQuery(QStandardItemModel *detail, const QString &periodFrom, cons
     const QString condition =
         actsCriteriaCondition(periodFrom, periodTo, houseCode, reasonKey, expenditureCode, jobKey);
     const QHash<QString, ActsLineAmounts> printed = actsPrintedAmounts(condition);
-    // The lines in the order of the acts summary: houses by street code and house number,
-    // within a house by date, order and line.
-    const QString statement =
-        QStringLiteral("SELECT ZVO.order_number, ZVO.order_date, ZVO.execute_date_start, "
-                       "H.house_name || case when ZVO.object_info IS NULL then '' else ', кв.' || ZVO.object_info "
-                       "end, CR.reason_name, ZVJ.job_number, ZVJ.job_name_full, measure_name, "
-                       "OL.volume, OL.sum_full, OL.cost_materials, OL.temp_by, H.house_name, "
-                       "ZVO.call_reason, H.house_code, OL.line_key "
-                       "FROM %1zv_orders ZVO JOIN %1houses H ON H.house_code = ZVO.house_code "
-                       "LEFT JOIN %1zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
-                       "JOIN %1zv_order_lines OL ON ZVO.order_key = OL.order_key "
-                       "JOIN %1zv_jobs ZVJ ON ZVJ.job_key = OL.job_key "
-                       "LEFT JOIN %1zv_measures Me ON Me.measure_key = ZVJ.measure_key "
-                       "WHERE OL.plan = 1 %2 ORDER BY H.street_code, %3, H.house_code, ZVO.order_date, "
-                       "ZVO.order_key, OL.line_key")
-            .arg(tablePrefix, condition, actsHouseSortKey());
 
     QSqlQuery query(mainDatabase);
     query.setForwardOnly(true);
     DetailGroup reason;
     DetailGroup house;
-    if (query.exec(statement)) {
+    if (query.exec(actsLinesStatement(condition))) {
         int lineNumber = 0;
         while (query.next()) {
-            const QString houseKey = variantText(query.value(14));
-            const QString reasonKeyOfLine = variantText(query.value(13));
+            const QString houseKey = variantText(query.value(ActsHouseCodeValue));
+            const QString reasonKeyOfLine = variantText(query.value(ActsReasonKeyValue));
             const bool newHouse = !house.open || house.key != houseKey;
             if (reason.open && (newHouse || reason.key != reasonKeyOfLine))
                 appendGroupRow(detail, reason, ActsReasonRow);
             if (house.open && newHouse)
                 appendGroupRow(detail, house, ActsHouseRow);
             if (!house.open)
-                house.start(houseKey, QStringLiteral("Итого по дому: ") + variantText(query.value(12)));
+                house.start(houseKey, QStringLiteral("Итого по дому: ") + variantText(query.value(ActsHouseNameValue)));
             if (!collapseReasons && !reason.open) {
-                const QString name = variantText(query.value(4));
+                const QVariant name = query.value(ActsReasonNameValue);
                 reason.start(reasonKeyOfLine,
-                             QStringLiteral("Итого по ") + (query.value(4).isNull() ? QStringLiteral("--") : name));
+                             QStringLiteral("Итого по ") + (name.isNull() ? QStringLiteral("--") : variantText(name)));
             }
 
             QList<QStandardItem *> cells;
             cells << new QStandardItem(QString::number(++lineNumber));
-            for (int column = 0; column < 12; ++column) {
-                const QVariant value = query.value(column);
-                cells << new QStandardItem(column == 1 || column == 2 ? storedDateText(value)
-                                           : column >= 8              ? numberColumnText(value)
-                                                                      : variantText(value));
+            for (int value = ActsOrderNumberValue; value < ActsVolumeValue; ++value) {
+                const QVariant text = query.value(value);
+                const bool date = value == ActsOrderDateValue || value == ActsExecuteDateValue;
+                cells << new QStandardItem(date ? storedDateText(text) : variantText(text));
+            }
+            const QStringList shown = actsLineAmounts(query, printed);
+            for (int i = 0; i < AmountCount; ++i) {
+                auto *cell = new QStandardItem(shown.at(i));
+                cell->setData(numberColumnText(query.value(ActsVolumeValue + i)), ActsExactRole);
+                cells << cell;
             }
             cells << new QStandardItem(QString::number(ActsLineRow));
-            const ActsLineAmounts amounts = printed.value(variantText(query.value(15)));
-            QStringList shown;
-            for (int i = 0; i < AmountCount; ++i) {
-                QStandardItem *cell = cells.at(amountColumns[i]);
-                const QString exact = cell->text();
-                QString text = exact.isEmpty() ? exact : roundNumber(exact, amountPlaces[i]);
-                if (amountColumns[i] == ActsSumColumn && !exact.isEmpty())
-                    text = amounts.sum.isEmpty() ? text : amounts.sum;
-                else if (amountColumns[i] == 11 && !exact.isEmpty())
-                    text = amounts.materials.isEmpty() ? text : amounts.materials;
-                cell->setData(exact, ActsExactRole);
-                cell->setText(text);
-                shown << text;
-            }
             detail->appendRow(cells);
             house.add(shown);
             if (reason.open)

@@ -10,8 +10,10 @@
 // reasons stands for its member reasons), an expenditure code and a job key.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
+class QSqlQuery;
 class QStandardItemModel;
 
 // The reason criterion of the lines whose call reason belongs to no group of reasons
@@ -24,7 +26,28 @@ enum ActsRowKind { ActsLineRow = 1, ActsReasonRow = 2, ActsHouseRow = 3 };
 // start, 4 house and flat (or the house total's caption), 5 call reason (or the reason
 // subtotal's caption), 6 job number, 7 full job name, 8 unit, 9 volume, 10 sum,
 // 11 materials, 12 working time, 13 the row kind.
-enum { ActsDetailColumns = 14, ActsKindColumn = 13, ActsSumColumn = 10 };
+enum { ActsDetailColumns = 14, ActsKindColumn = 13, ActsSumColumn = 10, ActsMaterialsColumn = 11 };
+// Columns of actsLinesStatement: those of a line row of the detail from the order number
+// to the working time (the dates as stored), then the house's name, the call reason's
+// key, the house's code and the line's key.
+enum ActsLineValue {
+    ActsOrderNumberValue,
+    ActsOrderDateValue,
+    ActsExecuteDateValue,
+    ActsObjectValue,
+    ActsReasonNameValue,
+    ActsJobNumberValue,
+    ActsJobNameValue,
+    ActsMeasureValue,
+    ActsVolumeValue,
+    ActsSumValue,
+    ActsMaterialsValue,
+    ActsTimeValue,
+    ActsHouseNameValue,
+    ActsReasonKeyValue,
+    ActsHouseCodeValue,
+    ActsLineKeyValue
+};
 // The amounts of the detail are those the acts print: the volume and the working time to
 // four places, the sum and the cost of materials in kopecks as the line's work order
 // prints them (actsPrintedAmounts), each subtotal and house total the sum of the printed
@@ -48,14 +71,22 @@ QString sumOrdersForCriteria(const QString &periodFrom, const QString &periodTo,
                              const QString &reasonKey, const QString &expenditureCode, const QString &jobKey);
 
 // The sums and costs of materials of the fact lines that the condition (of
-// actsCriteriaCondition) picks, by line key, as the work order of each line prints them:
-// every fact line of such an order is read, its jobs with a plan line shared out in
-// kopecks as the order's jobs list shares them (a job's sum for the volume and cost of
-// materials make its sum, the kopeck of a tie going in turn down the list), the jobs the
-// list leaves out sharing what its total holds beyond the listed jobs. So an amount of an
-// order is printed the same on the work order, the act and the acts summary. A failing
-// statement is shown in a message box and leaves what was read.
+// actsCriteriaCondition) picks, by line key, as the orders' documents print them: every
+// fact line of such an order is read through the one list of the order's printed jobs
+// (orderprintedjobs.h) that its work order prints, so an amount of an order is printed
+// the same on the work order, the act and the acts summary. A failing statement is shown
+// in a message box and gives no amounts.
 QHash<QString, ActsLineAmounts> actsPrintedAmounts(const QString &condition);
+
+// The fact lines that the condition picks (columns ActsLineValue), as the acts and the
+// acts summary list them: houses by street code and house number, within a house by
+// date, order and line. Lines of a house or a job missing from its table are left out.
+QString actsLinesStatement(const QString &condition);
+
+// The amounts of a line of actsLinesStatement as the acts and the summary show them:
+// volume and working time to four places, the sum and the cost of materials in kopecks
+// as the line's work order prints them (`printed`, by line key, of actsPrintedAmounts).
+QStringList actsLineAmounts(const QSqlQuery &line, const QHash<QString, ActsLineAmounts> &printed);
 
 // Clears the detail and fills it with the line rows (numbered from 1) of each house by
 // date (then by order and line), as the acts summary lists them; a run of lines of one

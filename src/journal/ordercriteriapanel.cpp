@@ -14,6 +14,7 @@
 #include "qpopnamelistcombobox.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
+#include "reportcolumnlayout.h"
 #include "visiblerowsfitter.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ OrderCriteriaPanel::OrderCriteriaPanel(QWidget *parent) : QSummarityPanel(parent
     // The rows follow their contents as they come into view: a summary of a year has
     // more rows than can be measured at each load.
     rowsFitter = new VisibleRowsFitter(table);
+    columnLayout = new ReportColumnLayout(table);
 }
 
 QLabel *OrderCriteriaPanel::criteriaLabel(const QString &text)
@@ -189,6 +191,7 @@ bool OrderCriteriaPanel::populate(const QString &statement)
     delete rowsFitter;
     rowsFitter = nullptr;
     table->populateFromQuery(statement, true);
+    columnLayout->fitColumns();
     rowsFitter = new VisibleRowsFitter(table);
     rowsFitter->fit();
     table->totalTable->resizeRowsToContents();

@@ -12,6 +12,7 @@ class PanelPeriodEdit;
 class QLabel;
 class QPopComboBox;
 class QPushButton;
+class ReportColumnLayout;
 class VisibleRowsFitter;
 
 class OrderCriteriaPanel : public QSummarityPanel
@@ -33,6 +34,8 @@ public:
     QPushButton *pbContextSearchJob = nullptr;
     QPushButton *pbContextSearchAddress = nullptr;
     VisibleRowsFitter *rowsFitter = nullptr;
+    // The columns over the table's room, names and statuses with their words whole.
+    ReportColumnLayout *columnLayout = nullptr;
     // Running number of the last line row put into the table in the current load.
     int rowNumber = 0;
 
@@ -45,8 +48,9 @@ public:
     void resetPeriodsAndJob();
     // The table and its totals row without rows.
     void emptyTable();
-    // Fills the table from the statement and sizes the rows in view to their contents; false when
-    // the statement failed (the error has been shown).
+    // Fills the table from the statement, widens the columns of wrapped texts to their
+    // words and sizes the rows in view to their contents; false when the statement failed
+    // (the error has been shown).
     bool populate(const QString &statement);
     // A right-aligned, vertically centred caption of the filter grid.
     QLabel *criteriaLabel(const QString &text);

@@ -5,9 +5,6 @@
 #include "appglobals.h"
 #include "busycursor.h"
 #include "database.h"
-#include "decimaltext.h"
-#include "desktopwidth.h"
-#include "displaylayout.h"
 #include "keyfilter.h"
 #include "ordercriteria.h"
 #include "panelhierarchy.h"
@@ -17,8 +14,8 @@
 #include "qprndialog.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
+#include "reportcolumnlayout.h"
 #include "reportdispatcher.h"
-#include "sqltextbuilders.h"
 #include "xmlprintoptions.h"
 
 #include <QCheckBox>
@@ -35,9 +32,8 @@ const int Left = Qt::AlignLeft | Qt::AlignVCenter;
 const QList<int> summedColumns = {9, 10, 11, 12};
 const int SumColumn = 10;
 const int MaterialsColumn = 11;
-// Query columns (from 0) of the line's key and of its house's code.
-const int LineKeyValue = 17;
-const int HouseCodeValue = 18;
+// The key of the top level: the whole summary is one group.
+const QString wholeSummary = QStringLiteral("1");
 
 // A group key that is never empty, so that the lines of orders without a call reason
 // form a group of their own with its subtotal.
@@ -127,7 +123,9 @@ void PanelActsSummarity::actsColumnsInfo()
 {
     const QList<int> widths = {30, 80, 80, 80, 300, 150, 100, 250, 100, 100, 100, 100, 100, 10, 10, 10};
     table->setColumnCount(widths.size());
-    table->columnsWidth = distributeColumnWidths(widths, {15}, {13, 14, 15}, availableDesktopWidth(), 10);
+    // The object, the call reason, the job's name and its unit wrap at their blanks.
+    columnLayout->setColumns(widths, {13, 14, 15}, {4, 5, 7, 8});
+    table->columnsWidth = columnLayout->columnWidths();
     table->hiddenColumns = {13, 14, 15};
     table->totalModel.initLevels(chbCollapseReasons->isChecked() ? 3 : 4, widths.size(), 1);
     // The volume and the working time to four places, the money in kopecks.
@@ -137,23 +135,25 @@ void PanelActsSummarity::actsColumnsInfo()
                                    Left,  Right, Right, Right, Right, Right, Right, Right};
     table->setColumnsAlignment(alignments);
     table->totalTable->setColumnsAlignment(alignments);
+    // Titles in two lines, so that the columns take no more room than their figures.
     table->columnsTitle = QStringList{tr("№\nп/п"),
                                       tr("Номер"),
                                       tr("Дата\nпоступления"),
                                       tr("Дата\nисполнения"),
-                                      tr("Наименование объекта"),
-                                      tr("Причина вызова"),
+                                      tr("Наименование\nобъекта"),
+                                      tr("Причина\nвызова"),
                                       tr("Обоснование"),
-                                      tr("Наименование работы"),
+                                      tr("Наименование\nработы"),
                                       tr("Ед. изм."),
                                       tr("Объем"),
                                       tr("Сумма"),
-                                      tr("в т.ч. материалы"),
+                                      tr("в т.ч.\nматериалы"),
                                       tr("Отработанное\nвремя"),
                                       QStringLiteral("house_code"),
                                       QStringLiteral("call_reason"),
                                       QStringLiteral("1")};
     table->applyColumnsInfo();
+    columnLayout->fitColumns();
 }
 
 QList<QPushButton *> PanelActsSummarity::outputButtons() const
@@ -178,22 +178,7 @@ QString PanelActsSummarity::buildActsCriteria() const
 
 QString PanelActsSummarity::summaryQuery() const
 {
-    const QString sortKey =
-        QStringLiteral("%1 || %2 || %3")
-            .arg(sqlPadLeft(QStringLiteral("case when H.house is null then '' else H.house end"), 50, ' '),
-                 sqlPadLeft(QStringLiteral("case when H.building is null then '' else H.building end"), 50, ' '),
-                 sqlPadLeft(QStringLiteral("case when H.structure is null then '' else H.structure end"), 50, ' '));
-    return QStringLiteral(
-               "SELECT ZVO.order_number, ZVO.order_date, ZVO.execute_date_start, H.house_name || case when "
-               "ZVO.object_info IS NULL then '' else ', кв.' || ZVO.object_info end, CR.reason_name, ZVJ.job_number, "
-               "ZVJ.job_name_full, measure_name, OL.volume, OL.sum_full, OL.cost_materials, OL.temp_by, H.house_name, "
-               "ZVO.call_reason, 1, H.street_code, %3, OL.line_key, H.house_code FROM %2zv_orders ZVO JOIN "
-               "%2houses H ON H.house_code = "
-               "ZVO.house_code LEFT JOIN %2zv_call_reasons CR ON CR.reason_key = ZVO.call_reason JOIN "
-               "%2zv_order_lines OL ON ZVO.order_key = OL.order_key JOIN %2zv_jobs ZVJ ON ZVJ.job_key = OL.job_key "
-               "LEFT JOIN %2zv_measures ZM ON ZM.measure_key = ZVJ.measure_key WHERE OL.plan = 1 %1 "
-               "ORDER BY 16, 17, H.house_code, 2, ZVO.order_key, OL.line_key")
-        .arg(buildActsCriteria(), tablePrefix, sortKey);
+    return actsLinesStatement(buildActsCriteria());
 }
 
 void PanelActsSummarity::loadSummary()
@@ -210,15 +195,6 @@ void PanelActsSummarity::loadSummary()
     printedAmounts.clear();
     if (!loaded)
         return;
-    // The totals show a decimal comma, as the line rows do.
-    QTableWidget *totals = table->totalTable;
-    const int columns = table->columnCount();
-    for (int row = 0; row < totals->rowCount(); ++row) {
-        for (int column = columns - 8; column <= columns - 2; ++column) {
-            if (QTableWidgetItem *cell = totals->item(row, column))
-                cell->setData(Qt::EditRole, cell->text().replace(QLatin1Char('.'), QLatin1Char(',')));
-        }
-    }
     pbPrint->setEnabled(true);
     if (cmbCallReason->currentCode().isEmpty())
         pbGoToExcel->setEnabled(true);
@@ -228,12 +204,12 @@ void PanelActsSummarity::needCheckTotalData(QSqlQuery qry)
 {
     QTotalModel &levels = table->totalModel;
     if (chbCollapseReasons->isChecked()) {
-        levels.setLevelKey(2, groupKey(qry.value(14)));
-        levels.setLevelKey(1, groupKey(qry.value(HouseCodeValue)));
+        levels.setLevelKey(2, wholeSummary);
+        levels.setLevelKey(1, groupKey(qry.value(ActsHouseCodeValue)));
     } else {
-        levels.setLevelKey(3, groupKey(qry.value(14)));
-        levels.setLevelKey(2, groupKey(qry.value(HouseCodeValue)));
-        levels.setLevelKey(1, groupKey(qry.value(13)));
+        levels.setLevelKey(3, wholeSummary);
+        levels.setLevelKey(2, groupKey(qry.value(ActsHouseCodeValue)));
+        levels.setLevelKey(1, groupKey(qry.value(ActsReasonKeyValue)));
     }
 }
 
@@ -242,10 +218,10 @@ void PanelActsSummarity::startTotal(int totalIndex, QSqlQuery qry)
     QTotalModel &levels = table->totalModel;
     const int houseLevel = chbCollapseReasons->isChecked() ? 1 : 2;
     if (!chbCollapseReasons->isChecked() && totalIndex == 1) {
-        const QString reason = variantText(qry.value(4));
-        levels.setCell(1, 5, qry.value(4).isNull() ? QStringLiteral("--") : reason);
+        const QVariant reason = qry.value(ActsReasonNameValue);
+        levels.setCell(1, 5, reason.isNull() ? QStringLiteral("--") : variantText(reason));
     } else if (totalIndex == houseLevel) {
-        levels.setCell(totalIndex, 4, tr("Итого по дому %1").arg(variantText(qry.value(12))));
+        levels.setCell(totalIndex, 4, tr("Итого по дому %1").arg(variantText(qry.value(ActsHouseNameValue))));
     } else if (totalIndex == houseLevel + 1) {
         levels.setCell(totalIndex, 4, tr("ИТОГО"));
     }
@@ -253,27 +229,19 @@ void PanelActsSummarity::startTotal(int totalIndex, QSqlQuery qry)
 
 void PanelActsSummarity::getData(QSqlQuery qry)
 {
+    // The lines as the act prints them; the table shows their figures in Russian form.
     QTotalModel &levels = table->totalModel;
     levels.setCell(0, 0, QString::number(++rowNumber));
-    levels.setCell(0, 1, variantText(qry.value(0)));
-    levels.setCell(0, 2, storedDateText(qry.value(1)));
-    levels.setCell(0, 3, storedDateText(qry.value(2)));
-    const ActsLineAmounts printed = printedAmounts.value(variantText(qry.value(LineKeyValue)));
-    for (int column = 4; column <= 15; ++column) {
-        // The volume, the sums and the time per unit read as on SQLite also on PostgreSQL,
-        // without the zeros of their columns' scale; the amounts as the act prints them.
-        const QVariant value = qry.value(column - 1);
-        QString text = column >= 9 && column <= 12 ? numberColumnText(value) : variantText(value);
-        if (!text.isEmpty() && (column == 9 || column == 12))
-            text = roundNumber(text, 4);
-        else if (!text.isEmpty() && column == SumColumn && !printed.sum.isEmpty())
-            text = printed.sum;
-        else if (!text.isEmpty() && column == MaterialsColumn && !printed.materials.isEmpty())
-            text = printed.materials;
-        if (column >= 9 && column <= 12)
-            text.replace(QLatin1Char('.'), QLatin1Char(','));
-        levels.setCell(0, column, text);
+    for (int value = ActsOrderNumberValue; value < ActsVolumeValue; ++value) {
+        const bool date = value == ActsOrderDateValue || value == ActsExecuteDateValue;
+        levels.setCell(0, value + 1, date ? storedDateText(qry.value(value)) : variantText(qry.value(value)));
     }
+    const QStringList amounts = actsLineAmounts(qry, printedAmounts);
+    for (int i = 0; i < amounts.size(); ++i)
+        levels.setCell(0, summedColumns.at(i), amounts.at(i));
+    levels.setCell(0, 13, variantText(qry.value(ActsHouseNameValue)));
+    levels.setCell(0, 14, variantText(qry.value(ActsReasonKeyValue)));
+    levels.setCell(0, 15, wholeSummary);
 }
 
 void PanelActsSummarity::insertCurrentRow()

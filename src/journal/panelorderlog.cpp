@@ -2,8 +2,6 @@
 
 #include "appglobals.h"
 #include "database.h"
-#include "desktopwidth.h"
-#include "displaylayout.h"
 #include "dlgorderstatus.h"
 #include "durations.h"
 #include "keyfilter.h"
@@ -15,6 +13,7 @@
 #include "qpopcombobox.h"
 #include "qprndialog.h"
 #include "qsumtablewidget.h"
+#include "reportcolumnlayout.h"
 #include "sqltextbuilders.h"
 
 #include <QApplication>
@@ -28,7 +27,14 @@ namespace {
 const int Right = Qt::AlignRight | Qt::AlignVCenter;
 const int Left = Qt::AlignLeft | Qt::AlignVCenter;
 
-enum Column { DurationColumn = 7, OrderKeyColumn = 9, ObjectColumn = 2, StatusColumn = 6, ColumnCount = 12 };
+enum Column {
+    ObjectColumn = 2,
+    StatusColumn = 6,
+    DurationColumn = 7,
+    ReasonColumn = 8,
+    OrderKeyColumn = 9,
+    ColumnCount = 12
+};
 
 // The columns that wrap in the printed journal when the print options ask for it.
 const QList<int> wrappedColumns = {0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -106,8 +112,10 @@ void PanelOrderLog::setUpColumns()
 {
     const QList<int> widths = {50, 70, 300, 115, 115, 115, 100, 120, 100, 10, 10, 10};
     table->setColumnCount(ColumnCount);
-    table->columnsWidth =
-        distributeColumnWidths(widths, {0, 1, 3, 4, 5, 7}, {9, 10, 11}, availableDesktopWidth(), 10);
+    // The object, the status and the call reason wrap at their blanks, the duration stands
+    // in one line.
+    columnLayout->setColumns(widths, {9, 10, 11}, {ObjectColumn, StatusColumn, ReasonColumn}, {DurationColumn});
+    table->columnsWidth = columnLayout->columnWidths();
     // The printed journal shares the page by these widths, not by the screen's: on a
     // wide desktop the shared columns take the room, and the dates and the duration
     // would be printed in a tiny font.
@@ -130,6 +138,7 @@ void PanelOrderLog::setUpColumns()
                                       QStringLiteral("1"),
                                       QStringLiteral("house_code")};
     table->applyColumnsInfo();
+    columnLayout->fitColumns();
 }
 
 void PanelOrderLog::operateClearing(bool changeFocus)

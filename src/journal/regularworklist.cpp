@@ -1,6 +1,7 @@
 #include "regularworklist.h"
 
 #include "appglobals.h"
+#include "dbconnection.h"
 #include "orderinfokey.h"
 #include "sqltextbuilders.h"
 
@@ -66,22 +67,25 @@ QString seriesClauses(const RegularWorkListCriteria &c)
     add("service_code", c.serviceCode);
     add("ServiseFirm_code", c.serviceFirmCode);
     add("house_code", c.houseCode);
-    clauses += periodBound(c.startYear, c.startMonth, QStringLiteral(">"));
-    clauses += periodBound(c.endYear, c.endMonth, QStringLiteral("<"));
     return clauses;
 }
 
 } // namespace
 
-QString regularWorkSeriesOrdersQuery(const RegularWorkListCriteria &criteria, const QString &jobKey)
+QString regularWorkSeriesOrdersQuery(const RegularWorkListCriteria &criteria, const QString &jobKey, const QDate &from,
+                                     const QDate &to)
 {
     const QString lines = QStringLiteral("SELECT 1 FROM %1ZV_Order_Lines L WHERE L.order_key = ZVO.order_key").arg(tablePrefix);
     const QString job = jobKey.isEmpty()
                             ? QStringLiteral("AND NOT EXISTS (%1) ").arg(lines)
                             : QStringLiteral("AND EXISTS (%1 AND L.job_key = %2) ").arg(lines, keyLiteral(jobKey));
-    return QStringLiteral("SELECT ZVO.order_number, %1 FROM %2ZV_Orders ZVO WHERE (1=1 %3%4) "
+    // The dates as a range of stored dates, which the index of the orders' dates finds
+    // without reading the orders of other months.
+    const QString dates = QStringLiteral("AND ZVO.order_date >= %1 AND ZVO.order_date < %2 ")
+                              .arg(DbDialect::dateLiteral(from), DbDialect::dateLiteral(to.addDays(1)));
+    return QStringLiteral("SELECT ZVO.order_number, %1 FROM %2ZV_Orders ZVO WHERE (1=1 %3%4%5) "
                           "ORDER BY ZVO.order_date, ZVO.order_number")
-        .arg(sqlDateText(QStringLiteral("ZVO.order_date")), tablePrefix, seriesClauses(criteria), job);
+        .arg(sqlDateText(QStringLiteral("ZVO.order_date")), tablePrefix, dates, seriesClauses(criteria), job);
 }
 
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria)

@@ -5,6 +5,7 @@
 // titles, widths and hidden columns for a desktop width.
 #include "orderlistlayout.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,11 +41,13 @@ enum RegularWorkListColumn {
 
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria);
 
-// The orders of one series in the period: its house and attributes each as chosen (an
-// attribute left empty matches only an order without it, not any) and its job (an order
-// with a line of that job; without a job, an order without lines). Columns: the order's
-// number and its date as "dd.MM.yyyy", ordered by date and number.
-QString regularWorkSeriesOrdersQuery(const RegularWorkListCriteria &criteria, const QString &jobKey);
+// The orders of one series dated from `from` to `to`: its house and attributes each as
+// chosen (an attribute left empty matches only an order without it, not any; the period
+// of the criteria plays no part) and its job (an order with a line of that job; without a
+// job, an order without lines). Columns: the order's number and its date as "dd.MM.yyyy",
+// ordered by date and number.
+QString regularWorkSeriesOrdersQuery(const RegularWorkListCriteria &criteria, const QString &jobKey, const QDate &from,
+                                     const QDate &to);
 
 // The list has the columns of the order list, with titles and narrow widths of its own.
 using RegularWorkListLayout = OrderListLayout;

@@ -57,21 +57,32 @@ QStringList RegularWorkOrders::monthSums(const QString &plannedSum, int months)
 
 QString RegularWorkOrders::coefficient(bool plan, const QString &type, const QDate &date, const QString &jobKey)
 {
-    QString condition;
-    if (type == executionType()) {
-        const QString key = jobKey.isEmpty() ? QString()
-                                             : selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("koeff_vyp"),
-                                                              QStringLiteral("job_key"), sqlValue(jobKey), true);
-        if (key.isEmpty())
-            return QStringLiteral("1");
-        condition = QStringLiteral(" AND koef_key = %1").arg(keyLiteral(key));
-    } else {
-        const QString typePattern = likeEscaped(type.toLower());
-        const QString withExecution = sqlQuoted(QStringLiteral("%%1%%2%").arg(typePattern, executionType()));
-        condition = plan ? QStringLiteral(" AND lower(koef_name_short) LIKE %1 AND NOT (lower(koef_name_short) LIKE %2)")
-                               .arg(sqlQuoted(QStringLiteral("%%1%").arg(typePattern)), withExecution)
-                         : QStringLiteral(" AND lower(koef_name_short) LIKE %1").arg(withExecution);
-    }
+    if (type != executionType())
+        return validCoefficient(date, shortNameCondition(plan, type));
+    const QString key = jobKey.isEmpty() ? QString()
+                                         : selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("koeff_vyp"),
+                                                          QStringLiteral("job_key"), sqlValue(jobKey), true);
+    return executionCoefficient(date, key);
+}
+
+QString RegularWorkOrders::shortNameCondition(bool plan, const QString &type)
+{
+    const QString typePattern = likeEscaped(type.toLower());
+    const QString withExecution = sqlQuoted(QStringLiteral("%%1%%2%").arg(typePattern, executionType()));
+    return plan ? QStringLiteral(" AND lower(koef_name_short) LIKE %1 AND NOT (lower(koef_name_short) LIKE %2)")
+                      .arg(sqlQuoted(QStringLiteral("%%1%").arg(typePattern)), withExecution)
+                : QStringLiteral(" AND lower(koef_name_short) LIKE %1").arg(withExecution);
+}
+
+QString RegularWorkOrders::executionCoefficient(const QDate &date, const QString &key)
+{
+    if (key.isEmpty())
+        return QStringLiteral("1");
+    return validCoefficient(date, QStringLiteral(" AND koef_key = %1").arg(keyLiteral(key)));
+}
+
+QString RegularWorkOrders::validCoefficient(const QDate &date, const QString &condition)
+{
     // Of several coefficients valid at once the latest started counts.
     const QString value = selectText(
         fillPlaceholders(QStringLiteral("SELECT koef_value FROM %2zv_koeff WHERE (start_date<=%1) AND "
@@ -100,11 +111,10 @@ QStringList RegularWorkOrders::monthOrders(int year, int month, bool *failed) co
     c.serviceCode = series.serviceCode;
     c.serviceFirmCode = series.serviceFirmCode;
     c.houseCode = series.houseCode;
-    c.startYear = c.endYear = QString::number(year);
-    c.startMonth = c.endMonth = QString::number(month);
     QSqlQuery query(mainDatabase);
     QStringList orders;
-    if (!query.exec(regularWorkSeriesOrdersQuery(c, series.jobKey))) {
+    const QDate first(year, month, 1);
+    if (!query.exec(regularWorkSeriesOrdersQuery(c, series.jobKey, first, first.addMonths(1).addDays(-1)))) {
         errorMessage(parent, query);
         *failed = true;
         return orders;
@@ -170,11 +180,17 @@ bool RegularWorkOrders::writeHead(const QString &orderKey, const QString &orderN
     return exec(OrderStore::insertStatement(orderKey, head));
 }
 
-RegularWorkOrders::Line RegularWorkOrders::jobLine(const QDate &date) const
+RegularWorkOrders::Line RegularWorkOrders::jobLine(const QDate &date)
 {
-    const QString laborNorm = selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("labor_norm"),
-                                             QStringLiteral("job_key"), sqlValue(series.jobKey), true);
-    const QString execution = coefficient(true, executionType(), date, series.jobKey);
+    // The job's norm and execution coefficient are read once a run.
+    if (!jobRead) {
+        laborNorm = selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("labor_norm"), QStringLiteral("job_key"),
+                                   sqlValue(series.jobKey), true);
+        executionKey = selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("koeff_vyp"),
+                                      QStringLiteral("job_key"), sqlValue(series.jobKey), true);
+        jobRead = true;
+    }
+    const QString execution = executionCoefficient(date, executionKey);
     Line line;
     line.norm = roundNumber(multiplyNumbers(numberOrZero(laborNorm), execution, 8), 6);
     line.laborTime = series.executionTime.isEmpty()
@@ -189,8 +205,8 @@ bool RegularWorkOrders::writeLine(bool plan, const QString &orderKey, const QDat
     const QString lineKey = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Order_Lines").arg(tablePrefix));
     if (lineKey.isEmpty())
         return false;
-    const QString insurance = coefficient(plan, QStringLiteral("страх"), date, series.jobKey);
-    const QString other = coefficient(plan, QStringLiteral("проч"), date, series.jobKey);
+    const QString insurance = validCoefficient(date, shortNameCondition(plan, QStringLiteral("страх")));
+    const QString other = validCoefficient(date, shortNameCondition(plan, QStringLiteral("проч")));
     const QString unitPrice = price(monthSum, line.laborTime, other, insurance);
     const QStringList values = {
         sqlValue(lineKey),

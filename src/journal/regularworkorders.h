@@ -81,11 +81,22 @@ private:
 
     bool writeHead(const QString &orderKey, const QString &orderNumber, const QDate &date, const QString &monthSum);
     bool writeLine(bool plan, const QString &orderKey, const QDate &date, const QString &monthSum, const Line &line);
-    Line jobLine(const QDate &date) const;
+    Line jobLine(const QDate &date);
+    // The condition on the coefficients' short names of the type, of the plan or of the
+    // fact (see coefficient).
+    static QString shortNameCondition(bool plan, const QString &type);
+    // The value of the job's execution coefficient `key` valid at the date; "1" without one.
+    static QString executionCoefficient(const QDate &date, const QString &key);
+    // The value of the coefficient of the condition valid at the date; "1" without one.
+    static QString validCoefficient(const QDate &date, const QString &condition);
     bool exec(const QString &statement);
     void fail();
 
     RegularWorkSeries series;
     QWidget *parent = nullptr;
     QString failure;
+    // The job's labour norm and the key of its execution coefficient, once read.
+    bool jobRead = false;
+    QString laborNorm;
+    QString executionKey;
 };

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "orderprintedjobs.h"
 #include "printformfile.h"
 #include "printformtable.h"
 #include "printformtotals.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QMap>
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,12 +30,8 @@ const int listColumns[] = {12, 8};
 const int textColumns[] = {2, 3};
 // The first column of a list's amounts that its total row sums up.
 const int firstTotalColumn = 7;
-// Columns of the jobs list: a job's sum for the volume and cost of materials make its sum.
-const int sumByVolumeColumn = 9;
-const int costMaterialsColumn = 10;
-const int sumFullColumn = 11;
-// The query column of a row's job key, in either list.
-const int jobKeyColumn[] = {12, 7};
+// The query column of the key of the fact line a row of the materials belongs to.
+const int materialsLineKeyColumn = 9;
 
 const QString InWorkStatus = QStringLiteral("30024");
 const int TextFlags = XmlReport::ReplaceText | XmlReport::ReplaceFitHeight;
@@ -55,33 +51,18 @@ QString placeholder(int column)
     return QStringLiteral("#df_%1#").arg(column + 1);
 }
 
-QString jobsStatement(const QString &key)
-{
-    return QStringLiteral(
-               "SELECT case when PlanTab.job_name_full IS NULL then FactTab.job_name_full else PlanTab.job_name_full "
-               "end, volume, temp_by, norm, norm_by, price, insurance, other, sum_by_volume, cost_materials, sum_full, "
-               "1, FactTab.job_key FROM (SELECT job_name_full, order_key, ZVJ.job_key FROM %2ZV_Order_Lines OL JOIN %2zv_jobs ZVJ ON "
-               "OL.job_key = ZVJ.job_key WHERE plan = 0 AND OL.order_key = %1) AS PlanTab JOIN (SELECT "
-               "job_name_full, order_key, ZVJ.job_key, volume, temp_by, norm, norm_by, price, insurance, other, "
-               "sum_by_volume, cost_materials, sum_full FROM %2ZV_Order_Lines OL JOIN %2zv_jobs ZVJ ON ZVJ.job_key = "
-               "OL.job_key WHERE plan = 1 AND OL.order_key = %1) AS FactTab ON PlanTab.order_key = "
-               "FactTab.order_key AND PlanTab.job_key = FactTab.job_key UNION ALL SELECT NULL, NULL, NULL, NULL, "
-               "NULL, NULL, sum(insurance), sum(other), sum(sum_by_volume), sum(cost_materials), sum(sum_full), 2, "
-               "NULL FROM %2ZV_Order_Lines OL WHERE plan = 1 AND OL.order_key = %1 ORDER BY 12, 1")
-        .arg(key, tablePrefix);
-}
-
 QString materialsStatement(const QString &key)
 {
     return QStringLiteral(
                "SELECT IL2.Internal_List_Name || ': '|| lower(element_name), IL.Internal_List_Name, OJL.norm, volume, "
-               "OJL.norm_by_fact, price_fact, sum_fact, job_key, 1 FROM  %2ZV_Order_Job_Lines OJL JOIN "
+               "OJL.norm_by_fact, price_fact, sum_fact, job_key, 1, OJL.line_key, OJL.order_job_line_key FROM  "
+               "%2ZV_Order_Job_Lines OJL JOIN "
                "%2ZV_Order_Lines ZOL ON ZOL.line_key = OJL.line_key JOIN %2zv_job_ticket_elements JTE ON "
                "JTE.element_key = OJL.element_key LEFT JOIN %2internal_lists IL ON IL.internal_list_key = "
                "OJL.measure_key LEFT JOIN %2internal_lists IL2 ON IL2.internal_list_key = JTE.element_type WHERE "
-               "order_key = %1 UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, sum(sum_fact), NULL, 2 FROM "
+               "order_key = %1 UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, sum(sum_fact), NULL, 2, NULL, NULL FROM "
                "%2ZV_Order_Job_Lines OJL JOIN %2ZV_Order_Lines ZOL ON ZOL.line_key = OJL.line_key WHERE order_key = "
-               "%1 ORDER BY 9, 8, 1")
+               "%1 ORDER BY 9, 8, 1, 11")
         .arg(key, tablePrefix);
 }
 
@@ -195,80 +176,50 @@ bool writeList(XmlReport &report, const QString &orderKey, int list, bool pageBr
     return true;
 }
 
-// Fills the model with the rows of the list (the totals row last) and gives the job key of
-// each row; false (after a message when `tell`) when the query fails.
-bool readList(QStandardItemModel *model, const QString &orderKey, int list, QStringList *jobKeys, bool tell)
+// The jobs list of the order: its listed fact lines, then the totals row.
+void fillJobs(QStandardItemModel *model, const PrintedOrderJobs &order)
 {
-    model->clear();
-    const int columns = listColumns[list];
-    model->setColumnCount(columns);
-    const QString key = sqlValue(orderKey);
+    auto append = [model](const QStringList &texts) {
+        const int row = model->rowCount();
+        model->insertRow(row);
+        model->setData(model->index(row, 0), QString::number(row + 1), Qt::EditRole);
+        for (int value = 0; value < JobValueCount; ++value)
+            model->setData(model->index(row, value + 1), texts.value(value), Qt::EditRole);
+    };
+    for (const PrintedJobLine &line : order.lines) {
+        if (!line.listed)
+            continue;
+        QStringList texts = line.stored;
+        for (int value = FirstJobAmount; value < JobValueCount; ++value)
+            texts[value] = line.printedAmount(value);
+        append(texts);
+    }
+    QStringList totals;
+    for (int value = 0; value < JobValueCount; ++value)
+        totals << (value < FirstJobAmount ? QString() : order.totals.value(value - FirstJobAmount));
+    append(totals);
+}
+
+// The materials list as read (the totals row last), and the key of the fact line each
+// row belongs to; false (after a message) when the statement fails.
+bool readMaterials(QStandardItemModel *model, const QString &orderKey, QStringList *lineKeys)
+{
+    const int columns = listColumns[WorkOrderMaterials];
     QSqlQuery query(mainDatabase);
-    if (query.exec(list == WorkOrderJobs ? jobsStatement(key) : materialsStatement(key))) {
+    if (query.exec(materialsStatement(sqlValue(orderKey)))) {
         while (query.next()) {
             const int row = model->rowCount();
             model->insertRow(row);
             model->setData(model->index(row, 0), QString::number(row + 1), Qt::EditRole);
             for (int column = 1; column < columns; ++column)
                 model->setData(model->index(row, column), variantText(query.value(column - 1)), Qt::EditRole);
-            *jobKeys << variantText(query.value(jobKeyColumn[list]));
+            *lineKeys << variantText(query.value(materialsLineKeyColumn));
         }
     }
     if (!query.lastError().isValid())
         return true;
-    if (tell)
-        QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+    QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
     return false;
-}
-
-QString plus(const QString &sum, const QString &amount)
-{
-    if (amount.isEmpty())
-        return sum;
-    return sum.isEmpty() ? amount : addNumbers(sum, amount);
-}
-
-// A job's cost of materials as stored and as the jobs list prints it.
-struct MaterialsCost
-{
-    QString exact;
-    QString printed;
-};
-
-// The jobs list in kopecks: each job's sum for the volume and cost of materials add up to
-// its sum, and the totals row is made of the printed lines (and of the fact rows of jobs
-// the list leaves out, printed as one more line). The cost of materials of each listed job
-// by its key, and under an empty key that of the jobs left out.
-QHash<QString, MaterialsCost> printJobs(QStandardItemModel *model, const QStringList &jobKeys)
-{
-    QHash<QString, MaterialsCost> costs;
-    const int totals = model->rowCount() - 1;
-    if (totals < 0)
-        return costs;
-    QStringList exact;
-    for (int row = 0; row < totals; ++row)
-        exact << model->index(row, costMaterialsColumn).data(Qt::EditRole).toString();
-    const QString storedTotal = model->index(totals, costMaterialsColumn).data(Qt::EditRole).toString();
-    QList<int> amounts;
-    for (int column = firstTotalColumn; column < listColumns[WorkOrderJobs]; ++column)
-        amounts << column;
-    kopeckLinesWithTheirTotals(model, totals, amounts, {sumByVolumeColumn, costMaterialsColumn}, sumFullColumn);
-    QString listedExact;
-    QString listedPrinted;
-    for (int row = 0; row < totals; ++row) {
-        const QString printed = model->index(row, costMaterialsColumn).data(Qt::EditRole).toString();
-        MaterialsCost &cost = costs[jobKeys.value(row)];
-        cost.exact = plus(cost.exact, exact.at(row));
-        cost.printed = plus(cost.printed, printed);
-        listedExact = plus(listedExact, exact.at(row));
-        listedPrinted = plus(listedPrinted, printed);
-    }
-    // The jobs left out: what the totals hold beyond the listed jobs.
-    MaterialsCost &rest = costs[QString()];
-    rest.exact = storedTotal.isEmpty() || listedExact.isEmpty() ? storedTotal : subtractNumbers(storedTotal, listedExact);
-    const QString printedTotal = model->index(totals, costMaterialsColumn).data(Qt::EditRole).toString();
-    rest.printed = printedTotal.isEmpty() || listedPrinted.isEmpty() ? printedTotal : subtractNumbers(printedTotal, listedPrinted);
-    return costs;
 }
 
 } // namespace
@@ -277,38 +228,52 @@ void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int 
 {
     if (!model || (list != WorkOrderJobs && list != WorkOrderMaterials))
         return;
-    QStringList jobKeys;
-    readList(model, orderKey, list, &jobKeys, true);
+    model->clear();
+    model->setColumnCount(listColumns[list]);
     if (list == WorkOrderJobs) {
-        printJobs(model, jobKeys);
+        bool read = false;
+        const PrintedOrderJobs order = printedOrderJobs(orderKey, true, &read);
+        if (read)
+            fillJobs(model, order);
         return;
     }
-    // The materials of a job add up to the cost of materials that the jobs list prints
-    // for it, so the two lists print one total of materials.
-    QStandardItemModel jobs;
-    QStringList jobsOfJobs;
-    QHash<QString, MaterialsCost> costs;
-    if (readList(&jobs, orderKey, WorkOrderJobs, &jobsOfJobs, false))
-        costs = printJobs(&jobs, jobsOfJobs);
+    QStringList lineKeys;
+    readMaterials(model, orderKey, &lineKeys);
     const int totals = model->rowCount() - 1;
     if (totals < 0)
         return;
-    const int sumColumn = firstTotalColumn;
-    QMap<QString, QList<int>> groups;
-    for (int row = 0; row < totals; ++row)
-        groups[costs.contains(jobKeys.value(row)) ? jobKeys.value(row) : QString()] << row;
-    PrintedLines lines({2});
-    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
-        QStringList exact;
-        for (const int row : group.value())
-            exact << model->index(row, sumColumn).data(Qt::EditRole).toString();
-        const MaterialsCost cost = costs.value(group.key());
-        const QStringList printed = lines.addGroup(0, exact, cost.exact, cost.printed);
-        for (int i = 0; i < group.value().size(); ++i)
-            model->setData(model->index(group.value().at(i), sumColumn), printed.at(i), Qt::EditRole);
+    // The materials of a fact line add up to the cost of materials that the order's
+    // documents print for the line (the jobs list for a listed one, the acts for any), so
+    // the two lists of the form print one total of materials. The lines in the order of
+    // the list.
+    const PrintedOrderJobs order = printedOrderJobs(orderKey, false);
+    QHash<QString, const PrintedJobLine *> lines;
+    for (const PrintedJobLine &line : order.lines)
+        lines.insert(line.lineKey, &line);
+    QStringList groupKeys;
+    QHash<QString, QList<int>> groups;
+    for (int row = 0; row < totals; ++row) {
+        const QString key = lines.contains(lineKeys.value(row)) ? lineKeys.value(row) : QString();
+        if (!groups.contains(key))
+            groupKeys << key;
+        groups[key] << row;
     }
-    lines.addRest({model->index(totals, sumColumn).data(Qt::EditRole).toString()});
-    model->setData(model->index(totals, sumColumn), lines.totals().at(0), Qt::EditRole);
+    const int sumColumn = firstTotalColumn;
+    PrintedLines printed({2});
+    for (const QString &key : groupKeys) {
+        const QList<int> &rows = groups.value(key);
+        QStringList exact;
+        for (const int row : rows)
+            exact << model->index(row, sumColumn).data(Qt::EditRole).toString();
+        const PrintedJobLine *line = lines.value(key);
+        const QStringList shown = line ? printed.addGroup(0, exact, line->stored.value(JobCostMaterials),
+                                                          line->printedAmount(JobCostMaterials))
+                                       : printed.addGroup(0, exact, QString(), QString());
+        for (int i = 0; i < rows.size(); ++i)
+            model->setData(model->index(rows.at(i), sumColumn), shown.at(i), Qt::EditRole);
+    }
+    printed.addRest({model->index(totals, sumColumn).data(Qt::EditRole).toString()});
+    model->setData(model->index(totals, sumColumn), printed.totals().at(0), Qt::EditRole);
 }
 
 QString printWorkOrder(const QString &orderKey, bool pageBreaks)

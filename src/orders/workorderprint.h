@@ -20,9 +20,11 @@ enum WorkOrderList {
 QString printWorkOrder(const QString &orderKey, bool pageBreaks);
 
 // One list of the order as display texts: a running number, then the list's columns;
-// the last row is the totals row. The amounts are those the form prints, in kopecks: a
-// job's sum for the volume and cost of materials add up to its sum, the materials of a job
-// to the cost of materials its line prints, and each total is the sum of the printed
-// lines (and of the rows the list leaves out). A failing query is shown ("Ошибка") and
-// leaves the rows read so far. Nothing happens for a null model.
+// the last row is the totals row. The jobs are the order's listed fact lines with their
+// amounts in kopecks as the order's documents print them (orderprintedjobs.h), so the act
+// of a line prints what its work order prints; the materials of a fact line add up to the
+// cost of materials printed for the line, and each total is the sum of the printed lines
+// (and of the rows the list leaves out). A failing query is shown ("Ошибка"); the jobs
+// list is then empty, the materials list keeps the rows read. Nothing happens for a null
+// model.
 void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int list);

@@ -16,9 +16,12 @@
 #include "qprndialog.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
+#include "workorderprint.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QStringList>
 #include <QtTest>
@@ -65,18 +68,25 @@ inline QString baseRows()
         "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (2, 1);\n");
 }
 
+// The head of an order numbered 100 + its key, started on its date.
+inline QString orderHead(int key, const char *date, int house, const char *reason, const char *item,
+                         const char *flat = nullptr)
+{
+    return QStringLiteral("INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, "
+                          "object_info, call_reason, expenditure_code, execute_date_start) "
+                          "VALUES (%1, '%2', '%3', %4, %5, %6, %7, '%2');\n")
+        .arg(QString::number(key), QLatin1String(date), QString::number(100 + key), QString::number(house),
+             flat ? sqlValue(QString::fromUtf8(flat)) : QStringLiteral("NULL"), QLatin1String(reason),
+             QLatin1String(item));
+}
+
 // One order with its fact line (plan 1) and, when `planSum` is given, a plan line of the
 // same job that the acts must never count.
 inline QString orderWithLine(int key, const char *date, int house, const char *reason, const char *item, int job,
                              const char *volume, const char *sum, const char *materials, const char *time,
                              const char *flat = nullptr, const char *planSum = nullptr)
 {
-    QString rows = QStringLiteral("INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, "
-                                  "object_info, call_reason, expenditure_code, execute_date_start) "
-                                  "VALUES (%1, '%2', '%3', %4, %5, %6, %7, '%2');\n")
-                       .arg(QString::number(key), QLatin1String(date), QString::number(100 + key),
-                            QString::number(house), flat ? sqlValue(QString::fromUtf8(flat)) : QStringLiteral("NULL"),
-                            QLatin1String(reason), QLatin1String(item));
+    QString rows = orderHead(key, date, house, reason, item, flat);
     rows += QStringLiteral("INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full, "
                            "cost_materials, temp_by) VALUES (%1, %2, %3, 1, %4, %5, %6, %7);\n")
                 .arg(QString::number(key * 10 + 1), QString::number(key), QString::number(job), QLatin1String(volume),
@@ -118,41 +128,82 @@ inline QString sixtyLines(const char *date)
     return rows;
 }
 
+// A plan line of the job in the order.
+inline QString planLine(int lineKey, int order, int job)
+{
+    return QStringLiteral("INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full) "
+                          "VALUES (%1, %2, %3, 0, 1, 1);\n")
+        .arg(QString::number(lineKey), QString::number(order), QString::number(job));
+}
+
 // A fact line (and, with `planned`, the plan line of its job) of an order: sum for the
-// volume, cost of materials, sum.
+// volume, cost of materials, sum. Its volume is its key, so that each line of an order
+// is known by its volume on every document.
 inline QString jobLine(int lineKey, int order, int job, const char *byVolume, const char *materials, const char *sum,
                 bool planned = true)
 {
     QString rows = QStringLiteral("INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, "
                                   "sum_by_volume, cost_materials, sum_full, temp_by) "
-                                  "VALUES (%1, %2, %3, 1, 1, %4, %5, %6, 1);\n")
+                                  "VALUES (%1, %2, %3, 1, %1, %4, %5, %6, 1);\n")
                        .arg(QString::number(lineKey), QString::number(order), QString::number(job),
                             QLatin1String(byVolume), QLatin1String(materials), QLatin1String(sum));
     if (planned)
-        rows += QStringLiteral("INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full) "
-                               "VALUES (%1, %2, %3, 0, 1, 1);\n")
-                    .arg(QString::number(lineKey + 500), QString::number(order), QString::number(job));
+        rows += planLine(lineKey + 500, order, job);
     return rows;
 }
 
-// Orders of house 1 in January 2013 whose amounts hold fractions of a kopeck: order 40
+// Orders of January 2013 whose amounts hold fractions of a kopeck. House 1: order 40
 // with materials 1.505 (of a line whose parts round to a kopeck more than its sum) and
 // 10.005, and a job with no plan line that its work order's list leaves out; order 41
-// with two jobs whose halves tie, entered in the other order than their names.
+// with two jobs whose halves tie, entered in the other order than their names; order 42
+// with two jobs of one full name (of two collections of norms) whose halves tie, their
+// plan lines entered in the other order than their fact lines; order 43 with two plan
+// lines of its one job. House 3: orders 44 to 46, each with materials of half a kopeck.
 inline QString kopeckOrders()
 {
     return QStringLiteral("INSERT INTO zv_jobs (job_key, job_name, job_name_full, job_number, hierarchy_key, "
-                          "measure_key) VALUES (4, 'Герметизация', 'Герметизация швов', '1.3', 1, 1);\n")
+                          "measure_key) VALUES (4, 'Герметизация', 'Герметизация швов', '1.3', 1, 1);\n"
+                          "INSERT INTO zv_jobs (job_key, job_name, job_name_full, job_number, hierarchy_key, "
+                          "measure_key) VALUES (5, 'Смена вентиля', 'Смена вентиля', '65-1-1', 1, 2);\n"
+                          "INSERT INTO zv_jobs (job_key, job_name, job_name_full, job_number, hierarchy_key, "
+                          "measure_key) VALUES (6, 'Смена вентиля', 'Смена вентиля', 'ФЕР65-1-1', 1, 2);\n")
            + orderWithLine(40, "2013-01-20", 1, "4", "2", 3, "1", "110.01", "10.005", "1")
-           + QStringLiteral("UPDATE ZV_Order_Lines SET sum_by_volume = 100 WHERE line_key = 401;\n"
-                            "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full) "
-                            "VALUES (400, 40, 3, 0, 1, 1);\n")
+           + QStringLiteral("UPDATE ZV_Order_Lines SET sum_by_volume = 100 WHERE line_key = 401;\n")
+           + planLine(400, 40, 3)
            + jobLine(402, 40, 2, "20.006", "1.505", "21.51") + jobLine(403, 40, 4, "5", "0.005", "5.01", false)
            + orderWithLine(41, "2013-01-21", 1, "4", "2", 3, "1", "1932.06", "210.375", "1")
-           + QStringLiteral("UPDATE ZV_Order_Lines SET sum_by_volume = 1721.685 WHERE line_key = 411;\n"
-                            "INSERT INTO ZV_Order_Lines (line_key, order_key, job_key, plan, volume, sum_full) "
-                            "VALUES (410, 41, 3, 0, 1, 1);\n")
-           + jobLine(412, 41, 4, "1721.685", "210.375", "1932.06");
+           + QStringLiteral("UPDATE ZV_Order_Lines SET sum_by_volume = 1721.685 WHERE line_key = 411;\n")
+           + planLine(410, 41, 3)
+           + jobLine(412, 41, 4, "1721.685", "210.375", "1932.06")
+           + orderHead(42, "2013-01-22", 1, "4", "2") + planLine(418, 42, 6) + planLine(419, 42, 5)
+           + jobLine(421, 42, 5, "5.005", "2.655", "7.66", false) + jobLine(422, 42, 6, "5.005", "2.655", "7.66", false)
+           + orderHead(43, "2013-01-23", 1, "4", "2") + jobLine(432, 43, 3, "10.005", "2.505", "12.51")
+           + planLine(433, 43, 3)
+           + orderHead(44, "2013-01-24", 3, "4", "2") + jobLine(441, 44, 3, "1", "0.005", "1.005")
+           + orderHead(45, "2013-01-25", 3, "4", "2") + jobLine(451, 45, 3, "1", "0.005", "1.005")
+           + orderHead(46, "2013-01-26", 3, "4", "2") + jobLine(461, 46, 3, "1", "0.005", "1.005");
+}
+
+// A line of kopeckOrders known by its volume, as a document prints it ("402.0000").
+inline QString lineByVolume(const QString &volume)
+{
+    return volume.isEmpty() ? volume : roundNumber(volume, 0);
+}
+
+// The jobs list of the order's work order: each line's cost of materials and sum as
+// printed, by its volume (lineByVolume); the totals of the two under "". `listed` gets
+// the number of lines the list holds.
+inline QHash<QString, QStringList> workOrderLines(int order, int *listed)
+{
+    QStandardItemModel jobs;
+    workOrderPrintData(&jobs, QString::number(order), WorkOrderJobs);
+    QHash<QString, QStringList> lines;
+    *listed = jobs.rowCount() - 1;
+    for (int row = 0; row < jobs.rowCount(); ++row) {
+        const QString key = row + 1 < jobs.rowCount() ? lineByVolume(jobs.index(row, 2).data().toString()) : QString();
+        lines.insert(key, {jobs.index(row, 10).data().toString(), jobs.index(row, 11).data().toString()});
+    }
+    return lines;
 }
 
 // A request of 2026 (number "R<key>") on a house, with its status lines: each line is

@@ -7,6 +7,7 @@
 #include "actsdata.h"
 #include "workorderprint.h"
 
+#include <QSet>
 #include <QStandardItemModel>
 
 using namespace JournalFixture;
@@ -166,73 +167,91 @@ private slots:
     }
 
     // Each line prints the sum and the cost of materials that its work order prints for
-    // it, whatever the order of the lines in the act; an order's lines add up to its work
-    // order's totals, a house total to the stored total of its lines.
+    // it, once, whatever the order of the lines in the act: two jobs of one full name
+    // whose kopecks tie (order 42), a job with two plan lines (order 43), a job its work
+    // order leaves out (order 40); an order's lines add up to its work order's totals.
     void amountsAsTheWorkOrderPrintsThem()
     {
         TESTDB_EXEC(kopeckOrders());
         DialogAnswerer answerer;
-        Detail detail({"201301", "201301", "1"});
-        for (const int order : {40, 41}) {
-            QStandardItemModel jobs;
-            workOrderPrintData(&jobs, QString::number(order), WorkOrderJobs);
-            QHash<QString, QStringList> workOrder;
-            for (int row = 0; row + 1 < jobs.rowCount(); ++row)
-                workOrder[jobs.index(row, 1).data().toString()] =
-                    QStringList{jobs.index(row, 10).data().toString(), jobs.index(row, 11).data().toString()};
-            const int totals = jobs.rowCount() - 1;
+        Detail detail({"201301", "201301"});
+        QHash<int, QStringList> materialsOf;
+        for (const int order : {40, 41, 42, 43, 44}) {
+            int listed = 0;
+            const QHash<QString, QStringList> workOrder = workOrderLines(order, &listed);
+            // Each line once on the work order.
+            QCOMPARE(workOrder.size() - 1, listed);
             QString materials = QStringLiteral("0");
             QString sums = QStringLiteral("0");
-            int listed = 0;
+            int found = 0;
             for (int row = 0; row < detail.model.rowCount(); ++row) {
                 if (detail.model.item(row, 1)->text() != QString::number(100 + order))
                     continue;
-                const QString job = detail.model.item(row, 7)->text();
+                const QString line = lineByVolume(detail.model.item(row, 9)->text());
                 const QString printed = detail.model.item(row, 11)->text();
                 const QString sum = detail.model.item(row, 10)->text();
-                if (workOrder.contains(job)) {
-                    ++listed;
-                    QVERIFY2(sameAmount(printed, workOrder.value(job).at(0)),
-                             qPrintable(QStringLiteral("%1 %2: %3").arg(order).arg(job, printed)));
-                    QVERIFY2(sameAmount(sum, workOrder.value(job).at(1)), qPrintable(job));
+                if (workOrder.contains(line)) {
+                    ++found;
+                    QCOMPARE(QStringList({printed, sum}), workOrder.value(line));
                 }
+                materialsOf[order] << printed;
                 materials = addNumbers(materials, printed);
                 sums = addNumbers(sums, sum);
             }
-            QCOMPARE(listed, 2);
-            QVERIFY2(sameAmount(materials, jobs.index(totals, 10).data().toString()), qPrintable(materials));
-            QVERIFY2(sameAmount(sums, jobs.index(totals, 11).data().toString()), qPrintable(sums));
+            QCOMPARE(found, listed);
+            QVERIFY2(sameAmount(materials, workOrder.value(QString()).at(0)), qPrintable(materials));
+            QVERIFY2(sameAmount(sums, workOrder.value(QString()).at(1)), qPrintable(sums));
         }
-        // 1.505 and 10.005 print as 1.50 and 10.01 on the order's form and on the act.
-        QStringList materialsOf40;
-        for (int row = 0; row < detail.model.rowCount(); ++row) {
-            if (detail.model.item(row, 1)->text() == QLatin1String("140"))
-                materialsOf40 << detail.model.item(row, 11)->text();
-        }
-        QCOMPARE(materialsOf40, (QStringList{"10.01", "1.50", "0.01"}));
-        // The house total is that of the printed lines, the stored 432.265 in kopecks.
-        QCOMPARE(detail.column(ActsKindColumn).last(), QStringLiteral("3"));
-        QCOMPARE(detail.column(11).last(), QStringLiteral("432.27"));
+        // 1.505 and 10.005 print as 1.50 and 10.01 on the order's form and on the act;
+        // the tied halves of the two jobs of one name give their kopeck in turn.
+        QCOMPARE(materialsOf.value(40), (QStringList{"10.01", "1.50", "0.01"}));
+        QCOMPARE(materialsOf.value(42), (QStringList{"2.66", "2.65"}));
+        QCOMPARE(materialsOf.value(43), QStringList{"2.51"});
         QCOMPARE(answerer.titles, QStringList());
     }
 
-    // Over all houses the printed house totals of the materials add up to the stored
-    // total of the lines in kopecks.
-    void houseTotalsMakeTheStoredTotal()
+    // A house total is the sum of the lines it prints, each as its order's work order
+    // prints it: the house states what the work orders of its orders state together. Three
+    // orders of materials of half a kopeck make 0,03 (not the 0,02 of their stored 0.015
+    // in kopecks, which no document states), and the act's total is that of its houses.
+    void houseTotalsAreTheirWorkOrders()
     {
         TESTDB_EXEC(kopeckOrders());
+        DialogAnswerer answerer;
         Detail detail({"201211", "201302"});
-        QString houses = QStringLiteral("0");
-        QString stored = QStringLiteral("0");
+        QSet<int> orders;
+        int houses = 0;
         for (int row = 0; row < detail.model.rowCount(); ++row) {
             const QString kind = detail.model.item(row, ActsKindColumn)->text();
-            if (kind == QLatin1String("3"))
-                houses = addNumbers(houses, detail.model.item(row, 11)->text());
-            else if (kind == QLatin1String("1"))
-                stored = addNumbers(stored, detail.model.item(row, 11)->data(ActsExactRole).toString());
+            if (kind == QLatin1String("1")) {
+                orders.insert(detail.model.item(row, 1)->text().toInt() - 100);
+                continue;
+            }
+            if (kind != QLatin1String("3"))
+                continue;
+            ++houses;
+            QString materials = QStringLiteral("0");
+            QString sums = QStringLiteral("0");
+            for (const int order : orders) {
+                int listed = 0;
+                const QStringList totals = workOrderLines(order, &listed).value(QString());
+                materials = addNumbers(materials, totals.at(0));
+                sums = addNumbers(sums, totals.at(1));
+            }
+            const QString house = detail.model.item(row, 4)->text();
+            QVERIFY2(sameAmount(detail.model.item(row, 11)->text(), materials), qPrintable(house + ": " + materials));
+            QVERIFY2(sameAmount(detail.model.item(row, 10)->text(), sums), qPrintable(house + ": " + sums));
+            orders.clear();
         }
-        QCOMPARE(roundNumber(stored, 2), QStringLiteral("503.27"));
-        QVERIFY2(sameAmount(houses, QStringLiteral("503.27")), qPrintable(houses));
+        QCOMPARE(houses, 3);
+
+        const QStringList mira = {"201301", "201301", "3"};
+        Detail three(mira, true);
+        QCOMPARE(three.column(ActsKindColumn), (QStringList{"1", "1", "1", "3"}));
+        QCOMPARE(three.column(11), (QStringList{"0.01", "0.01", "0.01", "0.03"}));
+        QCOMPARE(roundNumber(three.column(10).last(), 2), QStringLiteral("3.03"));
+        QCOMPARE(roundNumber(actsPrintedTotal(three.model, total(mira)), 2), QStringLiteral("3.03"));
+        QCOMPARE(answerer.titles, QStringList());
     }
 
     void collapsedReasons()

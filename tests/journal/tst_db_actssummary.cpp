@@ -178,10 +178,11 @@ private slots:
     }
 
     // The sums and materials of the lines, the reason subtotals, the house totals and
-    // "ИТОГО" in kopecks, and the very figures the act prints: 1.505 and 10.005 of one
-    // order show as its work order prints them (1,50 and 10,01), the house's materials
-    // as the printed 432,27 (the stored 432.265 in kopecks), not a figure of three
-    // decimals.
+    // "ИТОГО" in kopecks, and the very figures the act and the lines' work orders print,
+    // each line once: 1.505 and 10.005 of one order show as its work order prints them
+    // (1,50 and 10,01), the halves of two jobs of one name that tie as they do (2,66 and
+    // 2,65), a job with two plan lines once; the house's materials as the printed 440,09,
+    // not a figure of three decimals.
     void figuresAsTheActPrintsThem()
     {
         TESTDB_EXEC(kopeckOrders());
@@ -196,22 +197,40 @@ private slots:
             text.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
             return text.replace(QLatin1Char(','), QLatin1Char('.'));
         };
-        QStringList materials;
+        QHash<QString, QStringList> materials;
+        QHash<QString, QHash<QString, QStringList>> lines;
         for (int row = 0; row < p.table->rowCount(); ++row) {
             for (const int column : {10, 11}) {
                 const QString shown = figure(s.column(column).at(row));
                 QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(shown).hasMatch(),
                          qPrintable(QStringLiteral("row %1, column %2: %3").arg(row).arg(column).arg(shown)));
             }
-            if (s.column(1).at(row) == QLatin1String("140"))
-                materials << figure(s.column(11).at(row));
+            if (s.column(0).at(row).isEmpty())
+                continue;
+            const QString order = s.column(1).at(row);
+            const QString line = lineByVolume(figure(s.column(9).at(row)));
+            QVERIFY2(!lines[order].contains(line), qPrintable(order + ": " + line));
+            lines[order].insert(line, {figure(s.column(11).at(row)), figure(s.column(10).at(row))});
+            materials[order] << figure(s.column(11).at(row));
         }
-        QCOMPARE(materials, (QStringList{"10.01", "1.50", "0.01"}));
+        for (const int order : {40, 41, 42, 43}) {
+            int listed = 0;
+            const QHash<QString, QStringList> workOrder = workOrderLines(order, &listed);
+            QCOMPARE(workOrder.size() - 1, listed);
+            const QHash<QString, QStringList> shown = lines.value(QString::number(100 + order));
+            for (auto line = workOrder.cbegin(); line != workOrder.cend(); ++line) {
+                if (!line.key().isEmpty())
+                    QCOMPARE(shown.value(line.key()), line.value());
+            }
+        }
+        QCOMPARE(materials.value(QStringLiteral("140")), (QStringList{"10.01", "1.50", "0.01"}));
+        QCOMPARE(materials.value(QStringLiteral("142")), (QStringList{"2.66", "2.65"}));
+        QCOMPARE(materials.value(QStringLiteral("143")), QStringList{"2.51"});
         const int house = s.column(4).indexOf(QStringLiteral("Итого по дому ул. Ленина д. 2"));
         QVERIFY(house >= 0);
-        QCOMPARE(figure(s.column(11).at(house)), QStringLiteral("432.27"));
-        QCOMPARE(figure(s.totals(11).value(0)), QStringLiteral("432.27"));
-        QCOMPARE(figure(s.totals(10).value(0)), QStringLiteral("4000.65"));
+        QCOMPARE(figure(s.column(11).at(house)), QStringLiteral("440.09"));
+        QCOMPARE(figure(s.totals(11).value(0)), QStringLiteral("440.09"));
+        QCOMPARE(figure(s.totals(10).value(0)), QStringLiteral("4028.48"));
     }
 
     void criteria_data()

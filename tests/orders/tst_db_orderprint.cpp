@@ -243,6 +243,19 @@ private slots:
         QCOMPARE(materials, (QStringList{"210.38", "840.00", "1786.38", "49.99", "2886.75"}));
     }
 
+    // A job with two plan rows prints its fact row once, and the totals count it once.
+    void twoPlanRowsOfOneJob()
+    {
+        TESTDB_EXEC(PrintFixture::orderLine(6, 5, 1, 0, "2, 1.5, 0.75, 1.5, 850.5, 255.15, 85.05, 1701, 1200, 3241.2"));
+        QStandardItemModel rows;
+        workOrderPrintData(&rows, QStringLiteral("5"), WorkOrderJobs);
+        QStringList names;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            names << rows.index(row, 1).data().toString();
+        QCOMPARE(names, (QStringList{"Прочистка канализации", "Смена смесителя", QString()}));
+        QCOMPARE(rows.index(2, 11).data().toString(), QStringLiteral("4831.20"));
+    }
+
     // The plan, call reason and expenditure item each print in their block when the order
     // has them and the template carries the block.
     void optionalBlocks_data()
