@@ -169,10 +169,13 @@ QString PanelZvJobTicketElements::selectQuery()
 
 QString PanelZvJobTicketElements::valueList() const
 {
+    // A name is stored without the spaces around it and doubled inside, a number without
+    // those around it: the norm import finds a material by its number as the document
+    // writes it.
     return QStringLiteral("%1, %2, %3, %4, %5, %6")
-        .arg(sqlValue(edElementName->text()), sqlValue(cmbElementType->currentCode()),
-             sqlValue(cmbMeasure->currentCode()), sqlValue(edQualification->text()),
-             sqlValue(cmbProfession->currentCode()), sqlValue(edStuffNumber->text()));
+        .arg(sqlValue(edElementName->text().simplified()), sqlValue(cmbElementType->currentCode()),
+             sqlValue(cmbMeasure->currentCode()), sqlValue(edQualification->text().trimmed()),
+             sqlValue(cmbProfession->currentCode()), sqlValue(edStuffNumber->text().trimmed()));
 }
 
 QString PanelZvJobTicketElements::insertQuery()
@@ -225,7 +228,7 @@ void PanelZvJobTicketElements::afterClear()
 
 void PanelZvJobTicketElements::FindFromNumber()
 {
-    const QString number = edStuffNumber->text().toLower();
+    const QString number = edStuffNumber->text().trimmed().toLower();
     if (number.isEmpty() || !cmbList->currentCode().isEmpty())
         return;
     // Only the window's kind: another kind's element is not in this list anyway, and a
@@ -234,7 +237,7 @@ void PanelZvJobTicketElements::FindFromNumber()
         ? QStringLiteral(" AND element_type = %1").arg(elementType)
         : QString();
     const QString key = selectText(QStringLiteral("SELECT element_key FROM %2zv_job_ticket_elements WHERE "
-                                                  "lower(stuff_number) = %1%3")
+                                                  "lower(trim(stuff_number)) = %1%3")
                                        .arg(sqlQuoted(number), tablePrefix, kind));
     if (!key.isEmpty())
         cmbList->select(key);

@@ -140,17 +140,25 @@ private slots:
         QCOMPARE(panel->cmbElementType->currentCode(), QString::number(type));
     }
 
+    // Texts with quotes and percent signs are stored as typed; the spaces typed around a
+    // name or a number, and doubled inside a name, are not.
     void namesStoredExactly_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::newRow("name") << "edElementName";
-        QTest::newRow("nomenclature number") << "edStuffNumber";
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        const QString quoted = QStringLiteral("Краска 'Люкс' %1 50%");
+        QTest::newRow("name") << "edElementName" << quoted << quoted;
+        QTest::newRow("nomenclature number") << "edStuffNumber" << quoted << quoted.left(20);
+        QTest::newRow("name with spaces") << "edElementName" << "  Рубероид   РКП-350 " << "Рубероид РКП-350";
+        QTest::newRow("number with spaces") << "edStuffNumber" << " 12.1.02-0009  " << "12.1.02-0009";
     }
 
     void namesStoredExactly()
     {
         QFETCH(QString, field);
-        const QString typed = QStringLiteral("Краска 'Люкс' %1 50%");
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
         RefBook book(elementsWindow(1050));
         DialogAnswerer answerer;
         book.type("edElementName", "Краска");
@@ -159,7 +167,7 @@ private slots:
         QCOMPARE(answerer.titles, QStringList());
         const QString column = field == "edElementName" ? "element_name" : "stuff_number";
         QCOMPARE(RefBook::value(QStringLiteral("SELECT %1 FROM zv_job_ticket_elements WHERE element_key = 9").arg(column)),
-                 typed.left(field == "edStuffNumber" ? 20 : typed.size()));
+                 stored);
     }
 
     void editKeepsKey()
@@ -188,6 +196,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("as stored") << "" << "12.1.02-0001" << "1";
         QTest::newRow("other case") << "" << "14.4.04-abc1" << "2";
+        QTest::newRow("spaces typed around it") << "" << " 12.1.02-0001  " << "1";
         QTest::newRow("machine's number") << "" << "91.05-014" << "";
         QTest::newRow("unknown") << "" << "00.0-0000" << "";
         QTest::newRow("while another is shown") << "8" << "12.1.02-0001" << "8";

@@ -339,6 +339,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::newRow("job") << "" << "58-01-001-02" << "5";
+        QTest::newRow("spaces typed around the number") << "" << "  58-01-001-02 " << "5";
         QTest::newRow("other case") << "" << "р" << "1";
         QTest::newRow("unknown") << "" << "99-99" << "";
         QTest::newRow("row shown") << "7" << "58-01-001-02" << "7";
