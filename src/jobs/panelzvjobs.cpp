@@ -17,6 +17,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "refbookform.h"
 #include "sqltextbuilders.h"
 
 #include <QApplication>
@@ -255,6 +256,12 @@ bool PanelZvJobs::needUpdate()
 
 bool PanelZvJobs::okToDelete()
 {
+    // Asked after this check: the question names the row by its number and its full name
+    // as the list shows them (its short name where it has no full one), so that a job is
+    // not taken for its copy or its neighbour of a like number.
+    const QString fullName = currentListText(0).simplified();
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(2),
+                                                   fullName.isEmpty() ? currentListText(3).simplified() : fullName);
     return references.allowDeletion(this, cmbList->currentCode());
 }
 

@@ -205,6 +205,11 @@ void PanelZvJobTicketElements::beforeInsert()
 
 bool PanelZvJobTicketElements::okToDelete()
 {
+    // Asked after this check: the question names the element as the list shows it, a
+    // material with its nomenclature number.
+    deleteQuestion = elementType == ElementKind::Material
+        ? RefBookForm::deletionQuestion(currentListText(3), currentListText(0))
+        : RefBookForm::deletionQuestion(currentListText(0));
     return references.allowDeletion(this, cmbList->currentCode());
 }
 

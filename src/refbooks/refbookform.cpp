@@ -58,6 +58,13 @@ QString deletionQuestion(const QString &name)
     return QObject::tr("Удалить запись «%1» из справочника?").arg(name);
 }
 
+QString deletionQuestion(const QString &number, const QString &name)
+{
+    if (number.isEmpty())
+        return deletionQuestion(name);
+    return QObject::tr("Удалить запись № %1 «%2» из справочника?").arg(number, name);
+}
+
 bool textFits(QPlainTextEdit *field, int length, const QString &caption)
 {
     const int typed = field->toPlainText().size();

@@ -36,6 +36,9 @@ void rowsAsFilled(QPopTableView *table);
 // The question before a record of a book is deleted, naming it as the list shows it:
 // "Удалить запись «…» из справочника?".
 QString deletionQuestion(const QString &name);
+// The same for a record known by its number and its name ("Удалить запись № 58-01-001-01
+// «Разборка покрытий» из справочника?"); without a number, the question of the name.
+QString deletionQuestion(const QString &number, const QString &name);
 
 // Before a save: true when the text of the field fits its column of `length` characters;
 // otherwise the user reads the field's caption, its length and the text's, the field

@@ -3,6 +3,7 @@
 // delete an element still in use, and the window opened from a combo's button.
 #include "jobsfixtures.h"
 #include "jobstesting.h"
+#include "questionanswer.h"
 
 #include "panelzvjobticketelements.h"
 
@@ -16,9 +17,14 @@ const QStringList kindInputs{"cmbElementType", "edElementName", "edStuffNumber",
 
 BookSpec elementsSpec(int type)
 {
-    return bookSpec(elementsWindow(type), QStringLiteral("zv_job_ticket_elements"), QStringLiteral("element_key"),
-                    QStringLiteral("element_name"), QStringLiteral("edElementName"),
-                    QStringLiteral("Введите наименование"));
+    BookSpec spec = bookSpec(elementsWindow(type), QStringLiteral("zv_job_ticket_elements"),
+                             QStringLiteral("element_key"), QStringLiteral("element_name"),
+                             QStringLiteral("edElementName"), QStringLiteral("Введите наименование"));
+    // The question names the element, a material with its nomenclature number.
+    spec.questionColumn = 0;
+    if (type == 1050)
+        spec.questionNumberColumn = 3;
+    return spec;
 }
 
 PanelZvJobTicketElements *elementsPanel(RefBook &book)
@@ -260,6 +266,35 @@ private slots:
         const int type = RefBook::value("SELECT element_type FROM zv_job_ticket_elements WHERE element_key = " + key).toInt();
         const BookSpec spec = elementsSpec(type);
         checkDeleteRefused(spec, key, reason);
+    }
+
+    // Alt+D asks a question that names the element of the window's kind, a material with
+    // its nomenclature number, "Нет" preselected: Enter keeps the element.
+    void removalQuestionNamesTheElement_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("material") << 1050 << "8" << "Удалить запись № 01.7-0111 «Гвозди» из справочника?";
+        QTest::newRow("machine") << 1051 << "3" << "Удалить запись «Кран 10 т» из справочника?";
+        QTest::newRow("profession") << 1052 << "9" << "Удалить запись «Штукатур» из справочника?";
+        QTest::newRow("employee") << 1053 << "7" << "Удалить запись «Петров Иван» из справочника?";
+    }
+
+    void removalQuestionNamesTheElement()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, key);
+        QFETCH(QString, question);
+        TESTDB_EXEC("INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type) "
+                    "VALUES (9, 'Штукатур', 1052);\n");
+        const QStringList before = RefBook::rows("SELECT * FROM zv_job_ticket_elements ORDER BY 1");
+        RefBook book(elementsWindow(type));
+        QVERIFY(book.clickKey(key));
+        const AskedQuestion asked = answerQuestion([&]() { book.press(Qt::Key_D, Qt::AltModifier); }, false);
+        QCOMPARE(asked.text, question);
+        QVERIFY(asked.noPreselected);
+        QCOMPARE(RefBook::rows("SELECT * FROM zv_job_ticket_elements ORDER BY 1"), before);
     }
 
     void removeUnused()

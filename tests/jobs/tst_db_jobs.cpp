@@ -4,6 +4,7 @@
 // deletion and its refusals, copying, and texts stored exactly.
 #include "jobsfixtures.h"
 #include "jobsform.h"
+#include "questionanswer.h"
 #include "refbookfixtures.h"
 
 #include "desktopwidth.h"
@@ -27,8 +28,12 @@ QString code3()
 
 BookSpec jobsSpec()
 {
-    return bookSpec(makeWindow<DlgZvJobs>, QStringLiteral("zv_jobs"), QStringLiteral("job_key"),
-                    QStringLiteral("job_name"));
+    BookSpec spec = bookSpec(makeWindow<DlgZvJobs>, QStringLiteral("zv_jobs"), QStringLiteral("job_key"),
+                             QStringLiteral("job_name"));
+    // The question names the row by its number and its full name.
+    spec.questionColumn = 0;
+    spec.questionNumberColumn = 2;
+    return spec;
 }
 
 } // namespace
@@ -475,6 +480,36 @@ private slots:
             TESTDB_EXEC(use);
         const BookSpec spec = jobsSpec();
         checkDeleteRefused(spec, key, reason);
+    }
+
+    // Alt+D asks a question that names the row by its number and its full name, "Нет"
+    // preselected: Enter keeps the row. A job's copy is told from the job by its number.
+    void removalQuestionNamesTheRow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("job") << "5" << "Удалить запись № 58-01-001-02 «Разборка стальных (полное)» из справочника?";
+        QTest::newRow("copy of a job")
+            << "8" << "Удалить запись № 58-01-001-01 (копия) «Разборка рулонных (полное)» из справочника?";
+        QTest::newRow("row at the top") << "7" << "Удалить запись № П «Прочее (полное)» из справочника?";
+        QTest::newRow("row without a number") << "9" << "Удалить запись «Без номера» из справочника?";
+    }
+
+    void removalQuestionNamesTheRow()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, question);
+        TESTDB_EXEC("INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key) "
+                    "VALUES (8, 'Разборка рулонных (полное)', '58-01-001-01 (копия)', 'Разборка рулонных', 3);\n"
+                    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key) "
+                    "VALUES (9, 'Без номера', NULL, 'Без номера', NULL);\n");
+        const QStringList before = RefBook::rows("SELECT * FROM zv_jobs ORDER BY 1");
+        JobsForm form;
+        QVERIFY(form.clickKey(key));
+        const AskedQuestion asked = answerQuestion([&]() { form.press(Qt::Key_D, Qt::AltModifier); }, false);
+        QCOMPARE(asked.text, question);
+        QVERIFY(asked.noPreselected);
+        QCOMPARE(RefBook::rows("SELECT * FROM zv_jobs ORDER BY 1"), before);
     }
 
     // A job goes with its resource lines.
