@@ -70,12 +70,14 @@ private slots:
                                                   "          Разборка рулонных", "          Разборка стальных",
                                                   "    Малярные"}));
         QCOMPARE(form.listColumn(4).at(4), QStringLiteral("100 м2"));
-        QVERIFY(form.listColumn(5).at(4).startsWith(QStringLiteral("1984,6")));
+        // Money in kopecks, its thousands grouped.
+        QCOMPARE(form.listColumn(5).at(4), QStringLiteral("1 984,60"));
         QVERIFY(!form.lines()->isEnabled());
     }
 
-    // The list shows stored numbers as plain decimals with a comma on both databases (SQLite
-    // would write a small REAL with an exponent), and the loaded row shows them whole.
+    // The list shows stored numbers as decimals with a comma on both databases (SQLite would
+    // write a small REAL with an exponent), a sum with its thousands grouped, and the loaded
+    // row shows them whole.
     void numbersOfTheListAndTheRow_data()
     {
         QTest::addColumn<QString>("column");
@@ -86,7 +88,7 @@ private slots:
         QTest::newRow("least norm") << "labor_norm" << "0.0000001" << "0,0000001" << "0.0000001";
         QTest::newRow("long norm") << "labor_norm" << "12345678.1234567" << "12345678,1234567" << "12345678.1234567";
         QTest::newRow("negative norm") << "labor_norm" << "-0.5" << "-0,5" << "-0.5000000";
-        QTest::newRow("large sum") << "direct_exp_sum" << "1234567890123.45" << "1234567890123,45"
+        QTest::newRow("large sum") << "direct_exp_sum" << "1234567890123.45" << "1 234 567 890 123,45"
                                    << "1234567890123.45";
     }
 
@@ -101,14 +103,15 @@ private slots:
         const int listColumn = column == QLatin1String("labor_norm") ? 10 : 5;
         const int row = form.listColumn(1).indexOf(QStringLiteral("4"));
         QVERIFY(row >= 0);
-        QCOMPARE(listedWithoutTrailingZeros(form.listColumn(listColumn).at(row)), listed);
+        QCOMPARE(form.listColumn(listColumn).at(row), listed);
         QVERIFY(form.clickKey("4"));
         PanelZvJobs *jobs = form.jobs();
         QCOMPARE((column == QLatin1String("labor_norm") ? jobs->edLaborNorm : jobs->edDirectExpSum)->dbText(), shown);
     }
 
-    // Below 1200 pixels of desktop the form and both tables take their compact texts,
-    // and the columns share the desktop's width instead of 1400 pixels. The form also
+    // Below 1200 pixels of desktop the form and the resource lines take their compact
+    // texts (the job list has them everywhere), and the columns share the desktop's width
+    // instead of 1400 pixels. The form also
     // breaks its captions when the desktop's fonts would make them wider than the window.
     void layoutByDesktopWidth_data()
     {
@@ -118,9 +121,11 @@ private slots:
         QTest::addColumn<QString>("workerTitle");
         QTest::addColumn<QString>("volumeTitle");
         QTest::addColumn<int>("nameWidth");
-        QTest::newRow("wide") << 1600 << 7 << "Полное наименование" << "Оплата\nтруда рабочих"
+        // The list's titles are those of three lines everywhere: their narrow columns leave
+        // the names room.
+        QTest::newRow("wide") << 1600 << 7 << "Полное наименование" << "Оплата\nтруда\nрабочих"
                               << "Расход на какой объем" << 348;
-        QTest::newRow("wide, large fonts") << 1600 << 14 << "Полное\nнаименование" << "Оплата\nтруда рабочих"
+        QTest::newRow("wide, large fonts") << 1600 << 14 << "Полное\nнаименование" << "Оплата\nтруда\nрабочих"
                                            << "Расход на какой объем" << 348;
         QTest::newRow("compact") << 1000 << 7 << "Полное\nнаименование" << "Оплата\nтруда\nрабочих"
                                  << "Расход на объем" << 240;
