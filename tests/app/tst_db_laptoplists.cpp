@@ -255,7 +255,8 @@ private slots:
     }
 
     // "Операции" → "Наряды для регулярных работ" with the demo series of ул. Ленина д. 12
-    // listed: its house and call reason stand whole, and no figure is cut.
+    // listed: its house and call reason stand whole, no figure is cut, and each firm's name
+    // stands whole in the firms' combos.
     void regularWorksListWhole()
     {
         QVERIFY(program.start());
@@ -276,6 +277,21 @@ private slots:
         list->scrollToTop();
         settle();
         faults.append(cutFigureTexts(dock));
+        // Each firm's name whole in the combos of the management company and the service
+        // firm.
+        for (QPopComboBox *firms : {panel->cmbUK, panel->cmbServiceFirm}) {
+            QVERIFY(firms->count() > 1);
+            for (int row = 0; row < firms->count(); ++row) {
+                firms->setCurrentIndex(row);
+                settle();
+                const QLineEdit *edit = firms->lineEdit();
+                if (CutFields::textNeed(edit) > CutFields::textRoom(edit))
+                    faults << QStringLiteral("%1: \"%2\" needs %3 px, the combo shows %4 px")
+                                  .arg(firms->objectName(), edit->displayText())
+                                  .arg(CutFields::textNeed(edit))
+                                  .arg(CutFields::textRoom(edit));
+            }
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
     }
 };
