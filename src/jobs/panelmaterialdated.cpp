@@ -84,14 +84,28 @@ void PanelMaterialDated::buildForm()
                             {tr("Наименование + Дата"), QStringLiteral("element_key"), tr("Наименование"),
                              tr("Номенклатурный номер"), tr("Дата"), book.valueLabel, tr("Ед. изм.")},
                             distributeColumnWidths({5, 5, 500, 150, 80, 80, 80}, {1}, {1, 0}, 1100, 25), {0, 1});
+    // On a desktop narrower than the window asks, the material's name takes what the other
+    // columns leave: the unit stays in view.
+    tblReference->fillColumn = 2;
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     tblReference->setColumnAlignments({left, left, left, left, right, right, left});
     // A price is money (kopecks, thousands grouped); a rest is a quantity of its decimals.
+    const FigureForm form = valueForm();
+    tblReference->setColumnsDecimals({5}, form.leastDecimals, book.decimals, form.grouped);
+}
+
+PanelMaterialDated::FigureForm PanelMaterialDated::valueForm() const
+{
     if (book.decimals <= 2)
-        tblReference->setColumnsDecimals({5}, book.decimals, book.decimals, true);
-    else
-        tblReference->setColumnsDecimals({5}, 0, book.decimals, false);
+        return {book.decimals, true};
+    return {0, false};
+}
+
+QString PanelMaterialDated::shownValue(const QString &value) const
+{
+    const FigureForm form = valueForm();
+    return shownFigure(value, form.leastDecimals, book.decimals, form.grouped);
 }
 
 void PanelMaterialDated::StartComboBox()
@@ -183,7 +197,7 @@ bool PanelMaterialDated::beforeSave()
     if (!query.next())
         return true;
     refusal = book.duplicateText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(),
-                                     shownNumber(variantText(query.value(0)), book.decimals, false));
+                                     shownValue(variantText(query.value(0))));
     return false;
 }
 

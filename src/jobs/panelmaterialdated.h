@@ -72,6 +72,16 @@ public slots:
     void StartComboBox();
 
 private:
+    // How the list and the messages show the value: money in kopecks with its thousands
+    // grouped, a quantity without the zeros that end its scale ("7", not "7,0000").
+    struct FigureForm
+    {
+        int leastDecimals;
+        bool grouped;
+    };
+    FigureForm valueForm() const;
+    QString shownValue(const QString &value) const;
+
     void buildForm();
     QString valueList() const;
 
