@@ -13,6 +13,7 @@
 #include "refbookform.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -52,6 +53,11 @@ void PanelZvBrigades::buildForm()
     gridLayout->setRowStretch(4, 1);
 
     tblReference->setStyleSheet(QStringLiteral("QPopTableView {  min-height: 200px; }"));
+    // A brigade's name stands whole, in two lines at the most, as the list wraps it (its
+    // description as long as it is); the rows are as high as their texts.
+    tblReference->setWordWrap(true);
+    tblReference->setColumnTextLines(0, 2);
+    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     operateColumnsInfo();
 }
 
