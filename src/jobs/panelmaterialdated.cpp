@@ -196,9 +196,26 @@ bool PanelMaterialDated::beforeSave()
     }
     if (!query.next())
         return true;
-    refusal = book.duplicateText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(),
-                                     shownValue(variantText(query.value(0))));
+    const QString other = shownValue(variantText(query.value(0)));
+    const QString own = ownKey.isEmpty() ? QString() : ownValueOnTheSameDay();
+    // Selecting the stored row does not help when the edited row is its twin: one of the
+    // two has to go first.
+    refusal = own.isEmpty()
+        ? book.duplicateText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(), other)
+        : book.twinText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(), own, other);
     return false;
+}
+
+QString PanelMaterialDated::ownValueOnTheSameDay() const
+{
+    QSqlQuery query(mainDatabase);
+    const QString statement = QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 = %5 AND element_key = %6 AND %7 = %8")
+                                  .arg(book.valueColumn, tablePrefix, book.table, book.keyColumn,
+                                       sqlValue(cmbList->currentCode()), sqlValue(cmbElement->cmbComboBox->currentCode()),
+                                       book.dateColumn, sqlValue(edDate->edDate->dbText(true)));
+    if (!query.exec(statement) || !query.next())
+        return QString();
+    return shownValue(variantText(query.value(0)));
 }
 
 void PanelMaterialDated::beforeInsert()
@@ -246,6 +263,6 @@ void PanelMaterialDated::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QS
 
 bool PanelMaterialDated::okToDelete()
 {
-    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
+    deleteQuestion = book.deletionText.arg(currentListText(2), currentListText(4), currentListText(5));
     return QReferencePanel::okToDelete();
 }

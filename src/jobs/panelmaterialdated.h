@@ -34,6 +34,12 @@ public:
         // The refusal of a second row of a material and day: %1 the material, %2 the day,
         // %3 the stored value.
         QString duplicateText;
+        // The refusal of an edit of one of two rows of a material and day that a database
+        // made before they were unique still holds: %1 the material, %2 the day, %3 the
+        // edited row's stored value, %4 the other's.
+        QString twinText;
+        // The deletion's question: %1 the material, %2 the day, %3 the value.
+        QString deletionText;
     };
 
     PanelMaterialDated(QWidget *parent, QString code, bool notifySaved, const Book &book);
@@ -61,7 +67,8 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
-    // The deletion's question names the record.
+    // The deletion's question names the record: its material, day and value, so that
+    // two rows of one material and day are told apart.
     bool okToDelete() override;
 
 public slots:
@@ -84,6 +91,9 @@ private:
 
     void buildForm();
     QString valueList() const;
+    // The stored value of the edited row when it is of the typed material and day, as its
+    // twin is; an empty text otherwise.
+    QString ownValueOnTheSameDay() const;
 
     Book book;
 };

@@ -338,11 +338,60 @@ private slots:
         QCOMPARE(window.listColumn(1).size(), 4);
     }
 
+    // The question names the material, the day and the value as the list shows them.
     void removeRow()
     {
+        QFETCH_GLOBAL(QString, bookName);
         BookSpec spec = bookSpec(book.open, book.table, book.keyColumn, book.valueColumn);
-        spec.questionColumn = 0;
+        spec.question = bookName == "prices"
+            ? QStringLiteral("Удалить из справочника цену 185\u00a0400,00 материала «Краска МА-15» на 15.01.2026?")
+            : QStringLiteral("Удалить из справочника остаток 185400 материала «Краска МА-15» на 15.01.2026?");
         checkDelete(spec, "2");
+    }
+
+    // A database made before a material had one row per day may still hold two (the
+    // upgrade names them until they are gone): the deletion's question tells the two
+    // apart by their values, and an edit of one of them, which selecting the other would
+    // not mend, says to delete one; nothing is written.
+    void twinsOfOneDay()
+    {
+        QFETCH_GLOBAL(QString, bookName);
+        const bool prices = bookName == "prices";
+        TESTDB_EXEC(QStringLiteral("DROP INDEX %1;\n")
+                        .arg(prices ? QStringLiteral("zv_element_prices_element") : QStringLiteral("zv_element_rest_element")));
+        TESTDB_EXEC(QStringLiteral("INSERT INTO %1 (%2, element_key, %3, %4) VALUES (5, 1, '2026-01-15', 300);\n")
+                        .arg(book.table, book.keyColumn, book.dateColumn, book.valueColumn));
+        const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(book.table);
+        const QStringList before = RefBook::rows(all);
+        RefBook window(book.open);
+        DialogAnswerer answerer;
+        for (const QString &key : {QStringLiteral("3"), QStringLiteral("5")}) {
+            answerer.queue(QMessageBox::No);
+            QVERIFY(window.clickKey(key));
+            window.press(Qt::Key_D, Qt::AltModifier);
+        }
+        const QString question = prices ? QStringLiteral("Удалить из справочника цену %1 материала «Рубероид» на 15.01.2026?")
+                                        : QStringLiteral("Удалить из справочника остаток %1 материала «Рубероид» на 15.01.2026?");
+        QCOMPARE(answerer.texts, (QStringList{question.arg(prices ? "68,90" : "68,9"), question.arg(prices ? "300,00" : "300")}));
+
+        answerer.texts.clear();
+        QVERIFY(window.clickKey("5"));
+        window.type(book.valueField, "301");
+        window.save();
+        QCOMPARE(answerer.texts,
+                 QStringList{prices ? QStringLiteral("Цена материала «Рубероид» на 15.01.2026 записана в справочнике "
+                                                     "дважды: 300,00 и 68,90. Удалите одну из них, затем измените другую.")
+                                    : QStringLiteral("Остаток материала «Рубероид» на 15.01.2026 записан в справочнике "
+                                                     "дважды: 300 и 68,9. Удалите один из них, затем измените другой.")});
+        QCOMPARE(RefBook::rows(all), before);
+        QCOMPARE(window.currentKey(), QStringLiteral("5"));
+
+        // Moved to a day of its own, the twin is no more one.
+        answerer.texts.clear();
+        window.type("edDate", "16.01.2026");
+        window.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QVERIFY(sameNumber(storedValue("5"), "301"));
     }
 
     // A material added through the combo's button comes back chosen.

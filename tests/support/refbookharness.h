@@ -356,11 +356,15 @@ struct BookSpec
     // The list column of the number the question names with the record's name, for a book
     // whose records have numbers; -1: none.
     int questionNumberColumn = -1;
+    // The question itself, for a book that words it otherwise; empty: one of the above.
+    QString question;
 };
 
 // The question checkDelete expects before the record of `key` in the open book is deleted.
 inline QString deletionQuestion(const BookSpec &spec, const RefBook &book, const QString &key)
 {
+    if (!spec.question.isEmpty())
+        return spec.question;
     if (spec.questionColumn < 0)
         return QStringLiteral("Удалять запись из справочника?");
     const int row = book.listColumn(spec.listKeyColumn).indexOf(key);
