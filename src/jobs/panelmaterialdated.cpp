@@ -87,6 +87,7 @@ void PanelMaterialDated::buildForm()
     // On a desktop narrower than the window asks, the material's name takes what the other
     // columns leave: the unit stays in view.
     tblReference->fillColumn = 2;
+    RefBookForm::wrapNames(tblReference, {2});
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     tblReference->setColumnAlignments({left, left, left, left, right, right, left});

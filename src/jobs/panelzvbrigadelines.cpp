@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSqlQuery>
@@ -41,10 +40,7 @@ PanelZvBrigadeLines::PanelZvBrigadeLines(QWidget *parent, QString code, bool not
     tblReference->setStyleSheet(QStringLiteral("QPopTableView {  max-height: 150px; }"));
     // The brigade's and the employee's names stand whole, in two lines at the most, as the
     // list wraps them; the rows are as high as their names.
-    tblReference->setWordWrap(true);
-    tblReference->setColumnTextLines(0, 2);
-    tblReference->setColumnTextLines(3, 2);
-    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    RefBookForm::wrapNames(tblReference, {0, 3});
     connect(tblReference, SIGNAL(columnsInfo()), this, SLOT(operateColumnsInfo()));
     operateColumnsInfo();
     createActions();

@@ -13,7 +13,6 @@
 #include "refbookform.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -55,9 +54,7 @@ void PanelZvBrigades::buildForm()
     tblReference->setStyleSheet(QStringLiteral("QPopTableView {  min-height: 200px; }"));
     // A brigade's name stands whole, in two lines at the most, as the list wraps it (its
     // description as long as it is); the rows are as high as their texts.
-    tblReference->setWordWrap(true);
-    tblReference->setColumnTextLines(0, 2);
-    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    RefBookForm::wrapNames(tblReference, {0});
     operateColumnsInfo();
 }
 

@@ -98,7 +98,13 @@ void PanelZvJobTicketElements::buildForm()
                             {elementType == ElementKind::Personnel ? tr("ФИО") : tr("Наименование"),
                              QStringLiteral("element_key"), tr("Тип"), tr("Номенклатурный номер"), tr("Ед. измер."),
                              tr("Профессия"), tr("Квалификация")},
-                            distributeColumnWidths({500, 2, 115, 200, 80, 300, 300}, {1}, hidden, 1100, 25), hidden);
+                            distributeColumnWidths({500, 2, 115, 200, 80, 300, 200}, {1}, hidden, 1100, 25), hidden);
+    // The name takes what the other columns leave of the list's width and stands whole in
+    // two lines at the most; a person's profession and qualification, beside it, in three,
+    // so that the three leave no list of a laptop's screen to scroll sideways.
+    tblReference->fillColumn = 0;
+    RefBookForm::wrapNames(tblReference, {5, 6}, 3);
+    RefBookForm::wrapNames(tblReference, {0});
 }
 
 void PanelZvJobTicketElements::placeInputs(int kind)

@@ -19,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -107,9 +106,7 @@ void PanelKoeff::buildForm()
     // columns leave (the end date stays in view) and stands whole, in two lines at the
     // most, as the list wraps it; the rows are as high as their names.
     tblReference->fillColumn = 2;
-    tblReference->setWordWrap(true);
-    tblReference->setColumnTextLines(2, 2);
-    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    RefBookForm::wrapNames(tblReference, {2});
 }
 
 void PanelKoeff::populateComboBox()

@@ -11,7 +11,6 @@
 #include "refbookform.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 
 PanelZvServices::PanelZvServices(QWidget *parent, QString code, bool notifySaved)
@@ -74,10 +73,7 @@ void PanelZvServices::setupTable()
     // A service's and its group's names stand whole, in two lines at the most, as the list
     // wraps them; the rows are as high as their names. The tax is money: kopecks, the
     // thousands grouped, alike on both databases.
-    tblReference->setWordWrap(true);
-    tblReference->setColumnTextLines(0, 2);
-    tblReference->setColumnTextLines(3, 2);
-    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    RefBookForm::wrapNames(tblReference, {0, 3});
     tblReference->setColumnsDecimals({5}, 2, 2, true);
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     tblReference->setColumnAlignments({left, left, left, left, left, Qt::AlignRight | Qt::AlignVCenter});

@@ -53,6 +53,14 @@ void rowsAsFilled(QPopTableView *table)
     rows->setDefaultSectionSize(qMax(table->rowHeight, rows->minimumSectionSize()));
 }
 
+void wrapNames(QPopTableView *table, const QList<int> &columns, int lines)
+{
+    table->setWordWrap(true);
+    for (int column : columns)
+        table->setColumnTextLines(column, lines);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
 QString deletionQuestion(const QString &name)
 {
     return QObject::tr("Удалить запись «%1» из справочника?").arg(name);

@@ -28,6 +28,10 @@ void setColumnStretches(QGridLayout *grid, const QList<int> &stretches);
 void setupTable(QPopTableView *table, const QStringList &titles, const QList<int> &widths,
                 const QList<int> &hidden);
 
+// Names in the given columns stand whole, in `lines` lines at the most, as the list wraps
+// them; the rows are as high as their names.
+void wrapNames(QPopTableView *table, const QList<int> &columns, int lines = 2);
+
 // The rows the table keeps in view, and the rows it is given before its first fill, as
 // high as its fills make them: the stored row height, or the least height the header
 // lets a row have.

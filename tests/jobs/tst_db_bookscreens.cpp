@@ -1,7 +1,8 @@
 // The lists of the reference books on laptop screens, each opened from its menu entry in
 // a program started on its own start-up road (its style, style sheet and translation, the
 // main window maximised by the window manager) on the demo database, a brigade renamed to
-// a long name: each list stays within its width (nothing to scroll sideways), its names
+// a long name, and so a defect, a call reason, an article of expenses, a material of a
+// house and an element of each kind of the job tickets: each list stays within its width (nothing to scroll sideways), its names
 // stand whole in at most two lines as it wraps them, and its money shows kopecks with the
 // thousands grouped.
 //
@@ -74,6 +75,20 @@ private slots:
     {
         program.openDemo();
         TESTDB_EXEC(QStringLiteral("UPDATE ZV_Brigades SET Brigade_name = '%1' WHERE Brigade_key = 2;\n").arg(longBrigade));
+        // A long name in each of the other books, as real ones have.
+        const QString longName = QStringLiteral("Трещины в кирпичной кладке наружных стен шириной раскрытия более пяти "
+                                                "миллиметров над оконными проёмами");
+        for (const QString &update :
+             {QStringLiteral("UPDATE zv_defects SET defect_name = '%1' WHERE defect_key = (SELECT MIN(defect_key) FROM zv_defects)"),
+              QStringLiteral("UPDATE zv_call_reasons SET reason_Name = '%1' WHERE reason_key = "
+                             "(SELECT MAX(reason_key) FROM zv_call_reasons)"),
+              QStringLiteral("UPDATE Expenditures SET Expenditure_Name = '%1' WHERE Expenditure_Code = "
+                             "(SELECT MIN(Expenditure_Code) FROM Expenditures)"),
+              QStringLiteral("UPDATE zv_materials SET material_name = '%1' WHERE Material_Key = "
+                             "(SELECT MIN(Material_Key) FROM zv_materials)"),
+              QStringLiteral("UPDATE zv_job_ticket_elements SET element_name = '%1' WHERE element_key IN "
+                             "(SELECT MIN(element_key) FROM zv_job_ticket_elements GROUP BY element_type)")})
+            TESTDB_EXEC(update.arg(longName) + QStringLiteral(";\n"));
     }
     void cleanupTestCase() { program.close(); }
 
@@ -88,6 +103,16 @@ private slots:
         QTest::newRow("coefficients") << "actKoeff" << QList<int>{2, 3} << QList<int>();
         QTest::newRow("material prices") << "actMaterialPrice" << QList<int>{2, 6} << QList<int>{5};
         QTest::newRow("material rests") << "actMaterialRest" << QList<int>{2, 6} << QList<int>();
+        QTest::newRow("defects") << "actDefects" << QList<int>{0} << QList<int>();
+        QTest::newRow("call reasons") << "actCallReasons" << QList<int>{0, 2} << QList<int>();
+        QTest::newRow("expenditures") << "actExpenditures" << QList<int>{0, 2, 3} << QList<int>();
+        QTest::newRow("house materials") << "actMaterials" << QList<int>{0, 2} << QList<int>();
+        QTest::newRow("job materials") << "actJobMaterials" << QList<int>{0, 3, 4} << QList<int>();
+        QTest::newRow("machines") << "actJobMechanism" << QList<int>{0, 4} << QList<int>();
+        QTest::newRow("professions") << "actJobProff" << QList<int>{0} << QList<int>();
+        QTest::newRow("personnel") << "actJobPersonal" << QList<int>{0, 5, 6} << QList<int>();
+        QTest::newRow("payment sources") << "actPaymentSources" << QList<int>{0} << QList<int>();
+        QTest::newRow("price indices") << "actSmetaIndex" << QList<int>{0, 2, 3, 4, 5, 6} << QList<int>();
     }
 
     void listsStandWhole()
