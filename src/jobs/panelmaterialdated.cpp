@@ -197,26 +197,19 @@ bool PanelMaterialDated::beforeSave()
     }
     if (!query.next())
         return true;
-    const QString other = shownValue(variantText(query.value(0)));
-    const QString own = ownKey.isEmpty() ? QString() : ownValueOnTheSameDay();
-    // Selecting the stored row does not help when the edited row is its twin: one of the
-    // two has to go first.
-    refusal = own.isEmpty()
-        ? book.duplicateText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(), other)
-        : book.twinText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(), own, other);
+    const QString stored = shownValue(variantText(query.value(0)));
+    // The row itself is of that material and day: the two are twins, and choosing either
+    // in the list does not help.
+    const QString twin = ownKey.isEmpty()
+        ? QString()
+        : selectText(QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 = %5 AND element_key = %6 AND %7 = %8")
+                         .arg(book.valueColumn, tablePrefix, book.table, book.keyColumn, sqlValue(ownKey),
+                              sqlValue(cmbElement->cmbComboBox->currentCode()), book.dateColumn,
+                              sqlValue(edDate->edDate->dbText(true))));
+    refusal = twin.isEmpty()
+        ? book.duplicateText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(), stored)
+        : book.twinText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(), shownValue(twin), stored);
     return false;
-}
-
-QString PanelMaterialDated::ownValueOnTheSameDay() const
-{
-    QSqlQuery query(mainDatabase);
-    const QString statement = QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 = %5 AND element_key = %6 AND %7 = %8")
-                                  .arg(book.valueColumn, tablePrefix, book.table, book.keyColumn,
-                                       sqlValue(cmbList->currentCode()), sqlValue(cmbElement->cmbComboBox->currentCode()),
-                                       book.dateColumn, sqlValue(edDate->edDate->dbText(true)));
-    if (!query.exec(statement) || !query.next())
-        return QString();
-    return shownValue(variantText(query.value(0)));
 }
 
 void PanelMaterialDated::beforeInsert()

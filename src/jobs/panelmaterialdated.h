@@ -34,9 +34,8 @@ public:
         // The refusal of a second row of a material and day: %1 the material, %2 the day,
         // %3 the stored value.
         QString duplicateText;
-        // The refusal of an edit of one of two rows of a material and day that a database
-        // made before they were unique still holds: %1 the material, %2 the day, %3 the
-        // edited row's stored value, %4 the other's.
+        // The same for a row that has a twin stored (a database made before one row per
+        // day was kept): %3 the row's value, %4 the twin's; the user deletes one of them.
         QString twinText;
         // The deletion's question: %1 the material, %2 the day, %3 the value.
         QString deletionText;
@@ -91,9 +90,6 @@ private:
 
     void buildForm();
     QString valueList() const;
-    // The stored value of the edited row when it is of the typed material and day, as its
-    // twin is; an empty text otherwise.
-    QString ownValueOnTheSameDay() const;
 
     Book book;
 };
