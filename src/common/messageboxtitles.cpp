@@ -1,5 +1,7 @@
 #include "messageboxtitles.h"
 
+#include "shownnumbers.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -26,12 +28,26 @@ protected:
     {
         if (event->type() != QEvent::Show && event->type() != QEvent::WindowTitleChange)
             return false;
-        if (auto *box = qobject_cast<QMessageBox *>(watched))
+        if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+            if (event->type() == QEvent::Show)
+                keepFiguresWhole(box);
             fitTitle(box, event->type() == QEvent::WindowTitleChange);
+        }
         return false;
     }
 
 private:
+    // The box is sized as it is shown, after this: with the figures kept whole.
+    static void keepFiguresWhole(QMessageBox *box)
+    {
+        const QString text = unbrokenFigures(box->text());
+        if (text != box->text())
+            box->setText(text);
+        const QString more = unbrokenFigures(box->informativeText());
+        if (more != box->informativeText())
+            box->setInformativeText(more);
+    }
+
     // The box sizes itself again whenever its layout changes; a box on the screen widens
     // for a longer title, but does not jump narrower for a shorter one.
     static void fitTitle(QMessageBox *box, bool titleChanged)

@@ -6,11 +6,15 @@
 // bars; the window system's title is bold on many desktops and shares the bar with the
 // window's icon and its buttons. Every message box of the program (made anywhere, with a
 // parent or without) is widened before it is shown and again when its title changes.
+//
+// Its text is shown with the figures unbroken as it is shown (unbrokenFigures): a range
+// message wraps between its words, never inside "99 999 999,99", wherever it was built.
 class QApplication;
 class QMessageBox;
 class QString;
 
-// For every message box the application shows from now on; a second call changes nothing.
+// For every message box the application shows from now on (its title and its figures); a
+// second call changes nothing.
 void keepMessageBoxTitlesWhole(QApplication &application);
 
 // The least width of a window whose title bar shows `title` whole, for the message box

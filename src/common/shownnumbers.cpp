@@ -50,3 +50,13 @@ QString shownMoney(const QString &number)
 {
     return shownNumber(number, 2, true);
 }
+
+QString unbrokenFigures(const QString &text)
+{
+    QString result = text;
+    for (int i = 1; i + 1 < result.size(); ++i) {
+        if (result.at(i) == QLatin1Char(' ') && result.at(i - 1).isDigit() && result.at(i + 1).isDigit())
+            result[i] = QChar(0x00A0);
+    }
+    return result;
+}

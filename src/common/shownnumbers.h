@@ -22,3 +22,8 @@ QString shownFigure(const QString &number, int minDecimals, int maxDecimals, boo
 // True for a text that shownNumber and shownFigure can read: an optional "-", digits,
 // at most one "." or ",", blanks between the digits.
 bool isShownNumberText(const QString &text);
+
+// A message's text with the blanks inside its figures (between two digits: the thousands
+// of "99 999 999,99", a date and its time) made no-break spaces, so that no line of the
+// message breaks inside a figure where the message wraps.
+QString unbrokenFigures(const QString &text);

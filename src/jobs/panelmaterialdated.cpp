@@ -84,14 +84,29 @@ void PanelMaterialDated::buildForm()
                             {tr("Наименование + Дата"), QStringLiteral("element_key"), tr("Наименование"),
                              tr("Номенклатурный номер"), tr("Дата"), book.valueLabel, tr("Ед. изм.")},
                             distributeColumnWidths({5, 5, 500, 150, 80, 80, 80}, {1}, {1, 0}, 1100, 25), {0, 1});
+    // On a desktop narrower than the window asks, the material's name takes what the other
+    // columns leave: the unit stays in view.
+    tblReference->fillColumn = 2;
+    RefBookForm::wrapNames(tblReference, {2});
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     tblReference->setColumnAlignments({left, left, left, left, right, right, left});
     // A price is money (kopecks, thousands grouped); a rest is a quantity of its decimals.
+    const FigureForm form = valueForm();
+    tblReference->setColumnsDecimals({5}, form.leastDecimals, book.decimals, form.grouped);
+}
+
+PanelMaterialDated::FigureForm PanelMaterialDated::valueForm() const
+{
     if (book.decimals <= 2)
-        tblReference->setColumnsDecimals({5}, book.decimals, book.decimals, true);
-    else
-        tblReference->setColumnsDecimals({5}, 0, book.decimals, false);
+        return {book.decimals, true};
+    return {0, false};
+}
+
+QString PanelMaterialDated::shownValue(const QString &value) const
+{
+    const FigureForm form = valueForm();
+    return shownFigure(value, form.leastDecimals, book.decimals, form.grouped);
 }
 
 void PanelMaterialDated::StartComboBox()
@@ -197,11 +212,6 @@ bool PanelMaterialDated::beforeSave()
     return false;
 }
 
-QString PanelMaterialDated::shownValue(const QString &value) const
-{
-    return shownNumber(value, book.decimals, book.decimals <= 2);
-}
-
 void PanelMaterialDated::beforeInsert()
 {
     recordCode = nextKeyValue(QStringLiteral("SELECT MAX(%2) FROM %1%3").arg(tablePrefix, book.keyColumn, book.table));
@@ -247,7 +257,6 @@ void PanelMaterialDated::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QS
 
 bool PanelMaterialDated::okToDelete()
 {
-    // Two rows of one material and day (twins) are told apart by their values.
-    deleteQuestion = book.deletionText.arg(currentListText(2), currentListText(0).left(10), shownValue(currentListText(5)));
+    deleteQuestion = book.deletionText.arg(currentListText(2), currentListText(4), currentListText(5));
     return QReferencePanel::okToDelete();
 }

@@ -66,7 +66,8 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
-    // The deletion's question names the record: material, day, price or rest and its value.
+    // The deletion's question names the record: its material, day and value, so that
+    // two rows of one material and day are told apart.
     bool okToDelete() override;
 
 public slots:
@@ -77,11 +78,18 @@ public slots:
     void StartComboBox();
 
 private:
+    // How the list and the messages show the value: money in kopecks with its thousands
+    // grouped, a quantity without the zeros that end its scale ("7", not "7,0000").
+    struct FigureForm
+    {
+        int leastDecimals;
+        bool grouped;
+    };
+    FigureForm valueForm() const;
+    QString shownValue(const QString &value) const;
+
     void buildForm();
     QString valueList() const;
-    // The value as the messages show it: money with kopecks and grouped thousands, a rest
-    // with its decimals.
-    QString shownValue(const QString &value) const;
 
     Book book;
 };

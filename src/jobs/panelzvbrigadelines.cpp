@@ -38,6 +38,9 @@ PanelZvBrigadeLines::PanelZvBrigadeLines(QWidget *parent, QString code, bool not
             SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));
 
     tblReference->setStyleSheet(QStringLiteral("QPopTableView {  max-height: 150px; }"));
+    // The brigade's and the employee's names stand whole, in two lines at the most, as the
+    // list wraps them; the rows are as high as their names.
+    RefBookForm::wrapNames(tblReference, {0, 3});
     connect(tblReference, SIGNAL(columnsInfo()), this, SLOT(operateColumnsInfo()));
     operateColumnsInfo();
     createActions();

@@ -52,6 +52,9 @@ void PanelZvBrigades::buildForm()
     gridLayout->setRowStretch(4, 1);
 
     tblReference->setStyleSheet(QStringLiteral("QPopTableView {  min-height: 200px; }"));
+    // A brigade's name stands whole, in two lines at the most, as the list wraps it (its
+    // description as long as it is); the rows are as high as their texts.
+    RefBookForm::wrapNames(tblReference, {0});
     operateColumnsInfo();
 }
 

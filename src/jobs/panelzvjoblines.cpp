@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -108,6 +109,12 @@ void PanelZvJobLines::buildForm()
             SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));
 
     tblReference->setStyleSheet(QStringLiteral("QPopTableView {  max-height: 150px; }"));
+    // The element's type stands whole in one line, its name in two at the most, as the
+    // list wraps it; the rows are as high as their names.
+    tblReference->setWordWrap(true);
+    tblReference->setColumnTextLines(0, 1);
+    tblReference->setColumnTextLines(4, 2);
+    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(tblReference, SIGNAL(columnsInfo()), this, SLOT(operateColumnsInfo()));
     operateColumnsInfo();
     populateComboBox();
@@ -132,6 +139,8 @@ void PanelZvJobLines::operateColumnsInfo()
                              tr("Элемент"), tr("Норма расхода"), tr("Ед. измер. объема"),
                              wide ? tr("Расход на какой объем") : tr("Расход на объем")},
                             distributeColumnWidths(widths, {0, 3, 5, 6, 7}, {1, 2}, room, 0), {1, 2});
+    // A norm shows alike on both databases: without the zeros that end its scale.
+    tblReference->setColumnsDecimals({5}, 0, 7, false);
 }
 
 void PanelZvJobLines::populateComboBox()

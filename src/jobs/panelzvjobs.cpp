@@ -17,6 +17,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "refbookform.h"
 #include "sqltextbuilders.h"
 
 #include <QApplication>
@@ -68,17 +69,22 @@ int PanelZvJobs::deepestTypedLevel() const
     return 0;
 }
 
+QString PanelZvJobs::typedNumber() const
+{
+    return edJobNumber->text().trimmed();
+}
+
 QString PanelZvJobs::nameAndParent() const
 {
     const int level = deepestTypedLevel();
-    const QString name = sqlQuoted(levelText(level));
+    const QString name = sqlQuoted(levelText(level).simplified());
     return level == 0 ? name + QStringLiteral(", NULL") : QStringLiteral("%1, %2").arg(name, levelCode(level - 1));
 }
 
 QString PanelZvJobs::hierarchyCode() const
 {
     const int level = deepestTypedLevel();
-    return sqlValue(jobHierarchyCode(level == 0 ? QString() : levelCode(level - 1), edJobNumber->text(), level));
+    return sqlValue(jobHierarchyCode(level == 0 ? QString() : levelCode(level - 1), typedNumber(), level));
 }
 
 bool PanelZvJobs::checkInputExtra()
@@ -99,14 +105,15 @@ bool PanelZvJobs::checkInputExtra()
 bool PanelZvJobs::numberFreeInSection(const QString &parent)
 {
     // A number names one row of its section (the database keeps it so): the number of
-    // another row there is refused before the save, with that row's name.
-    const QString number = edJobNumber->text();
+    // another row there is refused before the save, with that row's name. Spaces typed
+    // around a number make no other number.
+    const QString number = typedNumber();
     if (number.isEmpty())
         return true;
     const QString self = needUpdate() ? cmbList->currentCode() : QString();
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT job_key, job_name_full FROM %4zv_jobs WHERE hierarchy_key = %1 "
-                                   "AND job_number = %2%3")
+                                   "AND trim(job_number) = %2%3")
                         .arg(sqlValue(parent), sqlValue(number),
                              self.isEmpty() ? QString() : QStringLiteral(" AND job_key <> %1").arg(self), tablePrefix))
         || !query.next()) {
@@ -126,8 +133,8 @@ void PanelZvJobs::afterCopy()
 {
     // The copy stands beside the row it copies, whose number it may not share: it is
     // marked as the copy until the user gives it a number of its own.
-    if (!edJobNumber->text().isEmpty())
-        edJobNumber->setText(tr("%1 (копия)").arg(edJobNumber->text()));
+    if (!typedNumber().isEmpty())
+        edJobNumber->setText(tr("%1 (копия)").arg(typedNumber()));
 }
 
 // ---- SQL -------------------------------------------------------------------------------
@@ -184,7 +191,9 @@ QString PanelZvJobs::selectQuery()
 
 QString PanelZvJobs::valueList() const
 {
-    QStringList values{sqlValue(edJobNameFull->text()), sqlValue(edJobNumber->text()),
+    // Numbers are stored without the spaces typed around them, names without those and
+    // without doubled spaces inside.
+    QStringList values{sqlValue(edJobNameFull->text().simplified()), sqlValue(typedNumber()),
                        sqlValue(cmbMeasure->cmbComboBox->currentCode())};
     for (QDoubleEdit *edit : {edDirectExpSum, edWorkerExpSum, edMechanismExpSum, edMechanicExpSum, edMaterialExpSum,
                               edLaborNorm, edServiceNorm})
@@ -247,6 +256,12 @@ bool PanelZvJobs::needUpdate()
 
 bool PanelZvJobs::okToDelete()
 {
+    // Asked after this check: the question names the row by its number and its full name
+    // as the list shows them (its short name where it has no full one), so that a job is
+    // not taken for its copy or its neighbour of a like number.
+    const QString fullName = currentListText(0).simplified();
+    deleteQuestion = RefBookForm::deletionQuestion(currentListText(2),
+                                                   fullName.isEmpty() ? currentListText(3).simplified() : fullName);
     return references.allowDeletion(this, cmbList->currentCode());
 }
 
@@ -332,7 +347,7 @@ void PanelZvJobs::operateClearing()
 
 void PanelZvJobs::operateSaving()
 {
-    if (levelText(0).isEmpty()) {
+    if (levelText(0).trimmed().isEmpty()) {
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не заполнено обязательное значение!"), QMessageBox::Ok);
         cmbJobName->cmbName[0]->setFocus();
         return;
@@ -379,10 +394,10 @@ void PanelZvJobs::updateSearchButton()
 
 void PanelZvJobs::FindFromJobNumber()
 {
-    const QString number = edJobNumber->text().toLower();
+    const QString number = typedNumber().toLower();
     if (number.isEmpty() || !cmbList->currentCode().isEmpty())
         return;
-    const QString key = selectText(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE lower(job_number) = %1")
+    const QString key = selectText(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE lower(trim(job_number)) = %1")
                                        .arg(sqlQuoted(number), tablePrefix));
     if (!key.isEmpty())
         cmbList->select(key);

@@ -121,6 +121,8 @@ private:
     void setTabOrder();
     QString levelText(int level) const;
     QString levelCode(int level) const;
+    // The number as it is stored and compared: without the spaces typed around it.
+    QString typedNumber() const;
     // Name, parent and sort code of the row being written, by the picker.
     QString nameAndParent() const;
     QString hierarchyCode() const;

@@ -18,6 +18,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -383,8 +384,9 @@ void PanelZvJobs::setTabOrder()
 
 void PanelZvJobs::operateColumnsInfo()
 {
-    const bool compact = compactDesktop();
-    auto title = [compact](const QString &wide, const QString &narrow) { return compact ? narrow : wide; };
+    // The titles are those of three lines on every desktop: the figures' columns take no
+    // more than their titles and texts need, and even the window's whole width, with the
+    // titles of two lines, left a job's name too little room to stand in one line.
     const QStringList titles{
         QStringLiteral("job_name"),
         QStringLiteral("job_key"),
@@ -392,20 +394,43 @@ void PanelZvJobs::operateColumnsInfo()
         tr("Наименование"),
         tr("Единица\nизмер."),
         tr("Прямые\nзатраты"),
-        title(tr("Оплата\nтруда рабочих"), tr("Оплата\nтруда\nрабочих")),
+        tr("Оплата\nтруда\nрабочих"),
         tr("Стоимость\nматериалов"),
-        title(tr("Эксплуатация\nмашин"), tr("Экспл-ция\nмашин")),
-        title(tr("Оплата труда\nмашинистов"), tr("Оплата\nтруда\nмашинистов")),
-        title(tr("Затраты\nтруда рабочих"), tr("Затраты\nтруда\nрабочих")),
-        title(tr("Затраты труда\nмашинистов"), tr("Затраты\nтруда\nмашинистов")),
+        tr("Экспл-ция\nмашин"),
+        tr("Оплата\nтруда\nмашинистов"),
+        tr("Затраты\nтруда\nрабочих"),
+        tr("Затраты\nтруда\nмашинистов"),
         tr("Средний\nразряд"),
-        title(tr("Норма\nобслуживания"), tr("Норма\nобслуж-я")),
+        tr("Норма\nобслуж-я"),
         tr("Код иерархии"),
         QStringLiteral("parent0"),
         QStringLiteral("parent1"),
         QStringLiteral("parent2")};
     const QList<int> hidden{0, 1, 14, 15, 16, 17};
-    const QList<int> widths = distributeColumnWidths({1, 1, 90, 35, 7, 10, 10, 10, 10, 10, 10, 10, 7, 10, 10, 10, 10, 10},
-                                                     {0, 2}, hidden, qMin(availableDesktopWidth(), wideWindow), 25);
+    QList<int> widths = distributeColumnWidths({1, 1, 90, 35, 7, 10, 10, 10, 10, 10, 10, 10, 7, 10, 10, 10, 10, 10},
+                                               {0, 2}, hidden, qMin(availableDesktopWidth(), wideWindow), 25);
+    // The unit and the figures take what their titles and texts need, and the name what
+    // they leave of the list's width: a name stands in one line where the list has room.
+    for (int column = 4; column <= 13; ++column)
+        widths[column] = 0;
     RefBookForm::setupTable(tblReference, titles, widths, hidden);
+    tblReference->fillColumn = 3;
+    tblReference->reapplyOnResize = true;
+    // Stored numbers are shown alike on both databases, in Russian form: the unit costs
+    // in kopecks with their thousands grouped, the norms and the grade without the zeros
+    // that end their scale.
+    tblReference->setColumnsDecimals({5, 6, 7, 8, 9}, 2, 2, true);
+    tblReference->setColumnsDecimals({10, 11, 13}, 0, 7, false);
+    tblReference->setColumnsDecimals({12}, 0, 2, false);
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    tblReference->setColumnAlignments({left, left, left, left, left, right, right, right, right, right, right, right,
+                                       right, right, left, left, left, left});
+    // A name and a unit stand whole, in two lines at the most, as the list wraps them: two
+    // jobs of one table of norms never show the same beginning cut off. The rows are as
+    // high as their names.
+    tblReference->setWordWrap(true);
+    tblReference->setColumnTextLines(3, 2);
+    tblReference->setColumnTextLines(4, 2);
+    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }

@@ -98,7 +98,13 @@ void PanelZvJobTicketElements::buildForm()
                             {elementType == ElementKind::Personnel ? tr("ФИО") : tr("Наименование"),
                              QStringLiteral("element_key"), tr("Тип"), tr("Номенклатурный номер"), tr("Ед. измер."),
                              tr("Профессия"), tr("Квалификация")},
-                            distributeColumnWidths({500, 2, 115, 200, 80, 300, 300}, {1}, hidden, 1100, 25), hidden);
+                            distributeColumnWidths({500, 2, 115, 200, 80, 300, 200}, {1}, hidden, 1100, 25), hidden);
+    // The name takes what the other columns leave of the list's width and stands whole in
+    // two lines at the most; a person's profession and qualification, beside it, in three,
+    // so that the three leave no list of a laptop's screen to scroll sideways.
+    tblReference->fillColumn = 0;
+    RefBookForm::wrapNames(tblReference, {5, 6}, 3);
+    RefBookForm::wrapNames(tblReference, {0});
 }
 
 void PanelZvJobTicketElements::placeInputs(int kind)
@@ -169,10 +175,13 @@ QString PanelZvJobTicketElements::selectQuery()
 
 QString PanelZvJobTicketElements::valueList() const
 {
+    // A name is stored without the spaces around it and doubled inside, a number without
+    // those around it: the norm import finds a material by its number as the document
+    // writes it.
     return QStringLiteral("%1, %2, %3, %4, %5, %6")
-        .arg(sqlValue(edElementName->text()), sqlValue(cmbElementType->currentCode()),
-             sqlValue(cmbMeasure->currentCode()), sqlValue(edQualification->text()),
-             sqlValue(cmbProfession->currentCode()), sqlValue(edStuffNumber->text()));
+        .arg(sqlValue(edElementName->text().simplified()), sqlValue(cmbElementType->currentCode()),
+             sqlValue(cmbMeasure->currentCode()), sqlValue(edQualification->text().trimmed()),
+             sqlValue(cmbProfession->currentCode()), sqlValue(edStuffNumber->text().trimmed()));
 }
 
 QString PanelZvJobTicketElements::insertQuery()
@@ -202,6 +211,11 @@ void PanelZvJobTicketElements::beforeInsert()
 
 bool PanelZvJobTicketElements::okToDelete()
 {
+    // Asked after this check: the question names the element as the list shows it, a
+    // material with its nomenclature number.
+    deleteQuestion = elementType == ElementKind::Material
+        ? RefBookForm::deletionQuestion(currentListText(3), currentListText(0))
+        : RefBookForm::deletionQuestion(currentListText(0));
     return references.allowDeletion(this, cmbList->currentCode());
 }
 
@@ -225,7 +239,7 @@ void PanelZvJobTicketElements::afterClear()
 
 void PanelZvJobTicketElements::FindFromNumber()
 {
-    const QString number = edStuffNumber->text().toLower();
+    const QString number = edStuffNumber->text().trimmed().toLower();
     if (number.isEmpty() || !cmbList->currentCode().isEmpty())
         return;
     // Only the window's kind: another kind's element is not in this list anyway, and a
@@ -234,7 +248,7 @@ void PanelZvJobTicketElements::FindFromNumber()
         ? QStringLiteral(" AND element_type = %1").arg(elementType)
         : QString();
     const QString key = selectText(QStringLiteral("SELECT element_key FROM %2zv_job_ticket_elements WHERE "
-                                                  "lower(stuff_number) = %1%3")
+                                                  "lower(trim(stuff_number)) = %1%3")
                                        .arg(sqlQuoted(number), tablePrefix, kind));
     if (!key.isEmpty())
         cmbList->select(key);

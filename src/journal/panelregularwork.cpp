@@ -230,6 +230,8 @@ void PanelRegularWork::connectCriteria(bool on, bool combos)
 
 bool PanelRegularWork::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && (watched == cmbUK || watched == cmbServiceFirm))
+        keepFirmNamesWhole();
     if (watched == edExecutionTime && refusesClockTime(event))
         return true;
     return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);

@@ -100,6 +100,15 @@ private:
     // Links of the inputs that re-fill the list: the period pickers and the job picker,
     // with `combos` also the six combos.
     void connectCriteria(bool on, bool combos);
+    // The combos of the management company and of the service firm as wide as their
+    // longest names (a quarter of the desktop at the most, where a longer one shows its
+    // beginning); set again as they are laid out, since the style gives every combo its
+    // own least width whenever it polishes one. Where the panel then needs more width than
+    // the desktop has, the service firm moves to a row of its own below the others and
+    // the management company takes the rest of its row.
+    void keepFirmNamesWhole();
+    void placeServiceFirmBelow();
+    bool serviceFirmBelow = false;
 
     // The period of the pickers; false, with the message shown and the focus on the
     // field, when a year has not four digits, a month is missing or the end lies before

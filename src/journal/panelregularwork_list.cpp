@@ -8,6 +8,7 @@
 #include "database.h"
 #include "desktopwidth.h"
 #include "guifunctions.h"
+#include "lineeditwidths.h"
 #include "orderlistlayout.h"
 #include "orderstore.h"
 #include "panelhierarchy.h"
@@ -18,6 +19,7 @@
 #include "regularworklist.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 
 QString PanelRegularWork::listQuery()
 {
@@ -59,6 +61,42 @@ void PanelRegularWork::StartComboBox()
     cmbExpenditure->populate(
         QStringLiteral("SELECT expenditure_Name, expenditure_code FROM %1expenditures ORDER BY 1").arg(tablePrefix));
     connectCriteria(true, true);
+    keepFirmNamesWhole();
+}
+
+void PanelRegularWork::keepFirmNamesWhole()
+{
+    for (QPopComboBox *firms : {cmbUK, cmbServiceFirm}) {
+        const QLineEdit *edit = firms->lineEdit();
+        if (!edit)
+            continue;
+        // Each name as the combo's text field lays it out, and what the combo keeps around
+        // that field (its frame, padding and arrow).
+        int widest = 0;
+        for (int row = 0; row < firms->count(); ++row)
+            widest = qMax(widest, lineEditWholeTextWidth(edit, firms->itemText(row)));
+        const int least = qMin(widest + firms->aroundEditField(), availableDesktopWidth() / 4);
+        if (firms->minimumWidth() != least)
+            firms->setMinimumWidth(least);
+    }
+    if (serviceFirmBelow)
+        return;
+    // What the window keeps around the panel (its frame, the dock's margins), as laid out.
+    const int around = isVisible() ? qMax(0, window()->width() - width()) : 0;
+    layout()->invalidate();
+    if (layout()->minimumSize().width() + around > availableDesktopWidth())
+        placeServiceFirmBelow();
+}
+
+void PanelRegularWork::placeServiceFirmBelow()
+{
+    serviceFirmBelow = true;
+    for (QWidget *moved : {static_cast<QWidget *>(cmbUK), static_cast<QWidget *>(lblServiceFirm),
+                           static_cast<QWidget *>(cmbServiceFirm)})
+        gridLayout->removeWidget(moved);
+    gridLayout->addWidget(cmbUK, 2, 6, 1, 4);
+    gridLayout->addWidget(lblServiceFirm, 6, 0);
+    gridLayout->addWidget(cmbServiceFirm, 6, 1, 1, 4);
 }
 
 void PanelRegularWork::SetFirms()

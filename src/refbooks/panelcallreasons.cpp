@@ -39,6 +39,7 @@ PanelCallReasons::PanelCallReasons(QWidget *parent, QString code, bool notifySav
     populateComboBox();
     RefBookForm::setupTable(tblReference, {tr("Наименование"), QStringLiteral("key"), tr("Группа"), QString()},
                             distributeColumnWidths({500, 7, 200, 20}, {1}, {1}, 1100, 10), {1});
+    RefBookForm::wrapNames(tblReference, {0, 2});
     tblReference->setCheckColumns({3});
     connect(cbIsGroup, SIGNAL(clicked()), this, SLOT(cbIsGroup_clicked()));
     connect(cmbGroup, &QAbstractPopComboBox::selectionChanged, this, &PanelCallReasons::takeTypedGroup);

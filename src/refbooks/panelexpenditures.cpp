@@ -36,6 +36,7 @@ PanelExpenditures::PanelExpenditures(QWidget *parent, QString code, bool notifyS
     RefBookForm::setupTable(tblReference,
                             {tr("Код затраты"), QStringLiteral("key"), tr("Наименование статьи затрат"), tr("Группа")},
                             distributeColumnWidths({200, 7, 500, 200}, {1}, {1}, 1100, 10), {1});
+    RefBookForm::wrapNames(tblReference, {0, 2, 3});
     populateComboBox();
 }
 

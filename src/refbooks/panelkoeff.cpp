@@ -102,6 +102,11 @@ void PanelKoeff::buildForm()
                              tr("Наименование короткое"), tr("Значение"), tr("дата начала"), tr("дата окончания")},
                             distributeColumnWidths({5, 5, 159, 100, 104, 104, 104}, {1}, {0, 1}, 1100, 25), {0, 1});
     tblReference->setColumnsDecimals({4}, 0, 6, false);
+    // On a desktop narrower than the window asks, the full name takes what the other
+    // columns leave (the end date stays in view) and stands whole, in two lines at the
+    // most, as the list wraps it; the rows are as high as their names.
+    tblReference->fillColumn = 2;
+    RefBookForm::wrapNames(tblReference, {2});
 }
 
 void PanelKoeff::populateComboBox()

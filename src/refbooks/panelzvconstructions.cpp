@@ -56,6 +56,10 @@ PanelZvConstructions::PanelZvConstructions(QWidget *parent, QString code, bool n
                              tr("Наименование")},
                             distributeColumnWidths({7, 7, typeColumnWidth(), 250, 650}, {0, 1, 2}, {0, 1}, 1100, 25),
                             {0, 1});
+    // The type stands whole in its column as the list draws it, and the name takes what
+    // the other columns leave of the list's width.
+    tblReference->setColumnTextLines(2, 1);
+    tblReference->fillColumn = 4;
     tblReference->setupColumns();
     QReferencePanel::createActions();
 }

@@ -49,6 +49,7 @@ PanelZvMaterials::PanelZvMaterials(QWidget *parent, QString code, bool notifySav
     RefBookForm::setupTable(tblReference,
                             {tr("Конструктивный элемент"), QStringLiteral("Material_Key"), tr("Наименование материала")},
                             distributeColumnWidths({330, 7, 665}, {1}, {1}, 1100, 25), {1});
+    RefBookForm::wrapNames(tblReference, {0, 2});
     QReferencePanel::createActions();
 }
 

@@ -70,6 +70,13 @@ void PanelZvServices::setupTable()
         {tr("Наименование"), QStringLiteral("service_code"), tr("Короткое наименование"), tr("Группа"), tr("Номер"),
          tr("Налог")},
         distributeColumnWidths({300, 7, 200, 300, 60, 60}, {1}, {1}, 1100, 25), {1});
+    // A service's and its group's names stand whole, in two lines at the most, as the list
+    // wraps them; the rows are as high as their names. The tax is money: kopecks, the
+    // thousands grouped, alike on both databases.
+    RefBookForm::wrapNames(tblReference, {0, 3});
+    tblReference->setColumnsDecimals({5}, 2, 2, true);
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    tblReference->setColumnAlignments({left, left, left, left, left, Qt::AlignRight | Qt::AlignVCenter});
 }
 
 void PanelZvServices::ParentKeyChange()

@@ -53,9 +53,24 @@ void rowsAsFilled(QPopTableView *table)
     rows->setDefaultSectionSize(qMax(table->rowHeight, rows->minimumSectionSize()));
 }
 
+void wrapNames(QPopTableView *table, const QList<int> &columns, int lines)
+{
+    table->setWordWrap(true);
+    for (int column : columns)
+        table->setColumnTextLines(column, lines);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
 QString deletionQuestion(const QString &name)
 {
     return QObject::tr("Удалить запись «%1» из справочника?").arg(name);
+}
+
+QString deletionQuestion(const QString &number, const QString &name)
+{
+    if (number.isEmpty())
+        return deletionQuestion(name);
+    return QObject::tr("Удалить запись № %1 «%2» из справочника?").arg(number, name);
 }
 
 bool textFits(QPlainTextEdit *field, int length, const QString &caption)

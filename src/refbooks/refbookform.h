@@ -28,6 +28,10 @@ void setColumnStretches(QGridLayout *grid, const QList<int> &stretches);
 void setupTable(QPopTableView *table, const QStringList &titles, const QList<int> &widths,
                 const QList<int> &hidden);
 
+// Names in the given columns stand whole, in `lines` lines at the most, as the list wraps
+// them; the rows are as high as their names.
+void wrapNames(QPopTableView *table, const QList<int> &columns, int lines = 2);
+
 // The rows the table keeps in view, and the rows it is given before its first fill, as
 // high as its fills make them: the stored row height, or the least height the header
 // lets a row have.
@@ -36,6 +40,9 @@ void rowsAsFilled(QPopTableView *table);
 // The question before a record of a book is deleted, naming it as the list shows it:
 // "Удалить запись «…» из справочника?".
 QString deletionQuestion(const QString &name);
+// The same for a record known by its number and its name ("Удалить запись № 58-01-001-01
+// «Разборка покрытий» из справочника?"); without a number, the question of the name.
+QString deletionQuestion(const QString &number, const QString &name);
 
 // Before a save: true when the text of the field fits its column of `length` characters;
 // otherwise the user reads the field's caption, its length and the text's, the field

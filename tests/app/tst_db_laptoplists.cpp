@@ -5,13 +5,16 @@
 // The jobs directory shows rows of its job list and every button without the user
 // scrolling anything (five rows where the screen is 1366 pixels wide or wider, on the
 // smaller screen a few rows and every button within reach), with each caption of its
-// form whole, as it opens and with a job and its resource lines chosen. The order list
+// form whole, as it opens and with a job and its resource lines chosen; each name and unit
+// of its list whole in at most two lines, its unit costs in kopecks with their thousands
+// grouped, the types and names of a job's resources whole. The order list
 // shows each address of its house column whole in at most two lines, as the list wraps
 // it, and no figure of any column cut.
 //
 // It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
 // Xvfb at the screen size and a window manager (the app.laptoplists.x* tests); elsewhere
 // it skips and says why.
+#include "cutfields.h"
 #include "cuttexts.h"
 #include "database.h"
 #include "dialoganswerer.h"
@@ -33,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -172,6 +176,23 @@ private:
         }
     }
 
+    // The cells of the money columns that do not show kopecks after a comma with the
+    // thousands grouped ("1 984,60").
+    static QStringList moneyFaults(QTableView *list, const QList<int> &columns)
+    {
+        static const QRegularExpression money(QStringLiteral("^-?\\d{1,3}( \\d{3})*,\\d{2}$"));
+        QStringList faults;
+        const QAbstractItemModel *model = list->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column : columns) {
+                const QString text = model->index(row, column).data().toString();
+                if (!text.isEmpty() && !money.match(text).hasMatch())
+                    faults << QStringLiteral("column %1, row %2: \"%3\" is no sum in kopecks").arg(column).arg(row).arg(text);
+            }
+        }
+        return faults;
+    }
+
 private slots:
     void initTestCase() { program.openDemo(); }
     void cleanupTestCase() { program.close(); }
@@ -189,9 +210,22 @@ private slots:
         QTRY_VERIFY(jobs->tblReference->model()->rowCount() >= jobRows);
         QStringList faults;
         judgeJobs(window, jobs, QStringLiteral("opened"), &faults);
+        // Each name and unit of the job list whole, in at most two lines as the list wraps
+        // them, its unit costs in kopecks with their thousands grouped, and no figure cut.
+        QSet<QString> judged;
+        for (int column : {3, 4})
+            judgeColumnTexts(jobs->tblReference, column, &judged, &faults);
+        QVERIFY(judged.contains(QStringLiteral("          Смена обделок брандмауэров и парапетов")));
+        faults.append(moneyFaults(jobs->tblReference, {5, 6, 7, 8, 9}));
+        jobs->tblReference->scrollToTop();
+        settle();
+        faults.append(cutFigureTexts(window));
         jobs->cmbList->select(jobWithLines);
         QTRY_VERIFY(jobs->jobLines->tblReference->model()->rowCount() > usableRows);
         judgeJobs(window, jobs, QStringLiteral("a job with its lines chosen"), &faults);
+        // The types and names of its materials, machines and professions whole.
+        for (int column : {0, 4})
+            judgeColumnTexts(jobs->jobLines->tblReference, column, &judged, &faults);
         window->close();
         QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
     }
@@ -221,7 +255,8 @@ private slots:
     }
 
     // "Операции" → "Наряды для регулярных работ" with the demo series of ул. Ленина д. 12
-    // listed: its house and call reason stand whole, and no figure is cut.
+    // listed: its house and call reason stand whole, no figure is cut, and each firm's name
+    // stands whole in the firms' combos.
     void regularWorksListWhole()
     {
         QVERIFY(program.start());
@@ -242,6 +277,21 @@ private slots:
         list->scrollToTop();
         settle();
         faults.append(cutFigureTexts(dock));
+        // Each firm's name whole in the combos of the management company and the service
+        // firm.
+        for (QPopComboBox *firms : {panel->cmbUK, panel->cmbServiceFirm}) {
+            QVERIFY(firms->count() > 1);
+            for (int row = 0; row < firms->count(); ++row) {
+                firms->setCurrentIndex(row);
+                settle();
+                const QLineEdit *edit = firms->lineEdit();
+                if (CutFields::textNeed(edit) > CutFields::textRoom(edit))
+                    faults << QStringLiteral("%1: \"%2\" needs %3 px, the combo shows %4 px")
+                                  .arg(firms->objectName(), edit->displayText())
+                                  .arg(CutFields::textNeed(edit))
+                                  .arg(CutFields::textRoom(edit));
+            }
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
     }
 };

@@ -81,15 +81,6 @@ inline QStringList columnOf(QPopTableView *table, int column)
     return texts;
 }
 
-// A listed number ("0,0000500") without the trailing zeros of its fraction ("0,00005"):
-// PostgreSQL writes a column's scale, SQLite does not; the digits are the same.
-inline QString listedWithoutTrailingZeros(QString text)
-{
-    while (text.contains(QLatin1Char(',')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char(','))))
-        text.chop(1);
-    return text;
-}
-
 // A stored number equals the expected decimal text, whatever the database keeps of its
 // trailing zeros.
 inline bool sameNumber(const QString &stored, const QString &expected)

@@ -3,6 +3,7 @@
 // delete an element still in use, and the window opened from a combo's button.
 #include "jobsfixtures.h"
 #include "jobstesting.h"
+#include "questionanswer.h"
 
 #include "panelzvjobticketelements.h"
 
@@ -16,9 +17,14 @@ const QStringList kindInputs{"cmbElementType", "edElementName", "edStuffNumber",
 
 BookSpec elementsSpec(int type)
 {
-    return bookSpec(elementsWindow(type), QStringLiteral("zv_job_ticket_elements"), QStringLiteral("element_key"),
-                    QStringLiteral("element_name"), QStringLiteral("edElementName"),
-                    QStringLiteral("Введите наименование"));
+    BookSpec spec = bookSpec(elementsWindow(type), QStringLiteral("zv_job_ticket_elements"),
+                             QStringLiteral("element_key"), QStringLiteral("element_name"),
+                             QStringLiteral("edElementName"), QStringLiteral("Введите наименование"));
+    // The question names the element, a material with its nomenclature number.
+    spec.questionColumn = 0;
+    if (type == 1050)
+        spec.questionNumberColumn = 3;
+    return spec;
 }
 
 PanelZvJobTicketElements *elementsPanel(RefBook &book)
@@ -140,17 +146,25 @@ private slots:
         QCOMPARE(panel->cmbElementType->currentCode(), QString::number(type));
     }
 
+    // Texts with quotes and percent signs are stored as typed; the spaces typed around a
+    // name or a number, and doubled inside a name, are not.
     void namesStoredExactly_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::newRow("name") << "edElementName";
-        QTest::newRow("nomenclature number") << "edStuffNumber";
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        const QString quoted = QStringLiteral("Краска 'Люкс' %1 50%");
+        QTest::newRow("name") << "edElementName" << quoted << quoted;
+        QTest::newRow("nomenclature number") << "edStuffNumber" << quoted << quoted.left(20);
+        QTest::newRow("name with spaces") << "edElementName" << "  Рубероид   РКП-350 " << "Рубероид РКП-350";
+        QTest::newRow("number with spaces") << "edStuffNumber" << " 12.1.02-0009  " << "12.1.02-0009";
     }
 
     void namesStoredExactly()
     {
         QFETCH(QString, field);
-        const QString typed = QStringLiteral("Краска 'Люкс' %1 50%");
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
         RefBook book(elementsWindow(1050));
         DialogAnswerer answerer;
         book.type("edElementName", "Краска");
@@ -159,7 +173,7 @@ private slots:
         QCOMPARE(answerer.titles, QStringList());
         const QString column = field == "edElementName" ? "element_name" : "stuff_number";
         QCOMPARE(RefBook::value(QStringLiteral("SELECT %1 FROM zv_job_ticket_elements WHERE element_key = 9").arg(column)),
-                 typed.left(field == "edStuffNumber" ? 20 : typed.size()));
+                 stored);
     }
 
     void editKeepsKey()
@@ -188,6 +202,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("as stored") << "" << "12.1.02-0001" << "1";
         QTest::newRow("other case") << "" << "14.4.04-abc1" << "2";
+        QTest::newRow("spaces typed around it") << "" << " 12.1.02-0001  " << "1";
         QTest::newRow("machine's number") << "" << "91.05-014" << "";
         QTest::newRow("unknown") << "" << "00.0-0000" << "";
         QTest::newRow("while another is shown") << "8" << "12.1.02-0001" << "8";
@@ -251,6 +266,35 @@ private slots:
         const int type = RefBook::value("SELECT element_type FROM zv_job_ticket_elements WHERE element_key = " + key).toInt();
         const BookSpec spec = elementsSpec(type);
         checkDeleteRefused(spec, key, reason);
+    }
+
+    // Alt+D asks a question that names the element of the window's kind, a material with
+    // its nomenclature number, "Нет" preselected: Enter keeps the element.
+    void removalQuestionNamesTheElement_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("material") << 1050 << "8" << "Удалить запись № 01.7-0111 «Гвозди» из справочника?";
+        QTest::newRow("machine") << 1051 << "3" << "Удалить запись «Кран 10 т» из справочника?";
+        QTest::newRow("profession") << 1052 << "9" << "Удалить запись «Штукатур» из справочника?";
+        QTest::newRow("employee") << 1053 << "7" << "Удалить запись «Петров Иван» из справочника?";
+    }
+
+    void removalQuestionNamesTheElement()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, key);
+        QFETCH(QString, question);
+        TESTDB_EXEC("INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type) "
+                    "VALUES (9, 'Штукатур', 1052);\n");
+        const QStringList before = RefBook::rows("SELECT * FROM zv_job_ticket_elements ORDER BY 1");
+        RefBook book(elementsWindow(type));
+        QVERIFY(book.clickKey(key));
+        const AskedQuestion asked = answerQuestion([&]() { book.press(Qt::Key_D, Qt::AltModifier); }, false);
+        QCOMPARE(asked.text, question);
+        QVERIFY(asked.noPreselected);
+        QCOMPARE(RefBook::rows("SELECT * FROM zv_job_ticket_elements ORDER BY 1"), before);
     }
 
     void removeUnused()

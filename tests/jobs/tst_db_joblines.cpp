@@ -103,7 +103,7 @@ private slots:
         PanelZvJobLines *lines = form.lines();
         const int row = columnOf(lines->tblReference, 1).indexOf(QStringLiteral("1"));
         QVERIFY(row >= 0);
-        QCOMPARE(listedWithoutTrailingZeros(columnOf(lines->tblReference, 5).at(row)), listed);
+        QCOMPARE(columnOf(lines->tblReference, 5).at(row), listed);
         QVERIFY(clickRow(lines->tblReference, 1, "1"));
         QCOMPARE(lines->edNorm->dbText(), shown);
     }

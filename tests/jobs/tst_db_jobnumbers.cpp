@@ -8,11 +8,14 @@
 #include "jobsform.h"
 #include "testdb.h"
 
+#include "businesslookups.h"
 #include "database.h"
 #include "schemainstaller.h"
 
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <tuple>
 
 namespace {
 
@@ -40,26 +43,32 @@ private slots:
     void cleanup() { TestDb::closeMain(); }
 
     // A number typed for a job (changed, or for a new one) that another job of the section
-    // has: the save is refused naming that job, nothing is stored and the input stays;
-    // the number of a job in another section is taken.
+    // has, also with spaces typed around it: the save is refused naming that job, nothing
+    // is stored and the input stays; the number of a job in another section is taken, and
+    // stored without the spaces.
     void directoryRefusesANumberOfTheSection_data()
     {
         QTest::addColumn<QString>("loaded");
         QTest::addColumn<int>("level");  // where a new job's name is typed; -1 for none
-        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
         QTest::newRow("job changed to its neighbour's number") << "5" << -1 << "58-01-001-01" << true;
         QTest::newRow("new job of the section") << "3" << 3 << "58-01-001-02" << true;
+        QTest::newRow("new job, the number with a space after it") << "3" << 3 << "58-01-001-02 " << true;
+        QTest::newRow("job changed to its neighbour's number with spaces around it")
+            << "5" << -1 << "  58-01-001-01  " << true;
         QTest::newRow("section changed to another section's number") << "6" << -1 << "58" << true;
         QTest::newRow("new section with the number of a job below another") << "1" << 1 << "58-01-001-01" << false;
+        QTest::newRow("new section, that number with spaces around it") << "1" << 1 << " 58-01-001-01 " << false;
     }
 
     void directoryRefusesANumberOfTheSection()
     {
         QFETCH(QString, loaded);
         QFETCH(int, level);
-        QFETCH(QString, number);
+        QFETCH(QString, typed);
         QFETCH(bool, refused);
+        const QString number = typed.trimmed();
         TESTDB_OPEN();
         QVERIFY(JobsFixture::insertUnitsAndCoefficients());
         QVERIFY(JobsFixture::insertTree());
@@ -69,7 +78,7 @@ private slots:
         QVERIFY(form.clickKey(loaded));
         if (level >= 0)
             form.typeLevel(level, QStringLiteral("Новая строка"));
-        form.type(form.jobs()->edJobNumber, number);
+        form.type(form.jobs()->edJobNumber, typed);
         form.save();
         if (!refused) {
             QCOMPARE(answerer.titles, QStringList());
@@ -83,7 +92,29 @@ private slots:
                                                             "одну работу раздела. Введите другой номер.")
                                                  .arg(number, holder)});
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM zv_jobs ORDER BY 1")), before);
-        QCOMPARE(form.jobs()->edJobNumber->text(), number);
+        QCOMPARE(form.jobs()->edJobNumber->text(), typed);
+    }
+
+    // A new job typed with spaces around its number and around and inside its names: the
+    // row is stored without them, its sort code made of the number without them.
+    void directoryStoresWithoutSpaces()
+    {
+        TESTDB_OPEN();
+        QVERIFY(JobsFixture::insertUnitsAndCoefficients());
+        QVERIFY(JobsFixture::insertTree());
+        JobsTesting::JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("3"));
+        form.typeLevel(3, QStringLiteral("  Разборка   покрытий "));
+        form.type(form.jobs()->edJobNumber, QStringLiteral(" 58-01-001-07  "));
+        form.type(form.jobs()->edJobNameFull, QStringLiteral(" Разборка  покрытий кровель   из рулонных материалов "));
+        form.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT job_number, job_name, job_name_full, hierarchy_key, hierarchy_code "
+                                             "FROM zv_jobs WHERE job_key = 8")),
+                 QStringList{QStringLiteral("58-01-001-07|Разборка покрытий|Разборка покрытий кровель из рулонных "
+                                            "материалов|3|%1")
+                                 .arg(JobsTesting::codeOf("3") + JobsTesting::padded("001-07"))});
     }
 
     // A copy of a job stands beside it with its number marked; a second copy, whose number
@@ -137,6 +168,76 @@ private slots:
         QVERIFY(runs(insertJob(10, "58-02-001-01", 1)));
         // Run again on the database brought up to date, it changes nothing and goes through.
         QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
+    }
+
+    // A directory as an earlier program stored it, with spaces typed around numbers (a row
+    // at each depth) and around and inside names, its sort codes made of those numbers:
+    // the upgrade leaves numbers and names as the program now stores them, each changed
+    // row with the code the directory's save gives its number, the rows below it as they
+    // were; run again, it changes nothing.
+    void upgradeTidiesNumbersAndNames()
+    {
+        TESTDB_OPEN();
+        QVERIFY(JobsFixture::insertUnitsAndCoefficients());
+        QVERIFY(JobsFixture::insertTree());
+        QVERIFY(JobsFixture::insertElements());
+        // Each row's code as the earlier directory made it of the number typed, the
+        // sections first: key, number typed, depth.
+        const QList<std::tuple<QString, QString, int>> typed{
+            {"7", " П", 0}, {"2", "58 ", 1}, {"3", "  58-01-001 ", 2}, {"5", "58-01-001-02 ", 3}};
+        for (const auto &row : typed) {
+            const QString parent = RefBookTest::RefBook::value(
+                QStringLiteral("SELECT hierarchy_key FROM zv_jobs WHERE job_key = %1").arg(std::get<0>(row)));
+            TESTDB_EXEC(QStringLiteral("UPDATE zv_jobs SET job_number = %2, hierarchy_code = %3 WHERE job_key = %1;\n")
+                            .arg(std::get<0>(row), sqlQuoted(std::get<1>(row)),
+                                 sqlQuoted(jobHierarchyCode(parent, std::get<1>(row), std::get<2>(row)))));
+        }
+        TESTDB_EXEC("UPDATE zv_jobs SET job_name = ' в один слой', "
+                    "job_name_full = ' отдельными местами.  в один слой при площади:    до 1 м2  ' WHERE job_key = 4;\n"
+                    "UPDATE zv_job_ticket_elements SET element_name = '  Рубероид   РКП ', stuff_number = ' 12.1.02-0001 ' "
+                    "WHERE element_key = 1;\n");
+        const QString jobBelow = TestDb::rows(QStringLiteral("SELECT job_number, hierarchy_code FROM zv_jobs WHERE job_key = 4")).value(0);
+
+        QString error;
+        QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
+        const QStringList upgraded = TestDb::rows(QStringLiteral("SELECT * FROM zv_jobs ORDER BY 1"))
+                                     + TestDb::rows(QStringLiteral("SELECT * FROM zv_job_ticket_elements ORDER BY 1"));
+        for (const auto &row : typed) {
+            const QString key = std::get<0>(row);
+            const QString number = std::get<1>(row).trimmed();
+            const QString parent = RefBookTest::RefBook::value(
+                QStringLiteral("SELECT hierarchy_key FROM zv_jobs WHERE job_key = %1").arg(key));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT job_number, hierarchy_code FROM zv_jobs WHERE job_key = %1").arg(key)),
+                     QStringList{number + QLatin1Char('|') + jobHierarchyCode(parent, number, std::get<2>(row))});
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT job_number, hierarchy_code FROM zv_jobs WHERE job_key = 4")),
+                 QStringList{jobBelow});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT job_name, job_name_full FROM zv_jobs WHERE job_key = 4")),
+                 QStringList{QStringLiteral("в один слой|отдельными местами. в один слой при площади: до 1 м2")});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT element_name, stuff_number FROM zv_job_ticket_elements "
+                                             "WHERE element_key = 1")),
+                 QStringList{QStringLiteral("Рубероид РКП|12.1.02-0001")});
+
+        QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM zv_jobs ORDER BY 1"))
+                     + TestDb::rows(QStringLiteral("SELECT * FROM zv_job_ticket_elements ORDER BY 1")),
+                 upgraded);
+    }
+
+    // Two numbers of a section that differ only by the spaces around them: the upgrade does
+    // not make them one number, it stops and changes nothing (the twin check of the job
+    // numbers' upgrade names them).
+    void upgradeStopsAtTwinsOfTrimmedNumbers()
+    {
+        TESTDB_OPEN();
+        QVERIFY(JobsFixture::insertUnitsAndCoefficients());
+        QVERIFY(JobsFixture::insertTree());
+        TESTDB_EXEC("UPDATE zv_jobs SET job_number = '58-01-001-01 ' WHERE job_key = 5;\n"
+                    "UPDATE zv_jobs SET job_name = ' в один слой' WHERE job_key = 4;\n");
+        const QStringList before = TestDb::rows(QStringLiteral("SELECT * FROM zv_jobs ORDER BY 1"));
+        QString error;
+        QVERIFY(!SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM zv_jobs ORDER BY 1")), before);
     }
 };
 

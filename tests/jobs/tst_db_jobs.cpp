@@ -4,6 +4,7 @@
 // deletion and its refusals, copying, and texts stored exactly.
 #include "jobsfixtures.h"
 #include "jobsform.h"
+#include "questionanswer.h"
 #include "refbookfixtures.h"
 
 #include "desktopwidth.h"
@@ -27,8 +28,12 @@ QString code3()
 
 BookSpec jobsSpec()
 {
-    return bookSpec(makeWindow<DlgZvJobs>, QStringLiteral("zv_jobs"), QStringLiteral("job_key"),
-                    QStringLiteral("job_name"));
+    BookSpec spec = bookSpec(makeWindow<DlgZvJobs>, QStringLiteral("zv_jobs"), QStringLiteral("job_key"),
+                             QStringLiteral("job_name"));
+    // The question names the row by its number and its full name.
+    spec.questionColumn = 0;
+    spec.questionNumberColumn = 2;
+    return spec;
 }
 
 } // namespace
@@ -65,12 +70,14 @@ private slots:
                                                   "          Разборка рулонных", "          Разборка стальных",
                                                   "    Малярные"}));
         QCOMPARE(form.listColumn(4).at(4), QStringLiteral("100 м2"));
-        QVERIFY(form.listColumn(5).at(4).startsWith(QStringLiteral("1984,6")));
+        // Money in kopecks, its thousands grouped.
+        QCOMPARE(form.listColumn(5).at(4), QStringLiteral("1 984,60"));
         QVERIFY(!form.lines()->isEnabled());
     }
 
-    // The list shows stored numbers as plain decimals with a comma on both databases (SQLite
-    // would write a small REAL with an exponent), and the loaded row shows them whole.
+    // The list shows stored numbers as decimals with a comma on both databases (SQLite would
+    // write a small REAL with an exponent), a sum with its thousands grouped, and the loaded
+    // row shows them whole.
     void numbersOfTheListAndTheRow_data()
     {
         QTest::addColumn<QString>("column");
@@ -81,7 +88,7 @@ private slots:
         QTest::newRow("least norm") << "labor_norm" << "0.0000001" << "0,0000001" << "0.0000001";
         QTest::newRow("long norm") << "labor_norm" << "12345678.1234567" << "12345678,1234567" << "12345678.1234567";
         QTest::newRow("negative norm") << "labor_norm" << "-0.5" << "-0,5" << "-0.5000000";
-        QTest::newRow("large sum") << "direct_exp_sum" << "1234567890123.45" << "1234567890123,45"
+        QTest::newRow("large sum") << "direct_exp_sum" << "1234567890123.45" << "1 234 567 890 123,45"
                                    << "1234567890123.45";
     }
 
@@ -96,14 +103,15 @@ private slots:
         const int listColumn = column == QLatin1String("labor_norm") ? 10 : 5;
         const int row = form.listColumn(1).indexOf(QStringLiteral("4"));
         QVERIFY(row >= 0);
-        QCOMPARE(listedWithoutTrailingZeros(form.listColumn(listColumn).at(row)), listed);
+        QCOMPARE(form.listColumn(listColumn).at(row), listed);
         QVERIFY(form.clickKey("4"));
         PanelZvJobs *jobs = form.jobs();
         QCOMPARE((column == QLatin1String("labor_norm") ? jobs->edLaborNorm : jobs->edDirectExpSum)->dbText(), shown);
     }
 
-    // Below 1200 pixels of desktop the form and both tables take their compact texts,
-    // and the columns share the desktop's width instead of 1400 pixels. The form also
+    // Below 1200 pixels of desktop the form and the resource lines take their compact
+    // texts (the job list has them everywhere), and the columns share the desktop's width
+    // instead of 1400 pixels. The form also
     // breaks its captions when the desktop's fonts would make them wider than the window.
     void layoutByDesktopWidth_data()
     {
@@ -113,9 +121,11 @@ private slots:
         QTest::addColumn<QString>("workerTitle");
         QTest::addColumn<QString>("volumeTitle");
         QTest::addColumn<int>("nameWidth");
-        QTest::newRow("wide") << 1600 << 7 << "Полное наименование" << "Оплата\nтруда рабочих"
+        // The list's titles are those of three lines everywhere: their narrow columns leave
+        // the names room.
+        QTest::newRow("wide") << 1600 << 7 << "Полное наименование" << "Оплата\nтруда\nрабочих"
                               << "Расход на какой объем" << 348;
-        QTest::newRow("wide, large fonts") << 1600 << 14 << "Полное\nнаименование" << "Оплата\nтруда рабочих"
+        QTest::newRow("wide, large fonts") << 1600 << 14 << "Полное\nнаименование" << "Оплата\nтруда\nрабочих"
                                            << "Расход на какой объем" << 348;
         QTest::newRow("compact") << 1000 << 7 << "Полное\nнаименование" << "Оплата\nтруда\nрабочих"
                                  << "Расход на объем" << 240;
@@ -339,6 +349,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::newRow("job") << "" << "58-01-001-02" << "5";
+        QTest::newRow("spaces typed around the number") << "" << "  58-01-001-02 " << "5";
         QTest::newRow("other case") << "" << "р" << "1";
         QTest::newRow("unknown") << "" << "99-99" << "";
         QTest::newRow("row shown") << "7" << "58-01-001-02" << "7";
@@ -474,6 +485,36 @@ private slots:
             TESTDB_EXEC(use);
         const BookSpec spec = jobsSpec();
         checkDeleteRefused(spec, key, reason);
+    }
+
+    // Alt+D asks a question that names the row by its number and its full name, "Нет"
+    // preselected: Enter keeps the row. A job's copy is told from the job by its number.
+    void removalQuestionNamesTheRow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("job") << "5" << "Удалить запись № 58-01-001-02 «Разборка стальных (полное)» из справочника?";
+        QTest::newRow("copy of a job")
+            << "8" << "Удалить запись № 58-01-001-01 (копия) «Разборка рулонных (полное)» из справочника?";
+        QTest::newRow("row at the top") << "7" << "Удалить запись № П «Прочее (полное)» из справочника?";
+        QTest::newRow("row without a number") << "9" << "Удалить запись «Без номера» из справочника?";
+    }
+
+    void removalQuestionNamesTheRow()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, question);
+        TESTDB_EXEC("INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key) "
+                    "VALUES (8, 'Разборка рулонных (полное)', '58-01-001-01 (копия)', 'Разборка рулонных', 3);\n"
+                    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key) "
+                    "VALUES (9, 'Без номера', NULL, 'Без номера', NULL);\n");
+        const QStringList before = RefBook::rows("SELECT * FROM zv_jobs ORDER BY 1");
+        JobsForm form;
+        QVERIFY(form.clickKey(key));
+        const AskedQuestion asked = answerQuestion([&]() { form.press(Qt::Key_D, Qt::AltModifier); }, false);
+        QCOMPARE(asked.text, question);
+        QVERIFY(asked.noPreselected);
+        QCOMPARE(RefBook::rows("SELECT * FROM zv_jobs ORDER BY 1"), before);
     }
 
     // A job goes with its resource lines.

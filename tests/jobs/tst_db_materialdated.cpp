@@ -9,6 +9,7 @@
 
 #include "dlgmaterialprice.h"
 #include "dlgmaterialrest.h"
+#include "messageboxtitles.h"
 #include "panelmaterialdated.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -88,6 +89,8 @@ class TestMaterialDated : public QObject
 
 private slots:
     void initTestCase_data() { bothBooks(); }
+    // Message boxes as the program's start-up makes them show: their figures unbroken.
+    void initTestCase() { keepMessageBoxTitlesWhole(*qApp); }
 
     void init()
     {
@@ -155,19 +158,29 @@ private slots:
     }
 
     // One row per material and day, as the calculators read one: a second one, new or
-    // made by an edit, is refused with a message naming the stored one, nothing is
+    // made by an edit, is refused with a message naming the stored one (its value as the
+    // list shows it, a rest without the zeros of its scale), nothing is
     // written and the input stays; the database refuses one written around the book.
     void oneRowPerMaterialAndDay_data()
     {
         QTest::addColumn<QString>("edited");
-        QTest::newRow("new row") << "";
-        QTest::newRow("edited row") << "4";
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("priceShown");
+        QTest::addColumn<QString>("restShown");
+        QTest::newRow("new row") << "" << "Рубероид" << "68,90" << "68,9";
+        QTest::newRow("edited row") << "4" << "Рубероид" << "68,90" << "68,9";
+        // Money in the message as in the list, its thousands grouped, and no line of the
+        // message breaks inside the figure.
+        QTest::newRow("thousands") << "" << "Краска МА-15" << QStringLiteral("185\u00a0400,00") << "185400";
     }
 
     void oneRowPerMaterialAndDay()
     {
         QFETCH_GLOBAL(QString, bookName);
         QFETCH(QString, edited);
+        QFETCH(QString, material);
+        QFETCH(QString, priceShown);
+        QFETCH(QString, restShown);
         const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(book.table);
         const QStringList before = RefBook::rows(all);
         RefBook window(book.open);
@@ -175,16 +188,18 @@ private slots:
         PanelMaterialDated *panel = datedPanel(window);
         if (!edited.isEmpty())
             QVERIFY(window.clickKey(edited));
-        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Рубероид"));
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, material));
         window.type("edDate", "15.01.2026");
         window.type(book.valueField, "70");
         window.save();
         QCOMPARE(answerer.texts,
                  QStringList{bookName == "prices"
-                                 ? QStringLiteral("Цена материала «Рубероид» на 15.01.2026 уже есть в справочнике: "
-                                                  "68,90. Чтобы изменить её, выберите её в списке.")
-                                 : QStringLiteral("Остаток материала «Рубероид» на 15.01.2026 уже есть в справочнике: "
-                                                  "68,9000. Чтобы изменить его, выберите его в списке.")});
+                                 ? QStringLiteral("Цена материала «%1» на 15.01.2026 уже есть в справочнике: "
+                                                  "%2. Чтобы изменить её, выберите её в списке.")
+                                       .arg(material, priceShown)
+                                 : QStringLiteral("Остаток материала «%1» на 15.01.2026 уже есть в справочнике: "
+                                                  "%2. Чтобы изменить его, выберите его в списке.")
+                                       .arg(material, restShown)});
         QCOMPARE(RefBook::rows(all), before);
         QCOMPARE(window.currentKey(), edited);
         QCOMPARE(window.text("edDate"), QStringLiteral("15.01.2026"));
@@ -324,13 +339,14 @@ private slots:
         QCOMPARE(window.listColumn(1).size(), 4);
     }
 
+    // The question names the material, the day and the value as the list shows them.
     void removeRow()
     {
         QFETCH_GLOBAL(QString, bookName);
         BookSpec spec = bookSpec(book.open, book.table, book.keyColumn, book.valueColumn);
         spec.question = bookName == "prices"
-            ? QStringLiteral("Удалить из справочника цену материала «Краска МА-15» на 15.01.2026: 185 400,00?")
-            : QStringLiteral("Удалить из справочника остаток материала «Краска МА-15» на 15.01.2026: 185400,0000?");
+            ? QStringLiteral("Удалить из справочника цену материала «Краска МА-15» на 15.01.2026: 185\u00a0400,00?")
+            : QStringLiteral("Удалить из справочника остаток материала «Краска МА-15» на 15.01.2026: 185400?");
         checkDelete(spec, "2");
     }
 
@@ -356,8 +372,8 @@ private slots:
         const QStringList expected =
             prices ? QStringList{"Удалить из справочника цену материала «Рубероид» на 15.01.2026: 68,90?",
                                  "Удалить из справочника цену материала «Рубероид» на 15.01.2026: 70,00?"}
-                   : QStringList{"Удалить из справочника остаток материала «Рубероид» на 15.01.2026: 68,9000?",
-                                 "Удалить из справочника остаток материала «Рубероид» на 15.01.2026: 70,0000?"};
+                   : QStringList{"Удалить из справочника остаток материала «Рубероид» на 15.01.2026: 68,9?",
+                                 "Удалить из справочника остаток материала «Рубероид» на 15.01.2026: 70?"};
         QCOMPARE(questions, expected);
         {
             DialogAnswerer answerer;
@@ -369,7 +385,7 @@ private slots:
                                                          "дважды: 70,00 и 68,90. Удалите одну из них, затем измените "
                                                          "оставшуюся.")
                                         : QStringLiteral("Остаток материала «Рубероид» на 15.01.2026 записан в "
-                                                         "справочнике дважды: 70,0000 и 68,9000. Удалите один из них, "
+                                                         "справочнике дважды: 70 и 68,9. Удалите один из них, "
                                                          "затем измените оставшийся.")});
             QVERIFY(sameNumber(storedValue("5"), "70"));
         }
