@@ -42,7 +42,7 @@ QStringList orderListTitles(bool narrow, const QString &startTitle, const QStrin
                        QStringLiteral("house (для сортировки)")};
 }
 
-OrderListLayout orderListLayout(int desktopWidth, const QString &orderType)
+OrderListLayout orderListLayout(int desktopWidth, const QString &orderType, int viewWidth)
 {
     const bool narrow = desktopWidth < orderWideDesktop;
     const bool request = orderType == QLatin1String("2");
@@ -59,7 +59,8 @@ OrderListLayout orderListLayout(int desktopWidth, const QString &orderType)
         ? QList<int>{1, 1, 65, 60, 80, 30, 55, 30, 75, 80, 60, 70, 70, 100, 100, 1, statusWidth, 5, 5, 5}
         : QList<int>{1, 1, 65, 70, 250, 60, 55, 30, 80, 200, 70, 95, 95, 85, 85, 1, statusWidth, 5, 5, 5};
     layout.hidden = orderListHiddenColumns(narrow);
-    layout.widths = orderListWidths(base, layout.hidden, desktopWidth);
+    layout.widths = viewWidth > 0 ? distributeColumnWidths(base, fixedColumns, layout.hidden, viewWidth, 0)
+                                  : orderListWidths(base, layout.hidden, desktopWidth);
     return layout;
 }
 

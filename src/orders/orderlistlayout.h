@@ -24,8 +24,10 @@ class QSqlQuery;
 class QTableView;
 
 // The list's columns for the desktop width and the order type of the head ("1", "2" or
-// none, which titles and sizes the status-or-plan column).
-OrderListLayout orderListLayout(int desktopWidth, const QString &orderType);
+// none, which titles and sizes the status-or-plan column). With `viewWidth`, the width of
+// the list's viewport once it is laid out, the house and call-reason columns share what
+// the others leave of it, not of the desktop's width (a list in a dock has less).
+OrderListLayout orderListLayout(int desktopWidth, const QString &orderType, int viewWidth = 0);
 // The twenty column titles of a list of orders; the lists differ only in the titles of
 // the start and end columns and of the status-or-plan column.
 QStringList orderListTitles(bool narrow, const QString &startTitle, const QString &endTitle,

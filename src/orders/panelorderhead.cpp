@@ -17,6 +17,7 @@
 #include "qpopstandarditemmodel.h"
 #include "qsumtablewidget.h"
 #include "textfitwidths.h"
+#include "textsharingrow.h"
 #include "visiblerowsfitter.h"
 
 #include <QHBoxLayout>
@@ -254,10 +255,9 @@ void PanelOrderHead::arrangeInputs()
     grid->addWidget(lblList, 2, 0);
     grid->addWidget(cmbList, 2, 1, 1, 16);
 
-    // The order, the place and the applicant each take a row of their own, their fields
-    // side by side in it, apart from the columns of the rows below: the house's address,
-    // the applicant's name, telephone and e-mail get the row's room left by the fields of
-    // a few characters, and stand whole on a narrow desktop too.
+    // The order and the place each take a row of their own, their fields side by side in
+    // it, apart from the columns of the rows below: the house's address and the
+    // management company get the row's room left by the fields of a few characters.
     const auto formRow = [grid](int row, QLabel *caption, const QList<QPair<QWidget *, int>> &fields) {
         auto *line = new QHBoxLayout;
         line->setSpacing(grid->horizontalSpacing());
@@ -272,30 +272,54 @@ void PanelOrderHead::arrangeInputs()
     formRow(4, lblFlat,
             {{edFlat, 0}, {lblEntrance, 0}, {edEntrance, 0}, {lblLevel, 0}, {edLevel, 0}, {lblEnterCode, 0},
              {edEnterCode, 0}, {lblUK, 0}, {cmbUK, 1}});
-    formRow(5, lblClient,
-            {{edClient, 2}, {lblPhone, 0}, {edPhone, 1}, {lblEmail, 0}, {edEmail, 2}, {lblPriority, 0},
-             {cmbPriority, 0}});
 
-    grid->addWidget(lblServiceFirm, 6, 0);
-    grid->addWidget(cmbServiceFirm, 6, 1, 1, 3);
-    grid->addWidget(lblAccepter, 6, 4);
-    grid->addWidget(edAccepter, 6, 5, 1, 2);
-    grid->addWidget(lblCallReason, 6, 7);
-    grid->addWidget(cmbCallReason, 6, 8, 1, 4);
-    grid->addWidget(lblService, 6, 12);
-    grid->addWidget(cmbService, 6, 13, 1, 4);
+    // The applicant with the one who took the request down, the firms, the call reason,
+    // the service type, the expenditure item and the plan are names of any length: their
+    // rows are their own too, the names sharing each row by their lengths
+    // (TextSharingRow), apart from the columns of the note below.
+    const auto sharingRow = [this, grid](int row, QLabel *caption) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(grid->horizontalSpacing());
+        grid->addWidget(caption, row, 0);
+        grid->addLayout(line, row, 1, 1, 16);
+        return new TextSharingRow(this, line);
+    };
+    // The one who took the request down stands beside its applicant where the row has room
+    // for both; on a narrow desktop beside the service organisation, as the applicant's
+    // name, telephone and e-mail fill their row there.
+    const bool accepterWithApplicant = !narrowDesktop();
+    applicantRow = sharingRow(5, lblClient);
+    applicantRow->addEdit(edClient);
+    applicantRow->addFixed(lblPhone);
+    applicantRow->addEdit(edPhone);
+    applicantRow->addFixed(lblEmail);
+    applicantRow->addEdit(edEmail);
+    applicantRow->addFixed(lblPriority);
+    applicantRow->addFixed(cmbPriority);
+    if (accepterWithApplicant) {
+        applicantRow->addFixed(lblAccepter);
+        applicantRow->addEdit(edAccepter);
+    }
 
-    grid->addWidget(lblSumPlan, 7, 0);
-    grid->addWidget(edSumPlan, 7, 1);
-    grid->addWidget(lblSumFact, 7, 2);
-    // The fact sum stands over two columns (no wider than a field asks to be): a sum of
-    // tens of thousands with its decimals, whole, would widen a single column alone and
-    // push the head past a narrow screen.
-    grid->addWidget(edSumFact, 7, 3, 1, 2, Qt::AlignLeft);
-    grid->addWidget(lblExpenditure, 7, 5);
-    grid->addWidget(cmbExpenditure, 7, 6, 1, 4);
-    grid->addWidget(lblPlan, 7, 10);
-    grid->addWidget(cmbPlan, 7, 11, 1, 6);
+    serviceRow = sharingRow(6, lblServiceFirm);
+    serviceRow->addCombo(cmbServiceFirm);
+    if (!accepterWithApplicant) {
+        serviceRow->addFixed(lblAccepter);
+        serviceRow->addEdit(edAccepter);
+    }
+    serviceRow->addFixed(lblCallReason);
+    serviceRow->addCombo(cmbCallReason->cmbComboBox, cmbCallReason);
+    serviceRow->addFixed(lblService);
+    serviceRow->addCombo(cmbService->cmbComboBox, cmbService);
+
+    sumsRow = sharingRow(7, lblSumPlan);
+    sumsRow->addFixed(edSumPlan);
+    sumsRow->addFixed(lblSumFact);
+    sumsRow->addFixed(edSumFact);
+    sumsRow->addFixed(lblExpenditure);
+    sumsRow->addCombo(cmbExpenditure->cmbComboBox, cmbExpenditure);
+    sumsRow->addFixed(lblPlan);
+    sumsRow->addCombo(cmbPlan);
 
     grid->addWidget(lblComment, 8, 0, 3, 1);
     grid->addWidget(edComment, 8, 1, 3, 8);
@@ -350,6 +374,9 @@ void PanelOrderHead::arrangeInputs()
     pbOkLayout->addWidget(pbStatus);
     mainVLayout->addWidget(tblSumAdd);
 
+    // Beside the applicant, the accepter comes after the priority.
+    if (!narrowDesktop())
+        setTabOrder(cmbPriority, edAccepter);
     setTabOrder(edTimeStart, edDateEnd);
     setTabOrder(edDateEnd, edTimeEnd);
     setTabOrder(edTimeEnd, edComment);
@@ -395,14 +422,15 @@ void PanelOrderHead::keepNamesWhole()
         const QLineEdit *edit = named->lineEdit();
         if (!edit)
             continue;
-        // What the combo keeps around its text field, as laid out now (a style sheet's
-        // padding and the arrow included), and the field that shows its widest name whole.
-        const int around = qMax(0, named->width() - edit->width());
+        // What the style keeps around the text field (a style sheet's padding and the arrow
+        // included), taken from the style rather than from the field as laid out now: the
+        // field follows the combo's resizing only after this sees it.
         int widest = 0;
         for (int row = 0; row < named->count(); ++row)
             widest = qMax(widest, lineEditWholeTextWidth(edit, named->itemText(row)));
-        if (named->minimumWidth() != widest + around)
-            named->setMinimumWidth(widest + around);
+        const int least = widest + named->aroundEditField();
+        if (named->minimumWidth() != least)
+            named->setMinimumWidth(least);
     }
 }
 
@@ -412,6 +440,8 @@ bool PanelOrderHead::eventFilter(QObject *watched, QEvent *event)
     // whenever the style polishes it: it is set again as the combo is laid out.
     if (event->type() == QEvent::Resize && (watched == cmbOrderType || watched == cmbPriority))
         keepNamesWhole();
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched == tblReference->viewport())
+        fitListToViewSoon();
     // A click on another order of the list while the form holds input not saved: the
     // question takes the release that would have chosen the row, so the answer chooses it
     // here (or keeps the list on the form's order).

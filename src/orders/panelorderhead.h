@@ -24,6 +24,7 @@ class QPlainTextEdit;
 class QPopComboBoxWithRefDialog;
 class QPushButton;
 class QSumTableWidget;
+class TextSharingRow;
 class VisibleRowsFitter;
 struct OrderListCriteria;
 
@@ -105,6 +106,12 @@ public:
     QPushButton *pbStatus = nullptr;
     QSumTableWidget *tblSumAdd = nullptr;
     VisibleRowsFitter *rowsFitter = nullptr;
+    // The rows of the applicant and the accepter, of the service firm, the call reason and
+    // the service type, and of the sums, the expenditure item and the plan: their names
+    // share each row by their lengths.
+    TextSharingRow *applicantRow = nullptr;
+    TextSharingRow *serviceRow = nullptr;
+    TextSharingRow *sumsRow = nullptr;
 
     // The type code of the head: "1", "2" or "" (none chosen).
     QString orderType() const;
@@ -214,6 +221,9 @@ private:
     // A key that moves the list's current row (arrows, pages, Home, End, with Ctrl too).
     static bool movesListRow(const QKeyEvent *event);
     void connectPeriod(bool on);
+    // The list's columns laid out again for its viewport once its width has changed (the
+    // list shown, the dock resized, a scroll bar come or gone).
+    void fitListToViewSoon();
     // Empties or fills the desired dates after the order date changed.
     void applyOrderDateChange();
     void setPeriodOfDate(const QDate &date);
@@ -237,6 +247,8 @@ private:
     QString awaitedOrderKey;
 
     QString shownOrderDate;      // the order date DateChanged1 last saw
+    int listFittedWidth = 0;     // the viewport width the list's columns were laid out for
+    bool listFitPending = false;
     QString copiedOrderKey;      // while a copy is saved: the order whose jobs it takes
     // The number proposed to a new order and its check inside the save.
     DocumentNumberGuard orderNumbers = OrderStore::numberGuard();

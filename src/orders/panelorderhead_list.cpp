@@ -99,7 +99,10 @@ void PanelOrderHead::operateColumnsInfo()
     // texts.
     for (const int column : {OrderListHouse, OrderListReason, OrderListStatusOrPlan})
         tblReference->setColumnTextLines(column, 2);
-    applyOrderListColumns(tblReference, orderListLayout(desktopWidth, orderType()));
+    // Shown, the list's columns share its viewport: no column reaches past it, so that no
+    // figure, date or address needs the list scrolled sideways.
+    listFittedWidth = tblReference->isVisible() ? tblReference->viewport()->width() : 0;
+    applyOrderListColumns(tblReference, orderListLayout(desktopWidth, orderType(), listFittedWidth));
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     rowsFitter->fit();
 
@@ -114,6 +117,21 @@ void PanelOrderHead::operateColumnsInfo()
             item->setTextAlignment(right);
     }
     tblSumAdd->applyColumnsInfo();
+}
+
+void PanelOrderHead::fitListToViewSoon()
+{
+    if (listFitPending)
+        return;
+    listFitPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            listFitPending = false;
+            if (tblReference->isVisible() && tblReference->viewport()->width() != listFittedWidth)
+                operateColumnsInfo();
+        },
+        Qt::QueuedConnection);
 }
 
 void PanelOrderHead::ChangeOrder(int colNum)

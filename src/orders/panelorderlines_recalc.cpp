@@ -56,7 +56,9 @@ void PanelOrderLines::showNorm(QDoubleEdit *field, QPopComboBoxWithRefDialog *ko
 void PanelOrderLines::showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPopComboBoxWithRefDialog *koef,
                                      int decimals)
 {
-    if (hasKoef(koef))
+    // No hour price (a job whose sums were typed) gives no share of it: the field stays
+    // empty, never "0,00".
+    if (hasKoef(koef) && !price->text().isEmpty())
         putWithDecimalsAtLeastTwo(field,
                                   product(price->dbText(), getKoefValue(koef->cmbComboBox->currentText()), decimals));
     else
@@ -145,6 +147,15 @@ void PanelOrderLines::priceChanged(int plan)
 void PanelOrderLines::sumRecalc(int plan)
 {
     const RowFields row = rowFields(plan);
+    // Without an hour price the sum for the volume is the user's own (typed): it stays,
+    // never replaced by "0,00".
+    const bool priced = !row.price->text().isEmpty() || !row.insurance->text().isEmpty()
+                        || !row.other->text().isEmpty();
+    if (!priced) {
+        if (!loading)
+            sumFullRecalc(plan);
+        return;
+    }
     const QString hourCost = addNumbers(addNumbers(row.insurance->dbText(), row.other->dbText()), row.price->dbText());
     putValue(row.sumByVolume, product(hourCost, row.time->dbText(), 4));
     if (!loading)
@@ -154,7 +165,10 @@ void PanelOrderLines::sumRecalc(int plan)
 void PanelOrderLines::sumFullRecalc(int plan)
 {
     const RowFields row = rowFields(plan);
-    putValue(row.sumFull, addNumbers(row.sumByVolume->dbText(), row.costMaterials->dbText()));
+    if (row.sumByVolume->text().isEmpty() && row.costMaterials->text().isEmpty())
+        row.sumFull->clear();
+    else
+        putValue(row.sumFull, addNumbers(row.sumByVolume->dbText(), row.costMaterials->dbText()));
 }
 
 void PanelOrderLines::VolumePlanChanged()

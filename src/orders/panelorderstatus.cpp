@@ -410,6 +410,32 @@ void PanelOrderStatus::fillFields(QSqlQuery query)
     edStatusComment->setPlainText(variantText(query.value(5)));
     cmbWorkerType->select(variantText(query.value(6)));
     cmbWorker->cmbComboBox->select(variantText(query.value(7)));
+    loadedInput = lineInput();
+}
+
+PanelOrderStatus::LineInput PanelOrderStatus::lineInput() const
+{
+    return {edCurrentDate->edDate->text(), edCurrentTime->text(), edStatusComment->toPlainText(),
+            cmbWorkerType->currentCode(), cmbWorker->cmbComboBox->currentCode()};
+}
+
+bool PanelOrderStatus::loadedLineCorrected() const
+{
+    const LineInput now = lineInput();
+    if (now.date != loadedInput.date || now.time != loadedInput.time || now.comment != loadedInput.comment)
+        return true;
+    // The executor inputs of a new "назначен исполнитель" name its executor, not the
+    // loaded line's.
+    if (cmbNewStatus->currentCode() == OrderStatus::Assigned)
+        return false;
+    return now.workerKind != loadedInput.workerKind || now.worker != loadedInput.worker;
+}
+
+bool PanelOrderStatus::writesLoadedLineWithNewStatus() const
+{
+    if (cmbNewStatus->currentCode().isEmpty() || cmbCurrentStatus->currentCode().isEmpty())
+        return false;
+    return cmbCurrentStatus->currentCode() == OrderStatus::InWork || loadedLineCorrected();
 }
 
 void PanelOrderStatus::showLoadedLineRole()
@@ -539,13 +565,16 @@ QString PanelOrderStatus::brigadeValue() const
                                                        : QStringLiteral("NULL");
 }
 
-QString PanelOrderStatus::lineUpdate(bool withEnd) const
+QString PanelOrderStatus::lineUpdate(bool withEnd, bool withExecutor) const
 {
     QStringList columns = {QStringLiteral("status_key"), QStringLiteral("date_start"), QStringLiteral("time_start"),
-                           QStringLiteral("worker_key"), QStringLiteral("brigade_key"), QStringLiteral("comment")};
+                           QStringLiteral("comment")};
     QStringList values = {sqlValue(cmbCurrentStatus->currentCode()), dateValue(edCurrentDate),
-                          sqlValue(edCurrentTime->text()),           workerValue(),
-                          brigadeValue(),                            sqlValue(edStatusComment->toPlainText())};
+                          sqlValue(edCurrentTime->text()), sqlValue(edStatusComment->toPlainText())};
+    if (withExecutor) {
+        columns << QStringLiteral("worker_key") << QStringLiteral("brigade_key");
+        values << workerValue() << brigadeValue();
+    }
     if (withEnd) {
         columns << QStringLiteral("date_end") << QStringLiteral("time_end");
         values << dateValue(edNewDate) << sqlValue(edNewTime->text());
@@ -607,7 +636,8 @@ bool PanelOrderStatus::beforeSave()
         refusal = deletedMeanwhile;
         return false;
     }
-    if (needUpdate() || (current == OrderStatus::InWork && newChosen)) {
+    const bool withNewStatus = writesLoadedLineWithNewStatus();
+    if (needUpdate() || withNewStatus) {
         switch (loadedLine.lockState(cmbList->currentCode())) {
         case StoredRowState::Changed:
             refusal = tr("Статус не сохранен: его строку изменил другой пользователь. Обновите список.");
@@ -621,17 +651,21 @@ bool PanelOrderStatus::beforeSave()
     }
     if (!linesWillFollow())
         return false;
-    if (current == OrderStatus::Accepted && !newChosen) {
+    if (current == OrderStatus::Accepted && (!newChosen || withNewStatus)) {
         // The accepted line is the request's own receipt: the request moves with it.
-        return execTouchingRow(QStringLiteral("UPDATE ZV_Orders SET (order_date, order_time) = (%2, %3) "
-                                              "WHERE order_key = %1")
-                                   .arg(sqlValue(orderKey), dateValue(edCurrentDate), sqlValue(edCurrentTime->text())));
+        if (!execTouchingRow(QStringLiteral("UPDATE ZV_Orders SET (order_date, order_time) = (%2, %3) "
+                                            "WHERE order_key = %1")
+                                 .arg(sqlValue(orderKey), dateValue(edCurrentDate), sqlValue(edCurrentTime->text()))))
+            return false;
     }
-    if (current == OrderStatus::InWork && newChosen) {
-        // The work ends where the next status begins: the loaded line is written only
-        // while it is as it was loaded.
+    if (withNewStatus) {
+        // The work ends where the next status begins; a correction typed into the loaded
+        // line is kept with the new status. The line is written only while it is as it
+        // was loaded.
+        const bool closing = current == OrderStatus::InWork;
         QSqlQueryWithLog query(mainDatabase);
-        const bool written = updateLoadedRecord(query, lineUpdate(true));
+        const bool written = updateLoadedRecord(
+            query, lineUpdate(closing, cmbNewStatus->currentCode() != OrderStatus::Assigned));
         if (!written && refusal == deletedMeanwhileText())
             refusal = goneRefusal();
         errorMessage(query, 1);
@@ -657,8 +691,9 @@ bool PanelOrderStatus::linesWillFollow()
     const QString key = cmbList->currentCode();
     const bool newChosen = !cmbNewStatus->currentCode().isEmpty();
     const bool closing = newChosen && cmbCurrentStatus->currentCode() == OrderStatus::InWork;
-    // The loaded line is written when it is corrected alone or closed by the new status.
-    const bool written = needUpdate() || closing;
+    // The loaded line is written when it is corrected, alone or with the new status, or
+    // closed by the new status.
+    const bool written = needUpdate() || writesLoadedLineWithNewStatus();
     const QString status = statusName(cmbCurrentStatus->currentCode());
     const QDateTime start = shownMoment(edCurrentDate, edCurrentTime);
     // The lines as they are stored now (the request is locked on PostgreSQL): also those
@@ -699,10 +734,10 @@ bool PanelOrderStatus::linesWillFollow()
     if (!newChosen)
         return true;
     // The new status starts no earlier than the latest line as it will stand: the line it
-    // closes at its corrected start, any other as stored.
+    // follows at its corrected start, any other as stored.
     const QDateTime newStart = shownMoment(edNewDate, edNewTime);
     const QString newName = statusName(cmbNewStatus->currentCode());
-    if (closing && newStart < start)
+    if (written && newStart < start)
         return refuseStart(newName, true, status, start);
     const StatusLineChain::Line *latest = chain.latestBut(written ? key : QString());
     if (latest && latest->start.isValid() && newStart < latest->start)
@@ -733,6 +768,7 @@ bool PanelOrderStatus::beforeDelete()
 void PanelOrderStatus::clearForNew()
 {
     loadedLine.clear();
+    loadedInput = LineInput();
     loadedIsCurrent = true;
     showLoadedLineRole();
     QReferencePanel::clearForNew();

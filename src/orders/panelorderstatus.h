@@ -6,8 +6,9 @@
 // for a correction; a new status follows only the current one. Saving either corrects the
 // loaded line, which keeps its place among the others (never before the status it
 // follows, never after the one that follows it, never ending before it starts), or
-// appends a new status line (closing a loaded "в работе" line at the new status's start),
-// which never starts before the status it follows; the accepted line moves the request's
+// appends a new status line (closing a loaded "в работе" line at the new status's start,
+// and keeping a correction typed into the loaded line, checked with the new line as they
+// will stand together), which never starts before the status it follows; the accepted line moves the request's
 // own date and time with it and cannot be deleted. Below the status inputs lie the request's scanned-document
 // links, saved after the status.
 #include "loadedorderrecord.h"
@@ -109,8 +110,21 @@ private:
     QString workerValue() const;
     QString brigadeValue() const;
     // The loaded line rewritten from the inputs; with `withEnd` also its end, from the
-    // inputs of the second row (the new status's start, or the clicked line's own end).
-    QString lineUpdate(bool withEnd) const;
+    // inputs of the second row (the new status's start, or the clicked line's own end);
+    // without `withExecutor` it keeps its executor (the inputs name the new status's).
+    QString lineUpdate(bool withEnd, bool withExecutor = true) const;
+    // The inputs of the loaded line as they were filled, and whether the user has changed
+    // them since: its start, its note and, unless they name the executor of a new
+    // "назначен исполнитель", its executor.
+    struct LineInput
+    {
+        QString date, time, comment, workerKind, worker;
+    };
+    LineInput lineInput() const;
+    bool loadedLineCorrected() const;
+    // A new status is chosen and the loaded line is written with it: closed, or corrected
+    // by the user (the correction is kept, checked with the new line as they will stand).
+    bool writesLoadedLineWithNewStatus() const;
     // The captions and the second row for the line loaded: the current status with the
     // statuses that may follow it, or a line clicked with its end.
     void showLoadedLineRole();
@@ -129,6 +143,7 @@ private:
     // The status line as it was loaded: it is corrected, closed or deleted only while it
     // still holds these values.
     LoadedOrderRecord loadedLine;
+    LineInput loadedInput;
     bool loadedIsCurrent = true;
     // The document link was refused after the status had been saved: clearing the status
     // inputs leaves the link's inputs as typed.

@@ -4,7 +4,11 @@
 // orders dock opened from its menu entry with the type "Заявки", and the demo's requests
 // clicked in the list one by one, a period after the other.
 //
-// The order type stands whole in its combo. The applicant, the telephone, the e-mail and
+// The order type stands whole in its combo. The names of the head of each order and
+// request (its house, firms, applicant and accepter, call reason, service type,
+// expenditure item and plan) stand whole where the screen has room for them, and where it
+// has not, a name is cut only while no other name of its row has room to spare; the order
+// list has every column within its viewport. The applicant, the telephone, the e-mail and
 // the house of each request stand whole in their fields: the text each field draws fits the room the field gives it (a field too
 // narrow shows a part of its text: "ул. Ленина д. 1" for "д. 12" and "д. 14" alike). The
 // head keeps within the screen with every button in reach. The status window of each
@@ -27,6 +31,7 @@
 #include "panelorderhead.h"
 #include "panelorderstatus.h"
 #include "panelperiodedit.h"
+#include "qpopcomboboxwithrefdialog.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "screenfitjudging.h"
@@ -41,12 +46,14 @@ using namespace ScreenFit;
 
 namespace {
 
-// The periods of the demo's requests ("yyyy", "M"), each with its requests' keys.
-QMap<QPair<QString, QString>, QStringList> requestsByPeriod()
+// The periods of the demo's requests ("yyyy", "M"), each with its requests' keys; with
+// `type` "1" of its orders without request.
+QMap<QPair<QString, QString>, QStringList> requestsByPeriod(const QString &type = QStringLiteral("2"))
 {
     QMap<QPair<QString, QString>, QStringList> periods;
-    for (const QString &row : TestDb::rows(QStringLiteral("SELECT order_key, order_date FROM ZV_Orders "
-                                                         "WHERE client IS NOT NULL ORDER BY order_key"))) {
+    for (const QString &row : TestDb::rows(QStringLiteral("SELECT order_key, order_date FROM ZV_Orders WHERE client "
+                                                         "IS %1 NULL ORDER BY order_key")
+                                               .arg(type == QLatin1String("1") ? QString() : QStringLiteral("NOT")))) {
         // A date not read lists its request in no period: clicking it fails the case.
         const QString dateText = row.section(QLatin1Char('|'), 1).left(10);
         const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
@@ -103,12 +110,13 @@ private:
         return head && dock->isVisible();
     }
 
-    // The head cleared (Esc) to the requests of the period, listed by "Фильтр".
-    void showPeriod(const QString &year, const QString &month)
+    // The head cleared (Esc) to the requests of the period (with `type` "1" its orders
+    // without request), listed by "Фильтр".
+    void showPeriod(const QString &year, const QString &month, const QString &type = QStringLiteral("2"))
     {
         head->operateClearing(true);
         settle();
-        head->cmbOrderType->select(QStringLiteral("2"));
+        head->cmbOrderType->select(type);
         head->pnlPeriod->setPeriod(year, month);
         settle();
         head->pbFilter->click();
@@ -167,6 +175,55 @@ private:
         return faults;
     }
 
+    // The names of the head as the fields show them: each cut one (all of them where the
+    // screen is 1366 pixels wide or wider), and each cut one beside a name of its row with
+    // room to spare.
+    QStringList nameFaults(const QString &key)
+    {
+        struct Name
+        {
+            QString what;
+            QLineEdit *edit;
+        };
+        const QList<Name> names = {{QStringLiteral("house"), head->cmbHouse->lineEdit()},
+                                   {QStringLiteral("management company"), head->cmbUK->lineEdit()},
+                                   {QStringLiteral("applicant"), head->edClient},
+                                   {QStringLiteral("telephone"), head->edPhone},
+                                   {QStringLiteral("e-mail"), head->edEmail},
+                                   {QStringLiteral("accepter"), head->edAccepter},
+                                   {QStringLiteral("service organisation"), head->cmbServiceFirm->lineEdit()},
+                                   {QStringLiteral("call reason"), head->cmbCallReason->cmbComboBox->lineEdit()},
+                                   {QStringLiteral("service type"), head->cmbService->cmbComboBox->lineEdit()},
+                                   {QStringLiteral("expenditure item"), head->cmbExpenditure->cmbComboBox->lineEdit()},
+                                   {QStringLiteral("work plan"), head->cmbPlan->lineEdit()}};
+        const bool roomy = screenArea().width() >= 1366;
+        // A pixel or two of a field's rounding is no room.
+        const int spare = 3;
+        QStringList faults;
+        for (const Name &name : names) {
+            if (!name.edit->isVisible() || name.edit->displayText().isEmpty())
+                continue;
+            const int lack = CutFields::textNeed(name.edit) - CutFields::textRoom(name.edit);
+            if (lack <= 0)
+                continue;
+            const QString cut = QStringLiteral("order %1: %2 \"%3\" cut by %4 px")
+                                    .arg(key, name.what, name.edit->displayText())
+                                    .arg(lack);
+            if (roomy)
+                faults << cut;
+            const int y = name.edit->mapTo(head, name.edit->rect().center()).y();
+            for (const Name &other : names) {
+                if (other.edit == name.edit || !other.edit->isVisible() || other.edit->displayText().isEmpty()
+                    || qAbs(other.edit->mapTo(head, other.edit->rect().center()).y() - y) > 10)
+                    continue;
+                const int room = CutFields::textRoom(other.edit) - CutFields::textNeed(other.edit);
+                if (room > spare)
+                    faults << QStringLiteral("%1 while the %2 beside it has %3 px to spare").arg(cut, other.what).arg(room);
+            }
+        }
+        return faults;
+    }
+
 private slots:
     void initTestCase() { program.openDemo(); }
     void cleanupTestCase() { program.close(); }
@@ -191,6 +248,42 @@ private slots:
             }
         }
         QVERIFY(clicked >= 10);
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // Each order and request of the demo clicked in the list: the names of its head whole
+    // where the screen has room for them, else each cut one only as far as its row lacks
+    // room; the list within its viewport, nothing of it scrolled sideways.
+    void headNamesShareTheirRows()
+    {
+        QVERIFY(openRequests());
+        DialogAnswerer answerer;
+        QStringList faults;
+        int clicked = 0;
+        for (const QString &type : {QStringLiteral("1"), QStringLiteral("2")}) {
+            const auto periods = requestsByPeriod(type);
+            for (auto period = periods.cbegin(); period != periods.cend(); ++period) {
+                showPeriod(period.key().first, period.key().second, type);
+                for (const QString &key : period.value()) {
+                    QVERIFY2(clickRequest(key), qPrintable(QStringLiteral("order %1 is not listed in %2.%3")
+                                                               .arg(key, period.key().second, period.key().first)));
+                    ++clicked;
+                    faults << nameFaults(key);
+                }
+                QTableView *list = head->tblReference;
+                int reach = 0;
+                for (int column = 0; column < list->model()->columnCount(); ++column) {
+                    if (!list->isColumnHidden(column))
+                        reach += list->columnWidth(column);
+                }
+                if (reach > list->viewport()->width())
+                    faults << QStringLiteral("the list of %1.%2: its columns take %3 px of a viewport %4 px wide")
+                                  .arg(period.key().second, period.key().first)
+                                  .arg(reach)
+                                  .arg(list->viewport()->width());
+            }
+        }
+        QVERIFY(clicked >= 20);
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 

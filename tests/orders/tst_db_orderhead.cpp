@@ -15,6 +15,7 @@
 #include "panelcallreasons.h"
 #include "panelcontextsearch.h"
 #include "decimaltext.h"
+#include "orderlistlayout.h"
 #include "qdoubleedit.h"
 #include "qpoptableview.h"
 #include "qsumtablewidget.h"
@@ -907,10 +908,12 @@ private slots:
         setAvailableDesktopWidth(desktop);
         OrderDock dock;
         dock.head->cmbOrderType->select(type);
-        // The widths the layout gives the list; what its texts widen past the viewport
-        // comes off these two later, as they have the most room.
-        QCOMPARE(dock.head->tblReference->columnWidths.value(OrderListHouse), house);
-        QCOMPARE(dock.head->tblReference->columnWidths.value(OrderListReason), reason);
+        // The widths the layout gives the list on the desktop; shown, the list shares out
+        // its own viewport the same way (what its texts widen past it comes off these two
+        // later, as they have the most room).
+        const OrderListLayout layout = orderListLayout(desktop, type);
+        QCOMPARE(layout.widths.value(OrderListHouse), house);
+        QCOMPARE(layout.widths.value(OrderListReason), reason);
         QCOMPARE(dock.head->tblReference->isColumnHidden(6), !entranceShown);
         QCOMPARE(dock.head->tblReference->isColumnHidden(OrderListPriority), !entranceShown);
         QVERIFY(dock.head->tblReference->isColumnHidden(OrderListKey));

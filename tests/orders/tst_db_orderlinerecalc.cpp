@@ -122,6 +122,12 @@ private slots:
             << QString() << "3" << QList<Step>{{"edSumByVolumePlan", "100.5"}, {"edCostMaterialsPlan", "20.255"}}
             << Expected{{"edSumByVolumePlan", "100.50"}, {"edCostMaterialsPlan", "20.255"},
                         {"edSumFullPlan", "120.76"}};
+        // Without an hour price the shares of it stay empty (never "0,00") and the sum for
+        // the volume typed stays as the time is typed.
+        QTest::newRow("no price: the typed sum stays as the time is typed")
+            << QString() << "3" << QList<Step>{{"edSumByVolumePlan", "550"}, {"edTimePlan", "4"}}
+            << Expected{{"edInsurancePlan", ""}, {"edOtherPlan", ""}, {"edSumByVolumePlan", "550.00"},
+                        {"edSumFullPlan", "550.00"}};
         QTest::newRow("a sum for the volume longer than the old limit stays whole")
             << QString() << "3" << QList<Step>{{"edVolumePlan", "41152.0411"}, {"edPricePlan", "1"}}
             << Expected{{"edNormByPlan", "123456.1233"}, {"edTimePlan", "123456.1233"},
@@ -200,6 +206,28 @@ private slots:
         QCOMPARE(panel.shown("edSumByVolumeFact"), QStringLiteral("310.9905"));
         // The plan row keeps its stored sums until it is edited itself.
         QCOMPARE(panel.shown("edSumByVolumePlan"), QStringLiteral("999.99"));
+    }
+
+    // A stored job whose sums were typed without an hour price (as demo order 1005's):
+    // opened, its insurance and other costs stay empty, never "0,00"; its typed sums stand.
+    void loadedJobWithoutPrice()
+    {
+        TESTDB_EXEC(storedJobSql());
+        TESTDB_EXEC("UPDATE ZV_Order_Lines SET price = NULL, insurance = NULL, other = NULL, sum_by_volume = 550, "
+                    "cost_materials = 0, sum_full = 550;\n");
+        LinesPanel panel;
+        QVERIFY(panel.openJob("3"));
+        for (const QString &field : {QStringLiteral("edPricePlan"), QStringLiteral("edInsurancePlan"),
+                                     QStringLiteral("edOtherPlan"), QStringLiteral("edPriceFact"),
+                                     QStringLiteral("edInsuranceFact"), QStringLiteral("edOtherFact")})
+            QCOMPARE(field + "=" + panel.shown(field), field + "=");
+        QCOMPARE(panel.shown("edSumByVolumeFact"), QStringLiteral("550.00"));
+        QCOMPARE(panel.shown("edCostMaterialsFact"), QStringLiteral("0.00"));
+        // The volume typed again: the time follows it, the typed sum stays.
+        panel.typeNumber("edVolumeFact", "4");
+        QCOMPARE(panel.shown("edTimeFact"), QStringLiteral("12.00"));
+        QCOMPARE(panel.shown("edSumByVolumeFact"), QStringLiteral("550.00"));
+        QCOMPARE(panel.shown("edSumFullFact"), QStringLiteral("550.00"));
     }
 
     void sourcesOfTheRows_data()

@@ -129,7 +129,8 @@ private slots:
     }
 
     // What one save writes: the loaded line corrected, the request moved with its accepted
-    // line, a line in work closed where the next one starts, or only the new line.
+    // line, a line in work closed where the next one starts, a correction of the loaded line
+    // kept with the new status, or only the new line.
     void saves_data()
     {
         QTest::addColumn<QString>("lines");
@@ -141,29 +142,41 @@ private slots:
         QTest::addColumn<QString>("comment");
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("brigade");
 
         const QString accepted = logLine(1, 1, "30022", "2019-03-01", "09:00");
         QTest::newRow("line corrected")
             << accepted + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), QString(), "1")
             << "01.03.2019" << "1045" << QString() << QString() << QString() << "Позвонить за час"
             << QStringList{"30022|2019-03-01|09:00|||||", "30023|2019-03-01|10:45||||1|Позвонить за час"}
-            << "2019-03-01|09:00";
+            << "2019-03-01|09:00" << QString();
         QTest::newRow("accepted line moves the request")
             << accepted << "02.03.2019" << "0915" << QString() << QString() << QString() << QString()
-            << QStringList{"30022|2019-03-02|09:15|||||"} << "2019-03-02|09:15";
+            << QStringList{"30022|2019-03-02|09:15|||||"} << "2019-03-02|09:15" << QString();
         QTest::newRow("in work closed at the next status")
             << accepted + logLine(1, 2, "30024", "2019-03-01", "10:00", QString(), QString(), QString(), "1")
             << QString() << QString() << "завершена" << "03.03.2019" << "1230" << "Работы выполнены"
             << QStringList{"30022|2019-03-01|09:00|||||",
                            "30024|2019-03-01|10:00|2019-03-03|12:30||1|Работы выполнены",
                            "30026|2019-03-03|12:30||||1|"}
-            << "2019-03-01|09:00";
+            << "2019-03-01|09:00" << QString();
+        const QString assigned =
+            accepted + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11", QString(), "Ключ у соседей");
         QTest::newRow("any other: the new line only")
-            << accepted + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11", QString(), "Ключ у соседей")
-            << "05.03.2019" << "1100" << "в работе" << "02.03.2019" << "0800" << "Изменение не сохраняется"
+            << assigned << QString() << QString() << "в работе" << "02.03.2019" << "0800" << QString()
             << QStringList{"30022|2019-03-01|09:00|||||", "30023|2019-03-01|10:00|||11||Ключ у соседей",
                            "30024|2019-03-02|08:00|||11||"}
-            << "2019-03-01|09:00";
+            << "2019-03-01|09:00" << QString();
+        QTest::newRow("assigned corrected, then in work")
+            << assigned << "01.03.2019" << "1030" << "в работе" << "02.03.2019" << "0800"
+            << "Ключ у соседей, позвонить"
+            << QStringList{"30022|2019-03-01|09:00|||||", "30023|2019-03-01|10:30|||11||Ключ у соседей, позвонить",
+                           "30024|2019-03-02|08:00|||11||"}
+            << "2019-03-01|09:00" << QString();
+        QTest::newRow("accepted corrected, then assigned: the request moves, the executor is the new line's")
+            << accepted << "01.03.2019" << "0830" << "назначен исполнитель" << "01.03.2019" << "0930" << QString()
+            << QStringList{"30022|2019-03-01|08:30|||||", "30023|2019-03-01|09:30||||2|"} << "2019-03-01|08:30"
+            << "2";
     }
 
     void saves()
@@ -177,6 +190,7 @@ private slots:
         QFETCH(QString, comment);
         QFETCH(QStringList, stored);
         QFETCH(QString, request);
+        QFETCH(QString, brigade);
         TESTDB_EXEC(lines);
 
         StatusWindow window;
@@ -192,6 +206,10 @@ private slots:
             window.type("edNewDate", newDate);
             window.type("edNewTime", newTime);
         }
+        if (!brigade.isEmpty()) {
+            QVERIFY(window.pick("cmbWorkerType", "бригада"));
+            panel->cmbWorker->cmbComboBox->select(brigade);
+        }
         QSignalSpy changed(panel, SIGNAL(Status_changed()));
         DialogAnswerer answerer;
         window.save();
@@ -202,6 +220,30 @@ private slots:
         // The panel is cleared and the latest line loaded again.
         QCOMPARE(panel->cmbNewStatus->currentIndex(), -1);
         QCOMPARE(panel->cmbCurrentStatus->currentCode(), stored.last().section('|', 0, 0));
+    }
+
+    // A correction of the loaded line kept with a new status is checked with it: a new
+    // status that would start before the corrected start is refused, nothing is stored and
+    // the input stays.
+    void correctionCheckedWithTheNewStatus()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11"));
+        const QStringList before = storedLines();
+        StatusWindow window;
+        window.type("edCurrentDate", "02.03.2019");
+        window.type("edCurrentTime", "0900");
+        QVERIFY(window.pick("cmbNewStatus", "в работе"));
+        window.type("edNewDate", "02.03.2019");
+        window.type("edNewTime", "0800");
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Статус «в работе» не сохранен: он не может начинаться раньше статуса «назначен "
+                             "исполнитель», начатого 02.03.2019 09:00. Укажите дату и время не раньше."});
+        QCOMPARE(storedLines(), before);
+        QCOMPARE(window.text("edCurrentDate"), QStringLiteral("02.03.2019"));
+        QCOMPARE(window.text("edNewTime"), QStringLiteral("08:00"));
     }
 
     // A request's accepted line is never deleted; any other line is, and the latest line
