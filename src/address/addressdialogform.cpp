@@ -2,6 +2,7 @@
 
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
+#include "textlimits.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -11,6 +12,13 @@
 #include <QVBoxLayout>
 
 namespace AddressDialogForm {
+
+namespace {
+
+// The characters an address part takes at most.
+const int partLength = 50;
+
+} // namespace
 
 Frame frame(QDialog *dialog)
 {
@@ -36,12 +44,11 @@ QLabel *caption(QWidget *parent, const QString &text)
     return label;
 }
 
-QSelLineEdit *partEdit(QWidget *parent, const QString &name, int maxLength)
+QSelLineEdit *partEdit(QWidget *parent, const QString &name, const QString &column)
 {
     auto *edit = new QSelLineEdit(parent, 0);
     edit->setObjectName(name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+    TextLimits::limitToColumn(edit, QStringLiteral("Addresses"), column, partLength);
     return edit;
 }
 

@@ -23,8 +23,9 @@ struct Frame {
 Frame frame(QDialog *dialog);
 
 QLabel *caption(QWidget *parent, const QString &text);
-// An edit of one address part; a `maxLength` of 0 leaves the length free.
-QSelLineEdit *partEdit(QWidget *parent, const QString &name, int maxLength);
+// An edit of one address part, stored in `column` of the table Addresses: it takes no
+// more than the column holds (50 characters where the database declares no length).
+QSelLineEdit *partEdit(QWidget *parent, const QString &name, const QString &column);
 QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text);
 // The hidden row `row` of the object search: caption "lblObject" and list "cmbObject".
 void addObjectRow(QWidget *parent, QGridLayout *grid, int row, QLabel **label, QPopComboBox **combo);

@@ -11,6 +11,7 @@
 #include "qsellineedit.h"
 #include "refbookdates.h"
 #include "refbookform.h"
+#include "textlimits.h"
 
 #include <QDate>
 #include <QDebug>
@@ -53,11 +54,20 @@ QLabel *fieldLabel(QWidget *parent, const QString &name, const QString &text, bo
     return label;
 }
 
-QSelLineEdit *nameEdit(QWidget *parent, const QString &name)
+// The characters a name takes at most.
+const int nameLength = 50;
+
+// A name field takes no more than its column of Persons holds.
+void limitName(QLineEdit *edit, const QString &column)
+{
+    TextLimits::limitToColumn(edit, QStringLiteral("Persons"), column, nameLength);
+}
+
+QSelLineEdit *nameEdit(QWidget *parent, const QString &name, const QString &column)
 {
     auto *edit = new QSelLineEdit(parent, nameTextFlags);
     edit->setObjectName(name);
-    edit->setMaxLength(50);
+    limitName(edit, column);
     return edit;
 }
 
@@ -92,17 +102,17 @@ void PanelPersons::setupForm()
     gridLayout->addWidget(cmbList, 0, 1, 1, 5);
 
     lblName->setText(tr("Фамилия"));
-    edName->setMaxLength(50);
+    limitName(edName, QStringLiteral("Second_Name"));
     edName->setProperty("necessary", tr("Введите фамилию"));
     edName->setTextFlags(nameTextFlags);
     gridLayout->removeWidget(edName);
     gridLayout->addWidget(edName, 1, 1);
 
     lblFirstName = fieldLabel(this, QStringLiteral("lblFirstName"), tr("Имя"), true, 0);
-    edFirstName = nameEdit(this, QStringLiteral("edFirstName"));
+    edFirstName = nameEdit(this, QStringLiteral("edFirstName"), QStringLiteral("First_Name"));
     edFirstName->setProperty("necessary", tr("Введите имя"));
     lblMiddleName = fieldLabel(this, QStringLiteral("lblMiddleName"), tr("Отчество"), false, 0);
-    edMiddleName = nameEdit(this, QStringLiteral("edMiddleName"));
+    edMiddleName = nameEdit(this, QStringLiteral("edMiddleName"), QStringLiteral("Middle_Name"));
     gridLayout->addWidget(lblFirstName, 1, 2);
     gridLayout->addWidget(edFirstName, 1, 3);
     gridLayout->addWidget(lblMiddleName, 1, 4);
@@ -294,10 +304,36 @@ int PanelPersons::findDuplicate(QString *personKey)
     return level;
 }
 
+QList<ColumnTexts::Text> PanelPersons::columnTexts() const
+{
+    const QString persons = QStringLiteral("Persons");
+    const QString addresses = QStringLiteral("Addresses");
+    const QString cards = QStringLiteral("Identity_Cards");
+    const QString ofAddress = tr("адреса");
+    const AddressRecord &address = adrAddress->address;
+    QWidget *addressField = adrAddress->focusProxy() ? adrAddress->focusProxy() : adrAddress;
+    return {{lblName->text(), QString(), edName->text(), persons, QStringLiteral("Second_Name"), edName},
+            {lblFirstName->text(), QString(), edFirstName->text(), persons, QStringLiteral("First_Name"), edFirstName},
+            {lblMiddleName->text(), QString(), edMiddleName->text(), persons, QStringLiteral("Middle_Name"),
+             edMiddleName},
+            {tr("Дом"), ofAddress, address.house, addresses, QStringLiteral("House"), addressField},
+            {tr("Корпус"), ofAddress, address.building, addresses, QStringLiteral("Building"), addressField},
+            {tr("Квартира"), ofAddress, address.flat, addresses, QStringLiteral("Flat"), addressField},
+            {tr("Комната"), ofAddress, address.room, addresses, QStringLiteral("Room"), addressField},
+            {tr("Индекс"), ofAddress, address.postalIndex, addresses, QStringLiteral("Postal_Index"), addressField},
+            {edIdentityCard->lblNumber->text(), QString(), edIdentityCard->edNumber->text(), cards,
+             QStringLiteral("Paper_Number"), edIdentityCard->edNumber},
+            {edIdentityCard->lblPlace->text(), QString(), edIdentityCard->cmbPlace->currentText(), cards,
+             QStringLiteral("Paper_Place"), edIdentityCard->cmbPlace},
+            {edIdentityCard->lblDepartment->text(), QString(), edIdentityCard->cmbDepartment->currentText(), cards,
+             QStringLiteral("Department_Code"), edIdentityCard->cmbDepartment}};
+}
+
 bool PanelPersons::fineFields()
 {
     // A birth date typed as a day that does not exist is corrected, not dropped.
-    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edBirthDate))
+    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edBirthDate)
+        || !ColumnTexts::fit(columnTexts()))
         return false;
     if (needUpdate())
         return true;  // a listed person is being edited

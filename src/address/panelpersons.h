@@ -6,6 +6,7 @@
 // another user has not changed it since it was loaded. The list may be narrowed to the persons
 // that another table of the schema names. Before a new person is saved, a person with
 // the same names is looked for and the user asked whether to add another.
+#include "columntexts.h"
 #include "qreferencepanel.h"
 
 class QAddressLineEdit;
@@ -59,6 +60,8 @@ public:
 
 private:
     void setupForm();
+    // The texts the save writes, each with its field and column.
+    QList<ColumnTexts::Text> columnTexts() const;
     // The values of the stored columns after the key, as SQL literals, and the table.
     QStringList storedValues() const;
     QString table() const;

@@ -143,9 +143,40 @@ void PanelSelf::clearForNew()
 
 // ---- saving ---------------------------------------------------------------------------------
 
+QList<ColumnTexts::Text> PanelSelf::columnTexts() const
+{
+    const QString firms = QStringLiteral("Firms");
+    QList<ColumnTexts::Text> texts;
+    const QList<std::tuple<QString, QSelLineEdit *, const char *>> fields{
+        {tr("Наименование"), edName, "Firm_Name"},  {tr("Сокр. название"), edShortName, "Firm_Name_Short"},
+        {tr("Телефон"), edPhone, "Phone"},           {tr("Банк"), edBank, "Bank_Name"},
+        {tr("Должность 1"), edPost1, "First_Post"},  {tr("ФИО 1"), edPerson1, "First_Name"},
+        {tr("Должность 2"), edPost2, "Second_Post"}, {tr("ФИО 2"), edPerson2, "Second_Name"},
+        {tr("Должность 3"), edPost3, "fourth_Post"}, {tr("ФИО 3"), edPerson3, "fourth_Name"},
+        {tr("E-Mail"), edEmail, "EMail"},            {tr("Сайт"), edSite, "Site"},
+        {tr("Факс"), edFax, "Fax"}};
+    for (const auto &field : fields) {
+        texts << ColumnTexts::Text{std::get<0>(field), QString(), std::get<1>(field)->text(), firms,
+                                   QLatin1String(std::get<2>(field)), std::get<1>(field)};
+    }
+    // The house numbers and flat as the address field keeps them.
+    const FiasAddressRecord &address = adrAddress->address;
+    QWidget *addressField = adrAddress->focusProxy() ? adrAddress->focusProxy() : adrAddress;
+    const QList<std::tuple<QString, QString, const char *>> parts{{tr("Дом"), address.house, "House"},
+                                                                  {tr("Корпус"), address.building, "Building"},
+                                                                  {tr("Строение"), address.structure, "Structure"},
+                                                                  {tr("Квартира"), address.flat, "Flat"}};
+    for (const auto &part : parts) {
+        texts << ColumnTexts::Text{std::get<0>(part), tr("адреса"), std::get<1>(part), firms,
+                                   QLatin1String(std::get<2>(part)), addressField};
+    }
+    return texts;
+}
+
 bool PanelSelf::fineFields()
 {
-    if (!QReferencePanel::fineFields() || !RefBookForm::textFits(teComment, commentLength, tr("Комментарий")))
+    if (!QReferencePanel::fineFields() || !RefBookForm::textFits(teComment, commentLength, tr("Комментарий"))
+        || !ColumnTexts::fit(columnTexts()))
         return false;
     const FiasAddressRecord &address = adrAddress->address;
     if (address.hasCode() && !address.house.isEmpty())

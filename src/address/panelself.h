@@ -10,6 +10,7 @@
 // organisation still named by orders, work plans or houses is not deleted. Another
 // user's change of the shown organisation's mark (set, changed or removed since it was
 // loaded) refuses the save.
+#include "columntexts.h"
 #include "loadedrow.h"
 #include "qreferencepanel.h"
 #include "rowreferences.h"
@@ -90,6 +91,8 @@ private:
     // `refusal` naming it (or the failed look-up reported). Takes the lock of the marks.
     bool markIsFree(const QString &type);
     static QString markRemovedText();
+    // The texts the save writes into columns of limited length, each with its field.
+    QList<ColumnTexts::Text> columnTexts() const;
     // The stored values of the form, in the order of the column list, as SQL literals.
     QStringList storedValues() const;
     // The organisation's row of zv_contractors.

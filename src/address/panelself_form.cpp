@@ -8,6 +8,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
+#include "textlimits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,15 +30,17 @@ QLabel *formLabel(QWidget *parent, const QString &text, bool bold = false, bool 
     return label;
 }
 
-QSelLineEdit *textField(QWidget *parent, const QString &name, int maxLength, bool digitsOnly = false,
-                        const QString &necessary = QString())
+// A field of the column of Firms: at most `maxLength` characters, and no more than the
+// column holds.
+QSelLineEdit *textField(QWidget *parent, const QString &name, const char *column, int maxLength,
+                        bool digitsOnly = false, const QString &necessary = QString())
 {
     QSelLineEdit *edit = RefBookForm::lineEdit(parent, name, necessary);
-    edit->setMaxLength(maxLength);
     if (digitsOnly) {
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]\\d{0,19}")), edit));
     }
+    TextLimits::limitToColumn(edit, QStringLiteral("Firms"), QLatin1String(column), maxLength);
     return edit;
 }
 
@@ -54,6 +57,7 @@ QPopComboBox *listCombo(QWidget *parent, const QString &name)
 void PanelSelf::setupForm()
 {
     QGridLayout *grid = gridLayout;
+    TextLimits::limitToColumn(edName, QStringLiteral("Firms"), QStringLiteral("Firm_Name"), edName->maxLength());
     grid->addWidget(edName, 0, 1, 1, 4);
     grid->addWidget(formLabel(this, tr("Тип"), true, true), 0, 5);
     cmbType = listCombo(this, QStringLiteral("cmbType"));
@@ -73,7 +77,7 @@ void PanelSelf::setupForm()
     grid->addWidget(adrAddress, 1, 1, 1, 7);
 
     grid->addWidget(formLabel(this, tr("Сокр. название"), true), 2, 0);
-    edShortName = textField(this, QStringLiteral("edShortName"), 250, false, tr("Введите сокращенное название"));
+    edShortName = textField(this, QStringLiteral("edShortName"), "Firm_Name_Short", 250, false, tr("Введите сокращенное название"));
     grid->addWidget(edShortName, 2, 1);
     grid->addWidget(formLabel(this, tr("ОКОПФ"), false, true), 2, 2);
     cmbOkopf = listCombo(this, QStringLiteral("cmbOkopf"));
@@ -83,10 +87,10 @@ void PanelSelf::setupForm()
     grid->addWidget(rbCustomer, 2, 10);
 
     grid->addWidget(formLabel(this, tr("ИНН"), true), 3, 0);
-    edInn = textField(this, QStringLiteral("edInn"), 12, true, tr("Введите ИНН"));
+    edInn = textField(this, QStringLiteral("edInn"), "INN", 12, true, tr("Введите ИНН"));
     grid->addWidget(edInn, 3, 1);
     grid->addWidget(formLabel(this, tr("Банк"), false, true), 3, 2);
-    edBank = textField(this, QStringLiteral("edBank"), 250);
+    edBank = textField(this, QStringLiteral("edBank"), "Bank_Name", 250);
     grid->addWidget(edBank, 3, 3, 1, 6);
     rbContractor = new QRadioButton(tr("Подрядчик"), this);
     rbContractor->setObjectName(QStringLiteral("rbContractor"));
@@ -96,10 +100,10 @@ void PanelSelf::setupForm()
     markGroup->addButton(rbContractor);
 
     grid->addWidget(formLabel(this, tr("КПП")), 4, 0);
-    edKpp = textField(this, QStringLiteral("edKpp"), 9, true);
+    edKpp = textField(this, QStringLiteral("edKpp"), "KPP", 9, true);
     grid->addWidget(edKpp, 4, 1);
     grid->addWidget(formLabel(this, tr("Расчетный счет"), false, true), 4, 2);
-    edAccount = textField(this, QStringLiteral("edAccount"), 20, true);
+    edAccount = textField(this, QStringLiteral("edAccount"), "Bank_Number", 20, true);
     grid->addWidget(edAccount, 4, 3, 1, 6);
     // The mark is taken back by choosing "Без отметки".
     rbNoMark = new QRadioButton(tr("Без отметки"), this);
@@ -109,51 +113,53 @@ void PanelSelf::setupForm()
     rbNoMark->setChecked(true);
 
     grid->addWidget(formLabel(this, tr("Телефон")), 5, 0);
-    edPhone = textField(this, QStringLiteral("edPhone"), 50);
+    edPhone = textField(this, QStringLiteral("edPhone"), "Phone", 50);
     grid->addWidget(edPhone, 5, 1);
     grid->addWidget(formLabel(this, tr("Корр. счет"), false, true), 5, 2);
-    edCorrAccount = textField(this, QStringLiteral("edCorrAccount"), 20, true);
+    edCorrAccount = textField(this, QStringLiteral("edCorrAccount"), "Korr_Number", 20, true);
     grid->addWidget(edCorrAccount, 5, 3, 1, 6);
 
     grid->addWidget(formLabel(this, tr("ОГРН")), 6, 0);
-    edOgrn = textField(this, QStringLiteral("edOgrn"), 50, true);
+    edOgrn = textField(this, QStringLiteral("edOgrn"), "OGRN", 50, true);
     grid->addWidget(edOgrn, 6, 1);
     grid->addWidget(formLabel(this, tr("БИК"), false, true), 6, 2);
-    edBik = textField(this, QStringLiteral("edBik"), 9, true);
+    edBik = textField(this, QStringLiteral("edBik"), "BIK", 9, true);
     grid->addWidget(edBik, 6, 3, 1, 2);
 
     QSelLineEdit **posts[] = {&edPost1, &edPost2, &edPost3};
     QSelLineEdit **persons[] = {&edPerson1, &edPerson2, &edPerson3};
     const int columns[] = {0, 2, 5};
     const int spans[] = {1, 2, 5};
+    const char *const postColumns[] = {"First_Post", "Second_Post", "fourth_Post"};
+    const char *const personColumns[] = {"First_Name", "Second_Name", "fourth_Name"};
     for (int i = 0; i < 3; ++i) {
         const QString number = QString::number(i + 1);
         grid->addWidget(formLabel(this, tr("Должность %1").arg(number)), 7, columns[i]);
-        *posts[i] = textField(this, QStringLiteral("edPost") + number, 50);
+        *posts[i] = textField(this, QStringLiteral("edPost") + number, postColumns[i], 50);
         grid->addWidget(*posts[i], 7, columns[i] + 1, 1, spans[i]);
     }
     for (int i = 0; i < 3; ++i) {
         const QString number = QString::number(i + 1);
         grid->addWidget(formLabel(this, tr("ФИО %1").arg(number)), 8, columns[i]);
-        *persons[i] = textField(this, QStringLiteral("edPerson") + number, 50);
+        *persons[i] = textField(this, QStringLiteral("edPerson") + number, personColumns[i], 50);
         grid->addWidget(*persons[i], 8, columns[i] + 1, 1, spans[i]);
     }
 
     grid->addWidget(formLabel(this, tr("E-Mail")), 9, 0);
-    edEmail = textField(this, QStringLiteral("edEmail"), 50);
+    edEmail = textField(this, QStringLiteral("edEmail"), "EMail", 50);
     grid->addWidget(edEmail, 9, 1);
     grid->addWidget(formLabel(this, tr("Сайт"), false, true), 9, 2);
-    edSite = textField(this, QStringLiteral("edSite"), 1000);
+    edSite = textField(this, QStringLiteral("edSite"), "Site", 1000);
     grid->addWidget(edSite, 9, 3, 1, 8);
 
     grid->addWidget(formLabel(this, tr("Факс"), false, true), 10, 0);
-    edFax = textField(this, QStringLiteral("edFax"), 1000);
+    edFax = textField(this, QStringLiteral("edFax"), "Fax", 1000);
     grid->addWidget(edFax, 10, 1);
     grid->addWidget(formLabel(this, tr("ОКТМО")), 10, 2);
-    edOktmo = textField(this, QStringLiteral("edOktmo"), 50, true);
+    edOktmo = textField(this, QStringLiteral("edOktmo"), "OKTMO", 50, true);
     grid->addWidget(edOktmo, 10, 3, 1, 2);
     grid->addWidget(formLabel(this, tr("КБК")), 10, 5);
-    edKbk = textField(this, QStringLiteral("edKbk"), 50, true);
+    edKbk = textField(this, QStringLiteral("edKbk"), "KBK", 50, true);
     grid->addWidget(edKbk, 10, 6, 1, 5);
 
     QLabel *commentLabel = formLabel(this, tr("Комментарий"), false, true);
@@ -162,6 +168,7 @@ void PanelSelf::setupForm()
     teComment = new QPlainTextEdit(this);
     teComment->setObjectName(QStringLiteral("teComment"));
     teComment->setMaximumHeight(50);
+    TextLimits::limitToColumn(teComment, QStringLiteral("Firms"), QStringLiteral("Firm_Comment"), 1000);
     // Enter and Tab move on, as in every other field.
     teComment->setTabChangesFocus(true);
     grid->addWidget(teComment, 11, 1, 1, 10);

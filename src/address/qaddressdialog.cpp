@@ -79,11 +79,11 @@ void QAddressDialog::setupForm()
         *combos[level] = combo;
     }
 
-    edHouse = partEdit(this, QStringLiteral("edHouse"), 50);
-    edBuilding = partEdit(this, QStringLiteral("edBuilding"), 50);
-    edFlat = partEdit(this, QStringLiteral("edFlat"), 50);
-    edRoom = partEdit(this, QStringLiteral("edRoom"), 50);
-    edPostalIndex = partEdit(this, QStringLiteral("edPostalIndex"), 0);
+    edHouse = partEdit(this, QStringLiteral("edHouse"), QStringLiteral("House"));
+    edBuilding = partEdit(this, QStringLiteral("edBuilding"), QStringLiteral("Building"));
+    edFlat = partEdit(this, QStringLiteral("edFlat"), QStringLiteral("Flat"));
+    edRoom = partEdit(this, QStringLiteral("edRoom"), QStringLiteral("Room"));
+    edPostalIndex = partEdit(this, QStringLiteral("edPostalIndex"), QStringLiteral("Postal_Index"));
     grid->addWidget(caption(this, tr("Дом")), 5, 0);
     grid->addWidget(edHouse, 5, 1);
     grid->addWidget(caption(this, tr("Корпус")), 5, 2);
@@ -301,11 +301,12 @@ void QAddressDialog::populateObject()
 void QAddressDialog::storeAddress()
 {
     address->setCode(edCode->text(), false, 4);
-    address->house = edHouse->text();
-    address->building = edBuilding->text();
-    address->flat = edFlat->text();
-    address->room = edRoom->text();
-    address->postalIndex = edPostalIndex->text();
+    // A number typed with spaces around it is the number.
+    address->house = edHouse->text().trimmed();
+    address->building = edBuilding->text().trimmed();
+    address->flat = edFlat->text().trimmed();
+    address->room = edRoom->text().trimmed();
+    address->postalIndex = edPostalIndex->text().trimmed();
     if (objectCode)
         *objectCode = cmbObject->currentCode();
 }

@@ -9,7 +9,7 @@
 #include "qsellineedit.h"
 
 #include <QAbstractItemView>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,6 +55,7 @@ QFIASAddressDialog::QFIASAddressDialog(FiasAddressRecord *address, QWidget *pare
         move(area.center() - rect().center());
     }
     showAddress(0);
+    rememberUnlisted();
     setInitialFocus();
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -182,6 +183,11 @@ void QFIASAddressDialog::cmbHouse_currentIndexChanged(int, QString oldText)
     // The focus leaves the house list for its own drop-down: nothing is chosen yet.
     if (cmbHouse->view() && cmbHouse->view()->isVisible())
         return;
+    // Left with no house chosen before, none now and nothing typed: the numbers typed
+    // into the edits below (and the postal index) stay as they are.
+    const bool numbersFromList = !edHouse->isEnabled();
+    if (cmbHouse->currentCode().isEmpty() && oldText.trimmed().isEmpty() && !numbersFromList)
+        return;
     refillAddressLevels(5);
     splitHouseText(oldText);
     populateObject();
@@ -194,13 +200,25 @@ void QFIASAddressDialog::cmbHouse_activated(int index)
 
 void QFIASAddressDialog::splitHouseText(const QString &text)
 {
-    clearHouseParts();
+    const bool numbersFromList = !edHouse->isEnabled();
     if (cmbHouse->currentCode().isEmpty()) {
-        edHouse->setText(text);
+        const QString typed = text.trimmed();
         cmbHouse->setCurrentIndex(-1);
-        edBuilding->setFocus();
+        if (typed.isEmpty()) {
+            // A chosen house given up: its numbers go with it; typed ones stay.
+            if (numbersFromList)
+                clearHouseParts();
+            return;
+        }
+        clearHouseParts();
+        edHouse->setText(typed);
+        // Left for the next field (Tab, Enter), the number is in "Дом" now: the building
+        // follows. Where the user put the focus otherwise, it stays.
+        if (QApplication::focusWidget() == edHouse)
+            edBuilding->setFocus();
         return;
     }
+    clearHouseParts();
     // "12 (Владение) корп.3 стр.1": the number, then the building and the structure.
     const QStringList parts = cmbHouse->currentText().split(QLatin1Char(' '), Qt::KeepEmptyParts, Qt::CaseSensitive);
     edHouse->setText(parts.value(0));
@@ -279,28 +297,71 @@ void QFIASAddressDialog::setInitialFocus()
         edit->setFocus();
 }
 
+QStringList QFIASAddressDialog::chosenCodes() const
+{
+    QStringList codes;
+    for (QPopComboBox *combo : {cmbRegion, cmbArea, cmbCity, cmbTown, cmbStreet, cmbHouse})
+        codes << combo->currentCode();
+    return codes;
+}
+
+QStringList QFIASAddressDialog::houseNumbers() const
+{
+    // A number typed with spaces around it is the number.
+    return {edHouse->text().trimmed(), edBuilding->text().trimmed(), edStructure->text().trimmed()};
+}
+
+void QFIASAddressDialog::rememberUnlisted()
+{
+    openedCodes = chosenCodes();
+    openedNumbers = houseNumbers();
+    const QStringList recordCodes{address->regionCode, address->areaCode,  address->cityCode,
+                                  address->settlementCode, address->streetCode, address->houseCode};
+    const QStringList recordNames{address->regionName, address->areaName,   address->cityName,
+                                  address->settlementName, address->streetName, QString()};
+    unlistedCodes.clear();
+    unlistedNames.clear();
+    for (int level = 0; level < recordCodes.size(); ++level) {
+        const bool unlisted = openedCodes.at(level).isEmpty() && !recordCodes.at(level).isEmpty();
+        unlistedCodes << (unlisted ? recordCodes.at(level) : QString());
+        unlistedNames << (unlisted ? recordNames.at(level) : QString());
+    }
+}
+
 void QFIASAddressDialog::storeAddress()
 {
+    // Nothing chosen otherwise since the dialog opened: what the record held that the
+    // lists lack stays (a house the register has retired since, with its numbers).
+    const bool listsAsOpened = chosenCodes() == openedCodes;
     const QList<std::tuple<QPopComboBox *, QString *, QString *>> levels{
         {cmbRegion, &address->regionCode, &address->regionName},
         {cmbArea, &address->areaCode, &address->areaName},
         {cmbCity, &address->cityCode, &address->cityName},
         {cmbTown, &address->settlementCode, &address->settlementName},
         {cmbStreet, &address->streetCode, &address->streetName}};
-    for (const auto &level : levels) {
-        QPopComboBox *combo = std::get<0>(level);
-        *std::get<1>(level) = combo->currentCode();
-        *std::get<2>(level) = combo->currentCode().isEmpty() ? QString() : combo->currentText();
+    for (int level = 0; level < levels.size(); ++level) {
+        QPopComboBox *combo = std::get<0>(levels.at(level));
+        QString code = combo->currentCode();
+        QString name = code.isEmpty() ? QString() : combo->currentText();
+        if (code.isEmpty() && listsAsOpened && !unlistedCodes.value(level).isEmpty()) {
+            code = unlistedCodes.value(level);
+            name = unlistedNames.value(level);
+        }
+        *std::get<1>(levels.at(level)) = code;
+        *std::get<2>(levels.at(level)) = name;
     }
+    const QStringList numbers = houseNumbers();
     address->houseCode = cmbHouse->currentCode();
-    address->house = edHouse->text();
-    address->building = edBuilding->text();
-    address->structure = edStructure->text();
-    address->flat = edFlat->text();
-    address->room = roomAndIndexOffered ? edRoom->text() : QString();
+    if (address->houseCode.isEmpty() && listsAsOpened && numbers == openedNumbers)
+        address->houseCode = unlistedCodes.value(5);
+    address->house = numbers.at(0);
+    address->building = numbers.at(1);
+    address->structure = numbers.at(2);
+    address->flat = edFlat->text().trimmed();
+    address->room = roomAndIndexOffered ? edRoom->text().trimmed() : QString();
     address->lookupPostalCodeAndOktmo();
     if (roomAndIndexOffered)
-        address->postalIndex = edPostalIndex->text();
+        address->postalIndex = edPostalIndex->text().trimmed();
     if (objectCode)
         *objectCode = cmbObject->currentCode();
     if (address->houseCode.isEmpty()
@@ -343,6 +404,9 @@ bool QFIASAddressDialog::eventFilter(QObject *watched, QEvent *event)
     case KeyClear:
         clearWidgets(this, nullptr, nullptr);
         teCodes->clear();
+        // Cleared means cleared: nothing of the record is kept on OK.
+        unlistedCodes.clear();
+        unlistedNames.clear();
         cmbRegion->setFocus();
         return true;
     default:

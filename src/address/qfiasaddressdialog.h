@@ -90,6 +90,14 @@ private:
     void storeAddress();
     // The condition of the object search, empty when no city, settlement or street is chosen.
     QString objectCondition() const;
+    // The codes of the six lists as chosen now (region … house).
+    QStringList chosenCodes() const;
+    // The house number, building and structure as the three edits show them.
+    QStringList houseNumbers() const;
+    // What the record held that the lists do not offer (an object or house no longer in
+    // the register's current lists), as the dialog showed it when it opened: kept on OK
+    // while nothing is chosen otherwise.
+    void rememberUnlisted();
 
     FiasAddressRecord *address = nullptr;
     QString *objectCode = nullptr;
@@ -97,4 +105,10 @@ private:
     QString aliasPrefix;
     int searchFlags = 0;
     bool roomAndIndexOffered = true;
+    // The record's codes (region … house) that its lists lack, "" where the list shows
+    // the record's own; the lists' codes and the house numbers as the dialog opened.
+    QStringList unlistedCodes;
+    QStringList unlistedNames;
+    QStringList openedCodes;
+    QStringList openedNumbers;
 };

@@ -55,9 +55,9 @@ void QFIASAddressDialog::setupForm()
         grid->addWidget(levels.at(row).second, row, 1, 1, 5);
     }
 
-    edHouse = partEdit(this, QStringLiteral("edHouse"), 50);
-    edBuilding = partEdit(this, QStringLiteral("edBuilding"), 50);
-    edStructure = partEdit(this, QStringLiteral("edStructure"), 50);
+    edHouse = partEdit(this, QStringLiteral("edHouse"), QStringLiteral("House"));
+    edBuilding = partEdit(this, QStringLiteral("edBuilding"), QStringLiteral("Building"));
+    edStructure = partEdit(this, QStringLiteral("edStructure"), QStringLiteral("Structure"));
     grid->addWidget(caption(this, tr("Дом")), 6, 0);
     grid->addWidget(edHouse, 6, 1);
     grid->addWidget(caption(this, tr("Корпус")), 6, 2);
@@ -65,9 +65,9 @@ void QFIASAddressDialog::setupForm()
     grid->addWidget(caption(this, tr("Строение")), 6, 4);
     grid->addWidget(edStructure, 6, 5);
 
-    edFlat = partEdit(this, QStringLiteral("edFlat"), 50);
-    edRoom = partEdit(this, QStringLiteral("edRoom"), 50);
-    edPostalIndex = partEdit(this, QStringLiteral("edPostalIndex"), 0);
+    edFlat = partEdit(this, QStringLiteral("edFlat"), QStringLiteral("Flat"));
+    edRoom = partEdit(this, QStringLiteral("edRoom"), QStringLiteral("Room"));
+    edPostalIndex = partEdit(this, QStringLiteral("edPostalIndex"), QStringLiteral("Postal_Index"));
     grid->addWidget(caption(this, tr("Квартира")), 7, 0);
     grid->addWidget(edFlat, 7, 1);
     lblRoom = caption(this, tr("Комната"));

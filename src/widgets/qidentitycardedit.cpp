@@ -7,6 +7,7 @@
 #include "qdatelineedit.h"
 #include "qpopcombobox.h"
 #include "sqlquerywithlog.h"
+#include "textlimits.h"
 
 #include <QDate>
 #include <QDebug>
@@ -59,14 +60,16 @@ QIdentityCardEdit::QIdentityCardEdit(QWidget *parent, const QString &placeQuery,
     cmbType = makeCombo(true, QStringLiteral("cmbType"));
     cmbType->populate(QStringLiteral("SELECT Paper_Code || ' ' || Paper_Name, Paper_Key FROM Identity_Card_Types"));
     setFocusProxy(cmbType);
+    // Each field takes no more than its column of Identity_Cards holds.
+    const QString table = QStringLiteral("Identity_Cards");
     cmbPlace = makeCombo(false, QStringLiteral("cmbPlace"));
-    cmbPlace->lineEdit()->setMaxLength(255);
+    TextLimits::limitToColumn(cmbPlace, table, QStringLiteral("Paper_Place"), 255);
     cmbDepartment = makeCombo(false, QStringLiteral("cmbDepartment"));
-    cmbDepartment->lineEdit()->setMaxLength(20);
+    TextLimits::limitToColumn(cmbDepartment, table, QStringLiteral("Department_Code"), 20);
 
     edNumber = new QLineEdit(this);
     edNumber->setObjectName(QStringLiteral("edNumber"));
-    edNumber->setMaxLength(16);
+    TextLimits::limitToColumn(edNumber, table, QStringLiteral("Paper_Number"), 16);
     edDate = new QDateLineEdit(this);
     edDate->setObjectName(QStringLiteral("edDate"));
 

@@ -162,6 +162,9 @@ void limit(QLineEdit *edit, int length)
         edit->setMaxLength(length);
         return;
     }
+    // The validator judges alone: a length the line edit keeps itself would cut a longer
+    // paste before the validator could refuse it whole.
+    edit->setMaxLength(32767);
     edit->setValidator(new LengthValidator(edit, length));
     if (!edit->property(limitProperty).toBool()) {
         edit->setProperty(limitProperty, true);
@@ -184,9 +187,10 @@ void limit(QTextEdit *edit, int length)
         limitMultiLine(edit, length);
 }
 
-int limitToColumn(QWidget *field, const QString &table, const QString &column)
+int limitToColumn(QWidget *field, const QString &table, const QString &column, int most)
 {
-    const int length = textColumnLength(table, column);
+    const int declared = textColumnLength(table, column);
+    const int length = declared > 0 && (most <= 0 || declared < most) ? declared : most;
     if (length <= 0 || !field)
         return 0;
     if (auto *combo = qobject_cast<QComboBox *>(field))

@@ -21,8 +21,9 @@ void limit(QPlainTextEdit *edit, int length);
 void limit(QTextEdit *edit, int length);
 
 // The field (a line edit, an editable combo box's text field, a plain or rich text edit)
-// takes at most what the column of the table holds (textcolumnlength.h); nothing changes
-// where the column holds any length. Returns the limit (0 for none).
-int limitToColumn(QWidget *field, const QString &table, const QString &column);
+// takes at most what the column of the table holds (textcolumnlength.h), and no more than
+// `most` when that is given; where the column holds any length, `most` alone (nothing
+// changes without it). Returns the limit (0 for none).
+int limitToColumn(QWidget *field, const QString &table, const QString &column, int most = 0);
 
 } // namespace TextLimits

@@ -3,6 +3,7 @@
 // keyboard (Esc on an open list), OK with the house search, the street filter and a closed database.
 #include "addresstesting.h"
 #include "dialoganswerer.h"
+#include "fieldlimits.h"
 #include "popupkeys.h"
 
 #include <QPlainTextEdit>
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(on.dialog->testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(on.dialog->teCodes->isReadOnly());
         QVERIFY(!on.dialog->cmbObject->isVisible());
-        QCOMPARE(on.dialog->edHouse->maxLength(), 50);
+        FieldLimits::tryLongTexts(on.dialog->edHouse, 50);
     }
 
     // The one region of the register is chosen; the lists below follow the choices,
@@ -191,18 +192,33 @@ private slots:
         QVERIFY(on.dialog->edHouse->isEnabled());
     }
 
-    // A typed house that the list lacks becomes the house number.
+    void typedHouse_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("left by Tab") << true;
+        QTest::newRow("left by a click in the flat") << false;
+    }
+
+    // A typed house that the list lacks becomes the house number; Tab goes on to the
+    // building, a click elsewhere keeps the focus where the user put it.
     void typedHouse()
     {
+        QFETCH(bool, byTab);
         DialogOnRecord on;
         setDemoCodes(on.record, Demo::lenina, QString(), QString());
         on.open();
-        typeAndLeave(on.dialog->cmbHouse, QStringLiteral("15а"));
+        if (byTab) {
+            typeAndLeave(on.dialog->cmbHouse, QStringLiteral("15а"));
+        } else {
+            on.dialog->cmbHouse->setFocus();
+            typeText(on.dialog->cmbHouse->lineEdit(), QStringLiteral("15а"));
+            QTest::mouseClick(on.dialog->edFlat, Qt::LeftButton);
+        }
         QCOMPARE(on.numbers(), (QStringList{"15а", "", ""}));
         QCOMPARE(on.dialog->cmbHouse->currentIndex(), -1);
         QCOMPARE(on.dialog->cmbHouse->currentText(), QString());
         QVERIFY(!on.numbersLocked());
-        QTRY_COMPARE(QApplication::focusWidget(), on.dialog->edBuilding);
+        QTRY_COMPARE(QApplication::focusWidget(), byTab ? on.dialog->edBuilding : on.dialog->edFlat);
     }
 
     // Esc clears every input and the codes and stays open; Enter moves on.
@@ -269,15 +285,16 @@ private slots:
         QCOMPARE(on.dialog->edPostalIndex->text(), QString());
     }
 
-    // OK with a typed number and no list choice looks the house up.
+    // OK with a typed number and no list choice looks the house up; spaces around the
+    // numbers are no part of them.
     void okFindsTypedHouse()
     {
         DialogOnRecord on;
         setDemoCodes(on.record, Demo::lenina, QString(), QString());
         on.open();
         QSignalSpy set(on.dialog.data(), SIGNAL(addressIsSet()));
-        on.type(on.dialog->edHouse, QStringLiteral("14"));
-        on.type(on.dialog->edFlat, QStringLiteral("3"));
+        on.type(on.dialog->edHouse, QStringLiteral(" 14 "));
+        on.type(on.dialog->edFlat, QStringLiteral("3 "));
         QTest::mouseClick(on.dialog->pbOk, Qt::LeftButton);
         QCOMPARE(set.count(), 1);
         QCOMPARE(on.record.houseCode, Demo::house(2));

@@ -4,6 +4,7 @@
 // of it meanwhile), the checks of the form, the stored texts and NULLs, deletion and its
 // refusal, a refused mark.
 #include "addresstesting.h"
+#include "fieldlimits.h"
 #include "popupkeys.h"
 #include "refbookharness.h"
 
@@ -331,6 +332,87 @@ private slots:
         QVERIFY(book.clickKey(QStringLiteral("1")));
         QVERIFY(book.clickKey(QStringLiteral("2")));
         QCOMPARE(book.self->adrAddress->edAddress->text(), shown);
+    }
+
+    void unlistedHouseKept_data()
+    {
+        QTest::addColumn<QString>("street");
+        QTest::addColumn<QString>("houseCode");
+        QTest::addColumn<QString>("house");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("typed, not in the register") << Demo::mira << "" << "99" << "Березовск г, Мира пр-кт, д. 99";
+        QTest::newRow("retired since it was stored")
+            << Demo::lenina << Demo::house(3) << "16" << "Березовск г, Ленина ул, д. 16";
+    }
+
+    // A house that the register's current list lacks stays as stored: shown in "Дом" when
+    // "..." opens, kept when the focus leaves the house list, and after Ok on the
+    // unchanged dialog the organisation is saved with its address as it was.
+    void unlistedHouseKept()
+    {
+        QFETCH(QString, street);
+        QFETCH(QString, houseCode);
+        QFETCH(QString, house);
+        QFETCH(QString, shown);
+        TESTDB_EXEC(QStringLiteral("UPDATE firms SET Fias_Street_Code = %1, Fias_House_Code = %2, House = %3 WHERE "
+                                   "firm_code = 3;\n")
+                        .arg(sqlQuoted(street), sqlValue(houseCode), sqlQuoted(house)));
+        const QString address = QStringLiteral(
+            "SELECT Fias_Region_Code, Fias_Area_Code, Fias_City_Code, Fias_Town_Code, Fias_Street_Code, "
+            "Fias_House_Code, House, Building, Structure, Flat FROM firms WHERE firm_code = 3");
+        const QStringList stored = RefBook::rows(address);
+        Book book;
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey(QStringLiteral("3")));
+        QCOMPARE(book.self->adrAddress->edAddress->text(), shown);
+        QTest::mouseClick(book.self->adrAddress->pbAddress, Qt::LeftButton);
+        QFIASAddressDialog *dialog = openDialog(book.self->adrAddress);
+        QVERIFY(dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->cmbHouse);
+        QCOMPARE(dialog->edHouse->text(), house);
+        QTest::keyClick(dialog->cmbHouse, Qt::Key_Tab);
+        QCOMPARE(dialog->edHouse->text(), house);
+        QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(book.self->adrAddress->edAddress->text(), shown);
+        book.type(QStringLiteral("edPhone"), QStringLiteral("(81752) 2-99-99"));
+        book.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::rows(address), stored);
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT Phone FROM firms WHERE firm_code = 3")),
+                 QStringLiteral("(81752) 2-99-99"));
+    }
+
+    // In a new organisation, after a look at the house list, a number typed into "Дом"
+    // stays in "Дом" (the focus stays where the user put it).
+    void typedHouseStaysInItsField()
+    {
+        Book book;
+        DialogAnswerer answerer;
+        book.type(QStringLiteral("edName"), QStringLiteral("ООО «Дом 29»"));
+        QVERIFY(pick(book.comboOf(QStringLiteral("cmbType")), QStringLiteral("Подрядная организация")));
+        QTest::mouseClick(book.self->adrAddress->pbAddress, Qt::LeftButton);
+        QFIASAddressDialog *dialog = openDialog(book.self->adrAddress);
+        QVERIFY(dialog);
+        QVERIFY(pick(dialog->cmbStreet, QStringLiteral("Мира пр-кт")));
+        QVERIFY(PopupKeys::openList(dialog->cmbHouse));
+        PopupKeys::press(Qt::Key_Escape);
+        // The closed list gives the dialog back the keyboard, as the window manager does.
+        QApplication::setActiveWindow(dialog);
+        QTest::mouseClick(dialog->edHouse, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), dialog->edHouse);
+        typeText(QApplication::focusWidget(), QStringLiteral("29"));
+        QCOMPARE((QStringList{dialog->edHouse->text(), dialog->edBuilding->text()}), (QStringList{"29", ""}));
+        QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(book.self->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Мира пр-кт, д. 29"));
+        book.type(QStringLiteral("edShortName"), QStringLiteral("Дом 29"));
+        book.type(QStringLiteral("edInn"), QStringLiteral("3501099999"));
+        book.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::rows(QStringLiteral("SELECT Fias_Street_Code, COALESCE(Fias_House_Code, 'NULL'), House, "
+                                              "COALESCE(Building, 'NULL') FROM firms WHERE firm_code = 4")),
+                 QStringList{Demo::mira + QStringLiteral("|NULL|29|NULL")});
     }
 
     void changedMark_data()
@@ -728,6 +810,61 @@ private slots:
         TESTDB_EXEC("UPDATE firms SET Archive = NULL WHERE firm_code = 3;\n");
         QVERIFY(book.clickKey(QStringLiteral("3")));
         QVERIFY(!book.field<QCheckBox>(QStringLiteral("chkArchive"))->isChecked());
+    }
+
+    void textsLongerThanTheirColumns_data()
+    {
+        QTest::addColumn<QString>("field");  // "" the house number in "Адрес по ФИАС"
+        QTest::addColumn<int>("limit");      // what the field takes
+        QTest::addColumn<int>("length");     // what its column holds
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("bank") << "edBank" << 250 << 255 << "«Банк»";
+        QTest::newRow("signatory") << "edPerson3" << 50 << 50 << "«ФИО 3»";
+        QTest::newRow("site") << "edSite" << 1000 << 1000 << "«Сайт»";
+        QTest::newRow("house of the address") << "" << 50 << 50 << "«Дом» адреса";
+    }
+
+    // Every text field of the window and of its address dialog takes no more than its
+    // column holds: a longer paste is refused whole, typing stops at the limit; a longer
+    // text the program put in (a row stored before the limit) refuses the save, naming the
+    // field and the length, and the stored row stays as it was.
+    void textsLongerThanTheirColumns()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, limit);
+        QFETCH(int, length);
+        QFETCH(QString, caption);
+        if (field.isEmpty())
+            TESTDB_EXEC("UPDATE firms SET Fias_House_Code = NULL, House = '99' WHERE firm_code = 2;\n");
+        const QString row = QStringLiteral("SELECT Bank_Name, fourth_Name, Site, House FROM firms WHERE firm_code = 2");
+        const QStringList stored = RefBook::rows(row);
+        Book book;
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey(QStringLiteral("2")));
+        QFIASAddressDialog *dialog = nullptr;
+        QLineEdit *edit = field.isEmpty() ? nullptr : book.lineEditOf(field);
+        if (field.isEmpty()) {
+            QTest::mouseClick(book.self->adrAddress->pbAddress, Qt::LeftButton);
+            dialog = openDialog(book.self->adrAddress);
+            QVERIFY(dialog);
+            edit = dialog->edHouse;
+        }
+        FieldLimits::tryLongTexts(edit, limit);
+        if (QTest::currentTestFailed())
+            return;
+
+        edit->setText(QString(length + 8, QLatin1Char('7')));
+        if (dialog) {
+            QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Поле %1 вмещает не более %2 знаков, а введено %3. "
+                                                            "Сократите текст.")
+                                                 .arg(caption)
+                                                 .arg(length)
+                                                 .arg(length + 8)});
+        QCOMPARE(RefBook::rows(row), stored);
     }
 
     void digitsOnly_data()

@@ -1,6 +1,7 @@
 // The persons book: its list, the duplicate question, new and edited persons with their
 // address and document rows (and another user's change of those rows meanwhile), the
 // filter table, a save that the database refuses and texts stored exactly.
+#include "fieldlimits.h"
 #include "kladrtesting.h"
 #include "refbookharness.h"
 
@@ -120,8 +121,8 @@ private slots:
         QCOMPARE(panel->lblList->text(), QStringLiteral("ФИО"));
         QCOMPARE(panel->lblName->text(), QStringLiteral("Фамилия"));
         QCOMPARE(panel->adrAddress->options, int(QAddressLineEdit::ButtonTakesFocus));
-        QCOMPARE(panel->edName->maxLength(), 50);
         QCOMPARE(panel->edName->textFlags(), 3);
+        FieldLimits::tryLongTexts(panel->edName, 50);
     }
 
     void requiredNames_data()
@@ -497,6 +498,72 @@ private slots:
         QCOMPARE(answerer.texts.size(), 1);
         QCOMPARE(RefBook::rows("SELECT Address_Key, Flat FROM Addresses"), QStringList{"5|10"});
         QCOMPARE(RefBook::rows("SELECT Paper_Number FROM Identity_Cards"), QStringList{"1900 000010"});
+    }
+
+    void textsLongerThanTheirColumns_data()
+    {
+        QTest::addColumn<QString>("field");  // its object name
+        QTest::addColumn<bool>("inDialog");  // in the dialog "Адрес" of "..."
+        QTest::addColumn<int>("length");     // what its column holds
+        QTest::addColumn<QString>("refusal");
+        // A text 8 characters longer than the column.
+        const auto refusal = [](const QString &field, int length) {
+            return QStringLiteral("Поле %1 вмещает не более %2 знаков, а введено %3. Сократите текст.")
+                .arg(field)
+                .arg(length)
+                .arg(length + 8);
+        };
+        QTest::newRow("postal index") << "edPostalIndex" << true << 50 << refusal("«Индекс» адреса", 50);
+        QTest::newRow("flat") << "edFlat" << true << 50 << refusal("«Квартира» адреса", 50);
+        QTest::newRow("middle name") << "edMiddleName" << false << 50 << refusal("«Отчество»", 50);
+        QTest::newRow("document number") << "edNumber" << false << 16 << refusal("«Серия и № документа»", 16);
+        QTest::newRow("issued by") << "cmbPlace" << false << 255 << refusal("«Выдан»", 255);
+        QTest::newRow("department code") << "cmbDepartment" << false << 20 << refusal("«Код подразделения»", 20);
+    }
+
+    // Every text field of the window and of its address dialog takes no more than its
+    // column holds, on both databases: a longer paste is refused whole, typing stops at the
+    // limit; a longer text the program put in (a row stored before the limit) refuses the
+    // save, naming the field and the length, and nothing is written.
+    void textsLongerThanTheirColumns()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, inDialog);
+        QFETCH(int, length);
+        QFETCH(QString, refusal);
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        PanelPersons *panel = panelOf(book);
+        typeNames(book, QStringLiteral("Орлова"), QStringLiteral("Вера"), QString());
+        panel->adrAddress->setAddressCodes(Demo::lenina, QStringLiteral("12"), QString(), QString(), QString());
+        panel->edIdentityCard->cmbType->select(QStringLiteral("1"));
+        RefBook::type(panel->edIdentityCard->edNumber, QStringLiteral("1901 222333"));
+        QWidget *host = panel;
+        QAddressDialog *dialog = nullptr;
+        if (inDialog) {
+            QTest::mouseClick(panel->adrAddress->pbAddress, Qt::LeftButton);
+            dialog = panel->adrAddress->findChild<QAddressDialog *>();
+            QVERIFY(dialog && dialog->isVisible());
+            host = dialog;
+        }
+        QWidget *widget = host->findChild<QWidget *>(field);
+        auto *combo = qobject_cast<QComboBox *>(widget);
+        QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(widget);
+        FieldLimits::tryLongTexts(edit, length);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QString stored = QString(length + 8, QLatin1Char('7'));
+        edit->setText(stored);
+        if (dialog)
+            QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(count("Persons"), 2);
+        QCOMPARE(count("Addresses"), 0);
+        QCOMPARE(count("Identity_Cards"), 1);
+        if (!dialog)
+            QCOMPARE(edit->text(), stored);
     }
 
     // Names reach the database exactly as typed: quotes and "%N" markers included.

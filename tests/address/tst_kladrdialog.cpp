@@ -223,9 +223,10 @@ private slots:
         QCOMPARE(dialog.edHouse->text(), QString());
         QCOMPARE(dialog.focusWidget(), dialog.cmbRegion);
         QVERIFY(dialog.isVisible());
-        dialog.edHouse->setText(QStringLiteral("7"));
-        dialog.edBuilding->setText(QStringLiteral("2"));
-        dialog.edPostalIndex->setText(QStringLiteral("123456"));
+        // Numbers typed with spaces around them are the numbers.
+        dialog.edHouse->setText(QStringLiteral(" 7 "));
+        dialog.edBuilding->setText(QStringLiteral("2 "));
+        dialog.edPostalIndex->setText(QStringLiteral(" 123456"));
         QTest::mouseClick(dialog.pbOk, Qt::LeftButton);
         QCOMPARE(parent.answers, QList<bool>{true});
         QVERIFY(!dialog.isVisible());

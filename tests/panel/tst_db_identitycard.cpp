@@ -161,7 +161,8 @@ void TestDbIdentityCard::construction()
     QVERIFY(form.card->cmbType->findText(QStringLiteral("21 Паспорт гражданина РФ")) >= 0);
     QCOMPARE(form.card->cmbType->currentIndex(), -1);
     QCOMPARE(form.card->cmbPlace->count(), 0);  // filled by the first clear()
-    QCOMPARE(form.card->edNumber->maxLength(), 16);
+    form.typeInto(form.card->edNumber, QStringLiteral("4500 1234567890123"));
+    QCOMPARE(form.card->edNumber->text(), QStringLiteral("4500 12345678901"));
     QCOMPARE(form.card->focusProxy(), form.card->cmbType);
     QCOMPARE(form.card->lblPlace->text(), QStringLiteral("Выдан"));
 }
