@@ -65,6 +65,20 @@ QString takeSegment(QString &rest)
 
 } // namespace
 
+namespace {
+
+// The index of the house type and walls of a query's first two columns at the date; ""
+// when none is stored.
+QString indexOfHouse(const QSqlQuery &house, const QDate &date)
+{
+    const int indexType = priceIndexType(house.value(0).toString(), house.value(1).toInt());
+    return selectText(QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
+                                     "AND start_date <= '%2' ORDER by start_date desc limit 1")
+                          .arg(QString::number(indexType), date.toString(QStringLiteral("yyyy-MM-dd")), tablePrefix));
+}
+
+} // namespace
+
 QString priceIndexCoefficient(const QString &docType, const QString &docKey)
 {
     const QString table = documentTable(docType);
@@ -75,14 +89,22 @@ QString priceIndexCoefficient(const QString &docType, const QString &docKey)
             "SELECT H.house_type, ZV.walls_material, DSWP.%3_date FROM %2houses H JOIN %2%4 DSWP ON "
             "H.house_code = DSWP.house_code JOIN %2house_additions ZV ON H.house_code = ZV.house_code "
             "WHERE %3_key = %1").arg(docKey, tablePrefix, docType, table);
-        if (query.exec(statement) && query.next()) {
-            const int indexType = priceIndexType(query.value(0).toString(), query.value(1).toInt());
-            const QString date = query.value(2).toDate().toString(QStringLiteral("yyyy-MM-dd"));
-            result = selectText(QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
-                                               "AND start_date <= '%2' ORDER by start_date desc limit 1")
-                                    .arg(QString::number(indexType), date, tablePrefix));
-        }
+        if (query.exec(statement) && query.next())
+            result = indexOfHouse(query, query.value(2).toDate());
     }
+    return result.isEmpty() ? QStringLiteral("1") : result;
+}
+
+QString housePriceIndex(const QString &houseCode, const QDate &date)
+{
+    QSqlQuery query(mainDatabase);
+    query.prepare(QStringLiteral("SELECT H.house_type, ZV.walls_material FROM %1houses H JOIN %1house_additions ZV "
+                                 "ON H.house_code = ZV.house_code WHERE H.house_code = ?")
+                      .arg(tablePrefix));
+    query.addBindValue(houseCode);
+    QString result;
+    if (query.exec() && query.next())
+        result = indexOfHouse(query, date);
     return result.isEmpty() ? QStringLiteral("1") : result;
 }
 

@@ -2,6 +2,7 @@
 // Questions that several business panels ask the database in the same way: price
 // indexes and material prices of a document, the house list in street order, jobs
 // directory codes, single values by filter, and the current accounting period.
+#include <QDate>
 #include <QString>
 
 // Price-index coefficient of a document's house at the document's date. `docType` is
@@ -10,6 +11,8 @@
 // 20003 for type 310 with other walls, 20004 for any other house. "1" when no index
 // applies.
 QString priceIndexCoefficient(const QString &docType, const QString &docKey);
+// The same coefficient of a house at a date, for a document not stored as such yet.
+QString housePriceIndex(const QString &houseCode, const QDate &date);
 
 // Latest price of an element on or before `date` (a date text the database reads:
 // "yyyy-MM-dd" or "dd.MM.yyyy"); a base price dated 2000-01-01 is multiplied by the

@@ -27,7 +27,8 @@ public:
     // that a unique index to be made would refuse), each row's columns written one after
     // the other (a date as "dd.MM.yyyy"): when one returns rows, the upgrade stops and
     // `error` names every such row under its file. A failed statement stops it with the
-    // file, the error and the statement in `error`.
+    // file, the error and the statement in `error`. "ALTER TABLE t ADD COLUMN c" of a
+    // column the table has already is passed over.
     bool upgradeSchema(QSqlDatabase &db, QString *error) const;
 
     // One file in one transaction.
