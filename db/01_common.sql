@@ -40,3 +40,10 @@ CREATE TABLE Operation_Log_Lines (
     Column_Old_Value TEXT,
     Column_New_Value TEXT
 );
+
+-- The level of the schema: the number of the highest file of db/upgrade that the database
+-- was made with or brought to (one row). The program works only on a database of its own
+-- level; a database of the previous release, without this table, is of level 0.
+CREATE TABLE zv_schema_level (
+    schema_level INTEGER NOT NULL
+);

@@ -168,29 +168,30 @@ QString unloadDatabase(const QString &unloadPath, const QString &dumpPath, const
     if (!backupDue(autoUnload, moment, exists))
         return fileName;
 
-    // The backup is written under a temporary name beside its file and takes the file's
-    // name only when it is complete: a failed attempt (the dump program empties its
-    // file before it even connects) leaves an earlier backup of that name as it was.
     QString error;
-    bool ok = false;
-    PrivateFiles::Replacement partial(fileName);
-    if (!partial.isReady()) {
-        partial.commit(&error);  // tells why
-    } else {
-        if (DbDialect::isSqlite(mainDatabase)) {
-            BusyIndicator busy(false, QStringLiteral(":/img/res/backup_static.png"),
-                               QStringLiteral("Идет выгрузка базы"));
-            ok = copySqliteDatabase(mainDatabase, partial.temporaryName(), &error);
-        } else {
-            ok = backupDatabase(dumpPath, login, partial.temporaryName(), mainDatabase.databaseName(), false, &error);
-        }
-        ok = ok && partial.commit(&error);
-    }
-    if (!ok) {
+    if (!writeDatabaseBackup(fileName, dumpPath, login, &error)) {
         showShellMessage(QMessageBox::Warning, nullptr, ShellTexts::warningTitle(),
                          QStringLiteral("Не удалось сохранить копию базы данных в файл \"%1\".\n%2").arg(fileName, error));
     }
     return fileName;
+}
+
+bool writeDatabaseBackup(const QString &fileName, const QString &dumpPath, const DumpLogin &login, QString *error)
+{
+    // The backup is written under a temporary name beside its file and takes the file's
+    // name only when it is complete: a failed attempt (the dump program empties its
+    // file before it even connects) leaves an earlier backup of that name as it was.
+    PrivateFiles::Replacement partial(fileName);
+    if (!partial.isReady())
+        return partial.commit(error);  // tells why
+    bool ok = false;
+    if (DbDialect::isSqlite(mainDatabase)) {
+        BusyIndicator busy(false, QStringLiteral(":/img/res/backup_static.png"), QStringLiteral("Идет выгрузка базы"));
+        ok = copySqliteDatabase(mainDatabase, partial.temporaryName(), error);
+    } else {
+        ok = backupDatabase(dumpPath, login, partial.temporaryName(), mainDatabase.databaseName(), false, error);
+    }
+    return ok && partial.commit(error);
 }
 
 bool backupDatabase(const QString &dumpPath, const DumpLogin &login, const QString &fileName,

@@ -39,6 +39,11 @@ QString backupDatabaseName(const QSqlDatabase &db);
 QString unloadDatabase(const QString &unloadPath, const QString &dumpPath, const DumpLogin &login,
                        const QString &moment, const QString &autoUnload, bool timeStamp, bool skipIfExists);
 
+// Writes the backup of the main database into the file (the dump program, or a copy of an
+// SQLite database) as unloadDatabase does, whether due or not; false with the reason in
+// `error`, the file (or an earlier one of its name) left as it was.
+bool writeDatabaseBackup(const QString &fileName, const QString &dumpPath, const DumpLogin &login, QString *error);
+
 // Runs the dump program (custom archive, large objects, verbose) into the file and waits
 // for it; true when it ended with exit code 0. The error text gets the program's last
 // message otherwise. Files the program creates are readable by their owner only.

@@ -6,6 +6,7 @@
 #include "businesslookups.h"
 #include "database.h"
 #include "databasebackup.h"
+#include "databaseupgrade.h"
 #include "linetextbeginnings.h"
 #include "logindata.h"
 #include "loginroad.h"
@@ -113,6 +114,12 @@ int loginAndCheckRights(QApplication &application, const QString &settingsFileNa
         showShellMessage(QMessageBox::Warning, nullptr, ShellTexts::warningTitle(), ShellTexts::noRightsToBase());
         return 1;
     }
+    // Never any work on a database of another level than the program's. The probe's
+    // statement is done with: SQLite copies no database (the backup before an upgrade)
+    // while a statement of it is in progress.
+    probe.finish();
+    if (!databaseSchemaReady())
+        return 1;
     return 0;
 }
 

@@ -31,7 +31,8 @@ QString applicationStyleSheet();
 void removeReportOutputs(const QString &folder);
 
 // Steps 4 to 8 of the start-up: settings, login, main connection, the rights probe and
-// the user's settings. 0 when the run goes on, else the exit code (1).
+// the user's settings; then the database's schema level, an older database brought up to
+// date (databaseupgrade.h). 0 when the run goes on, else the exit code (1).
 int loginAndCheckRights(QApplication &application, const QString &settingsFileName, LoginData &login);
 
 // The name of the address database: FiasBase of the settings, else "fias" ("fias.db"

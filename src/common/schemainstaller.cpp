@@ -3,10 +3,14 @@
 #include "database.h"
 #include "dbconnection.h"
 #include "maintransaction.h"
+#include "schemalevel.h"
+#include "schemaupgradetexts.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -14,8 +18,9 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
-SchemaInstaller::SchemaInstaller(const QString &schemaDir)
+SchemaInstaller::SchemaInstaller(const QString &schemaDir, SchemaUpgradeSteps steps)
     : m_dir(schemaDir)
+    , m_steps(std::move(steps))
 {
 }
 
@@ -50,10 +55,24 @@ QStringList SchemaInstaller::upgradeFiles(const QSqlDatabase &db) const
     return orderedFiles(QDir(m_dir).filePath(QStringLiteral("upgrade")), db);
 }
 
+int SchemaInstaller::level() const
+{
+    int highest = 0;
+    const QDir upgrade(QDir(m_dir).filePath(QStringLiteral("upgrade")));
+    QStringList names = upgrade.entryList({QStringLiteral("*.sql")}, QDir::Files);
+    for (const char *dialect : {"sqlite", "postgres"})
+        names << QDir(upgrade.filePath(QLatin1String(dialect))).entryList({QStringLiteral("*.sql")}, QDir::Files);
+    for (const QString &name : qAsConst(names))
+        highest = qMax(highest, SchemaLevel::ofFileName(name));
+    for (const SchemaUpgradeStep &step : m_steps)
+        highest = qMax(highest, step.number);
+    return highest;
+}
+
 namespace {
 
-// A statement of an upgrade file that names the rows stopping it.
-bool isCheck(const QString &statement)
+// A statement of an upgrade file that names rows: twins that stop the upgrade, or notes.
+bool isSelect(const QString &statement)
 {
     return statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
@@ -92,65 +111,182 @@ QString shownValue(const QVariant &value)
     return variantText(value);
 }
 
-} // namespace
-
-bool SchemaInstaller::upgradeSchema(QSqlDatabase &db, QString *error) const
+// The columns of the query's current row from `first` on, written one after the other.
+QString rowText(const QSqlQuery &query, int first)
 {
-    QSqlError beginError;
-    if (!MainTransaction::beginOn(db, &beginError)) {
-        if (error)
-            *error = QStringLiteral("BEGIN: %1").arg(beginError.text());
-        return false;
+    QString row;
+    for (int column = first; column < query.record().count(); ++column)
+        row += shownValue(query.value(column));
+    return row;
+}
+
+// The rows that stop an upgrade, under their headings in the order they came.
+class Twins
+{
+public:
+    void add(const QString &heading, const QString &row)
+    {
+        if (!m_rows.contains(heading))
+            m_headings << heading;
+        m_rows[heading] << QLatin1String("  ") + row;
     }
-    QStringList stopping;  // each file with rows that stop the upgrade, then its rows
+    bool isEmpty() const { return m_headings.isEmpty(); }
+    QStringList groups() const
+    {
+        QStringList groups;
+        for (const QString &heading : m_headings)
+            groups << (QStringList{heading} + m_rows.value(heading)).join(QLatin1Char('\n'));
+        return groups;
+    }
+
+private:
+    QStringList m_headings;
+    QHash<QString, QStringList> m_rows;
+};
+
+// One upgrade at a time: a second user starting the program on the same old database
+// waits for the first one's upgrade and then finds the database up to date.
+const char *const upgradeLockKey = "7320591846";
+
+// The session of a PostgreSQL upgrade: its NOTICE lines ("index ... does not exist,
+// skipping") stay unprinted; a table that another user's work holds is waited for a
+// minute at most.
+bool prepareUpgradeSession(QSqlDatabase &db, QString *error)
+{
+    if (DbDialect::isSqlite(db))
+        return true;
     QSqlQuery query(db);
-    for (const QString &file : upgradeFiles(db)) {
-        QStringList statements;
-        if (!readStatements(file, &statements, error)) {
-            db.rollback();
+    for (const QString &statement :
+         {QStringLiteral("SET LOCAL client_min_messages TO warning"), QStringLiteral("SET LOCAL lock_timeout = '60s'"),
+          QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(QLatin1String(upgradeLockKey))}) {
+        if (!query.exec(statement)) {
+            *error = SchemaUpgradeTexts::notUpgraded(SchemaUpgradeTexts::failure(query.lastError(), statement));
             return false;
         }
-        QStringList rows;
-        for (const QString &statement : qAsConst(statements)) {
-            const bool check = isCheck(statement);
-            // Once the upgrade is stopped only the checks run, so that every row to be
-            // mended is named at once.
-            if (!check && (!(stopping.isEmpty() && rows.isEmpty()) || addsExistingColumn(db, statement)))
-                continue;
-            if (!query.exec(statement)) {
-                if (error)
-                    *error = QStringLiteral("%1: %2\n%3").arg(file, query.lastError().text(), statement);
-                query.finish();
-                db.rollback();
+    }
+    return true;
+}
+
+} // namespace
+
+bool SchemaInstaller::runUpgrades(QSqlDatabase &db, int fromLevel, QStringList *notes, QString *error) const
+{
+    // The files and steps above the level, by their numbers.
+    QMap<int, QStringList> files;
+    for (const QString &file : upgradeFiles(db)) {
+        const int number = SchemaLevel::ofFileName(QFileInfo(file).fileName());
+        if (number > fromLevel)
+            files[number] << file;
+    }
+    QMap<int, SchemaUpgradeFunction> steps;
+    for (const SchemaUpgradeStep &step : m_steps) {
+        if (step.number > fromLevel) {
+            steps.insert(step.number, step.run);
+            files[step.number];
+        }
+    }
+    Twins twins;
+    QSqlQuery query(db);
+    for (auto number = files.cbegin(); number != files.cend(); ++number) {
+        for (const QString &file : number.value()) {
+            QStringList statements;
+            if (!readStatements(file, &statements, error)) {
+                *error = SchemaUpgradeTexts::notUpgraded(*error);
                 return false;
             }
-            while (check && query.next()) {
-                QString row;
-                for (int column = 0; column < query.record().count(); ++column)
-                    row += shownValue(query.value(column));
-                rows << QLatin1String("  ") + row;
+            for (const QString &statement : qAsConst(statements)) {
+                const bool select = isSelect(statement);
+                // Once the upgrade is stopped only the SELECTs run, so that every row to
+                // be mended is named at once.
+                if (!select && (!twins.isEmpty() || addsExistingColumn(db, statement)))
+                    continue;
+                if (!query.exec(statement)) {
+                    *error = SchemaUpgradeTexts::notUpgraded(
+                        SchemaUpgradeTexts::failure(query.lastError(), QFileInfo(file).fileName()));
+                    query.finish();
+                    return false;
+                }
+                const bool note = select && query.record().fieldName(0).compare(QLatin1String("note"), Qt::CaseInsensitive) == 0;
+                while (select && query.next()) {
+                    if (note)
+                        *notes << rowText(query, 1);
+                    else
+                        twins.add(shownValue(query.value(0)), rowText(query, 1));
+                }
             }
         }
-        if (!rows.isEmpty())
-            stopping << file + QLatin1Char(':') << rows;
+        query.finish();
+        const SchemaUpgradeFunction step = steps.value(number.key());
+        if (step && twins.isEmpty()) {
+            QString stepError;
+            if (!step(db, notes, &stepError)) {
+                *error = SchemaUpgradeTexts::notUpgraded(stepError);
+                return false;
+            }
+        }
     }
-    query.finish();
-    if (!stopping.isEmpty()) {
-        db.rollback();
-        if (error)
-            *error = QObject::tr("база данных не обновлена, в ней ничего не изменено: эти записи повторяются, "
-                                 "а должны быть единственными.\n%1\nОставьте по одной такой записи (документу "
-                                 "дайте другой номер) и запустите обновление снова.")
-                         .arg(stopping.join(QLatin1Char('\n')));
-        return false;
-    }
-    if (!db.commit()) {
-        if (error)
-            *error = QStringLiteral("COMMIT: %1").arg(db.lastError().text());
-        db.rollback();
+    if (!twins.isEmpty()) {
+        *error = SchemaUpgradeTexts::twins(twins.groups());
         return false;
     }
     return true;
+}
+
+bool SchemaInstaller::upgradeSchema(QSqlDatabase &db, QString *error, SchemaUpgradeReport *report) const
+{
+    QString failure;
+    SchemaUpgradeReport done;
+    done.toLevel = level();
+    if (!SchemaLevel::read(db, &done.fromLevel, &failure)) {
+        if (error)
+            *error = SchemaUpgradeTexts::notUpgraded(failure);
+        return false;
+    }
+    bool ok = done.fromLevel == done.toLevel;
+    if (!ok && done.fromLevel < done.toLevel) {
+        failure = SchemaUpgradeTexts::ownerRefusal(db);
+        if (!failure.isEmpty())
+            failure = SchemaUpgradeTexts::notUpgraded(failure);
+        else
+            ok = upgradeInTransaction(db, &done, &failure);
+    } else if (!ok) {
+        failure = SchemaUpgradeTexts::newerDatabase(done.fromLevel, done.toLevel);
+    }
+    if (error)
+        *error = failure;
+    if (ok && report)
+        *report = done;
+    return ok;
+}
+
+bool SchemaInstaller::upgradeInTransaction(QSqlDatabase &db, SchemaUpgradeReport *done, QString *error) const
+{
+    QSqlError beginError;
+    if (!MainTransaction::beginOn(db, &beginError)) {
+        *error = SchemaUpgradeTexts::notUpgraded(SchemaUpgradeTexts::failure(beginError, QStringLiteral("BEGIN")));
+        return false;
+    }
+    // Read again under the transaction: another user may have upgraded it meanwhile.
+    QString failure;
+    bool ok = prepareUpgradeSession(db, error) && SchemaLevel::read(db, &done->fromLevel, &failure);
+    if (ok && done->fromLevel > done->toLevel) {
+        *error = SchemaUpgradeTexts::newerDatabase(done->fromLevel, done->toLevel);
+        ok = false;
+    }
+    if (ok && done->fromLevel == done->toLevel) {
+        db.rollback();
+        return true;
+    }
+    ok = ok && runUpgrades(db, done->fromLevel, &done->notes, error)
+        && SchemaLevel::record(db, done->toLevel, &failure);
+    if (ok && !db.commit())
+        failure = SchemaUpgradeTexts::failure(db.lastError(), QStringLiteral("COMMIT"));
+    else if (ok)
+        return true;
+    if (!failure.isEmpty())
+        *error = SchemaUpgradeTexts::notUpgraded(failure);
+    db.rollback();
+    return false;
 }
 
 bool SchemaInstaller::installSchema(QSqlDatabase &db, QString *error) const
@@ -165,7 +301,24 @@ bool SchemaInstaller::installSchema(QSqlDatabase &db, QString *error) const
         if (!applyFile(db, file, error))
             return false;
     }
-    return true;
+    // A new database holds what the upgrades would make: it is at the folder's level.
+    bool hasLevel = false;
+    if (!SchemaLevel::hasTable(db, &hasLevel, error))
+        return false;
+    if (!hasLevel)
+        return true;
+    QSqlError beginError;
+    if (!MainTransaction::beginOn(db, &beginError)) {
+        if (error)
+            *error = beginError.text();
+        return false;
+    }
+    if (SchemaLevel::record(db, level(), error) && db.commit())
+        return true;
+    if (error && error->isEmpty())
+        *error = db.lastError().text();
+    db.rollback();
+    return false;
 }
 
 bool SchemaInstaller::installDemo(QSqlDatabase &db, QString *error) const
@@ -207,7 +360,7 @@ bool SchemaInstaller::readStatements(const QString &path, QStringList *statement
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (error)
-            *error = QStringLiteral("cannot read %1").arg(path);
+            *error = QObject::tr("файл «%1» не читается").arg(path);
         return false;
     }
     QTextStream stream(&file);

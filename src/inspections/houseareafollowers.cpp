@@ -12,6 +12,12 @@ QList<Follower> &followers()
     return registered;
 }
 
+QList<Listener> &listeners()
+{
+    static QList<Listener> registered;
+    return registered;
+}
+
 } // namespace
 
 void add(const Follower &follower)
@@ -27,6 +33,17 @@ Outcome run(QWidget *parent, const QString &houseCode, QString *refusal)
             return outcome;
     }
     return Outcome::Done;
+}
+
+void listen(const Listener &listener)
+{
+    listeners().append(listener);
+}
+
+void announce(const QString &houseCode)
+{
+    for (const Listener &listener : listeners())
+        listener(houseCode);
 }
 
 } // namespace HouseAreaFollowers

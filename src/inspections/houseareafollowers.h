@@ -28,4 +28,14 @@ void add(const Follower &follower);
 // give Done, and gives its outcome.
 Outcome run(QWidget *parent, const QString &houseCode, QString *refusal);
 
+// Called once the house's new area and what followed it are committed, so that the
+// windows showing such figures show them as stored now.
+using Listener = std::function<void(const QString &houseCode)>;
+
+// Registers a listener for the whole run.
+void listen(const Listener &listener);
+
+// Tells every listener that the house's area was committed.
+void announce(const QString &houseCode);
+
 } // namespace HouseAreaFollowers

@@ -180,7 +180,10 @@ Outcome saveYearArea(QWidget *parent, const QString &houseCode, int year, const 
     if (outcome == Outcome::Written) {
         switch (HouseAreaFollowers::run(parent, houseCode, &refusal)) {
         case HouseAreaFollowers::Outcome::Done:
-            return MainTransaction::commit(parent) ? Outcome::Written : Outcome::Failed;
+            if (!MainTransaction::commit(parent))
+                return Outcome::Failed;
+            HouseAreaFollowers::announce(houseCode);
+            return Outcome::Written;
         case HouseAreaFollowers::Outcome::Failed:
             outcome = Outcome::Failed;
             break;

@@ -24,15 +24,26 @@ void refuse(QLineEdit *field, const QString &caption, const QString &range)
     field->selectAll();
 }
 
+// "от <least> до <the largest number of the field>" as the user reads it.
+QString rangeFrom(const QString &least, int digits, int decimals)
+{
+    const QString integral = digits > decimals ? QString(digits - decimals, QLatin1Char('9')) : QStringLiteral("0");
+    const QString largest = decimals > 0 ? integral + QLatin1Char('.') + QString(decimals, QLatin1Char('9')) : integral;
+    return tr("от %1 до %2").arg(shownNumber(least, decimals, true), shownNumber(largest, decimals, true));
+}
+
 } // namespace
 
 QString rangeText(int digits, int decimals)
 {
-    const QString least = decimals > 0 ? QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0')) + QLatin1Char('1')
-                                       : QStringLiteral("1");
-    const QString integral = digits > decimals ? QString(digits - decimals, QLatin1Char('9')) : QStringLiteral("0");
-    const QString largest = decimals > 0 ? integral + QLatin1Char('.') + QString(decimals, QLatin1Char('9')) : integral;
-    return tr("от %1 до %2").arg(shownNumber(least, decimals, true), shownNumber(largest, decimals, true));
+    return rangeFrom(decimals > 0 ? QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0')) + QLatin1Char('1')
+                                  : QStringLiteral("1"),
+                     digits, decimals);
+}
+
+QString nonNegativeRangeText(int digits, int decimals)
+{
+    return rangeFrom(QStringLiteral("0"), digits, decimals);
 }
 
 QString refusalText(const QString &caption, const QString &range)
@@ -46,6 +57,15 @@ bool check(QDoubleEdit *field, const QString &caption)
     if (!value.isEmpty() && compareNumbers(value, QStringLiteral(">"), QStringLiteral("0")))
         return true;
     refuse(field, caption, rangeText(field->digits(), field->decimals()));
+    return false;
+}
+
+bool checkNotNegative(QDoubleEdit *field, const QString &caption)
+{
+    const QString value = field->dbText();
+    if (!value.isEmpty() && compareNumbers(value, QStringLiteral(">="), QStringLiteral("0")))
+        return true;
+    refuse(field, caption, nonNegativeRangeText(field->digits(), field->decimals()));
     return false;
 }
 

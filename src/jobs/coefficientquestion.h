@@ -4,10 +4,26 @@
 // the element's unit.
 #include <QString>
 
-// Asks "Введите коэффициент для перевода <documentUnit> в <elementUnit>" (title "Пересчет
-// единиц измерения", "1" offered) until the answer is a positive number (spaces and
-// no-break spaces dropped, "," read as "."). False when the user cancels.
-bool askUnitCoefficient(const QString &documentUnit, const QString &elementUnit, QString *coefficient);
+// What the question is asked for: the norm table, the resource row (its code, its name
+// in the document, a machine or a material) and the two units.
+struct UnitQuestion
+{
+    QString tableNumber;
+    QString resourceCode;
+    QString resourceName;
+    bool machine = false;
+    QString documentUnit;
+    QString elementUnit;
+};
+
+// The question's text: the table and the resource it is asked for, then "Введите
+// коэффициент для перевода <documentUnit> в <elementUnit>".
+QString unitQuestionText(const UnitQuestion &question);
+
+// Asks the question (title "Пересчет единиц измерения", "1" offered) until the answer is
+// a positive number (spaces and no-break spaces dropped, "," read as "."). False when the
+// user cancels.
+bool askUnitCoefficient(const UnitQuestion &question, QString *coefficient);
 
 // The answer as a positive decimal number, or empty when it is none.
 QString positiveCoefficient(const QString &answer);

@@ -36,7 +36,8 @@ void DirectExpImport::run(const QDomDocument &document)
             continue;
         // A row without all five sums updates nothing rather than mixing in another's.
         if (cells.size() < 7) {
-            refuse(jobNumber);
+            refuse(jobNumber, QStringLiteral("в строке %1 ячеек, а нужно 7 (номер, наименование и пять сумм)")
+                                  .arg(cells.size()));
             continue;
         }
         // A cell that is no number is named as the document shows it.
@@ -62,10 +63,7 @@ void DirectExpImport::run(const QDomDocument &document)
 void DirectExpImport::refuse(const QString &jobNumber, const QString &reason)
 {
     log.countError();
-    QString line = QStringLiteral("НЕ удалось обновить работу %1").arg(jobNumber);
-    if (!reason.isEmpty())
-        line += QLatin1String(": ") + reason;
-    log.indentedLine(line);
+    log.indentedLine(QStringLiteral("НЕ удалось обновить работу %1: %2").arg(jobNumber, reason));
 }
 
 void DirectExpImport::updateJob(const QString &jobNumber, const QString &directSum, const QString &workerSum,
@@ -89,7 +87,7 @@ void DirectExpImport::updateJob(const QString &jobNumber, const QString &directS
     if (!lookup.exec(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_number = %1")
                          .arg(sqlQuoted(jobNumber), tablePrefix))) {
         errorMessage(nullptr, lookup);
-        refuse(jobNumber);
+        refuse(jobNumber, QStringLiteral("работа не найдена: ошибка базы данных"));
         return;
     }
     QStringList keys;
@@ -97,7 +95,7 @@ void DirectExpImport::updateJob(const QString &jobNumber, const QString &directS
         keys << variantText(lookup.value(0));
     lookup.finish();
     if (keys.isEmpty()) {
-        refuse(jobNumber);
+        refuse(jobNumber, QStringLiteral("нет в справочнике работ"));
         return;
     }
     if (keys.size() > 1) {
@@ -112,7 +110,7 @@ void DirectExpImport::updateJob(const QString &jobNumber, const QString &directS
     if (!runCommittedImportWrite(statement, &error)) {
         log.flush();
         showImportError(error);
-        refuse(jobNumber);
+        refuse(jobNumber, error);
         return;
     }
     log.line(QStringLiteral("Обновили работу job_number = %1, direct_exp_sum = %2, worker_exp_sum = %3, "

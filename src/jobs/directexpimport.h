@@ -6,10 +6,11 @@
 // its number and those five columns of zv_jobs are updated; each update is committed on
 // its own and logged.
 //
-// A row is written whole or not at all: a sum cell that holds neither a number nor "-"
-// (the documents' sign for none), a row without all five sums, a number that no job or
-// several jobs have, or an update the database refuses leaves every stored sum of the job
-// as it was, counts as an error and is logged with its reason.
+// A row is written whole or not at all: a sum cell that holds neither a number nor a dash
+// ("-", "–", "—" or "−", the documents' sign for none), a row without all five sums, a
+// number that no job or several jobs have, or an update the database refuses leaves
+// every stored sum of the job as it was, counts as an error and is logged with its
+// reason ("нет в справочнике работ" for a number the directory does not have).
 #include <QString>
 #include <QStringList>
 
@@ -27,13 +28,14 @@ public:
     static const QStringList &sumCaptions();
 
     // Writes the five sums of the job with that number, as the row's cells read them
-    // (spaces removed, "," read as "."): a number, or "-" or nothing for none (NULL).
+    // (spaces removed, "," read as "."): a number, or a dash or nothing for none (NULL).
     // A sum that is neither refuses the row.
     void updateJob(const QString &jobNumber, const QString &directSum, const QString &workerSum,
                    const QString &mechanismSum, const QString &mechanicSum, const QString &materialSum);
 
 private:
-    void refuse(const QString &jobNumber, const QString &reason = QString());
+    // Counts the row and logs "НЕ удалось обновить работу <number>: <reason>".
+    void refuse(const QString &jobNumber, const QString &reason);
 
     ImportLog &log;
 };

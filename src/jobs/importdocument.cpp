@@ -25,7 +25,70 @@ bool isUtf8Name(const QString &encoding)
     return name == QLatin1String("utf-8") || name == QLatin1String("utf8");
 }
 
+// The beginning of a text file as the user would read it: its first line, at most 40
+// characters, in UTF-8 or else in Windows-1251 (a text saved by Notepad).
+QString beginningOfText(QByteArray head)
+{
+    const int lineEnd = head.indexOf('\n');
+    if (lineEnd >= 0)
+        head.truncate(lineEnd);
+    // A character cut by the end of the piece read does not make the text another encoding.
+    const int invalid = firstInvalidUtf8(head);
+    QString text = invalid < 0 || invalid >= head.size() - 3
+                       ? QString::fromUtf8(head.left(invalid < 0 ? head.size() : invalid))
+                       : QTextCodec::codecForName("Windows-1251")->toUnicode(head);
+    text = text.simplified();
+    if (text.size() > 40)
+        text = text.left(40).trimmed() + QStringLiteral("…");
+    return text;
+}
+
+bool looksBinary(const QByteArray &content)
+{
+    for (const char c : content.left(512)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+QString notXmlFault(const QByteArray &content)
+{
+    const QString saveAsWordXml = QObject::tr(" Откройте его в Word и сохраните как «XML-документ Word 2003».");
+    // Other formats are known by their first bytes.
+    const QList<QPair<QByteArray, QString>> formats{
+        {QByteArrayLiteral("%PDF"), QObject::tr("это документ PDF.")},
+        {QByteArrayLiteral("PK\x03\x04"), QObject::tr("это архив ZIP: так хранятся документы .docx и .odt.")},
+        {QByteArrayLiteral("\xD0\xCF\x11\xE0"), QObject::tr("это документ Word или Excel старого формата (.doc, .xls).")},
+        {QByteArrayLiteral("{\\rtf"), QObject::tr("это документ RTF.")},
+    };
+    for (const auto &format : formats) {
+        if (content.startsWith(format.first))
+            return format.second + saveAsWordXml;
+    }
+    const bool utf8Mark = content.startsWith("\xEF\xBB\xBF");
+    const QByteArray head = content.mid(utf8Mark ? 3 : 0, 400);
+    // A text with a byte-order mark of UTF-16 is read in it; any other as its bytes.
+    QTextCodec *wide = utf8Mark ? nullptr : QTextCodec::codecForUtfText(head, nullptr);
+    const QString start = (wide ? wide->toUnicode(head) : QString::fromLatin1(head)).trimmed();
+    if (start.startsWith(QLatin1Char('<'))) {
+        // "<?xml version="1.0" encoding="UTF-8">": the declaration ends at its first ">".
+        if (start.startsWith(QLatin1String("<?xml"))) {
+            const int end = start.indexOf(QLatin1Char('>'));
+            if (end > 0 && start.at(end - 1) != QLatin1Char('?'))
+                return QObject::tr("его объявление XML в строке 1 не закрыто знаками «?>»: «%1».")
+                    .arg(start.left(end + 1).simplified());
+        }
+        return QString();
+    }
+    if (!wide && looksBinary(head))
+        return QObject::tr("в нём двоичные данные, а не текст.");
+    return QObject::tr("он начинается не с разметки XML, а с текста «%1».")
+        .arg(wide ? beginningOfText(start.toUtf8()) : beginningOfText(head));
+}
 
 QString declaredEncoding(const QByteArray &content)
 {
@@ -75,6 +138,12 @@ int firstInvalidUtf8(const QByteArray &content)
     return -1;
 }
 
+QString markupFault(const QString &shownName, qint64 line, qint64 column)
+{
+    return QObject::tr("Файл «%1» не является документом XML: ошибка разметки на строке %2, в позиции %3.")
+        .arg(shownName, QString::number(line), QString::number(column));
+}
+
 bool load(const QString &fileName, QDomDocument *document, QString *fault)
 {
     *document = QDomDocument();
@@ -103,6 +172,11 @@ bool load(const QString &fileName, QDomDocument *document, QString *fault)
         *fault = QObject::tr("Файл «%1» пуст.").arg(shown);
         return false;
     }
+    const QString found = notXmlFault(content);
+    if (!found.isEmpty()) {
+        *fault = QObject::tr("Файл «%1» не является документом XML: %2").arg(shown, found);
+        return false;
+    }
     // A byte-order mark other than UTF-8's says the encoding itself; the parser reads it.
     const bool wideText = content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF");
     const QString encoding = declaredEncoding(content);
@@ -120,6 +194,17 @@ bool load(const QString &fileName, QDomDocument *document, QString *fault)
         return false;
     }
     if (!TemplateLimits::withoutEntityDeclarations(content)) {
+        // Also false for markup that breaks before the first element: told as such.
+        QXmlStreamReader prolog(content);
+        while (!prolog.atEnd()) {
+            const QXmlStreamReader::TokenType token = prolog.readNext();
+            if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::StartElement)
+                break;
+        }
+        if (prolog.hasError()) {
+            *fault = markupFault(shown, prolog.lineNumber(), prolog.columnNumber());
+            return false;
+        }
         *fault = QObject::tr("Файл «%1» объявляет сущности XML (<!ENTITY …>), каких в документах Word нет: "
                              "такой файл не загружается.")
                      .arg(shown);
@@ -141,8 +226,7 @@ bool load(const QString &fileName, QDomDocument *document, QString *fault)
         return false;
     }
     if (reader.hasError()) {
-        *fault = QObject::tr("Файл «%1» — не документ XML: ошибка разметки на строке %2, в позиции %3.")
-                     .arg(shown, QString::number(reader.lineNumber()), QString::number(reader.columnNumber()));
+        *fault = markupFault(shown, reader.lineNumber(), reader.columnNumber());
         return false;
     }
     QString message;
@@ -150,8 +234,7 @@ bool load(const QString &fileName, QDomDocument *document, QString *fault)
     int column = 0;
     if (!document->setContent(content, false, &message, &line, &column)) {
         *document = QDomDocument();
-        *fault = QObject::tr("Файл «%1» — не документ XML: ошибка разметки на строке %2, в позиции %3.")
-                     .arg(shown, QString::number(line), QString::number(column));
+        *fault = markupFault(shown, line, column);
         return false;
     }
     return true;

@@ -1,9 +1,10 @@
 #pragma once
 // Loading a word-processing XML document for the jobs imports: the DOM of the whole file
 // (parsed without namespaces), or the words that tell the user what is wrong with the
-// file: missing or unreadable, empty, written in another encoding than it declares,
-// broken off before its end, no well-formed XML, or declaring entities (which the
-// documents never do, and which could expand into gigabytes).
+// file: missing or unreadable, empty, no XML at all (a PDF, a .docx, a text), written in
+// another encoding than it declares, broken off before its end, no well-formed XML, or
+// declaring entities (which the documents never do, and which could expand into
+// gigabytes).
 #include <QDomDocument>
 #include <QString>
 
@@ -18,5 +19,11 @@ QString declaredEncoding(const QByteArray &content);
 // The position of the first byte that is no part of a valid UTF-8 sequence; -1 when the
 // text is valid UTF-8.
 int firstInvalidUtf8(const QByteArray &content);
+// What a file that is no XML document holds instead ("это документ PDF.", "он
+// начинается не с разметки XML, а с текста «…».", an XML declaration not closed by
+// "?>"), the empty text for a file that begins as XML does.
+QString notXmlFault(const QByteArray &content);
+// "Файл «<name>» не является документом XML: ошибка разметки на строке …, в позиции …."
+QString markupFault(const QString &shownName, qint64 line, qint64 column);
 
 } // namespace ImportDocument

@@ -123,7 +123,7 @@ QString decimalOrEmpty(const QString &text)
     QString number;
     number.reserve(text.size());
     for (const QChar c : text) {
-        if (c == space || c == QChar(0x00A0))
+        if (c.isSpace())
             continue;
         number += c == QLatin1Char(',') ? QLatin1Char('.') : c;
     }
@@ -144,15 +144,29 @@ QString decimalOrEmpty(const QString &text)
     return number;
 }
 
+bool isNoValue(const QString &text)
+{
+    int dashes = 0;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            continue;
+        // The hyphen-minus, the hyphens, the figure, en and em dashes and their small and
+        // full-width forms, and the minus sign: whichever the word processor made of "-".
+        if (c.category() != QChar::Punctuation_Dash && c != QChar(0x2212))
+            return false;
+        if (++dashes > 1)
+            return false;
+    }
+    return true;
+}
+
 bool readNumberCell(const QString &text, QString *number)
 {
-    QString compact = withoutSpaces(text);
-    compact.remove(QChar(0x00A0));
-    if (compact.isEmpty() || compact == QLatin1String("-")) {
+    if (isNoValue(text)) {
         number->clear();
         return true;
     }
-    *number = decimalOrEmpty(compact);
+    *number = decimalOrEmpty(text);
     return !number->isEmpty();
 }
 

@@ -35,14 +35,19 @@ QString withoutSpaces(const QString &text);
 // The text with every run of spaces made one space; the ends are kept.
 QString collapsedSpaces(const QString &text);
 
-// A number of the document as the database takes it: spaces and no-break spaces
-// removed, "," read as "."; the empty text when what remains is no plain decimal number
-// (digits, optionally a point and more digits), so a dash or a word counts as no value.
+// A number of the document as the database takes it: spaces of every kind (no-break and
+// thin ones too) removed, "," read as "."; the empty text when what remains is no plain
+// decimal number (digits, optionally a point and more digits), so a dash or a word counts
+// as no value.
 QString decimalOrEmpty(const QString &text);
+// True for a cell that says "no value" as the documents write it: nothing but spaces, or
+// one dash of any kind among spaces: "-", "–" (en dash), "—" (em dash), "−" (minus sign),
+// a hyphen. "-5" or "– –" is no such cell.
+bool isNoValue(const QString &text);
 // A number cell of a document: true with the number as decimalOrEmpty reads it, or with
-// the empty text when the cell holds nothing or "-" (the documents' sign for none);
-// false when it holds anything else ("1 721,35 руб.", "263.25.", a word), which cannot be
-// read as a number and must not be written as none.
+// the empty text when the cell says no value (isNoValue); false when it holds anything
+// else ("1 721,35 руб.", "263.25.", a word), which cannot be read as a number and must
+// not be written as none.
 bool readNumberCell(const QString &text, QString *number);
 
 // The digits a number column of the jobs directory keeps: `integer` before the point and

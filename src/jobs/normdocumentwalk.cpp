@@ -96,13 +96,13 @@ bool NormDocumentWalk::isResourceTable(const QDomElement &table)
 
 // ---- questions --------------------------------------------------------------------------
 
-bool NormDocumentWalk::nextAnswer(const QString &documentUnit, const QString &elementUnit, QString *coefficient,
-                                  bool *cancelled)
+bool NormDocumentWalk::nextAnswer(const UnitQuestion &question, QString *coefficient, bool *cancelled)
 {
     // The answers count for the questions as they were asked: another user who changed an
     // element's unit meanwhile makes the question, and those after it, new ones.
-    if (answered < answers.size() && answers.at(answered).documentUnit == documentUnit
-        && answers.at(answered).elementUnit == elementUnit) {
+    if (answered < answers.size() && answers.at(answered).question.resourceCode == question.resourceCode
+        && answers.at(answered).question.documentUnit == question.documentUnit
+        && answers.at(answered).question.elementUnit == question.elementUnit) {
         const Answer &answer = answers.at(answered++);
         *coefficient = answer.coefficient;
         *cancelled = !answer.accepted;
@@ -110,8 +110,7 @@ bool NormDocumentWalk::nextAnswer(const QString &documentUnit, const QString &el
     }
     answers.resize(answered);
     unanswered = Answer();
-    unanswered.documentUnit = documentUnit;
-    unanswered.elementUnit = elementUnit;
+    unanswered.question = question;
     stopped = true;
     return false;
 }
@@ -128,7 +127,7 @@ NormDocumentWalk::Step NormDocumentWalk::askAndRewrite()
     log.flush();
     Answer answer = unanswered;
     answer.coefficient = QStringLiteral("1");
-    answer.accepted = askCoefficient(answer.documentUnit, answer.elementUnit, &answer.coefficient);
+    answer.accepted = askCoefficient(answer.question, &answer.coefficient);
     answers.append(answer);
     rewriting = true;
     return Step::NormTable;
@@ -355,33 +354,45 @@ void NormDocumentWalk::readResourceRow(const QDomElement &row)
     writer.elementUnit(elementKey, &unitKey, &unitName);
 
     QString coefficient = QStringLiteral("1");
-    bool cancelled = false;
+    QString refusal;
     const QString documentUnit = cellText(cells.value(2));
     if (!documentUnit.isEmpty() && unitName.isEmpty()) {
         unitKey = writer.giveElementUnit(elementKey, documentUnit);
     } else if (withoutSpaces(unitName) != withoutSpaces(documentUnit)) {
-        if (!nextAnswer(documentUnit, unitName, &coefficient, &cancelled))
+        UnitQuestion question;
+        question.tableNumber = at.tableNumber;
+        question.resourceCode = code;
+        question.resourceName = cellText(cells.value(1));
+        question.machine = type == QLatin1String("1051");
+        question.documentUnit = documentUnit;
+        question.elementUnit = unitName;
+        bool cancelled = false;
+        if (!nextAnswer(question, &coefficient, &cancelled))
             return;
+        if (cancelled)
+            refusal = QStringLiteral("не введён коэффициент для перевода %1 в %2").arg(documentUnit, unitName);
     }
-    writeResourceLines(cells, elementKey, unitKey, coefficient, cancelled);
+    writeResourceLines(cells, elementKey, unitKey, coefficient, refusal);
 }
 
 void NormDocumentWalk::writeResourceLines(const QVector<QDomElement> &cells, const QString &elementKey,
-                                          const QString &unitKey, const QString &coefficient, bool cancelled)
+                                          const QString &unitKey, const QString &coefficient,
+                                          const QString &refusal)
 {
-    const bool converted = !cancelled && !compareNumbers(coefficient, QStringLiteral("="), QStringLiteral("1"));
+    const bool converted = refusal.isEmpty() && !compareNumbers(coefficient, QStringLiteral("="), QStringLiteral("1"));
     for (int c = 3; c < cells.size(); ++c) {
         QString norm = cellText(cells.at(c));
         const QString jobNumber = at.headers[0].value(c - 3);
         QString value;
-        if (cancelled) {
+        // Without the coefficient the row is refused: its lines stay as they are.
+        if (!refusal.isEmpty()) {
             if (NormImportWriter::lineNormFault(QString(), norm, &value).isEmpty() && !value.isEmpty())
-                writer.refuseJobLine(jobNumber, elementKey);
+                writer.refuseJobLine(jobNumber, elementKey, refusal);
             continue;
         }
         const QString number = decimalOrEmpty(norm);
         if (converted && !number.isEmpty())
             norm = roundNumber(multiplyNumbers(number, coefficient, 10), 4);
-        writer.insertJobLine(at.tableRowKey, jobNumber, elementKey, norm, at.measureKey, unitKey);
+        writer.writeJobLine(at.tableRowKey, jobNumber, elementKey, norm, at.measureKey, unitKey);
     }
 }

@@ -13,13 +13,15 @@
 //   (machines follow) and "4" (materials follow) between them.
 //
 // Each norm table is written in one transaction: its row as a section, its jobs below it,
-// their labour norms, elements with their units, and resource lines. No question waits
+// their labour norms, elements with their units, and resource lines (made, corrected or
+// removed as the document gives them, NormImportWriter::writeJobLine). No question waits
 // for the user while it is open: a row that needs a coefficient takes the table back,
 // the question is asked, and the table is written again from its beginning with the
 // answers given so far, each for its question in the table's order. A norm table whose
 // row cannot be written is skipped with its jobs and resource tables; a title whose
 // composition or unit paragraph never comes ends the walk, since no later table of the
 // same part of the document can find one either.
+#include "coefficientquestion.h"
 #include "importlog.h"
 
 #include <QDomElement>
@@ -36,8 +38,7 @@ class NormDocumentWalk
 {
 public:
     // Asks the coefficient from the document's unit to the element's; false when cancelled.
-    using CoefficientQuestion = std::function<bool(const QString &documentUnit, const QString &elementUnit,
-                                                   QString *coefficient)>;
+    using CoefficientQuestion = std::function<bool(const UnitQuestion &question, QString *coefficient)>;
 
     NormDocumentWalk(NormImportWriter &writer, ImportLog &log, const QString &sectionKey,
                      CoefficientQuestion askCoefficient);
@@ -59,7 +60,7 @@ private:
     void readResourceTable();
     void readResourceRow(const QDomElement &row);
     void writeResourceLines(const QVector<QDomElement> &cells, const QString &elementKey, const QString &unitKey,
-                            const QString &coefficient, bool cancelled);
+                            const QString &coefficient, const QString &refusal);
 
     // Where the walk stands in the document; kept at the beginning of a norm table, all it
     // needs to write the table again.
@@ -81,15 +82,14 @@ private:
     // A coefficient question of the table and the user's answer.
     struct Answer
     {
-        QString documentUnit;
-        QString elementUnit;
+        UnitQuestion question;
         QString coefficient;
         bool accepted = false;
     };
 
     // The answer to the table's next question; false when it has not been asked yet (the
     // table is then taken back and the question asked by askAndRewrite).
-    bool nextAnswer(const QString &documentUnit, const QString &elementUnit, QString *coefficient, bool *cancelled);
+    bool nextAnswer(const UnitQuestion &question, QString *coefficient, bool *cancelled);
     Step askAndRewrite();
 
     static QString firstCellText(const QDomElement &table);

@@ -3,10 +3,12 @@
 #include "appglobals.h"
 #include "database.h"
 #include "dbconnection.h"
+#include "decimaltext.h"
 #include "importlog.h"
 #include "importstatement.h"
 #include "importtexts.h"
 #include "maintransaction.h"
+#include "shownnumbers.h"
 #include "transactionlock.h"
 
 #include <QSqlError>
@@ -222,7 +224,7 @@ void NormImportWriter::refuseJob(const QString &parentKey, const QString &jobNum
 {
     if (count < 2) {
         log.countError();
-        log.indentedLine(line);
+        log.indentedLine(line + QStringLiteral(": нет среди работ этой таблицы в справочнике работ"));
         return;
     }
     // Said once for the table, at the job itself: its norms and lines are not written
@@ -244,10 +246,16 @@ bool NormImportWriter::sectionExists(const QString &sectionKey)
                 .isEmpty();
 }
 
-QString NormImportWriter::insertJob(const QString &jobNumber, const QString &jobNameFull, const QString &jobName,
-                                    const QString &hierarchyKey, const QString &measureKey,
-                                    const QString &structure, const QString &hierarchyCode)
+QString NormImportWriter::insertJob(const QString &jobNumber, const QString &documentNameFull,
+                                    const QString &documentName, const QString &hierarchyKey,
+                                    const QString &measureKey, const QString &documentStructure,
+                                    const QString &hierarchyCode)
 {
+    // The names as the pickers and lists show them: without the spaces the joining of
+    // the document's paragraphs and runs leaves at their ends and between them.
+    const QString jobNameFull = documentNameFull.simplified();
+    const QString jobName = documentName.simplified();
+    const QString structure = documentStructure.simplified();
     WriteStep step(*this);
     const QString values = QStringList{sqlValue(jobNumber), sqlValue(jobNameFull), sqlValue(jobName),
                                        sqlValue(hierarchyKey), sqlValue(measureKey), sqlValue(structure),
@@ -393,10 +401,10 @@ QString NormImportWriter::lineNormFault(const QString &where, const QString &nor
     return ImportTexts::numberCellFault(where, norm, ImportTexts::normDigits, value);
 }
 
-void NormImportWriter::refuseJobLine(const QString &jobNumber, const QString &elementKey)
+void NormImportWriter::refuseJobLine(const QString &jobNumber, const QString &elementKey, const QString &reason)
 {
     log.countError();
-    log.indentedLine(jobLineRefusal(jobNumber, elementKey));
+    log.indentedLine(jobLineRefusal(jobNumber, elementKey) + QLatin1String(": ") + reason);
 }
 
 QString NormImportWriter::jobLineRefusal(const QString &jobNumber, const QString &elementKey)
@@ -404,9 +412,9 @@ QString NormImportWriter::jobLineRefusal(const QString &jobNumber, const QString
     return QStringLiteral("НЕ удалось добавить строку в работу %1, element_key %2").arg(jobNumber, sqlValue(elementKey));
 }
 
-void NormImportWriter::insertJobLine(const QString &tableRowKey, const QString &jobNumber,
-                                     const QString &elementKey, const QString &norm, const QString &normBy,
-                                     const QString &measureKey)
+void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &jobNumber,
+                                    const QString &elementKey, const QString &norm, const QString &normBy,
+                                    const QString &measureKey)
 {
     QString value;
     const QString fault = lineNormFault(QStringLiteral("норма"), norm, &value);
@@ -415,20 +423,66 @@ void NormImportWriter::insertJobLine(const QString &tableRowKey, const QString &
         log.indentedLine(jobLineRefusal(jobNumber, elementKey) + QLatin1String(": ") + fault);
         return;
     }
-    if (value.isEmpty())
-        return;
     WriteStep step(*this);
     int count = 0;
     const QString jobKey = jobOfTable(tableRowKey, jobNumber, &count);
     if (jobKey.isEmpty()) {
-        refuseJob(tableRowKey, jobNumber, count, jobLineRefusal(jobNumber, elementKey));
+        // No norm for a job the table does not have asks for nothing.
+        if (!value.isEmpty())
+            refuseJob(tableRowKey, jobNumber, count, jobLineRefusal(jobNumber, elementKey));
         return;
     }
-    const QString existing = lookup(QStringLiteral("SELECT job_line_key FROM %3zv_job_lines WHERE job_key = %1 "
-                                                   "AND element_key = %2")
-                                        .arg(jobKey, sqlValue(elementKey), tablePrefix));
-    if (!existing.isEmpty())
+    // The job's line of the element as the document gave it before (its first one: a
+    // further line of the same element was added by hand and is left to the user).
+    QSqlQuery existing(mainDatabase);
+    if (!existing.exec(QStringLiteral("SELECT job_line_key, norm, norm_by, measure_key FROM %3zv_job_lines "
+                                      "WHERE job_key = %1 AND element_key = %2 ORDER BY job_line_key")
+                           .arg(jobKey, sqlValue(elementKey), tablePrefix))) {
+        errorMessage(nullptr, existing);
+        stepFailed = true;
+        log.countError();
+        log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(existing.lastQuery()));
         return;
+    }
+    if (!existing.next()) {
+        if (!value.isEmpty())
+            addJobLine(jobKey, elementKey, norm, value, normBy, measureKey);
+        return;
+    }
+    const QString lineKey = variantText(existing.value(0));
+    const QString storedNorm = variantText(existing.value(1));
+    const QString storedNormBy = variantText(existing.value(2));
+    const QString storedMeasure = variantText(existing.value(3));
+    existing.finish();
+    const QString shownStored = shownFigure(storedNorm, 0, ImportTexts::normDigits.fraction, false);
+    // The document no longer gives the job a norm of the element: the line goes, as a
+    // first import of the document would not have made it.
+    if (value.isEmpty()) {
+        if (write(QStringLiteral("DELETE FROM zv_job_lines WHERE job_line_key = %1").arg(lineKey)))
+            log.line(QStringLiteral("Удалили строку работы %1: element_key = %2, norm = %3 (в документе нормы нет)")
+                         .arg(jobNumber, elementKey, shownStored));
+        return;
+    }
+    QStringList changes;
+    if (storedNorm.isEmpty() || !compareNumbers(storedNorm, QStringLiteral("="), value))
+        changes << QStringLiteral("norm = %1 → %2")
+                       .arg(shownStored, shownFigure(value, 0, ImportTexts::normDigits.fraction, false));
+    if (storedNormBy != normBy)
+        changes << QStringLiteral("norm_by = %1 → %2").arg(storedNormBy, normBy);
+    if (storedMeasure != measureKey)
+        changes << QStringLiteral("measure_key = %1 → %2").arg(storedMeasure, measureKey);
+    if (changes.isEmpty())
+        return;
+    if (write(QStringLiteral("UPDATE zv_job_lines SET (norm, norm_by, measure_key) = (%2, %3, %4) "
+                             "WHERE job_line_key = %1")
+                  .arg(lineKey, sqlValue(value), sqlValue(normBy), sqlValue(measureKey))))
+        log.line(QStringLiteral("Обновили строку работы %1: element_key = %2, %3")
+                     .arg(jobNumber, elementKey, changes.join(QLatin1String(", "))));
+}
+
+void NormImportWriter::addJobLine(const QString &jobKey, const QString &elementKey, const QString &norm,
+                                  const QString &value, const QString &normBy, const QString &measureKey)
+{
     const QString key = newKey(QStringLiteral("SELECT max(job_line_key) FROM %1zv_job_lines").arg(tablePrefix));
     if (key.isEmpty()
         || !write(QStringLiteral("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, "

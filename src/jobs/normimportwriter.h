@@ -5,6 +5,11 @@
 // run's log; a refused statement is shown in a message box titled "Ошибка", counted and
 // logged as "ОШИБКА в запросе : <statement>", and the run goes on.
 //
+// A norm document imported again corrects the directory: the rows of its tables and jobs
+// are found by their numbers below their section and updated, and the resource lines of
+// its resources in its jobs follow it (writeJobLine); lines of other elements, added by
+// hand, stay.
+//
 // The import writes a norm table in one transaction (beginTable / commitTable) and each
 // write in a savepoint of it (WriteStep), so that a refused statement takes back only
 // its own step and an interrupted run leaves no half-written table. No message box waits
@@ -29,12 +34,13 @@ public:
     // and code as the document now gives them), or inserts one; the row's key, or empty
     // when it could not be inserted or when the number names several rows there (said
     // and counted, none of them written). `structure` goes to comment, `hierarchyCode`
-    // to hierarchy_code.
+    // to hierarchy_code. The names and the structure are stored (and logged) without
+    // spaces at their ends and with every run of spaces made one.
     QString insertJob(const QString &jobNumber, const QString &jobNameFull, const QString &jobName,
                       const QString &hierarchyKey, const QString &measureKey, const QString &structure,
                       const QString &hierarchyCode);
     // Writes the labour norms and the grade of the job of the norm table `tableRowKey`
-    // with that number. "-" or nothing is written as NULL; a value that is no number
+    // with that number. A dash of any kind or nothing is written as NULL; a value that is no number
     // refuses the job's three values (counted and logged with the cell).
     void updateJob(const QString &tableRowKey, const QString &jobNumber, const QString &laborNorm,
                    const QString &mechanicNorm, const QString &workerCategory);
@@ -51,20 +57,23 @@ public:
     // each point, equals `measureName` ("кв. м" finds "кв.м"); NULL when there is none.
     // Returns the unit's key.
     QString giveElementUnit(const QString &elementKey, const QString &measureName);
-    // Adds the resource line of the element to the job of the norm table `tableRowKey`
-    // with that number, unless the job has one for it. "П" and "(П)" are a norm of 0;
-    // "-" or nothing adds nothing; a norm that cannot be written (the product of a
-    // coefficient too long for the column) is refused, counted and logged. The walk
-    // refuses a document row with a norm it cannot read before it gets here.
-    void insertJobLine(const QString &tableRowKey, const QString &jobNumber, const QString &elementKey,
-                       const QString &norm, const QString &normBy, const QString &measureKey);
+    // Makes the resource line of the element in the job of the norm table `tableRowKey`
+    // with that number what the document gives: added when the job has none, its norm
+    // (and its units) updated when they changed, removed when the document gives the job
+    // no norm of the element ("-" of any kind, or nothing). Each change is logged; lines
+    // of other elements (added by hand) are not touched. "П" and "(П)" are a norm of 0; a
+    // norm that cannot be written (the product of a coefficient too long for the column)
+    // is refused, counted and logged. The walk refuses a document row with a norm it
+    // cannot read before it gets here.
+    void writeJobLine(const QString &tableRowKey, const QString &jobNumber, const QString &elementKey,
+                      const QString &norm, const QString &normBy, const QString &measureKey);
     // The norm a resource line is written with: "П" and "(П)" (labour counted elsewhere)
-    // are 0, a number is taken as readNumberCell reads it, "-" or nothing is no line
+    // are 0, a number is taken as readNumberCell reads it, a dash or nothing is no line
     // (empty). Returns what is wrong with anything else (numberCellFault, `where` naming
     // the cell), empty when the norm can be written.
     static QString lineNormFault(const QString &where, const QString &norm, QString *value);
-    // Counts and logs a resource line that is not added to the job.
-    void refuseJobLine(const QString &jobNumber, const QString &elementKey);
+    // Counts and logs a resource line that is not written, and why.
+    void refuseJobLine(const QString &jobNumber, const QString &elementKey, const QString &reason);
 
     // True when the row `sectionKey` is still in the directory; on PostgreSQL it is kept
     // there (a shared row lock) until the norm table's transaction ends.
@@ -110,6 +119,9 @@ private:
     // several) below `parentKey` have its number; several are said once per table.
     void refuseJob(const QString &parentKey, const QString &jobNumber, int count, const QString &line);
     static QString jobLineRefusal(const QString &jobNumber, const QString &elementKey);
+    // Inserts the line; `norm` as the document shows it (for the log), `value` as stored.
+    void addJobLine(const QString &jobKey, const QString &elementKey, const QString &norm, const QString &value,
+                    const QString &normBy, const QString &measureKey);
     void statementFailed(const QString &statement, const QString &errorText);
     void showFailures();
 

@@ -182,9 +182,24 @@ bool PanelMaterialDated::beforeSave()
     }
     if (!query.next())
         return true;
-    refusal = book.duplicateText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(),
-                                     shownNumber(variantText(query.value(0)), book.decimals, false));
+    const QString stored = shownValue(variantText(query.value(0)));
+    // The row itself is of that material and day: the two are twins, and choosing either
+    // in the list does not help.
+    const QString twin = ownKey.isEmpty()
+        ? QString()
+        : selectText(QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 = %5 AND element_key = %6 AND %7 = %8")
+                         .arg(book.valueColumn, tablePrefix, book.table, book.keyColumn, sqlValue(ownKey),
+                              sqlValue(cmbElement->cmbComboBox->currentCode()), book.dateColumn,
+                              sqlValue(edDate->edDate->dbText(true))));
+    refusal = twin.isEmpty()
+        ? book.duplicateText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(), stored)
+        : book.twinText.arg(cmbElement->cmbComboBox->currentText(), edDate->edDate->text(), shownValue(twin), stored);
     return false;
+}
+
+QString PanelMaterialDated::shownValue(const QString &value) const
+{
+    return shownNumber(value, book.decimals, book.decimals <= 2);
 }
 
 void PanelMaterialDated::beforeInsert()
@@ -232,6 +247,7 @@ void PanelMaterialDated::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QS
 
 bool PanelMaterialDated::okToDelete()
 {
-    deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
+    // Two rows of one material and day (twins) are told apart by their values.
+    deleteQuestion = book.deletionText.arg(currentListText(2), currentListText(0).left(10), shownValue(currentListText(5)));
     return QReferencePanel::okToDelete();
 }

@@ -34,6 +34,11 @@ public:
         // The refusal of a second row of a material and day: %1 the material, %2 the day,
         // %3 the stored value.
         QString duplicateText;
+        // The same for a row that has a twin stored (a database made before one row per
+        // day was kept): %3 the row's value, %4 the twin's; the user deletes one of them.
+        QString twinText;
+        // The deletion's question: %1 the material, %2 the day, %3 the value.
+        QString deletionText;
     };
 
     PanelMaterialDated(QWidget *parent, QString code, bool notifySaved, const Book &book);
@@ -61,7 +66,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
-    // The deletion's question names the record.
+    // The deletion's question names the record: material, day, price or rest and its value.
     bool okToDelete() override;
 
 public slots:
@@ -74,6 +79,9 @@ public slots:
 private:
     void buildForm();
     QString valueList() const;
+    // The value as the messages show it: money with kopecks and grouped thousands, a rest
+    // with its decimals.
+    QString shownValue(const QString &value) const;
 
     Book book;
 };

@@ -50,6 +50,13 @@ void PanelUnloadJobFromXml::operateClearing(bool changeFocus)
     XmlImportPanel::operateClearing(changeFocus);
 }
 
+void PanelUnloadJobFromXml::operateRefreshing()
+{
+    const QString chosen = cmbSection->currentCode();
+    cmbSection->populate(sectionsQuery());
+    cmbSection->select(chosen);
+}
+
 bool PanelUnloadJobFromXml::readyToLoad()
 {
     if (cmbSection->currentCode().isEmpty()) {

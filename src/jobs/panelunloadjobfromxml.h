@@ -18,6 +18,9 @@ public:
 public slots:
     void LoadFromFile() override;
     void operateClearing(bool changeFocus) override;
+    // Alt+R: the list of sections read again (sections another user made or renamed
+    // meanwhile), the chosen one kept while it is still there.
+    void operateRefreshing() override;
 
 protected:
     bool readyToLoad() override;

@@ -171,3 +171,9 @@ void XmlImportWindow::operateDeletion()
     if (importPanel)
         importPanel->operateDeletion();
 }
+
+void XmlImportWindow::operateRefreshing()
+{
+    if (importPanel)
+        importPanel->operateRefreshing();
+}

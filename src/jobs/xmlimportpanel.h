@@ -71,6 +71,7 @@ public:
 public slots:
     void operateClearing() override;
     void operateDeletion() override;
+    void operateRefreshing() override;
 
 protected:
     // Puts the panel, built on centralWidget, into the window; called once by the

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -180,6 +181,9 @@ void PanelOrderHead::createInputs()
     lblSumFact = caption(QStringLiteral("lblSumFact"), tr("Сумма\nфакт,\nруб"), tr("Сумма по\nфакту, руб"));
     edSumFact = new QDoubleEdit(17, 4, this);
     edSumFact->setObjectName(QStringLiteral("edSumFact"));
+    // A stored sum reads in kopecks (58381,22), not in the scale of its column.
+    edSumPlan->setLeastShownDecimals(2);
+    edSumFact->setLeastShownDecimals(2);
     lblExpenditure = caption(QStringLiteral("lblExpenditure"), tr("Статья\nзатрат"), tr("Статья затрат"));
     cmbExpenditure = refComboBox(this);
     lblPlan = caption(QStringLiteral("lblPlan"), tr("План\nработ"), tr("План работ"));
@@ -408,16 +412,30 @@ bool PanelOrderHead::eventFilter(QObject *watched, QEvent *event)
     // whenever the style polishes it: it is set again as the combo is laid out.
     if (event->type() == QEvent::Resize && (watched == cmbOrderType || watched == cmbPriority))
         keepNamesWhole();
-    // A click on another order of the list while the form holds input not saved: the click
-    // is dropped unless the user agrees to leave the input.
+    // A click on another order of the list while the form holds input not saved: the
+    // question takes the release that would have chosen the row, so the answer chooses it
+    // here (or keeps the list on the form's order).
     if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
         && watched == tblReference->viewport()) {
         const int row = tblReference->indexAt(static_cast<QMouseEvent *>(event)->pos()).row();
         // The second click of a double click follows a press the user answered already.
         if (event->type() == QEvent::MouseButtonDblClick)
             return row >= 0 && row != cmbList->currentIndex();
-        if (!listClickMayGo(row))
+        if (row >= 0 && row != cmbList->currentIndex() && holdsUnsavedInput()) {
+            chooseListRow(row);
             return true;
+        }
+    }
+    // A key that moves the list's row moves the form to the order of that row as well.
+    if (event->type() == QEvent::KeyPress && watched == tblReference && movesListRow(static_cast<QKeyEvent *>(event))) {
+        // The list moves first (its own handling, past this filter), then the form follows.
+        static_cast<QObject *>(tblReference)->event(event);
+        const int row = tblReference->currentIndex().row();
+        if (row >= 0 && row != cmbList->currentIndex()) {
+            chooseListRow(row);
+            tblReference->setFocus();
+        }
+        return true;
     }
     return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }

@@ -19,6 +19,7 @@ class PanelPeriodEdit;
 class QDateLineEditWithCalendar;
 class QDivider;
 class QDoubleEdit;
+class QKeyEvent;
 class QPlainTextEdit;
 class QPopComboBoxWithRefDialog;
 class QPushButton;
@@ -202,6 +203,12 @@ private:
     bool unsavedInputMayGo(const QString &whereTo);
     // The same for a click on the list's row `row` (another order than the one shown).
     bool listClickMayGo(int row);
+    // The user chose the list's row `row` (a click or a key): the form shows its order,
+    // after the question when the form holds input not saved; "Нет" keeps the form and
+    // puts the list back on the form's order.
+    void chooseListRow(int row);
+    // A key that moves the list's current row (arrows, pages, Home, End, with Ctrl too).
+    static bool movesListRow(const QKeyEvent *event);
     void connectPeriod(bool on);
     // Empties or fills the desired dates after the order date changed.
     void applyOrderDateChange();

@@ -18,6 +18,8 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "refbookdates.h"
 
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -333,6 +335,41 @@ bool PanelOrderHead::listClickMayGo(int row)
     return unsavedInputMayGo(tr("Перейти к № %1 от %2")
                                  .arg(model->index(row, OrderListNumber).data().toString(),
                                       model->index(row, OrderListDate).data().toString()));
+}
+
+void PanelOrderHead::chooseListRow(int row)
+{
+    if (listClickMayGo(row))
+        cmbList->select(row);
+    // The list shows the form's order (the one chosen, or the one the form keeps) as its
+    // only row chosen, whatever keys are held (Ctrl with a row chosen would unchoose it).
+    QItemSelectionModel *selection = tblReference->selectionModel();
+    const int shown = cmbList->currentIndex();
+    if (shown < 0) {
+        selection->clear();
+        return;
+    }
+    const QModelIndex at = tblReference->currentIndex();
+    selection->setCurrentIndex(tblReference->model()->index(shown, at.isValid() ? at.column() : OrderListDate),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool PanelOrderHead::movesListRow(const QKeyEvent *event)
+{
+    // Alt with a key is a command of the panel.
+    if (event->modifiers() & Qt::AltModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---- saving -------------------------------------------------------------------------------

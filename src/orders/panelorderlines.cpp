@@ -219,6 +219,12 @@ void PanelOrderLines::createWidgets()
         QDoubleEdit *sumFull = decimalField(QStringLiteral("edSumFull") + suffix, 17, 2);
         for (QDoubleEdit *computed : {norm, normBy, insurance, other, sumFull})
             computed->setEnabled(false);
+        // What the program puts in shows its own decimals: a norm as the directory gives
+        // it, hours and money with two at least (26,88 and 28,00; 455,70 руб.), never the
+        // zeros of the field's scale (26,880000) nor a whole number's one (28,0).
+        norm->setLeastShownDecimals(0);
+        for (QDoubleEdit *figure : {normBy, time, price, insurance, other, sumByVolume, costMaterials, sumFull})
+            figure->setLeastShownDecimals(2);
         rows[plan] = {volume, norm,          normBy,  time,     price,         insurance, other,
                       sumByVolume, costMaterials, sumFull, koefNorm, koefInsurance, koefOther};
         if (plan == 0) {

@@ -168,6 +168,9 @@ private:
     void createWidgets();
     QLabel *caption(const QString &text, bool bold = false);
     QDoubleEdit *decimalField(const QString &name, int digits, int decimals);
+    // The field takes the value's own decimals, two at least (hours, roubles: 28,00 beside
+    // 26,88), and shows it.
+    static void putWithDecimalsAtLeastTwo(QDoubleEdit *field, const QString &value);
     QPopComboBoxWithRefDialog *refCombo(const QString &name);
     QPopComboBoxWithRefDialog *koefCombo(const QString &name);
     // Puts the captions, the units and the values of the plan and the fact into the grid

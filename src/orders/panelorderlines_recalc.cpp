@@ -7,6 +7,7 @@
 
 #include "decimalfields.h"
 #include "decimaltext.h"
+#include "displaylayout.h"
 #include "panelzvorderjoblines.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
@@ -38,6 +39,12 @@ QString PanelOrderLines::getKoefValue(QString KoefValueName)
     return (nameStart < 0 ? KoefValueName : KoefValueName.left(nameStart)).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
+void PanelOrderLines::putWithDecimalsAtLeastTwo(QDoubleEdit *field, const QString &value)
+{
+    setPrecision(field, 15, qMax(2, decimalPlaces(value)));
+    putValue(field, value);
+}
+
 void PanelOrderLines::showNorm(QDoubleEdit *field, QPopComboBoxWithRefDialog *koef)
 {
     // Without a coefficient the job's labour norm is taken as it stands.
@@ -50,7 +57,8 @@ void PanelOrderLines::showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPo
                                      int decimals)
 {
     if (hasKoef(koef))
-        putWithOwnDecimals(field, product(price->dbText(), getKoefValue(koef->cmbComboBox->currentText()), decimals));
+        putWithDecimalsAtLeastTwo(field,
+                                  product(price->dbText(), getKoefValue(koef->cmbComboBox->currentText()), decimals));
     else
         field->clear();
 }
@@ -111,7 +119,7 @@ void PanelOrderLines::volumeChanged(int plan)
     const RowFields row = rowFields(plan);
     if (!row.norm->text().isEmpty()) {
         const QString labour = product(row.norm->dbText(), row.volume->dbText(), 6);
-        putWithOwnDecimals(row.normBy, labour);
+        putWithDecimalsAtLeastTwo(row.normBy, labour);
         if (!loading)
             putValue(row.time, labour);
     } else {

@@ -270,10 +270,10 @@ void PanelOrderLines::GetLine(bool Plan, QSqlQuery qry)
     const RowFields row = rowFields(Plan ? 0 : 1);
     putValue(row.volume, variantText(qry.value(0)));
     putWithOwnDecimals(row.norm, storedNumber(qry.value(1)));
-    putWithOwnDecimals(row.normBy, storedNumber(qry.value(2)));
+    putWithDecimalsAtLeastTwo(row.normBy, storedNumber(qry.value(2)));
     putValue(row.price, variantText(qry.value(3)));
-    putWithOwnDecimals(row.insurance, storedNumber(qry.value(4)));
-    putWithOwnDecimals(row.other, storedNumber(qry.value(5)));
+    putWithDecimalsAtLeastTwo(row.insurance, storedNumber(qry.value(4)));
+    putWithDecimalsAtLeastTwo(row.other, storedNumber(qry.value(5)));
     putValue(row.sumByVolume, variantText(qry.value(6)));
     putValue(row.costMaterials, variantText(qry.value(7)));
     putValue(row.sumFull, variantText(qry.value(8)));

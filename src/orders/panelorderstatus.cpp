@@ -7,6 +7,7 @@
 #include "dlgzvjobticketelements.h"
 #include "durations.h"
 #include "keyfilter.h"
+#include "lineeditwidths.h"
 #include "orderstatuses.h"
 #include "orderstatussql.h"
 #include "paneldocuments.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -91,6 +93,31 @@ QDateLineEditWithCalendar *dateEdit(QWidget *parent, const QString &name)
     return edit;
 }
 
+void setSheetWidth(QPopComboBox *combo, int width)
+{
+    combo->setProperty("sheetWidth", width);
+    combo->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: %1px;  max-width: %1px;}").arg(width));
+}
+
+// The combo as wide as its longest name needs ("выполнение приостановлено" stands whole),
+// 200 pixels of text field at least. Its width is its style sheet's (a width set otherwise
+// gives way to it whenever the style polishes the combo): the text field it lays out is as
+// wide as the style sheet says, less what it keeps beside the text, as laid out now.
+void keepNamesWhole(QPopComboBox *combo)
+{
+    const QLineEdit *edit = combo->lineEdit();
+    const int sheetWidth = combo->property("sheetWidth").toInt();
+    if (!edit || edit->width() <= 0 || sheetWidth <= 0)
+        return;
+    int widest = 0;
+    for (int row = 0; row < combo->count(); ++row)
+        widest = qMax(widest, lineEditWholeTextWidth(edit, combo->itemText(row)));
+    const int beside = qMax(0, sheetWidth - edit->width());
+    const int wanted = qMax(200, widest + beside);
+    if (wanted != sheetWidth)
+        setSheetWidth(combo, wanted);
+}
+
 QPopComboBox *statusCombo(QWidget *parent, const QString &name)
 {
     auto *combo = new QPopComboBox(parent, true);
@@ -139,11 +166,11 @@ void PanelOrderStatus::createWidgets()
 
     lblCurrentStatus = RefBookForm::label(this, QStringLiteral("lblCurrentStatus"), tr("Текущий статус"), true);
     cmbCurrentStatus = statusCombo(this, QStringLiteral("cmbCurrentStatus"));
-    cmbCurrentStatus->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: 200px;  max-width: 200px;}"));
     cmbCurrentStatus->populate(QStringLiteral("SELECT internal_list_name, internal_list_key FROM %1internal_lists "
                                               "WHERE internal_list_type_key = %2")
                                    .arg(tablePrefix, QStringLiteral("3005")));
     cmbCurrentStatus->setEnabled(false);
+    setSheetWidth(cmbCurrentStatus, 200);
     cmbCurrentStatus->setProperty("necessary", tr("Выберите текущий статус заявки"));
     lblCurrentDate = RefBookForm::label(this, QStringLiteral("lblCurrentDate"), tr("дата"), true);
     edCurrentDate = dateEdit(this, QStringLiteral("edCurrentDate"));
@@ -161,8 +188,8 @@ void PanelOrderStatus::createWidgets()
 
     lblWorker = RefBookForm::label(this, QStringLiteral("lblWorker"), tr("Исполнитель"), true);
     cmbWorkerType = statusCombo(this, QStringLiteral("cmbWorkerType"));
-    cmbWorkerType->setStyleSheet(QStringLiteral("QPopComboBox {  min-width: 200px;  max-width: 200px;}"));
     cmbWorkerType->populate(QStringList{tr("бригада"), BrigadeKind, tr("сотрудник"), EmployeeKind}, 2);
+    setSheetWidth(cmbWorkerType, 200);
     cmbWorker = new QPopComboBoxWithRefDialog(this);
     cmbWorker->cmbComboBox->setMaxVisibleItems(30);
     cmbWorker->cmbComboBox->setEditable(true);
@@ -206,6 +233,14 @@ void PanelOrderStatus::createWidgets()
                             distributeColumnWidths({100, 7, 50, 50, 50, 100}, {1}, {1}, 750, 10), {1});
     tblReference->fillColumn = 0;
     tblReference->setColumnAlignments({left, left, left, left, left, left});
+    // A status ("выполнение приостановлено") and an executor ("Маляр: Петрова Ольга
+    // Николаевна") stand whole in two lines at the most, a duration ("1 мес 13 д 00:05")
+    // in one; the rows are as high as their texts.
+    tblReference->setWordWrap(true);
+    tblReference->setColumnTextLines(0, 2);
+    tblReference->setColumnTextLines(4, 1);
+    tblReference->setColumnTextLines(5, 2);
+    tblReference->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void PanelOrderStatus::connectWidgets()
@@ -224,6 +259,9 @@ void PanelOrderStatus::connectWidgets()
 
 bool PanelOrderStatus::eventFilter(QObject *watched, QEvent *event)
 {
+    // The width a combo of names keeps is measured again as it is laid out.
+    if (event->type() == QEvent::Resize && (watched == cmbCurrentStatus || watched == cmbWorkerType))
+        keepNamesWhole(static_cast<QPopComboBox *>(watched));
     switch (enterKeyFilter(watched, event)) {
     case KeyNotHandled:
         return QReferencePanel::eventFilter(watched, event);
@@ -566,8 +604,6 @@ bool PanelOrderStatus::beforeSave()
         refusal = deletedMeanwhile;
         return false;
     }
-    if (newChosen && !newStatusFollows())
-        return false;
     if (needUpdate() || (current == OrderStatus::InWork && newChosen)) {
         switch (loadedLine.lockState(cmbList->currentCode())) {
         case StoredRowState::Changed:
@@ -580,7 +616,7 @@ bool PanelOrderStatus::beforeSave()
             break;
         }
     }
-    if (needUpdate() && !correctionKeepsPlace())
+    if (!linesWillFollow())
         return false;
     if (current == OrderStatus::Accepted && !newChosen) {
         // The accepted line is the request's own receipt: the request moves with it.
@@ -613,53 +649,61 @@ bool PanelOrderStatus::refuseStart(const QString &status, bool tooEarly, const Q
     return false;
 }
 
-bool PanelOrderStatus::newStatusFollows()
+bool PanelOrderStatus::linesWillFollow()
 {
-    const QDateTime start = shownMoment(edNewDate, edNewTime);
-    const QString newName = statusName(cmbNewStatus->currentCode());
-    // The line in work is closed where the new status starts: not before its own start as
-    // it is written.
-    if (cmbCurrentStatus->currentCode() == OrderStatus::InWork) {
-        const QDateTime closed = shownMoment(edCurrentDate, edCurrentTime);
-        if (start < closed)
-            return refuseStart(newName, true, statusName(OrderStatus::InWork), closed);
-    }
-    // Nor before the latest status stored, read inside the transaction (the request is
-    // locked on PostgreSQL): also one another user has added since the list was read.
+    const QString key = cmbList->currentCode();
+    const bool newChosen = !cmbNewStatus->currentCode().isEmpty();
+    const bool closing = newChosen && cmbCurrentStatus->currentCode() == OrderStatus::InWork;
+    // The loaded line is written when it is corrected alone or closed by the new status.
+    const bool written = needUpdate() || closing;
+    const QString status = statusName(cmbCurrentStatus->currentCode());
+    const QDateTime start = shownMoment(edCurrentDate, edCurrentTime);
+    // The lines as they are stored now (the request is locked on PostgreSQL): also those
+    // another user has moved or added since the list was read.
     StatusLineChain chain;
     if (!chain.read(this, orderKey))
         return false;
-    const StatusLineChain::Line *latest = chain.latest();
-    if (!latest || !latest->start.isValid() || start >= latest->start)
-        return true;
-    return refuseStart(newName, true, statusName(latest->status), latest->start);
-}
-
-bool PanelOrderStatus::correctionKeepsPlace()
-{
-    const QString status = statusName(cmbCurrentStatus->currentCode());
-    const QDateTime start = shownMoment(edCurrentDate, edCurrentTime);
-    if (!loadedIsCurrent && !edNewDate->edDate->text().isEmpty()) {
-        const QDateTime end = shownMoment(edNewDate, edNewTime);
-        if (end < start) {
+    if (written) {
+        const StatusLineChain::Line *stored = chain.line(key);
+        // Its end as it will stand: the new status's start when it is closed (checked with
+        // the new status below), the end typed for a line clicked, else the end it has.
+        QDateTime end;
+        if (!loadedIsCurrent)
+            end = edNewDate->edDate->text().isEmpty() ? QDateTime() : shownMoment(edNewDate, edNewTime);
+        else if (!closing && stored)
+            end = stored->end;
+        if (end.isValid() && end < start) {
             refusal = tr("Статус «%1» не сохранен: он не может окончиться раньше, чем начался (%2). Укажите "
                          "окончание не раньше начала.")
                           .arg(status, StatusLineChain::shownStart(start));
             return false;
         }
+        // Its place among the others: after the line before it, before the line after it,
+        // and over by the time the line after it starts.
+        const StatusLineChain::Line *prior = chain.before(key);
+        if (prior && prior->start.isValid() && start < prior->start)
+            return refuseStart(status, true, statusName(prior->status), prior->start);
+        const StatusLineChain::Line *next = chain.after(key);
+        if (next && next->start.isValid() && start > next->start)
+            return refuseStart(status, false, statusName(next->status), next->start);
+        if (!loadedIsCurrent && end.isValid() && next && next->start.isValid() && end > next->start) {
+            refusal = tr("Статус «%1» не сохранен: он не может окончиться позже начала статуса «%2», начатого %3. "
+                         "Укажите окончание не позже.")
+                          .arg(status, statusName(next->status), StatusLineChain::shownStart(next->start));
+            return false;
+        }
     }
-    // Its place among the lines as they are stored now (the request is locked on
-    // PostgreSQL): also where another user has moved or added one since.
-    StatusLineChain chain;
-    if (!chain.read(this, orderKey))
-        return false;
-    const QString key = cmbList->currentCode();
-    const StatusLineChain::Line *prior = chain.before(key);
-    if (prior && prior->start.isValid() && start < prior->start)
-        return refuseStart(status, true, statusName(prior->status), prior->start);
-    const StatusLineChain::Line *next = chain.after(key);
-    if (next && next->start.isValid() && start > next->start)
-        return refuseStart(status, false, statusName(next->status), next->start);
+    if (!newChosen)
+        return true;
+    // The new status starts no earlier than the latest line as it will stand: the line it
+    // closes at its corrected start, any other as stored.
+    const QDateTime newStart = shownMoment(edNewDate, edNewTime);
+    const QString newName = statusName(cmbNewStatus->currentCode());
+    if (closing && newStart < start)
+        return refuseStart(newName, true, status, start);
+    const StatusLineChain::Line *latest = chain.latestBut(written ? key : QString());
+    if (latest && latest->start.isValid() && newStart < latest->start)
+        return refuseStart(newName, true, statusName(latest->status), latest->start);
     return true;
 }
 

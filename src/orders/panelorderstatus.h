@@ -116,13 +116,11 @@ private:
     void showLoadedLineRole();
     // Runs a statement of the save transaction that must touch one row.
     bool execTouchingRow(const QString &statement);
-    // Inside the save's transaction, a new status chosen: it starts no earlier than the
-    // line in work it closes (as written) and the latest status stored; else the refusal.
-    bool newStatusFollows();
-    // Inside the save's transaction, the loaded line corrected: it starts no earlier than
-    // the line before it and no later than the line after it (as stored now), and ends no
-    // earlier than it starts; else the refusal.
-    bool correctionKeepsPlace();
+    // Inside the save's transaction: the lines as they will stand after the save (the loaded
+    // line corrected or closed, the new status added) each start no earlier than the line
+    // before them and the corrected line ends neither before it starts nor after the line
+    // after it starts, counting what other users stored meanwhile; else the refusal.
+    bool linesWillFollow();
     // The refusal of a start before (or after) the start of another status.
     bool refuseStart(const QString &status, bool tooEarly, const QString &otherStatus, const QDateTime &since);
     // The refusal when the order or its status line is gone.

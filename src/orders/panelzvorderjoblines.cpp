@@ -104,11 +104,15 @@ void PanelZvOrderJobLines::createWidgets()
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setFont(bold);
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    gridLayout->addWidget(lblTotal, 1, 0, 1, 8);
+    // Each total ends over its sum's column and may reach to the left over the columns
+    // before it (the fact's also over the substantiation after it): a total with the line
+    // being typed ("878,40 руб. -> 3 880,87 руб.") widens no column, nor the page with it,
+    // under the user's typing.
+    gridLayout->addWidget(lblTotal, 1, 0, 1, 4);
     lblSumPlanTotal = valueLabel(QStringLiteral("lblSumPlanTotal"));
-    gridLayout->addWidget(lblSumPlanTotal, 1, 8);
+    gridLayout->addWidget(lblSumPlanTotal, 1, 4, 1, 5);
     lblSumFactTotal = valueLabel(QStringLiteral("lblSumFactTotal"));
-    gridLayout->addWidget(lblSumFactTotal, 1, 9);
+    gridLayout->addWidget(lblSumFactTotal, 1, 9, 1, 2);
 
     lblRecommended = new QLabel(tr("Рекомендованные значения:"), this);
     lblRecommended->setObjectName(QStringLiteral("lblRecommended"));
@@ -144,6 +148,12 @@ void PanelZvOrderJobLines::createWidgets()
     edSumPlan = makeField(this, QStringLiteral("edSumPlan"), 17, 4);
     edSumFact = makeField(this, QStringLiteral("edSumFact"), 17, 4);
     cmbSubstantiation = pickerOf(this, QStringLiteral("cmbSubstantiation"), false);
+    // Figures the program puts in read as the list below shows them: norms and quantities
+    // without the zeros of the field's scale, prices and sums with kopecks at least.
+    for (QDoubleEdit *quantity : {edNorm, edConsumptionPlan, edConsumptionFact})
+        quantity->setLeastShownDecimals(0);
+    for (QDoubleEdit *money : {edElementPricePlan, edElementPriceFact, edSumPlan, edSumFact})
+        money->setLeastShownDecimals(2);
     int column = 0;
     for (QWidget *input : {static_cast<QWidget *>(cmbElementType), static_cast<QWidget *>(cmbElementKey),
                            static_cast<QWidget *>(edNorm), static_cast<QWidget *>(cmbMeasure),
@@ -415,8 +425,10 @@ QString PanelZvOrderJobLines::totalWithEditedLine(const QString &total, QDoubleE
 
 void PanelZvOrderJobLines::showTotal(QLabel *label, const QString &total, const QString &withLine) const
 {
-    const QString arrow = withLine.isEmpty() ? QString() : tr("-> %1 руб. ").arg(shownMoney(withLine));
-    label->setText(tr("%1 руб. %2").arg(shownMoney(total.isEmpty() ? QStringLiteral("0") : total), arrow));
+    // An amount is never broken between its groups of thousands.
+    const auto amount = [](const QString &number) { return shownMoney(number).replace(QLatin1Char(' '), QChar(0x00A0)); };
+    const QString arrow = withLine.isEmpty() ? QString() : tr("-> %1 руб. ").arg(amount(withLine));
+    label->setText(tr("%1 руб. %2").arg(amount(total.isEmpty() ? QStringLiteral("0") : total), arrow));
 }
 
 void PanelZvOrderJobLines::get_sum_full(bool changeSum)

@@ -20,14 +20,24 @@ bool earlier(const StatusLineChain::Line &a, const StatusLineChain::Line &b)
     return a.key.toLongLong() < b.key.toLongLong();
 }
 
+// A stored date and time as one moment: invalid without a date, 00:00 without a time.
+QDateTime storedMoment(const QVariant &date, const QVariant &time)
+{
+    const QDate day = RefBookDates::storedDate(date);
+    if (!day.isValid())
+        return QDateTime();
+    const QTime clock = QTime::fromString(variantText(time).left(5), QStringLiteral("HH:mm"));
+    return QDateTime(day, clock.isValid() ? clock : QTime(0, 0));
+}
+
 } // namespace
 
 bool StatusLineChain::read(QWidget *parent, const QString &orderKey)
 {
     lines.clear();
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT line_key, status_key, date_start, time_start FROM %2ZV_Orders_log "
-                                   "WHERE order_key = %1")
+    if (!query.exec(QStringLiteral("SELECT line_key, status_key, date_start, time_start, date_end, time_end FROM "
+                                   "%2ZV_Orders_log WHERE order_key = %1")
                         .arg(sqlValue(orderKey), tablePrefix))) {
         errorMessage(parent, query);
         return false;
@@ -36,11 +46,8 @@ bool StatusLineChain::read(QWidget *parent, const QString &orderKey)
         Line line;
         line.key = variantText(query.value(0));
         line.status = variantText(query.value(1));
-        const QDate date = RefBookDates::storedDate(query.value(2));
-        if (date.isValid()) {
-            QTime time = QTime::fromString(variantText(query.value(3)).left(5), QStringLiteral("HH:mm"));
-            line.start = QDateTime(date, time.isValid() ? time : QTime(0, 0));
-        }
+        line.start = storedMoment(query.value(2), query.value(3));
+        line.end = storedMoment(query.value(4), query.value(5));
         lines << line;
     }
     std::sort(lines.begin(), lines.end(), earlier);
@@ -68,9 +75,19 @@ const StatusLineChain::Line *StatusLineChain::after(const QString &key) const
     return at >= 0 && at + 1 < lines.size() ? &lines.at(at + 1) : nullptr;
 }
 
-const StatusLineChain::Line *StatusLineChain::latest() const
+const StatusLineChain::Line *StatusLineChain::latestBut(const QString &key) const
 {
-    return lines.isEmpty() ? nullptr : &lines.last();
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        if (lines.at(i).key != key)
+            return &lines.at(i);
+    }
+    return nullptr;
+}
+
+const StatusLineChain::Line *StatusLineChain::line(const QString &key) const
+{
+    const int at = indexOf(key);
+    return at >= 0 ? &lines.at(at) : nullptr;
 }
 
 QString StatusLineChain::shownStart(const QDateTime &start)

@@ -14,6 +14,9 @@ bool takePanelKey(QAbstractBasePanel *panel, QObject *watched, QEvent *event)
     case KeyDelete:
         panel->operateDeletion();
         return true;
+    case KeyRefresh:
+        panel->operateRefreshing();
+        return true;
     default:
         return true;
     }

@@ -272,6 +272,8 @@ void QDoubleEdit::setText(QString str)
     QString shown;
     if (!str.isEmpty()) {
         shown = roundedText(str);
+        if (m_leastShownDecimals >= 0)
+            shown = formatDecimals(shown, qMin(m_leastShownDecimals, m_decimals), m_decimals, false);
         shown.replace(QLatin1Char('.'), QLocale().decimalPoint());
     }
     // The program's number is shown whole, also where it is longer than the limit.

@@ -45,6 +45,11 @@ public:
 
     int digits() const { return m_digits; }
     int decimals() const { return m_decimals; }
+    // A number the program shows (setText) with its own decimals instead of the field's:
+    // the zeros at the end of its fraction dropped, yet at least `least` decimals (kopecks
+    // for money) where the field has them. What the field gives (dbText) and takes stays
+    // as its decimals say. -1 (the default): the field's decimals exactly.
+    void setLeastShownDecimals(int least) { m_leastShownDecimals = least; }
     // The largest allowed magnitude written with a full stop, e.g. "999999.99".
     QString largestMagnitudeText() const;
     // The same as the user reads it, e.g. "999 999,99".
@@ -78,6 +83,7 @@ private:
 
     int m_digits = 0;
     int m_decimals = 0;
+    int m_leastShownDecimals = -1;
     int m_maxLength;
     // The length (as the limit counts it) of the number the program showed last; none once
     // the field is empty.

@@ -24,3 +24,8 @@ void DlgWorkPlanLines::operateDeletion()
 {
     panel->operateDeletion();
 }
+
+void DlgWorkPlanLines::operateRefreshing()
+{
+    panel->operateRefreshing();
+}

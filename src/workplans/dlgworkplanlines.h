@@ -18,4 +18,5 @@ public:
 public slots:
     void operateClearing() override;
     void operateDeletion() override;
+    void operateRefreshing() override;
 };

@@ -5,6 +5,9 @@
 #include "keyfilter.h"
 #include "maintransaction.h"
 #include "panelkeys.h"
+#include "panelworkplanconstexps.h"
+#include "panelzvworkplandefectexps.h"
+#include "panelzvworkplanmanageexps.h"
 #include "planexpenses.h"
 #include "plantariffs.h"
 #include "shownnumbers.h"
@@ -31,11 +34,29 @@ PanelCalculTariffs::PanelCalculTariffs(QWidget *parent, QString PlanKey)
 
 PanelCalculTariffs::~PanelCalculTariffs() = default;
 
+namespace {
+
+// A figure's groups of thousands joined by no-break spaces: a caption that wraps never
+// breaks the figure.
+QString unbroken(QString text)
+{
+    for (int i = 1; i + 1 < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char(' ') && text.at(i - 1).isDigit() && text.at(i + 1).isDigit())
+            text[i] = QChar(0x00A0);
+    }
+    return text;
+}
+
+} // namespace
+
 QLabel *PanelCalculTariffs::newLabel(const QString &name, const QString &text, bool bold)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // On a narrow screen a long name or a large figure goes onto a second line rather than
+    // widen the window past the screen.
+    label->setWordWrap(true);
     if (bold) {
         QFont boldFont = label->font();
         boldFont.setWeight(75);
@@ -126,7 +147,7 @@ void PanelCalculTariffs::readHead()
         houseArea = QString(area).replace(QLatin1Char('.'), QLatin1Char(','));
         lblPlan->setText(tr("План работ %1").arg(variantText(query.value(0))));
         lblHouse->setText(tr("Дом: %1, общая площадь %2 кв.м")
-                              .arg(variantText(query.value(1)), area.isEmpty() ? area : shownNumber(area, 2, true)));
+                              .arg(variantText(query.value(1)), area.isEmpty() ? area : unbroken(shownNumber(area, 2, true))));
         lblFirm->setText(tr("Управляющая компания: %1").arg(variantText(query.value(2))));
         lblSheet->setText(tr("Ведомость осмотра %1").arg(variantText(query.value(3))));
     } else {
@@ -155,19 +176,52 @@ bool PanelCalculTariffs::event(QEvent *event)
     // write of this window is still in its transaction (a failure shown in a dialog).
     if (event->type() == QEvent::WindowActivate && !storedLookPending) {
         storedLookPending = true;
-        QMetaObject::invokeMethod(this, "followStoredFigures", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "followStoredFiguresNow", Qt::QueuedConnection);
     }
     return handled;
 }
 
-void PanelCalculTariffs::followStoredFigures()
+void PanelCalculTariffs::followStoredFiguresNow()
 {
     storedLookPending = false;
-    if (!isVisible() || PlanKey.isEmpty() || PlanTariffs::figure(PlanKey).stored() == shownFigures)
+    followStoredFigures();
+}
+
+void PanelCalculTariffs::followStoredFigures()
+{
+    if (PlanKey.isEmpty() || PlanTariffs::figure(PlanKey).stored() == shownFigures)
         return;
     readHead();
     showStored();
     showWhetherUpToDate();
+}
+
+bool PanelCalculTariffs::holdsUnsavedInput() const
+{
+    return pnlConstExps->holdsUnsavedInput() || pnlDefectExps->hasUnsavedEdits() || pnlManageExps->holdsUnsavedInput();
+}
+
+void PanelCalculTariffs::readStoredAnew()
+{
+    readHead();
+    for (PlanExpensePanel *lines : {static_cast<PlanExpensePanel *>(pnlConstExps),
+                                    static_cast<PlanExpensePanel *>(pnlManageExps)}) {
+        lines->PlanKey = PlanKey;
+        lines->Area = houseArea;
+        lines->readStoredAnew();
+    }
+    pnlDefectExps->PlanKey = PlanKey;
+    pnlDefectExps->Area = houseArea;
+    pnlDefectExps->populate();
+    showWhetherUpToDate();
+}
+
+void PanelCalculTariffs::operateRefreshing()
+{
+    if (holdsUnsavedInput()
+        && !confirmed(tr("В строках затрат есть несохранённые изменения. Показать записанное и отказаться от них?")))
+        return;
+    readStoredAnew();
 }
 
 void PanelCalculTariffs::bringAlong()
@@ -175,7 +229,7 @@ void PanelCalculTariffs::bringAlong()
     if (!MainTransaction::begin(this))
         return;
     QString refusal;
-    switch (PlanTariffs::bringAlong(this, PlanKey, false, &refusal)) {
+    switch (PlanTariffs::bringAlong(this, PlanKey, &refusal)) {
     case PlanTariffs::Outcome::Done:
         if (!MainTransaction::commit(this))
             return;
@@ -196,8 +250,8 @@ void PanelCalculTariffs::bringAlong()
 
 void PanelCalculTariffs::EditInfo(QString ExpType, QString ExpSum, QString Tariff, bool needSignal)
 {
-    const QString cost = TariffKindValues::costText(ExpSum);
-    const QString tariff = TariffKindValues::tariffText(Tariff);
+    const QString cost = unbroken(TariffKindValues::costText(ExpSum));
+    const QString tariff = unbroken(TariffKindValues::tariffText(Tariff));
     if (ExpType == QLatin1String("const")) {
         lblConstCost->setText(tr("- постоянные:    %1 руб.").arg(cost));
         lblConstTariff->setText(tr("- постоянных:    %1 руб.").arg(tariff));
@@ -210,7 +264,7 @@ void PanelCalculTariffs::EditInfo(QString ExpType, QString ExpSum, QString Tarif
     }
     values.set(ExpType, ExpSum, Tariff);
 
-    lblCosts->setText(tr("Затраты ") + shownMoney(values.costTotal()) + tr(" руб., в том числе:"));
+    lblCosts->setText(tr("Затраты ") + unbroken(shownMoney(values.costTotal())) + tr(" руб., в том числе:"));
     lblTariffs->setText(tr("Тариф ") + shownNumber(values.tariffTotal(), 4, false)
                         + tr(" руб., в том числе из затрат:"));
     if (needSignal)

@@ -3,10 +3,11 @@
 // the house's total area, the management company, the inspection sheet), the cost and
 // the tariff of each kind of expense with their totals, and the three expense panels
 // as tabs. The expense panels send their sums here. The plan's tariff is stored by the
-// writes of its parts (PlanTariffs); after a tab has written, the summary shows the other
-// tabs as now stored and announces the plan's stored tariff. When the stored figures are
-// not what their parts make them (the house's area changed by another program, figures
-// stored before), the summary says so and offers to bring them along.
+// writes of its parts (PlanTariffs); after a tab has written (or was refused), the summary
+// reads the house's area again, shows the other tabs as now stored and announces the
+// plan's stored tariff. When the stored figures are not what their parts make them (the
+// house's area changed by another program, figures stored before), the summary says so
+// and offers to bring them along.
 #include "recordlesspanel.h"
 #include "tariffkindvalues.h"
 
@@ -55,6 +56,11 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Whether a tab holds what the user typed and has not saved.
+    bool holdsUnsavedInput() const;
+    // The head, the area and every tab read anew (what was typed and not saved is dropped).
+    void readStoredAnew();
+
 protected:
     // Back in its window (after the house's area was changed in the passport, or by
     // another user): the figures shown follow what is stored when it changed meanwhile.
@@ -74,10 +80,16 @@ public slots:
     void operateTabChanged();
     // Writes the plan's figures as their parts make them (the button of the notice).
     void bringAlong();
+    // The figures shown follow what is stored when it changed since they were shown,
+    // keeping what the user typed in the tabs.
+    void followStoredFigures();
+    // "Обновить" (Alt+R in the work-plan panel): readStoredAnew, after a question when
+    // something typed would be lost.
+    void operateRefreshing() override;
 
 private slots:
-    // The figures shown follow what is stored when it changed since they were shown.
-    void followStoredFigures();
+    // followStoredFigures once control is back in the event loop.
+    void followStoredFiguresNow();
 
 private:
     void createWidgets();

@@ -7,7 +7,6 @@
 #include "panelzvworkplanmanageexps.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsumtablewidget.h"
-#include "refbooklist.h"
 
 #include <QTabWidget>
 
@@ -123,22 +122,19 @@ void PanelCalculTariffs::showStored(const QString &kind)
     pnlConstExps->Area = houseArea;
     pnlDefectExps->Area = houseArea;
     pnlManageExps->Area = houseArea;
-    if (kind != QLatin1String("const")) {
-        RefBookList::refillKeepingRecord(pnlConstExps);
-        pnlConstExps->GetSum(false);
-    }
+    if (kind != QLatin1String("const"))
+        pnlConstExps->showStoredList();
     if (kind != QLatin1String("defect") && !pnlDefectExps->hasUnsavedEdits())
         pnlDefectExps->populate();
-    if (kind != QLatin1String("manage")) {
-        RefBookList::refillKeepingRecord(pnlManageExps);
-        pnlManageExps->GetSum(false);
-    }
+    if (kind != QLatin1String("manage"))
+        pnlManageExps->showStoredList();
 }
 
 void PanelCalculTariffs::afterTabWrite(const QString &kind)
 {
     // A write of one tab may have brought the lines of the others along (the house's area
-    // changed meanwhile).
+    // changed meanwhile), and a refused one may follow another user's write.
+    readHead();
     showStored(kind);
     emit tariff_changed(showWhetherUpToDate());
 }

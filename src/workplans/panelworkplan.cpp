@@ -24,9 +24,11 @@
 #include "qpopnamelistcombobox.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "refbookform.h"
 #include "refbookdates.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "textlimits.h"
 #include "workplanrows.h"
 
 #include <QEvent>
@@ -115,7 +117,8 @@ void PanelWorkPlan::createWidgets()
     gridLayout->addWidget(lblNumber, 3, 2);
     edNumber = new QSelLineEdit(this, 0);
     edNumber->setObjectName(QStringLiteral("edNumber"));
-    edNumber->setMaxLength(50);
+    // The number's column holds 50 characters: a longer paste is refused whole, with a word.
+    TextLimits::limit(edNumber, 50);
     edNumber->setMaximumWidth(150);
     edNumber->setProperty("necessary", tr("Введите  номер"));
     gridLayout->addWidget(edNumber, 3, 3);
@@ -154,7 +157,10 @@ void PanelWorkPlan::createWidgets()
     edTariffSum->setMaxLength(10);
     edTariffSum->setMaximumWidth(150);
     edTariffSum->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000,00000")));
-    edTariffSum->setProperty("necessary", tr("Введите плановую сумму тарифа"));
+    // The plan's tariff is the sum of its lines' tariffs (PlanTariffs), shown as stored and
+    // never typed.
+    edTariffSum->setEnabled(false);
+    edTariffSum->setToolTip(tr("Тариф плана — сумма тарифов его строк затрат (вкладка «Состав»)"));
     gridLayout->addWidget(edTariffSum, 4, 5);
 
     lblSheet = newLabel(QStringLiteral("lblSheet"), tr("Ведомость осмотра"), false);
@@ -295,25 +301,29 @@ QString PanelWorkPlan::selectQuery()
         .arg(sqlValue(cmbList->currentCode()), tablePrefix);
 }
 
+// The tariff is not the user's: its lines' saves store it (PlanTariffs), and a head's save
+// neither writes it nor expects it as loaded, so that another user's expense line saved
+// meanwhile does not refuse it.
 QString PanelWorkPlan::updateQuery()
 {
-    return QStringLiteral("UPDATE zv_work_plans SET (plan_date, plan_number, house_code, firm_code, tariff_sum, "
-                          "comment, sheet_key) = (%2, %3, %4, %5, %6, %7, %8) WHERE plan_key = %1")
+    return QStringLiteral("UPDATE zv_work_plans SET (plan_date, plan_number, house_code, firm_code, comment, "
+                          "sheet_key) = (%2, %3, %4, %5, %6, %7) WHERE plan_key = %1")
         .arg(sqlValue(cmbList->currentCode()), sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
-             sqlValue(cmbHouse->currentCode()), sqlValue(cmbFirm->currentCode()), sqlValue(edTariffSum->dbText()),
-             sqlValue(edComment->toPlainText().left(commentLength)), sqlValue(cmbSheet->currentCode()));
+             sqlValue(cmbHouse->currentCode()), sqlValue(cmbFirm->currentCode()), sqlValue(edComment->toPlainText()),
+             sqlValue(cmbSheet->currentCode()));
 }
 
+// A new plan has no lines yet: its tariff is 0.
 QString PanelWorkPlan::insertQuery()
 {
     // Without a key (its statement failed and was reported) nothing is inserted.
     if (recordCode.isEmpty())
         return QString();
     return QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_date, plan_number, house_code, firm_code, "
-                          "tariff_sum, comment, sheet_key) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+                          "tariff_sum, comment, sheet_key) VALUES (%1, %2, %3, %4, %5, 0, %6, %7)")
         .arg(sqlValue(recordCode), sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
-             sqlValue(cmbHouse->currentCode()), sqlValue(cmbFirm->currentCode()), sqlValue(edTariffSum->dbText()),
-             sqlValue(edComment->toPlainText().left(commentLength)), sqlValue(cmbSheet->currentCode()));
+             sqlValue(cmbHouse->currentCode()), sqlValue(cmbFirm->currentCode()), sqlValue(edComment->toPlainText()),
+             sqlValue(cmbSheet->currentCode()));
 }
 
 QString PanelWorkPlan::deleteQuery()
@@ -342,6 +352,7 @@ void PanelWorkPlan::fillFields(QSqlQuery query)
     storedSheet = variantText(query.value(7));
     showSheet(storedSheet);
     PlanKey = cmbList->currentCode();
+    loadedForm = formValues();
     emit PlanKeyChanged(PlanKey, false);
     connectHouseCriteria();
 }
@@ -357,8 +368,7 @@ void PanelWorkPlan::operateSelection(int index)
         clearForNew();
         storedSheet.clear();
         refillSheets();
-        PlanKey.clear();
-        emit PlanKeyChanged(PlanKey, false);
+        announceNewPlan();
     } else {
         loadRecord();
     }
@@ -426,7 +436,7 @@ void PanelWorkPlan::operateClearing(bool changeFocus)
     }
     if (!SheetKey.isEmpty()) {
         initFromInspectionSheet();
-        focusDateOrTariff();
+        focusFirstField();
         return;
     }
     if (!changeFocus)
@@ -436,11 +446,17 @@ void PanelWorkPlan::operateClearing(bool changeFocus)
     refillSheets();
     tblReference->clearSelection();
     cmbList->setCurrentIndex(-1);
-    PlanKey.clear();
     periodEdit->setPeriod(currentYear, currentMonth);
     SetPlanDateAndNumber();
     SetUK();
     edDate->setFocus();
+    announceNewPlan();
+}
+
+void PanelWorkPlan::announceNewPlan()
+{
+    PlanKey.clear();
+    DecimalFields::putValue(edTariffSum, QStringLiteral("0"));
     emit PlanKeyChanged(PlanKey, false);
 }
 
@@ -449,14 +465,13 @@ void PanelWorkPlan::operateClearing()
     operateClearing(true);
 }
 
-void PanelWorkPlan::focusDateOrTariff()
+void PanelWorkPlan::focusFirstField()
 {
-    if (edDate->isEnabled()) {
+    // A plan bound to its sheet has its date locked: the comment is what is left to edit.
+    if (edDate->isEnabled())
         edDate->setFocus();
-    } else {
-        edTariffSum->setFocus();
-        edTariffSum->selectAll();
-    }
+    else
+        edComment->setFocus();
 }
 
 // ---- saving -------------------------------------------------------------------------------------
@@ -471,7 +486,7 @@ bool PanelWorkPlan::beforeSave()
 
 void PanelWorkPlan::operateSaving()
 {
-    if (!fineFields())
+    if (!fineFields() || !RefBookForm::textFits(edComment, commentLength, lblComment->text()))
         return;
     const bool isNew = cmbList->currentCode().isEmpty();
     // A second plan of the same date and number is refused inside the save's
@@ -480,8 +495,12 @@ void PanelWorkPlan::operateSaving()
     planNumbers.tellOutcome(
         this, written, tr("План работ с таким номером и такой датой уже существует. Информация не сохранена! "),
         edDate);
-    if (!written)
+    if (!written) {
+        // The form keeps what was typed; the figures show what another user stored.
+        showStoredFigures();
+        emit saveRefused();
         return;
+    }
     const QString saved = recordCode;
     populate();
     cmbList->select(saved);

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class PanelPeriodEdit;
 class QDateLineEditWithCalendar;
@@ -63,11 +64,21 @@ public:
     void beforeInsert() override;
     bool beforeSave() override;
     bool deleteRecord() override;
-    // A plan with expense lines has their tariff (PlanTariffs): the head's save brings it
-    // along (the plan's house, and so its area, may be another now).
+    // The plan's tariff is its lines' (PlanTariffs): the head's save brings it along (the
+    // plan's house, and so its area, may be another now).
     bool postSave() override;
-    // The tariff field is typed only for a plan without expense lines.
-    void showTariffSource();
+    // The list and the plan's tariff as stored now, the plan shown kept with what the user
+    // typed in it; a plan that is gone from the list is shown no longer.
+    void showStoredFigures();
+    // Whether the plan shown holds what the user typed and has not saved.
+    bool holdsUnsavedInput() const;
+    // The list and the plan shown read anew (what was typed in it is dropped); a new plan
+    // being typed stays.
+    void readStoredAnew();
+    // "Обновить": readStoredAnew, after a question when something typed would be lost.
+    void operateRefreshing() override;
+    // The focus to the first field the user may edit.
+    void focusFirstField();
 
     // The refusal of a sheet for a plan, or empty when the plan may take it: the sheet
     // (number and date "dd.MM.yyyy"), the house of the sheet when it is another one than
@@ -82,6 +93,9 @@ public:
 signals:
     void PlanKeyChanged(QString PlanKey, bool FocusNeedChange);
     void GoToOrder(QString PlanKey, QString TypePlanLine, QString PlanLineKey, QString OrderKey);
+    // A save was refused: what another user stored meanwhile may differ from what the
+    // windows of the plan show.
+    void saveRefused();
 
 public slots:
     void pbGoOrder_clicked();
@@ -119,7 +133,8 @@ private:
     void connectHouseCriteria();
     void disconnectHouseCriteria();
     void prepareFromSheet();
-    void focusDateOrTariff();
+    // The head holds a new plan: no key, the tariff of no lines.
+    void announceNewPlan();
 
     // The sheet combo offers the sheets a plan may be made from: those of the plan's house
     // that no other plan uses. The sheet stored with the loaded plan and the one shown stay
@@ -138,4 +153,9 @@ private:
 
     // The sheet the loaded plan is stored with; empty for a new plan.
     QString storedSheet;
+
+    // What the user edits in the form, and the same as the plan was loaded: a difference
+    // is input not saved.
+    QStringList formValues() const;
+    QStringList loadedForm;
 };

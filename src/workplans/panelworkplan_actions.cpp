@@ -1,19 +1,29 @@
 // The buttons of the work-plan head and the double click on its list: a work order for
 // the whole plan, the context search of houses and the printing of the plan; the plan's
-// tariff that its expense lines make.
+// tariff that its expense lines make, and the head shown as stored now.
 #include "panelworkplan.h"
 
+#include "appglobals.h"
 #include "busycursor.h"
+#include "database.h"
+#include "decimalfields.h"
 #include "housesearch.h"
 #include "planexpenses.h"
 #include "plantariffs.h"
 #include "printoptions.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
 #include "qdoubleedit.h"
 #include "qpoptableview.h"
 #include "qprndialog.h"
+#include "qsellineedit.h"
+#include "refbooklist.h"
 #include "reportdispatcher.h"
 #include "workplanprint.h"
+
+#include <QPlainTextEdit>
+#include <QSqlQuery>
 
 void PanelWorkPlan::pbGoOrder_clicked()
 {
@@ -52,13 +62,60 @@ void PanelWorkPlan::pbPrint_clicked()
 
 bool PanelWorkPlan::postSave()
 {
-    return PlanTariffs::bringAlong(this, recordCode, false, &refusal) == PlanTariffs::Outcome::Done;
+    return PlanTariffs::bringAlong(this, recordCode, &refusal) == PlanTariffs::Outcome::Done;
 }
 
-void PanelWorkPlan::showTariffSource()
+QStringList PanelWorkPlan::formValues() const
 {
-    const bool ofLines = PlanExpenses::planHasLines(cmbList->currentCode());
-    edTariffSum->setReadOnly(ofLines);
-    edTariffSum->setToolTip(ofLines ? tr("Тариф плана — сумма тарифов его строк затрат (вкладка «Состав»)")
-                                    : QString());
+    return {edDate->edDate->text(), edNumber->text(), cmbHouse->currentCode(), cmbFirm->currentCode(),
+            edComment->toPlainText(), cmbSheet->currentCode()};
+}
+
+void PanelWorkPlan::showStoredFigures()
+{
+    const QString shown = cmbList->currentCode();
+    QSqlQuery stored(mainDatabase);
+    if (!shown.isEmpty()
+        && (!stored.exec(QStringLiteral("SELECT tariff_sum FROM %1zv_work_plans WHERE plan_key = %2")
+                             .arg(tablePrefix, PlanExpenses::keyLiteral(shown)))
+            || !stored.next()))
+        // Another user deleted the plan (or it cannot be read): the form stays as it is,
+        // and its save or deletion tells so.
+        return;
+    RefBookList::refillKeepingRecord(this);
+    if (!shown.isEmpty())
+        DecimalFields::putValue(edTariffSum, variantText(stored.value(0)));
+}
+
+bool PanelWorkPlan::holdsUnsavedInput() const
+{
+    // A new plan being typed is not read anew (nothing of it is stored), so it is never lost.
+    return !cmbList->currentCode().isEmpty() && formValues() != loadedForm;
+}
+
+void PanelWorkPlan::readStoredAnew()
+{
+    if (!SheetKey.isEmpty()) {
+        populate();
+        initFromInspectionSheet();
+        return;
+    }
+    const QString shown = cmbList->currentCode();
+    RefBookList::refillKeepingRecord(this);
+    if (shown.isEmpty())
+        return;
+    if (cmbList->currentCode() == shown)
+        loadRecord();
+    else
+        // Another user deleted the plan: a new plan is prepared.
+        operateSelection(-1);
+}
+
+void PanelWorkPlan::operateRefreshing()
+{
+    if (holdsUnsavedInput()
+        && !confirmed(tr("Изменения плана работ не сохранены. Показать план работ, как он записан, и отказаться "
+                         "от них?")))
+        return;
+    readStoredAnew();
 }

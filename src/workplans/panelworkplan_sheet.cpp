@@ -61,8 +61,7 @@ void PanelWorkPlan::initFromInspectionSheet()
 
 void PanelWorkPlan::prepareFromSheet()
 {
-    PlanKey.clear();
-    emit PlanKeyChanged(PlanKey, false);
+    announceNewPlan();
     tblReference->clearSelection();
     disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
     cmbList->setCurrentIndex(-1);

@@ -120,7 +120,7 @@ QStringList PanelWorkPlanConstExps::values()
 
 QString PanelWorkPlanConstExps::updateQuery()
 {
-    return record.updateStatement(QStringList{keyLiteral(PlanKey)} + values(), lineCondition());
+    return lineUpdate(QStringList{keyLiteral(PlanKey)} + values());
 }
 
 QString PanelWorkPlanConstExps::insertQuery()

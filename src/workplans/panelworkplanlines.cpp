@@ -324,6 +324,18 @@ void PanelWorkPlanLines::operateSelection(int index)
     emit rowSelected(cmbList->currentCode());
 }
 
+void PanelWorkPlanLines::operateRefreshing()
+{
+    const QString shown = cmbList->currentCode();
+    // A new job being typed stays as it is: nothing of it is stored.
+    if (!shown.isEmpty() && !AllFieldsEmpty()
+        && !confirmed(tr("Показать работы, как они записаны? Введённое в форме и не сохранённое будет потеряно.")))
+        return;
+    populate();
+    if (!shown.isEmpty())
+        cmbList->select(shown);
+}
+
 void PanelWorkPlanLines::fillFields(QSqlQuery query)
 {
     recordLoaded = true;
@@ -424,7 +436,7 @@ bool PanelWorkPlanLines::writeRecord()
     if (!pnlJobLines->writeWithJob(recordCode, &refusal))
         return false;
     // So do the expense line's cost and tariff and the plan's tariff.
-    return PlanTariffs::bringAlong(this, PlanKey, false, &refusal) == PlanTariffs::Outcome::Done;
+    return PlanTariffs::bringAlong(this, PlanKey, &refusal) == PlanTariffs::Outcome::Done;
 }
 
 QString PanelWorkPlanLines::deleteQuery()
@@ -463,7 +475,7 @@ bool PanelWorkPlanLines::afterDelete()
             return false;
         }
     }
-    return PlanTariffs::bringAlong(this, PlanKey, false, &refusal) == PlanTariffs::Outcome::Done;
+    return PlanTariffs::bringAlong(this, PlanKey, &refusal) == PlanTariffs::Outcome::Done;
 }
 
 // ---- save, delete, clear --------------------------------------------------------------

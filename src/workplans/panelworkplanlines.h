@@ -116,6 +116,10 @@ public slots:
     void SumRecalc();
     void SumFullRecalc();
     void operateDeletion() override;
+    // Alt+R, "Обновить": the line's jobs and the job chosen as stored now, after a question
+    // when the form holds a stored job (what was typed in it would be lost); a new job
+    // being typed stays.
+    void operateRefreshing() override;
     void pbContextSearchJob_clicked();
     void ContextJob(QString JobKey);
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);

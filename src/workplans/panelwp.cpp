@@ -6,11 +6,13 @@
 #include "panelworkplan.h"
 #include "panelzvworkplandefectexps.h"
 #include "panelzvworkplanmanageexps.h"
+#include "planfiguresnews.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "worktabs.h"
 
+#include <QKeyEvent>
 #include <QTabWidget>
 
 namespace {
@@ -53,6 +55,8 @@ void PanelWP::createWidgets()
             SLOT(EditInfo(QString,QString,QString,bool)));
     connect(pnlCalculTariffs, SIGNAL(tariff_changed(QString)), this, SLOT(from_tariff_changed()));
     connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
+    connect(pnlWorkPlan, SIGNAL(saveRefused()), this, SLOT(followStored()));
+    connect(PlanFiguresNews::instance(), SIGNAL(houseAreaStored(QString)), this, SLOT(followStored()));
     tabWidget->setTabEnabled(linesTab, !pnlWorkPlan->PlanKey.isEmpty());
 }
 
@@ -63,9 +67,6 @@ void PanelWP::enableLinesByList()
 
 void PanelWP::ChangeSheetPlanKey(QString PlanKey, bool NeedFocusChange)
 {
-    if (headShowsStoredTariff)
-        return;
-    pnlWorkPlan->showTariffSource();
     pnlCalculTariffs->PlanKey = PlanKey;
     pnlCalculTariffs->initInfo();
     tabWidget->setTabEnabled(linesTab, !PlanKey.isEmpty());
@@ -128,27 +129,65 @@ void PanelWP::ChangeSheetPlanKeyFromMain()
 
 void PanelWP::from_tariff_changed()
 {
-    const QString current = pnlWorkPlan->cmbList->currentCode();
-    headShowsStoredTariff = true;
-    pnlWorkPlan->populate();
-    pnlWorkPlan->cmbList->select(current);
-    headShowsStoredTariff = false;
-    pnlWorkPlan->showTariffSource();
-    // A plan another user deleted meanwhile is no longer shown anywhere.
-    if (pnlWorkPlan->PlanKey != pnlCalculTariffs->PlanKey)
-        ChangeSheetPlanKey(pnlWorkPlan->PlanKey, false);
+    // The head's list and tariff as stored; what the user typed in the head stays.
+    pnlWorkPlan->showStoredFigures();
 }
 
 void PanelWP::operateTabChanged()
 {
     if (tabWidget->currentIndex() == headTab) {
-        if (pnlWorkPlan->edDate->isEnabled()) {
-            pnlWorkPlan->edDate->setFocus();
-        } else {
-            pnlWorkPlan->edTariffSum->setFocus();
-            pnlWorkPlan->edTariffSum->selectAll();
-        }
+        pnlWorkPlan->focusFirstField();
     } else if (tabWidget->currentIndex() == linesTab) {
+        // A hidden tab is not told of changes elsewhere: it follows them when shown.
+        pnlCalculTariffs->followStoredFigures();
         pnlCalculTariffs->operateTabChanged();
     }
+}
+
+void PanelWP::followStored()
+{
+    followPending = false;
+    pnlWorkPlan->showStoredFigures();
+    pnlCalculTariffs->followStoredFigures();
+}
+
+void PanelWP::followStoredLater()
+{
+    if (followPending)
+        return;
+    followPending = true;
+    QMetaObject::invokeMethod(this, "followStored", Qt::QueuedConnection);
+}
+
+bool PanelWP::event(QEvent *event)
+{
+    const bool handled = RecordlessPanel::event(event);
+    // The window is told when it becomes the active one, and the dock when it is shown
+    // again (the tab "Состав" is told neither while it is not the visible tab).
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        followStoredLater();
+    return handled;
+}
+
+void PanelWP::operateRefreshing()
+{
+    if ((pnlWorkPlan->holdsUnsavedInput() || pnlCalculTariffs->holdsUnsavedInput())
+        && !confirmed(tr("В плане работ есть несохранённые изменения. Показать план работ, как он записан, "
+                         "и отказаться от них?")))
+        return;
+    pnlWorkPlan->readStoredAnew();
+    pnlCalculTariffs->readStoredAnew();
+}
+
+bool PanelWP::eventFilter(QObject *watched, QEvent *event)
+{
+    // Alt+R anywhere in the dock reads both tabs anew: this filter, installed after those of
+    // the tabs' panels, is asked first. Only keys with Alt are looked at here, so that the
+    // keyboard filter's moves on Enter are made once, by the panels.
+    if (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier)
+        && enterKeyFilter(watched, event) == KeyRefresh) {
+        operateRefreshing();
+        return true;
+    }
+    return RecordlessPanel::eventFilter(watched, event);
 }

@@ -22,6 +22,7 @@
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 #include "tablecolumnsfit.h"
+#include "textlimits.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -140,7 +141,9 @@ public:
             pattern = QStringLiteral("^[0-9]{0,3}$");
             break;
         default:
-            editor->setMaxLength(1000);
+            // The comment's column holds 1000 characters: a longer paste is refused whole,
+            // with a word, never cut.
+            TextLimits::limit(editor, 1000);
             return editor;
         }
         editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
@@ -372,6 +375,7 @@ void PanelZvWorkPlanDefectExps::populateTable()
     loading = true;
     tblReference->clearContents();
     loadedLines.clear();
+    linesOfJobs.clear();
     QSqlQuery query(mainDatabase);
     if (query.exec(listQuery())) {
         QTotalModel &row = tblReference->totalModel;
@@ -408,6 +412,11 @@ void PanelZvWorkPlanDefectExps::populateTable()
 
 void PanelZvWorkPlanDefectExps::lockJobCosts(int row, bool hasJobs)
 {
+    const QString key = text(row, KeyColumn);
+    if (hasJobs && !key.isEmpty())
+        linesOfJobs.insert(key);
+    else
+        linesOfJobs.remove(key);
     for (int column : {WorkColumn, TotalColumn}) {
         QTableWidgetItem *cell = tblReference->item(row, column);
         if (!cell)
@@ -428,10 +437,10 @@ bool PanelZvWorkPlanDefectExps::hasUnsavedEdits() const
     return false;
 }
 
-bool PanelZvWorkPlanDefectExps::bringPlanAlong(bool lineRemoved)
+bool PanelZvWorkPlanDefectExps::bringPlanAlong()
 {
     QString refusal;
-    switch (PlanTariffs::bringAlong(this, PlanKey, lineRemoved, &refusal)) {
+    switch (PlanTariffs::bringAlong(this, PlanKey, &refusal)) {
     case PlanTariffs::Outcome::Done:
         return true;
     case PlanTariffs::Outcome::Failed:
@@ -645,6 +654,12 @@ int PanelZvWorkPlanDefectExps::refusedColumn(const QStringList &texts, QString *
                            .arg(tblReference->columnsTitle.value(amount));
             return amount;
         }
+        // A cost is never below zero (the line's tariff would take from the plan's).
+        if (compareNumbers(pointText(texts.at(amount)), QStringLiteral("<"), QStringLiteral("0"))) {
+            *message = tr("В колонке «%1» должно быть число %2. Изменения не сохранены. ")
+                           .arg(tblReference->columnsTitle.value(amount), PositiveFigure::nonNegativeRangeText(15, 2));
+            return amount;
+        }
     }
     if (!isMonthsText(texts.at(MonthsColumn)) || !PositiveFigure::isPositiveCount(texts.at(MonthsColumn))) {
         *message = tr("В колонке «Месяцев» должно быть число от 1 до 999. Изменения не сохранены. ");
@@ -678,11 +693,12 @@ GuardedWrite::Result PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query
     const bool empty = isEmptyRow(texts);
     if (empty && key.isEmpty())
         return Result::Done;
-    const LoadedRow loaded = loadedLines.value(key);
+    // Only what the user could change is expected as loaded (PlanExpenses::isTypedColumn).
+    const bool costOfJobs = linesOfJobs.contains(key);
+    const LoadedRow loaded = PlanExpenses::typedPart(loadedLines.value(key), costOfJobs);
     if (empty) {
         // An emptied line goes, and its jobs with their resources go with it.
         state->linesChanged = true;
-        state->lineRemoved = true;
         const Result removed = GuardedWrite::exec(query, GuardedWrite::deleteStatement(lineTable, lineCondition(key), loaded),
                                                   lineTable, lineCondition(key));
         if (removed != Result::Done)
@@ -695,9 +711,19 @@ GuardedWrite::Result PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query
                        sqlValue(pointText(texts.at(TotalColumn))),
                        sqlValue(texts.at(MonthsColumn)), sqlValue(texts.at(CommentColumn))};
     if (!key.isEmpty()) {
+        // The figures the program keeps (the tariff, the costs made of jobs) are written by
+        // the plan's bringing along, as its parts make them.
+        QStringList columns;
+        QStringList typed;
+        for (int column = 0; column < writtenColumns.size(); ++column) {
+            if (!PlanExpenses::isTypedColumn(writtenColumns.at(column), costOfJobs))
+                continue;
+            columns << writtenColumns.at(column);
+            typed << values.at(column + 1);
+        }
         const Result updated = GuardedWrite::exec(
-            query, GuardedWrite::updateStatement(lineTable, writtenColumns, values.mid(1), lineCondition(key), loaded),
-            lineTable, lineCondition(key));
+            query, GuardedWrite::updateStatement(lineTable, columns, typed, lineCondition(key), loaded), lineTable,
+            lineCondition(key));
         if (updated == Result::Done)
             state->written << key;
         return updated;
@@ -736,7 +762,7 @@ bool PanelZvWorkPlanDefectExps::writeRows(const QVector<EditedRow> &rows, SaveSt
         tblReference->setCurrentCell(edited.row, WorkColumn);
         return false;
     }
-    if (!bringPlanAlong(state->lineRemoved))
+    if (!bringPlanAlong())
         return false;
     // What the updated lines hold now is what a later save compares with.
     QHash<QString, LoadedRow> before = loadedLines;
@@ -772,8 +798,14 @@ void PanelZvWorkPlanDefectExps::operateSaving()
             rows.append({row, texts});
     }
     SaveState state;
-    if (!rowsAcceptable(rows) || !writeRows(rows, &state))
+    if (!rowsAcceptable(rows))
         return;
+    if (!writeRows(rows, &state)) {
+        // The table keeps what the user typed; the summary, the other tabs and the plan's
+        // head show what is stored (another user may have written meanwhile).
+        GetSum(true);
+        return;
+    }
     // Every edit is saved: the table shows what is stored, the plan's figures brought
     // along with the rows (new lines with their keys, the defects of the sheet that have
     // no line any more), and the summary follows.
@@ -807,11 +839,13 @@ void PanelZvWorkPlanDefectExps::operateDeletion()
         return;
     QSqlQueryWithLog query(mainDatabase);
     GuardedWrite::Result result = GuardedWrite::exec(
-        query, GuardedWrite::deleteStatement(lineTable, lineCondition(key), loadedLines.value(key)), lineTable,
-        lineCondition(key));
+        query,
+        GuardedWrite::deleteStatement(lineTable, lineCondition(key),
+                                      PlanExpenses::typedPart(loadedLines.value(key), linesOfJobs.contains(key))),
+        lineTable, lineCondition(key));
     if (result == GuardedWrite::Result::Done && !PlanExpenses::deleteLineJobs(query, kind, key))
         result = GuardedWrite::Result::Failed;
-    if (result == GuardedWrite::Result::Done && !bringPlanAlong(true))
+    if (result == GuardedWrite::Result::Done && !bringPlanAlong())
         return;
     if (result != GuardedWrite::Result::Done) {
         rollbackTransaction();
@@ -828,6 +862,15 @@ void PanelZvWorkPlanDefectExps::operateDeletion()
     // written as the table now shows it.
     populate();
     GetSum(true);
+}
+
+void PanelZvWorkPlanDefectExps::operateRefreshing()
+{
+    if (hasUnsavedEdits()
+        && !confirmed(tr("В таблице затрат по дефектам есть несохранённые изменения. Показать записанное и "
+                         "отказаться от них?")))
+        return;
+    populate();
 }
 
 // The whole table is saved by operateSaving; the record protocol of the base is not used.

@@ -3,8 +3,9 @@
 // of the plan's inspection sheet with the cost of the works, the total expense, the months
 // over which it is spread and the monthly tariff, edited in place. The table is the working
 // copy: "Ok" checks the rows the user changed and writes them in one transaction, each
-// only while it is as it was loaded and while the plan is there, and brings the plan's
-// figures along in it (PlanTariffs); the table then shows what is stored. A line with jobs
+// only while what its user could change is as it was loaded and while the plan is there,
+// and brings the plan's figures along in it (PlanTariffs), the tariffs and the costs of
+// jobs among them; the table then shows what is stored. A line with jobs
 // costs what they cost: its cost of works and its total are not typed, and the jobs
 // window stores them with the jobs. Tab "Затраты по дефектам" of the tariff summary, which
 // receives the sums through ChangeDefectExps.
@@ -13,6 +14,7 @@
 #include "qabstractbasepanel.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -72,6 +74,8 @@ public slots:
     // Deletes the stored line of the current row with its jobs ("Удалить", Alt+D), after
     // a question that names it; refused while the table holds edits not saved.
     void operateDeletion() override;
+    // "Обновить": the table as stored, after a question when edits not saved would be lost.
+    void operateRefreshing() override;
 
 private:
     void createWidgets();
@@ -97,7 +101,6 @@ private:
     {
         bool keyFailed = false;     // a new key could not be read (reported already)
         bool linesChanged = false;  // a line was inserted or deleted
-        bool lineRemoved = false;   // a line was deleted
         QStringList written;        // keys of the lines updated
     };
     // Begins a transaction with the plan locked; false when it could not be begun or the
@@ -119,10 +122,12 @@ private:
     void lockJobCosts(int row, bool hasJobs);
     // The plan's figures brought along inside the save's or deletion's transaction; false
     // after the user was told why not (the caller rolls back).
-    bool bringPlanAlong(bool lineRemoved);
+    bool bringPlanAlong();
 
     // The stored values of the plan's lines as the table shows them, by key.
     QHash<QString, LoadedRow> loadedLines;
+    // The lines whose costs were their jobs' when the table was filled.
+    QSet<QString> linesOfJobs;
 
     bool loading = false;  // the table is being filled: cell changes compute nothing
 };

@@ -10,6 +10,7 @@
 #include "keyfilter.h"
 #include "panelexpenditures.h"
 #include "planexpenses.h"
+#include "positivefigure.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -102,7 +103,13 @@ QStringList PanelZvWorkPlanManageExps::values()
 
 QString PanelZvWorkPlanManageExps::updateQuery()
 {
-    return record.updateStatement(QStringList{keyLiteral(PlanKey)} + values(), lineCondition());
+    return lineUpdate(QStringList{keyLiteral(PlanKey)} + values());
+}
+
+bool PanelZvWorkPlanManageExps::checkInputExtra()
+{
+    return PlanExpensePanel::checkInputExtra()
+           && (edPercent->dbText().isEmpty() || PositiveFigure::checkNotNegative(edPercent, tr("Процент")));
 }
 
 QString PanelZvWorkPlanManageExps::insertQuery()

@@ -20,6 +20,8 @@ public:
     QString insertQuery() override;
     QString selectQuery() override;
     QString listQuery() override;
+    // A percent, when given, of zero or more.
+    bool checkInputExtra() override;
 
 signals:
     void GoToOrder(QString PlanKey, QString TypePlanLine, QString PlanLineKey, QString OrderKey);

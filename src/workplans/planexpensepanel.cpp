@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -53,13 +54,14 @@ PlanExpensePanel::PlanExpensePanel(QWidget *parent, const QString &planKey, bool
     : QReferencePanel(parent, notifySaved ? (RowHeight | EmitSignals) : RowHeight, planKey)
     , PlanKey(planKey)
     , kind(kind)
-    , record(QStringLiteral("zv_work_plan_%1_exps").arg(kind),
-             kind == QLatin1String("manage")
-                 ? QStringList{QStringLiteral("plan_key"), QStringLiteral("expenditure_code"), QStringLiteral("percent"),
-                               QStringLiteral("tariff_sum"), QStringLiteral("total_sum"), QStringLiteral("calc_monthes")}
-                 : QStringList{QStringLiteral("plan_key"), QStringLiteral("expenditure_code"),
-                               QStringLiteral("tariff_sum"), QStringLiteral("total_sum"), QStringLiteral("call_reason"),
-                               QStringLiteral("calc_monthes")})
+    , lineColumns(kind == QLatin1String("manage")
+                      ? QStringList{QStringLiteral("plan_key"), QStringLiteral("expenditure_code"),
+                                    QStringLiteral("percent"), QStringLiteral("tariff_sum"), QStringLiteral("total_sum"),
+                                    QStringLiteral("calc_monthes")}
+                      : QStringList{QStringLiteral("plan_key"), QStringLiteral("expenditure_code"),
+                                    QStringLiteral("tariff_sum"), QStringLiteral("total_sum"),
+                                    QStringLiteral("call_reason"), QStringLiteral("calc_monthes")})
+    , record(QStringLiteral("zv_work_plan_%1_exps").arg(kind), lineColumns)
 {
     lblList->hide();
     cmbList->hide();
@@ -92,6 +94,22 @@ QString PlanExpensePanel::keyColumn() const
 QString PlanExpensePanel::lineCondition() const
 {
     return keyColumn() + QLatin1String(" = ") + PlanExpenses::keyLiteral(cmbList->currentCode());
+}
+
+QString PlanExpensePanel::lineUpdate(const QStringList &values) const
+{
+    // The tariff, and the total of a line made of its jobs, are the program's: PlanTariffs
+    // writes them in postSave, and they are not expected as loaded.
+    QStringList columns;
+    QStringList typed;
+    for (int column = 0; column < lineColumns.size(); ++column) {
+        if (!PlanExpenses::isTypedColumn(lineColumns.at(column), costOfJobs))
+            continue;
+        columns << lineColumns.at(column);
+        typed << values.value(column);
+    }
+    return GuardedWrite::updateStatement(table(), columns, typed, lineCondition(),
+                                         PlanExpenses::typedPart(record.loaded(), costOfJobs));
 }
 
 QString PlanExpensePanel::cellText(int row, int column) const
@@ -150,6 +168,7 @@ void PlanExpensePanel::createMonthsInput()
 void PlanExpensePanel::finishForm(QLabel *ownLabel, QWidget *ownInput, const QStringList &titles,
                                   const QList<int> &widths)
 {
+    this->ownInput = ownInput;
     gridLayout->addWidget(lblSum, 1, 0, 1, 4);
     gridLayout->addWidget(divider, 2, 0, 1, 10);
     // The choices from the books (the expenditure, a call reason) have a row of their own,
@@ -204,6 +223,7 @@ void PlanExpensePanel::finishForm(QLabel *ownLabel, QWidget *ownInput, const QSt
     connect(edMonths, SIGNAL(editingFinished()), this, SLOT(recalcTariff()));
     connect(edTotalSum, SIGNAL(editingFinished()), this, SLOT(recalcTariff()));
     connect(tblReference, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(TabDblClicked()));
+    shownForm = formValues();
 }
 
 // ---- list and sums ----------------------------------------------------------------------
@@ -356,7 +376,7 @@ bool PlanExpensePanel::writeRecord()
 
 bool PlanExpensePanel::postSave()
 {
-    if (PlanTariffs::bringAlong(this, PlanKey, false, &refusal) != PlanTariffs::Outcome::Done)
+    if (PlanTariffs::bringAlong(this, PlanKey, &refusal) != PlanTariffs::Outcome::Done)
         return false;
     // What the line holds now is what a next save of it expects.
     if (needUpdate())
@@ -366,19 +386,81 @@ bool PlanExpensePanel::postSave()
 
 bool PlanExpensePanel::afterDelete()
 {
-    return PlanTariffs::bringAlong(this, PlanKey, true, &refusal) == PlanTariffs::Outcome::Done;
+    return PlanTariffs::bringAlong(this, PlanKey, &refusal) == PlanTariffs::Outcome::Done;
 }
 
 bool PlanExpensePanel::checkInputExtra()
 {
+    // A typed cost is never below zero; the cost of jobs is not typed.
+    if (!costOfJobs && !PositiveFigure::checkNotNegative(edTotalSum, tr("Сумма затрат")))
+        return false;
     return PositiveFigure::checkCount(edMonths, tr("Месяцев для расчета"), 3);
 }
 
 void PlanExpensePanel::afterClear()
 {
     QReferencePanel::afterClear();
+    costOfJobs = PlanExpenses::lineHasJobs(PlanKey, kind, cmbList->currentCode());
     if (edTotalSum)
-        edTotalSum->setEnabled(!PlanExpenses::lineHasJobs(PlanKey, kind, cmbList->currentCode()));
+        edTotalSum->setEnabled(!costOfJobs);
+    shownForm = formValues();
+}
+
+bool PlanExpensePanel::saveRecord()
+{
+    if (QReferencePanel::saveRecord())
+        return true;
+    showStoredList();
+    return false;
+}
+
+QStringList PlanExpensePanel::formValues() const
+{
+    if (!edMonths)
+        return QStringList();
+    QStringList values{cmbExpenditure->cmbComboBox->currentCode(), edMonths->text(),
+                       costOfJobs ? QString() : edTotalSum->text()};
+    if (auto *choice = qobject_cast<QPopComboBoxWithRefDialog *>(ownInput))
+        values << choice->cmbComboBox->currentCode();
+    else if (auto *figure = qobject_cast<QLineEdit *>(ownInput))
+        values << figure->text();
+    return values;
+}
+
+bool PlanExpensePanel::holdsUnsavedInput() const
+{
+    return formValues() != shownForm;
+}
+
+void PlanExpensePanel::showStoredList()
+{
+    const QString shown = cmbList->currentCode();
+    RefBookList::refillKeepingRecord(this);
+    // Without its row the line would be saved as a new one (another user deleted it).
+    if (!shown.isEmpty() && cmbList->currentCode() != shown)
+        clearForNew();
+    else if (!edMonths->text().isEmpty() && !edTotalSum->text().isEmpty())
+        recalcTariff();
+    GetSum(false);
+}
+
+void PlanExpensePanel::readStoredAnew()
+{
+    const QString shown = cmbList->currentCode();
+    RefBookList::refillKeepingRecord(this);
+    if (!shown.isEmpty() && cmbList->currentCode() == shown)
+        loadRecord();
+    else
+        clearForNew();
+    GetSum(false);
+}
+
+void PlanExpensePanel::operateRefreshing()
+{
+    if (holdsUnsavedInput()
+        && !confirmed(tr("Строка затрат изменена и не сохранена. Показать записанное и отказаться от изменений?")))
+        return;
+    readStoredAnew();
 }
 
 void PlanExpensePanel::operateDeletion()

@@ -5,12 +5,13 @@
 // work order. The kinds differ in their table's further column (a call reason or a
 // percent), their captions and the signals through which they report.
 //
-// A line's tariff is total / (area x months), computed in the inputs when the months or
-// the total are edited; it is stored with "Ok". A line with jobs costs what its jobs
-// cost: its total is not typed, and the jobs window stores the line's total and tariff and
-// the plan's tariff with the jobs (PlanTariffs), after which the list and the inputs show
-// them as stored. Every save and deletion of a line brings the plan's figures along in its
-// transaction.
+// A line's tariff is total / (area x months), shown in the inputs when the months or the
+// total are edited; with "Ok" it is stored at the house's area as it is then. A line with
+// jobs costs what its jobs cost: its total is not typed, and the jobs window stores the
+// line's total and tariff and the plan's tariff with the jobs (PlanTariffs), after which
+// the list and the inputs show them as stored. Every save and deletion of a line brings
+// the plan's figures along in its transaction; a save writes, and expects as loaded, only
+// what the user could change (PlanExpenses::isTypedColumn).
 #include "guardedwrite.h"
 #include "qreferencepanel.h"
 
@@ -58,10 +59,21 @@ public:
     // The plan's figures follow the line saved or deleted, in the same transaction.
     bool postSave() override;
     bool afterDelete() override;
-    // The months above zero.
+    // A typed total of zero or more, the months above zero.
     bool checkInputExtra() override;
     // A line with jobs shows their total, which is not typed.
     void afterClear() override;
+    // A refused save shows the list as stored, the form keeping what was typed.
+    bool saveRecord() override;
+
+    // Whether the form holds what the user typed and has not saved.
+    bool holdsUnsavedInput() const;
+    // The list (and the sums) as stored now, the line shown kept with what the user typed
+    // in it; a line that is gone from the list is shown no longer. A tariff in the form is
+    // figured at the area the panel holds now.
+    void showStoredList();
+    // The list and the line shown read anew (a line typed and not saved is dropped).
+    void readStoredAnew();
 
 public slots:
     void populate();
@@ -72,6 +84,8 @@ public slots:
     void GetSumJobLine();
     void recalcTariff();
     void operateDeletion() override;
+    // "Обновить": readStoredAnew, after a question when something typed would be lost.
+    void operateRefreshing() override;
 
 protected:
     QString table() const;
@@ -83,9 +97,24 @@ protected:
     // The line whose jobs window is open.
     QString jobsLine;
 
-    // The chosen line as loaded (fillFields of the kind loads it): the plan key and the
-    // kind's five columns in the order of their values.
+    // The columns a save of a line writes: the plan key and the kind's five columns in
+    // the order of their values.
+    const QStringList lineColumns;
+    // The chosen line as loaded (fillFields of the kind loads it).
     LoadedRecord record;
+    // The chosen line's total is its jobs' (not typed): read with the line.
+    bool costOfJobs = false;
+
+    // The guarded UPDATE of the chosen line with `values` (SQL literals in the order of
+    // lineColumns): it writes and expects as loaded only what the user could change.
+    QString lineUpdate(const QStringList &values) const;
+
+    // What the user edits in the form (the total only where it is typed), and the same as
+    // the form was filled or emptied last.
+    QStringList formValues() const;
+    QStringList shownForm;
+    // The kind's own input (a call reason or a percent).
+    QWidget *ownInput = nullptr;
 
     // The inputs, created by the derived panel in the order its required-field check
     // meets them.

@@ -52,6 +52,23 @@ QString lineTariff(const QString &area, const QString &months, const QString &to
     return roundNumber(divideNumbers(total, multiplyNumbers(area, months, 2)), 4);
 }
 
+bool isTypedColumn(const QString &column, bool costOfJobs)
+{
+    if (column == QLatin1String("tariff_sum"))
+        return false;
+    return !costOfJobs || (column != QLatin1String("total_sum") && column != QLatin1String("work_sum"));
+}
+
+LoadedRow typedPart(const LoadedRow &loaded, bool costOfJobs)
+{
+    LoadedRow typed;
+    for (const QString &column : loaded.columns()) {
+        if (isTypedColumn(column, costOfJobs))
+            typed.set(column, loaded.value(column));
+    }
+    return typed;
+}
+
 bool lineHasJobs(const QString &planKey, const QString &kind, const QString &lineKey)
 {
     const QString column = lineKeyColumn(kind);
@@ -61,17 +78,6 @@ bool lineHasJobs(const QString &planKey, const QString &kind, const QString &lin
                            .arg(tablePrefix, keyLiteral(planKey), column, keyLiteral(lineKey)))
                .toLongLong()
            > 0;
-}
-
-bool planHasLines(const QString &planKey)
-{
-    if (planKey.isEmpty())
-        return false;
-    QStringList counts;
-    for (const QString &kind : {QStringLiteral("const"), QStringLiteral("defect"), QStringLiteral("manage")})
-        counts << QStringLiteral("(SELECT COUNT(*) FROM %1zv_work_plan_%2_exps WHERE plan_key = %3)")
-                      .arg(tablePrefix, kind, keyLiteral(planKey));
-    return selectValue(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + "))).toLongLong() > 0;
 }
 
 QString orderJoin(const QString &kind, const QString &lineAlias, const QString &alias)

@@ -3,6 +3,8 @@
 // share: the key column of a kind, the monthly tariff of a line, whether a line has jobs,
 // the link of a line to its work order, and the removal of a line's jobs with their
 // resources.
+#include "loadedrow.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,11 +29,19 @@ QString keyLiteral(const QString &key);
 // decides what such a line shows).
 QString lineTariff(const QString &area, const QString &months, const QString &total);
 
+// Whether a save of a line writes the column as its user gave it, and is refused when
+// another user changed it since the line was read: never the tariff (it follows the
+// house's area and the line's cost), nor the cost of a line made of its jobs ("total_sum",
+// and "work_sum" of a defect line). PlanTariffs writes those in the save's transaction,
+// so that another user's write that moved them turns no edit into a conflict.
+bool isTypedColumn(const QString &column, bool costOfJobs);
+
+// The loaded values of those columns of a line: what a save or a deletion of the line
+// expects to find still stored.
+LoadedRow typedPart(const LoadedRow &loaded, bool costOfJobs);
+
 // Whether the expense line has jobs: its cost is then theirs.
 bool lineHasJobs(const QString &planKey, const QString &kind, const QString &lineKey);
-
-// Whether the plan has expense lines of any kind: its tariff is then theirs.
-bool planHasLines(const QString &planKey);
 
 // A LEFT JOIN that adds the column `alias`.order_key to the rows of an expense line table
 // aliased `lineAlias`: the smallest order made for the line, so that a line linked to

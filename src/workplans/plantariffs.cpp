@@ -161,7 +161,7 @@ bool Figures::upToDate() const
         if (!line.upToDate())
             return false;
     }
-    return lines.isEmpty() || same(storedTariff, tariff);
+    return same(storedTariff, tariff);
 }
 
 QList<Line> Figures::ofKind(const QString &kind) const
@@ -227,12 +227,12 @@ Figures figure(const QString &planKey, bool *failed)
     }
     for (const Line &line : qAsConst(figures.lines))
         sum = addNumbers(sum, line.tariff);
-    figures.tariff = figures.lines.isEmpty() ? figures.storedTariff : roundNumber(sum, 4);
+    figures.tariff = roundNumber(sum, 4);
     figures.found = true;
     return figures;
 }
 
-Outcome bringAlong(QWidget *parent, const QString &planKey, bool lineRemoved, QString *refusal)
+Outcome bringAlong(QWidget *parent, const QString &planKey, QString *refusal)
 {
     QSqlError error;
     switch (lockHeadRow(tablePrefix + QStringLiteral("zv_work_plans"),
@@ -259,7 +259,7 @@ Outcome bringAlong(QWidget *parent, const QString &planKey, bool lineRemoved, QS
         if (written != Outcome::Done)
             return written;
     }
-    const QString tariff = figures.lines.isEmpty() && lineRemoved ? QStringLiteral("0.0000") : figures.tariff;
+    const QString &tariff = figures.tariff;
     if (same(tariff, figures.storedTariff))
         return Outcome::Done;
     if (!fits(tariff, tariffDigits)) {
@@ -287,7 +287,7 @@ Outcome bringHouseAlong(QWidget *parent, const QString &houseCode, QString *refu
     while (plans.next())
         keys << variantText(plans.value(0));
     for (const QString &key : qAsConst(keys)) {
-        const Outcome outcome = bringAlong(parent, key, false, refusal);
+        const Outcome outcome = bringAlong(parent, key, refusal);
         if (outcome != Outcome::Done)
             return outcome;
     }

@@ -6,8 +6,8 @@
 // - a line's tariff is its cost over the house's area times its months (PlanExpenses::
 //   lineTariff); without an area a defect line's tariff is 0 and a constant or management
 //   line keeps its stored one;
-// - the plan's tariff is the sum of its lines' tariffs (a plan without lines keeps the
-//   planned tariff typed in its head).
+// - the plan's tariff is the sum of its lines' tariffs, 0 for a plan without lines: it is
+//   never typed.
 // Whatever changes a part (a job saved or deleted, a line saved or deleted, the house's
 // area) brings the stored figures along in its own transaction through bringAlong.
 #include <QList>
@@ -41,7 +41,7 @@ struct Figures
     QString tariff;         // the sum of its lines' tariffs
     QList<Line> lines;
 
-    // Every stored figure is what its parts make it (a plan without lines: its lines' figures).
+    // Every stored figure is what its parts make it.
     bool upToDate() const;
     // The lines of one kind.
     QList<Line> ofKind(const QString &kind) const;
@@ -71,9 +71,8 @@ enum class Outcome {
 };
 
 // Inside the caller's transaction, with the plan's row locked: writes every figure of the
-// plan that is not what its parts make it (nothing when all are). `lineRemoved`: a line
-// of the plan was just deleted, so that a plan left without lines gets the tariff 0.
-Outcome bringAlong(QWidget *parent, const QString &planKey, bool lineRemoved, QString *refusal);
+// plan that is not what its parts make it (nothing when all are).
+Outcome bringAlong(QWidget *parent, const QString &planKey, QString *refusal);
 
 // bringAlong for every plan of the house (after its area changed).
 Outcome bringHouseAlong(QWidget *parent, const QString &houseCode, QString *refusal);

@@ -79,7 +79,7 @@ const QList<PanelCase> &panelCases()
         {"inspection sheet head", plain<PanelZvInspectionSheets>(), "1", "2026-11", "zv_inspection_sheets",
          "sheet_key = 1", "edComment", "comment", "house_state = 'Неудовлетворительное'"},
         {"work plan head", [] { return new PanelWorkPlan(nullptr, QString(), false, QString()); }, "1", "2026-12",
-         "zv_work_plans", "plan_key = 1", "edComment", "comment", "tariff_sum = 21.1830"},
+         "zv_work_plans", "plan_key = 1", "edComment", "comment", "plan_number = '77'"},
         {"job", [] { return new PanelZvJobs(nullptr, QString(), false); }, "7", "2026-12", "zv_jobs", "job_key = 7",
          "edComment", "Comment", "labor_norm = 22.5"},
         {"brigade", plain<PanelZvBrigades>(), "1", "2026-12", "ZV_Brigades", "Brigade_key = 1", "edComment", "Comment",

@@ -7,13 +7,15 @@
 // picked level by level in the job picker after it. The main window stays within the
 // screen, the page of "Состав" does not scroll sideways, and every button of the dock
 // ("Ok", "Поиск", the coefficients' "...") and the sums of the plan and the fact stand
-// wholly in view, nothing scrolled.
+// wholly in view, nothing scrolled; so they do after a material's price is typed.
 //
 // Every figure the order windows show on the way through the demo's orders and requests
 // (the head with its list and totals, each job of "Состав" with its materials, a request's
 // status window) reads in the Russian form on both databases: a decimal comma, never a
 // point ("33354.82", "0.61", "1.302000"), money in the lists ("Сумма") and before "руб."
-// with its kopecks and grouped thousands, and a number field with its decimals. The names
+// with its kopecks and grouped thousands, and a number field in the form of its column (a
+// volume with its decimals, money and hours with two at least: 455,70 and 28,00 beside
+// 26,88, never "26,880000" nor "455,7"). The names
 // of its lists stand whole on the way: a job of "Состав" ("Разборка покрытий кровель из
 // рулонных …") and a material, a machine or a worker of a job ("Сталь …"), its type ("М…").
 //
@@ -73,9 +75,9 @@ bool pickLevels(PanelHierarchy *picker, const QStringList &path)
 // none.
 const QRegularExpression pointFigure(QStringLiteral("(?<![\\d.])\\d+\\.\\d+(?![\\d.])"));
 // An amount of money as it must read: grouped roubles and two decimals.
-const QRegularExpression moneyFigure(QStringLiteral("^-?\\d{1,3}( \\d{3})*,\\d\\d$"));
+const QRegularExpression moneyFigure(QStringLiteral("^-?\\d{1,3}([ \\x{00A0}]\\d{3})*,\\d\\d$"));
 // An amount before "руб." in a text.
-const QRegularExpression roublesFigure(QStringLiteral("(-?[\\d ]*\\d(?:[,.]\\d+)?) руб\\."));
+const QRegularExpression roublesFigure(QStringLiteral("(-?[\\d \\x{00A0}]*\\d(?:[,.]\\d+)?) руб\\."));
 
 // The faults of the figures in the texts of the area's visible widgets: the fields, the
 // labels, the combos' current texts and every cell of its lists and of the lists of records.
@@ -110,23 +112,36 @@ public:
     }
 
 private:
-    // A number field shows its number with a comma and exactly its decimals (a sum with
-    // its kopecks at least), as it stores it.
+    // A number field shows its number with a comma and the decimals of its column: a
+    // volume all its decimals; any other figure its own, never the zeros of the field's
+    // scale past the second decimal ("26,880000", "32476,4160"); money and hours two at
+    // least ("455,7", "28,0" beside "26,88").
     void judgeNumberField(QDoubleEdit *field, const QString &where)
     {
         const QString text = field->text();
         if (text.isEmpty())
             return;
-        const QRegularExpression form(field->decimals() == 0
-                                          ? QStringLiteral("^-?\\d+$")
-                                          : QStringLiteral("^-?\\d+,\\d{%1}$").arg(field->decimals()));
-        const bool sum = field->objectName().contains(QLatin1String("Sum"))
-                         || field->objectName().contains(QLatin1String("Cost"));
-        if (!form.match(text).hasMatch() || (sum && field->decimals() < 2))
-            faults << QStringLiteral("%1: the field %2 (%3 decimals) reads \"%4\"")
-                          .arg(where, field->objectName())
-                          .arg(field->decimals())
-                          .arg(text);
+        const QString name = field->objectName();
+        const int decimals = text.contains(QLatin1Char(',')) ? text.size() - text.indexOf(QLatin1Char(',')) - 1 : 0;
+        QString fault;
+        if (!QRegularExpression(QStringLiteral("^-?\\d+(,\\d+)?$")).match(text).hasMatch()) {
+            fault = QStringLiteral("no number");
+        } else if (name.startsWith(QLatin1String("edVolume"))) {
+            if (decimals != field->decimals())
+                fault = QStringLiteral("not its %1 decimals").arg(field->decimals());
+        } else if (decimals > 2 && text.endsWith(QLatin1Char('0'))) {
+            fault = QStringLiteral("zeros of the field's scale");
+        } else {
+            static const QStringList twoAtLeast = {QStringLiteral("Sum"), QStringLiteral("Cost"), QStringLiteral("Price"),
+                                                   QStringLiteral("Insurance"), QStringLiteral("Other"),
+                                                   QStringLiteral("NormBy"), QStringLiteral("Time")};
+            for (const QString &kind : twoAtLeast) {
+                if (name.contains(kind) && decimals < 2)
+                    fault = QStringLiteral("fewer than two decimals");
+            }
+        }
+        if (!fault.isEmpty())
+            faults << QStringLiteral("%1: the field %2 reads \"%3\": %4").arg(where, name, text, fault);
     }
 
     void judge(const QString &text, const QString &where, const QString &name)
@@ -224,6 +239,56 @@ private slots:
                 faults << QStringLiteral("%1: the sum %2 at %3 shows only %4")
                               .arg(where, sum->objectName(), rectText(globalRect(sum)), rectText(partInView(sum)));
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
+    }
+
+    // A material's price typed on the narrow screen ("191250" for the steel of order 5's
+    // job) and left with Tab: the total of the materials with the line typed comes under
+    // the list's sum, and the page keeps its width: no sideways scroll, "Поиск" and "Ok"
+    // in view, a click where the field after the price stood still goes to it.
+    void typedPriceKeepsThePage()
+    {
+        QVERIFY(program.start());
+        DialogAnswerer answerer;
+        QPointer<QDockWidget> dock = program.openedDock(QStringLiteral("3"));
+        QVERIFY(dock);
+        auto *orders = qobject_cast<PanelOrders *>(panelOf(dock, "PanelOrders"));
+        QVERIFY(orders);
+        orders->head->cmbOrderType->select(QStringLiteral("1"));
+        settle();
+        orders->head->cmbList->select(QStringLiteral("5"));
+        settle();
+        orders->tabs->setCurrentIndex(1);
+        settle();
+        PanelOrderLines *lines = orders->lines;
+        lines->cmbList->select(QStringLiteral("9"));
+        settle();
+        QVERIFY(lines->jobLines->cmbList->count() > 0);
+        lines->jobLines->cmbList->setCurrentIndex(0);
+        settle();
+        QDoubleEdit *price = lines->jobLines->edElementPricePlan;
+        QDoubleEdit *next = lines->jobLines->edElementPriceFact;
+        const QRect nextBefore = globalRect(next);
+        price->QWidget::setFocus(Qt::MouseFocusReason);
+        price->selectAll();
+        QTest::keyClicks(price, QStringLiteral("191250"));
+        QTest::keyClick(price, Qt::Key_Tab);
+        settle();
+        QVERIFY(lines->jobLines->lblSumPlanTotal->text().contains(QStringLiteral("->")));
+        const QString where = QStringLiteral("\"Состав\" of order 5, a price of 191250 typed");
+        QStringList faults;
+        auto *page = orders->findChild<QScrollArea *>(QStringLiteral("linesPage"));
+        QVERIFY(page);
+        if (page->horizontalScrollBar()->isVisible())
+            faults << QStringLiteral("%1: the page scrolls sideways, it shows %2 px of the %3 px its contents need")
+                          .arg(where)
+                          .arg(page->viewport()->width())
+                          .arg(page->widget()->minimumSizeHint().width());
+        faults << buttonsOutOfView(dock, where);
+        // A click where the next field stood still goes to it.
+        if (!globalRect(next).contains(nextBefore.center()))
+            faults << QStringLiteral("%1: the field after the price moved away from %2 to %3")
+                          .arg(where, rectText(nextBefore), rectText(globalRect(next)));
         QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
     }
 

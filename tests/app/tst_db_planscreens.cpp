@@ -28,6 +28,7 @@
 #include "windowopeners.h"
 
 #include <QDockWidget>
+#include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
 
@@ -161,6 +162,35 @@ private slots:
         faults << CutNames::cutNames(list, {0}, QStringLiteral("jobs of the roof's defect line"));
         jobs->close();
         settle();
+        QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
+    }
+
+    // A plan of large figures (a constant line of 12 345 678,90 a year): the captions of
+    // "Состав" take a second line rather than widen the window past the screen, so every
+    // button of the tabs stays within reach and every figure stands whole.
+    void largeFiguresKeepSummaryOnScreen()
+    {
+        TESTDB_EXEC("INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, "
+                    "tariff_sum, total_sum, calc_monthes) VALUES (90, 1, 6, 358.4692, 12345678.90, 12);\n");
+        QVERIFY(program.start());
+        DialogAnswerer answerer;
+        PanelWP *plans = openedPlans();
+        QVERIFY(plans);
+        plans->tabWidget->setCurrentIndex(1);
+        settle();
+        PanelCalculTariffs *summary = plans->pnlCalculTariffs;
+        QVERIFY2(summary->lblCosts->text().contains(QStringLiteral("13\u00a0005\u00a0809,34")),
+                 qPrintable(summary->lblCosts->text()));
+        QStringList faults;
+        for (int tab = 0; tab < summary->tabExps->count(); ++tab) {
+            summary->tabExps->setCurrentIndex(tab);
+            settle();
+            faults << buttonFaults(plans->window(), summary->tabExps->tabText(tab));
+        }
+        for (QLabel *caption : summary->findChildren<QLabel *>()) {
+            if (caption->isVisible() && shownPart(caption) != globalRect(caption))
+                faults << QStringLiteral("caption \"%1\" cut at %2").arg(caption->text(), rectText(globalRect(caption)));
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
     }
 };

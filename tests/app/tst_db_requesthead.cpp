@@ -9,12 +9,15 @@
 // narrow shows a part of its text: "ул. Ленина д. 1" for "д. 12" and "д. 14" alike). The
 // head keeps within the screen with every button in reach. The status window of each
 // request shows every date, time and duration of its log whole as the window first fills
-// it, as after any later fill.
+// it, as after any later fill; a log of the longest texts (a suspension of a month and
+// more by an employee) shows its statuses, durations and executors whole, and its current
+// status whole in its combo.
 //
 // It judges what a user sees, so it runs under X only: tests/support/with-x-server starts
 // Xvfb at the screen size and a window manager (the app.requesthead.x* tests); elsewhere it
 // skips and says why.
 #include "cutfields.h"
+#include "cutnames.h"
 #include "cuttexts.h"
 #include "database.h"
 #include "dialoganswerer.h"
@@ -32,6 +35,7 @@
 
 #include <QDockWidget>
 #include <QPointer>
+#include <QSqlQuery>
 
 using namespace ScreenFit;
 
@@ -240,6 +244,47 @@ private slots:
                 settle();
             }
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // A log with the longest texts a status line has: a suspension of a month and more by
+    // an employee ("Маляр: Петрова Ольга Николаевна", "1 мес 13 д 00:05"), and the request
+    // standing at it. The statuses, the durations and the executors of the list stand
+    // whole (in two lines at the most), and so does "Текущий статус" in its combo.
+    void statusLogTextsWhole()
+    {
+        QVERIFY(openRequests());
+        DialogAnswerer answerer;
+        QSqlQuery change(mainDatabase);
+        QVERIFY(change.exec("UPDATE ZV_Orders_log SET worker_key = 14, brigade_key = NULL, date_end = '2027-01-25', "
+                            "time_end = '11:05' WHERE line_key = 106"));
+        QVERIFY(change.exec("UPDATE ZV_Orders_log SET status_key = 30025, worker_key = 14, brigade_key = NULL "
+                            "WHERE line_key = 107"));
+        showPeriod(QStringLiteral("2026"), QStringLiteral("12"));
+        QVERIFY(clickRequest(QStringLiteral("10")));
+        const QWidgetList before = QApplication::topLevelWidgets();
+        head->pbStatus->click();
+        QPointer<DlgOrderStatus> window;
+        QVERIFY(QTest::qWaitFor([&]() {
+            for (QWidget *each : QApplication::topLevelWidgets()) {
+                if (!before.contains(each) && each->isVisible() && qobject_cast<DlgOrderStatus *>(each))
+                    window = qobject_cast<DlgOrderStatus *>(each);
+            }
+            return window != nullptr;
+        }));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        settle();
+        PanelOrderStatus *status = window->panel;
+        QCOMPARE(status->cmbCurrentStatus->currentText(), QStringLiteral("выполнение приостановлено"));
+        QStringList faults = CutNames::cutNames(status->tblReference, {0, 4, 5}, QStringLiteral("request 10's log"));
+        const QStringList shown = TestDb::rows(QStringLiteral("SELECT 1 FROM ZV_Orders_log WHERE order_key = 10"));
+        if (status->tblReference->model()->rowCount() != shown.size())
+            faults << QStringLiteral("the log lists %1 lines of %2").arg(status->tblReference->model()->rowCount()).arg(shown.size());
+        const QString combo = cutText(status->cmbCurrentStatus->lineEdit(), QStringLiteral("current status"));
+        if (!combo.isEmpty())
+            faults << combo;
+        window->close();
+        settle();
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 };

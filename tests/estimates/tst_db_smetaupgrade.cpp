@@ -5,6 +5,7 @@
 #include "smetadock.h"
 
 #include "schemainstaller.h"
+#include "schemalevel.h"
 
 using SmetaTest::SmetaDock;
 
@@ -29,12 +30,21 @@ private slots:
             "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, direct_exp_sum, "
             "wage_sum, mechanic_exp_sum, material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, "
             "full_sum) VALUES (1, 1, 1, 2, 252.50, 140.00, 75.00, 30.00, 30.00, 0.9, 67.50, 0.6, 45.00, 505.00);\n"));
+        // The level of a database of that release, which the upgrade brings up to date.
+        {
+            QString levelError;
+            QVERIFY2(SchemaLevel::record(mainDatabase, 9, &levelError), qPrintable(levelError));
+        }
         const QString figures = QStringLiteral(
             "SELECT volume, unit_sum, direct_exp_sum, wage_sum, mechanic_exp_sum, material_exp_sum, overhead_koef, "
             "overhead_sum, profit_koef, profit_sum, full_sum FROM zv_Smeta_Lines ORDER BY 1");
         const QStringList before = SmetaTest::rows(figures);
         for (int run = 0; run < 2; ++run) {
             QString error;
+            // Run again from the same level: a column already there is not added twice.
+            if (run == 1) {
+                QVERIFY2(SchemaLevel::record(mainDatabase, 9, &error), qPrintable(error));
+            }
             QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
             QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT wage_typed, mechanic_exp_typed, material_exp_typed FROM "
                                                     "zv_Smeta_Lines")),

@@ -86,6 +86,36 @@ inline QString plainNumber(QString number)
     return number;
 }
 
+// A copy of a fixture with texts replaced, in a temporary folder that lives as long as the
+// test program.
+inline QString variantOf(const QString &fixture, const QList<QPair<QString, QString>> &replacements)
+{
+    static QTemporaryDir dir;
+    static int made = 0;
+    QString text = readUtf8(fixturePath(fixture));
+    for (const auto &replacement : replacements) {
+        if (!text.contains(replacement.first))
+            qWarning("%s not in %s", qPrintable(replacement.first), qPrintable(fixture));
+        text.replace(replacement.first, replacement.second);
+    }
+    const QString path = dir.filePath(QStringLiteral("variant-%1-%2").arg(++made).arg(fixture));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.toUtf8());
+    return path;
+}
+
+// The rows of a test of the dashes that norm documents write for "no value": a column
+// "dash" with the hyphen-minus, the en dash, the em dash and the minus sign.
+inline void addDashRows()
+{
+    QTest::addColumn<QString>("dash");
+    QTest::newRow("hyphen-minus") << "-";
+    QTest::newRow("en dash") << "\u2013";
+    QTest::newRow("em dash") << "\u2014";
+    QTest::newRow("minus sign") << "\u2212";
+}
+
 // A document of the worked example's norm table `count` times, the i-th with the table
 // number `number(i)` in place of 51-01-001 (its jobs numbered after it), written to
 // `path`.

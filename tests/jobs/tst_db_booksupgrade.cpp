@@ -14,8 +14,6 @@
 
 namespace {
 
-const char *const upgradeFile = "04_material_dates_and_brigade_members.sql:";
-
 QStringList storedRows()
 {
     return TestDb::rows("SELECT * FROM zv_element_prices ORDER BY 1")
@@ -43,8 +41,10 @@ private slots:
         QTest::addColumn<bool>("pricesTwice");
         QTest::addColumn<bool>("restsTwice");
         QTest::addColumn<QStringList>("named");
-        const QString prices = QStringLiteral("  цена материала «Рубероид» (ключ 1) с даты 15.01.2026, записей: 2");
-        const QString rests = QStringLiteral("  остаток материала «Рубероид» (ключ 1) на 15.01.2026, записей: 2");
+        const QString prices =
+            QStringLiteral("\n  «Рубероид» (номенклатурный номер 12.1.02-0001) на 15.01.2026 — цен: 2");
+        const QString rests =
+            QStringLiteral("\n  «Рубероид» (номенклатурный номер 12.1.02-0001) на 15.01.2026 — остатков: 2");
         QTest::newRow("no duplicates") << false << false << QStringList();
         QTest::newRow("two prices of a day") << true << false << QStringList{prices};
         QTest::newRow("two rests of a day") << false << true << QStringList{rests};
@@ -56,14 +56,9 @@ private slots:
         QFETCH(bool, pricesTwice);
         QFETCH(bool, restsTwice);
         QFETCH(QStringList, named);
-        TESTDB_OPEN();
+        // The books as the previous release kept them.
+        TESTDB_OPEN_PREVIOUS_RELEASE(false);
         QVERIFY(JobsFixture::insertElements());
-        // The indexes of the earlier schema.
-        TESTDB_EXEC("DROP INDEX zv_element_prices_element;\n"
-                    "CREATE INDEX zv_element_prices_element ON zv_element_prices (element_key, price_date);\n"
-                    "DROP INDEX zv_element_rest_element;\n"
-                    "CREATE INDEX zv_element_rest_element ON ZV_Element_Rest (element_key, Rest_date);\n"
-                    "DROP INDEX IF EXISTS zv_brigade_lines_member;\n");
         TESTDB_EXEC("INSERT INTO zv_element_prices (price_key, element_key, price_date, price) VALUES "
                     "(1, 1, '2026-01-15', 68.9);\n"
                     "INSERT INTO ZV_Element_Rest (Rest_key, element_key, Rest_date, Rest) VALUES "
@@ -84,7 +79,7 @@ private slots:
         bool upgraded = SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error);
         QCOMPARE(upgraded, named.isEmpty());
         if (!upgraded) {
-            QCOMPARE(error.count(QLatin1String(upgradeFile)), 1);
+            QCOMPARE(error.count(QStringLiteral(" на 15.01.2026 — ")), named.size());
             for (const QString &duplicates : named)
                 QVERIFY2(error.contains(duplicates), qPrintable(error));
             QCOMPARE(storedRows(), before);

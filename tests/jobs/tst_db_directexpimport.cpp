@@ -103,6 +103,29 @@ private slots:
         QCOMPARE(sumsOf("58-01-001-02"), QStringLiteral("2618.15|2303.7|314.45|117.1|"));
     }
 
+    // Documents write "no cost of this kind" as "-", "–", "—" or "−", among spaces: the
+    // sum is stored as none and the row is not refused.
+    void dashesForNoValue_data()
+    {
+        addDashRows();
+    }
+
+    void dashesForNoValue()
+    {
+        QFETCH(QString, dash);
+        TESTDB_EXEC("UPDATE zv_jobs SET mechanism_exp_sum = 1, mechanic_exp_sum = 1 WHERE job_key = 1;\n");
+        const QString variant = variantOf(QStringLiteral("direct-expenses-three-rows.xml"),
+                                          {{">263,25<", ">" + dash + "<"}, {">98,40<", ">\u00a0" + dash + " <"}});
+        ImportFolder folder;
+        Window window(folder);
+        window.pickFile(variant);
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList());
+        QCOMPARE(sumsOf("58-01-001-01"), QStringLiteral("1984.6|1721.35|||"));
+        QCOMPARE(run.log.split('\n').filter("НЕ удалось").size(), 1);
+        QVERIFY2(run.log.endsWith("Произошло ошибок: 1"), qPrintable(run.log));
+    }
+
     // An update the database refuses: shown, logged as a failure, counted; the next rows
     // are still updated.
     void refusedUpdate()
@@ -115,9 +138,8 @@ private slots:
         QCOMPARE(sumsOf("58-01-001-01"), QStringLiteral("1984.6|1721.35|263.25|98.4|"));
         QCOMPARE(sumsOf("58-01-001-02"), QStringLiteral("||||"));
         const QString indent(21, ' ');
-        QVERIFY2(run.log.endsWith("\n" + indent + "НЕ удалось обновить работу 58-01-001-02\n"
-                                  "Закончена загрузка <время>. Произошло ошибок: 2"),
-                 qPrintable(run.log));
+        QVERIFY2(run.log.contains("\n" + indent + "НЕ удалось обновить работу 58-01-001-02: "), qPrintable(run.log));
+        QVERIFY2(run.log.endsWith("\nЗакончена загрузка <время>. Произошло ошибок: 2"), qPrintable(run.log));
     }
 
     void okWithoutFile()

@@ -49,7 +49,9 @@ private slots:
             window.pickFile(samplePath("norms-sample.xml"));
             const ImportRun run = window.run({"1000"});
             QCOMPARE(run.titles, QStringList{"Пересчет единиц измерения"});
-            QCOMPARE(run.texts, QStringList{"Введите коэффициент для перевода т в кг"});
+            QCOMPARE(run.texts, QStringList{"Таблица ГЭСНр 58-02-001, материал 01.7.15.06-0111 «Гвозди строительные»:\n"
+                                            "в документе нормы даны в т, в справочнике материал учитывается в кг.\n\n"
+                                            "Введите коэффициент для перевода т в кг"});
             QVERIFY2(run.log.endsWith("Произошло ошибок: 0"), qPrintable(run.log));
         }
         QCOMPARE(queryRows("SELECT J.job_number, P.job_number FROM zv_jobs J JOIN zv_jobs P ON P.job_key = J.hierarchy_key "
@@ -76,9 +78,11 @@ private slots:
         RefBookTest::RefBook directory(RefBookTest::makeWindow<DlgZvJobs>);
         const QStringList shown = directory.list();
         QCOMPARE(shown.size(), demoJobs + 6);
-        QVERIFY2(shown.join('\n').contains("Смена покрытий кровель.  Смена покрытий кровель из рулонных материалов:  "
-                                            "в один слой"),
+        // Names stand without the spaces the document's paragraphs and runs were joined with.
+        QVERIFY2(shown.join('\n').contains("Смена покрытий кровель. Смена покрытий кровель из рулонных материалов: в один слой"),
                  qPrintable(shown.join('\n')));
+        QCOMPARE(queryRows("SELECT job_name, comment FROM zv_jobs WHERE job_number = '58-02-002-01'"),
+                 QStringList{"отдельными местами|Состав работ: 01. Вырезка поврежденных мест с заделкой заплат."});
     }
 };
 

@@ -110,10 +110,9 @@ private slots:
 
     void twinsNamedThenNumbersUnique()
     {
-        TESTDB_OPEN();
-        // The directory as an earlier schema kept it, with the twins a second import made.
-        TESTDB_EXEC("DROP INDEX zv_jobs_section_number;\n"
-                    "INSERT INTO zv_jobs (job_key, job_name_full, job_number, hierarchy_key) "
+        // The directory as the previous release kept it, with the twins a second import made.
+        TESTDB_OPEN_PREVIOUS_RELEASE(false);
+        TESTDB_EXEC("INSERT INTO zv_jobs (job_key, job_name_full, job_number, hierarchy_key) "
                     "VALUES (1, 'Сборник 58. Крыши, кровли', '58', NULL);\n"
                     "INSERT INTO zv_jobs (job_key, job_name_full, job_number, hierarchy_key) "
                     "VALUES (2, 'Смена покрытий кровель', '58-02-001', 1);\n"
@@ -125,10 +124,9 @@ private slots:
 
         QString error;
         QVERIFY(!SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error));
-        QVERIFY2(error.contains(QStringLiteral("03_job_numbers.sql:\n  работа № 58-02-001-01 в разделе «Смена покрытий "
-                                               "кровель», записей: 2")),
+        QVERIFY2(error.contains(QStringLiteral("\n  раздел «Смена покрытий кровель»: № 58-02-001-01 — работ: 2\n")),
                  qPrintable(error));
-        QCOMPARE(error.count(QStringLiteral("работа №")), 1);
+        QCOMPARE(error.count(QStringLiteral("— работ:")), 1);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM zv_jobs ORDER BY 1")), before);
         QVERIFY(runs(insertJob(7, "58-02-001-01", 2)));
 

@@ -1,7 +1,8 @@
 // The prices and the stock rests of materials, one table of cases over both books: the
 // list newest first, new and edited rows, the unit label, the search by a fragment of
 // the nomenclature number and how long it narrows the list, the decimals each book
-// takes, and the material book opened from the element combo.
+// takes, the deletion's question and twins of a day, and the material book opened from
+// the element combo.
 #include "jobsfixtures.h"
 #include "jobstesting.h"
 #include "refbookfixtures.h"
@@ -325,9 +326,65 @@ private slots:
 
     void removeRow()
     {
+        QFETCH_GLOBAL(QString, bookName);
         BookSpec spec = bookSpec(book.open, book.table, book.keyColumn, book.valueColumn);
-        spec.questionColumn = 0;
+        spec.question = bookName == "prices"
+            ? QStringLiteral("Удалить из справочника цену материала «Краска МА-15» на 15.01.2026: 185 400,00?")
+            : QStringLiteral("Удалить из справочника остаток материала «Краска МА-15» на 15.01.2026: 185400,0000?");
         checkDelete(spec, "2");
+    }
+
+    // Two rows of a material and day, as a database made before one row per day was kept
+    // may hold them: the deletion's questions tell them apart by their values, an edit of
+    // either says to delete one of them; once one is deleted, the other takes the edit.
+    void twinsOfADay()
+    {
+        QFETCH_GLOBAL(QString, bookName);
+        const bool prices = bookName == "prices";
+        TESTDB_EXEC(QStringLiteral("DROP INDEX %1;\nCREATE INDEX %1 ON %2 (element_key, %3);\n"
+                                   "INSERT INTO %2 (%4, element_key, %3, %5) VALUES (5, 1, '2026-01-15', 70);\n")
+                        .arg(prices ? "zv_element_prices_element" : "zv_element_rest_element", book.table,
+                             book.dateColumn, book.keyColumn, book.valueColumn));
+        RefBook window(book.open);
+        QStringList questions;
+        for (const char *key : {"3", "5"}) {
+            DialogAnswerer answerer({QMessageBox::No});
+            QVERIFY(window.clickKey(key));
+            window.press(Qt::Key_D, Qt::AltModifier);
+            questions << answerer.texts;
+        }
+        const QStringList expected =
+            prices ? QStringList{"Удалить из справочника цену материала «Рубероид» на 15.01.2026: 68,90?",
+                                 "Удалить из справочника цену материала «Рубероид» на 15.01.2026: 70,00?"}
+                   : QStringList{"Удалить из справочника остаток материала «Рубероид» на 15.01.2026: 68,9000?",
+                                 "Удалить из справочника остаток материала «Рубероид» на 15.01.2026: 70,0000?"};
+        QCOMPARE(questions, expected);
+        {
+            DialogAnswerer answerer;
+            QVERIFY(window.clickKey("5"));
+            window.type(book.valueField, "71");
+            window.save();
+            QCOMPARE(answerer.texts,
+                     QStringList{prices ? QStringLiteral("Цена материала «Рубероид» на 15.01.2026 записана в справочнике "
+                                                         "дважды: 70,00 и 68,90. Удалите одну из них, затем измените "
+                                                         "оставшуюся.")
+                                        : QStringLiteral("Остаток материала «Рубероид» на 15.01.2026 записан в "
+                                                         "справочнике дважды: 70,0000 и 68,9000. Удалите один из них, "
+                                                         "затем измените оставшийся.")});
+            QVERIFY(sameNumber(storedValue("5"), "70"));
+        }
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            QVERIFY(window.clickKey("3"));
+            window.press(Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(storedValue("3"), QString());
+        }
+        DialogAnswerer answerer;
+        QVERIFY(window.clickKey("5"));
+        window.type(book.valueField, "71");
+        window.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QVERIFY(sameNumber(storedValue("5"), "71"));
     }
 
     // A material added through the combo's button comes back chosen.

@@ -31,6 +31,11 @@ const char *const nailsInKilograms =
     "VALUES (1, 'Гвозди строительные', 1050, 5005, '01.7.15.06-0111');\n";
 
 const QString question = QStringLiteral("Пересчет единиц измерения");
+// The question names the table and the material it is asked for.
+const QString nailsQuestion =
+    QStringLiteral("Таблица ГЭСНр 51-01-003, материал 01.7.15.06-0111 «Гвозди строительные 50 мм»:\n"
+                   "в документе нормы даны в т, в справочнике материал учитывается в кг.\n\n"
+                   "Введите коэффициент для перевода т в кг");
 const QString wrongDocument = QStringLiteral("Ошибка открытия файла");
 
 // Calls back when a question (or, when asked, also a message box) is shown, before
@@ -83,25 +88,6 @@ const char *const refusedLargeNorms =
     "CREATE TABLE zv_job_lines (job_line_key INTEGER PRIMARY KEY, job_key INTEGER NOT NULL, "
     "element_key INTEGER NOT NULL, norm NUMERIC(15,7) CHECK (norm < 0.5), norm_by INTEGER, "
     "measure_key INTEGER, comment TEXT, reason_name TEXT, reason_key INTEGER);\n";
-
-// A copy of a fixture with texts replaced, in a temporary folder that lives as long as the
-// test program.
-QString variantOf(const QString &fixture, const QList<QPair<QString, QString>> &replacements)
-{
-    static QTemporaryDir dir;
-    static int made = 0;
-    QString text = readUtf8(fixturePath(fixture));
-    for (const auto &replacement : replacements) {
-        if (!text.contains(replacement.first))
-            qWarning("%s not in %s", qPrintable(replacement.first), qPrintable(fixture));
-        text.replace(replacement.first, replacement.second);
-    }
-    const QString path = dir.filePath(QStringLiteral("variant-%1-%2").arg(++made).arg(fixture));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text.toUtf8());
-    return path;
-}
 
 QString padded(const QString &segment)
 {
@@ -189,7 +175,7 @@ private slots:
         const ImportRun run = importFixture(folder, fixture, typed);
         QCOMPARE(run.titles, titles);
         for (const QString &text : run.texts)
-            QCOMPARE(text, QStringLiteral("Введите коэффициент для перевода т в кг"));
+            QCOMPARE(text, nailsQuestion);
         QCOMPARE(importedRows(), expectedRows(expected));
         COMPARE_LOG(run.log, expectedLog(expected));
         QVERIFY(!run.logHasBom);
@@ -221,8 +207,8 @@ private slots:
                               "5|" + tableCode + padded("001-02")}));
     }
 
-    // The same document again: the rows are found and updated, no line is added twice,
-    // and the section and the file stay chosen for it.
+    // The same document again: the rows are found and updated, no line is added or
+    // changed, and the section and the file stay chosen for it.
     void secondRunAddsNothing()
     {
         ImportFolder folder;
@@ -230,18 +216,77 @@ private slots:
         choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
         window.run();
         const QStringList first = importedRows();
-        TESTDB_EXEC("UPDATE zv_job_lines SET norm = 9 WHERE job_line_key = 1;\n");
         QTest::qWait(2);  // the second log file gets a later name
         const ImportRun second = window.run();
         QCOMPARE(second.titles, QStringList());
-        QStringList expected = first;
-        expected.replace(expected.indexOf("1|4|1|0.61|1|5010"), "1|4|1|9|1|5010");
-        QCOMPARE(importedRows(), expected);
+        QCOMPARE(importedRows(), first);
         QVERIFY2(second.log.endsWith("Произошло ошибок: 0"), qPrintable(second.log));
         QVERIFY(!second.log.contains("Добавили"));
+        QVERIFY(!second.log.contains("строку работы"));
         QCOMPARE(second.log.count("Обновили работу"), 5);
         QCOMPARE(folder.logFiles().size(), 2);
         QCOMPARE(window.panel()->cmbSection->currentCode(), QStringLiteral("2"));
+    }
+
+    // The document corrected and imported again: the resource lines of its resources are
+    // what it now gives (a norm changed, a norm given where there was none, a norm now
+    // absent removes its line, a norm edited in the directory put back), the line the
+    // user added by hand stays, and the log says what changed.
+    void correctedNormsFollowTheDocument()
+    {
+        ImportFolder folder;
+        Window window(folder);
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
+        window.run();
+        TESTDB_EXEC("INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, stuff_number) "
+                    "VALUES (9, 'Вода', 1050, '01.1.01.01-0001');\n"
+                    "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key, comment) "
+                    "VALUES (6, 4, 9, 0.05, 1, 5010, 'по месту');\n"
+                    "UPDATE zv_job_lines SET norm = 0.9 WHERE job_line_key = 2;\n");
+        const QString corrected = variantOf(QStringLiteral("norms-worked-example.xml"),
+                                            {{">0,0025<", ">0,0031<"}, {">0,003<", ">\u2013<"}, {">-<", ">1,5<"}});
+        window.pickFile(corrected);
+        const ImportRun second = window.run();
+        QCOMPARE(second.titles, QStringList());
+        QCOMPARE(queryRows("SELECT job_line_key, job_key, element_key, norm, norm_by, measure_key, comment "
+                           "FROM zv_job_lines ORDER BY job_line_key",
+                           3),
+                 (QStringList{"1|4|1|0.61|1|5010|", "2|5|1|0.73|1|5010|", "3|4|2|0|1|5003|", "4|4|3|0.0031|1|5006|",
+                              "6|4|9|0.05|1|5010|по месту", "7|5|2|1.5|1|5003|"}));
+        QStringList changes = second.log.split('\n').filter(QRegularExpression("строку (в )?работ"));
+        QCOMPARE(changes, (QStringList{"Обновили строку работы 51-01-001-02: element_key = 1, norm = 0,9 → 0,73",
+                                       "Добавили строку в работу element_key = 2, norm = 1,5, norm_by = 1, "
+                                       "measure_key = 5003",
+                                       "Обновили строку работы 51-01-001-01: element_key = 3, norm = 0,0025 → 0,0031",
+                                       "Удалили строку работы 51-01-001-02: element_key = 3, norm = 0,003 "
+                                       "(в документе нормы нет)"}));
+        QVERIFY2(second.log.endsWith("Произошло ошибок: 0"), qPrintable(second.log));
+    }
+
+    // Norm documents write an absent value as "-", "–", "—" or "−", among spaces: a labour
+    // norm so written is stored as none, a resource norm adds no line, and nothing is
+    // refused.
+    void dashesForNoValue_data()
+    {
+        addDashRows();
+    }
+
+    void dashesForNoValue()
+    {
+        QFETCH(QString, dash);
+        const QString variant = variantOf(QStringLiteral("norms-worked-example.xml"),
+                                          {{">-<", ">" + dash + "<"}, {">30,1<", ">\u00a0" + dash + " <"}});
+        ImportFolder folder;
+        Window window(folder);
+        choose(window, variant);
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList());
+        QStringList expected = expectedRows(QStringLiteral("norms-worked-example"));
+        const int job = expected.indexOf(QRegularExpression("^5\\|.*"));
+        QVERIFY(job > 0 && expected.at(job).contains("|30.1|"));
+        expected[job].replace("|30.1|", "||");
+        QCOMPARE(importedRows(), expected);
+        QVERIFY2(run.log.endsWith("Произошло ошибок: 0"), qPrintable(run.log));
     }
 
     // A document that Word split by section breaks and headings (its tables and paragraphs
@@ -380,7 +425,7 @@ private slots:
     void duplicateToldInWords()
     {
         TESTDB_EXEC("CREATE UNIQUE INDEX zv_jobs_test_name ON zv_jobs (job_name);\n"
-                    "INSERT INTO zv_jobs (job_key, job_number, job_name, hierarchy_key) VALUES (9, '99', ' 1 слой', 1);\n");
+                    "INSERT INTO zv_jobs (job_key, job_number, job_name, hierarchy_key) VALUES (9, '99', '1 слой', 1);\n");
         ImportFolder folder;
         const ImportRun run = importFixture(folder, QStringLiteral("norms-worked-example.xml"));
         QCOMPARE(run.titles, QStringList{"Ошибка"});
@@ -557,8 +602,10 @@ private slots:
         });
         ImportFolder folder;
         const ImportRun run = importFixture(folder, QStringLiteral("norms-other-unit.xml"), {"1000", "100"});
-        QCOMPARE(run.texts, (QStringList{"Введите коэффициент для перевода т в кг",
-                                         "Введите коэффициент для перевода 100 шт в шт"}));
+        QCOMPARE(run.texts, (QStringList{nailsQuestion,
+                                         "Таблица ГЭСНр 51-01-003, материал 01.7.15.14-0165 «Дюбели распорные»:\n"
+                                         "в документе нормы даны в 100 шт, в справочнике материал учитывается в шт."
+                                         "\n\nВведите коэффициент для перевода 100 шт в шт"}));
         QCOMPARE(seen, (QStringList{"2 none", "2 none"}));
         QCOMPARE(queryRows("SELECT job_line_key, job_key, element_key, norm, norm_by, measure_key FROM zv_job_lines "
                            "ORDER BY job_line_key",
@@ -658,7 +705,30 @@ private slots:
             << windows1251 << "записан не в кодировке UTF-8, которую он называет: строка 5 в ней не читается";
         QTest::newRow("tags that do not match")
             << variantOf(QStringLiteral("norms-worked-example.xml"), {{"</o:Title>", "</o:Titel>"}})
-            << "— не документ XML: ошибка разметки на строке 5";
+            << "не является документом XML: ошибка разметки на строке 5";
+        // Files that are no XML at all are told for what they are.
+        const auto written = [this](const QString &name, const QByteArray &bytes) {
+            const QString path = hostile.filePath(name);
+            HostileFiles::writeBytes(path, bytes);
+            return path;
+        };
+        QTest::newRow("plain text") << written("norms.txt", "  Нормы на кровельные работы, сборник 58, таблицы 1-3\n")
+                                    << "не является документом XML: он начинается не с разметки XML, а с текста "
+                                       "«Нормы на кровельные работы, сборник 58,…».";
+        QTest::newRow("text in Windows-1251")
+            << written("norms-1251.txt", QTextCodec::codecForName("Windows-1251")->fromUnicode("Нормы\r\n"))
+            << "не является документом XML: он начинается не с разметки XML, а с текста «Нормы».";
+        QTest::newRow("PDF") << written("norms.pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\n")
+                             << "не является документом XML: это документ PDF.";
+        QTest::newRow(".docx") << written("norms.docx", QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + "[Content_Types].xml")
+                               << "не является документом XML: это архив ZIP: так хранятся документы .docx и .odt. "
+                                  "Откройте его в Word и сохраните как «XML-документ Word 2003».";
+        QTest::newRow("binary") << written("norms.bin", QByteArray("\x00\x01\x02\x03", 4))
+                                << "не является документом XML: в нём двоичные данные, а не текст.";
+        QTest::newRow("declaration without its \"?\"")
+            << variantOf(QStringLiteral("norms-worked-example.xml"), {{"standalone=\"yes\"?>", "standalone=\"yes\">"}})
+            << "не является документом XML: его объявление XML в строке 1 не закрыто знаками «?>»: «<?xml "
+               "version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\">».";
     }
 
     void unreadableDocument()
@@ -699,6 +769,21 @@ private slots:
             offered << window.panel()->cmbSection->itemText(i);
         offered.removeAll(QString());
         QCOMPARE(offered, (QStringList{"Сборник 51. Кровли", "Сборник 62. Малярные работы"}));
+    }
+
+    // Alt+R reads the sections again: one another user made meanwhile is offered, and the
+    // section chosen stays chosen.
+    void sectionsReadAgain()
+    {
+        ImportFolder folder;
+        Window window(folder);
+        auto *panel = window.panel();
+        panel->cmbSection->select(QStringLiteral("2"));
+        TESTDB_EXEC("INSERT INTO zv_jobs (job_key, job_name_full, job_number, job_name, hierarchy_key) "
+                    "VALUES (3, 'Сборник 62. Малярные работы', '62', 'Малярные работы', 1);\n");
+        QTest::keyClick(panel->edLog, Qt::Key_R, Qt::AltModifier);
+        QVERIFY(panel->cmbSection->findText(QStringLiteral("Сборник 62. Малярные работы")) >= 0);
+        QCOMPARE(panel->cmbSection->currentCode(), QStringLiteral("2"));
     }
 
     // Esc empties the section, the file and the log; Alt+D deletes nothing; a cancelled

@@ -80,6 +80,18 @@ private slots:
         QTest::newRow("number cell with a trailing point") << "number cell" << "263.25." << "не число";
         QTest::newRow("number cell word") << "number cell" << "нет" << "не число";
         QTest::newRow("number cell sign") << "number cell" << "-5" << "не число";
+        // Norm documents write no value with a dash of any kind: en and em dash, the
+        // minus sign, a hyphen; a dash before a number is a sign, and no value.
+        QTest::newRow("number cell en dash") << "number cell" << "\u2013" << "";
+        QTest::newRow("number cell em dash") << "number cell" << "\u2014" << "";
+        QTest::newRow("number cell minus sign") << "number cell" << "\u2212" << "";
+        QTest::newRow("number cell hyphen") << "number cell" << "\u2010" << "";
+        QTest::newRow("number cell dash among no-break spaces") << "number cell" << "\u00a0\u2013\u00a0" << "";
+        QTest::newRow("number cell two dashes") << "number cell" << "\u2013 \u2013" << "не число";
+        QTest::newRow("number cell en dash before a number") << "number cell" << "\u20135" << "не число";
+        QTest::newRow("number cell thin space in thousands") << "number cell" << "1\u2009721,35" << "1721.35";
+        QTest::newRow("norm en dash") << "norm" << " \u2013 " << "";
+        QTest::newRow("norm em dash") << "norm" << "\u2014" << "";
         QTest::newRow("sum of 13 digits and kopecks") << "sum cell" << "1 234 567 890 123,45" << "1234567890123.45";
         QTest::newRow("sum with trailing zeros") << "sum cell" << "12,3400" << "12.3400";
         QTest::newRow("sum of 14 digits") << "sum cell"

@@ -10,6 +10,8 @@
 
 #include "dlgcallreasons.h"
 #include "dlgcontextsearch.h"
+#include "dlgorderstatus.h"
+#include "panelorderstatus.h"
 #include "panelcallreasons.h"
 #include "panelcontextsearch.h"
 #include "decimaltext.h"
@@ -409,6 +411,80 @@ private slots:
         QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
         QCOMPARE(head->edFlat->text(), QString());
         QCOMPARE(value("SELECT object_info FROM ZV_Orders WHERE order_key = 1"), QString());
+    }
+
+    // The question before another order takes the mouse button's release, which the list
+    // would have chosen the row by; keys move the list's row themselves. "Да" shows the
+    // order chosen: the form, the list and the status window all name it; "Нет" keeps the
+    // form with its input and the list on the form's order. A request loaded or new.
+    void answerBeforeAnotherOrder_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("yes");
+        for (const QString &shown : {QStringLiteral("1"), QString()}) {
+            for (const bool byKey : {false, true}) {
+                for (const bool yes : {true, false}) {
+                    const QString name = QStringLiteral("%1, %2, %3")
+                                             .arg(shown.isEmpty() ? "new request" : "request 1",
+                                                  byKey ? "Ctrl+End" : "mouse", yes ? "Да" : "Нет");
+                    QTest::newRow(qPrintable(name)) << shown << byKey << yes;
+                }
+            }
+        }
+    }
+
+    void answerBeforeAnotherOrder()
+    {
+        QFETCH(QString, shown);
+        QFETCH(bool, byKey);
+        QFETCH(bool, yes);
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1, QStringLiteral("Иванов"),
+                                   QStringLiteral(", object_info"), QStringLiteral(", '5'"))
+                    + insertOrderSql(2, today, QStringLiteral("2"), 2, QStringLiteral("Петрова"),
+                                     QStringLiteral(", object_info"), QStringLiteral(", '42'")));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbOrderType->select(QStringLiteral("2"));
+        QCOMPARE(dock.listKeys(), (QStringList{"1", "2"}));
+        if (!shown.isEmpty())
+            clickListRow(dock, shown);
+        QCOMPARE(head->cmbList->currentCode(), shown);
+        OrderDock::type(head->edFlat, QStringLiteral("17"));
+
+        DialogAnswerer answerer;
+        answerer.queue(yes ? QMessageBox::Yes : QMessageBox::No);
+        QPopTableView *table = head->tblReference;
+        if (byKey) {
+            table->setFocus();
+            QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+        } else {
+            const QModelIndex other = table->model()->index(1, OrderListNumber);
+            QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(other).center());
+        }
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY(answerer.texts.first().endsWith(QStringLiteral("Перейти к № 2 от %1 без %2?")
+                                                    .arg(today.toString(QStringLiteral("dd.MM.yyyy")),
+                                                         shown.isEmpty() ? "нее" : "них")));
+        const QString formOrder = yes ? QStringLiteral("2") : shown;
+        QCOMPARE(head->cmbList->currentCode(), formOrder);
+        QCOMPARE(head->edFlat->text(), yes ? QStringLiteral("42") : QStringLiteral("17"));
+        const QModelIndex current = table->currentIndex();
+        QCOMPARE(current.isValid() ? current.sibling(current.row(), OrderListKey).data().toString() : QString(),
+                 formOrder);
+        QCOMPARE(table->selectionModel()->selectedRows(OrderListKey).size(), formOrder.isEmpty() ? 0 : 1);
+        if (formOrder.isEmpty())
+            return;
+        head->pbStatus_clicked();
+        DlgOrderStatus *status = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<DlgOrderStatus *>(widget))
+                status = window->isVisible() ? window : status;
+        }
+        QVERIFY(status);
+        QCOMPARE(status->panel->orderKey, formOrder);
+        status->close();
     }
 
     void leavingAnUnchangedDateKeepsTheDesiredTimes()

@@ -100,8 +100,8 @@ private slots:
         QCOMPARE(panel.jobLines->lblPriceFactHint->text(), QStringLiteral("68,95"));
         // The fields themselves stay for the user; an empty quantity or price gives 0.
         QCOMPARE(panel.shown("edConsumptionPlan"), QString());
-        QCOMPARE(panel.shown("edSumPlan"), QStringLiteral("0.0000"));
-        QCOMPARE(panel.shown("edSumFact"), QStringLiteral("0.0000"));
+        QCOMPARE(panel.shown("edSumPlan"), QStringLiteral("0.00"));
+        QCOMPARE(panel.shown("edSumFact"), QStringLiteral("0.00"));
 
         QVERIFY(panel.pickCode("cmbElementKey", "3"));
         QCOMPARE(panel.shown("edNorm"), QStringLiteral("1.25"));
@@ -133,8 +133,8 @@ private slots:
         TESTDB_EXEC(storedJob2Sql);
         LinesPanel panel;
         openJob2(panel);
-        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1 234,50 руб. "));
-        QCOMPARE(panel.jobLines->lblSumFactTotal->text(), QStringLiteral("0,00 руб. "));
+        QCOMPARE(panel.jobLines->lblSumPlanTotal->text().replace(QChar(0x00A0), QLatin1Char(' ')), QStringLiteral("1 234,50 руб. "));
+        QCOMPARE(panel.jobLines->lblSumFactTotal->text().replace(QChar(0x00A0), QLatin1Char(' ')), QStringLiteral("0,00 руб. "));
         QSignalSpy totals(panel.jobLines, SIGNAL(SumMaterialsChanged(QString,QString)));
 
         QVERIFY(panel.pick("cmbElementType", "Материал"));
@@ -144,27 +144,27 @@ private slots:
         QCOMPARE(panel.shown("edSumPlan"), QStringLiteral("25.3088"));
         panel.typeNumber("edConsumptionPlan", "6.55");
         panel.typeNumber("edElementPricePlan", "10");
-        QCOMPARE(panel.shown("edSumPlan"), QStringLiteral("65.5000"));
-        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1 234,50 руб. -> 1 300,00 руб. "));
+        QCOMPARE(panel.shown("edSumPlan"), QStringLiteral("65.50"));
+        QCOMPARE(panel.jobLines->lblSumPlanTotal->text().replace(QChar(0x00A0), QLatin1Char(' ')), QStringLiteral("1 234,50 руб. -> 1 300,00 руб. "));
         QVERIFY(!totals.isEmpty());
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("1300.0"));
-        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("1300.0000"));
+        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("1300.00"));
         QCOMPARE(panel.shown("edSumFullPlan"), QStringLiteral("1400.00"));
 
         // A stored line edited: its stored sum gives way to the edited one.
         QVERIFY(panel.openJobLine("2"));
-        QCOMPARE(panel.shown("edConsumptionPlan"), QStringLiteral("23.4300000"));
-        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1 234,50 руб. "));
+        QCOMPARE(panel.shown("edConsumptionPlan"), QStringLiteral("23.43"));
+        QCOMPARE(panel.jobLines->lblSumPlanTotal->text().replace(QChar(0x00A0), QLatin1Char(' ')), QStringLiteral("1 234,50 руб. "));
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("1234.5"));
         panel.typeNumber("edConsumptionPlan", "24.43");
-        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1 234,50 руб. -> 1 244,50 руб. "));
+        QCOMPARE(panel.jobLines->lblSumPlanTotal->text().replace(QChar(0x00A0), QLatin1Char(' ')), QStringLiteral("1 234,50 руб. -> 1 244,50 руб. "));
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("1244.5"));
 
         // Esc leaves the line: the plain list totals again, and the job stays.
         panel.press(Qt::Key_Escape);
         QCOMPARE(panel.code("cmbElementKey"), QString());
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("1234.5"));
-        QCOMPARE(panel.jobLines->lblSumPlanTotal->text(), QStringLiteral("1 234,50 руб. "));
+        QCOMPARE(panel.jobLines->lblSumPlanTotal->text().replace(QChar(0x00A0), QLatin1Char(' ')), QStringLiteral("1 234,50 руб. "));
         QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("2"));
         QCOMPARE(panel.jobLineRows().size(), 2);
     }
@@ -242,7 +242,7 @@ private slots:
         panel.chooseJob("2");
         panel.typeNumber("edElementPricePlan", "12.5");
         panel.typeNumber("edElementPriceFact", "13");
-        QCOMPARE(panel.shown("edSumPlan"), QStringLiteral("0.0000"));
+        QCOMPARE(panel.shown("edSumPlan"), QStringLiteral("0.00"));
         QVERIFY(panel.jobLines->AllFieldsInLineIsEmpty());
         DialogAnswerer answerer;
         panel.save();
@@ -265,8 +265,8 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{"Выберите тип"});
         QCOMPARE(orderLines(), QStringList());
         QCOMPARE(storedJobLines(), QStringList());
-        QCOMPARE(panel.shown("edConsumptionPlan"), QStringLiteral("3.0000000"));
-        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("30.0000"));
+        QCOMPARE(panel.shown("edConsumptionPlan"), QStringLiteral("3"));
+        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("30.00"));
         QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("2"));
     }
 
@@ -281,8 +281,8 @@ private slots:
         QVERIFY(panel.openJobLine("1"));
         QCOMPARE(panel.text("cmbElementType"), QStringLiteral("Материал"));
         QCOMPARE(panel.text("cmbElementKey"), QStringLiteral("Рубероид"));
-        QCOMPARE(panel.shown("edElementPricePlan"), QStringLiteral("500.1000"));
-        QCOMPARE(panel.shown("edSumPlan"), QStringLiteral("1000.2000"));
+        QCOMPARE(panel.shown("edElementPricePlan"), QStringLiteral("500.10"));
+        QCOMPARE(panel.shown("edSumPlan"), QStringLiteral("1000.20"));
         QCOMPARE(panel.text("cmbSubstantiation"), QStringLiteral("58"));
         QVERIFY(panel.items("cmbSubstantiation").contains(QStringLiteral("58 // Ремонт кровли")));
         panel.save();
@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(panel.jobLineRows().size(), 1);
         QCOMPARE(panel.jobLines->LineKey, QStringLiteral("2"));
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("234.3"));
-        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("234.3000"));
+        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("234.30"));
     }
 
     // Alt+D deletes what the part the user is in shows: a click on a line of the materials
@@ -356,7 +356,7 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(storedJobLines(), before);
         QCOMPARE(panel.jobLines->cmbList->currentCode(), QString());
-        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("2234.7000"));
+        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("2234.70"));
         DialogAnswerer answerer;
         panel.save();
         QCOMPARE(answerer.titles, QStringList());

@@ -63,7 +63,7 @@ private slots:
         for (const QString &field : emptied) {
             panel.typeNumber(field, QString());
             const QString row = field.endsWith(QLatin1String("Plan")) ? QStringLiteral("Plan") : QStringLiteral("Fact");
-            QCOMPARE(panel.shown("edTime" + row), QStringLiteral("0.000000"));
+            QCOMPARE(panel.shown("edTime" + row), QStringLiteral("0.00"));
             QCOMPARE(panel.shown("edSumFull" + row), QStringLiteral("0.00"));
         }
         panel.save();

@@ -92,27 +92,27 @@ private slots:
             << QString() << "2" << QList<Step>{}
             << Expected{{"edNormPlan", "3"}, {"edNormFact", "3"}, {"cmbKoefNormPlan", "1,2 (норма)"}};
         QTest::newRow("norm without a coefficient is the labour norm unchanged")
-            << QString() << "3" << QList<Step>{} << Expected{{"edNormPlan", "3.0"}, {"edNormFact", "3.0"}};
+            << QString() << "3" << QList<Step>{} << Expected{{"edNormPlan", "3"}, {"edNormFact", "3"}};
         QTest::newRow("plan volume and price")
             << QString() << "2" << QList<Step>{{"edVolumePlan", "2"}, {"edPricePlan", "100"}}
-            << Expected{{"edNormByPlan", "6"},         {"edTimePlan", "6.000000"},
-                        {"edInsurancePlan", "130.2"},  {"edOtherPlan", "115"},
-                        {"edSumByVolumePlan", "2071.2000"}, {"edSumFullPlan", "2071.20"},
-                        {"edTimeFact", "0.000000"},    {"edSumFullFact", ""}};
+            << Expected{{"edNormByPlan", "6.00"},         {"edTimePlan", "6.00"},
+                        {"edInsurancePlan", "130.20"},  {"edOtherPlan", "115.00"},
+                        {"edSumByVolumePlan", "2071.20"}, {"edSumFullPlan", "2071.20"},
+                        {"edTimeFact", "0.00"},    {"edSumFullFact", ""}};
         QTest::newRow("fact volume and price with the fact coefficients")
             << "UPDATE ZV_Koeff SET koef_value = 1.25 WHERE koef_key = 5;\n" << "2"
             << QList<Step>{{"edVolumeFact", "3"}, {"edPriceFact", "100"}}
-            << Expected{{"edNormByFact", "9"},         {"edTimeFact", "9.000000"},
-                        {"edInsuranceFact", "130.2"},  {"edOtherFact", "125"},
-                        {"edSumByVolumeFact", "3196.8000"}, {"edSumFullFact", "3196.80"},
-                        {"edTimePlan", "0.000000"}, {"edSumFullPlan", ""}};
+            << Expected{{"edNormByFact", "9.00"},         {"edTimeFact", "9.00"},
+                        {"edInsuranceFact", "130.20"},  {"edOtherFact", "125.00"},
+                        {"edSumByVolumeFact", "3196.80"}, {"edSumFullFact", "3196.80"},
+                        {"edTimePlan", "0.00"}, {"edSumFullPlan", ""}};
         QTest::newRow("price before the volume")
             << QString() << "3" << QList<Step>{{"edPricePlan", "10"}, {"edVolumePlan", "1.5"}}
-            << Expected{{"edNormByPlan", "4.5"}, {"edTimePlan", "4.500000"}, {"edSumByVolumePlan", "155.3400"},
+            << Expected{{"edNormByPlan", "4.50"}, {"edTimePlan", "4.50"}, {"edSumByVolumePlan", "155.34"},
                         {"edSumFullPlan", "155.34"}};
         QTest::newRow("time typed by hand")
             << QString() << "3" << QList<Step>{{"edVolumePlan", "2"}, {"edPricePlan", "100"}, {"edTimePlan", "5"}}
-            << Expected{{"edTimePlan", "5.000000"}, {"edNormByPlan", "6"}, {"edSumByVolumePlan", "1726.0000"},
+            << Expected{{"edTimePlan", "5.00"}, {"edNormByPlan", "6.00"}, {"edSumByVolumePlan", "1726.00"},
                         {"edSumFullPlan", "1726.00"}};
         QTest::newRow("an exact product is rounded to 8 places before 4")
             << "UPDATE ZV_Koeff SET koef_value = 1.5279 WHERE koef_key = 2;\nDELETE FROM ZV_Koeff WHERE koef_key = 4;\n"
@@ -120,18 +120,18 @@ private slots:
             << Expected{{"edInsurancePlan", "1.5279"}, {"edOtherPlan", ""}, {"edSumByVolumePlan", "0.1235"}};
         QTest::newRow("materials and sum for the volume typed")
             << QString() << "3" << QList<Step>{{"edSumByVolumePlan", "100.5"}, {"edCostMaterialsPlan", "20.255"}}
-            << Expected{{"edSumByVolumePlan", "100.5000"}, {"edCostMaterialsPlan", "20.2550"},
+            << Expected{{"edSumByVolumePlan", "100.50"}, {"edCostMaterialsPlan", "20.255"},
                         {"edSumFullPlan", "120.76"}};
         QTest::newRow("a sum for the volume longer than the old limit stays whole")
             << QString() << "3" << QList<Step>{{"edVolumePlan", "41152.0411"}, {"edPricePlan", "1"}}
-            << Expected{{"edNormByPlan", "123456.1233"}, {"edTimePlan", "123456.123300"},
+            << Expected{{"edNormByPlan", "123456.1233"}, {"edTimePlan", "123456.1233"},
                         {"edSumByVolumePlan", "426170.5376"}, {"edSumFullPlan", "426170.54"}};
 
         // A typed time lasts until a coefficient of either row changes.
         const QList<Step> typedTime = {{"edVolumePlan", "2"}, {"edTimePlan", "5"}};
-        const Expected timeReset = {{"edTimePlan", "6.000000"}, {"edNormByPlan", "6"}};
+        const Expected timeReset = {{"edTimePlan", "6.00"}, {"edNormByPlan", "6.00"}};
         // The plan's own norm coefficient changes its labour as well.
-        const Expected normPlanReset = {{"edTimePlan", "6.300000"}, {"edNormByPlan", "6.3"}};
+        const Expected normPlanReset = {{"edTimePlan", "6.30"}, {"edNormByPlan", "6.30"}};
         for (const QString &combo : {QStringLiteral("cmbKoefNormPlan"), QStringLiteral("cmbKoefNormFact"),
                                      QStringLiteral("cmbKoefInsurancePlan"), QStringLiteral("cmbKoefInsuranceFact"),
                                      QStringLiteral("cmbKoefOtherPlan"), QStringLiteral("cmbKoefOtherFact")}) {
@@ -148,8 +148,8 @@ private slots:
         }
         QTest::newRow("norm coefficient picked for the plan")
             << QString() << "3" << QList<Step>{{"edVolumePlan", "2"}, {"cmbKoefNormPlan", "#8"}}
-            << Expected{{"edNormPlan", "3.15"}, {"edNormByPlan", "6.3"}, {"edTimePlan", "6.300000"},
-                        {"edNormFact", "3.0"}};
+            << Expected{{"edNormPlan", "3.15"}, {"edNormByPlan", "6.30"}, {"edTimePlan", "6.30"},
+                        {"edNormFact", "3"}};
     }
 
     void recalculation()
@@ -181,12 +181,12 @@ private slots:
         LinesPanel panel;
         QVERIFY(panel.openJob("3"));
         const Expected stored = {{"edVolumePlan", "2.0000"},     {"edPricePlan", "10.01"},
-                                 {"edNormPlan", "3.0"},          {"edNormByPlan", "6.0"},
-                                 {"edTimePlan", "6.000000"},     {"edSumByVolumePlan", "999.9900"},
-                                 {"edCostMaterialsPlan", "0.5000"}, {"edSumFullPlan", "1000.49"},
+                                 {"edNormPlan", "3"},          {"edNormByPlan", "6.00"},
+                                 {"edTimePlan", "6.00"},     {"edSumByVolumePlan", "999.99"},
+                                 {"edCostMaterialsPlan", "0.50"}, {"edSumFullPlan", "1000.49"},
                                  {"edInsurancePlan", "13.033"},  {"edOtherPlan", "11.5115"},
                                  {"edInsuranceFact", "13.03302"}, {"edOtherFact", "11.5115"},
-                                 {"edSumByVolumeFact", "3106.8000"}, {"cmbSource", "Содержание жилья"}};
+                                 {"edSumByVolumeFact", "3106.80"}, {"cmbSource", "Содержание жилья"}};
         for (const auto &field : stored)
             QCOMPARE(field.first + "=" + panel.shown(field.first), field.first + "=" + field.second);
         QCOMPARE(panel.lines->planLineKey, QStringLiteral("1"));
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(panel.shown("edOtherFact"), QStringLiteral("11.5115"));
         QCOMPARE(panel.shown("edSumByVolumeFact"), QStringLiteral("310.9905"));
         // The plan row keeps its stored sums until it is edited itself.
-        QCOMPARE(panel.shown("edSumByVolumePlan"), QStringLiteral("999.9900"));
+        QCOMPARE(panel.shown("edSumByVolumePlan"), QStringLiteral("999.99"));
     }
 
     void sourcesOfTheRows_data()
@@ -349,7 +349,7 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(panel.lines->jobKey, QStringLiteral("3"));
         QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("3"));
-        QCOMPARE(panel.shown("edNormPlan"), QStringLiteral("3.0"));
+        QCOMPARE(panel.shown("edNormPlan"), QStringLiteral("3"));
         panel.lines->ContextJob(QString());
         QCOMPARE(panel.lines->jobHierarchy->currentKey(), QString());
     }

@@ -159,7 +159,7 @@ private slots:
         const QStringList materials = rows(materialsSql);
         LinesPanel panel;
         QVERIFY(panel.openJob("3"));
-        QCOMPARE(panel.shown("edCostMaterialsFact"), QStringLiteral("600.0000"));
+        QCOMPARE(panel.shown("edCostMaterialsFact"), QStringLiteral("600.00"));
         if (road == QLatin1String("search"))
             QVERIFY(panel.searchJob(QStringLiteral("Окраск"), QStringLiteral("4")));
         else

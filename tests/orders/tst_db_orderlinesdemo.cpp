@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(sums.size(), 1);
         const auto announced = [&sums](int at) { return formatDecimals(sums.last().at(at).toString(), 0, 30, false); };
         QCOMPARE(announced(1) + "|" + announced(0), orderSums("5"));
-        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("1786.3730"));
+        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("1786.373"));
         QCOMPARE(panel.shown("edSumFullFact"), QStringLiteral("24186.40"));
 
         panel.typeNumber("edPricePlan", "360");

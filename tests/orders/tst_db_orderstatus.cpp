@@ -11,6 +11,7 @@
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSqlError>
 
 using StatusFixture::StatusWindow;
 using StatusFixture::logLine;
@@ -515,6 +516,92 @@ private slots:
                                              "статуса «в работе», начатого 01.03.2019 10:30. Укажите дату и время не "
                                              "позже."});
         QCOMPARE(storedLines(), before);
+    }
+
+    // A save that corrects a line and adds a status, or corrects a line's end, is checked as
+    // the lines will stand after it, with what another user stored meanwhile: the line in
+    // work moved before the suspension it follows, a line ending after the next one starts,
+    // a line moved past the status another user added are refused with nothing stored and
+    // the input kept; the line in work moved back and closed before its former start is
+    // stored.
+    void correctionAndNewStatusTogether_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("stored");
+
+        QTest::newRow("in work moved before the suspension, then completed")
+            << "5" << "12.12.2026 1030" << "14.12.2026 1200" << QString()
+            << "Статус «в работе» не сохранен: он не может начинаться раньше статуса «выполнение приостановлено», "
+               "начатого 12.12.2026 11:00. Укажите дату и время не раньше."
+            << QStringList();
+        QTest::newRow("a line ending after the next one starts")
+            << "3" << QString() << "13.12.2026 1100" << QString()
+            << "Статус «в работе» не сохранен: он не может окончиться позже начала статуса «выполнение "
+               "приостановлено», начатого 12.12.2026 11:00. Укажите окончание не позже."
+            << QStringList();
+        QTest::newRow("in work moved past another user's suspension, then completed")
+            << "5" << "13.12.2026 1030" << "13.12.2026 1200"
+            << "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start, brigade_key) "
+               "VALUES (1, 6, 30025, '2026-12-13', '10:00', 1)"
+            << "Статус «в работе» не сохранен: он не может начинаться позже статуса «выполнение приостановлено», "
+               "начатого 13.12.2026 10:00. Укажите дату и время не позже."
+            << QStringList();
+        QTest::newRow("in work moved back and completed before its former start")
+            << "5" << "12.12.2026 1200" << "12.12.2026 1300" << QString() << QString()
+            << QStringList{"30024|2026-12-12|12:00|2026-12-12|13:00||1|", "30026|2026-12-12|13:00||||1|"};
+    }
+
+    void correctionAndNewStatusTogether()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, peer);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, stored);
+        TESTDB_EXEC(logLine(1, 1, "30022", "2026-12-10", "09:00")
+                    + logLine(1, 2, "30023", "2026-12-10", "10:00", QString(), QString(), QString(), "1")
+                    + logLine(1, 3, "30024", "2026-12-11", "08:00", "2026-12-12", "11:00", QString(), "1")
+                    + logLine(1, 4, "30025", "2026-12-12", "11:00", QString(), QString(), QString(), "1")
+                    + logLine(1, 5, "30024", "2026-12-13", "09:00", QString(), QString(), QString(), "1"));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QCOMPARE(window.currentKey(), QStringLiteral("5"));
+        if (line != window.currentKey())
+            QVERIFY(window.clickKey(line));
+        else
+            QVERIFY(window.pick("cmbNewStatus", "завершена"));
+        if (!start.isEmpty()) {
+            window.type("edCurrentDate", start.section(' ', 0, 0));
+            window.type("edCurrentTime", start.section(' ', 1));
+        }
+        window.type("edNewDate", end.section(' ', 0, 0));
+        window.type("edNewTime", end.section(' ', 1));
+        if (!peer.isEmpty()) {
+            QString error;
+            QSqlDatabase other = TestDb::openPeer(QStringLiteral("other user"), &error);
+            QVERIFY2(other.isOpen(), qPrintable(error));
+            QSqlQuery statement(other);
+            QVERIFY2(statement.exec(peer), qPrintable(statement.lastError().text()));
+        }
+        const QStringList before = storedLines();
+        QSignalSpy changed(panel, SIGNAL(Status_changed()));
+        DialogAnswerer answerer;
+        window.save();
+        if (refusal.isEmpty()) {
+            QCOMPARE(answerer.texts, QStringList());
+            QCOMPARE(storedLines().mid(4), stored);
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(storedLines(), before);
+        QCOMPARE(window.currentKey(), line);
+        QCOMPARE(window.text("edNewTime"), end.section(' ', 1).left(2) + ':' + end.section(' ', 1).mid(2));
     }
 
     // "Текущий статус" is the line the request stands at; a line clicked in the list shows

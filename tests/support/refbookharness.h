@@ -353,11 +353,15 @@ struct BookSpec
     // The list column whose text the deletion's question names the record by; -1: the
     // framework's question, which names nothing.
     int questionColumn = -1;
+    // The deletion's question where the book words it itself (empty: by questionColumn).
+    QString question;
 };
 
 // The question checkDelete expects before the record of `key` in the open book is deleted.
 inline QString deletionQuestion(const BookSpec &spec, const RefBook &book, const QString &key)
 {
+    if (!spec.question.isEmpty())
+        return spec.question;
     if (spec.questionColumn < 0)
         return QStringLiteral("Удалять запись из справочника?");
     const int row = book.listColumn(spec.listKeyColumn).indexOf(key);

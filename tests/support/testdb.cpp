@@ -172,14 +172,33 @@ void TestDb::closeMain()
     dropPgDatabase();
 }
 
-bool TestDb::openMain(QString *error, bool withDemo)
+namespace {
+
+bool openMainFrom(const QString &dir, bool withDemo, QString *error)
 {
-    closeMain();
-    if (!openNewDatabase(QLatin1String(mainName), schemaDir(), QStringLiteral("test"), withDemo, &currentPgDatabase,
+    TestDb::closeMain();
+    if (!openNewDatabase(QLatin1String(mainName), dir, QStringLiteral("test"), withDemo, &currentPgDatabase,
                          &currentSqliteFile, error))
         return false;
     setDefaultConnection(QLatin1String(mainName));
     return mainDatabase.isOpen();
+}
+
+} // namespace
+
+bool TestDb::openMain(QString *error, bool withDemo)
+{
+    return openMainFrom(schemaDir(), withDemo, error);
+}
+
+QString TestDb::previousReleaseSchemaDir()
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/fixtures/release-2b2639e/db");
+}
+
+bool TestDb::openPreviousRelease(QString *error, bool withDemo)
+{
+    return openMainFrom(previousReleaseSchemaDir(), withDemo, error);
 }
 
 bool TestDb::exec(const QString &sql, QString *error)

@@ -21,6 +21,10 @@ public:
     // the demo rows) and makes it mainDatabase. Any earlier test database is dropped.
     static bool openMain(QString *error = nullptr, bool withDemo = false);
     static void closeMain();
+    // The same, on a database as the previous release (commit 2b2639e) made it: its schema
+    // (and demo rows) from tests/support/fixtures/release-2b2639e, no level recorded.
+    static bool openPreviousRelease(QString *error = nullptr, bool withDemo = false);
+    static QString previousReleaseSchemaDir();
 
     // Runs fixture statements (several may be given, separated as in db/ files).
     static bool exec(const QString &sql, QString *error = nullptr);
@@ -70,6 +74,14 @@ public:
         SKIP_WITHOUT_TEST_SERVER();                                                        \
         QString testDbError_;                                                              \
         QVERIFY2(TestDb::openMain(&testDbError_, true), qPrintable(testDbError_));         \
+    } while (0)
+
+// Opens a database of the previous release (TestDb::openPreviousRelease) or skips.
+#define TESTDB_OPEN_PREVIOUS_RELEASE(withDemo)                                             \
+    do {                                                                                   \
+        SKIP_WITHOUT_TEST_SERVER();                                                        \
+        QString testDbError_;                                                              \
+        QVERIFY2(TestDb::openPreviousRelease(&testDbError_, withDemo), qPrintable(testDbError_)); \
     } while (0)
 
 #define TESTDB_EXEC(sql)                                                                   \

@@ -415,6 +415,63 @@ private slots:
             break;
         }
     }
+
+    // What the program keeps by itself moved after A read line 1: B changed the house's
+    // area (B's program stored the plan's tariffs at it) or added a job to the line (which
+    // stored the line's cost and tariff). A's own edit is saved all the same, and the
+    // line's cost and tariff are stored as their parts make them now.
+    void figuresKeptByTheProgramRefuseNothing_data()
+    {
+        QTest::addColumn<LinesWindow>("window");
+        QTest::addColumn<QString>("valueA");
+        QTest::addColumn<QString>("writtenByB");
+        QTest::addColumn<QString>("figures");
+        const QString area = QStringLiteral(
+            "UPDATE house_additions SET area = 200 WHERE addition_code = 5\n"
+            "UPDATE zv_work_plan_const_exps SET tariff_sum = tariff_sum + 1 WHERE plan_key = 1\n"
+            "UPDATE zv_work_plan_defect_exps SET tariff_sum = tariff_sum + 1 WHERE plan_key = 1\n"
+            "UPDATE zv_work_plans SET tariff_sum = 9 WHERE plan_key = 1");
+        // 1000 / (200 x 12); 300 + 100 / (200 x 7).
+        QTest::newRow("plan defect lines: the house's area") << defectLines() << "от А" << area << "1000.00|0.4167";
+        QTest::newRow("plan constant lines: the house's area") << constLines() << "7" << area << "300.00|0.2143";
+        QTest::newRow("plan constant lines: a job added")
+            << constLines() << "7"
+            << "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, sum_full, "
+               "number_of_works) VALUES (2, 1, 1, 3, 1, 100, 1)\n"
+               "UPDATE zv_work_plan_const_exps SET total_sum = 400, tariff_sum = 0.2766 WHERE plan_const_line_key = 1"
+            // (300 + 100) / (120,5 x 7).
+            << "400.00|0.4742";
+    }
+
+    void figuresKeptByTheProgramRefuseNothing()
+    {
+        QFETCH(LinesWindow, window);
+        QFETCH(QString, valueA);
+        QFETCH(QString, writtenByB);
+        QFETCH(QString, figures);
+        PanelHost host;
+        QWidget *panel = window.open(host);
+        QTest::qWait(250);
+        window.edit(panel, QStringLiteral("1"), valueA);
+        if (QTest::currentTestFailed())
+            return;
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QSqlQuery userB(peer);
+        for (const QString &statement : writtenByB.split(QLatin1Char('\n')))
+            QVERIFY2(userB.exec(statement), qPrintable(statement));
+
+        DialogAnswerer answerer;
+        window.save(panel);
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(value(window.stored.arg(1)), valueA);
+        const QString table = window.stored.section(QStringLiteral(" FROM "), 1).section(QLatin1Char(' '), 0, 0);
+        const QString key = window.stored.section(QStringLiteral("WHERE "), 1).section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(number(QStringLiteral("SELECT total_sum FROM %1 WHERE %2 = 1").arg(table, key), 2) + '|'
+                     + number(QStringLiteral("SELECT tariff_sum FROM %1 WHERE %2 = 1").arg(table, key), 4),
+                 figures);
+    }
 };
 
 RUSSIAN_LOCALE_TEST_MAIN(TestLinesOfTwoUsers)

@@ -240,37 +240,59 @@ private slots:
         QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("1.5000"));
     }
 
-    // A row that is not empty needs its tariff, cost, total and months: the first row
-    // lacking one refuses the whole save, which writes nothing and keeps every edit. A
-    // line with an order is never empty, so clearing it is refused too.
+    // A row that is not empty needs its tariff, cost, total and months, and its costs are
+    // never below zero: the first row failing refuses the whole save, which writes nothing
+    // and keeps every edit, naming the column (and its range). A line with an order is
+    // never empty, so clearing it is refused too.
     void refusedSave_data()
     {
         QTest::addColumn<QString>("edit");
-        QTest::newRow("comment only") << "comment";
-        QTest::newRow("line with an order cleared") << "order";
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("column");
+        const QString required = QStringLiteral("Не заполнено обязательное значение! Изменения не сохранены. ");
+        QTest::newRow("comment only") << "comment" << required << int(Column::WorkColumn);
+        QTest::newRow("line with an order cleared") << "order" << required << int(Column::WorkColumn);
+        QTest::newRow("a negative cost of works")
+            << "work" << "В колонке «Стоимость работ» должно быть число от 0,00 до 9 999 999 999 999,99. Изменения "
+                         "не сохранены. "
+            << int(Column::WorkColumn);
+        QTest::newRow("a negative total")
+            << "total" << "В колонке «Сумма затрат» должно быть число от 0,00 до 9 999 999 999 999,99. Изменения не "
+                          "сохранены. "
+            << int(Column::TotalColumn);
     }
 
     void refusedSave()
     {
         QFETCH(QString, edit);
+        QFETCH(QString, message);
+        QFETCH(int, column);
         Defects defects("1", "100");
         defects.type(0, Column::CommentColumn, "Новое");
         int refusedRow = 0;
         if (edit == QLatin1String("comment")) {
             refusedRow = defects.rowOf(wallCracks);
             defects.type(refusedRow, Column::CommentColumn, "Только примечание");
-        } else {
+        } else if (edit == QLatin1String("order")) {
             for (int column : {Column::WorkColumn, Column::TotalColumn, Column::MonthsColumn, Column::CommentColumn})
                 defects.type(0, column, "");
+        } else if (edit == QLatin1String("work")) {
+            defects.type(0, Column::WorkColumn, "-500");
+        } else {
+            defects.type(0, Column::TotalColumn, "-1000");
         }
         const QStringList shown = defects.column(Column::CommentColumn);
+        const QString stored = number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4);
         DialogAnswerer answerer;
         defects.panel->pbOk->click();
-        QCOMPARE(answerer.texts, QStringList{"Не заполнено обязательное значение! Изменения не сохранены. "});
+        QCOMPARE(answerer.texts, QStringList{message});
         QCOMPARE(storedLines(), QStringList{"1|1|12|Срочно"});
+        QCOMPARE(number("SELECT work_sum FROM zv_work_plan_defect_exps WHERE plan_defect_line_key = 1", 2),
+                 QStringLiteral("1000.00"));
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), stored);
         QCOMPARE(defects.column(Column::CommentColumn), shown);
         QCOMPARE(defects.table()->currentRow(), refusedRow);
-        QCOMPARE(defects.table()->currentColumn(), int(Column::WorkColumn));
+        QCOMPARE(defects.table()->currentColumn(), column);
     }
 
     // An emptied line without order is deleted, and so are the jobs and their resources

@@ -322,6 +322,51 @@ private slots:
         QCOMPARE(panel->cmbList->currentIndex(), -1);
     }
 
+    // A total or a percent below zero is refused on "Ok" with a message that names the
+    // field and its range, on a new line and on a stored one: nothing is stored, the plan's
+    // tariff stays, and the typed figure stays for a correction.
+    void negativeFiguresAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        const QString total = QStringLiteral("В поле «Сумма затрат» должно быть число от 0,00 до 999 999 999 999 999,99.");
+        QTest::newRow("a new constant line's total") << "const" << "" << "total" << total;
+        QTest::newRow("a management line's total") << "manage" << "2" << "total" << total;
+        QTest::newRow("a management line's percent")
+            << "manage" << "2" << "percent" << "В поле «Процент» должно быть число от 0,00 до 99 999 999,99.";
+    }
+
+    void negativeFiguresAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, line);
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        Expenses expenses(kind, "1", "75,5");
+        PlanExpensePanel *panel = expenses.panel;
+        if (line.isEmpty()) {
+            panel->cmbExpenditure->cmbComboBox->select("3");
+            enter(panel->edMonths, "12");
+        } else {
+            expenses.chooseLine(line);
+        }
+        QLineEdit *typed = field == QLatin1String("total") ? static_cast<QLineEdit *>(panel->edTotalSum)
+                                                           : static_cast<PanelZvWorkPlanManageExps *>(panel)->edPercent;
+        const QString table = QStringLiteral("SELECT * FROM zv_work_plan_%1_exps ORDER BY 1").arg(kind);
+        const QStringList before = rows(table);
+        const QString planTariff = value("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1");
+        enter(typed, "-1000");
+        DialogAnswerer answerer;
+        panel->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(rows(table), before);
+        QCOMPARE(value("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1"), planTariff);
+        QCOMPARE(static_cast<QDoubleEdit *>(typed)->dbText(), QStringLiteral("-1000.00"));
+        QCOMPARE(panel->cmbList->currentCode(), line);
+    }
+
     // A tariff or total longer than the field's character limit reaches the stored row
     // whole (the toolkit would cut the text at the limit without a word).
     void longValuesAreStoredWhole_data()

@@ -292,7 +292,7 @@ private slots:
         PanelHost host;
         auto *summary = host.hold(new PanelCalculTariffs(host.window, QStringLiteral("1")));
         QTRY_VERIFY(!summary->initPending());
-        QCOMPARE(summary->lblHouse->text(), QStringLiteral("Дом: ул. Ленина д. 14, общая площадь 2 870,00 кв.м"));
+        QCOMPARE(summary->lblHouse->text(), QStringLiteral("Дом: ул. Ленина д. 14, общая площадь 2\u00a0870,00 кв.м"));
         QStringList asked;
         {
             RefBook book(makeWindow<DlgZvHouseConstructions>);
@@ -327,7 +327,7 @@ private slots:
                  qPrintable(asked.value(0)));
 
         QApplication::setActiveWindow(host.window);
-        QTRY_COMPARE(summary->lblHouse->text(), QStringLiteral("Дом: ул. Ленина д. 14, общая площадь 3 000,00 кв.м"));
+        QTRY_COMPARE(summary->lblHouse->text(), QStringLiteral("Дом: ул. Ленина д. 14, общая площадь 3\u00a0000,00 кв.м"));
         QVERIFY(summary->lblOutOfDate->isHidden());
         const QAbstractItemModel *constList = summary->pnlConstExps->tblReference->model();
         for (int row = 0; row < constList->rowCount(); ++row) {

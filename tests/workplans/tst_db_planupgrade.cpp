@@ -18,9 +18,9 @@ private slots:
 
     void costsBecomeThoseOfTheVolume()
     {
-        // The database as it was: no mark of the upgrade; job 1 with 5,75 and 20,13 a unit
-        // for 2,5 units, job 2 with resources that cost 30 for its volume.
-        QVERIFY(exec("DROP TABLE zv_applied_upgrades;\n"
+        // The database as it was: no level, no mark of the upgrade; job 1 with 5,75 and 20,13
+        // a unit for 2,5 units, job 2 with resources that cost 30 for its volume.
+        QVERIFY(exec("DROP TABLE zv_applied_upgrades;\nDROP TABLE zv_schema_level;\n"
                      "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, "
                      "sum_by_volume, cost_materials, sum_full) VALUES (1, 1, 1, 2, 2.5, 5.75, 20.13, 100);\n"
                      "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, "

@@ -9,6 +9,7 @@
 #include "panelcalcultariffs.h"
 #include "panelworkplanconstexps.h"
 #include "qpoptableview.h"
+#include "schemainstaller.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -86,9 +87,9 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("constant costs and tariff")
             << KindList{{"const", "1234,5", "2,3456"}}
-            << QStringList{"- постоянные:      1 234,50 руб.", "- постоянных:        2,3456 руб.",
+            << QStringList{"- постоянные:      1\u00a0234,50 руб.", "- постоянных:        2,3456 руб.",
                            "- по дефектам:  ", "- по дефектам:  ", "- на управление:", "- на управление:",
-                           "Затраты 1 234,50 руб., в том числе:", "Тариф 2,3456 руб., в том числе из затрат:"};
+                           "Затраты 1\u00a0234,50 руб., в том числе:", "Тариф 2,3456 руб., в том числе из затрат:"};
         QTest::newRow("all three empty")
             << KindList{{"const", "", ""}, {"defect", "", ""}, {"manage", "", ""}}
             << QStringList{"- постоянные:          0,00 руб.", "- постоянных:        0,0000 руб.",
@@ -103,9 +104,9 @@ private slots:
         QTest::newRow("a long value is kept whole and counted whole")
             << KindList{{"defect", "12345678.91", "0,0001"}, {"const", "0,09", "0.0002"}}
             << QStringList{"- постоянные:          0,09 руб.", "- постоянных:        0,0002 руб.",
-                           "- по дефектам:   12 345 678,91 руб.", "- по дефектам:       0,0001 руб.",
+                           "- по дефектам:   12\u00a0345\u00a0678,91 руб.", "- по дефектам:       0,0001 руб.",
                            "- на управление:", "- на управление:",
-                           "Затраты 12 345 679,00 руб., в том числе:", "Тариф 0,0003 руб., в том числе из затрат:"};
+                           "Затраты 12\u00a0345\u00a0679,00 руб., в том числе:", "Тариф 0,0003 руб., в том числе из затрат:"};
         QTest::newRow("the last values of a kind count")
             << KindList{{"const", "10", "1"}, {"const", "20,5", "2"}, {"manage", "1", "0,5"}}
             << QStringList{"- постоянные:         20,50 руб.", "- постоянных:        2,0000 руб.",
@@ -206,6 +207,30 @@ private slots:
         QVERIFY(compareNumbers(written.first().first().toString(), QStringLiteral("="), QStringLiteral("0.1")));
     }
 
+    // A plan's tariff is the one its lines make, 0 without lines. A database of the
+    // release that asked for it in the plan's head (a level below 9) holds typed ones: the
+    // summary of such a plan tells it is out of date, and the upgrade stores 0 for every plan without lines
+    // (plans with lines keep theirs), once however often it runs.
+    void planWithoutLinesHasTariffZero()
+    {
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, tariff_sum, total_sum, calc_monthes) "
+            "VALUES (1, 1, 2.5, 3000, 12);\n"
+            "UPDATE zv_schema_level SET schema_level = 8;\n"));
+        openSummary(QStringLiteral("2"));
+        QVERIFY(!summary->lblOutOfDate->isHidden());
+        const QString tariffs = QStringLiteral("SELECT plan_key || ':' || %1 FROM zv_work_plans ORDER BY plan_key")
+                                    .arg(TestDb::isPostgres() ? QStringLiteral("round(tariff_sum, 4)")
+                                                              : QStringLiteral("printf('%.4f', tariff_sum)"));
+        for (int run = 0; run < 2; ++run) {
+            QString error;
+            QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
+            QCOMPARE(column(tariffs), (QStringList{"1:2.5000", "2:0.0000", "3:0.0000"}));
+        }
+        summary->initInfo();
+        QVERIFY(summary->lblOutOfDate->isHidden());
+    }
+
     void headOfThePlan_data()
     {
         QTest::addColumn<QString>("planKey");
@@ -213,7 +238,7 @@ private slots:
         QTest::addColumn<QString>("area");
         QTest::newRow("from a sheet, the house's newest year")
             << "1"
-            << QStringList{"План работ №1 от 01.12.2026", "Дом: ул. Ленина д. 12, общая площадь 3 262,15 кв.м",
+            << QStringList{"План работ №1 от 01.12.2026", "Дом: ул. Ленина д. 12, общая площадь 3\u00a0262,15 кв.м",
                            "Управляющая компания: ООО «УК Жилищный стандарт»", "Ведомость осмотра №7 от 10.12.2026"}
             << "3262,15";
         QTest::newRow("without a sheet, a house without area")

@@ -70,11 +70,12 @@ HeadState stateOf(PanelWorkPlan *head)
     return state;
 }
 
+// The plan's tariff is never typed: its lines make it.
 const QStringList everyInput{"list", "table", "sheet", "house", "search", "firm", "date", "number",
-                             "period", "tariff", "comment", "order", "print"};
-const QStringList levelOne{"firm", "date", "number", "period", "tariff", "comment", "order", "print"};
-const QStringList levelOneFirmLocked{"date", "number", "period", "tariff", "comment", "order", "print"};
-const QStringList levelTwo{"tariff", "comment", "order", "print"};
+                             "period", "comment", "order", "print"};
+const QStringList levelOne{"firm", "date", "number", "period", "comment", "order", "print"};
+const QStringList levelOneFirmLocked{"date", "number", "period", "comment", "order", "print"};
+const QStringList levelTwo{"comment", "order", "print"};
 
 } // namespace
 
@@ -190,7 +191,6 @@ private slots:
         head->operateClearing(true);
         QCOMPARE(head->cmbSheet->currentCode(), QStringLiteral("14"));
         head->cmbFirm->select(QStringLiteral("2"));
-        head->edTariffSum->setText(QStringLiteral("1.5"));
         MessageBoxAnswerer answerer;
         head->pbOk->click();
         QCOMPARE(answerer.texts.join("|"), QString());
@@ -227,17 +227,16 @@ private slots:
         head->operateClearing(true);
         QCOMPARE(head->PlanKey, QStringLiteral("5"));
         QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("4"));
-        head->edTariffSum->setText(QStringLiteral("2.5"));
+        head->edComment->setPlainText(QStringLiteral("Новый дом"));
         head->pbOk->click();
         QCOMPARE(answerer.texts.join("|"), QString());
-        QCOMPARE(single(QStringLiteral("SELECT house_code || ';' || tariff_sum FROM zv_work_plans WHERE plan_key = 5")),
-                 single(QStringLiteral("SELECT '4;' || cast(2.5 as numeric(15,4))")));
+        QCOMPARE(single(QStringLiteral("SELECT house_code || ';' || comment FROM zv_work_plans WHERE plan_key = 5")),
+                 QStringLiteral("4;Новый дом"));
 
         head->SheetKey = QStringLiteral("15");
         head->operateClearing(true);
         QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("4"));
         head->cmbFirm->select(QStringLiteral("1"));
-        head->edTariffSum->setText(QStringLiteral("1"));
         head->pbOk->click();
         QCOMPARE(answerer.texts.join("|"), QString());
         QCOMPARE(column(QStringLiteral("SELECT house_code FROM zv_work_plans WHERE sheet_key = 15")), QStringList{"4"});
@@ -247,7 +246,6 @@ private slots:
     {
         openBound(QStringLiteral("10"));
         QSignalSpy keys(head.get(), SIGNAL(PlanKeyChanged(QString,bool)));
-        head->edTariffSum->setText(QStringLiteral("3.25"));
         MessageBoxAnswerer answerer;
         head->pbOk->click();
         QCOMPARE(answerer.texts.join("|"), QString());

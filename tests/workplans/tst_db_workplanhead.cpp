@@ -15,6 +15,7 @@
 #include "qsellineedit.h"
 
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -39,11 +40,10 @@ private:
 
     // Fills the inputs of a new plan; the date's number is proposed by the head. The
     // house goes first: choosing it refilters the list and proposes the period's date.
-    void enterPlan(const QDate &date, const QString &house, const QString &tariff)
+    void enterPlan(const QDate &date, const QString &house)
     {
         head->cmbHouse->select(house);
         head->SetPlanDateAndNumber(date);
-        head->edTariffSum->setText(tariff);
     }
 
     int planCount() { return single(QStringLiteral("SELECT count(*) FROM zv_work_plans")).toInt(); }
@@ -79,13 +79,18 @@ private slots:
         QCOMPARE(head->edNumber->text(), number);
     }
 
+    // A new plan is stored with the tariff its lines make, none yet: 0, which the head shows
+    // and never asks for. A typed placeholder and quotes stay as typed, and a comment of
+    // the column's 500 characters is stored whole.
     void newPlanIsSavedAndStaysShown()
     {
         openHead();
+        QVERIFY(!head->edTariffSum->isEnabled());
+        QCOMPARE(head->edTariffSum->dbText(), QStringLiteral("0.0000"));
         QSignalSpy keys(head.get(), SIGNAL(PlanKeyChanged(QString,bool)));
-        enterPlan(QDate(2026, 12, 20), QStringLiteral("3"), QStringLiteral("1.5"));
-        // A typed placeholder and quotes stay as typed; the comment is cut to 500.
-        const QString typed = QStringLiteral("«%2» o'clock ") + QString(600, QLatin1Char('x'));
+        enterPlan(QDate(2026, 12, 20), QStringLiteral("3"));
+        const QString typed = QStringLiteral("«%2» o'clock ") + QString(487, QLatin1Char('x'));
+        QCOMPARE(typed.size(), 500);
         head->edComment->setPlainText(typed);
         MessageBoxAnswerer answerer;
         head->pbOk->click();
@@ -94,10 +99,11 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT plan_key || ';' || plan_number || ';' || house_code || ';' || firm_code "
                                        "|| ';' || cast(plan_date as text) FROM zv_work_plans WHERE plan_key = 4")),
                  QStringList{"4;3;3;1;2026-12-20"});
-        QCOMPARE(single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 4")), typed.left(500));
+        QCOMPARE(single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 4")), typed);
         QVERIFY(single(QStringLiteral("SELECT sheet_key FROM zv_work_plans WHERE plan_key = 4")).isEmpty());
         QVERIFY(compareNumbers(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 4")),
-                               QStringLiteral("="), QStringLiteral("1.5")));
+                               QStringLiteral("="), QStringLiteral("0")));
+        QCOMPARE(head->edTariffSum->dbText(), QStringLiteral("0.0000"));
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("4"));
         QCOMPARE(head->PlanKey, QStringLiteral("4"));
         QVERIFY(!keys.isEmpty());
@@ -111,11 +117,40 @@ private slots:
         QCOMPARE(keys.last(), (QList<QVariant>{QStringLiteral("4"), false}));
     }
 
+    // A comment longer than its column is refused with its length, on SQLite too (which
+    // would keep it whole): nothing is stored, the text stays for a correction.
+    void longCommentIsRefused_data()
+    {
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("a new plan") << "";
+        QTest::newRow("plan 1 changed") << "1";
+    }
+
+    void longCommentIsRefused()
+    {
+        QFETCH(QString, plan);
+        openHead();
+        if (plan.isEmpty())
+            enterPlan(QDate(2026, 12, 20), QStringLiteral("3"));
+        else
+            head->cmbList->select(plan);
+        const QString stored = single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 1"));
+        const QString typed = QString(548, QChar(0x0436));
+        head->edComment->setPlainText(typed);
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Поле «Примечание» вмещает не более 500 знаков, а введено 548. Сократите текст."});
+        QCOMPARE(planCount(), 3);
+        QCOMPARE(single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 1")), stored);
+        QCOMPARE(head->edComment->toPlainText(), typed);
+    }
+
     void firstPlanOfAnEmptyTableGetsKeyOne()
     {
         TESTDB_EXEC(QStringLiteral("DELETE FROM zv_work_plans;"));
         openHead();
-        enterPlan(QDate(2026, 12, 20), QStringLiteral("1"), QStringLiteral("1"));
+        enterPlan(QDate(2026, 12, 20), QStringLiteral("1"));
         MessageBoxAnswerer answerer;
         head->pbOk->click();
         QCOMPARE(column(QStringLiteral("SELECT plan_key FROM zv_work_plans")), QStringList{"1"});
@@ -136,7 +171,7 @@ private slots:
         QFETCH(QString, number);
         QFETCH(bool, refused);
         openHead();
-        enterPlan(QDate(2026, 12, 1), QStringLiteral("3"), QStringLiteral("1"));
+        enterPlan(QDate(2026, 12, 1), QStringLiteral("3"));
         head->edNumber->setText(number);
         MessageBoxAnswerer answerer;
         head->pbOk->click();
@@ -175,6 +210,51 @@ private slots:
         QCOMPARE(answerer.titles, QStringList{"Внимание!"});
         QCOMPARE(planCount(), 2);
         QVERIFY(keys.isEmpty());
+    }
+
+    // Another user (a session of its own) wrote plan 1 after it was loaded here, and then
+    // the note is typed here and saved: an expense line saved by the other user moved the
+    // plan's tariff, which the program keeps, so the note is saved and the tariff stays as
+    // stored; the other user's note refuses the save and leaves the typed note in the form.
+    void otherUsersWriteMeanwhile_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("an expense line saved")
+            << "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, tariff_sum, total_sum, calc_monthes) "
+               "VALUES (1, 1, 0.6, 7200, 12)\n"
+               "UPDATE zv_work_plans SET tariff_sum = 0.6 WHERE plan_key = 1"
+            << false;
+        QTest::newRow("the note changed") << "UPDATE zv_work_plans SET comment = 'от Б' WHERE plan_key = 1" << true;
+    }
+
+    void otherUsersWriteMeanwhile()
+    {
+        QFETCH(QString, written);
+        QFETCH(bool, refused);
+        openHead();
+        head->cmbList->select(QStringLiteral("1"));
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QSqlQuery userB(peer);
+        for (const QString &statement : written.split(QLatin1Char('\n')))
+            QVERIFY2(userB.exec(statement), qPrintable(statement));
+        head->edComment->setPlainText(QStringLiteral("от А"));
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        const QString stored = single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 1"));
+        if (refused) {
+            QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: её изменил другой пользователь. Обновите список."});
+            QCOMPARE(stored, QStringLiteral("от Б"));
+            QCOMPARE(head->edComment->toPlainText(), QStringLiteral("от А"));
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(stored, QStringLiteral("от А"));
+        QVERIFY(compareNumbers(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1")),
+                               QStringLiteral("="), QStringLiteral("0.6")));
+        QCOMPARE(head->edTariffSum->dbText(), QStringLiteral("0.6000"));
     }
 
     void deletionIsRefusedWhileOrdersReferToThePlan_data()

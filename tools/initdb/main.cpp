@@ -1,7 +1,10 @@
 // velmora-initdb: creates the tables of the program (and, on request, the demo rows)
-// in a new SQLite file or an empty PostgreSQL database.
+// in a new SQLite file or an empty PostgreSQL database, recording the level of the
+// schema; or brings a database of an earlier level up to date (--upgrade), with the
+// program's own C++ steps, and says what it did.
 #include "dbconnection.h"
 #include "schemainstaller.h"
+#include "schemaupgradesteps.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,6 +31,7 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     QTextStream err(stderr);
+    err.setCodec("UTF-8");
     ConnectionSettings settings;
     if (parser.isSet(sqliteOption)) {
         settings.driver = QStringLiteral("QSQLITE");
@@ -57,12 +61,24 @@ int main(int argc, char *argv[])
         return 1;
     }
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("initdb"), false);
-    const SchemaInstaller installer(parser.value(schemaOption));
+    const SchemaInstaller installer(parser.value(schemaOption), programUpgradeSteps());
     if (parser.isSet(upgradeOption)) {
-        if (installer.upgradeSchema(db, &error))
-            return 0;
-        err << "velmora-initdb: " << error << "\n";
-        return 1;
+        SchemaUpgradeReport report;
+        if (!installer.upgradeSchema(db, &error, &report)) {
+            err << "velmora-initdb: " << error << "\n";
+            return 1;
+        }
+        QTextStream out(stdout);
+        out.setCodec("UTF-8");
+        if (report.fromLevel == report.toLevel)
+            out << QStringLiteral("База данных уже обновлена: уровень её схемы %1.\n").arg(report.toLevel);
+        else
+            out << QStringLiteral("База данных обновлена: уровень её схемы был %1, стал %2.\n")
+                       .arg(report.fromLevel)
+                       .arg(report.toLevel);
+        for (const QString &note : qAsConst(report.notes))
+            out << note << "\n";
+        return 0;
     }
     if (!installer.installSchema(db, &error) || (parser.isSet(demoOption) && !installer.installDemo(db, &error))) {
         err << "velmora-initdb: " << error << "\n";

@@ -1,0 +1,34 @@
+#pragma once
+// What the upgrade of a database's schema tells the user, in Russian: why it failed
+// (in words a user acts on, not the driver's), the twins that stop it, a database newer
+// than the upgrade.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class QSqlError;
+
+namespace SchemaUpgradeTexts {
+
+// Why a statement of the upgrade failed: the database may only be read, the login may
+// not change its tables, other users hold it, the disk is full, the server went away. An
+// error of no such kind names `where` (an upgrade file or a statement) and keeps the
+// driver's text for the support staff.
+QString failure(const QSqlError &error, const QString &where);
+
+// "База данных не обновлена, в ней ничего не изменено: " and the reason.
+QString notUpgraded(const QString &reason);
+
+// On PostgreSQL: the login owns none of some tables of the database (only their owner
+// may change them), said with the owners' names; empty when it may upgrade them, and on
+// SQLite.
+QString ownerRefusal(const QSqlDatabase &db);
+
+// The database's level is above the level of the upgrade.
+QString newerDatabase(int databaseLevel, int upgradeLevel);
+
+// The twins that stop the upgrade: each of `groups` is a group's heading and its rows, each
+// row on a line of its own.
+QString twins(const QStringList &groups);
+
+} // namespace SchemaUpgradeTexts
