@@ -23,7 +23,10 @@ CREATE INDEX zv_smeta_house ON zv_Smeta (house_code);
 
 -- The lines of an estimate. The amounts are per unit of the volume, full_sum is the
 -- whole line (volume times unit_sum); the two shares multiply the wages. The amounts
--- keep the digits they were written with.
+-- keep the digits they were written with. A cost of wages, machines or materials is the
+-- job's of the jobs directory times the estimate's price index (marked 0), or the
+-- user's, typed or taken from the materials calculator (marked 1): when the estimate
+-- moves to another index, the first follow it and the others stay.
 CREATE TABLE zv_Smeta_Lines (
     smeta_line_key INTEGER PRIMARY KEY,
     smeta_key INTEGER NOT NULL,
@@ -38,7 +41,10 @@ CREATE TABLE zv_Smeta_Lines (
     overhead_sum NUMERIC,
     profit_koef NUMERIC,
     profit_sum NUMERIC,
-    full_sum NUMERIC
+    full_sum NUMERIC,
+    wage_typed SMALLINT DEFAULT 0 NOT NULL,
+    mechanic_exp_typed SMALLINT DEFAULT 0 NOT NULL,
+    material_exp_typed SMALLINT DEFAULT 0 NOT NULL
 );
 
 CREATE INDEX zv_smeta_lines_smeta ON zv_Smeta_Lines (smeta_key);

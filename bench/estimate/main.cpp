@@ -7,8 +7,9 @@
 //          lines shown, against the SELECTs that the panel ran (recorded once through
 //          SQLite's statement trace) run and stepped raw, every value read as text;
 //   save   PanelSmetaLines::operateSaving of 2,000 new lines typed into an empty
-//          estimate (checks, new keys, one transaction, the reload of the table),
-//          against the same 2,000 INSERTs run raw in one transaction.
+//          estimate (checks, new keys, one transaction, the new keys and the stored
+//          values taken into the table), against the same 2,000 INSERTs run raw in one
+//          transaction.
 // The panel and the raw side alternate, each first in every other round; the best
 // wall-clock time and the best CPU time of the rounds count (the CPU time is less
 // disturbed by the other work of a shared machine). Prints both, and their ratios.
@@ -112,9 +113,10 @@ QStringList insertStatements()
     for (int row = 0; row < lineCount; ++row)
         statements << QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, "
                                      "direct_exp_sum, wage_sum, mechanic_exp_sum, material_exp_sum, overhead_koef, "
-                                     "overhead_sum, profit_koef, profit_sum, full_sum) VALUES ('%1', '2', '%2', "
-                                     "'1.5', '1234.56', '800.12', '300.45', '20.5', '479.67', '0.95', '285.43', "
-                                     "'0.5', '150.23', '1851.84')")
+                                     "overhead_sum, profit_koef, profit_sum, full_sum, wage_typed, "
+                                     "mechanic_exp_typed, material_exp_typed) VALUES ('%1', '2', '%2', '1.5', "
+                                     "'1234.56', '800.12', '300.45', '20.5', '479.67', '0.95', '285.43', '0.5', "
+                                     "'150.23', '1851.84', 0, 0, 0)")
                           .arg(lineCount + row + 1)
                           .arg(row * 7 % jobCount + 1);
     return statements;

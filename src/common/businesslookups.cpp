@@ -67,6 +67,20 @@ QString takeSegment(QString &rest)
 
 } // namespace
 
+namespace {
+
+// The index of the house type and walls of a query's first two columns at the date; ""
+// when none is stored.
+QString indexOfHouse(const QSqlQuery &house, const QDate &date)
+{
+    const int indexType = priceIndexType(house.value(0).toString(), house.value(1).toInt());
+    return selectText(QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
+                                     "AND start_date <= '%2' ORDER by start_date desc limit 1")
+                          .arg(QString::number(indexType), date.toString(QStringLiteral("yyyy-MM-dd")), tablePrefix));
+}
+
+} // namespace
+
 QString priceIndexCoefficient(const QString &docType, const QString &docKey)
 {
     QString index;
@@ -108,6 +122,19 @@ bool priceIndexCoefficient(const QSqlDatabase &db, const QString &docType, const
     if (value.next() && !variantText(value.value(0)).isEmpty())
         *index = variantText(value.value(0));
     return true;
+}
+
+QString housePriceIndex(const QString &houseCode, const QDate &date)
+{
+    QSqlQuery query(mainDatabase);
+    query.prepare(QStringLiteral("SELECT H.house_type, ZV.walls_material FROM %1houses H JOIN %1house_additions ZV "
+                                 "ON H.house_code = ZV.house_code WHERE H.house_code = ?")
+                      .arg(tablePrefix));
+    query.addBindValue(houseCode);
+    QString result;
+    if (query.exec() && query.next())
+        result = indexOfHouse(query, date);
+    return result.isEmpty() ? QStringLiteral("1") : result;
 }
 
 QString elementPriceAtDate(const QString &elementKey, const QString &date, const QString &docType,

@@ -2,6 +2,7 @@
 // Questions that several business panels ask the database in the same way: price
 // indexes and material prices of a document, the house list in street order, jobs
 // directory codes, single values by filter, and the current accounting period.
+#include <QDate>
 #include <QString>
 
 class QSqlDatabase;
@@ -17,6 +18,8 @@ QString priceIndexCoefficient(const QString &docType, const QString &docKey);
 // (the database's error in `error`), else true with the coefficient in `index`.
 bool priceIndexCoefficient(const QSqlDatabase &db, const QString &docType, const QString &docKey, QString *index,
                            QSqlError *error);
+// The same coefficient of a house at a date, for a document not stored as such yet.
+QString housePriceIndex(const QString &houseCode, const QDate &date);
 
 // Latest price of an element on or before `date` (a date text the database reads:
 // "yyyy-MM-dd" or "dd.MM.yyyy"); a base price dated 2000-01-01 is multiplied by the

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -74,6 +75,28 @@ namespace {
 bool isSelect(const QString &statement)
 {
     return statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
+// An upgrade file's "ALTER TABLE t ADD COLUMN c ..." of a column the table has already (the
+// upgrade run again, or a database this schema made): the statement is passed over, so
+// that an upgrade adding a column may run on a database of any level. The column is
+// looked for by a query of it, behind a savepoint (a failed statement would void the
+// transaction of the upgrade on PostgreSQL).
+bool addsExistingColumn(const QSqlDatabase &db, const QString &statement)
+{
+    static const QRegularExpression addColumn(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+COLUMN\\s+(\\w+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = addColumn.match(statement);
+    if (!match.hasMatch())
+        return false;
+    QSqlQuery probe(db);
+    const bool savepoint = probe.exec(QStringLiteral("SAVEPOINT upgrade_column_probe"));
+    const bool exists =
+        probe.exec(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(match.captured(2), match.captured(1)));
+    if (savepoint)
+        probe.exec(exists ? QStringLiteral("RELEASE SAVEPOINT upgrade_column_probe")
+                          : QStringLiteral("ROLLBACK TO SAVEPOINT upgrade_column_probe"));
+    return exists;
 }
 
 // A value of such a row as the program shows it: a date as "dd.MM.yyyy", also where
@@ -175,7 +198,7 @@ bool SchemaInstaller::runUpgrades(QSqlDatabase &db, int fromLevel, QStringList *
                 const bool select = isSelect(statement);
                 // Once the upgrade is stopped only the SELECTs run, so that every row to
                 // be mended is named at once.
-                if (!select && !twins.isEmpty())
+                if (!select && (!twins.isEmpty() || addsExistingColumn(db, statement)))
                     continue;
                 if (!query.exec(statement)) {
                     *error = SchemaUpgradeTexts::notUpgraded(

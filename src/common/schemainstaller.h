@@ -69,7 +69,8 @@ public:
     // group (where the user finds them and what to do), the others, written one after the
     // other (a date as "dd.MM.yyyy"), name each row. When one returns rows, the upgrade
     // stops and `error` names every such row under its heading. Every failure is told in
-    // Russian in `error` (schemaupgradetexts.h); nothing is changed then.
+    // Russian in `error` (schemaupgradetexts.h); nothing is changed then. "ALTER TABLE t
+    // ADD COLUMN c" of a column the table has already is passed over.
     bool upgradeSchema(QSqlDatabase &db, QString *error, SchemaUpgradeReport *report = nullptr) const;
 
     // One file in one transaction.

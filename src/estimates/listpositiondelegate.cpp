@@ -1,6 +1,8 @@
 #include "listpositiondelegate.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QStyle>
 
 ListPositionDelegate::ListPositionDelegate(QObject *parent)
     : ComboBoxDelegate(parent)
@@ -41,6 +43,19 @@ void ListPositionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QStyleOptionViewItem blank(option);
     drawDisplay(painter, blank, blank.rect, QString());
     drawFocus(painter, blank, blank.rect);
+}
+
+QSize ListPositionDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    // The margins drawDisplay leaves on either side of the text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const bool wrapped = (option.features & QStyleOptionViewItem::WrapText) && option.rect.isValid()
+                         && option.rect.width() < QWIDGETSIZE_MAX;
+    const QRect bounds(0, 0, wrapped ? qMax(1, option.rect.width() - 2 * margin) : QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QRect text = textRectangle(nullptr, bounds, option.font, shownName(index));
+    return QSize(text.width(), qMax(text.height(), option.fontMetrics.height()));
 }
 
 void ListPositionDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const

@@ -23,9 +23,14 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     // An empty cell, or one without a position of the list, is drawn without a name.
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The size of the name the cell shows, as paint lays it out: in one line, or wrapped
+    // at its words into the width of the option's rectangle when the view wraps its texts
+    // (the height a row needs to show the name whole).
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // The name the cell shows: the name at its position, "" for a cell without one.
     QString shownName(const QModelIndex &index) const;
+    QString shownText(const QModelIndex &index) const override { return shownName(index); }
 
     void setOffered(const QVector<int> &positions);
 

@@ -36,6 +36,13 @@ PanelSmeta::PanelSmeta(QWidget *parent, QString SmetaKey)
     tabWidget->setTabEnabled(1, false);
 
     connect(pnlSmetaHead, SIGNAL(SmetaKeyChanged(QString,bool)), this, SLOT(ChangeSmetaKey(QString,bool)));
+    pnlSmetaHead->unsavedLinesEstimate = [this]() {
+        const bool unsaved = !pnlSmetaLines->smetaKey.isEmpty()
+                             && pnlSmetaLines->smetaKey == pnlSmetaHead->cmbList->currentCode()
+                             && pnlSmetaLines->hasUnsavedInput();
+        return unsaved ? pnlSmetaLines->cmbSmeta->currentText() : QString();
+    };
+    pnlSmetaHead->settleLinesBeforeRepricing = [this]() { return settleLinesBeforeRepricing(); };
     connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
 }
 
@@ -120,6 +127,26 @@ bool PanelSmeta::keepUnsavedLines(const QString &key)
         return false;
     // The lines stay as typed, under their estimate shown again in the head.
     pnlSmetaHead->cmbList->select(linesKey);
+    return true;
+}
+
+bool PanelSmeta::settleLinesBeforeRepricing()
+{
+    const QString estimate = pnlSmetaHead->unsavedLinesEstimate();
+    if (estimate.isEmpty())
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Состав сметы не сохранен"),
+        tr("Строки сметы «%1» изменены и не сохранены. Сохранить их, прежде чем строки будут пересчитаны по новому "
+           "индексу цен? «Нет» — отказаться от изменений строк.")
+            .arg(estimate),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        return pnlSmetaLines->saveLines();
+    // What was typed goes: the lines are read again once repriced.
+    pnlSmetaLines->populateTable();
     return true;
 }
 

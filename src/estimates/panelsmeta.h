@@ -41,4 +41,7 @@ private:
     // their rows as they stand (the same estimate again, or its lines not saved: the head
     // then shows their estimate again).
     bool keepUnsavedLines(const QString &key);
+    // Before the lines are repriced in the database: their unsaved input saved or dropped,
+    // as the user answers; false when the user takes the save of the head back.
+    bool settleLinesBeforeRepricing();
 };

@@ -5,6 +5,7 @@
 #include "busycursor.h"
 #include "calendardays.h"
 #include "database.h"
+#include "decimaltext.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "documentnumbers.h"
@@ -22,7 +23,9 @@
 #include "qprndialog.h"
 #include "qsellineedit.h"
 #include "reportdispatcher.h"
+#include "smetaamounts.h"
 #include "smetaprint.h"
+#include "smetarepricing.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 
@@ -279,6 +282,13 @@ bool PanelSmetaHead::beforeDelete()
     return false;
 }
 
+void PanelSmetaHead::afterCopy()
+{
+    const QDate date = QDate::fromString(edSmetaDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
+    if (date.isValid())
+        edSmetaNumber->setText(smetaNumbers.propose(date));
+}
+
 // ---- loading, clearing, saving ------------------------------------------------------------
 
 void PanelSmetaHead::fillFields(QSqlQuery query)
@@ -290,6 +300,7 @@ void PanelSmetaHead::fillFields(QSqlQuery query)
     smetaNumbers.forget();
     cmbHouse->select(variantText(query.value(3)));
     edComment->setPlainText(variantText(query.value(4)));
+    shownHead = headState();
     emit SmetaKeyChanged(smetaKey, false);
     connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
 }
@@ -328,6 +339,9 @@ void PanelSmetaHead::operateSaving()
     const bool isNew = shownKey.isEmpty();
     if (!isNew)
         smetaKey = shownKey;
+    repriceOnSave = false;
+    if (!isNew && !chooseLinesIndex(shownKey))
+        return;
     // A second estimate of the same date and number is refused inside the save's
     // transaction; so is a save whose check cannot be made.
     const bool saved = saveRecord();
@@ -339,6 +353,51 @@ void PanelSmetaHead::operateSaving()
     populateList();
     cmbList->select(smetaKey);
     emit SmetaKeyChanged(smetaKey, isNew);
+}
+
+QString PanelSmetaHead::houseName(const QString &houseCode) const
+{
+    for (int row = 0; row < cmbHouse->count(); ++row) {
+        if (cmbHouse->codeAt(row) == houseCode)
+            return cmbHouse->itemText(row);
+    }
+    return houseCode;
+}
+
+bool PanelSmetaHead::chooseLinesIndex(const QString &key)
+{
+    // The lines were priced at the index of the estimate as stored; the date and house
+    // of the form give the index the estimate takes once saved.
+    const QDate date = QDate::fromString(edSmetaDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
+    const QString former = priceIndexCoefficient(QStringLiteral("smeta"), key);
+    const QString next = housePriceIndex(cmbHouse->currentCode(), date);
+    if (compareNumbers(former, QStringLiteral("="), next))
+        return true;
+    const int lines = SmetaRepricing::lineCount(this, key);
+    if (lines <= 0)
+        return lines == 0;
+    const auto shown = [](const QString &index) { return SmetaAmounts::shown(index, SmetaAmounts::share); };
+    QMessageBox question(QMessageBox::Question, tr("Индекс цен сметы"),
+                         tr("Строки сметы рассчитаны по индексу цен %1 (дом «%2» на %3). С датой %4 и домом «%5» "
+                            "индекс цен сметы — %6.\n\nПересчитать строки по индексу %6? Затраты, введённые в "
+                            "строках вручную или калькулятором материалов, объёмы и доли останутся как есть.")
+                             .arg(shown(former), houseName(shownHead.house), shownHead.date,
+                                  edSmetaDate->edDate->text(), cmbHouse->currentText(), shown(next)),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    question.setButtonText(QMessageBox::Yes, tr("Пересчитать"));
+    question.setButtonText(QMessageBox::No, tr("Оставить по индексу %1").arg(shown(former)));
+    question.setButtonText(QMessageBox::Cancel, tr("Не сохранять"));
+    question.setDefaultButton(QMessageBox::Yes);
+    const int answer = question.exec();
+    if (answer == QMessageBox::Cancel)
+        return false;
+    repriceOnSave = answer == QMessageBox::Yes;
+    return !repriceOnSave || !settleLinesBeforeRepricing || settleLinesBeforeRepricing();
+}
+
+bool PanelSmetaHead::postSave()
+{
+    return !repriceOnSave || SmetaRepricing::repriceLines(this, smetaKey);
 }
 
 void PanelSmetaHead::operateDeletion()
@@ -401,12 +460,45 @@ void PanelSmetaHead::TabDblClicked()
         emit SmetaKeyChanged(key, true);
 }
 
+PanelSmetaHead::HeadState PanelSmetaHead::headState() const
+{
+    return {edSmetaDate->edDate->text(), edSmetaNumber->text(), cmbHouse->currentCode(), edComment->toPlainText()};
+}
+
+bool PanelSmetaHead::holdsUnsavedInput() const
+{
+    return !cmbList->currentCode().isEmpty() && headState() != shownHead;
+}
+
+bool PanelSmetaHead::mayPrintStored()
+{
+    const bool head = holdsUnsavedInput();
+    const QString lines = unsavedLinesEstimate ? unsavedLinesEstimate() : QString();
+    if (!head && lines.isEmpty())
+        return true;
+    const QString shown = cmbList->currentText();
+    QString unsaved;
+    if (head && !lines.isEmpty())
+        unsaved = tr("Изменения сметы «%1» и её строк на вкладке «Состав» не сохранены").arg(shown);
+    else if (head)
+        unsaved = tr("Изменения сметы «%1» не сохранены").arg(shown);
+    else
+        unsaved = tr("Изменения строк сметы «%1» на вкладке «Состав» не сохранены").arg(lines);
+    return QMessageBox::question(this, tr("Внимание!"),
+                                 tr("%1, а печатается смета, как она сохранена. Напечатать её без них?").arg(unsaved),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 void PanelSmetaHead::pbPrint_clicked()
 {
     if (cmbList->currentCode().isEmpty()) {
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбрана смета"), QMessageBox::Ok);
         return;
     }
+    // What the form or the lines show unsaved is not on the paper: the user is asked first.
+    if (!mayPrintStored())
+        return;
     PrintOptions options;
     if (getPrintOptions(this, tr("Смета"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0, &options) != 1)
         return;

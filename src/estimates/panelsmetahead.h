@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 class PanelPeriodEdit;
 class QDateLineEditWithCalendar;
 class QDivider;
@@ -39,6 +41,16 @@ public:
     QPlainTextEdit *edComment = nullptr;
     QPushButton *pbPrint = nullptr;
 
+    // Set by the dock: the estimate whose lines on the tab "Состав" hold input not yet
+    // saved, as its list names it; empty when none does.
+    std::function<QString()> unsavedLinesEstimate;
+    // Set by the dock: before the lines of the shown estimate are repriced in the database,
+    // what the lines tab holds unsaved of them is saved or dropped, as the user answers;
+    // false when the user takes the save back.
+    std::function<bool()> settleLinesBeforeRepricing;
+    // The form holds what the user typed into the estimate it shows and has not saved.
+    bool holdsUnsavedInput() const;
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;
@@ -49,6 +61,11 @@ public:
     void beforeInsert() override;
     bool beforeSave() override;
     bool beforeDelete() override;
+    // A copy is a new estimate of the same date: it takes the next number of the date.
+    void afterCopy() override;
+    // Inside the save's transaction: the lines brought to the estimate's new index when
+    // the user chose so.
+    bool postSave() override;
 
 signals:
     void SmetaKeyChanged(QString SmetaKey, bool FocusNeedChange);
@@ -70,6 +87,29 @@ public slots:
     void operateDeletion() override;
 
 private:
+    // The head of the estimate shown as it was loaded or saved.
+    struct HeadState
+    {
+        QString date;
+        QString number;
+        QString house;
+        QString comment;
+        bool operator!=(const HeadState &other) const
+        {
+            return date != other.date || number != other.number || house != other.house || comment != other.comment;
+        }
+    };
+    HeadState headState() const;
+    HeadState shownHead;
+    // Before the stored estimate is printed: true when nothing unsaved would be left out
+    // of the print, or the user agrees to print without it.
+    bool mayPrintStored();
+    // Before a shown estimate with lines is saved with a date or house of another price
+    // index: the user chooses whether its lines follow the new index (repriceOnSave) or
+    // stay at the former one; false when the user takes the save back.
+    bool chooseLinesIndex(const QString &key);
+    QString houseName(const QString &houseCode) const;
+    bool repriceOnSave = false;
     // The number proposed to a new estimate and its check inside the save.
     DocumentNumberGuard smetaNumbers{QStringLiteral("zv_Smeta"), QStringLiteral("Smeta_key"), QStringLiteral("Smeta_date"),
                                      QStringLiteral("Smeta_number")};

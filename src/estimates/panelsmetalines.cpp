@@ -10,12 +10,14 @@
 #include "displaylayout.h"
 #include "dlgjobmaterials.h"
 #include "keyfilter.h"
+#include "lineeditwidths.h"
 #include "loadedcells.h"
 #include "paneljobmaterials.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 #include "qusersortedtablewidgetitem.h"
 #include "smetaamounts.h"
+#include "smetalinesfit.h"
 #include "tablecells.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
@@ -30,6 +32,8 @@
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -43,11 +47,13 @@ struct ColumnInfo
     int alignment;
 };
 
+// The titles of the shares and of the job's name take a line more than their words need,
+// so that the figures of a line leave its name room on a laptop's screen.
 const ColumnInfo columnInfo[PanelSmetaLines::ColumnCount] = {
     {"№\nп/п", 30, leftAlign},
     {"Smeta_Line_Key", 10, leftAlign},
     {"Номер\nработы", 80, leftAlign},
-    {"Наименование работы", 600, leftAlign},
+    {"Наименование\nработы", 600, leftAlign},
     {"Ед.изм.", 100, leftAlign},
     {"Объем\nработ", 60, rightAlign},
     {"Стоимость\nна единицу", 70, rightAlign},
@@ -55,9 +61,9 @@ const ColumnInfo columnInfo[PanelSmetaLines::ColumnCount] = {
     {"ФОТ", 70, rightAlign},
     {"Эксплуатация\nмашин", 90, rightAlign},
     {"Стоимость\nматериалов", 70, rightAlign},
-    {"Доля наклад.\nрасходов", 70, rightAlign},
+    {"Доля\nнаклад.\nрасходов", 70, rightAlign},
     {"Накладные\nрасходы", 70, rightAlign},
-    {"Доля сметн.\nприбыли", 70, rightAlign},
+    {"Доля\nсметн.\nприбыли", 70, rightAlign},
     {"Сметная\nприбыль", 70, rightAlign},
     {"Сметная\nстоимость", 70, rightAlign},
     {"job_Key", 10, rightAlign},
@@ -101,6 +107,7 @@ void PanelSmetaLines::buildWidgets()
     populateComboBox();
     if (!smetaKey.isEmpty())
         cmbSmeta->select(smetaKey);
+    connect(cmbSmeta, SIGNAL(currentIndexChanged(int)), this, SLOT(fitEstimateCombo()));
 
     lblTotal = newSumLabel(this, tr("Общая стоимость сметы:"), QStringLiteral("lblTotal"));
     gridLayout->addWidget(lblTotal, 1, 2, 1, 2);
@@ -120,6 +127,7 @@ void PanelSmetaLines::buildWidgets()
     tblReference->setItemDelegate(new ColumnAlignedDelegate(alignments, this));
     materialsDelegate = new CellEditorDoubleClick(alignments, this);
     tblReference->setItemDelegateForColumn(ColMaterials, materialsDelegate);
+    linesFit = new SmetaLinesFit(tblReference, jobDelegate, ColJob, {ColJobNumber, ColMeasure});
     tblReference->totalModel.initLevels(1, ColumnCount, 1);
     gridLayout->addWidget(tblReference, 2, 0, 1, 4);
 
@@ -135,6 +143,20 @@ void PanelSmetaLines::buildWidgets()
     connectRecalculation();
     connect(pbDelRow, SIGNAL(clicked()), this, SLOT(pbDelRow_clicked()));
     connect(pbAddRow, SIGNAL(clicked()), this, SLOT(pbAddRow_clicked()));
+}
+
+void PanelSmetaLines::fitEstimateCombo()
+{
+    // The estimate shown stands whole (its date, number and house), whatever the layout
+    // gives the combo on a narrow screen.
+    const QString text = cmbSmeta->currentText();
+    QStyleOptionComboBox option;
+    option.initFrom(cmbSmeta);
+    option.editable = cmbSmeta->isEditable();
+    const int textWidth = cmbSmeta->lineEdit() ? lineEditWholeTextWidth(cmbSmeta->lineEdit(), text)
+                                               : cmbSmeta->fontMetrics().horizontalAdvance(text);
+    const QSize size(textWidth, cmbSmeta->fontMetrics().height());
+    cmbSmeta->setMinimumWidth(cmbSmeta->style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, cmbSmeta).width());
 }
 
 void PanelSmetaLines::readList(const QString &statement, QStringList &keys, QHash<QString, int> &positions,
@@ -199,7 +221,8 @@ QString PanelSmetaLines::listQuery()
     return QStringLiteral(
                "SELECT ZSL.smeta_line_key, ZJ.job_number, NULL, NULL, ZSL.volume, ZSL.unit_sum, ZSL.direct_exp_sum, "
                "ZSL.wage_sum, ZSL.mechanic_exp_sum, ZSL.material_exp_sum, ZSL.overhead_koef, ZSL.overhead_sum, "
-               "ZSL.profit_koef, ZSL.profit_sum, ZSL.full_sum, ZJ.job_key, ZJ.measure_key FROM %2zv_smeta_lines ZSL "
+               "ZSL.profit_koef, ZSL.profit_sum, ZSL.full_sum, ZJ.job_key, ZJ.measure_key, ZSL.wage_typed, "
+               "ZSL.mechanic_exp_typed, ZSL.material_exp_typed FROM %2zv_smeta_lines ZSL "
                "JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key WHERE Smeta_key = %1 ORDER BY 1")
         .arg(sqlValue(cmbSmeta->currentCode()), tablePrefix);
 }
@@ -234,6 +257,76 @@ void PanelSmetaLines::setCellValue(int row, int column, const QVariant &value)
     TableCells::write(tblReference, row, column, value);
 }
 
+namespace {
+
+const int typedColumns[] = {PanelSmetaLines::ColWage, PanelSmetaLines::ColMachines, PanelSmetaLines::ColMaterials};
+
+} // namespace
+
+SmetaLineCosts::UnitCosts PanelSmetaLines::unitCosts(int row) const
+{
+    SmetaLineCosts::UnitCosts costs;
+    costs.direct = SmetaAmounts::stored(cellText(row, ColDirect));
+    costs.wages = SmetaAmounts::stored(cellText(row, ColWage));
+    costs.machines = SmetaAmounts::stored(cellText(row, ColMachines));
+    costs.materials = SmetaAmounts::stored(cellText(row, ColMaterials));
+    const QStringList marks = typedMarks(row);
+    costs.wagesTyped = marks.at(0) == QLatin1String("1");
+    costs.machinesTyped = marks.at(1) == QLatin1String("1");
+    costs.materialsTyped = marks.at(2) == QLatin1String("1");
+    return costs;
+}
+
+void PanelSmetaLines::setTyped(int row, const SmetaLineCosts::UnitCosts &costs)
+{
+    const bool typed[] = {costs.wagesTyped, costs.machinesTyped, costs.materialsTyped};
+    QAbstractItemModel *model = tblReference->model();
+    for (int i = 0; i < 3; ++i)
+        model->setData(model->index(row, typedColumns[i]), typed[i], TypedRole);
+}
+
+void PanelSmetaLines::markTyped(int row, int column)
+{
+    if (std::find(std::begin(typedColumns), std::end(typedColumns), column) == std::end(typedColumns))
+        return;
+    QAbstractItemModel *model = tblReference->model();
+    model->setData(model->index(row, column), true, TypedRole);
+}
+
+QStringList PanelSmetaLines::typedMarks(int row) const
+{
+    QStringList marks;
+    for (int column : typedColumns) {
+        const QTableWidgetItem *cell = tblReference->item(row, column);
+        marks << ((cell && cell->data(TypedRole).toBool()) ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return marks;
+}
+
+bool PanelSmetaLines::typedMarksChanged(int row) const
+{
+    const QString key = cellText(row, ColLineKey);
+    const QStringList marks = typedMarks(row);
+    const auto written = writtenLines.constFind(key);
+    if (written != writtenLines.constEnd())
+        return written->mid(written->size() - marks.size()) != marks;
+    const auto loaded = loadedLines.constFind(key);
+    if (loaded == loadedLines.constEnd())
+        return false;
+    const QStringList columns = typedLineColumns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (variantText(loaded->value(columns.at(i))) != marks.at(i))
+            return true;
+    }
+    return false;
+}
+
+void PanelSmetaLines::setPricedIndex(int row, const QString &index)
+{
+    QAbstractItemModel *model = tblReference->model();
+    model->setData(model->index(row, ColJobKey), index, PricedIndexRole);
+}
+
 void PanelSmetaLines::setCurrent(int row, int column)
 {
     if (row >= 0 && row < tblReference->rowCount())
@@ -262,9 +355,13 @@ void PanelSmetaLines::operateColumnsInfo()
         alignments << info.alignment;
     }
     tblReference->columnsTitle = titles;
-    tblReference->columnsWidth =
-        distributeColumnWidths(widths, {ColNumber, ColJobNumber, ColMeasure, ColMachines},
-                               {ColLineKey, ColJobKey, ColMeasureKey}, QApplication::desktop()->width(), 25);
+    // Every shown column starts narrow and is widened to what its title and its texts
+    // need; the job's name takes the rest of the viewport (SmetaLinesFit).
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (column != ColJob && !QList<int>{ColLineKey, ColJobKey, ColMeasureKey}.contains(column))
+            widths[column] = 1;
+    }
+    tblReference->columnsWidth = widths;
     tblReference->hiddenColumns = {ColLineKey, ColJobKey, ColMeasureKey};
     tblReference->setColumnsAlignment(alignments);
     tblReference->setSelectableColumns(
@@ -292,7 +389,9 @@ void PanelSmetaLines::populateTable()
     pendingSteps.clear();
     disconnectRecalculation();
     loadedLines.clear();
+    writtenLines.clear();
     QVector<QString> cells;
+    QVector<quint8> typedBits; // by row: 1 the wages typed, 2 the machines, 4 the materials
     QSqlQuery query(mainDatabase);
     query.setForwardOnly(true);
     if (query.exec(listQuery())) {
@@ -323,6 +422,9 @@ void PanelSmetaLines::populateTable()
                 const SmetaAmounts::Form *form = formOf(column);
                 cells.append(form ? SmetaAmounts::shown(text, *form) : text);
             }
+            typedBits << quint8((query.value(ColumnCount - 1).toInt() ? 1 : 0)
+                                | (query.value(ColumnCount).toInt() ? 2 : 0)
+                                | (query.value(ColumnCount + 1).toInt() ? 4 : 0));
             QString *row = cells.data() + cells.size() - ColumnCount;
             if (!row[ColJobKey].isEmpty())
                 row[ColJob] = QString::number(positionOf(jobPositions, row[ColJobKey]));
@@ -331,9 +433,18 @@ void PanelSmetaLines::populateTable()
         }
     }
     setRows(cells);
+    {
+        const QSignalBlocker blocker(tblReference->model());
+        for (int r = 0; r < typedBits.size(); ++r) {
+            for (int i = 0; i < 3; ++i) {
+                if (typedBits.at(r) & (1 << i))
+                    tblReference->item(r, typedColumns[i])->setData(TypedRole, true);
+            }
+        }
+    }
     // Only the rows the user changes from here on are written by the saving.
     LoadedCells::rememberAll(tblReference);
-    tblReference->applyColumnsInfo();
+    linesFit->refit(0, tblReference->rowCount() - 1);
     setCurrent(0, ColJobNumber);
     ReSumTable();
     connectRecalculation();
@@ -488,6 +599,7 @@ bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
         return false;
     }
     loadedLines.remove(lineKey);
+    writtenLines.remove(lineKey);
     return true;
 }
 
@@ -509,6 +621,9 @@ void PanelSmetaLines::CalcMaterials(int row, int col)
     smetaDate = selectText(estimateDateQuery());
     if (col != ColMaterials)
         return;
+    // The calculator's sum goes into the line it was opened for, wherever the cursor is
+    // when the user inserts it.
+    calculatorCell = tblReference->model()->index(row, ColMaterials);
     auto *window = new DlgJobMaterials(this, cellText(row, ColJobKey), smetaDate, smetaKey, cellText(row, ColVolume));
     connect(window->panel, SIGNAL(CalcFinish(QString)), this, SLOT(InsNewSumMaterials(QString)));
     window->show();
@@ -516,7 +631,7 @@ void PanelSmetaLines::CalcMaterials(int row, int col)
 
 void PanelSmetaLines::InsNewSumMaterials(QString NewSum)
 {
-    const int row = tblReference->currentRow();
+    const int row = calculatorCell.isValid() ? calculatorCell.row() : tblReference->currentRow();
     if (row < 0 || row >= tblReference->rowCount())
         return;
     // The calculator hands back the cost per unit of work, as the column holds it. An
@@ -528,7 +643,10 @@ void PanelSmetaLines::InsNewSumMaterials(QString NewSum)
     ++recalculationDepth;
     disconnectRecalculation();
     setCellValue(row, ColMaterials, sum);
+    // The calculator's sum is the user's figure: a repricing keeps it.
+    markTyped(row, ColMaterials);
     runStep(row, ColMaterials);
+    linesFit->refit(row, row);
     --recalculationDepth;
     if (recalculationDepth == 0)
         connectRecalculation();

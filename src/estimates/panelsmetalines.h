@@ -11,8 +11,10 @@
 #include "loadedrow.h"
 #include "recordlesspanel.h"
 #include "smetaamounts.h"
+#include "smetalinecosts.h"
 
 #include <QHash>
+#include <QPersistentModelIndex>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -26,6 +28,7 @@ class QPopComboBox;
 class QPushButton;
 class QSumTableWidget;
 class QGridLayout;
+class SmetaLinesFit;
 
 class PanelSmetaLines : public RecordlessPanel
 {
@@ -54,6 +57,11 @@ public:
         ColumnCount = 18
     };
 
+    // Data of the cells besides their texts: on the wages', machines' and materials'
+    // cells, whether the user typed the cost (true) or it is the job's under the index;
+    // on the job key's cell, the price index the window priced the line at.
+    enum CellRole { TypedRole = Qt::UserRole + 741, PricedIndexRole = Qt::UserRole + 742 };
+
     PanelSmetaLines(QWidget *parent, QString SmetaKey);
 
     QString smetaKey;    // the estimate whose lines are shown
@@ -72,6 +80,7 @@ public:
     ListPositionDelegate *jobDelegate = nullptr;
     ListPositionDelegate *measureDelegate = nullptr;
     CellEditorDoubleClick *materialsDelegate = nullptr;
+    SmetaLinesFit *linesFit = nullptr;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void formContextMenu(QMenu *menu) override;
@@ -113,6 +122,8 @@ public slots:
     // renamed since the list was read are offered as they are (a unit new to the unit
     // list is read when a line takes a job of it).
     void refreshJobList();
+    // The combo of the estimate as wide as the estimate it shows.
+    void fitEstimateCombo();
 
 private:
     void buildWidgets();
@@ -150,7 +161,26 @@ private:
     void jobNumberStep(int row);
     void clearingRule(int row);
     void jobStep(int row);
-    bool fillFromJob(int row, const QString &jobKey, bool newJob);
+    // How a line takes its job: a new job (volume 1), the same job refreshed from the
+    // directory, or the same job repriced under the estimate's index now (its typed costs
+    // and its shares kept).
+    enum class JobFill { NewJob, SameJob, Reprice };
+    bool fillFromJob(int row, const QString &jobKey, JobFill fill);
+    // The row's unit costs with the marks of those the user typed.
+    SmetaLineCosts::UnitCosts unitCosts(int row) const;
+    // Marks the costs of the row typed or not, as `costs` marks them.
+    void setTyped(int row, const SmetaLineCosts::UnitCosts &costs);
+    // The user typed the cost of the column (wages, machines, materials) of the row.
+    void markTyped(int row, int column);
+    // The typed marks of the row as stored: wage_typed, mechanic_exp_typed and
+    // material_exp_typed, each 1 or 0.
+    QStringList typedMarks(int row) const;
+    // The row's typed marks differ from those of its stored line as loaded.
+    bool typedMarksChanged(int row) const;
+    void setPricedIndex(int row, const QString &index);
+    // The rows priced again under the estimate's index now, their typed costs and shares
+    // kept.
+    void repriceRows(const QList<int> &rows);
     void writeBackJobNumber(int row, const QString &jobKey);
     // The message for a job number that names several jobs of the directory.
     static QString severalJobsText(const QString &number, const QStringList &names);
@@ -182,13 +212,26 @@ private:
         int row = 0;
         QString lineKey;
         QString jobKey;
-        QString amounts;     // columns 5 to 15 as SQL literals, joined by ", "
+        QStringList values;  // columns 5 to 15 and the typed marks as SQL literals
+        QString amounts;     // the values joined by ", "
         bool empty = true;   // columns 2 to 15 all empty
+        QString savedKey;    // the key the line is stored under once written
     };
-    // Writes the rows in one transaction; false (reported, rolled back) on a failure.
-    bool writeLines(const QList<SavedRow> &rows);
+    // Writes the rows in one transaction (each written row learns its key); false
+    // (reported, rolled back) on a failure.
+    bool writeLines(QList<SavedRow> &rows);
+    // The rows to be written that this window priced from the directory under an index
+    // other than `index` (with a cost not typed).
+    QList<int> rowsPricedElsewhere(const QList<SavedRow> &rows, const QString &index) const;
+    // After the rows were written: the table as the database now holds them.
+    void takeSaved(const QList<SavedRow> &rows);
+    // After the rows were written: true when a stored line of the estimate besides them
+    // is not as the table holds it (another user changed, added or deleted it).
+    bool othersChangedLines(const QList<SavedRow> &rows) const;
     // The columns of zv_Smeta_Lines that the saving writes after the estimate.
     static QStringList savedLineColumns();
+    // Of them, the marks of the costs the user typed (wages, machines, materials).
+    static QStringList typedLineColumns();
     // The condition that the stored line is still as it was loaded (the columns the saving
     // writes); "1 = 0" for a line that was not loaded.
     QString unchangedLine(const QString &lineKey) const;
@@ -199,12 +242,19 @@ private:
     // The stored lines as they were loaded, by smeta_line_key: a line is written only while
     // it still holds these values.
     QHash<QString, LoadedRow> loadedLines;
+    // The lines this window stored since, by smeta_line_key: the SQL literals it wrote
+    // (smeta_key and the columns of savedLineColumns), which the line holds while nobody
+    // else changed it.
+    QHash<QString, QStringList> writtenLines;
 
     // Positions of the keys in jobKeys and measureKeys (a directory holds thousands of
     // jobs, and every loaded line looks its job up).
     QHash<QString, int> jobPositions;
     QHash<QString, int> measurePositions;
     static int positionOf(const QHash<QString, int> &positions, const QString &key);
+
+    // The materials cell of the line the calculator was opened for.
+    QPersistentModelIndex calculatorCell;
 
     int recalculationDepth = 0;
     QList<QPair<int, int>> pendingSteps; // typed cells (row, column) not yet recalculated

@@ -20,9 +20,10 @@
 #include "database.h"
 #include "decimaltext.h"
 #include "jobtree.h"
-#include "jobunitcosts.h"
 #include "qsumtablewidget.h"
 #include "smetaamounts.h"
+#include "smetalinecosts.h"
+#include "smetalinesfit.h"
 
 #include <QMessageBox>
 #include <QSqlQuery>
@@ -93,12 +94,31 @@ void PanelSmetaLines::FromCellChange(int row, int col)
 {
     // The cells a step writes start no steps of their own: the dependent steps are
     // called directly, and the table's signal comes back when the outermost step ends.
-    if (recalculationDepth++ == 0)
+    if (recalculationDepth++ == 0) {
         disconnectRecalculation();
+        // A cost the user typed stays as typed when the line is repriced.
+        markTyped(row, col);
+    }
     showTypedFigure(row, col);
     runStep(row, col);
-    if (--recalculationDepth == 0)
+    if (--recalculationDepth == 0) {
+        // What the step wrote is shown whole: a wider figure widens its column, a
+        // name its row.
+        linesFit->refit(row, row);
         connectRecalculation();
+    }
+}
+
+void PanelSmetaLines::repriceRows(const QList<int> &rows)
+{
+    if (recalculationDepth++ == 0)
+        disconnectRecalculation();
+    for (int row : rows)
+        fillFromJob(row, cellText(row, ColJobKey), JobFill::Reprice);
+    if (--recalculationDepth == 0) {
+        linesFit->refit(0, tblReference->rowCount() - 1);
+        connectRecalculation();
+    }
 }
 
 void PanelSmetaLines::runPendingSteps()
@@ -185,15 +205,19 @@ void PanelSmetaLines::runStep(int row, int col)
 
 void PanelSmetaLines::jobNumberStep(int row)
 {
-    const QString number = cellText(row, ColJobNumber);
+    // A number typed with blanks around it is the number without them, as the jobs
+    // directory keeps it.
+    const QString number = cellText(row, ColJobNumber).trimmed();
     if (number.isEmpty()) {
         clearingRule(row);
         return;
     }
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT job_key, job_name_full FROM %2zv_jobs WHERE lower(job_number) = %1 "
-                                       "ORDER BY job_name_full, job_key")
-                        .arg(sqlValue(number.toLower()), tablePrefix))) {
+    query.prepare(QStringLiteral("SELECT job_key, job_name_full FROM %1zv_jobs WHERE lower(trim(job_number)) = ? "
+                                 "ORDER BY job_name_full, job_key")
+                      .arg(tablePrefix));
+    query.addBindValue(number.toLower());
+    if (!query.exec()) {
         ::errorMessage(this, query);
         setCurrent(row, ColJobNumber);
         return;
@@ -329,11 +353,11 @@ void PanelSmetaLines::jobStep(int row)
         setCurrent(row, ColJobNumber);
         return;
     }
-    if (fillFromJob(row, jobKey, newJob))
+    if (fillFromJob(row, jobKey, newJob ? JobFill::NewJob : JobFill::SameJob))
         setCurrent(row, ColProfitShare);
 }
 
-bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, bool newJob)
+bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, JobFill fill)
 {
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral(
@@ -354,17 +378,25 @@ bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, bool newJob)
     const QString measureKey = variantText(query.value(1));
     setCellValue(row, ColMeasureKey, measureKey);
     setCellValue(row, ColMeasure, QString::number(measurePosition(measureKey)));
-    // The wages include the machine operators' wages, the machines leave them out; a
-    // part the directory leaves empty counts as none.
-    const QString machineOperators = variantText(query.value(7));
-    const QString unitCosts[] = {variantText(query.value(4)),
-                                 JobUnitCosts::wages(variantText(query.value(5)), machineOperators),
-                                 JobUnitCosts::machineOperation(variantText(query.value(6)), machineOperators),
-                                 variantText(query.value(8))};
+    // The job's costs under the index; a line repriced keeps the costs its user typed.
+    const SmetaLineCosts::DirectoryCosts job{variantText(query.value(4)), variantText(query.value(5)),
+                                             variantText(query.value(6)), variantText(query.value(7)),
+                                             variantText(query.value(8))};
+    const SmetaLineCosts::UnitCosts costs =
+        SmetaLineCosts::atIndex(job, index, fill == JobFill::Reprice ? unitCosts(row) : SmetaLineCosts::UnitCosts());
+    const QString costTexts[] = {costs.direct, costs.wages, costs.machines, costs.materials};
     const int costColumns[] = {ColDirect, ColWage, ColMachines, ColMaterials};
     for (int i = 0; i < 4; ++i)
-        setCellValue(row, costColumns[i], SmetaAmounts::shown(product(unitCosts[i], index), SmetaAmounts::money));
+        setCellValue(row, costColumns[i], SmetaAmounts::shown(costTexts[i], SmetaAmounts::money));
+    setTyped(row, costs);
+    setPricedIndex(row, index);
 
+    if (fill == JobFill::Reprice) {
+        // The line's shares stay; its overhead, profit and sums follow the wages.
+        runStep(row, ColOverheadShare);
+        runStep(row, ColProfitShare);
+        return true;
+    }
     QString overheadShare = variantText(query.value(2));
     if (query.value(2).isNull())
         overheadShare = selectText(
@@ -380,7 +412,7 @@ bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, bool newJob)
     runStep(row, ColOverheadShare);
     setCellValue(row, ColProfitShare, SmetaAmounts::shown(profitShare, SmetaAmounts::share));
     runStep(row, ColProfitShare);
-    if (newJob)
+    if (fill == JobFill::NewJob)
         setCellValue(row, ColVolume, QStringLiteral("1"));
     runStep(row, ColOverhead);
     return true;

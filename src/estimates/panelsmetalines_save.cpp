@@ -7,6 +7,7 @@
 #include "panelsmetalines.h"
 
 #include "appglobals.h"
+#include "businesslookups.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "guifunctions.h"
@@ -20,7 +21,10 @@
 #include "sqlquerywithlog.h"
 
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QSqlError>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,14 +37,33 @@ QString columnTitle(const QSumTableWidget *table, int column)
 
 QStringList PanelSmetaLines::savedLineColumns()
 {
-    return {QStringLiteral("job_key"),          QStringLiteral("volume"),        QStringLiteral("unit_sum"),
-            QStringLiteral("direct_exp_sum"),   QStringLiteral("wage_sum"),      QStringLiteral("mechanic_exp_sum"),
-            QStringLiteral("material_exp_sum"), QStringLiteral("overhead_koef"), QStringLiteral("overhead_sum"),
-            QStringLiteral("profit_koef"),      QStringLiteral("profit_sum"),    QStringLiteral("full_sum")};
+    return QStringList{QStringLiteral("job_key"),          QStringLiteral("volume"),
+                       QStringLiteral("unit_sum"),         QStringLiteral("direct_exp_sum"),
+                       QStringLiteral("wage_sum"),         QStringLiteral("mechanic_exp_sum"),
+                       QStringLiteral("material_exp_sum"), QStringLiteral("overhead_koef"),
+                       QStringLiteral("overhead_sum"),     QStringLiteral("profit_koef"),
+                       QStringLiteral("profit_sum"),       QStringLiteral("full_sum")}
+           + typedLineColumns();
+}
+
+QStringList PanelSmetaLines::typedLineColumns()
+{
+    return {QStringLiteral("wage_typed"), QStringLiteral("mechanic_exp_typed"), QStringLiteral("material_exp_typed")};
 }
 
 QString PanelSmetaLines::unchangedLine(const QString &lineKey) const
 {
+    const auto written = writtenLines.constFind(lineKey);
+    if (written != writtenLines.constEnd()) {
+        const QStringList columns = QStringList{QStringLiteral("smeta_key")} + savedLineColumns();
+        QStringList parts;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString &value = written->at(i);
+            parts << columns.at(i) + (value == QLatin1String("NULL") ? QStringLiteral(" IS NULL")
+                                                                     : QLatin1String(" = ") + value);
+        }
+        return parts.join(QLatin1String(" AND "));
+    }
     const auto loaded = loadedLines.constFind(lineKey);
     return loaded == loadedLines.constEnd() ? QStringLiteral("1 = 0") : loaded->unchangedCondition();
 }
@@ -68,7 +91,8 @@ bool PanelSmetaLines::hasUnsavedInput()
 {
     runPendingSteps();
     for (int r = 0; r < tblReference->rowCount(); ++r) {
-        if (cellText(r, ColLineKey).isEmpty() ? !rowIsBlank(r) : LoadedCells::rowChanged(tblReference, r))
+        if (cellText(r, ColLineKey).isEmpty() ? !rowIsBlank(r)
+                                               : LoadedCells::rowChanged(tblReference, r) || typedMarksChanged(r))
             return true;
     }
     return false;
@@ -87,7 +111,7 @@ bool PanelSmetaLines::saveLines()
         line.row = r;
         line.lineKey = cellText(r, ColLineKey);
         // A stored line the user left as it was loaded is not written.
-        if (!line.lineKey.isEmpty() && !LoadedCells::rowChanged(tblReference, r))
+        if (!line.lineKey.isEmpty() && !LoadedCells::rowChanged(tblReference, r) && !typedMarksChanged(r))
             continue;
         line.jobKey = cellText(r, ColJobKey);
         for (int column = ColJobNumber; column <= ColFull && line.empty; ++column)
@@ -98,10 +122,11 @@ bool PanelSmetaLines::saveLines()
                 setCurrent(r, ColJobNumber);
                 return false;
             }
-            line.amounts.reserve(160);
+            line.values.reserve(ColFull - ColVolume + 4);
             for (int column = ColVolume; column <= ColFull; ++column) {
                 const QString text = cellText(r, column);
-                const QString refusal = SmetaAmounts::refusal(text, *formOf(column));
+                QString value;
+                const QString refusal = SmetaAmounts::checkedLiteral(text, *formOf(column), &value);
                 if (!refusal.isEmpty()) {
                     QMessageBox::critical(this, title,
                                           tr("Строка %1, графа «%2»: %3")
@@ -110,12 +135,11 @@ bool PanelSmetaLines::saveLines()
                     setCurrent(r, column);
                     return false;
                 }
-                bool ok = false;
-                const QString value = SmetaAmounts::literal(text, &ok);
-                if (column > ColVolume)
-                    line.amounts += QLatin1String(", ");
-                line.amounts += value;
+                line.values << value;
             }
+            // Which costs the user typed, after the amounts.
+            line.values << typedMarks(r);
+            line.amounts = line.values.join(QLatin1String(", "));
         }
         if (!line.empty || !line.lineKey.isEmpty())
             rows << line;
@@ -126,11 +150,123 @@ bool PanelSmetaLines::saveLines()
     }
     if (!rows.isEmpty() && !writeLines(rows))
         return false;
-    populateTable();
+    takeSaved(rows);
+    // The table shows the lines as stored now: read again whole only when another user
+    // changed, added or deleted a line meanwhile (the rows written now are as shown).
+    if (othersChangedLines(rows))
+        populateTable();
     return true;
 }
 
-bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
+bool PanelSmetaLines::othersChangedLines(const QList<SavedRow> &rows) const
+{
+    QStringList writtenNow;
+    for (const SavedRow &line : rows) {
+        if (!line.empty)
+            writtenNow << sqlValue(line.savedKey);
+    }
+    const QStringList columns = QStringList{QStringLiteral("smeta_key")} + savedLineColumns();
+    QString statement = QStringLiteral("SELECT smeta_line_key, %1 FROM %2zv_Smeta_Lines WHERE smeta_key = %3")
+                            .arg(columns.join(QLatin1String(", ")), tablePrefix, sqlValue(smetaKey));
+    if (!writtenNow.isEmpty())
+        statement += QStringLiteral(" AND smeta_line_key NOT IN (%1)").arg(writtenNow.join(QLatin1String(", ")));
+    QSqlQuery query(mainDatabase);
+    query.setForwardOnly(true);
+    if (!query.exec(statement))
+        return true;
+    int seen = 0;
+    while (query.next()) {
+        ++seen;
+        const QString key = variantText(query.value(0));
+        const auto loaded = loadedLines.constFind(key);
+        if (loaded != loadedLines.constEnd()) {
+            // Read again from the same row: unchanged values come back exactly as loaded.
+            for (int i = 1; i < columns.size(); ++i) {
+                if (loaded->value(columns.at(i)) != query.value(i + 1))
+                    return true;
+            }
+            continue;
+        }
+        const auto written = writtenLines.constFind(key);
+        if (written == writtenLines.constEnd())
+            return true;
+        for (int i = 0; i < columns.size(); ++i) {
+            QString literal = written->at(i);
+            const QVariant value = query.value(i + 1);
+            if (literal == QLatin1String("NULL")) {
+                if (!value.isNull())
+                    return true;
+                continue;
+            }
+            if (literal.startsWith(QLatin1Char('\'')))
+                literal = literal.mid(1, literal.size() - 2);
+            if (value.isNull() || !compareNumbers(variantText(value), QStringLiteral("="), literal))
+                return true;
+        }
+    }
+    // A line of the window that is no longer stored was deleted by another user.
+    return seen != loadedLines.size() + writtenLines.size() - writtenNow.size();
+}
+
+QList<int> PanelSmetaLines::rowsPricedElsewhere(const QList<SavedRow> &rows, const QString &index) const
+{
+    QList<int> stale;
+    for (const SavedRow &line : rows) {
+        const QTableWidgetItem *job = line.empty ? nullptr : tblReference->item(line.row, ColJobKey);
+        const QVariant priced = job ? job->data(PricedIndexRole) : QVariant();
+        if (!priced.isValid() || compareNumbers(priced.toString(), QStringLiteral("="), index))
+            continue;
+        if (typedMarks(line.row) != QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")})
+            stale << line.row;
+    }
+    return stale;
+}
+
+void PanelSmetaLines::takeSaved(const QList<SavedRow> &rows)
+{
+    // The table is not read again: the rows written now show what is stored (a new line
+    // with its key), the lines deleted and the blank rows go, and the rows not written
+    // stay as they were loaded.
+    QList<int> gone;
+    {
+        const QSignalBlocker blocker(tblReference->model());
+        for (const SavedRow &line : rows) {
+            loadedLines.remove(line.lineKey);
+            if (line.empty) {
+                writtenLines.remove(line.lineKey);
+                gone << line.row;
+                continue;
+            }
+            if (line.lineKey.isEmpty())
+                tblReference->item(line.row, ColLineKey)->setText(line.savedKey);
+            // What the line holds now, as the next saving finds it stored.
+            writtenLines.insert(line.savedKey,
+                                QStringList{sqlValue(smetaKey), sqlValue(line.jobKey)} + line.values);
+            LoadedCells::remember(tblReference, line.row);
+        }
+    }
+    for (int r = 0; r < tblReference->rowCount(); ++r) {
+        if (cellText(r, ColLineKey).isEmpty() && rowIsBlank(r) && !gone.contains(r))
+            gone << r;
+    }
+    if (gone.isEmpty())
+        return;
+    std::sort(gone.begin(), gone.end());
+    const int first = gone.first();
+    {
+        const QSignalBlocker blocker(tblReference);
+        for (int i = gone.size() - 1; i >= 0; --i)
+            tblReference->removeRow(gone.at(i));
+        for (int r = first; r < tblReference->rowCount(); ++r) {
+            setCellValue(r, ColNumber, r + 1);
+            if (!cellText(r, ColLineKey).isEmpty())
+                LoadedCells::remember(tblReference, r);
+        }
+    }
+    ReSumTable();
+}
+
+bool PanelSmetaLines::writeLines(QList<SavedRow> &rows)
 {
     const QString title = tr("Состав сметы не сохранен");
     if (!MainTransaction::begin(this))
@@ -171,13 +307,35 @@ bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
         setCurrent(line.row, ColJob);
         return false;
     }
+    // A line this window priced from the directory under another index than the one the
+    // estimate takes now (another user changed its date or house meanwhile) is not
+    // stored at that index: it is repriced in the window and shown to the user first.
+    const QList<int> stale = rowsPricedElsewhere(rows, priceIndexCoefficient(QStringLiteral("smeta"), smetaKey));
+    if (!stale.isEmpty()) {
+        MainTransaction::rollback(this);
+        repriceRows(stale);
+        QStringList numbers;
+        for (int row : stale)
+            numbers << QString::number(row + 1);
+        QMessageBox::warning(this, title,
+                             tr("Дату или дом сметы изменил другой пользователь, пока вы вводили строки, и смета "
+                                "теперь рассчитывается по индексу цен %1. Строки %2 были рассчитаны по прежнему "
+                                "индексу: они пересчитаны по новому (затраты, введённые вручную, остались как "
+                                "введены). Проверьте их и сохраните снова.")
+                                 .arg(SmetaAmounts::shown(priceIndexCoefficient(QStringLiteral("smeta"), smetaKey),
+                                                          SmetaAmounts::share),
+                                      numbers.join(QLatin1String(", "))),
+                             QMessageBox::Ok);
+        setCurrent(stale.first(), ColJobNumber);
+        return false;
+    }
     const QString columns = QStringLiteral("smeta_key, ") + savedLineColumns().join(QLatin1String(", "));
     const QString insertHead = QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, %1) VALUES (").arg(columns);
     const QString updateHead = QStringLiteral("UPDATE zv_Smeta_Lines SET (%1) = (").arg(columns);
     const QString estimateKey = sqlValue(smetaKey) + QLatin1String(", ");
     QSqlQueryWithLog query(mainDatabase);
     QString lastKey; // the key of the line inserted last in this saving
-    for (const SavedRow &line : rows) {
+    for (SavedRow &line : rows) {
         QString statement;
         // A stored line is written only while it holds what was loaded.
         const QString stillLoaded =
@@ -209,8 +367,10 @@ bool PanelSmetaLines::writeLines(const QList<SavedRow> &rows)
                                                      + sqlValue(key) + stillLoaded;
         }
         const bool executed = query.exec(statement);
-        if (executed && (line.lineKey.isEmpty() || query.numRowsAffected() != 0))
+        if (executed && (line.lineKey.isEmpty() || query.numRowsAffected() != 0)) {
+            line.savedKey = line.lineKey.isEmpty() ? newLineKey : line.lineKey;
             continue;
+        }
         // Nothing of this saving stays; the table keeps what the user typed.
         const QString refusal = executed ? lineRefusal(line.row, line.lineKey) : QString();
         MainTransaction::rollback(this);

@@ -124,17 +124,29 @@ QString shownTyped(const QString &text, const Form &form)
 
 QString refusal(const QString &text, const Form &form)
 {
+    QString literalText;
+    return checkedLiteral(text, form, &literalText);
+}
+
+QString checkedLiteral(const QString &text, const Form &form, QString *literalText)
+{
+    literalText->clear();
     bool ok = false;
     const QString number = stored(text, &ok);
     Parts parts;
     if (!ok || (!number.isEmpty() && !split(number, &parts)))
         return QCoreApplication::translate("SmetaAmounts", "«%1» — не число.").arg(text);
-    if (number.isEmpty())
+    if (number.isEmpty()) {
+        *literalText = QStringLiteral("NULL");
         return QString();
+    }
     const bool zero = parts.isZero();
     if (parts.fraction.size() <= form.maxDecimals && parts.integer.size() <= form.integerDigits
-        && (form.negative || !parts.minus || zero) && (form.zero || !zero))
+        && (form.negative || !parts.minus || zero) && (form.zero || !zero)) {
+        // Digits, a sign and a point only: nothing in it needs escaping.
+        *literalText = QLatin1Char('\'') + number + QLatin1Char('\'');
         return QString();
+    }
     const int decimals = form.maxDecimals;
     return QCoreApplication::translate("SmetaAmounts", "«%1» — введите число от %2 до %3, не более %4 %5 после запятой.")
         .arg(text, shownFigure(boundText(form, true), 0, decimals, true),

@@ -44,6 +44,9 @@ QString shownTyped(const QString &text, const Form &form);
 // and for an empty text): no number, more decimals than the column takes, or outside its
 // range, told in Russian with the range.
 QString refusal(const QString &text, const Form &form);
+// refusal() of the text; when it is empty, *literalText is the text's literal() (read once
+// for both).
+QString checkedLiteral(const QString &text, const Form &form, QString *literalText);
 // A typed or shown amount as the database takes it: "," becomes "." and blanks go
 // ("1 234,5" gives "1234.5"); empty stays empty. `ok` is false when the text is no
 // decimal number (the text is then returned unchanged).

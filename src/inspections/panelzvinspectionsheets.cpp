@@ -368,6 +368,28 @@ bool PanelZvInspectionSheets::mayDropUnsavedInput(bool houseCounts, bool linesCo
            == QMessageBox::Yes;
 }
 
+bool PanelZvInspectionSheets::mayPrintStored()
+{
+    const bool form = holdsUnsavedInput(true);
+    const QString linesSheet = unsavedLinesSheet ? unsavedLinesSheet() : QString();
+    if (!form && linesSheet.isEmpty())
+        return true;
+    QString unsaved;
+    if (form && !linesSheet.isEmpty())
+        unsaved = tr("Изменения ведомости осмотра «%1» и строк ведомости осмотра «%2» на вкладке «Состав» не "
+                     "сохранены")
+                      .arg(shownSheetName, linesSheet);
+    else if (form)
+        unsaved = tr("Изменения ведомости осмотра «%1» не сохранены").arg(shownSheetName);
+    else
+        unsaved = tr("Изменения строк ведомости осмотра «%1» на вкладке «Состав» не сохранены").arg(linesSheet);
+    return QMessageBox::question(this, tr("Внимание!"),
+                                 tr("%1, а печатается ведомость, как она сохранена. Напечатать её без них?")
+                                     .arg(unsaved),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 void PanelZvInspectionSheets::rememberCriteria()
 {
     criteriaHouse = cmbHouse->currentCode();
@@ -627,6 +649,9 @@ void PanelZvInspectionSheets::pbPrint_clicked()
         cmbList->setFocus();
         return;
     }
+    // What the form or the lines show unsaved is not on the paper: the user is asked first.
+    if (!mayPrintStored())
+        return;
     PrintOptions options;
     if (getPrintOptions(this, tr("Ведомость осмотра"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0,
                         &options)

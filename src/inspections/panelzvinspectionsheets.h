@@ -123,6 +123,9 @@ private:
     // names what would be lost (the form, the lines of "Состав" when `linesCount`), "Нет"
     // preselected.
     bool mayDropUnsavedInput(bool houseCounts, bool linesCount);
+    // Before the stored sheet is printed: true when nothing unsaved (in the form or in the
+    // lines) would be left out of the print, or the user agrees to print without it.
+    bool mayPrintStored();
     // The comment and the state of the house fit their columns; else a message names the
     // field and its room, and the field gets the focus.
     bool checkTextLengths();

@@ -218,6 +218,11 @@ void QSumTableWidget::setCheckColumns(QList<int> columns)
     hasCheckColumns = !columns.isEmpty();
 }
 
+void QSumTableWidget::setColumnTextLines(int column, int lines)
+{
+    texts->setWrappedLines(column, lines);
+}
+
 void QSumTableWidget::setColumnWidths(QList<int> widths)
 {
     for (int i = 0; i < widths.size(); ++i)

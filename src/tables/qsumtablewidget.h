@@ -92,6 +92,10 @@ public:
     void setTotalCellText(int column, QString text);
 
     void setCheckColumns(QList<int> columns) override;
+    // The texts of the column stand whole in at most `lines` lines as the table wraps
+    // them (in one line where it does not), words uncut: the column is not made narrower
+    // than its widest text needs for that, as it is not for its figures.
+    void setColumnTextLines(int column, int lines);
     void applyColumnsInfo() override;
     void fitColumnsToWidth(bool always) override;
 

@@ -20,7 +20,7 @@ public:
     ~ComboBoxDelegate() override;
 
     // The text the cell shows: the text of its key.
-    QString shownText(const QModelIndex &index) const;
+    virtual QString shownText(const QModelIndex &index) const;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;

@@ -153,6 +153,25 @@ private:
     QList<QPointer<QMessageBox>> handled;
 };
 
+// Types the text into a cell of the table through the editor the table opens for it, and
+// commits it with Enter.
+inline void typeInTableCell(QTableWidget *table, int row, int column, const QString &text)
+{
+    table->setFocus();
+    table->setCurrentCell(row, column);
+    const QModelIndex index = table->model()->index(row, column);
+    if (!table->indexWidget(index))
+        table->edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(index));
+    QVERIFY2(editor, "no line editor on the cell");
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    typeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 // The estimates dock of a main window, opened from "Операции" → "Сметы".
 class SmetaDock
 {
@@ -214,23 +233,7 @@ public:
 
     // Types the text into the cell through the editor the table opens for it, and
     // commits it with Enter.
-    void typeInCell(int r, int column, const QString &text)
-    {
-        QTableWidget *t = table();
-        t->setFocus();
-        t->setCurrentCell(r, column);
-        const QModelIndex index = t->model()->index(r, column);
-        if (!t->indexWidget(index))
-            t->edit(index);
-        auto *editor = qobject_cast<QLineEdit *>(t->indexWidget(index));
-        QVERIFY2(editor, "no line editor on the cell");
-        editor->setFocus();
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Delete);
-        typeText(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
-    }
+    void typeInCell(int r, int column, const QString &text) { typeInTableCell(table(), r, column, text); }
 
     // Picks the job at the position of the job list in the cell's combo editor.
     void chooseJob(int r, int position)

@@ -1,7 +1,8 @@
 // The head of an estimate on the tab "Шапка": saving a new estimate and a shown one, the
 // duplicate check of date and number, the period and house filters of the list, the
-// house search, the deletion of an estimate with its lines, and the print refused
-// while no estimate is shown.
+// house search, the deletion of an estimate with its lines, the copy under the next
+// number, and the print refused while no estimate is shown and asked about while the
+// form or the lines hold unsaved input.
 #include "smetadock.h"
 
 #include "calendardays.h"
@@ -9,6 +10,7 @@
 #include "documentnumbers.h"
 #include "panelcontextsearch.h"
 #include "panelperiodedit.h"
+#include "printdialogdriver.h"
 #include "programfolder.h"
 #include "qpoptableview.h"
 #include "qprndialog.h"
@@ -220,6 +222,73 @@ private slots:
         QVERIFY(copiesShown);
         QVERIFY(!pagesShown);
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Reports"))));
+    }
+
+    // "Печать" prints the estimate as stored: what the form or the lines hold unsaved is
+    // asked about first, "Нет" preselected, and "Нет" prints nothing.
+    void printAsksAboutUnsavedInput_data()
+    {
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<bool>("head");
+        QTest::addColumn<QString>("question");
+        const QString estimate = QStringLiteral("«05.12.2026, №1 / ул. Заречная д. 1»");
+        const QString asked = QStringLiteral(", а печатается смета, как она сохранена. Напечатать её без них?");
+        QTest::newRow("nothing unsaved: the print dialog at once") << false << false << QString();
+        QTest::newRow("a volume typed on «Состав»")
+            << true << false
+            << QStringLiteral("Изменения строк сметы %1 на вкладке «Состав» не сохранены").arg(estimate) + asked;
+        QTest::newRow("the note changed") << false << true
+                                          << QStringLiteral("Изменения сметы %1 не сохранены").arg(estimate) + asked;
+        QTest::newRow("both")
+            << true << true
+            << QStringLiteral("Изменения сметы %1 и её строк на вкладке «Состав» не сохранены").arg(estimate) + asked;
+    }
+
+    void printAsksAboutUnsavedInput()
+    {
+        QFETCH(bool, lines);
+        QFETCH(bool, head);
+        QFETCH(QString, question);
+        QTemporaryDir folder;
+        setProgramFolder(folder.path());
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        if (lines)
+            dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("3"));
+        dock.panel->tabWidget->setCurrentIndex(0);
+        if (head)
+            dock.head->edComment->setPlainText(QStringLiteral("Исправлено"));
+        // The print dialog, once it opens, is cancelled.
+        PrintDialogDriver printDialog({}, true);
+        SmetaTest::QuestionWatch answer(QMessageBox::No);
+        QTest::mouseClick(dock.head->pbPrint, Qt::LeftButton);
+        setProgramFolder(QString());
+        QCOMPARE(answer.texts, question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(answer.noPreselected, question.isEmpty() ? QList<bool>() : QList<bool>{true});
+        QCOMPARE(!printDialog.title.isEmpty(), question.isEmpty());
+        // What was typed stays.
+        if (lines)
+            QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("3"));
+    }
+
+    // "Скопировать" saves the estimate shown as a new one of its date under the next
+    // number of the date's month.
+    void copyTakesTheNextNumber()
+    {
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (2, '2026-12-08', '2', 2);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        dock.head->cmbList->select(QStringLiteral("1"));
+        DialogAnswerer answerer;
+        dock.head->operateCopying();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT Smeta_key, Smeta_number, house_code FROM zv_Smeta WHERE "
+                                                "Smeta_date = '2026-12-05' ORDER BY 1")),
+                 (QStringList{"1|1|1", "3|3|1"}));
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("3"));
+        QCOMPARE(dock.head->edSmetaNumber->text(), QStringLiteral("3"));
     }
 
     void printRefusedWithoutEstimate()

@@ -66,6 +66,12 @@ private slots:
         QTest::newRow("a new line by its job number in another case, shares of 20051 and 20101")
             << int(NewRow) << QStringList{"2=ok-2"} << QStringList() << ok2Line << QStringList()
             << QStringList{"1"} << 5;
+        QTest::newRow("a new line by its job number typed with blanks around it")
+            << int(NewRow) << QStringList{"2=  OK-2 "} << QStringList() << ok2Line << QStringList()
+            << QStringList{"1"} << 5;
+        QTest::newRow("its own number with blanks around it: the same job refreshed, no question")
+            << int(StoredLine) << QStringList{"2= KR-1  "} << QStringList()
+            << QStringList{"2=KR-1", "3@1", "5=2", "7=150,00", "16=1"} << QStringList() << QStringList{"1"} << 5;
         QTest::newRow("a job picked in the job column")
             << int(NewRow) << QStringList{"job=2"} << QStringList() << ok2Line << QStringList()
             << QStringList{"1"} << -1;

@@ -1,10 +1,13 @@
 // Saving the lines of an estimate ("Ok" on the tab "Состав"): new lines get the largest
 // key of the whole table plus one, amounts are stored with a point, empty cells as NULL,
-// and a refused row or a failed statement writes nothing and leaves the table as the
-// user typed it.
+// the table is not read again (only what the saving wrote is taken back into it), and a
+// refused row or a failed statement writes nothing and leaves the table as the user typed
+// it.
 #include "smetadock.h"
 
 #include "sqliteconnection.h"
+
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -135,6 +138,56 @@ private slots:
                                                 "smeta_line_key")),
                  (QStringList{"1", "2", "1", "2"}));
         QCOMPARE(checks.size(), 1);
+    }
+
+    // The saving reads back only what it wrote: the table is not loaded again (an estimate
+    // holds thousands of lines). The lines it wrote are those a next saving finds stored,
+    // on both databases: a line inserted, then changed and saved again, is updated; a
+    // line emptied goes with its row.
+    void savedLinesAreNotReadAgain()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        dock.typeInCell(1, PanelSmetaLines::ColJobNumber, QStringLiteral("OK-2"));
+        dock.typeInCell(1, PanelSmetaLines::ColVolume, QStringLiteral("2,5"));
+        dock.typeInCell(1, PanelSmetaLines::ColMaterials, QStringLiteral("80,10"));
+        dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("3"));
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        DialogAnswerer answerer;
+        QStringList reads;
+        {
+            std::unique_ptr<StatementTrace> trace;
+            if (!TestDb::isPostgres())
+                trace.reset(new StatementTrace);
+            dock.saveLines();
+            for (const QString &statement : trace ? trace->statements : QStringList()) {
+                if (statement.contains(QLatin1String("ZSL.smeta_line_key")))
+                    reads << statement;
+            }
+        }
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(reads, QStringList());
+        // The blank row went, the new line carries its key.
+        QCOMPARE(dock.table()->rowCount(), 2);
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColLineKey), QStringLiteral("2"));
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColNumber), QStringLiteral("2"));
+        QVERIFY(!dock.lines->hasUnsavedInput());
+
+        dock.typeInCell(1, PanelSmetaLines::ColVolume, QStringLiteral("4"));
+        dock.typeInCell(0, PanelSmetaLines::ColJobNumber, QString());
+        answerer.queue(QMessageBox::Yes);
+        dock.saveLines();
+        dock.saveLines();
+        QCOMPARE(answerer.texts, QStringList{"Удалить из сметы строку 1 «Ремонт кровли»?"});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key, material_exp_typed FROM zv_Smeta_Lines")),
+                 QStringList{"2|1"});
+        QCOMPARE_NUMBER(SmetaTest::rows(QStringLiteral("SELECT volume FROM zv_Smeta_Lines")).value(0),
+                        QStringLiteral("4"));
+        QCOMPARE(dock.table()->rowCount(), 1);
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColNumber), QStringLiteral("1"));
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("4"));
     }
 
     void refusedSavingWritesNothing_data()

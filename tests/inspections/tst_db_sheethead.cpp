@@ -1,14 +1,18 @@
 // The head of an inspection sheet in the inspection panel: the month's list, numbers within
 // the month, the save of a new and of a shown sheet, the refused duplicate, the house
-// without a passport, and the deletion with its lines or its refusal for planned sheets.
+// without a passport, the deletion with its lines or its refusal for planned sheets, and
+// the print of a sheet with unsaved input asked about first.
 #include "inspectionfixtures.h"
 #include "inspectionpanel.h"
 
 #include "calendardays.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "printdialogdriver.h"
+#include "questionanswer.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace InspectionTest;
 using RefBookTest::RefBook;
@@ -414,6 +418,54 @@ private slots:
         QCOMPARE(panel.currentKey(), QStringLiteral("1"));
         QCOMPARE(panel.cell(roof, PanelZvInspectionSheetLines::WearColumn), QStringLiteral("45"));
         QCOMPARE(RefBook::value("SELECT wear FROM zv_inspection_sheet_lines WHERE sheet_line_key = 1").toDouble(), 40.0);
+    }
+
+    // "Печать" prints the sheet as stored: what the form or the lines of "Состав" hold
+    // unsaved is asked about first, "Нет" preselected; "Нет" prints nothing and keeps it.
+    void printAsksAboutUnsavedInput_data()
+    {
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<bool>("head");
+        QTest::addColumn<QString>("question");
+        const QString sheet = QStringLiteral("«16.11.2026, №1 / ул. Ленина д. 12»");
+        const QString asked = QStringLiteral(", а печатается ведомость, как она сохранена. Напечатать её без них?");
+        QTest::newRow("nothing unsaved: the print dialog at once") << false << false << QString();
+        QTest::newRow("a wear typed on «Состав»")
+            << true << false
+            << QStringLiteral("Изменения строк ведомости осмотра %1 на вкладке «Состав» не сохранены").arg(sheet) + asked;
+        QTest::newRow("the comment changed")
+            << false << true << QStringLiteral("Изменения ведомости осмотра %1 не сохранены").arg(sheet) + asked;
+        QTest::newRow("both")
+            << true << true
+            << QStringLiteral("Изменения ведомости осмотра %1 и строк ведомости осмотра %1 на вкладке «Состав» не "
+                              "сохранены")
+                       .arg(sheet)
+                   + asked;
+    }
+
+    void printAsksAboutUnsavedInput()
+    {
+        QFETCH(bool, lines);
+        QFETCH(bool, head);
+        QFETCH(QString, question);
+        InspectionPanel panel;
+        panel.showMonth("2026", "11");
+        QVERIFY(panel.openSheet("1"));
+        const int roof = panel.lineRow(QStringLiteral("Кровельное покрытие"));
+        if (lines)
+            panel.setCell(roof, PanelZvInspectionSheetLines::WearColumn, "45");
+        if (head)
+            panel.head->edComment->setPlainText("Трещина в цоколе");
+        // The print dialog, once it opens, is cancelled.
+        PrintDialogDriver printDialog({}, true);
+        const AskedQuestion asked = answerQuestion([&panel]() { panel.head->pbPrint->click(); }, false);
+        QCOMPARE(asked.text, question);
+        QCOMPARE(asked.noPreselected, !question.isEmpty());
+        QCOMPARE(!printDialog.title.isEmpty(), question.isEmpty());
+        if (lines)
+            QCOMPARE(panel.cell(roof, PanelZvInspectionSheetLines::WearColumn), QStringLiteral("45"));
+        if (head)
+            QCOMPARE(panel.head->edComment->toPlainText(), QStringLiteral("Трещина в цоколе"));
     }
 
     // Esc empties the form for a new sheet of the current month and announces no sheet.

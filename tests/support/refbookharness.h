@@ -353,6 +353,9 @@ struct BookSpec
     // The list column whose text the deletion's question names the record by; -1: the
     // framework's question, which names nothing.
     int questionColumn = -1;
+    // The list column of the number the question names with the record's name, for a book
+    // whose records have numbers; -1: none.
+    int questionNumberColumn = -1;
     // The deletion's question where the book words it itself (empty: by questionColumn).
     QString question;
 };
@@ -365,7 +368,12 @@ inline QString deletionQuestion(const BookSpec &spec, const RefBook &book, const
     if (spec.questionColumn < 0)
         return QStringLiteral("Удалять запись из справочника?");
     const int row = book.listColumn(spec.listKeyColumn).indexOf(key);
-    return QStringLiteral("Удалить запись «%1» из справочника?").arg(book.listColumn(spec.questionColumn).value(row));
+    const QString name = book.listColumn(spec.questionColumn).value(row);
+    const QString number =
+        spec.questionNumberColumn < 0 ? QString() : book.listColumn(spec.questionNumberColumn).value(row);
+    if (!number.isEmpty())
+        return QStringLiteral("Удалить запись № %1 «%2» из справочника?").arg(number, name);
+    return QStringLiteral("Удалить запись «%1» из справочника?").arg(name);
 }
 
 inline QString storedName(const BookSpec &spec, const QString &key)

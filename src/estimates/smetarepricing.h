@@ -1,0 +1,19 @@
+#pragma once
+// An estimate whose date or house changes moves to the price index of its house at its
+// date: its stored lines are brought to that index (their costs of the jobs directory
+// times the index, the costs the user typed kept, the overhead, profit and sums made of
+// them again; SmetaLineCosts), in the transaction that saves the estimate's head.
+#include <QString>
+
+class QWidget;
+
+namespace SmetaRepricing {
+
+// The number of stored lines of the estimate; -1 when the count failed (reported).
+int lineCount(QWidget *parent, const QString &smetaKey);
+
+// Brings every line of the estimate to the index its head, as stored now in the caller's
+// transaction, takes. False (reported) when a statement failed.
+bool repriceLines(QWidget *parent, const QString &smetaKey);
+
+} // namespace SmetaRepricing
