@@ -195,7 +195,9 @@ private slots:
         TESTDB_EXEC("UPDATE zv_jobs SET job_name = ' в один слой', "
                     "job_name_full = ' отдельными местами.  в один слой при площади:    до 1 м2  ' WHERE job_key = 4;\n"
                     "UPDATE zv_job_ticket_elements SET element_name = '  Рубероид   РКП ', stuff_number = ' 12.1.02-0001 ' "
-                    "WHERE element_key = 1;\n");
+                    "WHERE element_key = 1;\n"
+                    // A database of the level before the tidying.
+                    "UPDATE zv_schema_level SET schema_level = 6;\n");
         const QString jobBelow = TestDb::rows(QStringLiteral("SELECT job_number, hierarchy_code FROM zv_jobs WHERE job_key = 4")).value(0);
 
         QString error;
@@ -233,7 +235,8 @@ private slots:
         QVERIFY(JobsFixture::insertUnitsAndCoefficients());
         QVERIFY(JobsFixture::insertTree());
         TESTDB_EXEC("UPDATE zv_jobs SET job_number = '58-01-001-01 ' WHERE job_key = 5;\n"
-                    "UPDATE zv_jobs SET job_name = ' в один слой' WHERE job_key = 4;\n");
+                    "UPDATE zv_jobs SET job_name = ' в один слой' WHERE job_key = 4;\n"
+                    "UPDATE zv_schema_level SET schema_level = 6;\n");
         const QStringList before = TestDb::rows(QStringLiteral("SELECT * FROM zv_jobs ORDER BY 1"));
         QString error;
         QVERIFY(!SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error));
