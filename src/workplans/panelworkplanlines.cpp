@@ -336,8 +336,9 @@ void PanelWorkPlanLines::operateSelection(int index)
 
 bool PanelWorkPlanLines::editsUnsaved()
 {
-    // A new job being typed stays as it is: nothing of it is stored.
-    return !cmbList->currentCode().isEmpty() && !AllFieldsEmpty();
+    // A new job being typed stays as it is: nothing of it is stored. A stored one asks only
+    // when the form would write something else than it read.
+    return !cmbList->currentCode().isEmpty() && (valueLiterals() != loadedValues || pnlJob->currentKey() != loadedJobKey);
 }
 
 QString PanelWorkPlanLines::showStoredAnew()

@@ -527,6 +527,32 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{"Не выбрана работа!"});
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), QStringLiteral("0"));
     }
+
+    // Alt+R on a stored job shows what another user stored meanwhile; it asks before
+    // dropping input only when something was typed, never about a job shown as loaded.
+    void altRAsksOnlyAboutTypedInput_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("nothing typed") << false;
+        QTest::newRow("the time typed") << true;
+    }
+
+    void altRAsksOnlyAboutTypedInput()
+    {
+        QFETCH(bool, typed);
+        QVERIFY(exec(QString::fromUtf8(storedJobSql)));
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("9");
+        if (typed)
+            enter(panel->edTime, "20");
+        QVERIFY(exec(QStringLiteral("UPDATE ZV_Work_Plans_Lines SET temp_by = 17.5 WHERE line_key = 9")));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        QTest::keyClick(panel->edVolume, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts.size(), typed ? 1 : 0);
+        QCOMPARE(panel->edTime->dbText(), QStringLiteral("17.5000"));
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
+    }
 };
 
 RUSSIAN_LOCALE_TEST_MAIN(TestPlanJobs)
