@@ -350,6 +350,13 @@ void PanelSmetaHead::operateSaving()
                              edSmetaDate->edDate);
     if (!saved)
         return;
+    // An estimate whose date left the period shown stays in sight: the list turns to its month.
+    const QDate savedDate = QDate::fromString(edSmetaDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
+    if (savedDate.isValid()) {
+        disconnectCriteria();
+        pnlPeriod->setPeriod(QString::number(savedDate.year()), QString::number(savedDate.month()));
+        connectCriteria();
+    }
     populateList();
     cmbList->select(smetaKey);
     emit SmetaKeyChanged(smetaKey, isNew);

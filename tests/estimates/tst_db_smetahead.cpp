@@ -105,6 +105,26 @@ private slots:
         }
     }
 
+    // An estimate saved with a date of another month stays shown: the period turns to
+    // the month of its date, the list holds it chosen and its lines stay at hand.
+    void savedEstimateFollowsItsDateToAnotherMonth()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        dock.panel->tabWidget->setCurrentIndex(0);
+        dock.head->edSmetaDate->edDate->setText(QStringLiteral("20.11.2026"));
+        DialogAnswerer answerer;
+        answerer.queue(QMessageBox::No);
+        dock.saveHead();
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT Smeta_date FROM zv_Smeta WHERE Smeta_key = 1")).size(), 1);
+        QCOMPARE(dock.head->pnlPeriod->edYear->text(), QStringLiteral("2026"));
+        QCOMPARE(dock.head->pnlPeriod->cmbMonth->currentCode(), QStringLiteral("11"));
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(dock.head->edSmetaDate->edDate->text(), QStringLiteral("20.11.2026"));
+        QVERIFY(dock.panel->tabWidget->isTabEnabled(1));
+    }
+
     void periodAndHouseFilters()
     {
         TESTDB_EXEC(QStringLiteral(
