@@ -14,10 +14,6 @@ QString PanelSmetaLines::showStoredAnew()
     // lines.
     if (smetaKey.isEmpty())
         return QString();
-    const int row = tblReference->currentRow();
-    const int column = tblReference->currentColumn();
-    populateTable();
-    if (row >= 0 && row < tblReference->rowCount())
-        tblReference->setCurrentCell(row, column);
+    tblReference->refillKeepingCurrentCell([this] { populateTable(); });
     return QString();
 }
