@@ -71,6 +71,13 @@ public:
     // database's error shown) or another user changed or deleted a resource meanwhile
     // (`refusalText` then tells it); the host rolls back.
     bool writeWithJob(const QString &lineKey, QString *refusalText);
+    // Within the host's transaction, once a copy `toLine` of the job shown (`fromLine`) is
+    // written: the resources the table shows, with the figures it shows (those of a new
+    // volume where it was changed), written to the copy with new keys, each only while it
+    // is stored as the table read it. False when a write failed (the database's error
+    // shown) or another user changed or deleted a resource meanwhile (`refusalText` then
+    // tells it); the host rolls back.
+    bool copyShownTo(const QString &fromLine, const QString &toLine, QString *refusalText);
     // The resources shown as stored, whatever volume was typed before (another line, or
     // the line loaded anew).
     void forgetVolumeChange();

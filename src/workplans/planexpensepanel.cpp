@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -376,6 +377,9 @@ bool PlanExpensePanel::writeRecord()
 
 bool PlanExpensePanel::postSave()
 {
+    // A copy takes the jobs of the line it copies: its cost is theirs.
+    if (!copiedLine.isEmpty() && !PlanExpenses::copyLineJobs(this, kind, copiedLine, recordCode))
+        return false;
     if (PlanTariffs::bringAlong(this, PlanKey, &refusal) != PlanTariffs::Outcome::Done)
         return false;
     // What the line holds now is what a next save of it expects.
@@ -453,6 +457,37 @@ void PlanExpensePanel::readStoredAnew()
     else
         clearForNew();
     GetSum(false);
+}
+
+void PlanExpensePanel::operateCopying()
+{
+    const QString original = cmbList->currentCode();
+    if (original.isEmpty()) {
+        QMessageBox::information(this, tr("Копирование строки"),
+                                 tr("Выберите в списке сохранённую строку, которую нужно скопировать."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    if (!fineFields())
+        return;
+    const LoadedRecord loaded = record;
+    // The form is saved as a new line: the list lets go of the stored one.
+    copiedLine = original;
+    RefBookList::reselect(this, QString());
+    const bool copied = saveRecord();
+    copiedLine.clear();
+    if (!copied) {
+        // The form shows the stored line with what was typed in it, as before.
+        record = loaded;
+        RefBookList::reselect(this, original);
+        tblReference->selectRow(cmbList->currentIndex());
+        return;
+    }
+    // The copy is shown as stored, and the plan's figures follow.
+    const QString copy = recordCode;
+    RefBookList::refillKeepingRecord(this);
+    cmbList->select(copy);
+    GetSum(true);
 }
 
 bool PlanExpensePanel::editsUnsaved()

@@ -84,6 +84,10 @@ public slots:
     void GetSumJobLine();
     void recalcTariff();
     void operateDeletion() override;
+    // "Скопировать": the line chosen, as the form shows it, saved as a new line of the plan
+    // with its jobs and their resources (a line's cost is its jobs'), in one transaction;
+    // the copy is then shown and the sums follow.
+    void operateCopying() override;
     // Alt+R, "Обновить" (QAbstractBasePanel): asked about when the form holds what was
     // typed; then readStoredAnew.
     bool editsUnsaved() override;
@@ -98,6 +102,8 @@ protected:
 
     // The line whose jobs window is open.
     QString jobsLine;
+    // The stored line whose copy is being saved (empty when no copy is).
+    QString copiedLine;
 
     // The columns a save of a line writes: the plan key and the kind's five columns in
     // the order of their values.
