@@ -110,6 +110,11 @@ public slots:
     void operateSelection(int index) override;
     void populate();
     void operateDeletion() override;
+    // "Скопировать": the plan shown saved as a new plan of its date with the next free
+    // number, without the inspection sheet (a sheet has one plan) and with none of the
+    // lines ("Состав" starts empty, its tariff 0); the copy is then shown. A copy that is
+    // not saved leaves the plan shown as it was.
+    void operateCopying() override;
     void changeCriteria();
     void StartComboBox();
     void pbContextSearchAddress_clicked();

@@ -560,14 +560,14 @@ void PanelWorkPlanLines::operateCopying()
                                  QMessageBox::Ok);
         return;
     }
-    // A resource typed in the edit row belongs to the job shown until it is saved with it.
+    // The edit row of the resources belongs to the job shown: a stored resource shown there
+    // as stored leaves it, one typed and not saved only when the user agrees.
     if (!pnlJobLines->AllFieldsInLineIsEmpty()) {
-        QMessageBox::information(this, tr("Копирование работы"),
-                                 tr("Строка материалов, машин или персонала «%1» не сохранена. Сохраните её с "
-                                    "работой («Ok») или отмените (Esc), затем скопируйте работу.")
-                                     .arg(pnlJobLines->cmbElementKey->currentText()),
-                                 QMessageBox::Ok);
-        return;
+        const bool storedAsShown = pnlJobLines->cmbList->currentIndex() >= 0 && !pnlJobLines->editsUnsaved();
+        if (!storedAsShown
+            && !unsavedResourceLineMayGo(this, pnlJobLines->cmbElementKey->currentText(), shownJobKey))
+            return;
+        pnlJobLines->clearEditRow();
     }
     const QString original = cmbList->currentCode();
     const LoadedRecord loaded = record;

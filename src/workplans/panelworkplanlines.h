@@ -119,7 +119,8 @@ public slots:
     // "Скопировать": the stored job chosen, as the form shows it, saved as a new job of the
     // line with every part its figures are made of (its resources as the table shows them,
     // what was typed and the unit costs it was priced at), in one transaction; the copy is
-    // then shown. Refused with a word while a resource typed in the edit row is not saved.
+    // then shown. A resource typed in the edit row and not saved is dropped only when the
+    // user agrees.
     void operateCopying() override;
     // Alt+R, "Обновить" (QAbstractBasePanel): the line's jobs and the job chosen as stored
     // now, after a question when the form holds a stored job (what was typed in it would

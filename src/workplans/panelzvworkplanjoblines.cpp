@@ -305,6 +305,20 @@ void PanelZvWorkPlanJobLines::sum_recalc()
     get_sum_full(true);
 }
 
+void PanelZvWorkPlanJobLines::operateCopying()
+{
+    if (cmbList->currentCode().isEmpty())
+        return;
+    record.clear();
+    {
+        // No row of the list: the edit row is a new resource.
+        const QSignalBlocker blocker(cmbList);
+        cmbList->setCurrentIndex(-1);
+    }
+    tblReference->clearSelection();
+    get_sum_full(true);
+}
+
 bool PanelZvWorkPlanJobLines::AllFieldsInLineIsEmpty()
 {
     return cmbElementType->currentCode().isEmpty() && cmbElementKey->currentCode().isEmpty()

@@ -100,6 +100,9 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateDeletion() override;
+    // "Скопировать": the resource chosen becomes a new resource of the job in the edit row,
+    // saved with the job ("Ok"), whose figures count it from now on.
+    void operateCopying() override;
     bool AllFieldsInLineIsEmpty();
     void cmbElementKey_changed();
     void sum_recalc();

@@ -442,24 +442,28 @@ private slots:
     // copied with "Скопировать" and taken to 5 units: the copy holds the painting's resources,
     // what was typed in it and its unit costs, so that it comes to what the painting itself
     // comes to at 5 units (materials 28 390,50, sum 201 548,65), also when the 5 units were
-    // typed in the painting and copied unsaved. The painting stays as stored, and the
-    // expense line costs both.
+    // typed in the painting and copied unsaved, or a paint was chosen in its table. The
+    // painting and its paints stay as stored, and the expense line costs both jobs.
     void copyOfAJobIsTheJobAtEveryVolume_data()
     {
         QTest::addColumn<QString>("typedMachines");  // typed and saved in the painting first
         QTest::addColumn<bool>("copiedUnsaved");     // 5 units typed in the painting, then copied
+        QTest::addColumn<bool>("paintChosen");       // a paint shown in the resources' edit row
         QTest::addColumn<QString>("machines");       // the copy's at 5 units
         QTest::addColumn<QString>("sum");
         QTest::addColumn<QString>("lineTotal");      // the expense line's: the painting and its copy
-        QTest::newRow("as stored") << "" << false << "989.6500" << "201548.65" << "302322.98";
-        QTest::newRow("5 units typed, copied unsaved") << "" << true << "989.6500" << "201548.65" << "302322.98";
-        QTest::newRow("machines typed") << "1000" << false << "1000.0000" << "201559.00" << "302838.50";
+        QTest::newRow("as stored") << "" << false << false << "989.6500" << "201548.65" << "302322.98";
+        QTest::newRow("5 units typed, copied unsaved")
+            << "" << true << false << "989.6500" << "201548.65" << "302322.98";
+        QTest::newRow("a paint chosen") << "" << false << true << "989.6500" << "201548.65" << "302322.98";
+        QTest::newRow("machines typed") << "1000" << false << false << "1000.0000" << "201559.00" << "302838.50";
     }
 
     void copyOfAJobIsTheJobAtEveryVolume()
     {
         QFETCH(QString, typedMachines);
         QFETCH(bool, copiedUnsaved);
+        QFETCH(bool, paintChosen);
         QFETCH(QString, machines);
         QFETCH(QString, sum);
         QFETCH(QString, lineTotal);
@@ -476,6 +480,8 @@ private slots:
         const QStringList storedPaints = rows(paints);
         if (copiedUnsaved)
             enter(panel->edVolume, "5");
+        if (paintChosen)
+            panel->pnlJobLines->cmbList->select(0);
         DialogAnswerer answerer;
         panel->operateCopying();
         QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
@@ -501,6 +507,33 @@ private slots:
         QCOMPARE(rows(painting), stored);
         QCOMPARE(rows(paints), storedPaints);
         QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2), lineTotal);
+    }
+
+    // A paint of the painting copied in its table is a new paint of the painting, saved with
+    // it by "Ok": the painting's materials and sum, the expense line's cost and the plan's
+    // tariff count it (10 518,75 more), and nothing is stored before "Ok".
+    void copyOfAResourceCountsInItsJob()
+    {
+        JobsWindow jobs("1", "const", "3");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("1");
+        const QStringList paints = storedResources();
+        panel->pnlJobLines->cmbList->select(0);
+        QCOMPARE(panel->pnlJobLines->edSumPlan->dbText(), QStringLiteral("10518.7500"));
+        panel->pnlJobLines->operateCopying();
+        QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("24714.0000"));
+        QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("111293.08"));
+        QCOMPARE(storedResources(), paints);
+        DialogAnswerer answerer;
+        panel->operateSaving();
+        QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines WHERE line_key = 1"), QStringLiteral("3"));
+        QCOMPARE(number("SELECT SUM(sum_plan) FROM ZV_Work_Plans_Job_Lines WHERE line_key = 1", 4),
+                 QStringLiteral("24714.0000"));
+        QCOMPARE(storedNumber("cost_materials", "1", 4), QStringLiteral("24714.0000"));
+        QCOMPARE(storedNumber("sum_full", "1", 2), QStringLiteral("111293.08"));
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2),
+                 QStringLiteral("111293.08"));
     }
 
     // A constant line made of its job ("Текущий ремонт") copied with "Скопировать": the copy

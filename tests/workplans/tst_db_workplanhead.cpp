@@ -290,6 +290,51 @@ private slots:
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
     }
 
+    // "Скопировать" on a plan: a new plan of its date with the next free number, its house,
+    // company and note, without the sheet (which has its one plan) and the lines, so its
+    // tariff is 0; the copy is then shown. A copy that is not saved (a note too long) leaves
+    // the plan shown as it was, with the input typed in it.
+    void copyOfAPlan_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("a note too long") << false;
+    }
+
+    void copyOfAPlan()
+    {
+        QFETCH(bool, saved);
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, tariff_sum, "
+                                   "total_sum, calc_monthes) VALUES (1, 1, 2.5, 7200, 12);\n"));
+        openHead();
+        head->cmbList->select(QStringLiteral("1"));
+        const QString note = saved ? QStringLiteral("Весенний осмотр") : QString(501, QLatin1Char('x'));
+        head->edComment->setPlainText(note);
+        MessageBoxAnswerer answerer;
+        head->operateCopying();
+        if (!saved) {
+            QCOMPARE(answerer.texts.size(), 1);
+            QCOMPARE(planCount(), 3);
+            QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+            QCOMPARE(head->PlanKey, QStringLiteral("1"));
+            QCOMPARE(head->edNumber->text(), QStringLiteral("1"));
+            QCOMPARE(head->cmbSheet->currentCode(), QStringLiteral("13"));
+            QCOMPARE(head->edComment->toPlainText(), note);
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(column(QStringLiteral("SELECT plan_number || ';' || house_code || ';' || firm_code || ';' || comment "
+                                       "|| ';' || cast(plan_date as text) || ';' || COALESCE(cast(sheet_key as text), "
+                                       "'none') FROM zv_work_plans WHERE plan_key = 4")),
+                 QStringList{"3;1;1;Весенний осмотр;2026-12-01;none"});
+        QVERIFY(compareNumbers(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 4")),
+                               QStringLiteral("="), QStringLiteral("0")));
+        QCOMPARE(single(QStringLiteral("SELECT sheet_key FROM zv_work_plans WHERE plan_key = 1")), QStringLiteral("13"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("4"));
+        QCOMPARE(head->edNumber->text(), QStringLiteral("3"));
+        QCOMPARE(head->edTariffSum->dbText(), QStringLiteral("0.0000"));
+    }
+
     void planDeletedMeanwhileIsNotReportedSaved()
     {
         openHead();
