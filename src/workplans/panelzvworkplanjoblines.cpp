@@ -305,6 +305,13 @@ void PanelZvWorkPlanJobLines::sum_recalc()
     get_sum_full(true);
 }
 
+bool PanelZvWorkPlanJobLines::editsUnsaved()
+{
+    if (cmbList->currentIndex() < 0)
+        return !AllFieldsInLineIsEmpty();
+    return QReferencePanel::editsUnsaved();
+}
+
 void PanelZvWorkPlanJobLines::operateCopying()
 {
     if (cmbList->currentCode().isEmpty())

@@ -100,6 +100,9 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateDeletion() override;
+    // Alt+R (QAbstractBasePanel): a resource typed in the edit row and not saved is input to
+    // ask about, a new one too (the job read anew empties the edit row).
+    bool editsUnsaved() override;
     // "Скопировать": the resource chosen becomes a new resource of the job in the edit row,
     // saved with the job ("Ok"), whose figures count it from now on.
     void operateCopying() override;

@@ -536,6 +536,51 @@ private slots:
                  QStringLiteral("111293.08"));
     }
 
+    // A resource typed in the jobs window's edit row and not saved (a new one, or a stored
+    // one with another price) is input: Alt+R asks first, "Нет" keeps it, "Да" shows the job
+    // as stored.
+    void typedResourceAskedBeforeReadingAnew_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("a new paint, Нет") << false << int(QMessageBox::No);
+        QTest::newRow("a new paint, Да") << false << int(QMessageBox::Yes);
+        QTest::newRow("a paint's price, Нет") << true << int(QMessageBox::No);
+    }
+
+    void typedResourceAskedBeforeReadingAnew()
+    {
+        QFETCH(bool, stored);
+        QFETCH(int, answer);
+        JobsWindow jobs("1", "const", "3");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("1");
+        PanelZvWorkPlanJobLines *resources = panel->pnlJobLines;
+        const QStringList paints = storedResources();
+        if (stored) {
+            resources->cmbList->select(0);
+            enter(resources->edPrice, "200000");
+        } else {
+            resources->cmbElementType->select(QStringLiteral("1050"));
+            resources->cmbElementKey->select(QStringLiteral("4"));
+        }
+        const QString element = resources->cmbElementKey->currentCode();
+        QVERIFY(!element.isEmpty());
+        DialogAnswerer answerer({QMessageBox::StandardButton(answer)});
+        panel->edVolume->setFocus();
+        QTest::keyClick(panel->edVolume, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        if (answer == QMessageBox::No) {
+            QCOMPARE(resources->cmbElementKey->currentCode(), element);
+            if (stored)
+                QCOMPARE(resources->edPrice->dbText(), QStringLiteral("200000.0000"));
+        } else {
+            QVERIFY(resources->AllFieldsInLineIsEmpty());
+            QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("1"));
+        }
+        QCOMPARE(storedResources(), paints);
+    }
+
     // A constant line made of its job ("Текущий ремонт") copied with "Скопировать": the copy
     // costs what its own copy of the job costs, also when the job's volume changes there;
     // the copy is shown, and the sums and the plan's tariff count both lines.
