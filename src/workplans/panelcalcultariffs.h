@@ -66,6 +66,8 @@ signals:
 
 public slots:
     void initInfo();
+    // Esc in an expense tab: the tab's form cleared for a new line; the defect table shows
+    // its lines as stored, what was typed taken back.
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     // Alt+D in an expense tab: the deletion of that tab's panel, as its "Удалить" does.

@@ -89,7 +89,10 @@ void PanelCalculTariffs::operateClearing(bool)
         pnlConstExps->operateClearing(true);
         break;
     case DefectTab:
-        pnlDefectExps->operateClearing(true);
+        // Esc in the table takes back what was typed: the lines as stored (not at the
+        // start, when the table was just read).
+        if (!initPending())
+            pnlDefectExps->populate();
         break;
     case ManageTab:
         pnlManageExps->operateClearing(true);

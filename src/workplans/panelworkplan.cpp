@@ -96,6 +96,7 @@ void PanelWorkPlan::createWidgets()
     periodEdit->edYear->setMaximumWidth(50);
     periodEdit->cmbMonth->setMaximumWidth(150);
     periodEdit->setPeriod(currentYear, currentMonth);
+    notePeriod();
     gridLayout->addWidget(periodEdit, 0, 1, 1, 8, Qt::AlignLeft);
 
     divider = new QDivider(this, QString());
@@ -251,24 +252,81 @@ void PanelWorkPlan::setupListTable()
 
 void PanelWorkPlan::connectCriteria()
 {
-    connect(periodEdit, SIGNAL(periodChanges(QString,QString)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
+    connect(periodEdit, SIGNAL(periodChanges(QString,QString)), this, SLOT(periodChosen()), Qt::UniqueConnection);
     connectHouseCriteria();
 }
 
 void PanelWorkPlan::disconnectCriteria()
 {
-    disconnect(periodEdit, SIGNAL(periodChanges(QString,QString)), this, SLOT(changeCriteria()));
+    disconnect(periodEdit, SIGNAL(periodChanges(QString,QString)), this, SLOT(periodChosen()));
     disconnectHouseCriteria();
 }
 
 void PanelWorkPlan::connectHouseCriteria()
 {
-    connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
+    connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(houseFilterChosen()), Qt::UniqueConnection);
 }
 
 void PanelWorkPlan::disconnectHouseCriteria()
 {
-    disconnect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()));
+    disconnect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(houseFilterChosen()));
+}
+
+void PanelWorkPlan::houseFilterChosen()
+{
+    // The house of a plan shown is the plan's own: it is saved with the plan, and the list
+    // follows then.
+    if (cmbList->currentCode().isEmpty())
+        changeCriteria();
+}
+
+void PanelWorkPlan::notePeriod()
+{
+    listedYear = periodEdit->edYear->text();
+    listedMonth = periodEdit->cmbMonth->currentCode();
+}
+
+void PanelWorkPlan::periodChosen()
+{
+    if (!SheetKey.isEmpty())
+        return;
+    const QString shown = cmbList->currentCode();
+    if (!shown.isEmpty()) {
+        if (holdsUnsavedInput()
+            && !confirmed(tr("Изменения плана работ №%1 от %2 не сохранены. Показать планы другого периода без "
+                             "них?")
+                              .arg(currentListText(3), currentListText(2)))) {
+            disconnectCriteria();
+            periodEdit->setPeriod(listedYear, listedMonth);
+            connectCriteria();
+            return;
+        }
+        // Nothing of the plan shown is carried into the new one.
+        disconnectCriteria();
+        clearWidgets(this, nullptr, nullptr);
+        cmbList->setCurrentIndex(-1);
+        storedSheet.clear();
+        refillSheets();
+        tblReference->clearSelection();
+        SetUK();
+        announceNewPlan();
+        connectCriteria();
+    }
+    changeCriteria();
+}
+
+void PanelWorkPlan::followDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    const QString year = periodEdit->edYear->text();
+    const QString month = periodEdit->cmbMonth->currentCode();
+    if ((year.isEmpty() || year.toInt() == date.year()) && (month.isEmpty() || month.toInt() == date.month()))
+        return;
+    disconnectCriteria();
+    periodEdit->setPeriod(QString::number(date.year()), QString::number(date.month()));
+    notePeriod();
+    connectCriteria();
 }
 
 // ---- SQL texts ----------------------------------------------------------------------------
@@ -397,6 +455,7 @@ void PanelWorkPlan::changeCriteria()
     populateList();
     tblReference->clearSelection();
     SetPlanDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
+    notePeriod();
     connectCriteria();
 }
 
@@ -447,6 +506,7 @@ void PanelWorkPlan::operateClearing(bool changeFocus)
     tblReference->clearSelection();
     cmbList->setCurrentIndex(-1);
     periodEdit->setPeriod(currentYear, currentMonth);
+    notePeriod();
     SetPlanDateAndNumber();
     SetUK();
     edDate->setFocus();
@@ -502,6 +562,9 @@ void PanelWorkPlan::operateSaving()
         return;
     }
     const QString saved = recordCode;
+    // A plan whose date left the period shown stays in sight: the list turns to its month.
+    if (SheetKey.isEmpty())
+        followDate(QDate::fromString(edDate->edDate->text(), QStringLiteral("dd.MM.yyyy")));
     populate();
     cmbList->select(saved);
     // A plan prepared from a sheet is shown from now on as the sheet's plan, with its

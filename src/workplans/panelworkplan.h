@@ -110,6 +110,11 @@ public slots:
     void operateSelection(int index) override;
     void populate();
     void operateDeletion() override;
+    // "Скопировать": the plan shown saved as a new plan of its date with the next free
+    // number, without the inspection sheet (a sheet has one plan) and with none of the
+    // lines ("Состав" starts empty, its tariff 0); the copy is then shown. A copy that is
+    // not saved leaves the plan shown as it was.
+    void operateCopying() override;
     void changeCriteria();
     void StartComboBox();
     void pbContextSearchAddress_clicked();
@@ -122,6 +127,13 @@ public slots:
 private slots:
     // The sheets offered follow the house chosen.
     void houseChosen();
+    // So does the list while no plan is shown (the house of a plan shown is the plan's,
+    // saved with it).
+    void houseFilterChosen();
+    // Another period chosen: its plans are listed. A plan shown is of the period left: the
+    // form starts a new plan of the period chosen, after a question when the plan holds
+    // input not saved ("Нет" keeps the plan and its period).
+    void periodChosen();
 
 private:
     // The number proposed to a new plan and its check inside the save.
@@ -137,6 +149,13 @@ private:
     void prepareFromSheet();
     // The head holds a new plan: no key, the tariff of no lines.
     void announceNewPlan();
+    // The list turns to the month of the plan's date when the period shown leaves it out.
+    void followDate(const QDate &date);
+    // The period the list shows (year text, month code), which a declined change of it
+    // brings back.
+    QString listedYear;
+    QString listedMonth;
+    void notePeriod();
 
     // The sheet combo offers the sheets a plan may be made from: those of the plan's house
     // that no other plan uses. The sheet stored with the loaded plan and the one shown stay

@@ -1,6 +1,6 @@
 // The buttons of the work-plan head and the double click on its list: a work order for
-// the whole plan, the context search of houses and the printing of the plan; the plan's
-// tariff that its expense lines make, and the head shown as stored now.
+// the whole plan, the context search of houses, the printing and the copy of the plan; the
+// plan's tariff that its expense lines make, and the head shown as stored now.
 #include "panelworkplan.h"
 
 #include "appglobals.h"
@@ -22,6 +22,7 @@
 #include "reportdispatcher.h"
 #include "workplanprint.h"
 
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 
@@ -58,6 +59,48 @@ void PanelWorkPlan::pbPrint_clicked()
     const QString file = whileBusy([&] { return printWorkPlan(PlanKey, !(options.options & OptionNoPageBreaks)); });
     if (!file.isEmpty())
         printReportFile(file, &options);
+}
+
+void PanelWorkPlan::operateCopying()
+{
+    const QString original = cmbList->currentCode();
+    if (original.isEmpty()) {
+        QMessageBox::information(this, tr("Копирование плана работ"),
+                                 tr("Выберите в списке план работ, который нужно скопировать."), QMessageBox::Ok);
+        return;
+    }
+    if (!SheetKey.isEmpty()) {
+        QMessageBox::information(this, tr("Копирование плана работ"),
+                                 tr("Окно показывает план работ ведомости осмотра. Скопируйте план в окне «Планы "
+                                    "работ», открытом из меню «Операции»."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    const QString number = edNumber->text();
+    const QString sheet = cmbSheet->currentCode();
+    const QString keptSheet = storedSheet;
+    const QStringList keptForm = loadedForm;
+    // The form is saved as a new plan: the list lets go of the plan copied.
+    RefBookList::reselect(this, QString());
+    tblReference->clearSelection();
+    storedSheet.clear();
+    showSheet(QString());
+    const QDate date = QDate::fromString(edDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
+    if (date.isValid())
+        edNumber->setText(planNumbers.propose(date));
+    operateSaving();
+    const QString shown = cmbList->currentCode();
+    if (!shown.isEmpty() && shown != original)
+        return;
+    // Not saved: the plan copied is shown as before, with what was typed in it.
+    edNumber->setText(number);
+    planNumbers.forget();
+    storedSheet = keptSheet;
+    showSheet(sheet);
+    RefBookList::reselect(this, original);
+    tblReference->selectRow(cmbList->currentIndex());
+    loadedForm = keptForm;
+    PlanKey = original;
 }
 
 bool PanelWorkPlan::postSave()

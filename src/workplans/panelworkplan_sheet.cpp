@@ -46,6 +46,7 @@ void PanelWorkPlan::initFromInspectionSheet()
         PlanKey = variantText(plan.value(0));
         const QDate date = RefBookDates::storedDate(plan.value(1));
         periodEdit->setPeriod(date.toString(QStringLiteral("yyyy")), QString::number(date.month()));
+        notePeriod();
         selectReadingAgain(cmbHouse, variantText(plan.value(2)));
         populateList();
         disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));

@@ -460,6 +460,9 @@ bool PanelWorkPlanLines::writeRecord()
     pnlJobLines->JobKey = updating ? loadedJobKey : pnlJob->currentKey();
     if (!pnlJobLines->writeWithJob(recordCode, &refusal))
         return false;
+    // A copy takes the resources of the job it copies.
+    if (!copiedLine.isEmpty() && !pnlJobLines->copyShownTo(copiedLine, recordCode, &refusal))
+        return false;
     // So do the expense line's cost and tariff and the plan's tariff.
     return PlanTariffs::bringAlong(this, PlanKey, &refusal) == PlanTariffs::Outcome::Done;
 }
@@ -508,24 +511,29 @@ bool PanelWorkPlanLines::afterDelete()
 
 void PanelWorkPlanLines::operateSaving()
 {
+    saveJob();
+}
+
+bool PanelWorkPlanLines::saveJob()
+{
     if (!fineFields())
-        return;
+        return false;
     if (pnlJob->cmbName[0]->currentCode().isEmpty()) {
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбрана работа!"), QMessageBox::Ok);
         pnlJob->cmbName[0]->setFocus();
-        return;
+        return false;
     }
     if (!figuresAcceptable())
-        return;
+        return false;
     // A resource typed in the edit row is saved with its job: it must be complete first.
     const bool resourceTyped = !pnlJobLines->AllFieldsInLineIsEmpty();
     if (resourceTyped && !pnlJobLines->fineFields())
-        return;
+        return false;
     const bool inserting = !needUpdate();
     if (!saveRecord()) {
         // Nothing is stored: the resources stay those of the line shown.
         pnlJobLines->LineKey = cmbList->currentCode();
-        return;
+        return false;
     }
     // The resource saved, the resources' panel empties its edit row and tells its total.
     if (resourceTyped)
@@ -540,6 +548,50 @@ void PanelWorkPlanLines::operateSaving()
         pnlJobLines->JobKey = pnlJob->currentKey();
     }
     emit JobSumChanged();
+    return true;
+}
+
+void PanelWorkPlanLines::operateCopying()
+{
+    const int row = cmbList->currentIndex();
+    if (row < 0) {
+        QMessageBox::information(this, tr("Копирование работы"),
+                                 tr("Выберите в списке сохранённую работу, которую нужно скопировать."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    // The edit row of the resources belongs to the job shown: a stored resource shown there
+    // as stored leaves it, one typed and not saved only when the user agrees.
+    if (!pnlJobLines->AllFieldsInLineIsEmpty()) {
+        const bool storedAsShown = pnlJobLines->cmbList->currentIndex() >= 0 && !pnlJobLines->editsUnsaved();
+        if (!storedAsShown
+            && !unsavedResourceLineMayGo(this, pnlJobLines->cmbElementKey->currentText(), shownJobKey))
+            return;
+        pnlJobLines->clearEditRow();
+    }
+    const QString original = cmbList->currentCode();
+    const LoadedRecord loaded = record;
+    // The form is saved as a new job of the line: the list lets go of the stored one.
+    copiedLine = original;
+    {
+        const QSignalBlocker blocker(cmbList);
+        cmbList->setCurrentIndex(-1);
+    }
+    const bool copied = saveJob();
+    copiedLine.clear();
+    if (!copied) {
+        // The form shows the stored job with what was typed in it, as before.
+        record = loaded;
+        {
+            const QSignalBlocker blocker(cmbList);
+            cmbList->select(original);
+        }
+        tblReference->selectRow(cmbList->currentIndex());
+        pnlJobLines->LineKey = original;
+        return;
+    }
+    // The copy is shown, as stored.
+    cmbList->select(recordCode);
 }
 
 bool PanelWorkPlanLines::figuresAcceptable()

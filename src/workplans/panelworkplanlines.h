@@ -116,6 +116,12 @@ public slots:
     void SumRecalc();
     void SumFullRecalc();
     void operateDeletion() override;
+    // "Скопировать": the stored job chosen, as the form shows it, saved as a new job of the
+    // line with every part its figures are made of (its resources as the table shows them,
+    // what was typed and the unit costs it was priced at), in one transaction; the copy is
+    // then shown. A resource typed in the edit row and not saved is dropped only when the
+    // user agrees.
+    void operateCopying() override;
     // Alt+R, "Обновить" (QAbstractBasePanel): the line's jobs and the job chosen as stored
     // now, after a question when the form holds a stored job (what was typed in it would
     // be lost); a new job being typed stays.
@@ -177,6 +183,8 @@ private:
     bool jobMayChange();
     // The form as a new line: the stored line chosen in the list stays as stored.
     void startNewLine();
+    // The save of "Ok": true when the job was stored.
+    bool saveJob();
     QStringList valueLiterals();
     // The chosen job: its key, plan and expense line.
     QString jobCondition() const;
@@ -199,4 +207,6 @@ private:
     QStringList loadedValues;
     // The deletion of a job went through (its transaction reached its end).
     bool jobDeleted = false;
+    // The stored job whose copy is being saved (empty when no copy is).
+    QString copiedLine;
 };

@@ -302,7 +302,10 @@ QString PanelZvWorkPlanDefectExps::shownTariff(const QString &months, const QStr
 
 void PanelZvWorkPlanDefectExps::calc_tariff(int row)
 {
-    setText(row, TariffColumn, shownTariff(text(row, MonthsColumn), text(row, TotalColumn)));
+    // A cost below zero is refused by the save: it makes no tariff either.
+    const QString total = text(row, TotalColumn);
+    const bool refused = compareNumbers(pointText(total), QStringLiteral("<"), QStringLiteral("0"));
+    setText(row, TariffColumn, shownTariff(text(row, MonthsColumn), refused ? QString() : total));
 }
 
 void PanelZvWorkPlanDefectExps::FromCellChange(int row, int col)
@@ -476,11 +479,32 @@ void PanelZvWorkPlanDefectExps::GetSum(bool need_tariff_change)
 {
     QString total;
     QString tariff;
-    for (int row = 0; row < tblReference->rowCount(); ++row) {
-        total = addNumbers(total, text(row, TotalColumn));
-        tariff = addNumbers(tariff, text(row, TariffColumn));
-    }
+    for (int row = 0; row < tblReference->rowCount(); ++row)
+        rowSums(row, &total, &tariff);
     sendSums(total, tariff, need_tariff_change);
+}
+
+void PanelZvWorkPlanDefectExps::rowSums(int row, QString *total, QString *tariff) const
+{
+    const QStringList texts = rowTexts(row);
+    QString message;
+    if (!LoadedCells::rowChanged(tblReference, row) || isEmptyRow(texts) || refusedColumn(texts, &message) < 0) {
+        *total = addNumbers(*total, texts.at(TotalColumn));
+        *tariff = addNumbers(*tariff, texts.at(TariffColumn));
+        return;
+    }
+    // A line never saved has nothing stored; a stored one counts as stored now (the plan's
+    // figures may have been brought along since the table was read).
+    const QString key = texts.at(KeyColumn);
+    if (key.isEmpty())
+        return;
+    QSqlQuery stored(mainDatabase);
+    if (!stored.exec(QStringLiteral("SELECT total_sum, tariff_sum FROM %1%2 WHERE %3")
+                         .arg(tablePrefix, lineTable, lineCondition(key)))
+        || !stored.next())
+        return;
+    *total = addNumbers(*total, numberColumnText(stored.value(0)));
+    *tariff = addNumbers(*tariff, numberColumnText(stored.value(1)));
 }
 
 void PanelZvWorkPlanDefectExps::sendSums(QString total, QString tariff, bool needTariffChange)
@@ -874,6 +898,7 @@ QString PanelZvWorkPlanDefectExps::showStoredAnew()
     populate();
     return QString();
 }
+
 
 // The whole table is saved by operateSaving; the record protocol of the base is not used.
 QString PanelZvWorkPlanDefectExps::insertQuery()

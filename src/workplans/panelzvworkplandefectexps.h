@@ -89,6 +89,9 @@ private:
     QStringList rowTexts(int row) const;
     // The sums shown and sent to the tariff summary ("," as decimal point, empty for none).
     void sendSums(QString total, QString tariff, bool needTariffChange);
+    // What a row adds to the sums: its figures as shown, or as stored while a save would
+    // refuse what was typed in it (a refused figure counts nowhere).
+    void rowSums(int row, QString *total, QString *tariff) const;
     static bool isEmptyRow(const QStringList &texts);
     int refusedColumn(const QStringList &texts, QString *message) const;
     struct EditedRow

@@ -19,6 +19,8 @@
 #include <QSignalBlocker>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 using PlanExpenses::keyLiteral;
 
 namespace {
@@ -303,6 +305,27 @@ void PanelZvWorkPlanJobLines::sum_recalc()
     get_sum_full(true);
 }
 
+bool PanelZvWorkPlanJobLines::editsUnsaved()
+{
+    if (cmbList->currentIndex() < 0)
+        return !AllFieldsInLineIsEmpty();
+    return QReferencePanel::editsUnsaved();
+}
+
+void PanelZvWorkPlanJobLines::operateCopying()
+{
+    if (cmbList->currentCode().isEmpty())
+        return;
+    record.clear();
+    {
+        // No row of the list: the edit row is a new resource.
+        const QSignalBlocker blocker(cmbList);
+        cmbList->setCurrentIndex(-1);
+    }
+    tblReference->clearSelection();
+    get_sum_full(true);
+}
+
 bool PanelZvWorkPlanJobLines::AllFieldsInLineIsEmpty()
 {
     return cmbElementType->currentCode().isEmpty() && cmbElementKey->currentCode().isEmpty()
@@ -413,6 +436,55 @@ bool PanelZvWorkPlanJobLines::writeWithJob(const QString &lineKey, QString *refu
     refusal.clear();
     LineKey = shownLine;
     return false;
+}
+
+bool PanelZvWorkPlanJobLines::copyShownTo(const QString &fromLine, const QString &toLine, QString *refusalText)
+{
+    const QString table = QStringLiteral("ZV_Work_Plans_Job_Lines");
+    // The figures of a volume typed for the job shown are those of its copy.
+    const bool refigured = !recalculatedLine.isEmpty() && recalculatedLine == fromLine;
+    QList<qlonglong> keys;
+    const int rows = tblReference->model() ? tblReference->model()->rowCount() : 0;
+    for (int row = 0; row < rows; ++row)
+        keys << columnText(row, 1).toLongLong();
+    std::sort(keys.begin(), keys.end());
+    QSqlQueryWithLog write(mainDatabase);
+    for (const qlonglong number : qAsConst(keys)) {
+        const QString key = QString::number(number);
+        const QString keyCondition = QStringLiteral("Work_Plans_job_line_key = ") + keyLiteral(key);
+        GuardedWrite::Result result = GuardedWrite::Result::Changed;
+        if (shownResources.contains(key)) {
+            const QString newKey = nextKeyValue(
+                QStringLiteral("SELECT MAX(Work_Plans_job_line_key) FROM %1ZV_Work_Plans_Job_Lines").arg(tablePrefix));
+            if (newKey.isEmpty())
+                return false;
+            const auto figures = refigured ? recalculated.constFind(key) : recalculated.cend();
+            const bool ownFigures = figures != recalculated.cend();
+            result = GuardedWrite::exec(
+                write,
+                QStringLiteral("INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, "
+                               "norm, norm_by, measure_key, sum_plan, price) SELECT %1, %2, element_key, norm, %3, "
+                               "measure_key, %4, price FROM %5ZV_Work_Plans_Job_Lines WHERE %6 AND line_key = %7 "
+                               "AND %8")
+                    .arg(keyLiteral(newKey), keyLiteral(toLine),
+                         ownFigures ? sqlValue(figures->normBy) : QStringLiteral("norm_by"),
+                         ownFigures ? sqlValue(figures->sum) : QStringLiteral("sum_plan"), tablePrefix, keyCondition,
+                         keyLiteral(fromLine), shownResources.value(key).unchangedCondition()),
+                table, keyCondition);
+        }
+        if (result == GuardedWrite::Result::Done)
+            continue;
+        *refusalText = GuardedWrite::refusal(
+            result,
+            tr("Работа не скопирована: её материалы, машины или персонал изменил другой пользователь. "
+               "Обновите список."),
+            tr("Работа не скопирована: её материалы, машины или персонал удалил другой пользователь. "
+               "Обновите список."));
+        if (refusalText->isEmpty())
+            errorMessage(write, 1);
+        return false;
+    }
+    return true;
 }
 
 // ---- record protocol --------------------------------------------------------------------

@@ -71,6 +71,13 @@ public:
     // database's error shown) or another user changed or deleted a resource meanwhile
     // (`refusalText` then tells it); the host rolls back.
     bool writeWithJob(const QString &lineKey, QString *refusalText);
+    // Within the host's transaction, once a copy `toLine` of the job shown (`fromLine`) is
+    // written: the resources the table shows, with the figures it shows (those of a new
+    // volume where it was changed), written to the copy with new keys, each only while it
+    // is stored as the table read it. False when a write failed (the database's error
+    // shown) or another user changed or deleted a resource meanwhile (`refusalText` then
+    // tells it); the host rolls back.
+    bool copyShownTo(const QString &fromLine, const QString &toLine, QString *refusalText);
     // The resources shown as stored, whatever volume was typed before (another line, or
     // the line loaded anew).
     void forgetVolumeChange();
@@ -93,6 +100,12 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateDeletion() override;
+    // Alt+R (QAbstractBasePanel): a resource typed in the edit row and not saved is input to
+    // ask about, a new one too (the job read anew empties the edit row).
+    bool editsUnsaved() override;
+    // "Скопировать": the resource chosen becomes a new resource of the job in the edit row,
+    // saved with the job ("Ok"), whose figures count it from now on.
+    void operateCopying() override;
     bool AllFieldsInLineIsEmpty();
     void cmbElementKey_changed();
     void sum_recalc();

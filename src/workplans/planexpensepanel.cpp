@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -376,6 +377,9 @@ bool PlanExpensePanel::writeRecord()
 
 bool PlanExpensePanel::postSave()
 {
+    // A copy takes the jobs of the line it copies: its cost is theirs.
+    if (!copiedLine.isEmpty() && !PlanExpenses::copyLineJobs(this, kind, copiedLine, recordCode))
+        return false;
     if (PlanTariffs::bringAlong(this, PlanKey, &refusal) != PlanTariffs::Outcome::Done)
         return false;
     // What the line holds now is what a next save of it expects.
@@ -391,6 +395,14 @@ bool PlanExpensePanel::afterDelete()
 
 bool PlanExpensePanel::checkInputExtra()
 {
+    // The input of a line another user deleted is not saved as a new line.
+    if (!goneLine.isEmpty()) {
+        QMessageBox::warning(this, tr("Внимание!"),
+                             tr("Строка «%1» не сохранена: её удалил другой пользователь. Обновите список (Alt+R).")
+                                 .arg(goneLineName),
+                             QMessageBox::Ok);
+        return false;
+    }
     // A typed cost is never below zero; the cost of jobs is not typed.
     if (!costOfJobs && !PositiveFigure::checkNotNegative(edTotalSum, tr("Сумма затрат")))
         return false;
@@ -400,6 +412,8 @@ bool PlanExpensePanel::checkInputExtra()
 void PlanExpensePanel::afterClear()
 {
     QReferencePanel::afterClear();
+    goneLine.clear();
+    goneLineName.clear();
     costOfJobs = PlanExpenses::lineHasJobs(PlanKey, kind, cmbList->currentCode());
     if (edTotalSum)
         edTotalSum->setEnabled(!costOfJobs);
@@ -435,24 +449,63 @@ bool PlanExpensePanel::holdsUnsavedInput() const
 void PlanExpensePanel::showStoredList()
 {
     const QString shown = cmbList->currentCode();
+    const QString name = currentListText(NameColumn);
     RefBookList::refillKeepingRecord(this);
-    // Without its row the line would be saved as a new one (another user deleted it).
-    if (!shown.isEmpty() && cmbList->currentCode() != shown)
-        clearForNew();
-    else if (!edMonths->text().isEmpty() && !edTotalSum->text().isEmpty())
+    if (!shown.isEmpty() && cmbList->currentCode() != shown) {
+        // Another user deleted the line: without its row the form would be saved as a new
+        // line. Typed input stays on the screen until the user reads the list anew.
+        if (holdsUnsavedInput()) {
+            goneLine = shown;
+            goneLineName = name;
+        } else {
+            clearForNew();
+        }
+    } else if (!edMonths->text().isEmpty() && !edTotalSum->text().isEmpty()) {
         recalcTariff();
+    }
     GetSum(false);
 }
 
-void PlanExpensePanel::readStoredAnew()
+void PlanExpensePanel::readStoredAnew(const QString &code)
 {
-    const QString shown = cmbList->currentCode();
     RefBookList::refillKeepingRecord(this);
-    if (!shown.isEmpty() && cmbList->currentCode() == shown)
+    RefBookList::reselect(this, code);
+    if (!code.isEmpty() && cmbList->currentCode() == code)
         loadRecord();
     else
         clearForNew();
     GetSum(false);
+}
+
+void PlanExpensePanel::operateCopying()
+{
+    const QString original = cmbList->currentCode();
+    if (original.isEmpty()) {
+        QMessageBox::information(this, tr("Копирование строки"),
+                                 tr("Выберите в списке сохранённую строку, которую нужно скопировать."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    if (!fineFields())
+        return;
+    const LoadedRecord loaded = record;
+    // The form is saved as a new line: the list lets go of the stored one.
+    copiedLine = original;
+    RefBookList::reselect(this, QString());
+    const bool copied = saveRecord();
+    copiedLine.clear();
+    if (!copied) {
+        // The form shows the stored line with what was typed in it, as before.
+        record = loaded;
+        RefBookList::reselect(this, original);
+        tblReference->selectRow(cmbList->currentIndex());
+        return;
+    }
+    // The copy is shown as stored, and the plan's figures follow.
+    const QString copy = recordCode;
+    RefBookList::refillKeepingRecord(this);
+    cmbList->select(copy);
+    GetSum(true);
 }
 
 bool PlanExpensePanel::editsUnsaved()
@@ -462,7 +515,14 @@ bool PlanExpensePanel::editsUnsaved()
 
 QString PlanExpensePanel::showStoredAnew()
 {
-    readStoredAnew();
+    // The line noted before any part of the window was read anew (the head read anew hands
+    // the plan to the tabs again, which lets go of the line shown).
+    if (!goneLine.isEmpty()) {
+        const QString gone = tr("Запись «%1» удалил другой пользователь.").arg(goneLineName);
+        readStoredAnew(QString());
+        return gone;
+    }
+    readStoredAnew(shownRecordCode());
     return shownRecordGoneText();
 }
 

@@ -69,11 +69,13 @@ public:
     // Whether the form holds what the user typed and has not saved.
     bool holdsUnsavedInput() const;
     // The list (and the sums) as stored now, the line shown kept with what the user typed
-    // in it; a line that is gone from the list is shown no longer. A tariff in the form is
+    // in it; a line that is gone from the list is shown no longer, unless the user typed in
+    // it: the input stays, and "Ok" tells that the line was deleted. A tariff in the form is
     // figured at the area the panel holds now.
     void showStoredList();
-    // The list and the line shown read anew (a line typed and not saved is dropped).
-    void readStoredAnew();
+    // The list and the line `code` read anew (what was typed in it is dropped); without
+    // it in the list the form starts clean.
+    void readStoredAnew(const QString &code);
 
 public slots:
     void populate();
@@ -84,6 +86,10 @@ public slots:
     void GetSumJobLine();
     void recalcTariff();
     void operateDeletion() override;
+    // "Скопировать": the line chosen, as the form shows it, saved as a new line of the plan
+    // with its jobs and their resources (a line's cost is its jobs'), in one transaction;
+    // the copy is then shown and the sums follow.
+    void operateCopying() override;
     // Alt+R, "Обновить" (QAbstractBasePanel): asked about when the form holds what was
     // typed; then readStoredAnew.
     bool editsUnsaved() override;
@@ -98,6 +104,12 @@ protected:
 
     // The line whose jobs window is open.
     QString jobsLine;
+    // The stored line whose copy is being saved (empty when no copy is).
+    QString copiedLine;
+    // The line the form shows with typed input, which another user deleted meanwhile (its
+    // name as the list showed it); empty otherwise.
+    QString goneLine;
+    QString goneLineName;
 
     // The columns a save of a line writes: the plan key and the kind's five columns in
     // the order of their values.

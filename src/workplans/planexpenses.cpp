@@ -5,6 +5,8 @@
 #include "decimaltext.h"
 #include "sqlquerywithlog.h"
 
+#include <QSqlQuery>
+
 
 namespace PlanExpenses {
 
@@ -98,6 +100,80 @@ bool deleteLineJobs(QSqlQueryWithLog &query, const QString &kind, const QString 
                                      "(SELECT line_key FROM %1ZV_Work_Plans_Lines WHERE %2 = %3)")
                           .arg(tablePrefix, column, key))
            && query.exec(QStringLiteral("DELETE FROM %1ZV_Work_Plans_Lines WHERE %2 = %3").arg(tablePrefix, column, key));
+}
+
+namespace {
+
+// The keys a query gives, in its order; false after its failure was shown.
+bool readKeys(QWidget *parent, const QString &statement, QStringList *keys)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(statement)) {
+        errorMessage(parent, query);
+        return false;
+    }
+    while (query.next())
+        keys->append(variantText(query.value(0)));
+    return true;
+}
+
+// Runs a write; false after its failure was shown.
+bool written(QWidget *parent, const QString &statement)
+{
+    QSqlQueryWithLog query(mainDatabase);
+    if (query.exec(statement))
+        return true;
+    errorMessage(parent, query);
+    return false;
+}
+
+} // namespace
+
+bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, const QString &toLine)
+{
+    const QString column = lineKeyColumn(kind);
+    QStringList jobs;
+    if (column.isEmpty()
+        || !readKeys(parent,
+                     QStringLiteral("SELECT line_key FROM %1ZV_Work_Plans_Lines WHERE %2 = %3 ORDER BY line_key")
+                         .arg(tablePrefix, column, keyLiteral(lineKey)),
+                     &jobs))
+        return false;
+    for (const QString &job : qAsConst(jobs)) {
+        const QString newJob = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Work_Plans_Lines").arg(tablePrefix));
+        if (newJob.isEmpty()
+            || !written(parent,
+                        QStringLiteral(
+                            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, %1, job_key, volume, norm, norm_by, "
+                            "price, insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, "
+                            "temp_by, koeff_norm, koeff_insur, koeff_other, machines_typed, materials_typed, "
+                            "unit_machines, unit_materials) SELECT %2, Plan_key, %3, job_key, volume, norm, norm_by, "
+                            "price, insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, "
+                            "temp_by, koeff_norm, koeff_insur, koeff_other, machines_typed, materials_typed, "
+                            "unit_machines, unit_materials FROM %4ZV_Work_Plans_Lines WHERE line_key = %5")
+                            .arg(column, keyLiteral(newJob), keyLiteral(toLine), tablePrefix, keyLiteral(job))))
+            return false;
+        QStringList resources;
+        if (!readKeys(parent,
+                      QStringLiteral("SELECT Work_Plans_job_line_key FROM %1ZV_Work_Plans_Job_Lines WHERE line_key = %2 "
+                                     "ORDER BY Work_Plans_job_line_key")
+                          .arg(tablePrefix, keyLiteral(job)),
+                      &resources))
+            return false;
+        for (const QString &resource : qAsConst(resources)) {
+            const QString newResource = nextKeyValue(
+                QStringLiteral("SELECT MAX(Work_Plans_job_line_key) FROM %1ZV_Work_Plans_Job_Lines").arg(tablePrefix));
+            if (newResource.isEmpty()
+                || !written(parent,
+                            QStringLiteral("INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, "
+                                           "element_key, norm, norm_by, measure_key, sum_plan, price) SELECT %1, %2, "
+                                           "element_key, norm, norm_by, measure_key, sum_plan, price FROM "
+                                           "%3ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = %4")
+                                .arg(keyLiteral(newResource), keyLiteral(newJob), tablePrefix, keyLiteral(resource))))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool deleteJobResources(QSqlQueryWithLog &query, const QString &jobLineKey)

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QSqlQueryWithLog;
+class QWidget;
 
 namespace PlanExpenses {
 
@@ -51,6 +52,12 @@ QString orderJoin(const QString &kind, const QString &lineAlias, const QString &
 // Deletes the jobs of an expense line and their resources through `query` (inside the
 // caller's transaction); false when a statement fails.
 bool deleteLineJobs(QSqlQueryWithLog &query, const QString &kind, const QString &lineKey);
+
+// Copies the jobs of an expense line with their resources to the line `toLine` of the
+// same kind, inside the caller's transaction: new keys, one after the other in the order
+// of the old ones, every other column as stored. False after the first failed statement,
+// which is shown over `parent`.
+bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, const QString &toLine);
 
 // Deletes the resources of one job of a plan through `query`; false when it fails.
 bool deleteJobResources(QSqlQueryWithLog &query, const QString &jobLineKey);

@@ -6,6 +6,7 @@
 #include "planfixtures.h"
 
 #include "dlgworkplanlines.h"
+#include "panelcalcultariffs.h"
 #include "panelworkplanlines.h"
 #include "panelzvworkplandefectexps.h"
 #include "qsumtablewidget.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 
 using namespace PlanFixture;
 using Column = PanelZvWorkPlanDefectExps::Column;
@@ -44,20 +46,33 @@ const QString wallCracks = QStringLiteral("Фасад - Кирпич - Трещ�
 struct Defects
 {
     PanelHost host;
+    PanelCalculTariffs *summary = nullptr;
     PanelZvWorkPlanDefectExps *panel = nullptr;
     QSignalSpy *sums = nullptr;
     QSignalSpy *orders = nullptr;
 
     // The house of plan 1 has the area (none when it is empty), which the panel is given
-    // as the tariff summary gives it.
-    Defects(const QString &planKey, const QString &area)
+    // as the tariff summary gives it. With `inSummary` the panel is the defect tab of a
+    // tariff summary, which gets the sums as the work-plan panel connects them and whose
+    // keys reach the table.
+    Defects(const QString &planKey, const QString &area, bool inSummary = false)
     {
         if (!area.isEmpty())
             QVERIFY(exec(QStringLiteral("DELETE FROM house_additions WHERE addition_code = 7;\n"
                                         "INSERT INTO house_additions (addition_code, house_code, current_year, area) "
                                         "VALUES (7, 1, 2026, %1);\n")
                              .arg(area)));
-        panel = host.hold(new PanelZvWorkPlanDefectExps(host.window, planKey));
+        if (inSummary) {
+            summary = host.hold(new PanelCalculTariffs(host.window, planKey));
+            panel = summary->pnlDefectExps;
+            QObject::connect(panel, SIGNAL(ChangeDefectExps(QString, QString, QString, bool)), summary,
+                             SLOT(EditInfo(QString, QString, QString, bool)));
+            summary->tabExps->setCurrentIndex(1);
+            // Its start clears the current tab once.
+            QTRY_VERIFY(!summary->initPending());
+        } else {
+            panel = host.hold(new PanelZvWorkPlanDefectExps(host.window, planKey));
+        }
         sums = new QSignalSpy(panel, SIGNAL(ChangeDefectExps(QString, QString, QString, bool)));
         orders = new QSignalSpy(panel, SIGNAL(GoToOrder(QString, QString, QString, QString)));
         panel->PlanKey = planKey;
@@ -293,6 +308,48 @@ private slots:
         QCOMPARE(defects.column(Column::CommentColumn), shown);
         QCOMPARE(defects.table()->currentRow(), refusedRow);
         QCOMPARE(defects.table()->currentColumn(), column);
+    }
+
+    // A cost below zero makes no tariff, and once "Ok" refused it, it counts in no sum: a
+    // job of another line saved meanwhile gives the summary the refused line as it is
+    // stored. Esc then shows the table as stored.
+    void refusedCostCountsNowhere()
+    {
+        QVERIFY(exec(QString::fromUtf8(secondLineSql)));
+        Defects defects("1", "100", true);
+        defects.type(0, Column::WorkColumn, "-100");
+        QCOMPARE(defects.text(0, Column::TotalColumn), QStringLiteral("-100"));
+        QCOMPARE(defects.text(0, Column::TariffColumn), QStringLiteral("0,0000"));
+        DialogAnswerer answerer;
+        defects.panel->pbOk->click();
+        QCOMPARE(answerer.texts.size(), 1);
+
+        defects.table()->setCurrentCell(defects.rowOf(wallCracks), Column::MonthsColumn);
+        defects.panel->TabDblClicked();
+        DlgWorkPlanLines *jobs = openedJobsWindow();
+        QVERIFY(jobs);
+        jobs->panel->cmbList->select(0);
+        enter(jobs->panel->edVolume, "2");
+        defects.sums->clear();
+        jobs->panel->pbOk->click();
+        jobs->close();
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY(!defects.sums->isEmpty());
+        QCOMPARE(defects.text(0, Column::WorkColumn), QStringLiteral("-100"));
+        const QString tariff =
+            number("SELECT SUM(tariff_sum) FROM zv_work_plan_defect_exps WHERE plan_key = 1", 4).replace('.', ',');
+        QVERIFY2(defects.summary->lblTariffs->text().startsWith(QStringLiteral("Тариф %1 руб.").arg(tariff)),
+                 qPrintable(defects.summary->lblTariffs->text() + " / " + tariff));
+
+        QApplication::setActiveWindow(defects.host.window);
+        defects.table()->setFocus();
+        QTest::keyClick(defects.table(), Qt::Key_Escape);
+        QVERIFY(compareNumbers(defects.text(0, Column::WorkColumn), "=", "1000"));
+        QVERIFY(compareNumbers(defects.text(0, Column::TotalColumn), "=", "1000"));
+        QVERIFY(!defects.panel->hasUnsavedEdits());
+        QVERIFY2(defects.summary->lblTariffs->text().startsWith(QStringLiteral("Тариф %1 руб.").arg(tariff)),
+                 qPrintable(defects.summary->lblTariffs->text()));
+        QCOMPARE(storedLines(), (QStringList{"1|1|12|Срочно", "2|2|6|"}));
     }
 
     // An emptied line without order is deleted, and so are the jobs and their resources

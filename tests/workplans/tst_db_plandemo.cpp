@@ -438,6 +438,187 @@ private slots:
         QVERIFY(sum != storedNumber("sum_full", line, 2));
     }
 
+    // The painting of "Текущий ремонт" (2,5 units, materials 14 195,25 from its two paints)
+    // copied with "Скопировать" and taken to 5 units: the copy holds the painting's resources,
+    // what was typed in it and its unit costs, so that it comes to what the painting itself
+    // comes to at 5 units (materials 28 390,50, sum 201 548,65), also when the 5 units were
+    // typed in the painting and copied unsaved, or a paint was chosen in its table. The
+    // painting and its paints stay as stored, and the expense line costs both jobs.
+    void copyOfAJobIsTheJobAtEveryVolume_data()
+    {
+        QTest::addColumn<QString>("typedMachines");  // typed and saved in the painting first
+        QTest::addColumn<bool>("copiedUnsaved");     // 5 units typed in the painting, then copied
+        QTest::addColumn<bool>("paintChosen");       // a paint shown in the resources' edit row
+        QTest::addColumn<QString>("machines");       // the copy's at 5 units
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("lineTotal");      // the expense line's: the painting and its copy
+        QTest::newRow("as stored") << "" << false << false << "989.6500" << "201548.65" << "302322.98";
+        QTest::newRow("5 units typed, copied unsaved")
+            << "" << true << false << "989.6500" << "201548.65" << "302322.98";
+        QTest::newRow("a paint chosen") << "" << false << true << "989.6500" << "201548.65" << "302322.98";
+        QTest::newRow("machines typed") << "1000" << false << false << "1000.0000" << "201559.00" << "302838.50";
+    }
+
+    void copyOfAJobIsTheJobAtEveryVolume()
+    {
+        QFETCH(QString, typedMachines);
+        QFETCH(bool, copiedUnsaved);
+        QFETCH(bool, paintChosen);
+        QFETCH(QString, machines);
+        QFETCH(QString, sum);
+        QFETCH(QString, lineTotal);
+        JobsWindow jobs("1", "const", "3");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("1");
+        if (!typedMachines.isEmpty()) {
+            enter(panel->edMachines, typedMachines);
+            panel->operateSaving();
+        }
+        const QString painting = QStringLiteral("SELECT * FROM ZV_Work_Plans_Lines WHERE line_key = 1");
+        const QString paints = QStringLiteral("SELECT * FROM ZV_Work_Plans_Job_Lines WHERE line_key = 1 ORDER BY 1");
+        const QStringList stored = rows(painting);
+        const QStringList storedPaints = rows(paints);
+        if (copiedUnsaved)
+            enter(panel->edVolume, "5");
+        if (paintChosen)
+            panel->pnlJobLines->cmbList->select(0);
+        DialogAnswerer answerer;
+        panel->operateCopying();
+        QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        const QString copy = value("SELECT MAX(line_key) FROM ZV_Work_Plans_Lines");
+        QVERIFY(copy != QLatin1String("1"));
+        QCOMPARE(panel->cmbList->currentCode(), copy);
+        QCOMPARE(panel->pnlJobLines->tblReference->model()->rowCount(), 2);
+        if (!copiedUnsaved) {
+            enter(panel->edVolume, "5");
+            panel->operateSaving();
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        }
+
+        QCOMPARE(storedNumber("volume", copy, 4), QStringLiteral("5.0000"));
+        QCOMPARE(storedNumber("sum_by_volume", copy, 4), machines);
+        QCOMPARE(storedNumber("cost_materials", copy, 4), QStringLiteral("28390.5000"));
+        QCOMPARE(storedNumber("sum_full", copy, 2), sum);
+        QCOMPARE(storedNumber("machines_typed", copy, 0), typedMachines.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(number(QStringLiteral("SELECT SUM(sum_plan) FROM ZV_Work_Plans_Job_Lines WHERE line_key = %1").arg(copy), 4),
+                 QStringLiteral("28390.5000"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines WHERE line_key = %1").arg(copy)),
+                 QStringLiteral("2"));
+        QCOMPARE(rows(painting), stored);
+        QCOMPARE(rows(paints), storedPaints);
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2), lineTotal);
+    }
+
+    // A paint of the painting copied in its table is a new paint of the painting, saved with
+    // it by "Ok": the painting's materials and sum, the expense line's cost and the plan's
+    // tariff count it (10 518,75 more), and nothing is stored before "Ok".
+    void copyOfAResourceCountsInItsJob()
+    {
+        JobsWindow jobs("1", "const", "3");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("1");
+        const QStringList paints = storedResources();
+        panel->pnlJobLines->cmbList->select(0);
+        QCOMPARE(panel->pnlJobLines->edSumPlan->dbText(), QStringLiteral("10518.7500"));
+        panel->pnlJobLines->operateCopying();
+        QCOMPARE(panel->edMaterials->dbText(), QStringLiteral("24714.0000"));
+        QCOMPARE(panel->edSumFull->dbText(), QStringLiteral("111293.08"));
+        QCOMPARE(storedResources(), paints);
+        DialogAnswerer answerer;
+        panel->operateSaving();
+        QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines WHERE line_key = 1"), QStringLiteral("3"));
+        QCOMPARE(number("SELECT SUM(sum_plan) FROM ZV_Work_Plans_Job_Lines WHERE line_key = 1", 4),
+                 QStringLiteral("24714.0000"));
+        QCOMPARE(storedNumber("cost_materials", "1", 4), QStringLiteral("24714.0000"));
+        QCOMPARE(storedNumber("sum_full", "1", 2), QStringLiteral("111293.08"));
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2),
+                 QStringLiteral("111293.08"));
+    }
+
+    // A resource typed in the jobs window's edit row and not saved (a new one, or a stored
+    // one with another price) is input: Alt+R asks first, "Нет" keeps it, "Да" shows the job
+    // as stored.
+    void typedResourceAskedBeforeReadingAnew_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("a new paint, Нет") << false << int(QMessageBox::No);
+        QTest::newRow("a new paint, Да") << false << int(QMessageBox::Yes);
+        QTest::newRow("a paint's price, Нет") << true << int(QMessageBox::No);
+    }
+
+    void typedResourceAskedBeforeReadingAnew()
+    {
+        QFETCH(bool, stored);
+        QFETCH(int, answer);
+        JobsWindow jobs("1", "const", "3");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("1");
+        PanelZvWorkPlanJobLines *resources = panel->pnlJobLines;
+        const QStringList paints = storedResources();
+        if (stored) {
+            resources->cmbList->select(0);
+            enter(resources->edPrice, "200000");
+        } else {
+            resources->cmbElementType->select(QStringLiteral("1050"));
+            resources->cmbElementKey->select(QStringLiteral("4"));
+        }
+        const QString element = resources->cmbElementKey->currentCode();
+        QVERIFY(!element.isEmpty());
+        DialogAnswerer answerer({QMessageBox::StandardButton(answer)});
+        panel->edVolume->setFocus();
+        QTest::keyClick(panel->edVolume, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        if (answer == QMessageBox::No) {
+            QCOMPARE(resources->cmbElementKey->currentCode(), element);
+            if (stored)
+                QCOMPARE(resources->edPrice->dbText(), QStringLiteral("200000.0000"));
+        } else {
+            QVERIFY(resources->AllFieldsInLineIsEmpty());
+            QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("1"));
+        }
+        QCOMPARE(storedResources(), paints);
+    }
+
+    // A constant line made of its job ("Текущий ремонт") copied with "Скопировать": the copy
+    // costs what its own copy of the job costs, also when the job's volume changes there;
+    // the copy is shown, and the sums and the plan's tariff count both lines.
+    void copyOfAnExpenseLineTakesItsJobs()
+    {
+        Hosted<PanelWorkPlanConstExps> constant(QStringLiteral("1"), false);
+        constant.show("1");
+        QSignalSpy sums(constant.panel, SIGNAL(ChangeConstExps(QString, QString, QString, bool)));
+        const QAbstractItemModel *list = constant.panel->tblReference->model();
+        const int row = modelColumn(list, PlanExpensePanel::KeyColumn).indexOf(QStringLiteral("3"));
+        QVERIFY(row >= 0);
+        constant.panel->operateSelection(list->index(row, 0));
+        DialogAnswerer answerer;
+        constant.panel->operateCopying();
+        QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        const QString copy = value("SELECT MAX(plan_const_line_key) FROM zv_work_plan_const_exps");
+        QCOMPARE(constant.panel->cmbList->currentCode(), copy);
+        QCOMPARE(constant.panel->edTotalSum->dbText(), QStringLiteral("100774.33"));
+        QVERIFY(!constant.panel->edTotalSum->isEnabled());
+        QCOMPARE(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1", 4), QStringLiteral("23.0794"));
+        QVERIFY(!sums.isEmpty());
+        QCOMPARE(sums.last().at(2).toString(), QStringLiteral("17,0522"));
+
+        JobsWindow jobs("1", "const", copy);
+        QCOMPARE(jobs.listKeys().size(), 1);
+        jobs.chooseRow(jobs.listKeys().first());
+        QCOMPARE(jobs.panel->pnlJobLines->tblReference->model()->rowCount(), 2);
+        enter(jobs.panel->edVolume, "5");
+        jobs.panel->operateSaving();
+        QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(number(QStringLiteral("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = %1")
+                            .arg(copy),
+                        2),
+                 QStringLiteral("201548.65"));
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 3", 2),
+                 QStringLiteral("100774.33"));
+    }
+
     // A section of the jobs directory picked with a volume, and "Ok": a collection and a
     // norm table picked in the picker or found by "Поиск", and a job that another user made
     // a section meanwhile, are refused with a message, and nothing is stored.

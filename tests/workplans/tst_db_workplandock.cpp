@@ -222,6 +222,79 @@ private slots:
         QCOMPARE(panel->tabWidget->currentIndex(), 1);
     }
 
+    // "Постоянные затраты" read anew with Alt+R: a line shown with nothing typed stays
+    // chosen, as stored. A line with months typed that another user deleted meanwhile: the
+    // question, and "Нет" keeps all of the input, also when the window becomes active again;
+    // "Ok" then stores nothing and says the line was deleted, and Alt+R answered "Да" says
+    // so too and starts a new line.
+    void constantLineReadAnew()
+    {
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO house_additions (addition_code, house_code, current_year, area) VALUES (1, 1, 2026, 1000.00);\n"
+            "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Уборка лестничных клеток');\n"
+            "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (2, 'Текущий ремонт');\n"
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, "
+            "total_sum, calc_monthes) VALUES (5, 1, 2, 0.1, 1200, 12);\n"
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, "
+            "total_sum, calc_monthes) VALUES (6, 1, 1, 0.05, 600, 12);\n"
+            "UPDATE zv_work_plans SET tariff_sum = 0.15 WHERE plan_key = 1;\n"));
+        window->openPanel(QStringLiteral("2"), QStringLiteral("13"));
+        PanelWP *panel = openedPanel();
+        QVERIFY(panel);
+        panel->GoToLines();
+        PanelWorkPlanConstExps *constant = panel->pnlCalculTariffs->pnlConstExps;
+        const auto readAnew = [constant] {
+            constant->edMonths->setFocus();
+            QTest::keyClick(constant->edMonths, Qt::Key_R, Qt::AltModifier);
+        };
+
+        constant->cmbList->select(QStringLiteral("5"));
+        {
+            MessageBoxAnswerer answerer;
+            readAnew();
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QCOMPARE(constant->cmbList->currentCode(), QStringLiteral("5"));
+        QCOMPARE(constant->cmbExpenditure->cmbComboBox->currentCode(), QStringLiteral("2"));
+        QCOMPARE(constant->edMonths->text(), QStringLiteral("12"));
+
+        constant->cmbList->select(QStringLiteral("6"));
+        PlanFixture::enter(constant->edMonths, QStringLiteral("6"));
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QSqlQuery userB(peer);
+        QVERIFY(userB.exec(QStringLiteral("DELETE FROM zv_work_plan_const_exps WHERE plan_const_line_key = 6")));
+        QVERIFY(userB.exec(QStringLiteral("UPDATE zv_work_plans SET tariff_sum = 0.1 WHERE plan_key = 1")));
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            readAnew();
+            QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+            QApplication::setActiveWindow(window.get());
+            QTest::qWait(100);
+        }
+        QCOMPARE(constant->edMonths->text(), QStringLiteral("6"));
+        QCOMPARE(constant->cmbExpenditure->cmbComboBox->currentCode(), QStringLiteral("1"));
+        const QString deleted = QStringLiteral("Уборка лестничных клеток");
+        {
+            DialogAnswerer answerer;
+            constant->pbOk->click();
+            QCOMPARE(answerer.texts, QStringList{QStringLiteral("Строка «%1» не сохранена: её удалил другой "
+                                                                "пользователь. Обновите список (Alt+R).")
+                                                     .arg(deleted)});
+        }
+        QCOMPARE(single(QStringLiteral("SELECT count(*) FROM zv_work_plan_const_exps WHERE plan_key = 1")),
+                 QStringLiteral("1"));
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            readAnew();
+            QCOMPARE(answerer.texts.value(1), QStringLiteral("Запись «%1» удалил другой пользователь.").arg(deleted));
+        }
+        QCOMPARE(constant->cmbList->currentIndex(), -1);
+        QVERIFY(constant->edMonths->text().isEmpty());
+        QVERIFY(constant->cmbExpenditure->cmbComboBox->currentCode().isEmpty());
+    }
+
     void workOrdersAreAskedForThroughTheMainWindow()
     {
         window->openPanel(QStringLiteral("2"), QStringLiteral("13"));

@@ -199,6 +199,142 @@ private slots:
                  QStringLiteral("Весенний осмотр"));
     }
 
+    // A plan saved with a date of another month stays shown: the period turns to the month
+    // of its date, the list holds it chosen, and "Ok" again saves it as itself, without a
+    // word.
+    void savedPlanFollowsItsDateToAnotherMonth()
+    {
+        openHead();
+        head->cmbList->select(QStringLiteral("1"));
+        head->edDate->setText(QStringLiteral("20.11.2026"));
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(head->periodEdit->edYear->text(), QStringLiteral("2026"));
+        QCOMPARE(head->periodEdit->cmbMonth->currentCode(), QStringLiteral("11"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->PlanKey, QStringLiteral("1"));
+        QCOMPARE(head->edDate->edDate->text(), QStringLiteral("20.11.2026"));
+        head->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(planCount(), 3);
+        QCOMPARE(single(QStringLiteral("SELECT cast(plan_date as text) FROM zv_work_plans WHERE plan_key = 1")),
+                 QStringLiteral("2026-11-20"));
+    }
+
+    // Another period chosen while a plan is shown: the form is a new plan of that period,
+    // nothing of the plan carried into it. With input of the plan not saved the user is
+    // asked first, and "Нет" keeps the plan, its input and its period.
+    void periodChangeStartsANewPlan_data()
+    {
+        QTest::addColumn<QString>("typed");  // a note typed in the plan shown
+        QTest::addColumn<int>("answer");
+        QTest::newRow("nothing typed") << "" << int(QMessageBox::NoButton);
+        QTest::newRow("a note typed, Да") << "Осенний осмотр" << int(QMessageBox::Yes);
+        QTest::newRow("a note typed, Нет") << "Осенний осмотр" << int(QMessageBox::No);
+    }
+
+    void periodChangeStartsANewPlan()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        openHead();
+        head->cmbList->select(QStringLiteral("1"));
+        if (!typed.isEmpty())
+            head->edComment->setPlainText(typed);
+        DialogAnswerer answerer;
+        if (answer != QMessageBox::NoButton)
+            answerer.queue(QMessageBox::StandardButton(answer));
+        QTest::mouseClick(head->periodEdit->pbPrev, Qt::LeftButton);
+        QCOMPARE(answerer.titles, typed.isEmpty() ? QStringList() : QStringList{"Внимание!"});
+        if (answer == QMessageBox::No) {
+            QCOMPARE(head->periodEdit->cmbMonth->currentCode(), QStringLiteral("12"));
+            QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+            QCOMPARE(head->edComment->toPlainText(), typed);
+            QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("1"));
+            return;
+        }
+        QCOMPARE(head->periodEdit->cmbMonth->currentCode(), QStringLiteral("11"));
+        QCOMPARE(head->cmbList->currentIndex(), -1);
+        QVERIFY(head->PlanKey.isEmpty());
+        QVERIFY(head->cmbHouse->currentCode().isEmpty());
+        QVERIFY(head->cmbSheet->currentCode().isEmpty());
+        QVERIFY(head->edComment->toPlainText().isEmpty());
+        QCOMPARE(head->edTariffSum->dbText(), QStringLiteral("0.0000"));
+        QCOMPARE(head->cmbFirm->currentCode(), QStringLiteral("1"));
+        QVERIFY2(head->edDate->edDate->text().endsWith(QStringLiteral(".11.2026")), qPrintable(head->edDate->edDate->text()));
+        QCOMPARE(head->edNumber->text(), QStringLiteral("2"));
+        QStringList listed;
+        for (int row = 0; row < head->cmbList->count(); ++row)
+            listed << head->cmbList->codeAt(row);
+        QCOMPARE(listed, QStringList{"3"});
+        QCOMPARE(single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 1")),
+                 QStringLiteral("Весенний осмотр"));
+    }
+
+    // The house of a plan shown is the plan's own: another one chosen is a change of the
+    // plan, which stays chosen with its date and number and is saved as itself.
+    void houseOfAShownPlanIsItsOwn()
+    {
+        openHead();
+        head->cmbList->select(QStringLiteral("2"));
+        head->cmbHouse->select(QStringLiteral("3"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->edDate->edDate->text(), QStringLiteral("05.12.2026"));
+        QCOMPARE(head->edNumber->text(), QStringLiteral("2"));
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(planCount(), 3);
+        QCOMPARE(single(QStringLiteral("SELECT house_code FROM zv_work_plans WHERE plan_key = 2")), QStringLiteral("3"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+    }
+
+    // "Скопировать" on a plan: a new plan of its date with the next free number, its house,
+    // company and note, without the sheet (which has its one plan) and the lines, so its
+    // tariff is 0; the copy is then shown. A copy that is not saved (a note too long) leaves
+    // the plan shown as it was, with the input typed in it.
+    void copyOfAPlan_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("a note too long") << false;
+    }
+
+    void copyOfAPlan()
+    {
+        QFETCH(bool, saved);
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, tariff_sum, "
+                                   "total_sum, calc_monthes) VALUES (1, 1, 2.5, 7200, 12);\n"));
+        openHead();
+        head->cmbList->select(QStringLiteral("1"));
+        const QString note = saved ? QStringLiteral("Весенний осмотр") : QString(501, QLatin1Char('x'));
+        head->edComment->setPlainText(note);
+        MessageBoxAnswerer answerer;
+        head->operateCopying();
+        if (!saved) {
+            QCOMPARE(answerer.texts.size(), 1);
+            QCOMPARE(planCount(), 3);
+            QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+            QCOMPARE(head->PlanKey, QStringLiteral("1"));
+            QCOMPARE(head->edNumber->text(), QStringLiteral("1"));
+            QCOMPARE(head->cmbSheet->currentCode(), QStringLiteral("13"));
+            QCOMPARE(head->edComment->toPlainText(), note);
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(column(QStringLiteral("SELECT plan_number || ';' || house_code || ';' || firm_code || ';' || comment "
+                                       "|| ';' || cast(plan_date as text) || ';' || COALESCE(cast(sheet_key as text), "
+                                       "'none') FROM zv_work_plans WHERE plan_key = 4")),
+                 QStringList{"3;1;1;Весенний осмотр;2026-12-01;none"});
+        QVERIFY(compareNumbers(single(QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 4")),
+                               QStringLiteral("="), QStringLiteral("0")));
+        QCOMPARE(single(QStringLiteral("SELECT sheet_key FROM zv_work_plans WHERE plan_key = 1")), QStringLiteral("13"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("4"));
+        QCOMPARE(head->edNumber->text(), QStringLiteral("3"));
+        QCOMPARE(head->edTariffSum->dbText(), QStringLiteral("0.0000"));
+    }
+
     void planDeletedMeanwhileIsNotReportedSaved()
     {
         openHead();
