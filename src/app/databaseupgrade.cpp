@@ -3,17 +3,22 @@
 #include "busycursor.h"
 #include "database.h"
 #include "databasebackup.h"
+#include "databaseupgradeprogress.h"
+#include "privatefiles.h"
 #include "schemalevel.h"
 #include "schemaupgradesteps.h"
 #include "schemaupgradetexts.h"
 #include "settingsfile.h"
 #include "shellmessages.h"
+#include "upgradeprogress.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextStream>
 
 namespace {
 
@@ -31,11 +36,65 @@ void tell(QMessageBox::Icon icon, const QString &text)
 // its name, so that it never replaces another.
 QString upgradeBackupName()
 {
+    return backupFileName(settingsFile.value(QStringLiteral("UnloadPath")), backupDatabaseName(mainDatabase),
+                          QStringLiteral("upgrade"), true, QDateTime::currentDateTime());
+}
+
+// Writes the backup before the upgrade (the folder of the backups made when missing);
+// false with what the user is to be told in `refusal`.
+bool writeUpgradeBackup(const QString &backup, QString *refusal)
+{
     const QString unloadPath = settingsFile.value(QStringLiteral("UnloadPath"));
     if (!unloadPath.isEmpty())
         QDir().mkdir(unloadPath);
-    return backupFileName(unloadPath, backupDatabaseName(mainDatabase), QStringLiteral("upgrade"), true,
-                          QDateTime::currentDateTime());
+    QString error;
+    if (writeDatabaseBackup(backup, settingsFile.value(QStringLiteral("DumpPath")),
+                            DumpLogin::ofConnection(mainDatabase), &error, true))
+        return true;
+    *refusal = QStringLiteral("Копию базы данных не удалось сохранить в файл «%1»: %2.\n\nБез копии база не "
+                              "обновляется, в ней ничего не изменено. Программа закрывается.")
+                   .arg(QDir::toNativeSeparators(QFileInfo(backup).absoluteFilePath()), error);
+    return false;
+}
+
+// How much of the notes of an upgrade its message shows (about half a laptop's screen);
+// the rest only in the file of the notes.
+const int shownNotesLength = 1200;
+
+// The first notes, as many as fit that length (the first one always).
+QStringList firstNotes(const QStringList &notes)
+{
+    QStringList shown;
+    int length = 0;
+    for (const QString &note : notes) {
+        if (!shown.isEmpty() && length + note.size() > shownNotesLength)
+            break;
+        shown << note;
+        length += note.size();
+    }
+    return shown;
+}
+
+// The notes of the upgrade kept beside its backup ("…_upgrade.txt", for its owner only),
+// so that the user can work through them once the message is closed; the file's name,
+// empty when it could not be written.
+QString keepNotes(const QString &backup, const QStringList &notes)
+{
+    QString name = backup;
+    name.replace(QRegularExpression(QStringLiteral("\\.backup$")), QStringLiteral(".txt"));
+    QFile file(name);
+    if (!PrivateFiles::createNew(&file))
+        return QString();
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << notes.join(QLatin1Char('\n')) << '\n';
+    out.flush();
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        file.close();
+        file.remove();
+        return QString();
+    }
+    return name;
 }
 
 QString shownPath(const QString &fileName)
@@ -68,27 +127,34 @@ bool userAgreesToUpgrade(int level, int programLevel, const QString &backup)
 // The upgrade of the older database after the backup; false once the user was told why not.
 bool upgrade(const SchemaInstaller &schema, int level)
 {
+    // A database that may only be read, or a login that may not change its tables, is
+    // told so before the question, and nothing (no backup either) is written.
+    const QString refusal = SchemaUpgradeTexts::upgradeRefusal(mainDatabase);
+    if (!refusal.isEmpty()) {
+        tell(QMessageBox::Critical,
+             SchemaUpgradeTexts::notUpgraded(refusal) + QStringLiteral("\n\nПрограмма закрывается."));
+        return false;
+    }
     const QString backup = upgradeBackupName();
     if (!userAgreesToUpgrade(level, schema.level(), backup))
         return false;
-    // A login that may not change the tables is told so before the backup is written.
-    const QString refusal = SchemaUpgradeTexts::ownerRefusal(mainDatabase);
-    if (!refusal.isEmpty()) {
-        tell(QMessageBox::Critical, SchemaUpgradeTexts::notUpgraded(refusal));
-        return false;
-    }
+    // From the backup to the end of the upgrade the user sees it work.
+    DatabaseUpgradeProgress progress(mainDatabase.databaseName(), schema.level());
+    progress.showBackup(shownPath(backup));
     QString error;
-    if (!writeDatabaseBackup(backup, settingsFile.value(QStringLiteral("DumpPath")), DumpLogin::ofConnection(mainDatabase),
-                             &error)) {
-        tell(QMessageBox::Critical,
-             QStringLiteral("Копию базы данных не удалось сохранить в файл «%1»: %2\n\nБез копии база не обновляется, в "
-                            "ней ничего не изменено. Проверьте в файле Velmora.ini папку копий (UnloadPath) и, для "
-                            "сервера, папку программы pg_dump (DumpPath).")
-                 .arg(shownPath(backup), error));
+    if (!writeUpgradeBackup(backup, &error)) {
+        progress.hide();
+        tell(QMessageBox::Critical, error);
         return false;
     }
     SchemaUpgradeReport report;
-    const bool upgraded = whileBusy([&]() { return schema.upgradeSchema(mainDatabase, &error, &report); });
+    bool upgraded = false;
+    {
+        const UpgradeProgress::Listening listening(
+            [&progress](const UpgradeProgress::State &state) { progress.showState(state); });
+        upgraded = whileBusy([&]() { return schema.upgradeSchema(mainDatabase, &error, &report); });
+    }
+    progress.hide();
     if (!upgraded) {
         tell(QMessageBox::Critical, QStringLiteral("%1\n\nКопия базы до попытки обновления — в файле «%2». Программа "
                                                    "закрывается.")
@@ -103,8 +169,17 @@ bool upgrade(const SchemaInstaller &schema, int level)
               .arg(mainDatabase.databaseName())
               .arg(report.toLevel)
               .arg(shownPath(backup));
-    if (!report.notes.isEmpty())
-        text += QLatin1String("\n\n") + report.notes.join(QLatin1Char('\n'));
+    if (!report.notes.isEmpty()) {
+        // The notes of a large database would make a message taller than the screen: the
+        // first of them are shown, the file holds them all.
+        const QString notesFile = keepNotes(backup, report.notes);
+        const QStringList shown = notesFile.isEmpty() ? report.notes : firstNotes(report.notes);
+        text += QLatin1String("\n\n") + shown.join(QLatin1Char('\n'));
+        if (shown.size() < report.notes.size())
+            text += QStringLiteral("\n…\nЗамечаний всего: %1.").arg(report.notes.size());
+        if (!notesFile.isEmpty())
+            text += QStringLiteral("\n\nВсе замечания обновления сохранены в файле «%1».").arg(shownPath(notesFile));
+    }
     tell(QMessageBox::Information, text);
     return true;
 }

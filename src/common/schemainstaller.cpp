@@ -1,10 +1,12 @@
 #include "schemainstaller.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "maintransaction.h"
 #include "schemalevel.h"
 #include "schemaupgradetexts.h"
+#include "upgradeprogress.h"
 
 #include <QDate>
 #include <QDir>
@@ -120,6 +122,13 @@ QString rowText(const QSqlQuery &query, int first)
     return row;
 }
 
+// Why a statement of the upgrade failed, in words (schemaupgradetexts.h); a server that
+// went away is told as such also where its driver gives no reason.
+QString reasonOf(const QSqlDatabase &db, const QSqlError &error, const QString &where)
+{
+    return connectionLost(db) ? SchemaUpgradeTexts::lostConnection() : SchemaUpgradeTexts::failure(error, where);
+}
+
 // The rows that stop an upgrade, under their headings in the order they came.
 class Twins
 {
@@ -160,7 +169,7 @@ bool prepareUpgradeSession(QSqlDatabase &db, QString *error)
          {QStringLiteral("SET LOCAL client_min_messages TO warning"), QStringLiteral("SET LOCAL lock_timeout = '60s'"),
           QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(QLatin1String(upgradeLockKey))}) {
         if (!query.exec(statement)) {
-            *error = SchemaUpgradeTexts::notUpgraded(SchemaUpgradeTexts::failure(query.lastError(), statement));
+            *error = SchemaUpgradeTexts::notUpgraded(reasonOf(db, query.lastError(), statement));
             return false;
         }
     }
@@ -187,7 +196,9 @@ bool SchemaInstaller::runUpgrades(QSqlDatabase &db, int fromLevel, QStringList *
     }
     Twins twins;
     QSqlQuery query(db);
+    int step = 0;
     for (auto number = files.cbegin(); number != files.cend(); ++number) {
+        UpgradeProgress::stepBegins(++step, files.size());
         for (const QString &file : number.value()) {
             QStringList statements;
             if (!readStatements(file, &statements, error)) {
@@ -201,8 +212,7 @@ bool SchemaInstaller::runUpgrades(QSqlDatabase &db, int fromLevel, QStringList *
                 if (!select && (!twins.isEmpty() || addsExistingColumn(db, statement)))
                     continue;
                 if (!query.exec(statement)) {
-                    *error = SchemaUpgradeTexts::notUpgraded(
-                        SchemaUpgradeTexts::failure(query.lastError(), QFileInfo(file).fileName()));
+                    *error = SchemaUpgradeTexts::notUpgraded(reasonOf(db, query.lastError(), QFileInfo(file).fileName()));
                     query.finish();
                     return false;
                 }
@@ -220,7 +230,10 @@ bool SchemaInstaller::runUpgrades(QSqlDatabase &db, int fromLevel, QStringList *
         if (step && twins.isEmpty()) {
             QString stepError;
             if (!step(db, notes, &stepError)) {
-                *error = SchemaUpgradeTexts::notUpgraded(stepError);
+                // A step tells its own failure; a server gone meanwhile is told as the
+                // upgrade tells it everywhere.
+                *error = SchemaUpgradeTexts::notUpgraded(connectionLost(db) ? SchemaUpgradeTexts::lostConnection()
+                                                                            : stepError);
                 return false;
             }
         }
@@ -244,7 +257,7 @@ bool SchemaInstaller::upgradeSchema(QSqlDatabase &db, QString *error, SchemaUpgr
     }
     bool ok = done.fromLevel == done.toLevel;
     if (!ok && done.fromLevel < done.toLevel) {
-        failure = SchemaUpgradeTexts::ownerRefusal(db);
+        failure = SchemaUpgradeTexts::upgradeRefusal(db);
         if (!failure.isEmpty())
             failure = SchemaUpgradeTexts::notUpgraded(failure);
         else
@@ -263,7 +276,7 @@ bool SchemaInstaller::upgradeInTransaction(QSqlDatabase &db, SchemaUpgradeReport
 {
     QSqlError beginError;
     if (!MainTransaction::beginOn(db, &beginError)) {
-        *error = SchemaUpgradeTexts::notUpgraded(SchemaUpgradeTexts::failure(beginError, QStringLiteral("BEGIN")));
+        *error = SchemaUpgradeTexts::notUpgraded(reasonOf(db, beginError, QStringLiteral("BEGIN")));
         return false;
     }
     // Read again under the transaction: another user may have upgraded it meanwhile.
@@ -280,7 +293,7 @@ bool SchemaInstaller::upgradeInTransaction(QSqlDatabase &db, SchemaUpgradeReport
     ok = ok && runUpgrades(db, done->fromLevel, &done->notes, error)
         && SchemaLevel::record(db, done->toLevel, &failure);
     if (ok && !db.commit())
-        failure = SchemaUpgradeTexts::failure(db.lastError(), QStringLiteral("COMMIT"));
+        failure = reasonOf(db, db.lastError(), QStringLiteral("COMMIT"));
     else if (ok)
         return true;
     if (!failure.isEmpty())

@@ -22,14 +22,19 @@ bool sqlStateIs(const QSqlError &error, std::initializer_list<const char *> stat
     return false;
 }
 
+QString readOnly()
+{
+    return QObject::tr("база данных открыта только для чтения. Проверьте, что у пользователя есть право записи "
+                       "в файл базы данных и в его папку (на сервере — что база не только для чтения)");
+}
+
 } // namespace
 
-QString failure(const QSqlError &error, const QString &where)
+QString knownFailure(const QSqlError &error)
 {
     const QString text = error.databaseText();
     if (isReadOnlyDatabase(error) || sqlStateIs(error, {"25006"}))
-        return QObject::tr("база данных открыта только для чтения. Проверьте, что у пользователя есть право записи "
-                           "в файл базы данных и в его папку (на сервере — что база не только для чтения)");
+        return readOnly();
     if (sqlStateIs(error, {"42501"}))
         return QObject::tr("у пользователя, под которым выполнен вход, нет прав изменять таблицы базы данных. "
                            "Обновить базу может только владелец её таблиц");
@@ -38,16 +43,62 @@ QString failure(const QSqlError &error, const QString &where)
                            "запустите обновление снова");
     if (sqlStateIs(error, {"53100"}) || text.startsWith(QLatin1String("database or disk is full")))
         return QObject::tr("на диске базы данных не хватает места");
-    if (error.type() == QSqlError::ConnectionError || error.nativeErrorCode().startsWith(QLatin1String("08"))
-        || sqlStateIs(error, {"57P01", "57P02", "57P03"}))
-        return QObject::tr("связь с сервером базы данных прервалась");
+    // The server's states of a connection gone (the SQLite driver marks any failed step a
+    // connection error: the type tells nothing).
+    if (error.nativeErrorCode().startsWith(QLatin1String("08")) || sqlStateIs(error, {"57P01", "57P02", "57P03"}))
+        return lostConnection();
+    return QString();
+}
+
+QString failure(const QSqlError &error, const QString &where)
+{
+    const QString known = knownFailure(error);
+    if (!known.isEmpty())
+        return known;
     return QObject::tr("обновление остановила ошибка базы данных в «%1». Сообщите о ней в службу поддержки: %2")
         .arg(where, error.text());
 }
 
+QString lostConnection()
+{
+    return QObject::tr("связь с сервером базы данных прервалась");
+}
+
 QString notUpgraded(const QString &reason)
 {
-    return QObject::tr("База данных не обновлена, в ней ничего не изменено: %1.").arg(reason);
+    QString said = reason;
+    while (said.endsWith(QLatin1Char('.')))
+        said.chop(1);
+    return QObject::tr("База данных не обновлена, в ней ничего не изменено: %1.").arg(said);
+}
+
+QString readOnlyRefusal(QSqlDatabase &db)
+{
+    if (!DbDialect::isSqlite(db)) {
+        QSqlQuery query(db);
+        const bool readOnlySession = query.exec(QStringLiteral("SELECT current_setting('transaction_read_only')"))
+                                     && query.next() && query.value(0).toString() == QLatin1String("on");
+        return readOnlySession ? readOnly() : QString();
+    }
+    // SQLite opens a file its user may not write for reading only, and makes no journal
+    // in a folder its user may not write: a change of the schema, taken back at once,
+    // tells both. A database busy with other users' work is no refusal here (the upgrade
+    // waits for it and tells it).
+    QSqlError error;
+    if (!MainTransaction::beginOn(db, &error))
+        return isReadOnlyDatabase(error) ? readOnly() : QString();
+    QSqlQuery probe(db);
+    const bool wrote = probe.exec(QStringLiteral("CREATE TABLE zv_upgrade_write_probe (probe INTEGER)"));
+    error = probe.lastError();
+    probe.finish();
+    db.rollback();
+    return !wrote && isReadOnlyDatabase(error) ? readOnly() : QString();
+}
+
+QString upgradeRefusal(QSqlDatabase &db)
+{
+    const QString refusal = readOnlyRefusal(db);
+    return refusal.isEmpty() ? ownerRefusal(db) : refusal;
 }
 
 QString ownerRefusal(const QSqlDatabase &db)

@@ -16,8 +16,26 @@ namespace SchemaUpgradeTexts {
 // driver's text for the support staff.
 QString failure(const QSqlError &error, const QString &where);
 
-// "База данных не обновлена, в ней ничего не изменено: " and the reason.
+// The reason in words of a failure of those kinds; empty for an error of any other kind.
+// For a step of the upgrade that names its own work when the error is of no such kind.
+QString knownFailure(const QSqlError &error);
+
+// The connection to the server went away in the middle of the upgrade.
+QString lostConnection();
+
+// "База данных не обновлена, в ней ничего не изменено: " and the reason (with one full
+// stop at its end).
 QString notUpgraded(const QString &reason);
+
+// The database may only be read (an SQLite file or folder the user may not write, a
+// connection opened for reading only, a server database or session for reading only),
+// said as failure() says it; empty when it may be written. Tried with a change that is
+// taken back at once, before anything is written.
+QString readOnlyRefusal(QSqlDatabase &db);
+
+// Why the login may not upgrade the database at all (readOnlyRefusal, else
+// ownerRefusal); empty when it may.
+QString upgradeRefusal(QSqlDatabase &db);
 
 // On PostgreSQL: the login owns none of some tables of the database (only their owner
 // may change them), said with the owners' names; empty when it may upgrade them, and on

@@ -7,9 +7,11 @@
 #include "jobunitcosts.h"
 #include "planlinefigures.h"
 #include "plantariffs.h"
+#include "schemaupgradetexts.h"
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
 #include "storedplanlines.h"
+#include "upgradeprogress.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -120,10 +122,38 @@ QString jobCaption(const QSqlDatabase &db, const QString &lineKey)
         .arg(text(0), query.value(1).toDate().toString(QStringLiteral("dd.MM.yyyy")), expense, job);
 }
 
-QString keptText(const QString &field, const QString &figure)
+// A figure kept as stored, with what the norms give for the volume ("" when the directory
+// has no such cost): "«Эксплуатация машин» 246,9134 руб. (по нормам — 395,86 руб.)".
+QString keptText(const QString &field, const QString &figure, const QString &byNorms)
 {
-    return figure.isEmpty() ? tr("«%1» без суммы").arg(field)
-                            : tr("«%1» %2 руб.").arg(field, shownFigure(figure, 2, 4, true));
+    const QString kept = figure.isEmpty() ? tr("«%1» без суммы").arg(field)
+                                          : tr("«%1» %2 руб.").arg(field, shownFigure(figure, 2, 4, true));
+    return byNorms.isEmpty() ? tr("%1 (в справочнике работ такой суммы у работы нет)").arg(kept)
+                             : tr("%1 (по нормам — %2 руб.)").arg(kept, shownFigure(byNorms, 2, 4, true));
+}
+
+// What the norms give for the volume at a unit cost: "" without one.
+QString byNorms(const QString &unit, const QString &volume)
+{
+    return unit.isEmpty() ? QString() : PlanLineFigures::costForVolume({QString(), false, QString(), unit}, volume);
+}
+
+// The words before the jobs whose figures were kept: what is known of them, what the
+// program does with them, and where the user finds and mends them.
+QString keptHeading()
+{
+    return tr("Суммы работ планов ниже не следуют из норм работ при их объёмах: прежняя версия программы не "
+              "записывала, введены ли они пользователем или остались от прежних цен или прежнего объёма. Они "
+              "оставлены, как записаны, и при изменении объёма не пересчитываются. Проверьте их в окне «Работы "
+              "плана работ» («Операции» → «Планы работ» → вкладка «Состав» → вкладка затрат → двойной щелчок по "
+              "строке затрат); сумма, стёртая в поле и сохранённая кнопкой «Ok», снова считается по нормам.");
+}
+
+// A statement of the step failed: a failure of a kind the whole upgrade knows (a lost
+// server, a full disk, ...) in the words every step uses, any other naming the step's work.
+QString failureOf(const QString &what, const QSqlError &reason)
+{
+    return SchemaUpgradeTexts::failure(reason, tr("пересчёт работ планов работ: %1").arg(what));
 }
 
 } // namespace
@@ -131,9 +161,11 @@ QString keptText(const QString &field, const QString &figure)
 bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error)
 {
     const auto failed = [error](const QString &what, const QSqlError &reason) {
-        *error = tr("Работы планов работ не пересчитаны: %1 (%2).").arg(what, failureText(reason));
+        *error = failureOf(what, reason);
         return false;
     };
+    const QString jobsWork = tr("пересчёт работ планов работ");
+    UpgradeProgress::workDone(jobsWork, 0, 0);  // while the jobs are read
     QList<StoredPlanLines::Line> lines;
     QSqlError readError;
     if (!StoredPlanLines::read(db, QStringLiteral("1 = 1"), &lines, &readError))
@@ -142,7 +174,12 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
     bool unitsRead = false;
     QHash<QString, QString> indexes;  // the price index of each plan
     QStringList plans;
+    QStringList keptNotes;  // the jobs whose figures are kept as stored
+    qint64 done = 0;
     for (StoredPlanLines::Line &line : lines) {
+        if (UpgradeProgress::isReported(done, lines.size()))
+            UpgradeProgress::workDone(jobsWork, done, lines.size());
+        ++done;
         if (!plans.contains(line.planKey))
             plans << line.planKey;
         const bool recorded = fromRecordedJob(line);
@@ -174,26 +211,22 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
             line.materialsTyped = materials.typed;
             line.unitMaterials = materials.unit;
             if (machines.typed == QLatin1String("1"))
-                kept << keptText(tr("Эксплуатация машин"), line.machines);
+                kept << keptText(tr("Эксплуатация машин"), line.machines, byNorms(machinesUnit, line.volume));
             if (materials.typed == QLatin1String("1"))
-                kept << keptText(tr("Затраты на материалы"), line.materials);
+                kept << keptText(tr("Затраты на материалы"), line.materials, byNorms(materialsUnit, line.volume));
         }
         const StoredPlanLines::Figures figures = StoredPlanLines::figure(line);
         for (const auto &figure : {qMakePair(figures.machines, 13), qMakePair(figures.materials, 13),
                                    qMakePair(figures.sum, 15)}) {
             if (!PlanTariffs::fits(figure.first, figure.second)) {
-                *error = tr("Работы планов работ не пересчитаны: %1 — сумма %2 больше, чем можно записать.")
+                *error = tr("работы планов работ не пересчитаны: %1 — сумма %2 больше, чем можно записать")
                              .arg(jobCaption(db, line.key), shownMoney(figure.first));
                 return false;
             }
         }
-        if (!kept.isEmpty()) {
-            QString note = tr("%1: оставлено, как ввел пользователь: %2").arg(jobCaption(db, line.key),
-                                                                            kept.join(QStringLiteral("; ")));
-            if (!note.endsWith(QLatin1Char('.')))
-                note += QLatin1Char('.');
-            notes->append(note);
-        }
+        if (!kept.isEmpty())
+            keptNotes << tr("%1, объём %2: %3.").arg(jobCaption(db, line.key), shownFigure(line.volume, 0, 4, true),
+                                                      kept.join(QStringLiteral("; ")));
         if (!recorded && line.works.isEmpty())
             notes->append(tr("%1: не указано количество работ, сумма работы 0,00 руб.").arg(jobCaption(db, line.key)));
         if (recorded && !StoredPlanLines::differ(line, figures))
@@ -214,6 +247,9 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
                             .arg(tablePrefix, assignments.join(QStringLiteral(", ")), line.key)))
             return failed(tr("работа не записана"), write.lastError());
     }
+    UpgradeProgress::workDone(jobsWork, lines.size(), lines.size());
+    if (!keptNotes.isEmpty())
+        *notes << keptHeading() << keptNotes;
     // Every plan: its lines' costs and its tariff as its jobs now make them.
     QSqlQuery allPlans(db);
     if (!allPlans.exec(QStringLiteral("SELECT plan_key FROM %1zv_work_plans ORDER BY plan_key").arg(tablePrefix)))
@@ -226,17 +262,23 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
     allPlans.finish();
     QString failure;
     const PlanTariffs::OnConnection onUpgraded(db, &failure);
+    const QString tariffsWork = tr("пересчёт тарифов планов работ");
+    done = 0;
     for (const QString &plan : qAsConst(plans)) {
+        if (UpgradeProgress::isReported(done, plans.size()))
+            UpgradeProgress::workDone(tariffsWork, done, plans.size());
+        ++done;
         QString refusal;
         const PlanTariffs::Outcome outcome = PlanTariffs::bringAlong(nullptr, plan, &refusal);
         if (outcome == PlanTariffs::Outcome::Refused) {
-            *error = tr("Тарифы планов работ не пересчитаны: %1").arg(refusal);
+            *error = tr("тарифы планов работ не пересчитаны: %1").arg(refusal);
             return false;
         }
         if (outcome == PlanTariffs::Outcome::Failed || !failure.isEmpty()) {
-            *error = tr("Тарифы планов работ не пересчитаны: %1.").arg(failure);
+            *error = tr("тарифы планов работ не пересчитаны: %1").arg(failure);
             return false;
         }
     }
+    UpgradeProgress::workDone(tariffsWork, plans.size(), plans.size());
     return true;
 }

@@ -1,15 +1,20 @@
 // Backups of the main database for real: pg_dump archives checked with pg_restore --list
 // (PostgreSQL), copies opened again (SQLite), the day's "before" file kept, failures shown
-// once, and what the dump program receives.
+// once (a full disk in words, at both moments of a run of the program), and what the dump
+// program receives.
 #include "database.h"
 #include "databasebackup.h"
+#include "hostilefiles.h"
 #include "shelltesting.h"
 #include "testdb.h"
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 class TestBackup : public QObject
@@ -231,6 +236,67 @@ private slots:
             QVERIFY(permissions & QFileDevice::ReadOwner);
         }
         QVERIFY(recorder.messages.isEmpty());
+    }
+
+    // The disk of the backups full at the start and at the end of a run of the program:
+    // each backup told once, in words (which file, why, what to do) without the database's
+    // or the dump program's English, no half-written file left, and the day's earlier
+    // "after" backup kept.
+    void fullDiskIsToldOnceAtBothMoments()
+    {
+        enterProgramFolder(dir.path());
+        QString fiasError;
+        QVERIFY2(TestDb::openFias(&fiasError, true), qPrintable(fiasError));
+        TESTDB_EXEC(demoLoginSql());
+        const QString folder = dir.filePath(QStringLiteral("full disk %1").arg(TestDb::backend()));
+        QVERIFY(QDir().mkpath(folder));
+        const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString stem = QStringLiteral("%1/%2_%3").arg(folder, backupDatabaseName(mainDatabase), day);
+        const QString before = stem + QStringLiteral("_before.backup");
+        const QString after = stem + QStringLiteral("_after.backup");
+        writeFile(after, "the day's good backup");
+        const QString settings = writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
+                                                        fiasDatabase.databaseName(),
+                                                        QStringLiteral("AutoUnload=1\nUnloadPath=%1/\n").arg(folder));
+        MessageRecorder recorder;
+        int exitCode = -1;
+        {
+            // No file grows beyond the first pages of a backup.
+            HostileFiles::FileSizeLimit limit(10000);
+            QVERIFY(limit.active);
+            // The user closes the main window once it is shown.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&closer]() {
+                if (QThread::currentThread()->loopLevel() == 0)
+                    return;
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<MainWindow *>(widget) && widget->isVisible()) {
+                        closer.stop();
+                        widget->close();
+                    }
+                }
+            });
+            closer.start(10);
+            mainDatabase = QSqlDatabase();
+            exitCode = runApplication(*qApp, settings);
+        }
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(recorder.messages.size(), 2);
+        const QStringList files{before, after};
+        for (int moment = 0; moment < 2; ++moment) {
+            const QString text = recorder.messages.at(moment).text;
+            QVERIFY2(text.startsWith(QStringLiteral("Копия базы данных не сохранена в файл «%1»: на диске не хватает "
+                                                    "места. Освободите место на диске")
+                                         .arg(files.at(moment))),
+                     qPrintable(text));
+            const QString words = QString(text).remove(
+                QRegularExpression(QStringLiteral("«[^»]*»|Velmora\\.ini|UnloadPath")));
+            QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(text));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(after).fileName()});
+        QCOMPARE(readAll(after), QByteArray("the day's good backup"));
+        fiasDatabase = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("FIAS_BASE"));
     }
 
     void restoreReadsABackupBack()

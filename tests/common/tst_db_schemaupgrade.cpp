@@ -286,6 +286,34 @@ private slots:
         QCOMPARE(storedLevel(), 0);
     }
 
+    // A statement of an upgrade file that the database refuses for a reason of no kind the
+    // upgrade knows (here a trigger of the administrator's): the file named and the
+    // database's text kept for the support staff, never told as a lost server; nothing
+    // changed.
+    void refusedStatementNamesItsFile()
+    {
+        TESTDB_OPEN_PREVIOUS_RELEASE(true);
+        if (TestDb::isPostgres())
+            TESTDB_EXEC("CREATE FUNCTION refuse_update() RETURNS trigger AS $$\n"
+                        "BEGIN RAISE EXCEPTION 'refused by the administrator'; END;\n"
+                        "$$ LANGUAGE plpgsql;\n"
+                        "CREATE TRIGGER refuse_update BEFORE UPDATE ON ZV_Work_Plans_Lines FOR EACH ROW "
+                        "EXECUTE FUNCTION refuse_update();\n");
+        else
+            TESTDB_EXEC("CREATE TRIGGER refuse_update BEFORE UPDATE ON ZV_Work_Plans_Lines FOR EACH ROW "
+                        "BEGIN SELECT RAISE(ABORT, 'refused by the administrator'); END;\n");
+        const QStringList before = allRows();
+        QString error;
+        QVERIFY(!SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("База данных не обновлена, в ней ничего не изменено: обновление "
+                                                 "остановила ошибка базы данных в «05_plan_job_costs.sql». Сообщите "
+                                                 "о ней в службу поддержки: ")),
+                 qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("refused by the administrator")), qPrintable(error));
+        QCOMPARE(allRows(), before);
+        QCOMPARE(storedLevel(), 0);
+    }
+
     // Why an upgrade cannot run is told in words, without the driver's English, and
     // nothing changes.
     void refusalsAreToldInRussian_data()

@@ -23,7 +23,9 @@ namespace {
 // - line 4: 58-04-001-01 with a lorry of 2 190,00 and a roofer of 24 080,00, whose
 //   materials were both of them;
 // - line 5: 62-01-001-02, its machines typed as 123,4567 a unit, its materials the
-//   directory's 12 518,06 a unit, two works.
+//   directory's 12 518,06 a unit, two works;
+// - line 6: 62-01-001-02 at 4 units whose machines and materials for its volume, 593,79
+//   and 37 554,18, are the directory's costs of 3 units (figures of an earlier volume kept).
 const char *const previousReleaseJobs =
     "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, norm, norm_by, price, "
     "insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, koeff_norm, koeff_insur, "
@@ -40,7 +42,11 @@ const char *const previousReleaseJobs =
     "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, norm, norm_by, price, "
     "insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, koeff_norm, koeff_insur, "
     "koeff_other) VALUES (5, 2, 4, 11, 2.0000, 33.6000000, 67.2000000, 350.0000, 455.7000, 402.5000, 123.4567, "
-    "12518.0600, 110000.00, 2, 67.2000, 8, 2, 4);\n";
+    "12518.0600, 110000.00, 2, 67.2000, 8, 2, 4);\n"
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, norm, norm_by, price, "
+    "insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, koeff_norm, koeff_insur, "
+    "koeff_other) VALUES (6, 2, 4, 11, 4.0000, 33.6000000, 134.4000000, 350.0000, 455.7000, 402.5000, 148.4475, "
+    "9388.5450, 200000.00, 1, 134.4000, 8, 2, 4);\n";
 
 const char *const jobFigures = "SELECT line_key, sum_by_volume, cost_materials, sum_full, machines_typed, "
                                "materials_typed, unit_machines, unit_materials FROM ZV_Work_Plans_Lines ORDER BY line_key";
@@ -118,8 +124,9 @@ private slots:
 
     // After the step every job holds what this release stores for it: the demo plan's two
     // jobs as this release's demo stores them, machines and personnel no materials, the
-    // typed machines of line 5 kept and named; each line's cost is the sum of its jobs and
-    // each plan's tariff the sum of its lines'.
+    // figures of lines 5 and 6 that the norms do not give kept; the notes say so, with
+    // what the norms give, and where the user finds them. Each line's cost is the sum of
+    // its jobs and each plan's tariff the sum of its lines'.
     void jobsHoldWhatThisReleaseStores()
     {
         QStringList notes;
@@ -131,10 +138,23 @@ private slots:
                               "3|3374.6800||146272.57|0|0|1687.3400|",
                               // 79 648,81 a unit of its directory's materials for 0,2.
                               "4|2190.0000|15929.7620|34333.12|0|0|2244.8000|79648.8100",
-                              "5|246.9134|25036.1200|212948.15|1|0|197.9300|12518.0600"}));
-        QCOMPARE(notes, QStringList{"План работ № 2 от 10.12.2026, постоянные затраты «Уборка лестничных клеток», "
-                                    "работа 62-01-001-02 «Окраска масляными составами ранее окрашенных поверхностей "
-                                    "потолков»: оставлено, как ввел пользователь: «Эксплуатация машин» 246,9134 руб."});
+                              "5|246.9134|25036.1200|212948.15|1|0|197.9300|12518.0600",
+                              // (1 208,2 × 134,4 + 593,79 + 37 554,18) × 1.
+                              "6|593.7900|37554.1800|200530.05|1|1|197.9300|12518.0600"}));
+        const QString job = QStringLiteral("План работ № 2 от 10.12.2026, постоянные затраты «Уборка лестничных "
+                                           "клеток», работа 62-01-001-02 «Окраска масляными составами ранее "
+                                           "окрашенных поверхностей потолков»");
+        QCOMPARE(notes,
+                 (QStringList{
+                     "Суммы работ планов ниже не следуют из норм работ при их объёмах: прежняя версия программы не "
+                     "записывала, введены ли они пользователем или остались от прежних цен или прежнего объёма. Они "
+                     "оставлены, как записаны, и при изменении объёма не пересчитываются. Проверьте их в окне «Работы "
+                     "плана работ» («Операции» → «Планы работ» → вкладка «Состав» → вкладка затрат → двойной щелчок "
+                     "по строке затрат); сумма, стёртая в поле и сохранённая кнопкой «Ok», снова считается по нормам.",
+                     job + QStringLiteral(", объём 2: «Эксплуатация машин» 246,9134 руб. (по нормам — 395,86 руб.)."),
+                     job + QStringLiteral(", объём 4: «Эксплуатация машин» 593,79 руб. (по нормам — 791,72 руб.); "
+                                          "«Затраты на материалы» 37 554,18 руб. (по нормам — 50 072,24 "
+                                          "руб.).")}));
 
         // The lines' costs and tariffs at the houses' areas, the plans' tariffs the sums.
         for (const char *plan : {"1", "2"}) {
@@ -173,6 +193,21 @@ private slots:
         QVERIFY2(runStep(&notes, &error), qPrintable(error));
         QCOMPARE(notes, QStringList());
         QCOMPARE(everything(), upgraded);
+
+        // What the notes tell the user to do: the kept figures emptied in «Работы плана
+        // работ» and saved follow the norms at the job's volume again, and the plan's tariff
+        // with them.
+        const QString tariff = number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 2", 4);
+        JobsWindow jobs(QStringLiteral("2"), QStringLiteral("const"), QStringLiteral("4"));
+        jobs.chooseRow(QStringLiteral("6"));
+        enter(jobs.panel->edMachines, QString());
+        enter(jobs.panel->edMaterials, QString());
+        DialogAnswerer answerer;
+        jobs.panel->operateSaving();
+        QCOMPARE(answerer.texts, QStringList());
+        // 197,93 and 12 518,06 a unit for 4: (1 208,2 × 134,4 + 791,72 + 50 072,24) × 1.
+        QCOMPARE(roundedFigures().value(5), QStringLiteral("6|791.7200|50072.2400|213246.04|0|0|197.9300|12518.0600"));
+        QVERIFY(compareNumbers(number("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 2", 4), ">", tariff));
     }
 
     // Each upgraded job as its form stores it: its volume typed again and saved, nothing of
@@ -211,7 +246,8 @@ private slots:
         QCOMPARE(everything(), upgraded);
     }
 
-    // A job the step cannot write: the reason in Russian, nothing changed.
+    // A job the step cannot write for a reason of no kind the upgrade knows: its work named
+    // and the database's text kept for the support staff, nothing changed.
     void failureIsToldAndChangesNothing()
     {
         QVERIFY(refuseUpdates(QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("line_key"), QStringLiteral("3")));
@@ -219,8 +255,10 @@ private slots:
         QStringList notes;
         QString error;
         QVERIFY(!runStep(&notes, &error));
-        QVERIFY2(error.startsWith(QStringLiteral("Работы планов работ не пересчитаны: работа не записана (")),
+        QVERIFY2(error.startsWith(QStringLiteral("обновление остановила ошибка базы данных в «пересчёт работ планов "
+                                                 "работ: работа не записана». Сообщите о ней в службу поддержки: ")),
                  qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("refused by the test")), qPrintable(error));
         QCOMPARE(everything(), before);
     }
 };
