@@ -1,6 +1,7 @@
 #include "schemaupgradesteps.h"
 
 #include "planupgrade.h"
+#include "smetaupgrade.h"
 
 #include <QDir>
 
@@ -11,6 +12,9 @@ SchemaUpgradeSteps programUpgradeSteps()
         // The stored jobs of plans brought to what this release stores for them, their
         // lines' costs and their plans' tariffs with them (after the columns of file 06).
         {6, upgradeStoredPlanLines},
+        // The typed marks of the estimate lines stored before lines recorded them (file 12
+        // marked them all the job's), decided from what each line holds.
+        {13, upgradeStoredEstimateLines},
     };
 }
 

@@ -2,7 +2,9 @@
 // changed column, which runs the steps of the columns that depend on what it wrote.
 //
 //   2 job number  ->  the job found by its number (or the clearing rule for an empty one)
-//   3 job         ->  unit costs × price index (7-10), shares (11, 13), volume 1 for a new job
+//   3 job         ->  the line priced from its job (SmetaLineCosts::priced, as the repricing
+//                     of stored lines prices it): unit costs × price index (7-10), shares
+//                     (11, 13), volume 1 for a new job, and the figures made of them
 //                     (wages with the machine operators' wages, machines without them)
 //   8 wages       ->  11, 13 and 9
 //   9, 10         ->  7 := 8 + 9 + 10, then 12
@@ -20,12 +22,15 @@
 #include "database.h"
 #include "decimaltext.h"
 #include "jobtree.h"
+#include "maintransaction.h"
 #include "qsumtablewidget.h"
 #include "smetaamounts.h"
+#include "smetajobs.h"
 #include "smetalinecosts.h"
 #include "smetalinesfit.h"
 
 #include <QMessageBox>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using SmetaAmounts::product;
@@ -359,61 +364,44 @@ void PanelSmetaLines::jobStep(int row)
 
 bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, JobFill fill)
 {
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral(
-                        "SELECT job_number, measure_key, koef1.koef_value, koef2.koef_value, direct_exp_sum, "
-                        "worker_exp_sum, mechanism_exp_sum, mechanic_exp_sum, material_exp_sum "
-                        "FROM %2zv_jobs ZJ LEFT JOIN %2zv_koeff koef1 ON koef1.koef_key = ZJ.koeff_overhead "
-                        "LEFT JOIN %2zv_koeff koef2 ON koef2.koef_key = ZJ.koeff_profit WHERE job_key = %1")
-                        .arg(sqlValue(jobKey), tablePrefix))) {
-        ::errorMessage(this, query);
+    QHash<QString, SmetaJobs::Job> jobs;
+    QSqlError error;
+    if (!SmetaJobs::read(mainDatabase, QStringLiteral("ZJ.job_key = %1").arg(sqlValue(jobKey)), &jobs, &error)) {
+        reportStatementFailure(this, QStringLiteral("SELECT zv_jobs"), error);
         return false;
     }
-    if (!query.next())
+    const auto found = jobs.constFind(jobKey);
+    if (found == jobs.constEnd())
         return false;
+    const SmetaJobs::Job &job = *found;
     const QString index = priceIndexCoefficient(QStringLiteral("smeta"), smetaKey);
 
     setCellValue(row, ColNumber, row + 1);
-    setCellValue(row, ColJobNumber, variantText(query.value(0)));
-    const QString measureKey = variantText(query.value(1));
-    setCellValue(row, ColMeasureKey, measureKey);
-    setCellValue(row, ColMeasure, QString::number(measurePosition(measureKey)));
-    // The job's costs under the index; a line repriced keeps the costs its user typed.
-    const SmetaLineCosts::DirectoryCosts job{variantText(query.value(4)), variantText(query.value(5)),
-                                             variantText(query.value(6)), variantText(query.value(7)),
-                                             variantText(query.value(8))};
-    const SmetaLineCosts::UnitCosts costs =
-        SmetaLineCosts::atIndex(job, index, fill == JobFill::Reprice ? unitCosts(row) : SmetaLineCosts::UnitCosts());
-    const QString costTexts[] = {costs.direct, costs.wages, costs.machines, costs.materials};
-    const int costColumns[] = {ColDirect, ColWage, ColMachines, ColMaterials};
-    for (int i = 0; i < 4; ++i)
-        setCellValue(row, costColumns[i], SmetaAmounts::shown(costTexts[i], SmetaAmounts::money));
-    setTyped(row, costs);
-    setPricedIndex(row, index);
-
-    if (fill == JobFill::Reprice) {
-        // The line's shares stay; its overhead, profit and sums follow the wages.
-        runStep(row, ColOverheadShare);
-        runStep(row, ColProfitShare);
-        return true;
+    setCellValue(row, ColJobNumber, job.number);
+    setCellValue(row, ColMeasureKey, job.measureKey);
+    setCellValue(row, ColMeasure, QString::number(measurePosition(job.measureKey)));
+    // A line repriced keeps its volume, its shares and the costs its user typed; a line
+    // that takes its job anew takes the job's shares (and a new job the volume 1).
+    if (fill != JobFill::Reprice) {
+        setCellValue(row, ColOverheadShare, SmetaAmounts::shown(job.overheadShare, SmetaAmounts::share));
+        setCellValue(row, ColProfitShare, SmetaAmounts::shown(job.profitShare, SmetaAmounts::share));
     }
-    QString overheadShare = variantText(query.value(2));
-    if (query.value(2).isNull())
-        overheadShare = selectText(
-            QStringLiteral("SELECT internal_list_char_code FROM %1internal_lists WHERE internal_list_key = 20051")
-                .arg(tablePrefix));
-    QString profitShare = variantText(query.value(3));
-    if (query.value(3).isNull())
-        profitShare = selectText(
-            QStringLiteral("SELECT internal_list_char_code FROM %1internal_lists WHERE internal_list_key = 20101")
-                .arg(tablePrefix));
-
-    setCellValue(row, ColOverheadShare, SmetaAmounts::shown(overheadShare, SmetaAmounts::share));
-    runStep(row, ColOverheadShare);
-    setCellValue(row, ColProfitShare, SmetaAmounts::shown(profitShare, SmetaAmounts::share));
-    runStep(row, ColProfitShare);
     if (fill == JobFill::NewJob)
         setCellValue(row, ColVolume, QStringLiteral("1"));
-    runStep(row, ColOverhead);
+    // The line priced as the repricing of stored lines prices it, from the figures the
+    // row shows and will store.
+    const SmetaLineCosts::Line line = SmetaLineCosts::priced(
+        job.costs, index, fill == JobFill::Reprice ? unitCosts(row) : SmetaLineCosts::UnitCosts(),
+        SmetaAmounts::stored(cellText(row, ColVolume)), SmetaAmounts::stored(cellText(row, ColOverheadShare)),
+        SmetaAmounts::stored(cellText(row, ColProfitShare)));
+    const QPair<int, QString> figures[] = {{ColDirect, line.costs.direct},       {ColWage, line.costs.wages},
+                                           {ColMachines, line.costs.machines},   {ColMaterials, line.costs.materials},
+                                           {ColOverhead, line.sums.overhead},    {ColProfit, line.sums.profit},
+                                           {ColUnitSum, line.sums.unit},         {ColFull, line.sums.full}};
+    for (const auto &figure : figures)
+        setCellValue(row, figure.first, SmetaAmounts::shown(figure.second, SmetaAmounts::money));
+    setTyped(row, line.costs);
+    setPricedIndex(row, index);
+    ReSumTable();
     return true;
 }

@@ -32,4 +32,13 @@ Sums sums(const UnitCosts &costs, const QString &volume, const QString &overhead
     return result;
 }
 
+Line priced(const DirectoryCosts &job, const QString &index, const UnitCosts &typed, const QString &volume,
+            const QString &overheadShare, const QString &profitShare)
+{
+    Line line;
+    line.costs = atIndex(job, index, typed);
+    line.sums = sums(line.costs, volume, overheadShare, profitShare);
+    return line;
+}
+
 } // namespace SmetaLineCosts

@@ -7,8 +7,9 @@
 // from the directory, and the sum of the three costs once one of them was typed. The
 // overhead and the profit are the wages times their shares, the cost per unit the direct
 // expenses, overhead and profit together, the full cost the volume times the cost per
-// unit. The window's recalculation (panelsmetalines_calc.cpp) and the repricing of stored
-// lines (smetarepricing.h) both price a line here.
+// unit. The window's recalculation (panelsmetalines_calc.cpp), the repricing of stored
+// lines (smetarepricing.h) and the upgrade of lines of an earlier release (smetaupgrade.h)
+// all price a line here.
 #include <QString>
 
 namespace SmetaLineCosts {
@@ -50,5 +51,19 @@ struct Sums
 };
 
 Sums sums(const UnitCosts &costs, const QString &volume, const QString &overheadShare, const QString &profitShare);
+
+// An estimate line priced from its job under an index.
+struct Line
+{
+    UnitCosts costs;
+    Sums sums;
+};
+
+// The line of `volume` with the shares (decimal texts with a point, as stored) priced from
+// the job under `index`: the costs `typed` marks as the user's kept, the others the job's,
+// and the figures made of them. The window that fills or reprices a line and the
+// repricing of stored lines both price a line here.
+Line priced(const DirectoryCosts &job, const QString &index, const UnitCosts &typed, const QString &volume,
+            const QString &overheadShare, const QString &profitShare);
 
 } // namespace SmetaLineCosts

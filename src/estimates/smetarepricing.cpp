@@ -3,10 +3,14 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "database.h"
+#include "maintransaction.h"
 #include "smetaamounts.h"
+#include "smetajobs.h"
 #include "smetalinecosts.h"
 #include "sqlquerywithlog.h"
 
+#include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVector>
 
@@ -18,11 +22,11 @@ namespace {
 struct StoredLine
 {
     QString key;
+    QString jobKey;
     QString volume;
     QString overheadShare;
     QString profitShare;
     SmetaLineCosts::UnitCosts costs;
-    SmetaLineCosts::DirectoryCosts job;
 };
 
 QString literal(const QString &number)
@@ -53,12 +57,10 @@ bool repriceLines(QWidget *parent, const QString &smetaKey)
     {
         QSqlQuery query(mainDatabase);
         query.setForwardOnly(true);
-        query.prepare(QStringLiteral(
-                          "SELECT L.smeta_line_key, L.volume, L.overhead_koef, L.profit_koef, L.direct_exp_sum, "
-                          "L.wage_sum, L.mechanic_exp_sum, L.material_exp_sum, L.wage_typed, L.mechanic_exp_typed, "
-                          "L.material_exp_typed, J.direct_exp_sum, J.worker_exp_sum, J.mechanism_exp_sum, "
-                          "J.mechanic_exp_sum, J.material_exp_sum FROM %1zv_Smeta_Lines L JOIN %1zv_jobs J ON "
-                          "J.job_key = L.job_key WHERE L.smeta_key = ? ORDER BY L.smeta_line_key")
+        query.prepare(QStringLiteral("SELECT smeta_line_key, job_key, volume, overhead_koef, profit_koef, "
+                                     "direct_exp_sum, wage_sum, mechanic_exp_sum, material_exp_sum, wage_typed, "
+                                     "mechanic_exp_typed, material_exp_typed FROM %1zv_Smeta_Lines WHERE smeta_key = ? "
+                                     "ORDER BY smeta_line_key")
                           .arg(tablePrefix));
         query.addBindValue(smetaKey);
         if (!query.exec()) {
@@ -68,32 +70,41 @@ bool repriceLines(QWidget *parent, const QString &smetaKey)
         while (query.next()) {
             StoredLine line;
             line.key = variantText(query.value(0));
-            line.volume = variantText(query.value(1));
-            line.overheadShare = variantText(query.value(2));
-            line.profitShare = variantText(query.value(3));
-            line.costs.direct = variantText(query.value(4));
-            line.costs.wages = variantText(query.value(5));
-            line.costs.machines = variantText(query.value(6));
-            line.costs.materials = variantText(query.value(7));
-            line.costs.wagesTyped = query.value(8).toInt() != 0;
-            line.costs.machinesTyped = query.value(9).toInt() != 0;
-            line.costs.materialsTyped = query.value(10).toInt() != 0;
-            line.job = {variantText(query.value(11)), variantText(query.value(12)), variantText(query.value(13)),
-                        variantText(query.value(14)), variantText(query.value(15))};
+            line.jobKey = variantText(query.value(1));
+            line.volume = variantText(query.value(2));
+            line.overheadShare = variantText(query.value(3));
+            line.profitShare = variantText(query.value(4));
+            line.costs.direct = variantText(query.value(5));
+            line.costs.wages = variantText(query.value(6));
+            line.costs.machines = variantText(query.value(7));
+            line.costs.materials = variantText(query.value(8));
+            line.costs.wagesTyped = query.value(9).toInt() != 0;
+            line.costs.machinesTyped = query.value(10).toInt() != 0;
+            line.costs.materialsTyped = query.value(11).toInt() != 0;
             lines << line;
         }
     }
+    QHash<QString, SmetaJobs::Job> jobs;
+    QSqlError jobsError;
+    if (!SmetaJobs::read(mainDatabase, SmetaJobs::ofEstimateLines(smetaKey), &jobs, &jobsError)) {
+        reportStatementFailure(parent, QStringLiteral("SELECT zv_jobs"), jobsError);
+        return false;
+    }
     QSqlQueryWithLog update(mainDatabase);
     for (const StoredLine &line : qAsConst(lines)) {
-        const SmetaLineCosts::UnitCosts costs = SmetaLineCosts::atIndex(line.job, index, line.costs);
-        const SmetaLineCosts::Sums sums = SmetaLineCosts::sums(costs, line.volume, line.overheadShare, line.profitShare);
+        // A line whose job the directory no longer holds keeps its figures.
+        const auto job = jobs.constFind(line.jobKey);
+        if (job == jobs.constEnd())
+            continue;
+        const SmetaLineCosts::Line priced = SmetaLineCosts::priced(job->costs, index, line.costs, line.volume,
+                                                                   line.overheadShare, line.profitShare);
         const QString statement =
             QStringLiteral("UPDATE zv_Smeta_Lines SET unit_sum = %1, direct_exp_sum = %2, wage_sum = %3, "
                            "mechanic_exp_sum = %4, material_exp_sum = %5, overhead_sum = %6, profit_sum = %7, "
                            "full_sum = %8 WHERE smeta_line_key = %9")
-                .arg(literal(sums.unit), literal(costs.direct), literal(costs.wages), literal(costs.machines),
-                     literal(costs.materials), literal(sums.overhead), literal(sums.profit), literal(sums.full),
-                     sqlValue(line.key));
+                .arg(literal(priced.sums.unit), literal(priced.costs.direct), literal(priced.costs.wages),
+                     literal(priced.costs.machines), literal(priced.costs.materials), literal(priced.sums.overhead),
+                     literal(priced.sums.profit), literal(priced.sums.full), sqlValue(line.key));
         if (!update.exec(statement)) {
             ::errorMessage(parent, update);
             return false;

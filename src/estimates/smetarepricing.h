@@ -2,7 +2,8 @@
 // An estimate whose date or house changes moves to the price index of its house at its
 // date: its stored lines are brought to that index (their costs of the jobs directory
 // times the index, the costs the user typed kept, the overhead, profit and sums made of
-// them again; SmetaLineCosts), in the transaction that saves the estimate's head.
+// them again; the jobs read by SmetaJobs, each line priced by SmetaLineCosts::priced as the
+// window prices one), in the transaction that saves the estimate's head.
 #include <QString>
 
 class QWidget;

@@ -1,0 +1,8 @@
+-- Databases whose estimate lines were stored before the lines recorded which of their
+-- costs the user typed: file 12 marked every such cost as the job's. The program's step of
+-- this number (the estimates' upgrade) decides the marks of those lines from what each
+-- holds: a cost that is not the jobs directory's at the estimate's price index is marked
+-- as the user's, so that a repricing keeps it. A database that was already at level 12
+-- keeps the marks its lines carry. This file holds no statement of its own: it gives the
+-- schema its level, so that a database made from these files alone has the level of the
+-- program.
