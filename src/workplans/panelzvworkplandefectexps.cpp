@@ -839,10 +839,16 @@ bool PanelZvWorkPlanDefectExps::editsUnsaved()
     return hasUnsavedEdits();
 }
 
+void PanelZvWorkPlanDefectExps::noteShownRecord()
+{
+    const int row = tblReference->currentRow();
+    shownCell.note(tblReference, {KeyColumn, SheetLineColumn}, row < 0 ? QString() : text(row, NameColumn));
+}
+
 QString PanelZvWorkPlanDefectExps::showStoredAnew()
 {
     populate();
-    return QString();
+    return shownCell.restore(tblReference) ? QString() : shownCell.goneText();
 }
 
 // The whole table is saved by operateSaving; the record protocol of the base is not used.
