@@ -90,9 +90,9 @@ private slots:
             QVERIFY(p.table->isColumnHidden(c));
     }
 
-    // Alt+R loads the summary anew with its criteria, the current row kept on its line when
-    // another user deleted a line listed above it; a line no longer listed is said, naming
-    // it, and the row now at its place is current.
+    // Alt+R loads the summary anew with its criteria, the current row kept on its line (or
+    // its total) when another user deleted a line listed above it; a line no longer listed
+    // is said, naming it, and the row now at its place is current.
     void altRKeepsTheRowOnItsLine()
     {
         Summary s;
@@ -123,6 +123,15 @@ private slots:
         QCOMPARE(answerer.texts,
                  QStringList{QStringLiteral("Строку «№107, %1» удалил или изменил другой пользователь.").arg(job)});
         QCOMPARE(p.table->currentRow(), place);
+
+        // A total row stays current by its words, its figures changed.
+        const QString total = QStringLiteral("Итого по дому ул. Ленина д. 10");
+        p.table->setCurrentCell(s.column(4).indexOf(total), 4);
+        asOtherUser(QStringLiteral("DELETE FROM ZV_Order_Lines WHERE line_key = 11"));
+        QTest::keyClick(p.table, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY(!s.column(1).contains(QStringLiteral("101")));
+        QCOMPARE(s.column(4).value(p.table->currentRow()), total);
     }
 
     // Shown (and by Esc): the current period, nothing chosen, reasons collapsed, no rows,
