@@ -13,6 +13,7 @@
 #include "lineeditwidths.h"
 #include "loadedcells.h"
 #include "paneljobmaterials.h"
+#include "panelkeys.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 #include "qusersortedtablewidgetitem.h"
@@ -234,15 +235,7 @@ void PanelSmetaLines::formContextMenu(QMenu *)
 
 bool PanelSmetaLines::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (enterKeyFilter(watched, event)) {
-    case KeyHandled:
-        return true;
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    default:
-        return RecordlessPanel::eventFilter(watched, event);
-    }
+    return takePanelKey(this, watched, event) || RecordlessPanel::eventFilter(watched, event);
 }
 
 // ---- the table ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // A changed cell runs the step of its column (FromCellChange, panelsmetalines_calc.cpp):
 // a typed job number fills the line from the jobs directory, and changed costs and
 // shares run down to the cost per unit, the full cost and the total.
+#include "currentrecordcell.h"
 #include "loadedrow.h"
 #include "recordlesspanel.h"
 #include "smetaamounts.h"
@@ -96,6 +97,7 @@ public:
     // Alt+R, "Обновить" (panelsmetalines_refresh.cpp): the estimate's lines as stored now,
     // after the question when the table holds input not saved.
     bool editsUnsaved() override;
+    void noteShownRecord() override;
     QString showStoredAnew() override;
     // The saving of "Ok"; false when it was refused or failed (the table then keeps what
     // the user typed).
@@ -246,6 +248,8 @@ private:
     // (smeta_key and the columns of savedLineColumns), which the line holds while nobody
     // else changed it.
     QHash<QString, QStringList> writtenLines;
+    // The current cell before Alt+R, kept by its row's line.
+    CurrentRecordCell shownCell;
 
     // Positions of the keys in jobKeys and measureKeys (a directory holds thousands of
     // jobs, and every loaded line looks its job up).

@@ -1,11 +1,27 @@
 // The lines of the estimate read anew (Alt+R, "Обновить").
 #include "panelsmetalines.h"
 
+#include "listpositiondelegate.h"
 #include "qsumtablewidget.h"
 
 bool PanelSmetaLines::editsUnsaved()
 {
     return hasUnsavedInput();
+}
+
+void PanelSmetaLines::noteShownRecord()
+{
+    // Noted before the head is read anew (which fills the lines again): the current cell
+    // stays on its line.
+    const int row = tblReference->currentRow();
+    QStringList name;
+    if (row >= 0) {
+        for (const QString &text : {cellText(row, ColJobNumber), jobDelegate->shownName(tblReference->model()->index(row, ColJob))}) {
+            if (!text.isEmpty())
+                name << text;
+        }
+    }
+    shownCell.note(tblReference, {ColLineKey}, name.join(QLatin1Char(' ')));
 }
 
 QString PanelSmetaLines::showStoredAnew()
@@ -14,6 +30,6 @@ QString PanelSmetaLines::showStoredAnew()
     // lines.
     if (smetaKey.isEmpty())
         return QString();
-    tblReference->refillKeepingCurrentCell([this] { populateTable(); });
-    return QString();
+    populateTable();
+    return shownCell.restore(tblReference) ? QString() : shownCell.goneText();
 }

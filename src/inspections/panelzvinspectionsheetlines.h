@@ -6,6 +6,7 @@
 // a filled passport row without a line gets one; a line is written only while it is as it
 // was loaded, and only while the sheet is there. A line that a work plan costs is neither
 // emptied nor left without its defect.
+#include "currentrecordcell.h"
 #include "guardedwrite.h"
 #include "loadedrow.h"
 #include "qabstractbasepanel.h"
@@ -91,6 +92,7 @@ public slots:
     // Alt+R, "Обновить" (panelzvinspectionsheetlines_refresh.cpp): the sheet's lines as
     // stored now, after the question when a row was changed and not saved.
     bool editsUnsaved() override;
+    void noteShownRecord() override;
     QString showStoredAnew() override;
     // The button's words for the sheet's plan (PlanKey).
     void showPlanButton();
@@ -99,6 +101,8 @@ private:
     QString newLineKey; // the key beforeInsert chose for the next insert
     // The stored values of the sheet's lines as the table shows them, by key.
     QHash<QString, LoadedRow> loadedLines;
+    // The current cell before Alt+R, kept by its row's line (or passport row).
+    CurrentRecordCell shownCell;
 
     void createWidgets();
     void readChoices(ComboBoxDelegate *delegate, QStringList *keys, const QString &statement);

@@ -32,6 +32,10 @@ const int Left = Qt::AlignLeft | Qt::AlignVCenter;
 const QList<int> summedColumns = {9, 10, 11, 12};
 const int SumColumn = 10;
 const int MaterialsColumn = 11;
+const int NumberColumn = 1;
+const int JobColumn = 7;
+// The hidden key of a line row's order line: Alt+R keeps the current row on its line.
+const int LineKeyColumn = 16;
 // The key of the top level: the whole summary is one group.
 const QString wholeSummary = QStringLiteral("1");
 
@@ -121,18 +125,18 @@ void PanelActsSummarity::createWidgets()
 
 void PanelActsSummarity::actsColumnsInfo()
 {
-    const QList<int> widths = {30, 80, 80, 80, 300, 150, 100, 250, 100, 100, 100, 100, 100, 10, 10, 10};
+    const QList<int> widths = {30, 80, 80, 80, 300, 150, 100, 250, 100, 100, 100, 100, 100, 10, 10, 10, 10};
     table->setColumnCount(widths.size());
     // The object, the call reason, the job's name and its unit wrap at their blanks.
-    columnLayout->setColumns(widths, {13, 14, 15}, {4, 5, 7, 8});
+    columnLayout->setColumns(widths, {13, 14, 15, LineKeyColumn}, {4, 5, 7, 8});
     table->columnsWidth = columnLayout->columnWidths();
-    table->hiddenColumns = {13, 14, 15};
+    table->hiddenColumns = {13, 14, 15, LineKeyColumn};
     table->totalModel.initLevels(chbCollapseReasons->isChecked() ? 3 : 4, widths.size(), 1);
     // The volume and the working time to four places, the money in kopecks.
     table->setColumnsFormat({9, 12}, 0, 4, false);
     table->setColumnsFormat({SumColumn, MaterialsColumn}, 2, 2, true);
-    const QList<int> alignments = {Right, Right, Right, Right, Left,  Left,  Right, Left,
-                                   Left,  Right, Right, Right, Right, Right, Right, Right};
+    const QList<int> alignments = {Right, Right, Right, Right, Left,  Left,  Right, Left,  Left,
+                                   Right, Right, Right, Right, Right, Right, Right, Right};
     table->setColumnsAlignment(alignments);
     table->totalTable->setColumnsAlignment(alignments);
     // Titles in two lines, so that the columns take no more room than their figures.
@@ -151,7 +155,8 @@ void PanelActsSummarity::actsColumnsInfo()
                                       tr("Отработанное\nвремя"),
                                       QStringLiteral("house_code"),
                                       QStringLiteral("call_reason"),
-                                      QStringLiteral("1")};
+                                      QStringLiteral("1"),
+                                      QStringLiteral("line_key")};
     table->applyColumnsInfo();
     columnLayout->fitColumns();
 }
@@ -242,6 +247,19 @@ void PanelActsSummarity::getData(QSqlQuery qry)
     levels.setCell(0, 13, variantText(qry.value(ActsHouseNameValue)));
     levels.setCell(0, 14, variantText(qry.value(ActsReasonKeyValue)));
     levels.setCell(0, 15, wholeSummary);
+    levels.setCell(0, LineKeyColumn, variantText(qry.value(ActsLineKeyValue)));
+}
+
+QList<int> PanelActsSummarity::recordKeyColumns() const
+{
+    return {LineKeyColumn};
+}
+
+QString PanelActsSummarity::recordName(int row) const
+{
+    const QTableWidgetItem *number = table->item(row, NumberColumn);
+    const QTableWidgetItem *job = table->item(row, JobColumn);
+    return tr("№%1, %2").arg(number ? number->text() : QString(), job ? job->text() : QString());
 }
 
 void PanelActsSummarity::insertCurrentRow()

@@ -26,6 +26,9 @@ public:
     void createWidgets() override;
     void loadSummary() override;
     QList<QPushButton *> outputButtons() const override;
+    // A line row is known by its order line; "№" of its order and its job name it.
+    QList<int> recordKeyColumns() const override;
+    QString recordName(int row) const override;
 
     // Columns, alignments and the total levels (three with collapsed reasons, else four).
     void actsColumnsInfo();

@@ -1,6 +1,7 @@
 #include "panelorderlog.h"
 
 #include "appglobals.h"
+#include "currentrecordcell.h"
 #include "database.h"
 #include "dlgorderstatus.h"
 #include "durations.h"
@@ -28,6 +29,7 @@ const int Right = Qt::AlignRight | Qt::AlignVCenter;
 const int Left = Qt::AlignLeft | Qt::AlignVCenter;
 
 enum Column {
+    NumberColumn = 1,
     ObjectColumn = 2,
     StatusColumn = 6,
     DurationColumn = 7,
@@ -258,10 +260,24 @@ void PanelOrderLog::insertCurrentRow()
 
 void PanelOrderLog::populate2()
 {
-    const int row = table->currentIndex().row();
+    // The status changed in the status window: the row stays on its order (which may now
+    // lie elsewhere or be filtered out, as the user made it; nothing is said then).
+    CurrentRecordCell current;
+    current.note(table, recordKeyColumns(), QString());
     loadSummary();
-    if (row >= 0 && row < table->rowCount())
-        table->selectRow(row);
+    current.restore(table);
+}
+
+QList<int> PanelOrderLog::recordKeyColumns() const
+{
+    return {OrderKeyColumn};
+}
+
+QString PanelOrderLog::recordName(int row) const
+{
+    const QTableWidgetItem *number = table->item(row, NumberColumn);
+    const QTableWidgetItem *object = table->item(row, ObjectColumn);
+    return tr("№%1, %2").arg(number ? number->text() : QString(), object ? object->text() : QString());
 }
 
 void PanelOrderLog::TabDblClicked()

@@ -21,6 +21,9 @@ public:
 
     void createWidgets() override;
     void loadSummary() override;
+    // A row is known by its order; "№" of the order and its house and flat name it.
+    QList<int> recordKeyColumns() const override;
+    QString recordName(int row) const override;
 
     // Titles, widths, alignments and the two total levels of the table.
     void setUpColumns();
@@ -39,7 +42,7 @@ public slots:
     void pbPrint_clicked() override;
     void changeHouse();
     void TabDblClicked();
-    // Loads again and selects the row of the same number.
+    // Loads again, the current row kept on its order.
     void populate2();
 
 public:

@@ -15,6 +15,7 @@
 #include "leadingnumberwidth.h"
 #include "panelcontextsearch.h"
 #include "panelhierarchy.h"
+#include "panelkeys.h"
 #include "panelkoeff.h"
 #include "panelpaymentsources.h"
 #include "panelzvorderjoblines.h"
@@ -375,28 +376,21 @@ void PanelOrderLines::operateColumnsInfo()
 
 bool PanelOrderLines::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (enterKeyFilter(watched, event)) {
-    case KeyNotHandled:
-        return QReferencePanel::eventFilter(watched, event);
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete: {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        KeyCommands commands = panelKeyCommands(this);
         // Alt+D deletes what the part the user is in shows: in the materials, machines and
         // personnel their line, elsewhere the job.
-        QWidget *focused = focusWidget();
-        if (focused && jobLines->isAncestorOf(focused))
-            jobLines->operateDeletion();
-        else
-            operateDeletion();
-        return true;
+        commands.deletion = [this] {
+            QWidget *focused = focusWidget();
+            if (focused && jobLines->isAncestorOf(focused))
+                jobLines->operateDeletion();
+            else
+                operateDeletion();
+        };
+        if (takeKeyCommand(watched, event, commands))
+            return true;
     }
-    case KeyRefresh:
-        operateRefreshing();
-        return true;
-    default:
-        return true;
-    }
+    return QReferencePanel::eventFilter(watched, event);
 }
 
 void PanelOrderLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

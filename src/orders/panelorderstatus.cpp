@@ -11,6 +11,7 @@
 #include "orderstatuses.h"
 #include "orderstatussql.h"
 #include "paneldocuments.h"
+#include "panelkeys.h"
 #include "panelzvbrigades.h"
 #include "panelzvjobticketelements.h"
 #include "qdatelineedit.h"
@@ -262,21 +263,13 @@ bool PanelOrderStatus::eventFilter(QObject *watched, QEvent *event)
     // The width a combo of names keeps is measured again as it is laid out.
     if (event->type() == QEvent::Resize && (watched == cmbCurrentStatus || watched == cmbWorkerType))
         keepNamesWhole(static_cast<QPopComboBox *>(watched));
-    switch (enterKeyFilter(watched, event)) {
-    case KeyNotHandled:
-        return QReferencePanel::eventFilter(watched, event);
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete:
-        deleteWhereFocused();
-        return true;
-    case KeyRefresh:
-        operateRefreshing();
-        return true;
-    default:
-        return true;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        KeyCommands commands = panelKeyCommands(this);
+        commands.deletion = [this] { deleteWhereFocused(); };
+        if (takeKeyCommand(watched, event, commands))
+            return true;
     }
+    return QReferencePanel::eventFilter(watched, event);
 }
 
 // ---- the inputs ----------------------------------------------------------------------------

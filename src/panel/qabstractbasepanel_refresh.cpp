@@ -34,6 +34,11 @@ void QAbstractBasePanel::operateRefreshing()
 
 void QAbstractBasePanel::refreshWithParts()
 {
+    // What an open cell editor holds is typed input like the rest: it goes into its cell
+    // first (the question counts it, "Нет" keeps it there), and no editor stays open over
+    // lines read anew.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        finishCellEdit(focused);
     QList<QAbstractBasePanel *> parts{this};
     parts += findChildren<QAbstractBasePanel *>();
     bool unsaved = false;

@@ -1,7 +1,7 @@
 #include "qmodmainwindow.h"
 
 #include "helpwindow.h"
-#include "keyfilter.h"
+#include "panelkeys.h"
 #include "plainscrollarea.h"
 #include "qbasepanel.h"
 
@@ -186,24 +186,16 @@ bool QModMainWindow::eventFilter(QObject *watched, QEvent *event)
         keepFrameOnScreen();
         return QMainWindow::eventFilter(watched, event);
     }
-    switch (enterKeyFilter(watched, event)) {
-    case KeyHandled:
-        return true;
-    case KeyClear:
-        operateClearing();
-        return true;
-    case KeyDelete:
-        operateDeletion();
-        return true;
-    case KeyRefresh:
-        operateRefreshing();
-        return true;
-    case KeyHelp:
-        operateHelp();
-        return true;
-    default:
-        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        KeyCommands commands;
+        commands.clear = [this] { operateClearing(); };
+        commands.deletion = [this] { operateDeletion(); };
+        commands.refresh = [this] { operateRefreshing(); };
+        commands.help = [this] { operateHelp(); };
+        if (takeKeyCommand(watched, event, commands))
+            return true;
     }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void QModMainWindow::operateClearing()

@@ -1,10 +1,11 @@
 #include "qsummaritypanel.h"
 
 #include "busycursor.h"
+#include "currentrecordcell.h"
 #include "database.h"
 #include "guifunctions.h"
 #include "helpwindow.h"
-#include "keyfilter.h"
+#include "panelkeys.h"
 #include "qprogresspanel.h"
 #include "qsumtablewidget.h"
 #include "rowscrollarea.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 
 QSummarityPanel::QSummarityPanel(QWidget *parent, int panelFlags) : QBasePanel(parent), flags(panelFlags)
@@ -144,15 +146,26 @@ void QSummarityPanel::operateDeletion()
 void QSummarityPanel::operateRefreshing()
 {
     // A report shown is loaded anew with the filters as they stand (another user may have
-    // written meanwhile), its current row kept where the new report has it; a report not
-    // asked for yet is not loaded by Alt+R.
+    // written meanwhile), its current row kept on its record; a report not asked for yet
+    // is not loaded by Alt+R.
     if (table->rowCount() == 0 && table->totalTable->rowCount() == 0)
         return;
+    CurrentRecordCell current;
     const int row = table->currentRow();
-    const int column = table->currentColumn();
+    current.note(table, recordKeyColumns(), row >= 0 ? recordName(row) : QString());
     operateLoading();
-    if (row >= 0 && row < table->rowCount())
-        table->setCurrentCell(row, qMax(column, 0));
+    if (!current.restore(table))
+        QMessageBox::information(this, tr("Внимание!"), current.goneText(), QMessageBox::Ok);
+}
+
+QList<int> QSummarityPanel::recordKeyColumns() const
+{
+    return {};
+}
+
+QString QSummarityPanel::recordName(int) const
+{
+    return QString();
 }
 
 void QSummarityPanel::beforeStartPopulateCycle(QSqlQuery)
@@ -193,24 +206,16 @@ bool QSummarityPanel::eventFilter(QObject *watched, QEvent *event)
         emit focusIn(this);
     else if (event->type() == QEvent::FocusOut)
         emit focusOut(this);
-    switch (enterKeyFilter(watched, event)) {
-    case KeyHandled:
-        return true;
-    case KeyClear:
-        operateClearing(true);
-        return true;
-    case KeyDelete:
-        operateDeletion();
-        return true;
-    case KeyRefresh:
-        operateRefreshing();
-        return true;
-    case KeyHelp:
-        operateHelp();
-        return true;
-    default:
-        return QBasePanel::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        KeyCommands commands;
+        commands.clear = [this] { operateClearing(true); };
+        commands.deletion = [this] { operateDeletion(); };
+        commands.refresh = [this] { operateRefreshing(); };
+        commands.help = [this] { operateHelp(); };
+        if (takeKeyCommand(watched, event, commands))
+            return true;
     }
+    return QBasePanel::eventFilter(watched, event);
 }
 
 void QSummarityPanel::showEvent(QShowEvent *event)

@@ -57,6 +57,12 @@ public:
     // Walks the rows of the query, one rowLoaded each, with the table's progress.
     virtual void loadFromQuery(QString sql);
     virtual void rowLoaded(QSqlQuery query);
+    // The columns of the table that hold the key of a row's record (hidden ones), by which
+    // a report loaded anew keeps its current row; none here, a row is then known by its
+    // words (CurrentRecordCell).
+    virtual QList<int> recordKeyColumns() const;
+    // The record of a table row as the user knows it, named when it is no longer listed.
+    virtual QString recordName(int row) const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -64,7 +70,8 @@ public slots:
     virtual void operateLoading();
     virtual void operateClearing(bool changeFocus = true);
     virtual void operateDeletion();
-    // The report shown loaded anew (Alt+R, "Обновить").
+    // The report shown loaded anew with the filters as they stand (Alt+R, "Обновить"),
+    // its current row kept on its record; a record no longer listed is said.
     void operateRefreshing() override;
     virtual void beforeStartPopulateCycle(QSqlQuery query);
     virtual void beforeStartPopulateCycle(QMap<QList<QVariant>, QStringList> *matrix);

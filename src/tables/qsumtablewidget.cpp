@@ -579,12 +579,3 @@ void QSumTableWidget::writeTotalRow()
         }
     }
 }
-
-void QSumTableWidget::refillKeepingCurrentCell(const std::function<void()> &fill)
-{
-    const int row = currentRow();
-    const int column = currentColumn();
-    fill();
-    if (row >= 0 && row < rowCount())
-        setCurrentCell(row, column);
-}

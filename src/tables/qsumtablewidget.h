@@ -96,9 +96,6 @@ public:
     // them (in one line where it does not), words uncut: the column is not made narrower
     // than its widest text needs for that, as it is not for its figures.
     void setColumnTextLines(int column, int lines);
-    // Runs `fill` (which fills the table anew) and puts the current cell back where it was,
-    // as far as the new rows reach.
-    void refillKeepingCurrentCell(const std::function<void()> &fill);
     void applyColumnsInfo() override;
     void fitColumnsToWidth(bool always) override;
 

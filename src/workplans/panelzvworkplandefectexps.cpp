@@ -26,11 +26,9 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QSqlError>
 #include <QStyledItemDelegate>
@@ -92,33 +90,6 @@ bool isMonthsText(const QString &text)
     return digits >= 1 && digits <= 3 && digits == text.size();
 }
 
-// Alt+D typed in a cell's editor (made after the panels put their keyboard on the table's
-// widgets) is the table's: the deletion of the row's line, not a letter of the cell.
-class DeletionKeyRelay : public QObject
-{
-public:
-    DeletionKeyRelay(QWidget *editor, QWidget *table)
-        : QObject(editor)
-        , table(table)
-    {
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress || !table)
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        // Enter stays the editor's: it ends the editing.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || enterKeyFilter(watched, event) != KeyDelete)
-            return false;
-        QCoreApplication::sendEvent(table, event);
-        return true;
-    }
-
-private:
-    QPointer<QWidget> table;
-};
-
 // The editors of the table's cells keep out what the columns cannot store: the costs
 // take numbers, the months one to three digits, the comment its stored length.
 class DefectCellDelegate : public QStyledItemDelegate
@@ -130,7 +101,6 @@ public:
     {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
-        editor->installEventFilter(new DeletionKeyRelay(editor, qobject_cast<QWidget *>(this->parent())));
         QString pattern;
         switch (index.column()) {
         case PanelZvWorkPlanDefectExps::WorkColumn:
@@ -893,10 +863,16 @@ bool PanelZvWorkPlanDefectExps::editsUnsaved()
     return hasUnsavedEdits();
 }
 
+void PanelZvWorkPlanDefectExps::noteShownRecord()
+{
+    const int row = tblReference->currentRow();
+    shownCell.note(tblReference, {KeyColumn, SheetLineColumn}, row < 0 ? QString() : text(row, NameColumn));
+}
+
 QString PanelZvWorkPlanDefectExps::showStoredAnew()
 {
     populate();
-    return QString();
+    return shownCell.restore(tblReference) ? QString() : shownCell.goneText();
 }
 
 

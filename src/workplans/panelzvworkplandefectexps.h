@@ -9,6 +9,7 @@
 // costs what they cost: its cost of works and its total are not typed, and the jobs
 // window stores them with the jobs. Tab "Затраты по дефектам" of the tariff summary, which
 // receives the sums through ChangeDefectExps.
+#include "currentrecordcell.h"
 #include "guardedwrite.h"
 #include "loadedrow.h"
 #include "qabstractbasepanel.h"
@@ -77,9 +78,14 @@ public slots:
     // Alt+R, "Обновить" (QAbstractBasePanel): the table as stored, asked about first when
     // it holds edits not saved.
     bool editsUnsaved() override;
+    void noteShownRecord() override;
     QString showStoredAnew() override;
 
 private:
+    // The current cell before Alt+R, kept by its row's line (or the sheet's line a row
+    // without one offers).
+    CurrentRecordCell shownCell;
+
     void createWidgets();
     QString text(int row, int column) const;
     // The tariff a row shows: that of its total and months at the current area, "0"

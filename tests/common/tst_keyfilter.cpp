@@ -1,17 +1,21 @@
 // The keyboard policy of every window, driven through real widgets: Enter moves to the
 // next field or presses the focused button, the command keys give their codes, and Esc
-// on an open pop-up closes only the pop-up.
+// on an open pop-up closes only the pop-up; the widgets made later are covered too, a
+// cell's editor among them, where Esc and Enter end the edit.
 #include "keyfilter.h"
 #include "popupkeys.h"
+#include "usertyping.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -273,6 +277,8 @@ private slots:
         QCOMPARE(enterKeyFilter(form->first, &escRelease), int(KeyNotHandled));
     }
 
+    // The filter is on every widget below the window, those made later too (with what
+    // they hold), but not on the window itself nor on a window made within it.
     void filterCoversDescendantsButNotTheRoot()
     {
         QTest::keyClick(form->nested, Qt::Key_Escape);
@@ -280,12 +286,86 @@ private slots:
         form->watchedObjects.clear();
         QTest::keyClick(form, Qt::Key_Escape);
         QVERIFY(form->watchedObjects.isEmpty());
-        // A widget made after the window was built is not filtered.
+
         auto *later = new QLineEdit(form->frame);
-        QTest::keyClick(later, Qt::Key_Escape);
+        auto *box = new QWidget;
+        auto *held = new QLineEdit(box);
+        box->setParent(form->frame);
+        auto *dialog = new QDialog(form);
+        auto *inDialog = new QLineEdit(dialog);
+        for (QWidget *widget : {static_cast<QWidget *>(later), static_cast<QWidget *>(held)}) {
+            form->watchedObjects.clear();
+            QTest::keyClick(widget, Qt::Key_Escape);
+            QCOMPARE(form->watchedObjects, QList<QObject *>{widget});
+        }
+        form->watchedObjects.clear();
+        QTest::keyClick(inDialog, Qt::Key_Escape);
+        QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(form->watchedObjects.isEmpty());
         installFilterRecursive(nullptr, form);  // tolerated
         installFilterRecursive(form, nullptr);
+    }
+
+    // In the editor a table has open on a cell (made after the window was built): the
+    // command keys of both layouts give their codes and never reach the cell; Esc and
+    // Enter are the editor's first, ending the edit as the table does (Esc dropping what
+    // was typed, Enter keeping it), and Esc clears nothing.
+    void keysInAnOpenCellEditor_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cell");
+        const int none = Qt::NoModifier, alt = Qt::AltModifier;
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << "r" << alt << int(KeyRefresh) << "";
+        QTest::newRow("Alt+К (Russian layout)") << 0x41A << "к" << alt << int(KeyRefresh) << "";
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << "d" << alt << int(KeyDelete) << "";
+        QTest::newRow("Alt+В (Russian layout)") << 0x412 << "в" << alt << int(KeyDelete) << "";
+        QTest::newRow("F11") << int(Qt::Key_F11) << "" << none << int(KeyHelp) << "";
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << "" << none << -1 << "Кирпич";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << none << -1 << "Кирпич красный";
+    }
+
+    void keysInAnOpenCellEditor()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        QFETCH(QString, cell);
+        auto *table = new QTableWidget(2, 1, form->frame);
+        table->setItem(0, 0, new QTableWidgetItem("Кирпич"));
+        table->setItem(1, 0, new QTableWidgetItem("Бетон"));
+        table->show();
+        table->setFocus();
+        table->setCurrentCell(0, 0);
+        table->edit(table->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(openCellEditor(editor), static_cast<QWidget *>(editor));
+        QVERIFY(!openCellEditor(form->first));
+        editor->end(false);
+        typeText(editor, QStringLiteral(" красный"));
+        form->codes.clear();
+
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        if (code < 0) {
+            QVERIFY(!form->codes.contains(KeyClear));
+            QTRY_VERIFY(!openCellEditor(QApplication::focusWidget()));
+            QCOMPARE(table->item(0, 0)->text(), cell);
+            return;
+        }
+        QCOMPARE(form->codes, QList<int>{code});
+        QCOMPARE(editor->text(), QStringLiteral("Кирпич красный"));  // no letter typed
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Кирпич"));
+
+        // Ended as leaving the cell ends it: the text kept in the cell, the focus on the table.
+        QVERIFY(finishCellEdit(editor));
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Кирпич красный"));
+        QVERIFY(!openCellEditor(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+        QVERIFY(!finishCellEdit(table));
     }
 };
 

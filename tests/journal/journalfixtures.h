@@ -307,6 +307,17 @@ inline bool sameAmount(const QString &a, const QString &b)
     return !a.isEmpty() && !b.isEmpty() && compareNumbers(a, QStringLiteral("="), b);
 }
 
+// Another user's statements (one per line), on a connection of its own.
+inline void asOtherUser(const QString &statements)
+{
+    QString error;
+    QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
+    QVERIFY2(peer.isOpen(), qPrintable(error));
+    QSqlQuery query(peer);
+    for (const QString &statement : statements.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(query.exec(statement), qPrintable(statement));
+}
+
 // The accounting period of the run.
 inline void setAccountingPeriod(const QString &year, const QString &month)
 {

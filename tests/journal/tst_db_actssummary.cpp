@@ -90,6 +90,50 @@ private slots:
             QVERIFY(p.table->isColumnHidden(c));
     }
 
+    // Alt+R loads the summary anew with its criteria, the current row kept on its line (or
+    // its total) when another user deleted a line listed above it; a line no longer listed
+    // is said, naming it, and the row now at its place is current.
+    void altRKeepsTheRowOnItsLine()
+    {
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        s.setPeriods(QStringLiteral("2012"), QStringLiteral("11"), QStringLiteral("2013"), QStringLiteral("2"));
+        p.chbCollapseReasons->setChecked(false);
+        s.load();
+        const QStringList numbers = s.column(1);
+        const int row = numbers.indexOf(QStringLiteral("107"));
+        QVERIFY(row > numbers.indexOf(QStringLiteral("102")));
+        p.table->setFocus(Qt::OtherFocusReason);
+        p.table->setCurrentCell(row, 7);
+        asOtherUser(QStringLiteral("DELETE FROM ZV_Order_Lines WHERE line_key = 21"));
+        {
+            DialogAnswerer answerer;
+            QTest::keyClick(p.table, Qt::Key_R, Qt::AltModifier);
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join('|')));
+        }
+        QVERIFY(!s.column(1).contains(QStringLiteral("102")));
+        QCOMPARE(s.column(1).value(p.table->currentRow()), QStringLiteral("107"));
+        QCOMPARE(p.table->currentColumn(), 7);
+
+        const QString job = p.table->item(p.table->currentRow(), 7)->text();
+        const int place = p.table->currentRow();
+        asOtherUser(QStringLiteral("DELETE FROM ZV_Order_Lines WHERE line_key = 71"));
+        DialogAnswerer answerer;
+        QTest::sendKeyEvent(QTest::Click, p.table, Qt::Key(0x41A), QStringLiteral("к"), Qt::AltModifier);
+        QCOMPARE(answerer.texts,
+                 QStringList{QStringLiteral("Строку «№107, %1» удалил или изменил другой пользователь.").arg(job)});
+        QCOMPARE(p.table->currentRow(), place);
+
+        // A total row stays current by its words, its figures changed.
+        const QString total = QStringLiteral("Итого по дому ул. Ленина д. 10");
+        p.table->setCurrentCell(s.column(4).indexOf(total), 4);
+        asOtherUser(QStringLiteral("DELETE FROM ZV_Order_Lines WHERE line_key = 11"));
+        QTest::keyClick(p.table, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY(!s.column(1).contains(QStringLiteral("101")));
+        QCOMPARE(s.column(4).value(p.table->currentRow()), total);
+    }
+
     // Shown (and by Esc): the current period, nothing chosen, reasons collapsed, no rows,
     // the focus in the start year.
     void clearing()

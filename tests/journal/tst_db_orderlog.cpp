@@ -309,6 +309,38 @@ private slots:
         QCOMPARE(p.table->currentRow(), row);
     }
 
+    // Alt+R loads the journal anew with its filters, the current row kept on its order
+    // when another user deleted one listed above it; an order no longer listed is said,
+    // naming it, and the row now at its place is current.
+    void altRKeepsTheRowOnItsOrder()
+    {
+        Journal j;
+        PanelOrderLog &p = j.panel;
+        j.spring();
+        j.load();
+        const int row = j.column(NumberColumn).indexOf(QStringLiteral("R208"));
+        QVERIFY(row > j.column(NumberColumn).indexOf(QStringLiteral("R205")));
+        p.table->setFocus(Qt::OtherFocusReason);
+        p.table->setCurrentCell(row, ObjectColumn);
+        asOtherUser(QStringLiteral("DELETE FROM ZV_Orders_log WHERE order_key = 205\n"
+                                   "DELETE FROM ZV_Orders WHERE order_key = 205"));
+        {
+            DialogAnswerer answerer;
+            QTest::keyClick(p.table, Qt::Key_R, Qt::AltModifier);
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join('|')));
+        }
+        QVERIFY(!j.column(NumberColumn).contains(QStringLiteral("R205")));
+        QCOMPARE(j.column(NumberColumn).value(p.table->currentRow()), QStringLiteral("R208"));
+        QCOMPARE(p.table->currentColumn(), int(ObjectColumn));
+
+        asOtherUser(QStringLiteral("DELETE FROM ZV_Orders_log WHERE order_key = 208"));
+        DialogAnswerer answerer;
+        QTest::sendKeyEvent(QTest::Click, p.table, Qt::Key(0x41A), QStringLiteral("к"), Qt::AltModifier);
+        QCOMPARE(answerer.texts,
+                 QStringList{QStringLiteral("Строку «№R208, ул. Ленина д. 10» удалил или изменил другой пользователь.")});
+        QCOMPARE(j.column(NumberColumn).value(p.table->currentRow()), QStringLiteral("R209"));
+    }
+
     // A row without an order key opens nothing.
     void noKeyNoWindow()
     {
