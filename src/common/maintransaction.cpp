@@ -123,8 +123,19 @@ bool isReadOnlyDatabase(const QSqlError &error)
     return error.databaseText().startsWith(QLatin1String("attempt to write a readonly database"));
 }
 
+bool isDiskFull(const QSqlError &error)
+{
+    // SQLITE_FULL (also when the database reached its largest page count); PostgreSQL's
+    // SQLSTATE disk_full.
+    return error.nativeErrorCode() == QLatin1String("53100")
+           || error.databaseText().startsWith(QLatin1String("database or disk is full"));
+}
+
 QString unwritableDatabaseText(const QSqlError &error)
 {
+    if (isDiskFull(error))
+        return QObject::tr("На диске базы данных не хватает места: изменения не сохранены. Освободите место на "
+                           "диске (для сервера базы данных — попросите администратора) и повторите.");
     if (isReadOnlyDatabase(error))
         return QObject::tr("База данных открыта только для чтения: изменения не сохранены. Проверьте права на запись в "
                            "файл базы данных и в его папку.");

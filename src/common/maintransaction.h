@@ -50,6 +50,9 @@ QString busyDatabaseText(const QSqlError &error);
 // True when SQLite refused to write because the database may only be read: its file or
 // its folder is not writable for the user, or it was opened for reading only.
 bool isReadOnlyDatabase(const QSqlError &error);
-// The words for a statement that could not write the SQLite database: busy
-// (busyDatabaseText) or open for reading only; empty for any other error.
+// True when the database's disk had no room for the write (SQLite's "database or disk is
+// full", PostgreSQL's disk_full).
+bool isDiskFull(const QSqlError &error);
+// The words for a statement that could not write the database: SQLite busy
+// (busyDatabaseText) or open for reading only, or a full disk; empty for any other error.
 QString unwritableDatabaseText(const QSqlError &error);

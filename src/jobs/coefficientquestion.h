@@ -21,9 +21,13 @@ struct UnitQuestion
 QString unitQuestionText(const UnitQuestion &question);
 
 // Asks the question (title "Пересчет единиц измерения", "1" offered) until the answer is
-// a positive number (spaces and no-break spaces dropped, "," read as "."). False when the
-// user cancels.
+// a positive number (spaces and no-break spaces dropped, "," read as "."): an answer that
+// is none is refused with the reason (coefficientFault) and the question stays open with
+// it for a correction. False when the user cancels.
 bool askUnitCoefficient(const UnitQuestion &question, QString *coefficient);
 
 // The answer as a positive decimal number, or empty when it is none.
 QString positiveCoefficient(const QString &answer);
+// Why the answer is no coefficient: nothing typed, no number, or a number not above zero;
+// empty for a coefficient.
+QString coefficientFault(const QString &answer);

@@ -2,9 +2,11 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "importdocument.h"
 #include "importlog.h"
 #include "importstatement.h"
 #include "importtexts.h"
+#include "normdocumentwalk.h"
 
 #include <QDomDocument>
 #include <QSqlQuery>
@@ -16,6 +18,14 @@ DirectExpImport::DirectExpImport(ImportLog &log)
 {
 }
 
+const QStringList &DirectExpImport::sumColumns()
+{
+    static const QStringList columns{QStringLiteral("direct_exp_sum"), QStringLiteral("worker_exp_sum"),
+                                     QStringLiteral("mechanism_exp_sum"), QStringLiteral("mechanic_exp_sum"),
+                                     QStringLiteral("material_exp_sum")};
+    return columns;
+}
+
 const QStringList &DirectExpImport::sumCaptions()
 {
     static const QStringList captions{QStringLiteral("Прямые затраты"), QStringLiteral("Оплата труда рабочих"),
@@ -24,15 +34,48 @@ const QStringList &DirectExpImport::sumCaptions()
     return captions;
 }
 
+QString DirectExpImport::jobNumberOf(const QVector<QDomElement> &cells)
+{
+    const QString jobNumber = withoutSpaces(cellText(cells.value(0)));
+    if (jobNumber.isEmpty() || jobNumber.at(0) < QLatin1Char('0') || jobNumber.at(0) > QLatin1Char('9'))
+        return QString();
+    return jobNumber;
+}
+
+bool DirectExpImport::holdsJobRows(const QDomElement &table)
+{
+    for (const QDomElement &row : descendants(table, QStringLiteral("w:tr"))) {
+        if (!jobNumberOf(rowCells(row)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QString DirectExpImport::documentFault(const QDomDocument &document)
+{
+    const QString notWord = ImportDocument::notWordFault(document);
+    if (!notWord.isEmpty())
+        return notWord;
+    const QDomElement table = firstDescendant(document, QStringLiteral("w:tbl"));
+    if (table.isNull())
+        return QObject::tr("в нём нет ни одной таблицы");
+    if (holdsJobRows(table))
+        return QString();
+    if (NormDocumentWalk::isTitleTable(table))
+        return QObject::tr("это документ норм ГЭСНр — его загружают в окне «Загрузка работ из xml» меню «Сервис»");
+    return QObject::tr("в первой таблице документа нет ни одной строки с номером работы в первой ячейке");
+}
+
 void DirectExpImport::run(const QDomDocument &document)
 {
+    unchanged = 0;
     const QDomElement table = firstDescendant(document, QStringLiteral("w:tbl"));
     if (table.isNull())
         return;
     for (const QDomElement &row : descendants(table, QStringLiteral("w:tr"))) {
         const QVector<QDomElement> cells = rowCells(row);
-        const QString jobNumber = withoutSpaces(cellText(cells.value(0)));
-        if (jobNumber.isEmpty() || jobNumber.at(0) < QLatin1Char('0') || jobNumber.at(0) > QLatin1Char('9'))
+        const QString jobNumber = jobNumberOf(cells);
+        if (jobNumber.isEmpty())
             continue;
         // A row without all five sums updates nothing rather than mixing in another's.
         if (cells.size() < 7) {
@@ -58,6 +101,8 @@ void DirectExpImport::run(const QDomDocument &document)
         }
         updateJob(jobNumber, sums.at(0), sums.at(1), sums.at(2), sums.at(3), sums.at(4));
     }
+    if (unchanged > 0)
+        log.line(QStringLiteral("Работ без изменений: %1").arg(unchanged));
 }
 
 void DirectExpImport::refuse(const QString &jobNumber, const QString &reason)
@@ -71,7 +116,7 @@ void DirectExpImport::updateJob(const QString &jobNumber, const QString &directS
                                 const QString &materialSum)
 {
     const QStringList sums{directSum, workerSum, mechanismSum, mechanicSum, materialSum};
-    QStringList values;
+    QStringList numbers;
     for (int i = 0; i < sums.size(); ++i) {
         QString number;
         const QString fault =
@@ -80,19 +125,24 @@ void DirectExpImport::updateJob(const QString &jobNumber, const QString &directS
             refuse(jobNumber, fault);
             return;
         }
-        values.append(sqlValue(number));
+        numbers.append(number);
     }
     // A number that several jobs of the directory have names none of them.
     QSqlQuery lookup(mainDatabase);
-    if (!lookup.exec(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_number = %1")
-                         .arg(sqlQuoted(jobNumber), tablePrefix))) {
+    if (!lookup.exec(QStringLiteral("SELECT job_key, %3 FROM %2zv_jobs WHERE job_number = %1")
+                         .arg(sqlQuoted(jobNumber), tablePrefix, sumColumns().join(QLatin1String(", "))))) {
         errorMessage(nullptr, lookup);
         refuse(jobNumber, QStringLiteral("работа не найдена: ошибка базы данных"));
         return;
     }
     QStringList keys;
-    while (lookup.next())
+    QStringList stored;
+    while (lookup.next()) {
         keys << variantText(lookup.value(0));
+        stored.clear();
+        for (int column = 1; column <= sumColumns().size(); ++column)
+            stored << columnText(lookup, column);
+    }
     lookup.finish();
     if (keys.isEmpty()) {
         refuse(jobNumber, QStringLiteral("нет в справочнике работ"));
@@ -103,9 +153,22 @@ void DirectExpImport::updateJob(const QString &jobNumber, const QString &directS
                               .arg(keys.size()));
         return;
     }
-    const QString statement = QStringLiteral("UPDATE zv_jobs SET (direct_exp_sum, worker_exp_sum, mechanism_exp_sum, "
-                                             "mechanic_exp_sum, material_exp_sum) = (%2) WHERE job_key = %1")
-                                  .arg(keys.first(), values.join(QLatin1String(", ")));
+    // Only what the document changes is written and told.
+    QStringList changes;
+    QStringList values;
+    for (int i = 0; i < numbers.size(); ++i) {
+        if (figuresDiffer(stored.value(i), numbers.at(i)))
+            changes << figureChange(sumColumns().at(i), stored.value(i), numbers.at(i), sumDigits.fraction,
+                                    sumDigits.fraction);
+        values << sqlValue(numbers.at(i));
+    }
+    if (changes.isEmpty()) {
+        ++unchanged;
+        return;
+    }
+    const QString statement = QStringLiteral("UPDATE zv_jobs SET (%3) = (%2) WHERE job_key = %1")
+                                  .arg(keys.first(), values.join(QLatin1String(", ")),
+                                       sumColumns().join(QLatin1String(", ")));
     QString error;
     if (!runCommittedImportWrite(statement, &error)) {
         log.flush();
@@ -113,7 +176,5 @@ void DirectExpImport::updateJob(const QString &jobNumber, const QString &directS
         refuse(jobNumber, error);
         return;
     }
-    log.line(QStringLiteral("Обновили работу job_number = %1, direct_exp_sum = %2, worker_exp_sum = %3, "
-                            "mechanism_exp_sum = %4, mechanic_exp_sum = %5, material_exp_sum = %6")
-                 .arg(jobNumber, directSum, workerSum, mechanismSum, mechanicSum, materialSum));
+    log.line(QStringLiteral("Обновили работу %1: %2").arg(jobNumber, changes.join(QLatin1String(", "))));
 }

@@ -13,9 +13,11 @@
 // reason ("нет в справочнике работ" for a number the directory does not have).
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class ImportLog;
 class QDomDocument;
+class QDomElement;
 
 class DirectExpImport
 {
@@ -24,18 +26,32 @@ public:
 
     void run(const QDomDocument &document);
 
-    // The captions of the five sums, in the order of their cells.
+    // What keeps the document from holding the table the import reads (its first table,
+    // with rows that begin with a job number), in words that tell what it is instead;
+    // empty when it holds one.
+    static QString documentFault(const QDomDocument &document);
+    // True when a row of the table begins with a job number.
+    static bool holdsJobRows(const QDomElement &table);
+
+    // The captions of the five sums, in the order of their cells, and their columns.
     static const QStringList &sumCaptions();
+    static const QStringList &sumColumns();
 
     // Writes the five sums of the job with that number, as the row's cells read them
     // (spaces removed, "," read as "."): a number, or a dash or nothing for none (NULL).
-    // A sum that is neither refuses the row.
+    // A sum that is neither refuses the row. Only a job whose sums the document changes
+    // is written and logged, each changed sum from old to new; the others are counted
+    // and the count logged at the end of the run.
     void updateJob(const QString &jobNumber, const QString &directSum, const QString &workerSum,
                    const QString &mechanismSum, const QString &mechanicSum, const QString &materialSum);
 
 private:
+    // The job number of a row: its first cell without spaces when it begins with a digit,
+    // else empty (headers, section rows).
+    static QString jobNumberOf(const QVector<QDomElement> &cells);
     // Counts the row and logs "НЕ удалось обновить работу <number>: <reason>".
     void refuse(const QString &jobNumber, const QString &reason);
 
     ImportLog &log;
+    int unchanged = 0;
 };

@@ -1,5 +1,6 @@
 #include "importdocument.h"
 
+#include "filefaults.h"
 #include "templatelimits.h"
 
 #include <QDir>
@@ -144,6 +145,31 @@ QString markupFault(const QString &shownName, qint64 line, qint64 column)
         .arg(shownName, QString::number(line), QString::number(column));
 }
 
+QString notWordFault(const QDomDocument &document)
+{
+    const QString root = document.documentElement().tagName();
+    const int colon = root.indexOf(QLatin1Char(':'));
+    const QString prefix = colon < 0 ? QString() : root.left(colon);
+    const QString name = root.mid(colon + 1);
+    if (root == QLatin1String("w:wordDocument"))
+        return QString();
+    if (name == QLatin1String("wordDocument"))
+        return prefix.isEmpty()
+                   ? QObject::tr("его элементы записаны без приставки «w:», с которой их записывает Word")
+                   : QObject::tr("его элементы записаны с приставкой «%1:», а не «w:», как их записывает Word")
+                         .arg(prefix);
+    if (name == QLatin1String("Workbook"))
+        return QObject::tr("это таблица Excel (XML Spreadsheet 2003), а не документ Word");
+    if (root == QLatin1String("pkg:package") || name == QLatin1String("document"))
+        return QObject::tr("это документ Word нового формата («Документ Word XML»), а не «XML-документ Word 2003»");
+    return QObject::tr("это документ XML другого вида (его корневой элемент «%1»), а не документ Word").arg(root);
+}
+
+QString wrongDocumentText(const QString &fileName, const QString &fault, const QString &advice)
+{
+    return QObject::tr("Файл «%1» не загружен: %2. %3.").arg(QDir::toNativeSeparators(fileName), fault, advice);
+}
+
 bool load(const QString &fileName, QDomDocument *document, QString *fault)
 {
     *document = QDomDocument();
@@ -159,12 +185,13 @@ bool load(const QString &fileName, QDomDocument *document, QString *fault)
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        *fault = QObject::tr("Файл «%1» не открывается для чтения: %2.").arg(shown, file.errorString());
+        *fault = QObject::tr("Файл «%1» не открывается для чтения: %2.")
+                     .arg(shown, FileFaults::reason(file, FileFaults::Access::Read));
         return false;
     }
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *fault = QObject::tr("Файл «%1» не прочитан: %2.").arg(shown, file.errorString());
+        *fault = QObject::tr("Файл «%1» не прочитан: %2.").arg(shown, FileFaults::reason(file, FileFaults::Access::Read));
         return false;
     }
     file.close();

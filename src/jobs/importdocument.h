@@ -26,4 +26,13 @@ QString notXmlFault(const QByteArray &content);
 // "Файл «<name>» не является документом XML: ошибка разметки на строке …, в позиции …."
 QString markupFault(const QString &shownName, qint64 line, qint64 column);
 
+// What keeps a loaded XML document from being one the imports read, a document saved by
+// Word as «XML-документ Word 2003» with its elements named "w:…": a spreadsheet, a Word
+// document of the newer format, a Word document whose elements carry another prefix, XML
+// of another kind; empty for such a document.
+QString notWordFault(const QDomDocument &document);
+// The message of a document that holds nothing the import reads: "Файл «<name>» не
+// загружен: <fault>. <advice>."
+QString wrongDocumentText(const QString &fileName, const QString &fault, const QString &advice);
+
 } // namespace ImportDocument

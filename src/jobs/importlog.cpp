@@ -1,5 +1,6 @@
 #include "importlog.h"
 
+#include "filefaults.h"
 #include "privatefiles.h"
 #include "programfolder.h"
 
@@ -47,14 +48,9 @@ void ImportLog::startFile(const QString &fileName)
     fileOpen = PrivateFiles::createNew(&file);
     if (!fileOpen) {
         const QFileInfo info(fileName);
-        QString reason;
-        if (info.exists() || info.isSymLink())
-            reason = QObject::tr("под этим именем уже есть файл");
-        else if (!QFileInfo(info.absolutePath()).isWritable())
-            reason = QObject::tr("в папку «%1» нельзя записывать").arg(QDir::toNativeSeparators(info.absolutePath()));
-        else
-            reason = file.errorString();
-        tellNotWritten(reason, false);
+        tellNotWritten(info.exists() || info.isSymLink() ? QObject::tr("под этим именем уже есть файл")
+                                                         : FileFaults::reason(file, FileFaults::Access::Write),
+                       false);
         return;
     }
     file.write(QStringLiteral("Начата загрузка %1").arg(timeStamp()).toUtf8());
@@ -78,7 +74,7 @@ void ImportLog::checkWritten()
     // A full disk: the entries from here on are dropped, the file made for them goes
     // (it would not hold the run), and the user learns it at the next checkpoint, when
     // no transaction of the run is open.
-    failedWrite = file.errorString();
+    failedWrite = FileFaults::reason(file, FileFaults::Access::Write);
     fileOpen = false;
     file.close();
     failedFileRemoved = file.remove();

@@ -1,5 +1,8 @@
 #include "importtexts.h"
 
+#include "decimaltext.h"
+#include "shownnumbers.h"
+
 namespace ImportTexts {
 
 namespace {
@@ -206,6 +209,27 @@ QString namesBeginning(const QString &tableName, const QString &paragraphText)
     if (!paragraphText.isEmpty())
         beginning += paragraphText + space;
     return beginning;
+}
+
+bool figuresDiffer(const QString &stored, const QString &given)
+{
+    if (stored.isEmpty() || given.isEmpty())
+        return stored.isEmpty() != given.isEmpty();
+    return !compareNumbers(stored, QStringLiteral("="), given);
+}
+
+QString figureChange(const QString &column, const QString &stored, const QString &given, int minDecimals,
+                     int maxDecimals)
+{
+    const auto shown = [minDecimals, maxDecimals](const QString &value) {
+        return value.isEmpty() ? QStringLiteral("нет") : shownFigure(value, minDecimals, maxDecimals, false);
+    };
+    return QStringLiteral("%1 = %2 → %3").arg(column, shown(stored), shown(given));
+}
+
+QString textChange(const QString &column, const QString &stored, const QString &given)
+{
+    return QStringLiteral("%1 = «%2» → «%3»").arg(column, stored, given);
 }
 
 QString titleTableNumber(const QString &cellText)

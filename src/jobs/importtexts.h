@@ -69,6 +69,16 @@ bool fitsDigits(const QString &number, Digits digits);
 // followed by the cell's text as the document shows it.
 QString numberCellFault(const QString &where, const QString &text, Digits digits, QString *number);
 
+// Whether a stored value and the one a document gives differ: one empty and the other
+// not, or two numbers that are not equal ("0.5" and "0.50000" are one figure).
+bool figuresDiffer(const QString &stored, const QString &given);
+// A changed value as the log tells it, "<column> = <old> → <new>": figures in Russian
+// form with `minDecimals` to `maxDecimals` decimals (shownFigure), texts in «», no value
+// as "нет".
+QString figureChange(const QString &column, const QString &stored, const QString &given, int minDecimals,
+                     int maxDecimals);
+QString textChange(const QString &column, const QString &stored, const QString &given);
+
 // The table number of a title cell "Таблица ГЭСНр 51 - 01 - 001": the text after its
 // first 14 characters, trimmed, without spaces ("51-01-001").
 QString titleTableNumber(const QString &cellText);

@@ -2,6 +2,8 @@
 
 #include "businesslookups.h"
 #include "decimaltext.h"
+#include "directexpimport.h"
+#include "importdocument.h"
 #include "importlog.h"
 #include "importtexts.h"
 #include "normimportwriter.h"
@@ -82,6 +84,37 @@ void NormDocumentWalk::run(const QDomDocument &document)
     }
     if (tableOpen)
         writer.commitTable(at.tableNumber);
+    // A document imported again tells only what it changed; the rest is counted.
+    const int unchanged = writer.unchangedRows();
+    if (unchanged > 0)
+        log.line(QStringLiteral("Строк справочника работ без изменений: %1").arg(unchanged));
+}
+
+bool NormDocumentWalk::isTitleTable(const QDomElement &table)
+{
+    const QVector<QDomElement> rows = descendants(table, rowTag);
+    if (rows.size() != 1)
+        return false;
+    for (const QDomElement &cell : rowCells(rows.first())) {
+        if (cellText(cell).contains(QStringLiteral("ГЭСНр")))
+            return true;
+    }
+    return false;
+}
+
+QString NormDocumentWalk::documentFault(const QDomDocument &document)
+{
+    const QString notWord = ImportDocument::notWordFault(document);
+    if (!notWord.isEmpty())
+        return notWord;
+    for (const QDomElement &table : descendants(document, tableTag)) {
+        if (isTitleTable(table))
+            return QString();
+    }
+    if (DirectExpImport::holdsJobRows(firstDescendant(document, tableTag)))
+        return QObject::tr("это документ прямых затрат — его загружают в окне «Загрузка прямых затрат из xml» меню "
+                           "«Сервис»");
+    return QObject::tr("в нём нет таблиц норм, ни одной таблицы с заголовком «Таблица ГЭСНр …»");
 }
 
 QString NormDocumentWalk::firstCellText(const QDomElement &table)

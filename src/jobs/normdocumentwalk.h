@@ -45,6 +45,12 @@ public:
 
     void run(const QDomDocument &document);
 
+    // What keeps the document from holding a norm table the walk reads (a title table
+    // "Таблица ГЭСНр …"), in words that tell what it is instead; empty when it holds one.
+    static QString documentFault(const QDomDocument &document);
+    // A title table of a norm table: one row, a cell holding "ГЭСНр".
+    static bool isTitleTable(const QDomElement &table);
+
 private:
     enum class Step { NormTable, Beginning, JobsTable, AfterJobsTable, ResourceTable, NextResourceTable, End };
 

@@ -13,6 +13,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -38,6 +39,9 @@ void NormImportWriter::beginTable()
 {
     // As every writer begins: another user's write in progress is waited for (SQLite).
     toldTwins.clear();
+    tableAdded.clear();
+    tableFound.clear();
+    tableChanged.clear();
     QSqlError error;
     inTable = MainTransaction::beginOn(mainDatabase, &error);
     if (!inTable) {
@@ -67,6 +71,8 @@ bool NormImportWriter::commitTable(const QString &tableNumber)
         return true;
     inTable = false;
     if (mainDatabase.commit()) {
+        runFound.unite(tableFound);
+        runChanged.unite(tableChanged);
         log.checkpoint();
         showFailures();
         return true;
@@ -132,6 +138,29 @@ NormImportWriter::WriteStep::~WriteStep()
 }
 
 // ---- statements -------------------------------------------------------------------------
+
+int NormImportWriter::unchangedRows() const
+{
+    return (runFound - runChanged).size();
+}
+
+QStringList NormImportWriter::lookupRow(const QString &statement)
+{
+    QStringList row;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(statement)) {
+        errorMessage(nullptr, query);
+        stepFailed = true;
+        log.countError();
+        log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(statement));
+        return row;
+    }
+    if (query.next()) {
+        for (int column = 0; column < query.record().count(); ++column)
+            row << columnText(query, column);
+    }
+    return row;
+}
 
 QString NormImportWriter::lookup(const QString &statement)
 {
@@ -268,11 +297,33 @@ QString NormImportWriter::insertJob(const QString &jobNumber, const QString &doc
     }
     if (!found.isEmpty()) {
         const QString existing = found.first();
+        tableFound.insert(existing);
+        // Only what the document changes is written and told.
+        const QStringList stored =
+            lookupRow(QStringLiteral("SELECT job_name_full, job_name, measure_key, comment, hierarchy_code FROM "
+                                     "%2zv_jobs WHERE job_key = %1")
+                          .arg(existing, tablePrefix));
+        if (stored.size() < 5)
+            return existing;
+        QStringList changes;
+        if (stored.at(0) != jobNameFull)
+            changes << ImportTexts::textChange(QStringLiteral("job_name_full"), stored.at(0), jobNameFull);
+        if (stored.at(1) != jobName)
+            changes << ImportTexts::textChange(QStringLiteral("job_name"), stored.at(1), jobName);
+        if (stored.at(2) != measureKey)
+            changes << QStringLiteral("measure_key = %1 → %2").arg(stored.at(2), measureKey);
+        if (stored.at(3) != structure)
+            changes << ImportTexts::textChange(QStringLiteral("comment"), stored.at(3), structure);
+        if (stored.at(4) != hierarchyCode)
+            changes << ImportTexts::textChange(QStringLiteral("hierarchy_code"), stored.at(4), hierarchyCode);
+        if (changes.isEmpty())
+            return existing;
         if (write(QStringLiteral("UPDATE zv_jobs SET (job_number, job_name_full, job_name, hierarchy_key, "
                                  "measure_key, comment, hierarchy_code) = (%2) WHERE job_key = %1")
-                      .arg(existing, values)))
-            log.line(QStringLiteral("Обновили работу job_number = %1, job_name_full = %2, job_name = %3, measure_key = %4")
-                         .arg(jobNumber, jobNameFull, jobName, measureKey));
+                      .arg(existing, values))) {
+            tableChanged.insert(existing);
+            log.line(QStringLiteral("Обновили работу %1: %2").arg(jobNumber, changes.join(QLatin1String(", "))));
+        }
         return existing;
     }
     const QString key = newKey(QStringLiteral("SELECT max(job_key) FROM %1zv_jobs").arg(tablePrefix));
@@ -282,6 +333,7 @@ QString NormImportWriter::insertJob(const QString &jobNumber, const QString &doc
                               "measure_key, comment, hierarchy_code) VALUES (%1, %2)")
                    .arg(key, values)))
         return QString();
+    tableAdded.insert(key);
     log.line(QStringLiteral("Добавили работу job_number = %1, job_name_full = %2, job_name = %3, measure_key = %4")
                  .arg(jobNumber, jobNameFull, jobName, measureKey));
     return key;
@@ -297,7 +349,7 @@ void NormImportWriter::updateJob(const QString &tableRowKey, const QString &jobN
     const QStringList texts{laborNorm, mechanicNorm, workerCategory};
     const ImportTexts::Digits digits[] = {ImportTexts::normDigits, ImportTexts::normDigits,
                                           ImportTexts::categoryDigits};
-    QStringList values;
+    QStringList numbers;
     QStringList unreadable;
     for (int i = 0; i < texts.size(); ++i) {
         QString number;
@@ -305,7 +357,7 @@ void NormImportWriter::updateJob(const QString &tableRowKey, const QString &jobN
                                                            texts.at(i), digits[i], &number);
         if (!fault.isEmpty())
             unreadable << fault;
-        values << sqlValue(number);
+        numbers << number;
     }
     if (!unreadable.isEmpty()) {
         log.countError();
@@ -320,11 +372,36 @@ void NormImportWriter::updateJob(const QString &tableRowKey, const QString &jobN
         refuseJob(tableRowKey, jobNumber, count, QStringLiteral("НЕ удалось обновить работу %1").arg(jobNumber));
         return;
     }
-    if (write(QStringLiteral("UPDATE zv_jobs SET (labor_norm, mechanic_norm, worker_category) = (%2, %3, %4) "
-                             "WHERE job_key = %1")
-                  .arg(key, values.at(0), values.at(1), values.at(2))))
-        log.line(QStringLiteral("Обновили работу job_number = %1, labor_norm = %2, mechanic_norm = %3, worker_category = %4")
-                     .arg(jobNumber, laborNorm, mechanicNorm, workerCategory));
+    const QString statement = QStringLiteral("UPDATE zv_jobs SET (labor_norm, mechanic_norm, worker_category) = "
+                                             "(%2, %3, %4) WHERE job_key = %1")
+                                  .arg(key, sqlValue(numbers.at(0)), sqlValue(numbers.at(1)), sqlValue(numbers.at(2)));
+    // A job this run added gets the document's values as they stand.
+    if (tableAdded.contains(key)) {
+        if (write(statement))
+            log.line(QStringLiteral("Обновили работу job_number = %1, labor_norm = %2, mechanic_norm = %3, "
+                                    "worker_category = %4")
+                         .arg(jobNumber, laborNorm, mechanicNorm, workerCategory));
+        return;
+    }
+    // A job that was there before: only what the document changes is written and told.
+    const QStringList stored = lookupRow(
+        QStringLiteral("SELECT labor_norm, mechanic_norm, worker_category FROM %2zv_jobs WHERE job_key = %1")
+            .arg(key, tablePrefix));
+    if (stored.size() < 3)
+        return;
+    static const QStringList columns{QStringLiteral("labor_norm"), QStringLiteral("mechanic_norm"),
+                                     QStringLiteral("worker_category")};
+    QStringList changes;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (ImportTexts::figuresDiffer(stored.at(i), numbers.at(i)))
+            changes << ImportTexts::figureChange(columns.at(i), stored.at(i), numbers.at(i), 0, digits[i].fraction);
+    }
+    if (changes.isEmpty())
+        return;
+    if (write(statement)) {
+        tableChanged.insert(key);
+        log.line(QStringLiteral("Обновили работу %1: %2").arg(jobNumber, changes.join(QLatin1String(", "))));
+    }
 }
 
 // ---- units and elements -------------------------------------------------------------
@@ -458,9 +535,11 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
     // The document no longer gives the job a norm of the element: the line goes, as a
     // first import of the document would not have made it.
     if (value.isEmpty()) {
-        if (write(QStringLiteral("DELETE FROM zv_job_lines WHERE job_line_key = %1").arg(lineKey)))
+        if (write(QStringLiteral("DELETE FROM zv_job_lines WHERE job_line_key = %1").arg(lineKey))) {
+            tableChanged.insert(jobKey);
             log.line(QStringLiteral("Удалили строку работы %1: element_key = %2, norm = %3 (в документе нормы нет)")
                          .arg(jobNumber, elementKey, shownStored));
+        }
         return;
     }
     QStringList changes;
@@ -475,9 +554,11 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
         return;
     if (write(QStringLiteral("UPDATE zv_job_lines SET (norm, norm_by, measure_key) = (%2, %3, %4) "
                              "WHERE job_line_key = %1")
-                  .arg(lineKey, sqlValue(value), sqlValue(normBy), sqlValue(measureKey))))
+                  .arg(lineKey, sqlValue(value), sqlValue(normBy), sqlValue(measureKey)))) {
+        tableChanged.insert(jobKey);
         log.line(QStringLiteral("Обновили строку работы %1: element_key = %2, %3")
                      .arg(jobNumber, elementKey, changes.join(QLatin1String(", "))));
+    }
 }
 
 void NormImportWriter::addJobLine(const QString &jobKey, const QString &elementKey, const QString &norm,
@@ -490,6 +571,7 @@ void NormImportWriter::addJobLine(const QString &jobKey, const QString &elementK
                       .arg(key, jobKey, sqlValue(elementKey), sqlValue(value), sqlValue(normBy),
                            sqlValue(measureKey))))
         return;
+    tableChanged.insert(jobKey);
     log.line(QStringLiteral("Добавили строку в работу element_key = %1, norm = %2, norm_by = %3, measure_key = %4")
                  .arg(elementKey, norm, normBy, measureKey));
 }

@@ -35,13 +35,17 @@ public:
     // when it could not be inserted or when the number names several rows there (said
     // and counted, none of them written). `structure` goes to comment, `hierarchyCode`
     // to hierarchy_code. The names and the structure are stored (and logged) without
-    // spaces at their ends and with every run of spaces made one.
+    // spaces at their ends and with every run of spaces made one. A row found is
+    // written and logged only when the document changes it, with each changed value as
+    // it was and as it is now ("job_name = «…» → «…»").
     QString insertJob(const QString &jobNumber, const QString &jobNameFull, const QString &jobName,
                       const QString &hierarchyKey, const QString &measureKey, const QString &structure,
                       const QString &hierarchyCode);
     // Writes the labour norms and the grade of the job of the norm table `tableRowKey`
     // with that number. A dash of any kind or nothing is written as NULL; a value that is no number
-    // refuses the job's three values (counted and logged with the cell).
+    // refuses the job's three values (counted and logged with the cell). A job added by
+    // this run is logged with the values the document gives; one that was there before
+    // is written and logged only when they change, each changed value from old to new.
     void updateJob(const QString &tableRowKey, const QString &jobNumber, const QString &laborNorm,
                    const QString &mechanicNorm, const QString &workerCategory);
     // The key of the unit of work volume of that name, made when missing; empty when it
@@ -104,6 +108,10 @@ public:
         bool outermost = false;
     };
 
+    // The rows of zv_jobs that the run found in the directory and left as they were (their
+    // values, labour norms and resource lines), counted over the committed norm tables.
+    int unchangedRows() const;
+
     // The key of the job of the norm table `tableRowKey` with that number, and in `count`
     // the number of such jobs; empty unless there is exactly one.
     QString jobOfTable(const QString &tableRowKey, const QString &jobNumber, int *count);
@@ -112,6 +120,9 @@ public:
 
 private:
     QString lookup(const QString &statement);
+    // The columns of the first row of a query as texts (numbers as numberColumnText);
+    // empty when there is no row or the query failed (counted and logged).
+    QStringList lookupRow(const QString &statement);
     QStringList lookupAll(const QString &statement);
     bool write(const QString &statement);
     QString newKey(const QString &maxStatement);
@@ -132,4 +143,11 @@ private:
     bool stepGuarded = false;
     QStringList failures;  // the error texts of the open table's refused statements
     QSet<QString> toldTwins;  // "<parent key>|<number>" of twins said in the open table
+    // Keys of zv_jobs rows the open table added, found there before, and changed; the
+    // found and changed ones of the committed tables.
+    QSet<QString> tableAdded;
+    QSet<QString> tableFound;
+    QSet<QString> tableChanged;
+    QSet<QString> runFound;
+    QSet<QString> runChanged;
 };

@@ -10,5 +10,8 @@ PanelUnloadDirectExpFromXml::PanelUnloadDirectExpFromXml(QWidget *parent)
 
 void PanelUnloadDirectExpFromXml::LoadFromFile()
 {
-    runImport(21, [](const QDomDocument &document, ImportLog &log) { DirectExpImport(log).run(document); });
+    runImport(21, DirectExpImport::documentFault,
+              tr("Выберите документ прямых затрат, сохранённый в Word как «XML-документ Word 2003»: в его первой "
+                 "таблице номер работы, наименование и пять сумм"),
+              [](const QDomDocument &document, ImportLog &log) { DirectExpImport(log).run(document); });
 }

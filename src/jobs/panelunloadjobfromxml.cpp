@@ -70,7 +70,9 @@ bool PanelUnloadJobFromXml::readyToLoad()
 void PanelUnloadJobFromXml::LoadFromFile()
 {
     const QString section = cmbSection->currentCode();
-    runImport(22, [&section](const QDomDocument &document, ImportLog &log) {
+    runImport(22, NormDocumentWalk::documentFault,
+              tr("Выберите документ норм ГЭСНр, сохранённый в Word как «XML-документ Word 2003»"),
+              [&section](const QDomDocument &document, ImportLog &log) {
         NormImportWriter writer(log);
         NormDocumentWalk(writer, log, section, askUnitCoefficient).run(document);
     });

@@ -83,7 +83,8 @@ bool XmlImportPanel::readyToLoad()
     return false;
 }
 
-void XmlImportPanel::runImport(int indentWidth,
+void XmlImportPanel::runImport(int indentWidth, const std::function<QString(const QDomDocument &)> &documentFault,
+                               const QString &advice,
                                const std::function<void(const QDomDocument &, ImportLog &)> &import)
 {
     // A new run starts with an empty log: what stands there is this run's, also when the
@@ -93,6 +94,14 @@ void XmlImportPanel::runImport(int indentWidth,
     QString fault;
     if (!ImportDocument::load(lblFile->text(), &document, &fault)) {
         QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), fault, QMessageBox::Ok);
+        return;
+    }
+    // A document of another kind (a spreadsheet, the other import's document) would run
+    // through without a word and change nothing.
+    const QString wrongKind = documentFault(document);
+    if (!wrongKind.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"),
+                              ImportDocument::wrongDocumentText(lblFile->text(), wrongKind, advice), QMessageBox::Ok);
         return;
     }
     ImportLog log(edLog, indentWidth);

@@ -56,10 +56,13 @@ protected:
     // False, after telling the user, when the run cannot start ("Не выбран файл").
     virtual bool readyToLoad();
     // Empties the log, loads the chosen file (telling the user what is wrong with a file
-    // that cannot be read) and runs
-    // `import` over it between the start and the end of the run's log, whose failure
-    // lines are indented by `indentWidth` spaces.
-    void runImport(int indentWidth, const std::function<void(const QDomDocument &, ImportLog &)> &import);
+    // that cannot be read, and with a document in which `documentFault` finds nothing
+    // the import reads: the message of ImportDocument::wrongDocumentText with `advice`)
+    // and runs `import` over it between the start and the end of the run's log, whose
+    // failure lines are indented by `indentWidth` spaces. A document refused so makes no
+    // log file.
+    void runImport(int indentWidth, const std::function<QString(const QDomDocument &)> &documentFault,
+                   const QString &advice, const std::function<void(const QDomDocument &, ImportLog &)> &import);
 };
 
 class XmlImportWindow : public QModMainWindow

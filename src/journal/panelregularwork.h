@@ -124,10 +124,14 @@ private:
     RegularWorkSeries series() const;
 
 public:
-    // What a run tells the user: the months it issued (a list of "март 2013"), when some
-    // months were issued before or some failed, and the months issued before with the
-    // orders that hold them ("март 2013 (№ 51 от 01.03.2013)"); that nothing was left to
-    // issue; nothing after a whole series issued at once, nor when every month failed
-    // (each failure was shown).
-    static QString issuedText(const QStringList &issuedMonths, const QStringList &earlierMonths, bool failures);
+    // The months a run could not issue, under each reason (a sentence), in the order the
+    // reasons were met.
+    using FailedMonths = QList<QPair<QString, QStringList>>;
+    // What a run tells the user, once: the months it issued (a list of "март 2013"), when
+    // some months were issued before or some failed; the months that failed with their
+    // reasons and what to do; the months issued before with the orders that hold them
+    // ("март 2013 (№ 51 от 01.03.2013)"); that nothing was left to issue; nothing after a
+    // whole series issued at once.
+    static QString issuedText(const QStringList &issuedMonths, const QStringList &earlierMonths,
+                              const FailedMonths &failedMonths);
 };

@@ -20,6 +20,8 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
 
 const int yearDigits = 4;
@@ -32,19 +34,27 @@ QString monthText(const QDate &month)
 
 } // namespace
 
-QString PanelRegularWork::issuedText(const QStringList &issuedMonths, const QStringList &earlierMonths, bool failures)
+QString PanelRegularWork::issuedText(const QStringList &issuedMonths, const QStringList &earlierMonths,
+                                     const FailedMonths &failedMonths)
 {
-    const QString earlier = tr("Уже выписаны: %1.").arg(earlierMonths.join(QStringLiteral(", ")));
-    if (issuedMonths.isEmpty()) {
-        if (earlierMonths.isEmpty())
-            return QString();
-        return failures ? earlier : tr("Все месяцы периода уже выписаны: новых наряд-заказов нет.\n") + earlier;
-    }
+    const auto listed = [](const QStringList &months) { return months.join(QStringLiteral(", ")); };
     // A run that found nothing issued and lost nothing says nothing, as always.
-    if (earlierMonths.isEmpty() && !failures)
+    if (earlierMonths.isEmpty() && failedMonths.isEmpty())
         return QString();
-    const QString issued = tr("Выписаны наряд-заказы за месяцы: %1.").arg(issuedMonths.join(QStringLiteral(", ")));
-    return earlierMonths.isEmpty() ? issued : issued + QLatin1Char('\n') + earlier;
+    QStringList lines;
+    if (!issuedMonths.isEmpty())
+        lines << tr("Выписаны наряд-заказы за месяцы: %1.").arg(listed(issuedMonths));
+    for (const auto &failed : failedMonths)
+        lines << tr("Не выписаны наряд-заказы за месяцы: %1. %2").arg(listed(failed.second), failed.first);
+    if (!earlierMonths.isEmpty()) {
+        if (issuedMonths.isEmpty() && failedMonths.isEmpty())
+            lines << tr("Все месяцы периода уже выписаны: новых наряд-заказов нет.");
+        lines << tr("Уже выписаны: %1.").arg(listed(earlierMonths));
+    }
+    if (!failedMonths.isEmpty())
+        lines << tr("Когда причина будет устранена, нажмите «Ok» ещё раз: будут выписаны только недостающие "
+                    "месяцы.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 RegularWorkSeries PanelRegularWork::series() const
@@ -144,10 +154,12 @@ void PanelRegularWork::operateSaving()
     const QList<QDate> months = period.months();
     const QStringList sums = RegularWorkOrders::monthSums(edSumPlan->dbText(), months.size());
     RegularWorkOrders writer(orders, this);
-    // A month that fails is shown and rolled back; the other months are still made.
+    // A month that fails is rolled back and the other months are still made; the failures
+    // are told once, at the end, with their reasons.
     QStringList issued;
     QStringList earlier;
-    bool failures = false;
+    FailedMonths failed;
+    QStringList failureDetails;
     for (int i = 0; i < months.size(); ++i) {
         const QDate &month = months.at(i);
         QStringList holders;
@@ -158,23 +170,40 @@ void PanelRegularWork::operateSaving()
         case RegularWorkOrders::AlreadyIssued:
             earlier << QStringLiteral("%1 (%2)").arg(monthText(month), holders.join(QStringLiteral(", ")));
             break;
-        case RegularWorkOrders::Failed:
-            failures = true;
+        case RegularWorkOrders::Failed: {
+            const QString reason = writer.failureReason();
+            auto group = std::find_if(failed.begin(), failed.end(),
+                                      [&reason](const QPair<QString, QStringList> &f) { return f.first == reason; });
+            if (group == failed.end())
+                failed.append({reason, {monthText(month)}});
+            else
+                group->second << monthText(month);
+            if (!writer.failureDetails().isEmpty() && !failureDetails.contains(writer.failureDetails()))
+                failureDetails << writer.failureDetails();
             break;
+        }
         }
     }
     populateList();
     pbOk->setEnabled(true);
-    const QString text = issuedText(issued, earlier, failures);
-    if (!text.isEmpty())
-        QMessageBox::information(nullptr, tr("Наряды для регулярных работ"), text, QMessageBox::Ok);
+    const QString text = issuedText(issued, earlier, failed);
+    if (text.isEmpty())
+        return;
+    QMessageBox box(failed.isEmpty() ? QMessageBox::Information : QMessageBox::Critical,
+                    tr("Наряды для регулярных работ"), text, QMessageBox::Ok);
+    // The database's own words stay behind "Подробнее" for the administrator.
+    if (!failureDetails.isEmpty())
+        box.setDetailedText(failureDetails.join(QLatin1Char('\n')));
+    box.exec();
 }
 
 void PanelRegularWork::NextOrder(QString Year, QString Month, QString SumForMonth, QString JobKey)
 {
     RegularWorkSeries orders = series();
     orders.jobKey = JobKey;
-    RegularWorkOrders(orders, this).writeOrder(Year.toInt(), Month.toInt(), SumForMonth, &recordCode);
+    RegularWorkOrders writer(orders, this);
+    if (writer.writeOrder(Year.toInt(), Month.toInt(), SumForMonth, &recordCode) == RegularWorkOrders::Failed)
+        QMessageBox::critical(nullptr, tr("Ошибка"), writer.failureReason(), QMessageBox::Ok);
 }
 
 QString PanelRegularWork::GetKoefValue(bool Plan, QString KoefType, QString OrderDate)

@@ -15,7 +15,6 @@
 #include "sqltextbuilders.h"
 #include "transactionlock.h"
 
-#include <QMessageBox>
 #include <QObject>
 #include <QSqlError>
 #include <QStringList>
@@ -128,8 +127,13 @@ RegularWorkOrders::Outcome RegularWorkOrders::writeOrder(int year, int month, co
                                                          QString *orderKey, QStringList *holders)
 {
     failure.clear();
-    if (!MainTransaction::begin(parent))
+    details.clear();
+    QSqlError beginError;
+    if (!MainTransaction::beginOn(mainDatabase, &beginError)) {
+        noteFailure(beginError);
+        fail();
         return Failed;
+    }
     // The series' months are read and written by one writer at a time; then the order
     // numbers, as every creator of orders takes them.
     bool failed = !lockForTransaction(parent, QStringLiteral("regular works of house ") + series.houseCode);
@@ -154,8 +158,11 @@ RegularWorkOrders::Outcome RegularWorkOrders::writeOrder(int year, int month, co
         fail();
         return Failed;
     }
-    if (!MainTransaction::commit(parent))
+    if (!mainDatabase.commit()) {
+        noteFailure(mainDatabase.lastError());
+        fail();
         return Failed;
+    }
     if (orderKey)
         *orderKey = key;
     return Issued;
@@ -235,14 +242,24 @@ bool RegularWorkOrders::exec(const QString &statement)
     if (query.exec(statement))
         return true;
     debugSqlFailure(statement, query.lastError().text());
-    failure = failureText(query.lastError());
+    noteFailure(query.lastError());
     return false;
+}
+
+void RegularWorkOrders::noteFailure(const QSqlError &error)
+{
+    failure = concurrentSaveText(error);
+    if (!failure.isEmpty())
+        return;
+    failure = QObject::tr("Ошибка базы данных: сообщите о ней администратору (её текст — в подробностях "
+                          "сообщения).");
+    details = error.text();
 }
 
 void RegularWorkOrders::fail()
 {
-    // The message waits for the user only after the transaction and its locks are gone.
+    // Nothing waits for the user here: the caller tells the run's failures at its end.
     MainTransaction::rollback(parent);
-    if (!failure.isEmpty())
-        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), failure, QMessageBox::Ok);
+    if (failure.isEmpty())
+        failure = QObject::tr("Ошибка базы данных: её текст показан в отдельном сообщении.");
 }

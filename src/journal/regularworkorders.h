@@ -4,8 +4,9 @@
 // the month) and, when the series names a job, its plan line and fact line, costed with
 // the job's labour norm and the coefficients valid at the order date. Each order is
 // written in a transaction of its own on mainDatabase, through the order-creation steps
-// of the work orders; a failed statement rolls its order back whole and is shown in a
-// message box "Ошибка" with the database's text.
+// of the work orders; a failed statement rolls its order back whole, and why it failed
+// is kept for the caller to tell (failureReason), so that a run over many months tells
+// its failures once.
 //
 // The series is the orders of its house, its attributes and its job: an attribute left
 // empty is an order without it, and another job of the same house and attributes is
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlError;
 class QWidget;
 
 // What every order of the series carries: codes as the combos hold them (empty for
@@ -42,13 +44,19 @@ public:
     enum Outcome {
         Issued,         // the month's order was committed
         AlreadyIssued,  // the series has an order of the month: nothing written
-        Failed          // nothing written; the failure was shown
+        Failed          // nothing written; failureReason says why
     };
     // Writes the order of the month with the sum for the month, unless the series has
     // one already (its orders of the month, "№ 5 от 01.03.2013", go to `holders`). The
     // new key goes to `orderKey`.
     Outcome writeOrder(int year, int month, const QString &monthSum, QString *orderKey = nullptr,
                        QStringList *holders = nullptr);
+
+    // Why the last writeOrder failed: a sentence in Russian (a full disk, a busy database,
+    // a database that may only be read, another user's save at the same moment, or a
+    // database error of no such kind, whose text is then in failureDetails).
+    QString failureReason() const { return failure; }
+    QString failureDetails() const { return details; }
 
     // The series' orders dated in the month, as "№ 5 от 01.03.2013"; *failed is set when
     // the lookup failed (it is reported).
@@ -90,11 +98,15 @@ private:
     // The value of the coefficient of the condition valid at the date; "1" without one.
     static QString validCoefficient(const QDate &date, const QString &condition);
     bool exec(const QString &statement);
+    // Keeps the words for the database's error `error` of a failed statement.
+    void noteFailure(const QSqlError &error);
+    // Rolls the order back; a failure that was reported where it happened is named so.
     void fail();
 
     RegularWorkSeries series;
     QWidget *parent = nullptr;
     QString failure;
+    QString details;
     // The job's labour norm and the key of its execution coefficient, once read.
     bool jobRead = false;
     QString laborNorm;

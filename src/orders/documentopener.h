@@ -24,7 +24,9 @@ void setHandler(Handler handler);
 QString localPath(const QString &storedPath);
 
 // Opens the file of a stored path; nothing for an empty path. A missing file is refused
-// with the message "Файл не найден: " and the path (title "Ошибка"); false then.
+// with the message "Файл не найден: " and the path (title "Ошибка"); a file that cannot
+// be read is refused with the reason, and a file the desktop does not open (no program
+// for its kind, or the program did not start) is told with what to do; false then.
 bool open(QWidget *parent, const QString &storedPath);
 
 } // namespace DocumentOpener

@@ -1,7 +1,9 @@
 #include "priceindexloader.h"
 
+#include "filefaults.h"
 #include "priceindexstore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -94,7 +96,9 @@ QDate PriceIndexLoader::load(QWidget *parent, const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         QMessageBox::critical(parent, loaderTitle,
-                              QObject::tr("Не удалось открыть файл \"%1\": %2").arg(path, file.errorString()),
+                              QObject::tr("Не удалось открыть файл \"%1\": %2.")
+                                  .arg(QDir::toNativeSeparators(path),
+                                       FileFaults::reason(file, FileFaults::Access::Read)),
                               QMessageBox::Ok);
         return QDate();
     }

@@ -103,6 +103,66 @@ private slots:
         QCOMPARE(sumsOf("58-01-001-02"), QStringLiteral("2618.15|2303.7|314.45|117.1|"));
     }
 
+    // The same document corrected and imported again: only the job whose sum changed is
+    // written, its log line says from what to what, and the jobs left as they were are
+    // counted.
+    void correctedDocumentTellsWhatChanged()
+    {
+        ImportFolder folder;
+        Window window(folder);
+        window.pickFile(fixturePath(QStringLiteral("direct-expenses-three-rows.xml")));
+        window.run();
+        window.pickFile(variantOf(QStringLiteral("direct-expenses-three-rows.xml"), {{">2618,15<", ">2 700,5<"}}));
+        QTest::qWait(2);  // the second log file gets a later name
+        const ImportRun second = window.run();
+        QCOMPARE(second.titles, QStringList());
+        QCOMPARE(second.log.split('\n').mid(1),
+                 (QStringList{QString(21, ' ') + "НЕ удалось обновить работу 58-77-001-01: нет в справочнике работ",
+                              "Обновили работу 58-01-001-02: direct_exp_sum = 2618,15 → 2700,50",
+                              "Работ без изменений: 1", "Закончена загрузка <время>. Произошло ошибок: 1"}));
+        QCOMPARE(sumsOf("58-01-001-02"), QStringLiteral("2700.5|2303.7|314.45|117.1|"));
+    }
+
+    // A document without the table the import reads (a spreadsheet template, the norm
+    // document, a Word document without tables or without job rows in its first table)
+    // is refused at once with what it is: no log file, no sum written.
+    void wrongKindOfDocument_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("spreadsheet template") << QStringLiteral(VELMORA_SOURCE_DIR "/templates/WP.xml")
+                                              << "это таблица Excel (XML Spreadsheet 2003), а не документ Word";
+        QTest::newRow("norm document")
+            << fixturePath("norms-worked-example.xml")
+            << "это документ норм ГЭСНр — его загружают в окне «Загрузка работ из xml» меню «Сервис»";
+        QTest::newRow("no table") << variantOf(QStringLiteral("direct-expenses-three-rows.xml"),
+                                               {{"<w:tbl>", "<w:p>"}, {"</w:tbl>", "</w:p>"}})
+                                  << "в нём нет ни одной таблицы";
+        QTest::newRow("no job rows")
+            << variantOf(QStringLiteral("direct-expenses-three-rows.xml"),
+                         {{">58-01-001-01<", ">Работа А<"}, {">58-77-001-01<", ">Работа Б<"},
+                          {">58-01-001-02<", ">Работа В<"}})
+            << "в первой таблице документа нет ни одной строки с номером работы в первой ячейке";
+    }
+
+    void wrongKindOfDocument()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, fault);
+        ImportFolder folder;
+        Window window(folder);
+        window.pickFile(path);
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList{"Ошибка открытия файла"});
+        QCOMPARE(run.texts,
+                 QStringList{QStringLiteral("Файл «%1» не загружен: %2. Выберите документ прямых затрат, сохранённый в "
+                                            "Word как «XML-документ Word 2003»: в его первой таблице номер работы, "
+                                            "наименование и пять сумм.")
+                                 .arg(path, fault)});
+        QCOMPARE(folder.logFiles(), QStringList());
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_jobs WHERE direct_exp_sum IS NOT NULL"), QStringList{"3"});
+    }
+
     // Documents write "no cost of this kind" as "-", "–", "—" or "−", among spaces: the
     // sum is stored as none and the row is not refused.
     void dashesForNoValue_data()

@@ -11,6 +11,7 @@
 #include "otherwriter.h"
 #include "panelunloadjobfromxml.h"
 #include "qpopcombobox.h"
+#include "unreadablefile.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -144,9 +145,6 @@ private slots:
         QTest::newRow("element in another unit, coefficient 1000")
             << "norms-other-unit.xml" << nailsInKilograms << QStringList{"1000"} << "norms-other-unit"
             << QStringList{question};
-        QTest::newRow("coefficient asked again until positive")
-            << "norms-other-unit.xml" << nailsInKilograms << QStringList{"abc", "0", "-1", "1 000"}
-            << "norms-other-unit" << QStringList{question, question, question, question};
         QTest::newRow("coefficient question cancelled")
             << "norms-other-unit.xml" << nailsInKilograms << QStringList() << "norms-other-unit-cancelled"
             << QStringList{question};
@@ -158,8 +156,6 @@ private slots:
                                                   << "norms-fault-foreign-job" << QStringList();
         QTest::newRow("trailing table that is no norm table")
             << "norms-fault-trailing-table.xml" << "" << QStringList() << "norms-fault-trailing-table" << QStringList();
-        QTest::newRow("word namespace under another prefix")
-            << "norms-other-prefix.xml" << "" << QStringList() << "norms-other-prefix" << QStringList();
     }
 
     void fixtures()
@@ -220,18 +216,21 @@ private slots:
         const ImportRun second = window.run();
         QCOMPARE(second.titles, QStringList());
         QCOMPARE(importedRows(), first);
-        QVERIFY2(second.log.endsWith("Произошло ошибок: 0"), qPrintable(second.log));
-        QVERIFY(!second.log.contains("Добавили"));
-        QVERIFY(!second.log.contains("строку работы"));
-        QCOMPARE(second.log.count("Обновили работу"), 5);
+        // Nothing changed is told as changed: the rows found are counted.
+        QCOMPARE(second.log.split('\n').mid(1),
+                 (QStringList{"Добавляем вид работ: номер = 51-01-001, наименование = Разборка покрытий кровель, "
+                              "код измерителя = 1",
+                              "Строк справочника работ без изменений: 3",
+                              "Закончена загрузка <время>. Произошло ошибок: 0"}));
         QCOMPARE(folder.logFiles().size(), 2);
         QCOMPARE(window.panel()->cmbSection->currentCode(), QStringLiteral("2"));
     }
 
-    // The document corrected and imported again: the resource lines of its resources are
-    // what it now gives (a norm changed, a norm given where there was none, a norm now
-    // absent removes its line, a norm edited in the directory put back), the line the
-    // user added by hand stays, and the log says what changed.
+    // The document corrected and imported again: a renamed job and a changed labour norm
+    // are written, the resource lines of its resources are what it now gives (a norm
+    // changed, a norm given where there was none, a norm now absent removes its line, a
+    // norm edited in the directory put back), the line the user added by hand stays, and
+    // the log says what changed, from what to what, and counts the row left as it was.
     void correctedNormsFollowTheDocument()
     {
         ImportFolder folder;
@@ -244,7 +243,8 @@ private slots:
                     "VALUES (6, 4, 9, 0.05, 1, 5010, 'по месту');\n"
                     "UPDATE zv_job_lines SET norm = 0.9 WHERE job_line_key = 2;\n");
         const QString corrected = variantOf(QStringLiteral("norms-worked-example.xml"),
-                                            {{">0,0025<", ">0,0031<"}, {">0,003<", ">\u2013<"}, {">-<", ">1,5<"}});
+                                            {{">0,0025<", ">0,0031<"}, {">0,003<", ">\u2013<"}, {">-<", ">1,5<"},
+                                             {">1 слой<", ">один слой<"}, {">22,4<", ">22,85<"}});
         window.pickFile(corrected);
         const ImportRun second = window.run();
         QCOMPARE(second.titles, QStringList());
@@ -260,7 +260,16 @@ private slots:
                                        "Обновили строку работы 51-01-001-01: element_key = 3, norm = 0,0025 → 0,0031",
                                        "Удалили строку работы 51-01-001-02: element_key = 3, norm = 0,003 "
                                        "(в документе нормы нет)"}));
-        QVERIFY2(second.log.endsWith("Произошло ошибок: 0"), qPrintable(second.log));
+        QCOMPARE(second.log.split('\n').filter("Обновили работу"),
+                 (QStringList{"Обновили работу 51-01-001-01: job_name_full = «Разборка покрытий кровель. из рулонных "
+                              "материалов в: 1 слой» → «Разборка покрытий кровель. из рулонных материалов в: один "
+                              "слой», job_name = «1 слой» → «один слой»",
+                              "Обновили работу 51-01-001-01: labor_norm = 22,4 → 22,85"}));
+        QCOMPARE(queryRows("SELECT job_name, labor_norm, mechanic_norm FROM zv_jobs WHERE job_key = 4", 1),
+                 QStringList{"один слой|22.85|0.61"});
+        QVERIFY2(second.log.endsWith("Строк справочника работ без изменений: 1\nЗакончена загрузка <время>. "
+                                     "Произошло ошибок: 0"),
+                 qPrintable(second.log));
     }
 
     // Norm documents write an absent value as "-", "–", "—" or "−", among spaces: a labour
@@ -652,6 +661,91 @@ private slots:
         QCOMPARE(writer.giveElementUnit(QStringLiteral("1"), given), found);
         QCOMPARE(queryRows("SELECT measure_key FROM zv_job_ticket_elements"), QStringList{found});
         QCOMPARE(log.errors(), 0);
+    }
+
+    // An answer to the unit question that is no coefficient is refused with the reason,
+    // over the question, which stays open with the answer for a correction; the
+    // coefficient finally typed converts the norms.
+    void coefficientRefusalsSayWhy()
+    {
+        TESTDB_EXEC(nailsInKilograms);
+        QSet<QObject *> questions;
+        QuestionWatcher watcher([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QInputDialog *>(widget) && widget->isVisible())
+                    questions.insert(widget);
+            }
+        });
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("norms-other-unit.xml"),
+                                            {"abc", "-5", "0", "", "1 000"});
+        const QString refused = QStringLiteral("Ошибка ввода");
+        QCOMPARE(run.titles, (QStringList{question, refused, question, refused, question, refused, question, refused,
+                                          question}));
+        QCOMPARE(run.texts.filter(QRegularExpression("^(?!Таблица ГЭСНр)")),
+                 (QStringList{"«abc» — не число. Введите коэффициент числом, например 1000 или 0,001.",
+                              "Коэффициент должен быть больше нуля, а введено «-5».",
+                              "Коэффициент должен быть больше нуля, а введено «0».",
+                              "Введите коэффициент: поле пусто."}));
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(importedRows(), expectedRows(QStringLiteral("norms-other-unit")));
+        COMPARE_LOG(run.log, expectedLog(QStringLiteral("norms-other-unit")));
+    }
+
+    // A document that holds no norm table (a spreadsheet template, the direct-expense
+    // document, a Word document written with another prefix or without norm tables) is
+    // refused at once with what it is: no log file, nothing written.
+    void wrongKindOfDocument_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("spreadsheet template")
+            << QStringLiteral(VELMORA_SOURCE_DIR "/templates/WO.xml")
+            << "это таблица Excel (XML Spreadsheet 2003), а не документ Word";
+        QTest::newRow("direct-expense document")
+            << fixturePath("direct-expenses.xml")
+            << "это документ прямых затрат — его загружают в окне «Загрузка прямых затрат из xml» меню «Сервис»";
+        QTest::newRow("word namespace under another prefix")
+            << fixturePath("norms-other-prefix.xml")
+            << "его элементы записаны с приставкой «ns0:», а не «w:», как их записывает Word";
+        QTest::newRow("no norm table")
+            << variantOf(QStringLiteral("norms-worked-example.xml"), {{"Таблица ГЭСНр 51-01-001", "Таблица 51-01-001"}})
+            << "в нём нет таблиц норм, ни одной таблицы с заголовком «Таблица ГЭСНр …»";
+    }
+
+    void wrongKindOfDocument()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, fault);
+        ImportFolder folder;
+        Window window(folder);
+        choose(window, path);
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList{wrongDocument});
+        QCOMPARE(run.texts, QStringList{QStringLiteral("Файл «%1» не загружен: %2. Выберите документ норм ГЭСНр, "
+                                                       "сохранённый в Word как «XML-документ Word 2003».")
+                                            .arg(path, fault)});
+        QCOMPARE(folder.logFiles(), QStringList());
+        QCOMPARE(run.screen, QString());
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_jobs"), QStringList{"2"});
+    }
+
+    // A document the user may not read is told so in Russian, with what to do.
+    void documentWithoutReadRight()
+    {
+        UnreadableFile file(hostile.filePath(QStringLiteral("norms-closed.xml")),
+                            readUtf8(fixturePath(QStringLiteral("norms-worked-example.xml"))).toUtf8());
+        QVERIFY2(file.isReady(), qPrintable(file.error()));
+        ImportFolder folder;
+        Window window(folder);
+        choose(window, file.path());
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList{wrongDocument});
+        QCOMPARE(run.texts, QStringList{QStringLiteral("Файл «%1» не открывается для чтения: у пользователя нет прав на "
+                                                       "чтение этого файла. Попросите администратора открыть доступ к "
+                                                       "нему или скопируйте файл в свою папку.")
+                                            .arg(file.path())});
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_jobs"), QStringList{"2"});
     }
 
     // "Ok" without a section or without a file: one message, the focus on what is

@@ -43,13 +43,18 @@ private slots:
     void failedWriteIsTold_data()
     {
         QTest::addColumn<QString>("device");
-        QTest::newRow("full device") << "/dev/full";
-        QTest::newRow("disk full") << "limit";
+        QTest::addColumn<QString>("reason");
+        // The device is there before the run: its log is not made.
+        QTest::newRow("full device") << "/dev/full" << "под этим именем уже есть файл.";
+        QTest::newRow("disk full") << "limit"
+                                   << "запись на диск не удалась: на нём, вероятно, не хватает места, или он "
+                                      "отключён. Освободите место на диске, проверьте его и повторите.";
     }
 
     void failedWriteIsTold()
     {
         QFETCH(QString, device);
+        QFETCH(QString, reason);
         const bool limited = device == QLatin1String("limit");
         const QString file = limited ? dir.filePath(QStringLiteral("log_2.txt")) : device;
         QPlainTextEdit screen;
@@ -70,6 +75,8 @@ private slots:
         QVERIFY2(answerer.texts.first().contains(QStringLiteral("Не удалось записать журнал загрузки в файл \"%1\"")
                                                      .arg(file)),
                  qPrintable(answerer.texts.first()));
+        // Why, in Russian.
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("\": ") + reason), qPrintable(answerer.texts.first()));
         // No incomplete file made by the run is left (the device is not the run's).
         QCOMPARE(QFile::exists(file), !limited);
         QCOMPARE(answerer.texts.first().contains(QStringLiteral("неполный файл удалён")), limited);

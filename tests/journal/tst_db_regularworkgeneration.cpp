@@ -374,22 +374,51 @@ private slots:
         QCOMPARE(orderCount(), 0);
     }
 
-    // A run cut after its third month (the database refuses every later order) keeps
-    // the three months; "Ok" again issues the three missing ones, each once, and names
-    // them.
+    // A run cut after its third month (the database refuses every later order: an error of
+    // its own, or its disk full) keeps the three months and tells the user once, in
+    // Russian, which months were issued, which not and why (the driver's text only behind
+    // the details); "Ok" again issues the three missing ones, each once, and names them.
+    void cutRunIsCompletedByTheNextOk_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("database error") << "error"
+                                        << "Ошибка базы данных: сообщите о ней администратору (её текст — в "
+                                           "подробностях сообщения).";
+        QTest::newRow("full disk") << "full"
+                                   << "На диске базы данных не хватает места: изменения не сохранены. Освободите "
+                                      "место на диске (для сервера базы данных — попросите администратора) и "
+                                      "повторите.";
+    }
+
     void cutRunIsCompletedByTheNextOk()
     {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        const bool full = fault == QLatin1String("full");
         if (TestDb::isPostgres()) {
-            TESTDB_EXEC("CREATE FUNCTION cut_after_march() RETURNS trigger AS $$\n"
-                        "BEGIN\n"
-                        "  IF extract(month from NEW.order_date) >= 4 THEN\n"
-                        "    RAISE EXCEPTION 'connection lost';\n"
-                        "  END IF;\n"
-                        "  RETURN NEW;\n"
-                        "END;\n"
-                        "$$ LANGUAGE plpgsql;\n"
-                        "CREATE TRIGGER cut_after_march BEFORE INSERT ON ZV_Orders FOR EACH ROW "
-                        "EXECUTE FUNCTION cut_after_march();\n");
+            TESTDB_EXEC(QStringLiteral("CREATE FUNCTION cut_after_march() RETURNS trigger AS $$\n"
+                                       "BEGIN\n"
+                                       "  IF extract(month from NEW.order_date) >= 4 THEN\n"
+                                       "    RAISE EXCEPTION %1;\n"
+                                       "  END IF;\n"
+                                       "  RETURN NEW;\n"
+                                       "END;\n"
+                                       "$$ LANGUAGE plpgsql;\n"
+                                       "CREATE TRIGGER cut_after_march BEFORE INSERT ON ZV_Orders FOR EACH ROW "
+                                       "EXECUTE FUNCTION cut_after_march();\n")
+                            .arg(full ? "USING ERRCODE = 'disk_full', MESSAGE = 'could not extend file "
+                                        "\"base/16384/16385\": No space left on device'"
+                                      : "'connection lost'"));
+        } else if (full) {
+            // From April every order makes the database grow past the pages it may have.
+            TESTDB_EXEC("CREATE TABLE filler (b BLOB);\n"
+                        "CREATE TRIGGER cut_after_march AFTER INSERT ON ZV_Orders "
+                        "WHEN substr(NEW.order_date, 6, 2) >= '04' "
+                        "BEGIN INSERT INTO filler VALUES (randomblob(200000)); END;\n");
+            QSqlQuery pages(mainDatabase);
+            QVERIFY(pages.exec("PRAGMA page_count") && pages.next());
+            QVERIFY(pages.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.value(0).toInt() + 8)));
         } else {
             TESTDB_EXEC("CREATE TRIGGER cut_after_march BEFORE INSERT ON ZV_Orders "
                         "WHEN substr(NEW.order_date, 6, 2) >= '04' "
@@ -400,9 +429,13 @@ private slots:
         form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("600"));
         DialogAnswerer answerer;
         form->ok();
-        QTRY_COMPARE(answerer.titles, (QStringList{"Ошибка", "Ошибка", "Ошибка", "Наряды для регулярных работ"}));
-        QCOMPARE(answerer.texts.last(), QStringLiteral("Выписаны наряд-заказы за месяцы: январь 2013, февраль 2013, "
-                                                       "март 2013."));
+        QTRY_COMPARE(answerer.titles, QStringList{"Наряды для регулярных работ"});
+        QCOMPARE(answerer.texts.last(),
+                 "Выписаны наряд-заказы за месяцы: январь 2013, февраль 2013, март 2013.\n"
+                 "Не выписаны наряд-заказы за месяцы: апрель 2013, май 2013, июнь 2013. "
+                     + reason
+                     + "\nКогда причина будет устранена, нажмите «Ok» ещё раз: будут выписаны только недостающие "
+                       "месяцы.");
         const QString monthsSql = QStringLiteral(
             "SELECT substr(cast(order_date as text), 1, 7), count(*) FROM ZV_Orders WHERE order_key <> 50 "
             "GROUP BY substr(cast(order_date as text), 1, 7) ORDER BY 1");
@@ -410,6 +443,8 @@ private slots:
 
         TESTDB_EXEC(TestDb::isPostgres() ? "DROP TRIGGER cut_after_march ON ZV_Orders;\n"
                                          : "DROP TRIGGER cut_after_march;\n");
+        if (full && !TestDb::isPostgres())
+            TESTDB_EXEC("PRAGMA max_page_count = 1073741823;\n");
         answerer.titles.clear();
         answerer.texts.clear();
         form->ok();
@@ -471,7 +506,7 @@ private slots:
     }
 
     // A month whose fact line the database refuses is missing whole; the other months are
-    // made, and the user is told once with the database's text.
+    // made, and the user is told once.
     void refusedLineLosesItsMonthOnly()
     {
         if (TestDb::isPostgres()) {
@@ -497,10 +532,13 @@ private slots:
         form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("300"));
         DialogAnswerer answerer;
         form->ok();
-        QTRY_COMPARE(answerer.titles, (QStringList{"Ошибка", "Наряды для регулярных работ"}));
-        QVERIFY2(answerer.texts.first().contains(QStringLiteral("fact line of April refused")),
-                 qPrintable(answerer.texts.first()));
-        QCOMPARE(answerer.texts.last(), QStringLiteral("Выписаны наряд-заказы за месяцы: март 2013, май 2013."));
+        QTRY_COMPARE(answerer.titles, QStringList{"Наряды для регулярных работ"});
+        QCOMPARE(answerer.texts.last(),
+                 QStringLiteral("Выписаны наряд-заказы за месяцы: март 2013, май 2013.\n"
+                                "Не выписаны наряд-заказы за месяцы: апрель 2013. Ошибка базы данных: сообщите о ней "
+                                "администратору (её текст — в подробностях сообщения).\n"
+                                "Когда причина будет устранена, нажмите «Ok» ещё раз: будут выписаны только "
+                                "недостающие месяцы."));
         QCOMPARE(TestDb::rows("SELECT cast(order_date as text) FROM ZV_Orders WHERE order_key <> 50 ORDER BY 1"),
                  (QStringList{"2013-03-01", "2013-05-01"}));
         QCOMPARE(TestDb::rows("SELECT substr(cast(O.order_date as text), 1, 7), L.plan FROM ZV_Order_Lines L "

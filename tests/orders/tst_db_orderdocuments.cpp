@@ -9,9 +9,12 @@
 #include "qpathlineedit.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
+#include "unreadablefile.h"
 
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using StatusFixture::StatusWindow;
 using StatusFixture::logLine;
@@ -33,6 +36,7 @@ class TestOrderDocuments : public QObject
     Q_OBJECT
 
     QList<QUrl> opened;
+    bool desktopOpens = true;  // false: the desktop has no program for the file
 
     // Double-clicks the documents' list row of the link.
     void doubleClickLink(StatusWindow &window, const QString &key)
@@ -55,7 +59,7 @@ private slots:
     {
         DocumentOpener::setHandler([this](const QUrl &url) {
             opened << url;
-            return true;
+            return desktopOpens;
         });
     }
 
@@ -64,6 +68,7 @@ private slots:
     void init()
     {
         opened.clear();
+        desktopOpens = true;
         TESTDB_OPEN();
         TESTDB_EXEC(StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00")
                     + "INSERT INTO zv_scanned_documents (document_key, Order_key, Document_Type, File_Name, comment) "
@@ -206,6 +211,48 @@ private slots:
         QCOMPARE(answerer.titles, QStringList{"Ошибка"});
         QCOMPARE(answerer.texts, QStringList{"Файл не найден: /scan/akt.pdf"});
         QVERIFY(opened.isEmpty());
+    }
+
+    // A file that is there but does not open is told, naming it and what to do: the
+    // desktop has no program for its kind (or the program did not start), or the user may
+    // not read it (then it is not handed to the desktop at all).
+    void unopenedDocumentIsTold_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no program for the kind")
+            << true
+            << "Документ «%1» не открылся: для файлов «.pdf» в системе не назначена программа просмотра или она не "
+               "запустилась. Установите программу для таких файлов (или назначьте её в свойствах файла) и повторите; "
+               "файл можно открыть и вручную из папки «%2».";
+        QTest::newRow("no right to read")
+            << false
+            << "Документ «%1» не открывается: у пользователя нет прав на чтение этого файла. Попросите администратора "
+               "открыть доступ к нему или скопируйте файл в свою папку.";
+    }
+
+    void unopenedDocumentIsTold()
+    {
+        QFETCH(bool, readable);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("act.pdf"));
+        std::unique_ptr<UnreadableFile> closed;
+        if (readable) {
+            QVERIFY(writeSmallFile(file));
+            desktopOpens = false;
+        } else {
+            closed.reset(new UnreadableFile(file, "%PDF-1.4\n"));
+            QVERIFY2(closed->isReady(), qPrintable(closed->error()));
+        }
+        TESTDB_EXEC(QStringLiteral("UPDATE zv_scanned_documents SET File_Name = %1 WHERE document_key = 1")
+                        .arg(sqlQuoted(file)));
+        StatusWindow window;
+        DialogAnswerer answerer;
+        doubleClickLink(window, QStringLiteral("1"));
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(answerer.texts, QStringList{message.arg(file, folder.path())});
+        QCOMPARE(opened.size(), readable ? 1 : 0);
     }
 
 private:

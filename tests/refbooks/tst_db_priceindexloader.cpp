@@ -6,6 +6,7 @@
 #include "dlgsmetaindex.h"
 #include "priceindexhelpers.h"
 #include "refbookfixtures.h"
+#include "unreadablefile.h"
 
 #include <QTemporaryDir>
 
@@ -116,6 +117,23 @@ private slots:
         loadThroughButton(book, path);
         QCOMPARE(answerer.titles, QStringList{"Загрузка индексов"});
         QVERIFY2(answerer.texts.value(0).contains("строках 2, 3"), qPrintable(answerer.texts.value(0)));
+        QCOMPARE(storedIndexes(), QStringList{"20000|2018-01-01|7.5000"});
+    }
+
+    // A file the user may not read is told why in Russian, with what to do; nothing is
+    // written.
+    void unreadableFileToldInWords()
+    {
+        UnreadableFile file(folder.filePath(QStringLiteral("20210101.txt")), "1,1;20000;\n");
+        QVERIFY2(file.isReady(), qPrintable(file.error()));
+        RefBook book(open);
+        DialogAnswerer answerer;
+        loadThroughButton(book, file.path());
+        QCOMPARE(answerer.titles, QStringList{"Загрузка индексов"});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Не удалось открыть файл \"%1\": у пользователя нет прав на "
+                                                           "чтение этого файла. Попросите администратора открыть "
+                                                           "доступ к нему или скопируйте файл в свою папку.")
+                                                 .arg(file.path())});
         QCOMPARE(storedIndexes(), QStringList{"20000|2018-01-01|7.5000"});
     }
 

@@ -2,7 +2,8 @@
 // Answers the dialogs a test provokes while it lives, so that nothing waits for a user:
 // message boxes get the next queued answer (else Ok, else Yes) and are recorded; a text
 // input dialog gets the next queued text and is accepted, or is cancelled when no text
-// is queued (recorded under its title and label); a
+// is queued (recorded under its title and label), and is answered again when it stays
+// open under a message box that refused the answer; a
 // database-error dialog is, when asked, recorded under the title "database error" and
 // closed (otherwise it is left for the test to inspect).
 #include "errdialog.h"
@@ -55,6 +56,9 @@ private:
                     pressed->click();
                 else
                     box->reject();
+                // A question that refused its answer with this message is answered again.
+                if (auto *question = qobject_cast<QInputDialog *>(box->parentWidget()))
+                    handled.removeAll(question);
             } else if (auto *input = qobject_cast<QInputDialog *>(widget)) {
                 handled.append(input);
                 titles.append(input->windowTitle());
