@@ -191,6 +191,63 @@ private slots:
         QVERIFY2(answerer.titles.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
     }
 
+    // The request's date and time move its accepted line only while it stays before the
+    // status that follows it, as the status window keeps it: past it, the save is refused
+    // with a word, nothing is stored and the input stays; at that status's very minute it
+    // is stored.
+    void acceptedLineStaysBeforeTheNextStatus_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("the next day") << "11.11.2026" << "0900" << false;
+        QTest::newRow("a minute after the next status") << "10.11.2026" << "1001" << false;
+        QTest::newRow("at the next status's minute") << "10.11.2026" << "1000" << true;
+    }
+
+    void acceptedLineStaysBeforeTheNextStatus()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(bool, stored);
+        const QDate received(2026, 11, 10);
+        setCurrentPeriod(received);
+        TESTDB_EXEC(insertOrderSql(1, received, QStringLiteral("1"), 1, QStringLiteral("Петров И. И."),
+                                   QStringLiteral(", order_time"), QStringLiteral(", '09:00'"))
+                    + QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, "
+                                     "time_start, worker_key) VALUES (1, 1, 30022, '%1', '09:00', NULL);\n"
+                                     "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, "
+                                     "time_start, worker_key) VALUES (1, 2, 30023, '%1', '10:00', 5);\n")
+                          .arg(dbDate(received)));
+        const QString log = QStringLiteral("SELECT line_key, status_key, cast(date_start as text), time_start FROM "
+                                           "ZV_Orders_log ORDER BY line_key");
+        const QStringList before = rows(log);
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbOrderType->select(QStringLiteral("2"));
+        head->cmbList->select(QStringLiteral("1"));
+        dock.typeDate(head->edOrderDate, date);
+        OrderDock::type(head->edOrderTime, time);
+        DialogAnswerer answerer;
+        dock.save();
+        const QString shownTime = time.left(2) + QLatin1Char(':') + time.mid(2);
+        if (stored) {
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+            QCOMPARE(rows(log).first(), QStringLiteral("1|30022|2026-11-10|%1").arg(shownTime));
+            QCOMPARE(value("SELECT order_time FROM ZV_Orders"), shownTime);
+            return;
+        }
+        QCOMPARE(answerer.texts,
+                 QStringList{"Заявка не сохранена: её статус «принята» не может начинаться позже статуса «назначен "
+                             "исполнитель», начатого 10.11.2026 10:00. Укажите дату и время заявки не позже."});
+        QCOMPARE(rows(log), before);
+        QCOMPARE(rows("SELECT cast(order_date as text), order_time FROM ZV_Orders"),
+                 QStringList{"2026-11-10|09:00"});
+        QCOMPARE(head->orderDateText(), date);
+        QCOMPARE(head->edOrderTime->text(), shownTime);
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+    }
+
     void newOrderWithoutRequestOpensItsJobs()
     {
         TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code) "
