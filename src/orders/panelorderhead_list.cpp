@@ -39,6 +39,12 @@ OrderListCriteria PanelOrderHead::listCriteria() const
 
 void PanelOrderHead::populate1()
 {
+    filter = listCriteria();
+    fillList();
+}
+
+void PanelOrderHead::fillList()
+{
     populateList();
     // Rows come in the query's order; a sort chosen by a header click is not kept.
     tblReference->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -46,10 +52,16 @@ void PanelOrderHead::populate1()
     operateColumnsInfo();
 }
 
+void PanelOrderHead::refillList(const QString &key)
+{
+    filter.shownKey = key;
+    fillList();
+}
+
 void PanelOrderHead::populate2()
 {
     const QString code = cmbList->currentCode();
-    populate1();
+    refillList(code);
     cmbList->select(code);
 }
 
@@ -80,6 +92,7 @@ void PanelOrderHead::changeCriteria()
         edSumPlan->clear();
         edSumFact->clear();
     }
+    filter = listCriteria();
     populateList();
     GetTableSumAdd();
     tblReference->clearSelection();

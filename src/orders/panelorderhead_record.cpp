@@ -128,7 +128,7 @@ QString PanelOrderHead::deleteQuery()
 
 QString PanelOrderHead::listQuery()
 {
-    return orderListQuery(listCriteria());
+    return orderListQuery(filter);
 }
 
 void PanelOrderHead::beforeInsert()
