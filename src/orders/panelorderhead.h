@@ -234,6 +234,9 @@ private:
     // The list read anew with its own criteria, the order `key` listed whatever they say
     // (chosen again by the caller).
     void refillList(const QString &key);
+    // After a save or a copy: the list turns to the type and the period of the saved order
+    // `key`, keeps its other criteria, lists it and chooses it (which loads it as stored).
+    void listSavedOrder(const QString &key);
     // Empties or fills the desired dates after the order date changed.
     void applyOrderDateChange();
     void setPeriodOfDate(const QDate &date);

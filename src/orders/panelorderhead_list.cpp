@@ -65,6 +65,30 @@ void PanelOrderHead::populate2()
     cmbList->select(code);
 }
 
+void PanelOrderHead::listSavedOrder(const QString &key)
+{
+    const OrderHeadRecord saved = record();
+    connectPeriod(false);
+    if (saved.orderDate.isValid())
+        setPeriodOfDate(saved.orderDate);
+    connectPeriod(true);
+    // A list of one kind turns to the saved order's kind: an order given an applicant is a
+    // request now (the list of both kinds holds it anyway).
+    const QString kind = saved.client.isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
+    if (!orderType().isEmpty() && orderType() != kind) {
+        ++loadSuppressed;
+        typeChangeFillsList = false;
+        cmbOrderType->select(kind);
+        typeChangeFillsList = true;
+        --loadSuppressed;
+    }
+    filter.orderType = orderType();
+    filter.year = pnlPeriod->edYear->text();
+    filter.month = pnlPeriod->cmbMonth->currentCode();
+    refillList(key);
+    cmbList->select(key);
+}
+
 void PanelOrderHead::populate()
 {
     populate1();

@@ -162,15 +162,16 @@ private slots:
     }
 
     // Reading the list anew never narrows it to the fields of the order shown: Alt+R,
-    // "Обновить", a status saved in the status window keep every row of the list's period
-    // and type, its totals and the chosen order, which shows what another user stored
-    // meanwhile.
+    // "Обновить", a status saved in the status window, an Ok with nothing changed keep
+    // every row of the list's period and type, its totals and the chosen order, which
+    // shows what another user stored meanwhile.
     void readingAnewKeepsTheListAndTheOrder_data()
     {
         QTest::addColumn<QString>("way");
         QTest::newRow("Alt+R") << "Alt+R";
         QTest::newRow("Обновить") << "Обновить";
         QTest::newRow("status saved") << "status saved";
+        QTest::newRow("Ok") << "Ok";
     }
 
     void readingAnewKeepsTheListAndTheOrder()
@@ -200,6 +201,11 @@ private slots:
             QTest::keyClick(head->edFlat, Qt::Key_R, Qt::AltModifier);
         } else if (way == QLatin1String("Обновить")) {
             head->actRefresh->trigger();
+        } else if (way == QLatin1String("Ok")) {
+            // The order is read anew first (its save would be refused as changed by the
+            // other user), then stored with nothing changed.
+            head->actRefresh->trigger();
+            dock.save();
         } else {
             head->pbStatus_clicked();
             DlgOrderStatus *window = nullptr;
