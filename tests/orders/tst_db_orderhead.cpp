@@ -23,6 +23,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSqlError>
 
 using namespace OrderTest;
 
@@ -202,9 +203,11 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("the next day") << "11.11.2026" << "0900" << false;
-        QTest::newRow("a minute after the next status") << "10.11.2026" << "1001" << false;
-        QTest::newRow("at the next status's minute") << "10.11.2026" << "1000" << true;
+        QTest::addColumn<bool>("byOtherUser"); // the next status stored after the request was loaded
+        QTest::newRow("the next day") << "11.11.2026" << "0900" << false << false;
+        QTest::newRow("a minute after the next status") << "10.11.2026" << "1001" << false << false;
+        QTest::newRow("at the next status's minute") << "10.11.2026" << "1000" << true << false;
+        QTest::newRow("after another user's next status") << "10.11.2026" << "1001" << false << true;
     }
 
     void acceptedLineStaysBeforeTheNextStatus()
@@ -212,22 +215,30 @@ private slots:
         QFETCH(QString, date);
         QFETCH(QString, time);
         QFETCH(bool, stored);
+        QFETCH(bool, byOtherUser);
         const QDate received(2026, 11, 10);
         setCurrentPeriod(received);
+        const QString line = QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, "
+                                            "time_start, worker_key) VALUES (1, %1, %2, '%3', '%4', %5)");
+        const QString nextStatus = line.arg("2", "30023", dbDate(received), "10:00", "5");
         TESTDB_EXEC(insertOrderSql(1, received, QStringLiteral("1"), 1, QStringLiteral("Петров И. И."),
                                    QStringLiteral(", order_time"), QStringLiteral(", '09:00'"))
-                    + QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, "
-                                     "time_start, worker_key) VALUES (1, 1, 30022, '%1', '09:00', NULL);\n"
-                                     "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, "
-                                     "time_start, worker_key) VALUES (1, 2, 30023, '%1', '10:00', 5);\n")
-                          .arg(dbDate(received)));
+                    + line.arg("1", "30022", dbDate(received), "09:00", "NULL") + ";\n"
+                    + (byOtherUser ? QString() : nextStatus + ";\n"));
         const QString log = QStringLiteral("SELECT line_key, status_key, cast(date_start as text), time_start FROM "
                                            "ZV_Orders_log ORDER BY line_key");
-        const QStringList before = rows(log);
         OrderDock dock;
         PanelOrderHead *head = dock.head;
         head->cmbOrderType->select(QStringLiteral("2"));
         head->cmbList->select(QStringLiteral("1"));
+        if (byOtherUser) {
+            QString error;
+            QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+            QVERIFY2(peer.isOpen(), qPrintable(error));
+            QSqlQuery other(peer);
+            QVERIFY2(other.exec(nextStatus), qPrintable(other.lastError().text()));
+        }
+        const QStringList before = rows(log);
         dock.typeDate(head->edOrderDate, date);
         OrderDock::type(head->edOrderTime, time);
         DialogAnswerer answerer;
