@@ -84,8 +84,11 @@ QString orderListQuery(const OrderListCriteria &criteria)
     statusOrPlan(criteria.orderType, &statusColumn, &statusJoin);
     const QString planCondition =
         criteria.planKey.isEmpty() ? QString() : QStringLiteral("AND ZVO.plan_key = %1 ").arg(keyLiteral(criteria.planKey));
-    const QString orderCondition =
-        criteria.orderKey.isEmpty() ? QString() : QStringLiteral("OR ZVO.order_key = %1").arg(keyLiteral(criteria.orderKey));
+    QString orderCondition;
+    for (const QString &key : {criteria.orderKey, criteria.shownKey}) {
+        if (!key.isEmpty())
+            orderCondition += QStringLiteral("OR ZVO.order_key = %1 ").arg(keyLiteral(key));
+    }
     const QString orderDate = sqlDateText(QStringLiteral("order_date"));
 
     // Every part is filled in by one pass, so that no inserted text is read as a

@@ -2,7 +2,8 @@
 // The SELECT of the order list: one row per order of the chosen kind that passes the
 // filters, 20 columns (shown texts, hidden sort keys, the current status of a request or
 // the plan of an order), ordered by date, number, house name and house sort key. The
-// order named by the dock's context is listed whatever the filters say. The plan and fact
+// order named by the dock's context and the order the form shows are listed whatever the
+// filters say. The plan and fact
 // sums come as stored, for their shown texts and sort keys (orderListAmountText and
 // orderListAmountSortKey) in the columns of sums and of their keys.
 #include <QString>
@@ -21,6 +22,7 @@ struct OrderListCriteria
     QString month;           // 1 to 12
     QString planKey;         // the dock's plan context
     QString orderKey;        // the dock's order context
+    QString shownKey;        // the order the form shows, listed whatever the filters say
 };
 
 // Columns of the list that the panel reads by number.

@@ -10,6 +10,7 @@
 #include "orderstatussql.h"
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
+#include "statuslinechain.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -130,14 +131,28 @@ bool execTouchingRow(QWidget *parent, const QString &statement, const QString &r
 bool writeAcceptedStatus(QWidget *parent, const QString &orderKey, const QDate &date, const QString &time,
                          QString *refusal)
 {
-    const QString lineKey =
-        selectText(QStringLiteral("SELECT line_key FROM %1zv_orders_log WHERE order_key = %2 AND status_key = %3")
-                       .arg(tablePrefix, keyLiteral(orderKey), QLatin1String(acceptedOrderStatus)));
-    if (!lineKey.isEmpty()) {
+    // The accepted line as it will stand is checked with the request's other lines as
+    // they are stored now: it opens every executor's course.
+    StatusLineChain chain;
+    if (!chain.read(parent, orderKey))
+        return false;
+    StatusLineChain::Line accepted;
+    if (const StatusLineChain::Line *stored = chain.accepted())
+        accepted = *stored;
+    accepted.status = QLatin1String(acceptedOrderStatus);
+    const QTime clock = QTime::fromString(time, QStringLiteral("HH:mm"));
+    accepted.start = date.isValid() ? QDateTime(date, clock.isValid() ? clock : QTime(0, 0)) : QDateTime();
+    const StatusLineChain::Fault fault = chain.corrected(accepted);
+    if (fault.refused()) {
+        if (refusal)
+            *refusal = fault.requestText();
+        return false;
+    }
+    if (!accepted.key.isEmpty()) {
         return execTouchingRow(parent,
                                QStringLiteral("UPDATE ZV_Orders_log SET (date_start, time_start)= (%2, %3) "
                                               "WHERE line_key = %1")
-                                   .arg(lineKey, dateValue(date), sqlValue(time)),
+                                   .arg(keyLiteral(accepted.key), dateValue(date), sqlValue(time)),
                                vanishedStatusLine(), refusal);
     }
     const QString newLineKey = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Orders_log").arg(tablePrefix));

@@ -66,7 +66,8 @@ QString deleteStatement(const QString &orderKey);
 
 // The accepted line (status 30022) of a request: its start moves to the given date and
 // time when it exists, else it is written with a new line key. Inside the caller's
-// transaction.
+// transaction. Refused (the words in `refusal`, nothing written) when the line would start
+// after a status that follows it (StatusLineChain).
 bool writeAcceptedStatus(QWidget *parent, const QString &orderKey, const QDate &date, const QString &time,
                          QString *refusal);
 

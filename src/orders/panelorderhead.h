@@ -9,6 +9,7 @@
 // Record side: panelorderhead_record.cpp; defaults, numbering and plan:
 // panelorderhead_defaults.cpp; list, filters and totals: panelorderhead_list.cpp;
 // copy: panelorderhead_copy.cpp; the form itself: panelorderhead.cpp.
+#include "orderlistquery.h"
 #include "orderstore.h"
 #include "qreferencepanel.h"
 
@@ -26,7 +27,6 @@ class QPushButton;
 class QSumTableWidget;
 class TextSharingRow;
 class VisibleRowsFitter;
-struct OrderListCriteria;
 
 class PanelOrderHead : public QReferencePanel
 {
@@ -119,6 +119,11 @@ public:
     OrderHeadRecord record() const;
     // The list's criteria from the filter fields and the context.
     OrderListCriteria listCriteria() const;
+    // The criteria the list is filled with: those of the fields when the user last chose
+    // them ("Фильтр", the period, the type, a clearing). Reading the list anew (Alt+R, a
+    // status changed, the sums of a job saved, an order saved or copied) keeps them, so
+    // that it never narrows to the fields of the order shown.
+    const OrderListCriteria &listFilter() const { return filter; }
     // The order date as shown ("dd.MM.yyyy").
     QString orderDateText() const;
 
@@ -224,6 +229,14 @@ private:
     // The list's columns laid out again for its viewport once its width has changed (the
     // list shown, the dock resized, a scroll bar come or gone).
     void fitListToViewSoon();
+    // The list filled with its own criteria, its totals row and its columns.
+    void fillList();
+    // The list read anew with its own criteria, the order `key` listed whatever they say
+    // (chosen again by the caller).
+    void refillList(const QString &key);
+    // After a save or a copy: the list turns to the type and the period of the saved order
+    // `key`, keeps its other criteria, lists it and chooses it (which loads it as stored).
+    void listSavedOrder(const QString &key);
     // Empties or fills the desired dates after the order date changed.
     void applyOrderDateChange();
     void setPeriodOfDate(const QDate &date);
@@ -242,6 +255,7 @@ private:
     QString planText(const QString &key) const;
 
     OrderHeadRecord shownInput;  // the form as the program last set it
+    OrderListCriteria filter;    // see listFilter()
     bool contextAwaited = false;
     QString awaitedPlanKey;
     QString awaitedOrderKey;

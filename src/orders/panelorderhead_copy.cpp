@@ -53,15 +53,14 @@ void PanelOrderHead::operateCopyingFromCalendar(QDate NewDate)
     const QString shownKey = copied ? recordCode : oldKey;
     --loadSuppressed;
 
+    // The new order, in the list turned to its month, or after a failure the copied one
+    // again, is loaded from the list.
     if (copied) {
-        connectPeriod(false);
-        setPeriodOfDate(NewDate);
-        connectPeriod(true);
-    }
-    // The new order, or after a failure the copied one again, is loaded from the list.
-    populate1();
-    cmbList->select(shownKey);
-    if (copied)
+        listSavedOrder(shownKey);
         takeInputAsShown();
+    } else {
+        refillList(shownKey);
+        cmbList->select(shownKey);
+    }
     emit OrderKeyChanged(cmbList->currentCode(), false);
 }

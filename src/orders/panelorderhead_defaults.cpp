@@ -260,6 +260,13 @@ void PanelOrderHead::pbStatus_clicked()
 {
     if (refuseWithoutOrder(tr("Не выбрана заявка для изменения статуса")))
         return;
+    // A status saved there reads the request anew (its accepted line moves its date and
+    // time): input typed here and not saved goes only after a question, and then at once.
+    const bool typed = holdsUnsavedInput();
+    if (!unsavedInputMayGo(tr("Изменить статус")))
+        return;
+    if (typed)
+        operateSelection(cmbList->currentIndex());
     const QString flat = edFlat->text().isEmpty() ? QString() : tr(", кв. %1").arg(edFlat->text());
     const QString info = tr("%1%2. Заявитель: %3").arg(cmbHouse->currentText(), flat, edClient->text());
     auto *window = new DlgOrderStatus(QApplication::activeWindow(), cmbList->currentCode(), info, false);

@@ -39,6 +39,12 @@ OrderListCriteria PanelOrderHead::listCriteria() const
 
 void PanelOrderHead::populate1()
 {
+    filter = listCriteria();
+    fillList();
+}
+
+void PanelOrderHead::fillList()
+{
     populateList();
     // Rows come in the query's order; a sort chosen by a header click is not kept.
     tblReference->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -46,11 +52,41 @@ void PanelOrderHead::populate1()
     operateColumnsInfo();
 }
 
+void PanelOrderHead::refillList(const QString &key)
+{
+    filter.shownKey = key;
+    fillList();
+}
+
 void PanelOrderHead::populate2()
 {
     const QString code = cmbList->currentCode();
-    populate1();
+    refillList(code);
     cmbList->select(code);
+}
+
+void PanelOrderHead::listSavedOrder(const QString &key)
+{
+    const OrderHeadRecord saved = record();
+    connectPeriod(false);
+    if (saved.orderDate.isValid())
+        setPeriodOfDate(saved.orderDate);
+    connectPeriod(true);
+    // A list of one kind turns to the saved order's kind: an order given an applicant is a
+    // request now (the list of both kinds holds it anyway).
+    const QString kind = saved.client.isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
+    if (!orderType().isEmpty() && orderType() != kind) {
+        ++loadSuppressed;
+        typeChangeFillsList = false;
+        cmbOrderType->select(kind);
+        typeChangeFillsList = true;
+        --loadSuppressed;
+    }
+    filter.orderType = orderType();
+    filter.year = pnlPeriod->edYear->text();
+    filter.month = pnlPeriod->cmbMonth->currentCode();
+    refillList(key);
+    cmbList->select(key);
 }
 
 void PanelOrderHead::populate()
@@ -80,6 +116,7 @@ void PanelOrderHead::changeCriteria()
         edSumPlan->clear();
         edSumFact->clear();
     }
+    filter = listCriteria();
     populateList();
     GetTableSumAdd();
     tblReference->clearSelection();

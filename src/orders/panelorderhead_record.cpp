@@ -128,7 +128,7 @@ QString PanelOrderHead::deleteQuery()
 
 QString PanelOrderHead::listQuery()
 {
-    return orderListQuery(listCriteria());
+    return orderListQuery(filter);
 }
 
 void PanelOrderHead::beforeInsert()
@@ -160,7 +160,9 @@ bool PanelOrderHead::writeRecord()
 
 bool PanelOrderHead::postSave()
 {
-    if (orderType() == QLatin1String("2")
+    // A request (an order given an applicant too) has its accepted line with the head's
+    // date and time.
+    if (!edClient->text().isEmpty()
         && !OrderStore::writeAcceptedStatus(this, recordCode, shownDate(edOrderDate), edOrderTime->text(), &refusal))
         return false;
     // A copy takes the jobs of the copied order along with the new head.
@@ -393,12 +395,21 @@ bool PanelOrderHead::checkInputExtra()
             return false;
         }
     }
+    // An applicant makes the order a request, which is received at a time (the required
+    // marks of the type "Заявки" say so for a request chosen as one).
+    if (!edClient->text().isEmpty() && edOrderTime->text().isEmpty()) {
+        edOrderTime->setFocus();
+        showMissingInputMessage(tr("Введите время поступления заявки"));
+        return false;
+    }
     return true;
 }
 
 void PanelOrderHead::operateSaving()
 {
-    if (orderType() == QLatin1String("2") && edOrderTime->text().isEmpty()) {
+    // An order given an applicant is saved as a request: it is received at a time.
+    const bool request = orderType() == QLatin1String("2") || !edClient->text().isEmpty();
+    if (request && edOrderTime->text().isEmpty()) {
         const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm"));
         if (QMessageBox::question(this, tr("Время поступления заявки"),
                                   tr("Установить текущее время (%1) в качестве времени поступления заявки?").arg(now),
@@ -409,16 +420,14 @@ void PanelOrderHead::operateSaving()
     if (!fineFields())
         return;
     const QString ownKey = cmbList->currentCode();
-    const bool openLines = orderType() == QLatin1String("1") && ownKey.isEmpty();
+    const bool openLines = orderType() == QLatin1String("1") && !request && ownKey.isEmpty();
     // The duplicate date and number is refused inside the save's transaction.
     const bool saved = saveRecord();
     orderNumbers.tellOutcome(this, saved, OrderStore::duplicateText(), edOrderDate->edDate);
     if (!saved)
         return;
     const QString savedKey = recordCode;
-    populate();
-    cmbList->select(savedKey);
-    // What the form shows is stored, also when the list does not show the order.
+    listSavedOrder(savedKey);
     takeInputAsShown();
     // A plan chosen meanwhile still waits for Esc; the input it waited for is stored now.
     if (contextAwaited)

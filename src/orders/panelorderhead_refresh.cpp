@@ -1,5 +1,5 @@
-// The order head read anew (Alt+R, "Обновить"): the order shown as stored now, then the
-// list of the period and its totals row.
+// The order head read anew (Alt+R, "Обновить"): the list with its own criteria and its
+// totals row, and the order shown as stored now.
 #include "panelorderhead.h"
 
 bool PanelOrderHead::editsUnsaved()
@@ -12,13 +12,13 @@ QString PanelOrderHead::showStoredAnew()
 {
     const QString shown = shownRecordCode();
     if (shown.isEmpty() || shownRecordGone() || cmbList->currentCode() != shown) {
+        filter.shownKey.clear();
         const QString told = QReferencePanel::showStoredAnew();
         GetTableSumAdd();
         return told;
     }
-    // The head's house, firms, reason and sums filter the list: they are read first, so
-    // that the order another user changed stays in the list it now belongs to.
-    operateSelection(cmbList->currentIndex());
+    // The list keeps its own criteria (not the fields of the order shown) and the order
+    // shown, which is loaded anew as another user may have stored it.
     populate2();
     return QString();
 }

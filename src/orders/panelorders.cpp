@@ -146,11 +146,8 @@ void PanelOrders::operateTabChanged()
 
 void PanelOrders::FromUpdateSum(QString SumFact, QString SumPlan)
 {
-    const QString code = head->cmbList->currentCode();
-    // The head's sum fields filter the list: they take the order's new sums first, or the
-    // order whose sums just changed would drop out of the list.
     head->edSumFact->setText(SumFact);
     head->edSumPlan->setText(SumPlan);
-    head->populate1();
-    head->cmbList->select(code);
+    // The list keeps its criteria and the order, which is loaded with its new sums.
+    head->populate2();
 }

@@ -77,13 +77,6 @@ QDateTime shownMoment(const QDateLineEditWithCalendar *date, const QSelLineEdit 
                      clock.isValid() ? clock : QTime(0, 0));
 }
 
-// A status as the refusals name it: its name, or its code when it has none.
-QString statusName(const QString &code)
-{
-    const QString name = OrderStatus::name(code);
-    return name.isEmpty() ? code : name;
-}
-
 QDateLineEditWithCalendar *dateEdit(QWidget *parent, const QString &name)
 {
     auto *edit = new QDateLineEditWithCalendar(parent);
@@ -667,75 +660,58 @@ bool PanelOrderStatus::beforeSave()
     return true;
 }
 
-bool PanelOrderStatus::refuseStart(const QString &status, bool tooEarly, const QString &otherStatus,
-                                   const QDateTime &since)
+QString PanelOrderStatus::inputExecutor() const
 {
-    const QString text = tooEarly
-                             ? tr("Статус «%1» не сохранен: он не может начинаться раньше статуса «%2», начатого %3. "
-                                  "Укажите дату и время не раньше.")
-                             : tr("Статус «%1» не сохранен: он не может начинаться позже статуса «%2», начатого %3. "
-                                  "Укажите дату и время не позже.");
-    refusal = text.arg(status, otherStatus, StatusLineChain::shownStart(since));
-    return false;
+    const QString key = cmbWorker->cmbComboBox->currentCode();
+    return cmbWorkerType->currentCode() == BrigadeKind ? StatusLineChain::executor(QString(), key)
+                                                       : StatusLineChain::executor(key, QString());
 }
 
 bool PanelOrderStatus::linesWillFollow()
 {
     const QString key = cmbList->currentCode();
-    const bool newChosen = !cmbNewStatus->currentCode().isEmpty();
-    const bool closing = newChosen && cmbCurrentStatus->currentCode() == OrderStatus::InWork;
-    // The loaded line is written when it is corrected, alone or with the new status, or
-    // closed by the new status.
-    const bool written = needUpdate() || writesLoadedLineWithNewStatus();
-    const QString status = statusName(cmbCurrentStatus->currentCode());
-    const QDateTime start = shownMoment(edCurrentDate, edCurrentTime);
+    const QString newStatus = cmbNewStatus->currentCode();
+    const bool closing = !newStatus.isEmpty() && cmbCurrentStatus->currentCode() == OrderStatus::InWork;
     // The lines as they are stored now (the request is locked on PostgreSQL): also those
     // another user has moved or added since the list was read.
     StatusLineChain chain;
     if (!chain.read(this, orderKey))
         return false;
-    if (written) {
-        const StatusLineChain::Line *stored = chain.line(key);
-        // Its end as it will stand: the new status's start when it is closed (checked with
-        // the new status below), the end typed for a line clicked, else the end it has.
-        QDateTime end;
+    // The loaded line as it will stand: as stored, or as written with this save (corrected,
+    // alone or with the new status, or closed by the new status).
+    StatusLineChain::Line loaded;
+    if (const StatusLineChain::Line *stored = chain.line(key))
+        loaded = *stored;
+    loaded.key = key;
+    if (needUpdate() || writesLoadedLineWithNewStatus()) {
+        loaded.status = cmbCurrentStatus->currentCode();
+        loaded.start = shownMoment(edCurrentDate, edCurrentTime);
+        // Its end: the one typed for a line clicked; a line closed ends where the new
+        // status begins, which is checked with the new status below.
         if (!loadedIsCurrent)
-            end = edNewDate->edDate->text().isEmpty() ? QDateTime() : shownMoment(edNewDate, edNewTime);
-        else if (!closing && stored)
-            end = stored->end;
-        if (end.isValid() && end < start) {
-            refusal = tr("Статус «%1» не сохранен: он не может окончиться раньше, чем начался (%2). Укажите "
-                         "окончание не раньше начала.")
-                          .arg(status, StatusLineChain::shownStart(start));
-            return false;
-        }
-        // Its place among the others: after the line before it, before the line after it,
-        // and over by the time the line after it starts.
-        const StatusLineChain::Line *prior = chain.before(key);
-        if (prior && prior->start.isValid() && start < prior->start)
-            return refuseStart(status, true, statusName(prior->status), prior->start);
-        const StatusLineChain::Line *next = chain.after(key);
-        if (next && next->start.isValid() && start > next->start)
-            return refuseStart(status, false, statusName(next->status), next->start);
-        if (!loadedIsCurrent && end.isValid() && next && next->start.isValid() && end > next->start) {
-            refusal = tr("Статус «%1» не сохранен: он не может окончиться позже начала статуса «%2», начатого %3. "
-                         "Укажите окончание не позже.")
-                          .arg(status, statusName(next->status), StatusLineChain::shownStart(next->start));
+            loaded.end = edNewDate->edDate->text().isEmpty() ? QDateTime() : shownMoment(edNewDate, edNewTime);
+        else if (closing)
+            loaded.end = QDateTime();
+        // The executor inputs name the loaded line's executor unless they name the one of
+        // a new "назначен исполнитель".
+        if (newStatus != OrderStatus::Assigned)
+            loaded.executor = inputExecutor();
+        const StatusLineChain::Fault fault = chain.corrected(loaded);
+        if (fault.refused()) {
+            refusal = fault.statusText();
             return false;
         }
     }
-    if (!newChosen)
+    if (newStatus.isEmpty())
         return true;
-    // The new status starts no earlier than the latest line as it will stand: the line it
-    // follows at its corrected start, any other as stored.
-    const QDateTime newStart = shownMoment(edNewDate, edNewTime);
-    const QString newName = statusName(cmbNewStatus->currentCode());
-    if (written && newStart < start)
-        return refuseStart(newName, true, status, start);
-    const StatusLineChain::Line *latest = chain.latestBut(written ? key : QString());
-    if (latest && latest->start.isValid() && newStart < latest->start)
-        return refuseStart(newName, true, statusName(latest->status), latest->start);
-    return true;
+    StatusLineChain::Line added;
+    added.status = newStatus;
+    added.start = shownMoment(edNewDate, edNewTime);
+    added.executor = inputExecutor();
+    const StatusLineChain::Fault fault = chain.added(added, &loaded);
+    if (fault.refused())
+        refusal = fault.statusText();
+    return !fault.refused();
 }
 
 bool PanelOrderStatus::postSave()

@@ -4,8 +4,8 @@
 // the order stands at (as the order list and the journal name it), and the statuses that
 // may follow it. A line clicked in the list shows as that line, its start and its end,
 // for a correction; a new status follows only the current one. Saving either corrects the
-// loaded line, which keeps its place among the others (never before the status it
-// follows, never after the one that follows it, never ending before it starts), or
+// loaded line, which keeps its place among the lines of its executor (never before the
+// status it follows, never after the one that follows it, never ending before it starts), or
 // appends a new status line (closing a loaded "в работе" line at the new status's start,
 // and keeping a correction typed into the loaded line, checked with the new line as they
 // will stand together), which never starts before the status it follows; the accepted line moves the request's
@@ -131,12 +131,12 @@ private:
     // Runs a statement of the save transaction that must touch one row.
     bool execTouchingRow(const QString &statement);
     // Inside the save's transaction: the lines as they will stand after the save (the loaded
-    // line corrected or closed, the new status added) each start no earlier than the line
-    // before them and the corrected line ends neither before it starts nor after the line
-    // after it starts, counting what other users stored meanwhile; else the refusal.
+    // line corrected or closed, the new status added) pass the check of the request's status
+    // lines (StatusLineChain: each executor's lines in their order), counting what other
+    // users stored meanwhile; else the refusal.
     bool linesWillFollow();
-    // The refusal of a start before (or after) the start of another status.
-    bool refuseStart(const QString &status, bool tooEarly, const QString &otherStatus, const QDateTime &since);
+    // The executor the executor inputs name, as the status lines' check tells executors apart.
+    QString inputExecutor() const;
     // The refusal when the order or its status line is gone.
     static QString goneRefusal();
 

@@ -17,11 +17,13 @@
 #include "decimaltext.h"
 #include "orderlistlayout.h"
 #include "qdoubleedit.h"
+#include "qpopnamelistcombobox.h"
 #include "qpoptableview.h"
 #include "qsumtablewidget.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSqlError>
 
 using namespace OrderTest;
 
@@ -177,18 +179,86 @@ private slots:
         const QStringList moved{QStringLiteral("30022|%1|17:45").arg(other.toString(Qt::ISODate))};
         QCOMPARE(rows("SELECT status_key, cast(date_start as text), time_start FROM ZV_Orders_log"), moved);
 
-        // Made an order without request, it leaves its status line alone (the dock
-        // names the order, so that the list keeps it whatever the type).
+        // Made an order without request (its applicant taken away), it leaves its status
+        // line alone (the dock names the order, so that the list keeps it whatever the type).
         dock.window->GoToOrderPanel(QString(), QString(), QString(), QStringLiteral("1"));
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
         QCOMPARE(head->orderType(), QStringLiteral("2"));
         head->cmbOrderType->select(QStringLiteral("1"));
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        OrderDock::type(head->edClient, QString());
         OrderDock::type(head->edOrderTime, QStringLiteral("0800"));
         dock.save();
         QCOMPARE(rows("SELECT status_key, cast(date_start as text), time_start FROM ZV_Orders_log"), moved);
-        QCOMPARE(rows("SELECT order_key, order_time FROM ZV_Orders"), QStringList{QStringLiteral("1|08:00")});
+        QCOMPARE(rows("SELECT order_key, client, order_time FROM ZV_Orders"), QStringList{QStringLiteral("1||08:00")});
         QVERIFY2(answerer.titles.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+    }
+
+    // The request's date and time move its accepted line only while it stays before the
+    // status that follows it, as the status window keeps it: past it, the save is refused
+    // with a word, nothing is stored and the input stays; at that status's very minute it
+    // is stored.
+    void acceptedLineStaysBeforeTheNextStatus_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("byOtherUser"); // the next status stored after the request was loaded
+        QTest::newRow("the next day") << "11.11.2026" << "0900" << false << false;
+        QTest::newRow("a minute after the next status") << "10.11.2026" << "1001" << false << false;
+        QTest::newRow("at the next status's minute") << "10.11.2026" << "1000" << true << false;
+        QTest::newRow("after another user's next status") << "10.11.2026" << "1001" << false << true;
+    }
+
+    void acceptedLineStaysBeforeTheNextStatus()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(bool, stored);
+        QFETCH(bool, byOtherUser);
+        const QDate received(2026, 11, 10);
+        setCurrentPeriod(received);
+        const QString line = QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, "
+                                            "time_start, worker_key) VALUES (1, %1, %2, '%3', '%4', %5)");
+        const QString nextStatus = line.arg("2", "30023", dbDate(received), "10:00", "5");
+        TESTDB_EXEC(insertOrderSql(1, received, QStringLiteral("1"), 1, QStringLiteral("Петров И. И."),
+                                   QStringLiteral(", order_time"), QStringLiteral(", '09:00'"))
+                    + line.arg("1", "30022", dbDate(received), "09:00", "NULL") + ";\n"
+                    + (byOtherUser ? QString() : nextStatus + ";\n"));
+        const QString log = QStringLiteral("SELECT line_key, status_key, cast(date_start as text), time_start FROM "
+                                           "ZV_Orders_log ORDER BY line_key");
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbOrderType->select(QStringLiteral("2"));
+        head->cmbList->select(QStringLiteral("1"));
+        if (byOtherUser) {
+            QString error;
+            QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+            QVERIFY2(peer.isOpen(), qPrintable(error));
+            QSqlQuery other(peer);
+            QVERIFY2(other.exec(nextStatus), qPrintable(other.lastError().text()));
+        }
+        const QStringList before = rows(log);
+        dock.typeDate(head->edOrderDate, date);
+        OrderDock::type(head->edOrderTime, time);
+        DialogAnswerer answerer;
+        dock.save();
+        const QString shownTime = time.left(2) + QLatin1Char(':') + time.mid(2);
+        if (stored) {
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+            QCOMPARE(rows(log).first(), QStringLiteral("1|30022|2026-11-10|%1").arg(shownTime));
+            QCOMPARE(value("SELECT order_time FROM ZV_Orders"), shownTime);
+            return;
+        }
+        QCOMPARE(answerer.texts,
+                 QStringList{"Заявка не сохранена: её статус «принята» не может начинаться позже статуса «назначен "
+                             "исполнитель», начатого 10.11.2026 10:00. Укажите дату и время заявки не позже."});
+        QCOMPARE(rows(log), before);
+        QCOMPARE(rows("SELECT cast(order_date as text), order_time FROM ZV_Orders"),
+                 QStringList{"2026-11-10|09:00"});
+        QCOMPARE(head->orderDateText(), date);
+        QCOMPARE(head->edOrderTime->text(), shownTime);
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
     }
 
     void newOrderWithoutRequestOpensItsJobs()
@@ -304,8 +374,8 @@ private slots:
         QCOMPARE(head->lblList->text(), QStringLiteral("Список\nзаявок"));
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
 
-        // An order without request given an applicant is stored with it and comes back
-        // as a request.
+        // An order without request given an applicant is stored with it and shows as a
+        // request.
         head->cmbOrderType->setCurrentIndex(-1);
         head->cmbList->select(QStringLiteral("1"));
         QCOMPARE(head->orderType(), QStringLiteral("1"));
@@ -313,9 +383,93 @@ private slots:
         DialogAnswerer answerer;
         dock.save();
         QCOMPARE(value("SELECT client FROM ZV_Orders WHERE order_key = 1"), QStringLiteral("Сидоров"));
-        head->cmbOrderType->setCurrentIndex(-1);
-        head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
         QCOMPARE(head->orderType(), QStringLiteral("2"));
+    }
+
+    // An order without request given an applicant in the list of such orders becomes a
+    // request in the same save: it is received at a time (the current one, when the user
+    // takes it) and gets its accepted line with the head's date and time; the list turns
+    // to the requests, where the form's order stays chosen with its status, the status
+    // window offers its next statuses, and another Ok stores nothing new. Without a time
+    // nothing is stored.
+    void orderGivenAnApplicantBecomesARequest_data()
+    {
+        QTest::addColumn<bool>("timeTaken");
+        QTest::newRow("current time taken") << true;
+        QTest::newRow("time declined") << false;
+    }
+
+    void orderGivenAnApplicantBecomesARequest()
+    {
+        QFETCH(bool, timeTaken);
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("9"), 1) + insertOrderSql(2, today, QStringLiteral("10"), 2));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        QCOMPARE(head->orderType(), QStringLiteral("1"));
+        clickListRow(dock, QStringLiteral("1"));
+        OrderDock::type(head->edClient, QStringLiteral("Петров Пётр"));
+        DialogAnswerer answerer({timeTaken ? QMessageBox::Yes : QMessageBox::No});
+        dock.save();
+        if (!timeTaken) {
+            QCOMPARE(answerer.texts.value(1), QStringLiteral("Введите время поступления заявки"));
+            QCOMPARE(rows("SELECT order_key, client FROM ZV_Orders ORDER BY order_key"),
+                     (QStringList{"1|", "2|"}));
+            QCOMPARE(count("SELECT count(*) FROM ZV_Orders_log"), 0);
+            QCOMPARE(head->edClient->text(), QStringLiteral("Петров Пётр"));
+            return;
+        }
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Время поступления заявки")});
+        const QString time = value("SELECT order_time FROM ZV_Orders WHERE order_key = 1");
+        QVERIFY2(QTime::fromString(time, QStringLiteral("hh:mm")).isValid(), qPrintable(time));
+        QCOMPARE(rows("SELECT order_key, status_key, cast(date_start as text), time_start, worker_key FROM "
+                      "ZV_Orders_log"),
+                 QStringList{QStringLiteral("1|30022|%1|%2|").arg(today.toString(Qt::ISODate), time)});
+        QCOMPARE(head->orderType(), QStringLiteral("2"));
+        QCOMPARE(dock.listKeys(), QStringList{"1"});
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(dock.listCell("1", OrderListStatusOrPlan), QStringLiteral("принята"));
+        QCOMPARE(head->edClient->text(), QStringLiteral("Петров Пётр"));
+        QVERIFY(head->pbStatus->isVisibleTo(head));
+
+        head->pbStatus_clicked();
+        DlgOrderStatus *status = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<DlgOrderStatus *>(widget))
+                status = window->isVisible() ? window : status;
+        }
+        QVERIFY(status);
+        QCOMPARE(status->panel->cmbCurrentStatus->currentCode(), QStringLiteral("30022"));
+        QCOMPARE(status->panel->cmbNewStatus->count(), 3);
+        status->close();
+
+        dock.save();
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Время поступления заявки")});
+        QCOMPARE(count("SELECT count(*) FROM ZV_Orders"), 2);
+        QCOMPARE(count("SELECT count(*) FROM ZV_Orders_log"), 1);
+    }
+
+    // A saved order whose date left the period shown stays in sight: the list turns to its
+    // month with it chosen, and the next Ok stores it again instead of adding a new order.
+    void orderSavedInAnotherMonthStaysShown()
+    {
+        const QDate may(2019, 5, 14);
+        setCurrentPeriod(may);
+        TESTDB_EXEC(insertOrderSql(1, may, QStringLiteral("9"), 1) + insertOrderSql(2, may, QStringLiteral("10"), 2));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        clickListRow(dock, QStringLiteral("1"));
+        dock.typeDate(head->edOrderDate, QStringLiteral("03.06.2019"));
+        DialogAnswerer answerer;
+        dock.save();
+        QCOMPARE(head->pnlPeriod->cmbMonth->currentCode(), QStringLiteral("6"));
+        QCOMPARE(dock.listKeys(), QStringList{"1"});
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        OrderDock::type(head->edFlat, QStringLiteral("7"));
+        dock.save();
+        QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(rows("SELECT order_key, cast(order_date as text), object_info FROM ZV_Orders ORDER BY order_key"),
+                 (QStringList{"1|2019-06-03|7", "2|2019-05-14|"}));
     }
 
     // The type chosen stays until the user changes it: Esc and a saved request keep the

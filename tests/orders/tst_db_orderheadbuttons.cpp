@@ -4,6 +4,7 @@
 // the report dispatcher; both refused without an order.
 #include "../report/reporttestutil.h"
 #include "orderharness.h"
+#include "questionanswer.h"
 #include "statusfixtures.h"
 
 #include "defaultprinter.h"
@@ -113,6 +114,34 @@ private slots:
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(dock.listCell("1", OrderListStatusOrPlan), QStringLiteral("назначен исполнитель"));
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+    }
+
+    // The status window reads the request anew after each status saved: input typed into
+    // the head and not saved is asked about first, "Нет" preselected. "Нет" keeps it and
+    // opens nothing; "Да" shows the request as stored and opens the window.
+    void typedInputAskedBeforeTheStatusWindow_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Нет") << false;
+        QTest::newRow("Да") << true;
+    }
+
+    void typedInputAskedBeforeTheStatusWindow()
+    {
+        QFETCH(bool, yes);
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbList->select(QStringLiteral("1"));
+        OrderDock::type(head->edFlat, QStringLiteral("17"));
+        const AskedQuestion asked = answerQuestion([head] { QTest::mouseClick(head->pbStatus, Qt::LeftButton); }, yes);
+        QCOMPARE(asked.text, QStringLiteral("Изменения заявки № 7 от 12.03.2019 не сохранены. Изменить статус без них?"));
+        QVERIFY(asked.noPreselected);
+        DlgOrderStatus *window = openStatusWindow();
+        QCOMPARE(window != nullptr, yes);
+        QCOMPARE(head->edFlat->text(), yes ? QStringLiteral("5") : QStringLiteral("17"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        if (window)
+            window->close();
     }
 
     // "Печать": the dialog titled "Наряд-заказ" with copies and options; its choices reach

@@ -1,13 +1,18 @@
 // The order list of the head in the order dock over a real database: the current status
-// of a request from its status lines, the filters taken from the head's fields, the
-// totals row, the priority names and sorting by the hidden sort keys.
+// of a request from its status lines, the filters taken from the head's fields and kept
+// when the list is read anew, the totals row, the priority names and sorting by the
+// hidden sort keys.
 #include "orderharness.h"
 
 #include "qdoubleedit.h"
 #include "qpoptableview.h"
 #include "qsumtablewidget.h"
 
+#include "dlgorderstatus.h"
+#include "panelorderstatus.h"
+
 #include <QHeaderView>
+#include <QPlainTextEdit>
 
 using namespace OrderTest;
 
@@ -154,6 +159,72 @@ private slots:
         head->orderKey = contextOrder;
         head->pbFilter->click();
         QCOMPARE(dock.listKeys().join(QLatin1Char(',')), keys);
+    }
+
+    // Reading the list anew never narrows it to the fields of the order shown: Alt+R,
+    // "Обновить", a status saved in the status window, an Ok with nothing changed keep
+    // every row of the list's period and type, its totals and the chosen order, which
+    // shows what another user stored meanwhile.
+    void readingAnewKeepsTheListAndTheOrder_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Alt+R") << "Alt+R";
+        QTest::newRow("Обновить") << "Обновить";
+        QTest::newRow("status saved") << "status saved";
+        QTest::newRow("Ok") << "Ok";
+    }
+
+    void readingAnewKeepsTheListAndTheOrder()
+    {
+        QFETCH(QString, way);
+        const QString columns = QStringLiteral(", call_reason, sum_plan, sum_fact, order_time");
+        TESTDB_EXEC(insertOrderSql(1, QDate(2019, 5, 3), "1", 1, QString(), columns, ", 5, 1000.25, 900, NULL"));
+        TESTDB_EXEC(insertOrderSql(2, QDate(2019, 5, 4), "2", 2, "Иванов", columns, ", 6, 200.5, 200.5, '09:00'"));
+        TESTDB_EXEC(insertOrderSql(3, QDate(2019, 5, 5), "3", 3, "Петров", columns, ", 5, 31.01, 30, '10:00'"));
+        TESTDB_EXEC("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start) "
+                    "VALUES (2, 1, 30022, '2019-05-04', '09:00');\n");
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbOrderType->select(QStringLiteral("2"));
+        const QStringList all{"2", "3"};
+        QCOMPARE(dock.listKeys(), all);
+        head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QSqlQuery other(peer);
+        QVERIFY(other.exec("UPDATE ZV_Orders SET telefon = '+7 900 000-00-00' WHERE order_key = 2"));
+        DialogAnswerer answerer;
+        if (way == QLatin1String("Alt+R")) {
+            QTest::keyClick(head->edFlat, Qt::Key_R, Qt::AltModifier);
+        } else if (way == QLatin1String("Обновить")) {
+            head->actRefresh->trigger();
+        } else if (way == QLatin1String("Ok")) {
+            // The order is read anew first (its save would be refused as changed by the
+            // other user), then stored with nothing changed.
+            head->actRefresh->trigger();
+            dock.save();
+        } else {
+            head->pbStatus_clicked();
+            DlgOrderStatus *window = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *status = qobject_cast<DlgOrderStatus *>(widget))
+                    window = status->isVisible() ? status : window;
+            }
+            QVERIFY(window);
+            window->panel->edStatusComment->setPlainText(QStringLiteral("Позвонить заранее"));
+            window->panel->pbOk->click();
+            window->close();
+        }
+        QApplication::processEvents();
+        QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(dock.listKeys(), all);
+        QCOMPARE(head->tblSumAdd->item(0, 1)->text(), QStringLiteral("231,51"));
+        QCOMPARE(head->tblSumAdd->item(0, 2)->text(), QStringLiteral("230,50"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->edPhone->text(), QStringLiteral("+7 900 000-00-00"));
     }
 
     // The sums of a row as the list shows them, alike on both databases: money in the

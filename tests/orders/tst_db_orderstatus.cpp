@@ -560,6 +560,77 @@ private slots:
         QCOMPARE(storedLines(), before);
     }
 
+    // A request with two executors (the lines of Иванов П. С. and of Смирнов А. В.): each
+    // executor's lines keep their own course after the accepted line, the request standing
+    // at the least of them. A line is checked against its own executor's lines alone: a
+    // note corrected, an end past the other executor's start, a new status for one executor
+    // before the other's latest are stored; past its own executor's next line or before the
+    // line it follows, it is refused as before.
+    void executorsKeepTheirOwnCourses_data()
+    {
+        QTest::addColumn<QString>("line");     // clicked; empty: the current line with a new status
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");     // "dd.MM.yyyy hhmm" for a moment
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");   // the line written, as storedLines() shows it
+
+        QTest::newRow("note only")
+            << "2" << "edStatusComment" << "Радиатор заменен" << QString()
+            << "30024|2026-11-12|09:00|2026-11-13|16:00|11||Радиатор заменен";
+        QTest::newRow("end past the other executor's start")
+            << "2" << "edNewDate" << "13.11.2026 1500" << QString()
+            << "30024|2026-11-12|09:00|2026-11-13|15:00|11||";
+        QTest::newRow("end past its own executor's next status")
+            << "2" << "edNewDate" << "13.11.2026 1700"
+            << "Статус «в работе» не сохранен: он не может окончиться позже начала статуса «завершена», начатого "
+               "13.11.2026 16:00. Укажите окончание не позже."
+            << QString();
+        QTest::newRow("new status before the other executor's latest")
+            << QString() << "edNewDate" << "12.11.2026 1500" << QString() << "30024|2026-11-12|15:00|||12||";
+        QTest::newRow("new status before the line it follows")
+            << QString() << "edNewDate" << "12.11.2026 0855"
+            << "Статус «в работе» не сохранен: он не может начинаться раньше статуса «назначен исполнитель», начатого "
+               "12.11.2026 09:00. Укажите дату и время не раньше."
+            << QString();
+    }
+
+    void executorsKeepTheirOwnCourses()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        TESTDB_EXEC(logLine(1, 1, "30022", "2026-11-12", "08:20", "2026-11-12", "08:50")
+                    + logLine(1, 2, "30024", "2026-11-12", "09:00", "2026-11-13", "16:00", "11")
+                    + logLine(1, 3, "30023", "2026-11-12", "09:00", QString(), QString(), "12")
+                    + logLine(1, 4, "30026", "2026-11-13", "16:00", QString(), QString(), "11"));
+        const QStringList before = storedLines();
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QCOMPARE(window.currentKey(), QStringLiteral("3"));
+        if (line.isEmpty())
+            QVERIFY(window.pick("cmbNewStatus", "в работе"));
+        else
+            QVERIFY(window.clickKey(line));
+        if (field == QLatin1String("edStatusComment")) {
+            panel->edStatusComment->setPlainText(text);
+        } else {
+            window.type("edNewDate", text.section(' ', 0, 0));
+            window.type("edNewTime", text.section(' ', 1));
+        }
+        DialogAnswerer answerer;
+        window.save();
+        if (refusal.isEmpty()) {
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+            const QStringList after = storedLines();
+            QCOMPARE(after.value(line.isEmpty() ? 4 : line.toInt() - 1), stored);
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(storedLines(), before);
+    }
+
     // A save that corrects a line and adds a status, or corrects a line's end, is checked as
     // the lines will stand after it, with what another user stored meanwhile: the line in
     // work moved before the suspension it follows, a line ending after the next one starts,
