@@ -75,6 +75,8 @@ signals:
     void rowSelected(QString code);
 
 protected:
+    // The list of records (cmbList and tblReference) chooses the record; it is no input.
+    QList<const QWidget *> choosingInputs() const override;
     // Makes `code` the list's current row without loading the record (no row when the list
     // lacks it).
     void reselectWithoutLoading(const QString &code);

@@ -35,9 +35,6 @@ public:
     void beforeInsert() override;
     bool beforeDelete() override;
     bool okToDelete() override;
-    // A date shown with its date or values changed and not saved (panelsmetaindex_refresh.cpp):
-    // Alt+R asks before it shows them as stored.
-    bool editsUnsaved() override;
 
 public slots:
     void operateSaving() override;
