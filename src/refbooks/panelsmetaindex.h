@@ -42,6 +42,10 @@ public slots:
     void pbFromFile_clicked();
     bool SaveIndex(QString koefValue, QString startDate, QString koefType);
 
+protected:
+    // The date's indexes, named by the date.
+    QString shownRecordFateText(bool deleted) const override;
+
 private:
     // The date shown and the values of its fields as they were loaded ("." as point).
     QString loadedDate;
