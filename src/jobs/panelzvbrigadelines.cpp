@@ -177,3 +177,11 @@ void PanelZvBrigadeLines::operateDeletion()
     deleteQuestion = tr("Удалить сотрудника «%1» из состава бригады «%2»?").arg(currentListText(3), currentListText(0));
     EmbeddedLinesPanel::operateDeletion();
 }
+
+QString PanelZvBrigadeLines::shownRecordFateText(bool deleted) const
+{
+    return (deleted ? tr("Сотрудника «%1» из состава бригады «%2» удалил другой пользователь.")
+                    : tr("Сотрудника «%1» в составе бригады «%2» больше нет: его изменил или удалил другой "
+                         "пользователь."))
+        .arg(currentListText(3), currentListText(0));
+}

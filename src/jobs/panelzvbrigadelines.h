@@ -44,6 +44,10 @@ public:
     // Inside the save's transaction, under the lock of the brigade: the same check.
     bool beforeSave() override;
 
+protected:
+    // A member gone from the brigade is named with his brigade.
+    QString shownRecordFateText(bool deleted) const override;
+
 public slots:
     void operateColumnsInfo();
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);

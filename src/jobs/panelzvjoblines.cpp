@@ -319,8 +319,19 @@ void PanelZvJobLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QStri
 
 void PanelZvJobLines::operateDeletion()
 {
-    const QString job = selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
-                                       .arg(sqlValue(jobKey), tablePrefix));
-    deleteQuestion = tr("Удалить «%1» из ресурсов работы «%2»?").arg(currentListText(4), job);
+    deleteQuestion = tr("Удалить «%1» из ресурсов работы «%2»?").arg(currentListText(4), jobName());
     EmbeddedLinesPanel::operateDeletion();
+}
+
+QString PanelZvJobLines::jobName() const
+{
+    return selectText(
+        QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(jobKey), tablePrefix));
+}
+
+QString PanelZvJobLines::shownRecordFateText(bool deleted) const
+{
+    return (deleted ? tr("Ресурс «%1» работы «%2» удалил другой пользователь.")
+                    : tr("Ресурса «%1» у работы «%2» больше нет: его изменил или удалил другой пользователь."))
+        .arg(currentListText(4), jobName());
 }

@@ -78,9 +78,13 @@ public slots:
 
 protected:
     void focusAfterListing() override;
+    // A line gone from the job is named with its job.
+    QString shownRecordFateText(bool deleted) const override;
 
 private:
     void buildForm();
+    // The full name of the job whose lines are listed.
+    QString jobName() const;
     // The written columns' values (SQL literals) in the order of the insert.
     QStringList valueLiterals() const;
     // The job chosen as justification; empty for a free text.

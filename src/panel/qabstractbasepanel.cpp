@@ -72,6 +72,8 @@ void QAbstractBasePanel::operateSaving()
     pbOk->setEnabled(false);
     if (fineFields() && saveRecord()) {
         operateClearing(true);
+        // What the form shows now (cleared, or the record saved shown again) is as stored.
+        takeInputsAsShown();
         if (flags & EmitSignals)
             emit saved();
     }
@@ -93,6 +95,7 @@ bool QAbstractBasePanel::saveRecord()
         if (commitTransaction()) {
             if (needAfterCommit())
                 afterCommit();
+            takeInputsAsShown();
             return true;
         }
         loaded = kept;
@@ -223,13 +226,17 @@ void QAbstractBasePanel::loadRecord()
         if (!query.next()) {
             loaded = ProtocolRecord();
             shownStatement.clear();
+            recordShown = false;
             clearForNew();
+            takeInputsAsShown();
             return;
         }
         const QSqlRecord shown = query.record();
         fillFields(query);
         afterClear();
         shownStatement = updateQuery();
+        recordShown = true;
+        takeInputsAsShown();
         rememberLoadedRecord(UpdateStatement::parse(shownStatement));
         if (!loaded.statement.isValid() || stillShown(statement, shown))
             return;

@@ -24,6 +24,7 @@
 // head keep their chosen line when the head is loaded again. A record that another user
 // deleted meanwhile is said to be gone and the form starts clean: it is never saved anew
 // as a new record.
+#include "forminputs.h"
 #include "loadedrow.h"
 #include "qbasepanel.h"
 #include "updatestatement.h"
@@ -109,10 +110,13 @@ public:
     virtual bool okToDelete();
     virtual bool writeAfterDelete();
 
-    // Whether the panel holds edits of a stored record it shows that no save wrote, which
-    // reading it anew would drop: here, when a record is loaded (needUpdate) and what its
-    // save would write (updateQuery) is no longer what it would have written as loaded. A
-    // new record being typed is no edit of anything stored: reading anew keeps it.
+    // Whether the panel holds edits that no save wrote, which reading it anew would drop:
+    // here, when a record is loaded (needUpdate) and an input of the form shows something
+    // else than when the record was shown as stored (its address, its document, a mark, a
+    // field: FormInputs), or what its save would write (updateQuery) is no longer what it
+    // would have written as loaded. A new record being typed is no edit of anything stored:
+    // reading anew keeps it, except below a head whose record is read anew (the head's form
+    // takes its lines' editor with it).
     virtual bool editsUnsaved();
     // Before any part of the window is read anew: what this panel shows (nothing here).
     virtual void noteShownRecord();
@@ -139,6 +143,17 @@ protected:
     // What updateQuery() gave right after the record was loaded: what the save of the
     // record as shown writes (editsUnsaved). Empty while no record was loaded.
     QString shownStatement;
+
+    // Takes what the inputs of the form show as the record shown as stored, or the form
+    // cleared for a new one (editsUnsaved): done here when a record is loaded or the form
+    // cleared for a new one, and after a save; a panel that shows a record through a road of
+    // its own calls it once the record is shown.
+    void takeInputsAsShown();
+    // Whether a panel that holds this one shows a stored record.
+    bool belowShownRecord() const;
+    // The inputs of the panel that choose what the form shows rather than hold what it
+    // stores (the list of records, a filter): none here.
+    virtual QList<const QWidget *> choosingInputs() const;
 
     // Puts a question titled "Внимание!" with the buttons Yes and No (No the default);
     // true when the user answered Yes.
@@ -186,6 +201,10 @@ private:
     bool stillShown(const QString &statement, const QSqlRecord &shown);
     ProtocolRecord loaded;
     bool loadedRecordWritten = false;  // the save in progress has written the loaded record
+
+    // What the inputs showed when the record was last shown as stored, and whether one was.
+    FormInputs shownInputs;
+    bool recordShown = false;
 
     int initTimerId = 0;
 };

@@ -68,7 +68,34 @@ void QAbstractBasePanel::refreshWithParts()
 
 bool QAbstractBasePanel::editsUnsaved()
 {
-    return !shownStatement.isEmpty() && needUpdate() && updateQuery() != shownStatement;
+    if (!needUpdate())
+        // A new record typed below a head whose record is read anew goes with the head's form
+        // (a member of a brigade, a document of a status): it is at stake too. Anywhere else
+        // reading anew keeps it.
+        return belowShownRecord() && shownInputs.changedIn(this);
+    if (!recordShown)
+        return false;
+    return shownInputs.changedIn(this) || (!shownStatement.isEmpty() && updateQuery() != shownStatement);
+}
+
+bool QAbstractBasePanel::belowShownRecord() const
+{
+    for (QWidget *widget = parentWidget(); widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        auto *panel = qobject_cast<QAbstractBasePanel *>(widget);
+        if (panel && panel->recordShown && panel->needUpdate())
+            return true;
+    }
+    return false;
+}
+
+void QAbstractBasePanel::takeInputsAsShown()
+{
+    shownInputs = FormInputs::read(this, choosingInputs());
+}
+
+QList<const QWidget *> QAbstractBasePanel::choosingInputs() const
+{
+    return {};
 }
 
 void QAbstractBasePanel::noteShownRecord()

@@ -231,6 +231,7 @@ void QReferencePanel::operateSelection(int index)
     if (index < 0) {
         tblReference->clearSelection();
         clearForNew();
+        takeInputsAsShown();
     } else {
         loadRecord();
     }
@@ -259,6 +260,11 @@ void QReferencePanel::operateSelectionTableRow(int index)
     }
     tblReference->clearSelection();
     emit rowSelected(code);
+}
+
+QList<const QWidget *> QReferencePanel::choosingInputs() const
+{
+    return {cmbList, tblReference};
 }
 
 bool QReferencePanel::needUpdate()

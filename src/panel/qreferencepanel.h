@@ -75,6 +75,8 @@ signals:
     void rowSelected(QString code);
 
 protected:
+    // The list of records (cmbList and tblReference) chooses the record; it is no input.
+    QList<const QWidget *> choosingInputs() const override;
     // Makes `code` the list's current row without loading the record (no row when the list
     // lacks it).
     void reselectWithoutLoading(const QString &code);
@@ -85,11 +87,17 @@ protected:
     // The words that tell the user that the record shown was deleted by another user
     // (empty while it is stored, or when no record was shown).
     QString shownRecordGoneText() const;
+    // The words that tell the user what became of the record shown, named as the window
+    // shows it (a line below a head names itself and its head): another user deleted it
+    // (`deleted`), or it is no longer in the list the panel's filters make. Asked while the
+    // record is still the chosen one.
+    virtual QString shownRecordFateText(bool deleted) const;
 
 private:
     // What noteShownRecord noted.
     QString shownCode;
-    QString shownName;
+    QString shownDeletedText;
+    QString shownOutOfListText;
     bool shownGone = false;
     bool shownIsRecord = false;  // the panel loads a record of the chosen row (selectQuery)
 

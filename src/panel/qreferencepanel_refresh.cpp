@@ -24,7 +24,8 @@ void QReferencePanel::refillKeepingShownRecord()
 void QReferencePanel::noteShownRecord()
 {
     shownCode = cmbList->currentCode();
-    shownName = cmbList->currentText();
+    shownDeletedText = shownCode.isEmpty() ? QString() : shownRecordFateText(true);
+    shownOutOfListText = shownCode.isEmpty() ? QString() : shownRecordFateText(false);
     shownGone = false;
     const QString statement = shownCode.isEmpty() ? QString() : selectQuery();
     shownIsRecord = !statement.isEmpty();
@@ -36,11 +37,18 @@ void QReferencePanel::noteShownRecord()
     shownGone = stored.exec(statement) && !stored.next();
 }
 
+QString QReferencePanel::shownRecordFateText(bool deleted) const
+{
+    const QString name = cmbList->currentText();
+    return deleted ? tr("Запись «%1» удалил другой пользователь.").arg(name)
+                   : tr("Запись «%1» изменил или удалил другой пользователь: в списке её больше нет.").arg(name);
+}
+
 QString QReferencePanel::shownRecordGoneText() const
 {
     if (!shownIsRecord || !shownGone)
         return QString();
-    return tr("Запись «%1» удалил другой пользователь.").arg(shownName);
+    return shownDeletedText;
 }
 
 QString QReferencePanel::showStoredAnew()
@@ -69,5 +77,5 @@ QString QReferencePanel::showStoredAnew()
     operateSelection(-1);
     if (shownGone)
         return shownRecordGoneText();
-    return tr("Запись «%1» изменил или удалил другой пользователь: в списке её больше нет.").arg(shownName);
+    return shownOutOfListText;
 }

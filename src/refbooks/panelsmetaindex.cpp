@@ -134,7 +134,8 @@ QString PanelSmetaIndex::listQuery()
 
 QString PanelSmetaIndex::selectQuery()
 {
-    return QStringLiteral("SELECT %1 FROM (%2) AS AllIndex WHERE start_date = %3")
+    // Grouped: a date none of whose values is stored gives no row (it is gone).
+    return QStringLiteral("SELECT %1 FROM (%2) AS AllIndex WHERE start_date = %3 GROUP BY start_date")
         .arg(summedValues(), valuesByType(tablePrefix), RefBookDates::literalOfShown(cmbList->currentCode()));
 }
 
@@ -208,6 +209,13 @@ void PanelSmetaIndex::fillFields(QSqlQuery query)
     }
 }
 
+QString PanelSmetaIndex::shownRecordFateText(bool deleted) const
+{
+    return (deleted ? tr("Индексы с %1 удалил другой пользователь.")
+                    : tr("Индексов с %1 в списке больше нет: их изменил или удалил другой пользователь."))
+        .arg(cmbList->currentText());
+}
+
 bool PanelSmetaIndex::okToDelete()
 {
     deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
@@ -271,7 +279,7 @@ void PanelSmetaIndex::operateSaving()
             continue;
         const QString loaded = shown.value(i).isEmpty() ? QStringLiteral("0") : shown.value(i);
         if (!compareNumbers(value, QStringLiteral("="), loaded))
-            values.append({value, indexTypes.at(i), loaded});
+            values.append({value, indexTypes.at(i), loaded, lblColumns.at(i + 1)->text()});
     }
     if (!PriceIndexStore::saveAll(this, values, QDate::fromString(date, QStringLiteral("dd.MM.yyyy"))))
         return;

@@ -35,15 +35,16 @@ public:
     void beforeInsert() override;
     bool beforeDelete() override;
     bool okToDelete() override;
-    // A date shown with its date or values changed and not saved (panelsmetaindex_refresh.cpp):
-    // Alt+R asks before it shows them as stored.
-    bool editsUnsaved() override;
 
 public slots:
     void operateSaving() override;
     bool fineFields() override;
     void pbFromFile_clicked();
     bool SaveIndex(QString koefValue, QString startDate, QString koefType);
+
+protected:
+    // The date's indexes, named by the date.
+    QString shownRecordFateText(bool deleted) const override;
 
 private:
     // The date shown and the values of its fields as they were loaded ("." as point).

@@ -49,9 +49,33 @@ bool refuse(QWidget *parent, const QString &text)
     return false;
 }
 
-QString changedMeanwhileText()
+// What another user did meanwhile to the value of `typed` at `startDate`, as the refusal
+// tells it: its stored value is `stored` ("" when it has no row) and `dateStored` says
+// whether any value of the date is left.
+QString changedMeanwhileText(const TypedValue &typed, const QDate &startDate, const QString &stored,
+                             bool dateStored)
 {
-    return QObject::tr("Значения индексов не сохранены: их изменил другой пользователь. Обновите список.");
+    const QString date = startDate.toString(QStringLiteral("dd.MM.yyyy"));
+    const QString index = typed.name.isEmpty() ? typed.type : typed.name;
+    const bool loaded = !typed.loaded.isEmpty() && compareNumbers(typed.loaded, QStringLiteral("!="), QStringLiteral("0"));
+    QString what;
+    if (stored.isEmpty() && !dateStored)
+        what = QObject::tr("индексы с %1 удалил другой пользователь").arg(date);
+    else if (stored.isEmpty())
+        what = QObject::tr("индекс «%1» с %2 удалил другой пользователь").arg(index, date);
+    else if (!loaded)
+        what = QObject::tr("индекс «%1» с %2 добавил другой пользователь").arg(index, date);
+    else
+        what = QObject::tr("индекс «%1» с %2 изменил другой пользователь").arg(index, date);
+    return QObject::tr("Значения индексов не сохранены: %1. Обновите список.").arg(what);
+}
+
+// Whether any value of the date is stored; true when it cannot be told.
+bool dateStored(const QString &dateLiteral)
+{
+    QSqlQuery query(mainDatabase);
+    return !query.exec(QStringLiteral("SELECT 1 FROM %1ZV_Index_Price WHERE start_date = %2").arg(tablePrefix, dateLiteral))
+           || query.next();
 }
 
 // Writes one value; false with the text to tell in `failure`.
@@ -89,7 +113,7 @@ bool writeIndex(const TypedValue &typed, const QDate &startDate, QString *failur
     if (!typed.loaded.isNull()
         && !compareNumbers(stored.isEmpty() ? QStringLiteral("0") : stored, QStringLiteral("="),
                            typed.loaded.isEmpty() ? QStringLiteral("0") : typed.loaded)) {
-        *failure = changedMeanwhileText();
+        *failure = changedMeanwhileText(typed, startDate, stored, !stored.isEmpty() || dateStored(date));
         return false;
     }
     const bool positive = compareNumbers(value, QStringLiteral(">"), QStringLiteral("0"));
@@ -111,8 +135,9 @@ bool writeIndex(const TypedValue &typed, const QDate &startDate, QString *failur
     if (!query.exec(statement)) {
         // The table keeps one row per type and date: a row that another user stored
         // for the pair after the look-up above refuses the new one.
-        *failure = key.isEmpty() && isDuplicateKey(query.lastError()) ? changedMeanwhileText()
-                                                                        : failureText(query.lastError());
+        *failure = key.isEmpty() && isDuplicateKey(query.lastError())
+                       ? changedMeanwhileText({value, type, QString(), typed.name}, startDate, value, true)
+                       : failureText(query.lastError());
         return false;
     }
     return true;

@@ -37,18 +37,22 @@ bool saveIndex(QWidget *parent, const QString &value, const QDate &startDate, co
 bool lockStartDate(QWidget *parent, const QDate &startDate);
 
 // One value of an index type, as saveIndex takes it, with the value the user loaded for
-// it ("0" for none); a null `loaded` writes the value whatever is stored.
+// it ("0" for none); a null `loaded` writes the value whatever is stored. `name` is the
+// type as the user knows it ("МКД, кирпичные").
 struct TypedValue
 {
     QString value;
     QString type;
     QString loaded = QString();
+    QString name = QString();
 };
 
 // Stores the values of `startDate` in one transaction: all of them, or none when one
 // fails (the failure shown as saveIndex shows it, after the rollback); the result says
 // which. A value whose stored one is no longer the one loaded (another user changed,
-// removed or added it meanwhile) refuses the whole save. The transaction begins as every
+// removed or added it meanwhile) refuses the whole save, and the message says which
+// index of which date the other user changed, deleted or added (the indexes of the date
+// when none of them is left). The transaction begins as every
 // writer's does (maintransaction.h), and two users saving one date run one after the
 // other; the table's unique index on type and date refuses a second row of a pair.
 bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &startDate);

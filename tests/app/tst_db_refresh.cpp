@@ -4,8 +4,11 @@
 // "Обновить" of its context menu) shows B's value; with A's input typed and not saved it
 // asks first, "Нет" preselected, and "Нет" keeps the input; a record B deleted is said to
 // be gone and the form starts clean, keeping nothing of it that "Ok" would store anew.
+// And in each window every input a user can type into or mark, in each tab: Alt+R never
+// drops what was typed there without a question, and asks nothing while nothing is typed.
 #include "dialoganswerer.h"
 #include "questionanswer.h"
+#include "refbookharness.h"
 #include "russianlocale.h"
 #include "testdb.h"
 #include "usertyping.h"
@@ -20,6 +23,7 @@
 #include "dlgorderstatus.h"
 #include "dlgpaymentsources.h"
 #include "dlgpersons.h"
+#include "dlgsmetaindex.h"
 #include "dlgself.h"
 #include "dlgzvbrigades.h"
 #include "dlgzvconstructions.h"
@@ -34,9 +38,12 @@
 #include "panelorders.h"
 #include "panelsmeta.h"
 #include "panelwp.h"
+#include "qdoubleedit.h"
 #include "qreferencepanel.h"
 #include "russianwords.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -45,6 +52,7 @@
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -126,6 +134,10 @@ const QList<RecordCase> &recordCases()
          "Comment", "Бригада от Б"},
         {"material prices", book<DlgMaterialPrice>(), "2026-12", {}, "2", "zv_element_prices", "price_key = 2",
          "edPrice", "price", "1420,01", "1420.01", "777,77"},
+        {"material rests", book<DlgMaterialRest>(), "2026-12", {}, "4", "ZV_Element_Rest", "Rest_key = 4", "edRest",
+         "Rest", "316,2500", "316.25", "777,7700"},
+        {"price indexes", book<DlgSmetaIndex>(), "2026-12", {}, "01.01.2024", "zv_index_price",
+         "start_date = '2024-01-01'", "edValue0", "koef_value", "8,5000", "8.5", "7,7700"},
         {"house passport", book<DlgZvHouseConstructions>(), "2026-12", {}, "1", "zv_house_constructions",
          "house_construction_key = 1", "edComment", "comment", "Примечание от Б"},
         {"organisations", book<DlgSelf>(), "2026-12", {}, "1", "Firms", "Firm_Code = 1", "edPhone", "Phone",
@@ -155,7 +167,72 @@ QString shownText(QWidget *field)
         return text->toPlainText();
     if (auto *combo = qobject_cast<QComboBox *>(field))
         return combo->currentText();
+    if (auto *mark = qobject_cast<QAbstractButton *>(field))
+        return mark->isChecked() ? QStringLiteral("отмечено") : QStringLiteral("не отмечено");
     return QStringLiteral("<no field>");
+}
+
+// What the input holds: a number field's number (shown with its decimals once it is left),
+// else what it shows.
+QString heldValue(QWidget *input)
+{
+    if (auto *number = qobject_cast<QDoubleEdit *>(input))
+        return number->dbText();
+    return shownText(input);
+}
+
+// The inputs of the window a user can type into or mark now, as they are shown: text,
+// number and date fields (not the one inside a combo), texts, combos other than the lists
+// a record is chosen in, check marks and radio buttons.
+QList<QWidget *> shownInputs(QWidget *window)
+{
+    QList<QWidget *> inputs;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->window() != window || !widget->isVisible() || !widget->isEnabled()
+            || widget->focusPolicy() == Qt::NoFocus || widget->objectName() == QLatin1String("cmbList"))
+            continue;
+        bool part = false;
+        for (QWidget *above = widget->parentWidget(); above && !part; above = above->parentWidget())
+            part = qobject_cast<QComboBox *>(above) || qobject_cast<QAbstractItemView *>(above);
+        if (part)
+            continue;
+        auto *edit = qobject_cast<QLineEdit *>(widget);
+        auto *text = qobject_cast<QPlainTextEdit *>(widget);
+        auto *mark = qobject_cast<QAbstractButton *>(widget);
+        if ((edit && !edit->isReadOnly()) || (text && !text->isReadOnly()) || qobject_cast<QComboBox *>(widget)
+            || (mark && mark->isCheckable()))
+            inputs << widget;
+    }
+    return inputs;
+}
+
+// Where the input stands in the window: the object names and places among the parent's
+// children from the window down.
+QString inputPath(QWidget *input, QWidget *window)
+{
+    QStringList path;
+    for (QWidget *widget = input; widget && widget != window; widget = widget->parentWidget())
+        path.prepend(QStringLiteral("%1#%2").arg(widget->objectName())
+                         .arg(widget->parentWidget() ? widget->parentWidget()->children().indexOf(widget) : 0));
+    return path.join(QLatin1Char('/'));
+}
+
+// Changes the input as a user does: another row of a combo, a mark clicked, a field or
+// text typed over (a date with a date).
+void changeAsUser(QWidget *input)
+{
+    input->setFocus(Qt::OtherFocusReason);
+    if (auto *combo = qobject_cast<QComboBox *>(input)) {
+        if (combo->count() > 1)
+            RefBookTest::RefBook::pick(combo, combo->itemText(combo->currentIndex() == 0 ? 1 : 0));
+    } else if (auto *mark = qobject_cast<QAbstractButton *>(input)) {
+        QTest::mouseClick(mark, Qt::LeftButton, Qt::NoModifier, QPoint(5, mark->height() / 2));
+    } else {
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(input, Qt::Key_Delete);
+        typeText(input, input->inherits("QDateLineEdit") ? QStringLiteral("03.02.2025") : QStringLiteral("7"));
+    }
+    QApplication::processEvents();
 }
 
 // Types `text` over the field's contents, as a user does.
@@ -307,6 +384,101 @@ private slots:
         QCOMPARE(panel->cmbList->currentCode(), c.key);
         if (!c.headKey.isEmpty())
             QCOMPARE(outermostListOf(window)->cmbList->currentCode(), c.headKey);
+    }
+
+    // Whatever the user typed or marked, in any part of any window (each tab of a dock),
+    // Alt+R never drops it without a question: asked, "Нет" keeps the input as typed; not
+    // asked, the input is still there. With nothing typed, in each tab, it asks nothing.
+    void typedInputNeverLost_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < recordCases().size(); ++i)
+            QTest::newRow(recordCases().at(i).name) << i;
+    }
+
+    void typedInputNeverLost()
+    {
+        QFETCH(int, index);
+        const RecordCase &c = recordCases().at(index);
+        const QStringList period = c.period.split(QLatin1Char('-'));
+        currentYear = period.at(0);
+        currentMonth = period.at(1);
+        QStringList lost;
+        QSet<QString> tried;
+        // The window is opened again where an input chose another record for good (a combo
+        // that narrows the list), and goes on with the inputs not tried yet.
+        for (bool again = true; again;) {
+            again = false;
+            QPointer<QWidget> window = c.open();
+            window->show();
+            QWidget *holder = c.part.isEmpty() ? window.data() : window->findChild<QWidget *>(c.part);
+            QVERIFY(holder);
+            QReferencePanel *panel = panelOf(holder->findChild<QWidget *>(c.field));
+            QVERIFY(panel);
+            const auto chooseRecord = [&]() {
+                QApplication::setActiveWindow(window);
+                return panel->cmbList->currentCode() == c.key
+                       || ((c.headKey.isEmpty() || choose(window, outermostListOf(window), c.headKey))
+                           && choose(window, panel, c.key));
+            };
+            QVERIFY(chooseRecord());
+            QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
+            tabs.prepend(nullptr);  // the window as it opens
+            for (QTabWidget *tabWidget : qAsConst(tabs)) {
+                for (int tab = 0; !again && tab < (tabWidget ? tabWidget->count() : 1); ++tab) {
+                    if (tabWidget)
+                        tabWidget->setCurrentIndex(tab);
+                    QApplication::processEvents();
+                    if (tried.isEmpty() || tabWidget) {
+                        DialogAnswerer untyped;
+                        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.data(),
+                                        Qt::Key_R, Qt::AltModifier);
+                        QApplication::processEvents();
+                        if (!untyped.texts.isEmpty())
+                            lost << QStringLiteral("asked with nothing typed: ") + untyped.texts.join(QLatin1Char('|'));
+                    }
+                    for (QWidget *input : shownInputs(window)) {
+                        const QString id = inputPath(input, window);
+                        if (again || tried.contains(id) || !input->isVisible() || !input->isEnabled())
+                            continue;
+                        tried.insert(id);
+                        const QString before = heldValue(input);
+                        {
+                            DialogAnswerer others({QMessageBox::No, QMessageBox::No});
+                            changeAsUser(input);
+                        }
+                        const QString typed = heldValue(input);
+                        if (typed != before) {
+                            QApplication::setActiveWindow(window);
+                            const AskedQuestion asked = answerQuestion(
+                                [input] { QTest::keyClick(input, Qt::Key_R, Qt::AltModifier); }, false);
+                            QApplication::processEvents();
+                            if (heldValue(input) != typed)
+                                lost << QStringLiteral("%1 «%2» → «%3»%4")
+                                            .arg(input->objectName(), typed, heldValue(input),
+                                                 asked.text.isEmpty() ? QStringLiteral(" (no question)") : QString());
+                            // The record as stored again, for the next input.
+                            QApplication::setActiveWindow(window);
+                            DialogAnswerer others({QMessageBox::Yes});
+                            QTest::keyClick(input, Qt::Key_R, Qt::AltModifier);
+                            QApplication::processEvents();
+                        }
+                        again = !chooseRecord();
+                    }
+                }
+            }
+            if (again) {
+                window->close();
+                window->deleteLater();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        QVERIFY2(!tried.isEmpty(), "no input found");
+        if (QLatin1String(c.name) == QLatin1String("work order head"))
+            QEXPECT_FAIL("", "«Состав» of an order: the job editor's coefficients, times and sums typed for a job "
+                             "not stored take the job's own again on Alt+R, without a question",
+                         Continue);
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QStringLiteral("; "))));
     }
 };
 

@@ -158,6 +158,30 @@ private slots:
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Brigades"), QStringLiteral("2"));
     }
 
+    // Another user removes the member row shown: Alt+R names him and his brigade, which
+    // stays chosen and shown with the members left, none of them chosen.
+    void memberDeletedMeanwhileIsNamed()
+    {
+        TESTDB_EXEC("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (3, 1, 7);\n");
+        RefBook book(makeWindow<DlgZvBrigades>);
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        QVERIFY(clickRow(memberPanel->tblReference, 1, "1"));
+        QString error;
+        QSqlDatabase other = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(other.isOpen(), qPrintable(error));
+        QVERIFY(QSqlQuery(other).exec("DELETE FROM zv_Brigade_lines WHERE line_key = 1"));
+
+        DialogAnswerer answerer;
+        book.press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts,
+                 QStringList{"Сотрудника «Иванов Пётр» из состава бригады «Кровельная» удалил другой пользователь."});
+        QCOMPARE(book.currentKey(), QStringLiteral("1"));
+        QCOMPARE(book.text("edBrigadeName"), QStringLiteral("Кровельная"));
+        QCOMPARE(members(book), QStringList{"Петров Иван"});
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QString());
+    }
+
     // An employee is once in a brigade: chosen again, as a new member or into another
     // member's row, he is refused with a message before anything is written (the head's
     // typed name neither) and stays chosen; the database refuses a second row written

@@ -284,6 +284,26 @@ private slots:
         QCOMPARE(columnOf(form.lines()->tblReference, 1), QStringList{"2"});
     }
 
+    // Another user removes the line shown: Alt+R names it and its job, which stays chosen
+    // with the lines left.
+    void lineDeletedMeanwhileIsNamed()
+    {
+        JobsForm form;
+        QVERIFY(form.clickKey("4"));
+        QVERIFY(clickRow(form.lines()->tblReference, 1, "1"));
+        QString error;
+        QSqlDatabase other = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(other.isOpen(), qPrintable(error));
+        QVERIFY(QSqlQuery(other).exec("DELETE FROM zv_job_lines WHERE job_line_key = 1"));
+
+        DialogAnswerer answerer;
+        form.press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts,
+                 QStringList{"Ресурс «Кровельщик» работы «Разборка рулонных (полное)» удалил другой пользователь."});
+        QCOMPARE(form.currentKey(), QStringLiteral("4"));
+        QCOMPARE(columnOf(form.lines()->tblReference, 1), QStringList{"2"});
+    }
+
     // The element button asks for the kind first; with a kind it opens that kind's book,
     // and an element added there comes back chosen.
     void elementButton()

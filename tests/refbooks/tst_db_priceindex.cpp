@@ -241,43 +241,56 @@ private slots:
         QCOMPARE(storedIndexes(), stored);
     }
 
-    // A value that another user stored after this window showed its type and date (none,
-    // or another value) is not written over: the save is refused, the other user's value
-    // stays, and the form keeps what was typed. A date of the list typed by hand is
-    // saved as the list showed it.
+    // A value that another user stored, changed or deleted after this window showed its
+    // type and date is not written over: the save is refused with words naming the index,
+    // its date and what the other user did, the other user's values stay, and the form
+    // keeps what was typed. A date of the list typed by hand is saved as the list showed it.
     void valueStoredMeanwhileIsNotOverwritten_data()
     {
         QTest::addColumn<QString>("date");      // typed, or "loaded:<date>" picked from the list
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("other");     // the other user's statement after this one typed
         QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("refusal");   // what the other user did, as told
         QTest::newRow("new date typed, the other user stores the type")
             << "01.01.2019" << "edValue0"
             << "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (9, 20000, "
                "'2019-01-01', 9.2)"
             << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|7.5000", "20001|2018-01-01|7.2500",
-                           "20004|2018-01-01|7.0000", "20000|2019-01-01|9.2000"};
+                           "20004|2018-01-01|7.0000", "20000|2019-01-01|9.2000"}
+            << "индекс «МКД, кирпичные» с 01.01.2019 добавил другой пользователь";
         QTest::newRow("date of the list typed, the other user stores a type it lacked")
             << "01.01.2018" << "edValue2"
             << "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (9, 20002, "
                "'2018-01-01', 9.2)"
             << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|7.5000", "20001|2018-01-01|7.2500",
-                           "20002|2018-01-01|9.2000", "20004|2018-01-01|7.0000"};
+                           "20002|2018-01-01|9.2000", "20004|2018-01-01|7.0000"}
+            << "индекс «МКД, монолитные» с 01.01.2018 добавил другой пользователь";
         QTest::newRow("date of the list typed, the other user changes the type")
             << "01.01.2018" << "edValue0"
             << "UPDATE zv_index_price SET koef_value = 9.2 WHERE koef_key = 1"
             << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|9.2000", "20001|2018-01-01|7.2500",
-                           "20004|2018-01-01|7.0000"};
+                           "20004|2018-01-01|7.0000"}
+            << "индекс «МКД, кирпичные» с 01.01.2018 изменил другой пользователь";
         QTest::newRow("date loaded, the other user stores a type it lacked")
             << "loaded:01.01.2018" << "edValue2"
             << "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES (9, 20002, "
                "'2018-01-01', 9.2)"
             << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|7.5000", "20001|2018-01-01|7.2500",
-                           "20002|2018-01-01|9.2000", "20004|2018-01-01|7.0000"};
+                           "20002|2018-01-01|9.2000", "20004|2018-01-01|7.0000"}
+            << "индекс «МКД, монолитные» с 01.01.2018 добавил другой пользователь";
+        QTest::newRow("date loaded, the other user deletes the type")
+            << "loaded:01.01.2018" << "edValue1" << "DELETE FROM zv_index_price WHERE koef_key = 2"
+            << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|7.5000", "20004|2018-01-01|7.0000"}
+            << "индекс «МКД, панельные» с 01.01.2018 удалил другой пользователь";
+        QTest::newRow("date loaded, the other user deletes the date")
+            << "loaded:01.01.2018" << "edValue0" << "DELETE FROM zv_index_price WHERE start_date = '2018-01-01'"
+            << QStringList{"20002|2017-01-01|6.5000"} << "индексы с 01.01.2018 удалил другой пользователь";
         QTest::newRow("date of the list typed, nobody else: saved")
             << "01.01.2018" << "edValue0" << QString()
             << QStringList{"20002|2017-01-01|6.5000", "20000|2018-01-01|8.1000", "20001|2018-01-01|7.2500",
-                           "20004|2018-01-01|7.0000"};
+                           "20004|2018-01-01|7.0000"}
+            << QString();
     }
 
     void valueStoredMeanwhileIsNotOverwritten()
@@ -286,6 +299,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, other);
         QFETCH(QStringList, stored);
+        QFETCH(QString, refusal);
         RefBook book(open);
         if (date.startsWith("loaded:")) {
             date = date.mid(7);
@@ -306,10 +320,25 @@ private slots:
             return;
         }
         QCOMPARE(answerer.titles, QStringList{"Ошибка"});
-        QCOMPARE(answerer.texts,
-                 QStringList{"Значения индексов не сохранены: их изменил другой пользователь. Обновите список."});
+        QCOMPARE(answerer.texts, QStringList{"Значения индексов не сохранены: " + refusal + ". Обновите список."});
         QCOMPARE(book.text("edStartDate"), date);
         QVERIFY2(book.text(field).startsWith("8,1"), qPrintable(book.text(field)));
+    }
+
+    // Alt+R after another user deleted the date shown: told as a deletion naming the date,
+    // the form starts clean, and the list no longer holds the date.
+    void dateDeletedMeanwhileIsTold()
+    {
+        RefBook book(open);
+        QVERIFY(book.clickKey("01.01.2018"));
+        const QString error = otherUserRuns("DELETE FROM zv_index_price WHERE start_date = '2018-01-01'");
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        DialogAnswerer answerer;
+        book.press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{"Индексы с 01.01.2018 удалил другой пользователь."});
+        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.text("edValue0"), QString());
+        QCOMPARE(book.listColumn(0), QStringList{"01.01.2017"});
     }
 
     // Another user's save of the same type and date is in progress while this user, whose
@@ -329,8 +358,8 @@ private slots:
         book.save();
         QVERIFY2(other.finish(&error), qPrintable(error));
         QCOMPARE(answerer.titles, QStringList{"Ошибка"});
-        QCOMPARE(answerer.texts,
-                 QStringList{"Значения индексов не сохранены: их изменил другой пользователь. Обновите список."});
+        QCOMPARE(answerer.texts, QStringList{"Значения индексов не сохранены: индекс «МКД, кирпичные» с 01.01.2019 "
+                                             "добавил другой пользователь. Обновите список."});
         QCOMPARE(storedIndexes().mid(4), QStringList{"20000|2019-01-01|9.2000"});
         QVERIFY2(book.text("edValue0").startsWith("8,1"), qPrintable(book.text("edValue0")));
         // No transaction stays open: the next save goes through.

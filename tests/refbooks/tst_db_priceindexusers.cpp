@@ -111,8 +111,8 @@ private slots:
         }
         QVERIFY2(winner >= 0, qPrintable(outcomes.join('\n')));
         outcomes.removeAt(winner);
-        QCOMPARE(outcomes, QStringList{"refused:Значения индексов не сохранены: их изменил другой пользователь. "
-                                       "Обновите список."});
+        QCOMPARE(outcomes, QStringList{"refused:Значения индексов не сохранены: индекс «МКД, кирпичные» с 01.01.2019 "
+                                       "добавил другой пользователь. Обновите список."});
         const QString value = sessionValue(winner).replace(',', '.') + QStringLiteral("000");
         QCOMPARE(PriceIndexTest::storedIndexes(), QStringList{"20000|2019-01-01|" + value});
     }

@@ -1,0 +1,33 @@
+#pragma once
+// What the inputs of a panel's form show, read at one moment (a record shown as stored), so
+// that what the user changed since can be told: typed input that reading the record anew
+// would drop.
+//
+// The inputs are the panel's own: line edits (also those within a composite input: an
+// address field, an identity document, a date with its calendar), combo boxes, check marks and
+// radio buttons, text edits and spin boxes. Not those of a panel within it (lines below a
+// head: that panel reads its own), nor those in a window of their own (a dialog an address
+// field keeps hidden), nor the line edit inside a combo or a spin box (the combo counts), nor
+// the ones the panel names as choosing rather than being typed (its list of records).
+// An input is compared while it can be typed into: shown within the panel, enabled and not
+// read-only. A figure the program computes and shows disabled does not count.
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class FormInputs
+{
+public:
+    // What the inputs of `panel` show now; those in `choosing` are left out.
+    static FormInputs read(const QWidget *panel, const QList<const QWidget *> &choosing);
+
+    // Whether an input that was read and can be typed into now shows something else.
+    bool changedIn(const QWidget *panel) const;
+
+    bool isEmpty() const { return shown.isEmpty(); }
+
+private:
+    QList<QPair<QPointer<const QWidget>, QString>> shown;
+};
