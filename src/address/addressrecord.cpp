@@ -143,6 +143,32 @@ void AddressRecord::setCodeFromNames(const QString &parentCode, int level)
     code = kladrText(work);
 }
 
+bool AddressRecord::objectNamed() const
+{
+    if (code.isEmpty())
+        return false;
+    if (code.size() == 17)
+        return !streetName.isEmpty();
+    // A locality is of the deepest level whose digits are not all zeros.
+    if (code.mid(8, 3) != QLatin1String("000"))
+        return !settlementName.isEmpty();
+    if (code.mid(5, 3) != QLatin1String("000"))
+        return !cityName.isEmpty();
+    if (code.mid(2, 3) != QLatin1String("000"))
+        return !areaName.isEmpty();
+    return !regionName.isEmpty();
+}
+
+QString AddressRecord::houseText() const
+{
+    AddressRecord parts;
+    parts.house = house;
+    parts.building = building;
+    parts.flat = flat;
+    parts.room = room;
+    return parts.addressText(0);
+}
+
 int AddressRecord::centreFlags() const
 {
     if (code.mid(5, 3) != QLatin1String("001"))

@@ -46,6 +46,12 @@ public:
     // then area, city, settlement and street each only where `level` is above its number.
     void setCodeFromNames(const QString &parentCode, int level);
     QString addressText(int options) const;
+    // Whether the classifier named the object of the code: a street code its street, a
+    // locality code the locality itself. False for an empty code, and for a code the
+    // classifier does not list (no longer, or not loaded at all).
+    bool objectNamed() const;
+    // The house, building, flat and room alone as addressText shows them.
+    QString houseText() const;
     // 2 when the city digits are "001" (the area's centre: the area is left out of the
     // full text), 3 when the area digits are "001" as well (the region's centre).
     int centreFlags() const;

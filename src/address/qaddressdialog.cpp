@@ -42,6 +42,11 @@ QAddressDialog::QAddressDialog(AddressRecord *address, QWidget *parent, const QS
     installFilterRecursive(this, this);
     centreOnScreen();
     showAddress(0);
+    // An object the lists cannot show (a street the classifier no longer lists, or no
+    // classifier loaded) stays the record's object until the user chooses another: its
+    // code is shown, and OK keeps it rather than the code of its town.
+    if (!address->code.isEmpty() && edCode->text() != address->code)
+        edCode->setText(address->code);
     setInitialFocus();
 }
 

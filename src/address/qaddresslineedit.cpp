@@ -26,12 +26,56 @@ void QAddressLineEdit::setFilters(QStringList *settlementFilter, QStringList *st
 
 void QAddressLineEdit::setAddress()
 {
-    edAddress->setText(address.addressText((options & FullText) ? 0 : AddressRecord::shortForm));
+    const QString kept = storedPlaceText();
+    edAddress->setText(!kept.isEmpty() ? kept
+                                       : address.addressText((options & FullText) ? 0 : AddressRecord::shortForm));
 }
 
 void QAddressLineEdit::clearRecord()
 {
     address.clear();
+    storedText.clear();
+    storedParts.clear();
+}
+
+void QAddressLineEdit::keepStored(const QString &text)
+{
+    storedText = text;
+    storedParts = QStringList{address.code, address.house, address.building, address.flat, address.room};
+}
+
+QString QAddressLineEdit::storedPlaceText() const
+{
+    // An object the classifier names is shown by its names; nothing of an address stored
+    // without a text or under another code is kept.
+    if (address.objectNamed() || storedText.isEmpty() || storedParts.value(0) != address.code)
+        return QString();
+    // An address emptied in the dialog keeps nothing.
+    if (address.code.isEmpty() && address.houseText().isEmpty())
+        return QString();
+    const QStringList parts{address.code, address.house, address.building, address.flat, address.room};
+    if (parts == storedParts)
+        return storedText;
+    // The house parts changed: the place as stored (the text before the stored house
+    // parts), followed by the house parts now.
+    AddressRecord stored;
+    stored.house = storedParts.value(1);
+    stored.building = storedParts.value(2);
+    stored.flat = storedParts.value(3);
+    stored.room = storedParts.value(4);
+    const QString storedHouse = stored.houseText();
+    const QString separator = QStringLiteral(", ");
+    QString place;
+    if (storedHouse.isEmpty())
+        place = storedText;
+    else if (storedText.endsWith(separator + storedHouse))
+        place = storedText.left(storedText.size() - storedHouse.size() - separator.size());
+    else if (storedText != storedHouse)
+        return QString();
+    const QString house = address.houseText();
+    if (place.isEmpty() || house.isEmpty())
+        return place + house;
+    return place + separator + house;
 }
 
 void QAddressLineEdit::pbAddress_clicked()

@@ -38,4 +38,17 @@ public slots:
 protected:
     bool event(QEvent *e) override;
     void clearRecord() override;
+
+private:
+    // Takes the row's text and the record's code and house parts as stored.
+    void keepStored(const QString &text);
+    // The text of an address whose object the classifier does not name (no longer listed,
+    // or no classifier loaded) while its code is the stored one: the stored text, its
+    // house parts those of the record; empty when the stored text cannot be followed.
+    QString storedPlaceText() const;
+
+    // The Address text of the field's row as loaded or last saved, and the code, house,
+    // building, flat and room it was stored with.
+    QString storedText;
+    QStringList storedParts;
 };

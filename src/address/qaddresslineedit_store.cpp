@@ -44,6 +44,7 @@ bool QAddressLineEdit::saveAddress(QString *refusal)
         return false;
     // The key is the field's only once its row exists.
     addressKey = key;
+    keepStored(edAddress->text());
     return true;
 }
 
@@ -69,9 +70,12 @@ void QAddressLineEdit::loadAddress(const QString &key)
         address.room = room;
         address.postalIndex = postalIndex;
         edAddress->setText(variantText(query.value(5)));
+        keepStored(edAddress->text());
         return;
     }
     address.setAddress(variantText(query.value(0)), house, building, flat, room);
     address.postalIndex = postalIndex;
+    // An object the classifier does not list keeps the text it was stored with.
+    keepStored(variantText(query.value(5)));
     setAddress();
 }

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -47,6 +48,15 @@ QFIASAddressDialog::QFIASAddressDialog(FiasAddressRecord *address, QWidget *pare
     connect(pbCancel, SIGNAL(clicked()), this, SLOT(pbCancel_clicked()));
     connect(cmbRegion, SIGNAL(currentIndexChanged(int)), this, SLOT(cmbRegion_currentIndexChanged(int)));
     connectLevels();
+    // Typing over a chosen house gives its numbers up: the edits below open at once, so
+    // that the focus leaving the list reaches them (the typed number goes into "Дом" and
+    // the focus on to "Корпус").
+    connect(cmbHouse->lineEdit(), &QLineEdit::textEdited, this, [this]() {
+        if (houseNumbersListed) {
+            for (QSelLineEdit *edit : {edHouse, edBuilding, edStructure})
+                edit->setEnabled(true);
+        }
+    });
     installFilterRecursive(this, this);
 
     QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
@@ -148,6 +158,7 @@ void QFIASAddressDialog::clearHouseParts()
         edit->clear();
         edit->setEnabled(true);
     }
+    houseNumbersListed = false;
 }
 
 void QFIASAddressDialog::cmbRegion_currentIndexChanged(int)
@@ -185,8 +196,7 @@ void QFIASAddressDialog::cmbHouse_currentIndexChanged(int, QString oldText)
         return;
     // Left with no house chosen before, none now and nothing typed: the numbers typed
     // into the edits below (and the postal index) stay as they are.
-    const bool numbersFromList = !edHouse->isEnabled();
-    if (cmbHouse->currentCode().isEmpty() && oldText.trimmed().isEmpty() && !numbersFromList)
+    if (cmbHouse->currentCode().isEmpty() && oldText.trimmed().isEmpty() && !houseNumbersListed)
         return;
     refillAddressLevels(5);
     splitHouseText(oldText);
@@ -200,7 +210,7 @@ void QFIASAddressDialog::cmbHouse_activated(int index)
 
 void QFIASAddressDialog::splitHouseText(const QString &text)
 {
-    const bool numbersFromList = !edHouse->isEnabled();
+    const bool numbersFromList = houseNumbersListed;
     if (cmbHouse->currentCode().isEmpty()) {
         const QString typed = text.trimmed();
         cmbHouse->setCurrentIndex(-1);
@@ -231,6 +241,7 @@ void QFIASAddressDialog::splitHouseText(const QString &text)
     }
     for (QSelLineEdit *edit : {edHouse, edBuilding, edStructure})
         edit->setEnabled(false);
+    houseNumbersListed = true;
 }
 
 // ---- showing and storing the record ---------------------------------------------------------

@@ -105,6 +105,9 @@ private:
     QString aliasPrefix;
     int searchFlags = 0;
     bool roomAndIndexOffered = true;
+    // The house number, building and structure are those of the house chosen in the list
+    // (locked until the user types over the house).
+    bool houseNumbersListed = false;
     // The record's codes (region … house) that its lists lack, "" where the list shows
     // the record's own; the lists' codes and the house numbers as the dialog opened.
     QStringList unlistedCodes;

@@ -11,10 +11,10 @@ namespace DecimalFields {
 
 namespace {
 
-// Room for a sign and a decimal separator beside the digits.
+// The limit counts digits: the field's own.
 int fittingLength(const QDoubleEdit *edit)
 {
-    return edit->digits() + 2;
+    return edit->digits();
 }
 
 // More decimals than any stored number of these tables carries.

@@ -1,10 +1,10 @@
 #pragma once
 // Decimal fields whose character limit never cuts a number. The limit of a QDoubleEdit
-// bounds the number a user types or pastes (blanks between the thousands not counted) and
-// never cuts a text; every computed or loaded value reaches a field through putValue (or
-// putWithOwnDecimals), which widens the limit for a longer value, so that the user may
-// type again what the field showed. Fields made here have a limit that fits their digits,
-// decimals, sign and separator. Values read from the database lose the trailing zeros of
+// counts the digits of the number a user types or pastes (sign, decimal point and blanks
+// between the thousands not counted) and never cuts a text; every computed or loaded value
+// reaches a field through putValue (or putWithOwnDecimals), which widens the limit for a
+// longer value, so that the user may type again what the field showed. Fields made here
+// have a limit of their digits. Values read from the database lose the trailing zeros of
 // their fraction, so that both databases give the same text (PostgreSQL keeps the scale
 // of a NUMERIC, SQLite does not).
 #include <QString>

@@ -5,9 +5,12 @@
 #include "shownnumbers.h"
 #include "textfitwidths.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTimer>
 #include <QToolTip>
 #include <QValidator>
 
@@ -89,8 +92,9 @@ bool isLineControl(QChar c)
     return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-// Lets through what may still become a number of the field, in any locale. A key or a
-// paste it refuses is taken back whole.
+// Lets through what is a number or may still become one, in any locale: a figure the
+// field cannot hold stays as typed (it is refused when the field is left). A key or a
+// paste that would make the text no number is taken back whole.
 class NumberInputValidator : public QValidator
 {
 public:
@@ -115,15 +119,66 @@ public:
         switch (judgeInput(edit, input)) {
         case NumberInput::Number:
             return Acceptable;
-        case NumberInput::Partial:
-            return Intermediate;
-        default:
+        case NumberInput::NoNumber:
             return Invalid;
+        default:
+            return Intermediate;
         }
     }
 
 private:
     const QDoubleEdit *edit;
+};
+
+// Takes the mouse press that moved the focus out of a field refusing to be left, and its
+// release while the button is still held: the click that tried to leave the field does
+// nothing further (a button it was meant for is not clicked, "Ok" stores nothing). Only
+// what reaches widgets is taken, and only the press delivered before the event loop runs
+// again; the next click of the user is a click as any other.
+class RefusedClickEater : public QObject
+{
+public:
+    RefusedClickEater()
+        : QObject(qApp)
+        , releasePending(QGuiApplication::mouseButtons() != Qt::NoButton)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this]() {
+            pressPhase = false;
+            if (!pressTaken || !releasePending)
+                deleteLater();
+        });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!pressPhase) {
+                // A new click: the release of the refused one went elsewhere.
+                deleteLater();
+                return false;
+            }
+            pressTaken = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!pressTaken || !releasePending)
+                return false;
+            releasePending = false;
+            deleteLater();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool pressPhase = true;
+    bool pressTaken = false;
+    bool releasePending;
 };
 
 // A number as the user or the program writes it, as a plain decimal text with "."
@@ -156,6 +211,7 @@ QDoubleEdit::QDoubleEdit(int digits, int decimals, QWidget *parent)
     setValidator(new NumberInputValidator(this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QLineEdit::inputRejected, this, &QDoubleEdit::explainRefusedInput);
+    connect(this, &QLineEdit::textEdited, this, &QDoubleEdit::explainTypedFigure);
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (text.isEmpty())
             m_shownLength = 0;
@@ -166,6 +222,13 @@ QDoubleEdit::QDoubleEdit(int digits, int decimals, QWidget *parent)
 void QDoubleEdit::keepNumberWhole()
 {
     const QString shown = displayText();
+    // A figure the user typed that the field cannot hold is refused when the field is left:
+    // the form is not widened for it.
+    if (isModified()) {
+        const NumberInput judged = judgeInput(this, shown);
+        if (judged != NumberInput::Number && judged != NumberInput::Partial)
+            return;
+    }
     const int needed = shown.isEmpty() ? 0 : lineEditWholeTextWidth(this, shown);
     // A width set since the last keeping is the form's (or its style sheet's) own.
     if (minimumWidth() != m_keptMinimum)
@@ -191,7 +254,7 @@ int QDoubleEdit::numberLength(const QString &text)
 {
     int length = 0;
     for (const QChar c : text) {
-        if (!isGroupBlank(c))
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             ++length;
     }
     return length;
@@ -199,7 +262,7 @@ int QDoubleEdit::numberLength(const QString &text)
 
 bool QDoubleEdit::fitsLength(const QString &text) const
 {
-    return numberLength(text) <= qMax(m_maxLength, m_shownLength);
+    return numberLength(text) <= qMax(qMax(m_maxLength, m_digits), m_shownLength);
 }
 
 bool QDoubleEdit::event(QEvent *event)
@@ -249,9 +312,23 @@ QString QDoubleEdit::notANumberMessage(const QString &text) const
 
 QString QDoubleEdit::lengthMessage() const
 {
-    return tr("Число не помещается в поле. Наибольшее число знаков: %1 (цифры, минус и запятая; "
-              "пробелы между разрядами не считаются)")
-        .arg(m_maxLength);
+    return tr("Число не помещается в поле. Наибольшее число цифр: %1").arg(qMax(m_maxLength, m_digits));
+}
+
+QString QDoubleEdit::figureRefusal(const QString &typed) const
+{
+    switch (judgeInput(this, typed)) {
+    case NumberInput::TooManyDecimals:
+        return m_decimals == 0 ? tr("«%1» — не целое число. %2").arg(typed, rangeMessage())
+                               : tr("«%1»: знаков после запятой не больше %2. %3")
+                                     .arg(typed, QString::number(m_decimals), rangeMessage());
+    case NumberInput::BeyondRange:
+        return tr("«%1» не помещается в поле. %2").arg(typed, rangeMessage());
+    case NumberInput::TooLong:
+        return tr("«%1»: %2").arg(typed, lengthMessage());
+    default:
+        return QString();
+    }
 }
 
 void QDoubleEdit::setPrecision(int digits, int decimals)
@@ -289,30 +366,31 @@ QString QDoubleEdit::dbText() const
     return roundedText(shown);
 }
 
+void QDoubleEdit::showNote(const QString &message)
+{
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+}
+
 void QDoubleEdit::explainRefusedInput()
 {
     // The field still holds the text the key or the paste would have made until it takes
     // the refused input back.
     const QString wanted = text();
-    QString message;
-    switch (judgeInput(this, wanted)) {
-    case NumberInput::NoNumber:
-        message = notANumberMessage(wanted.trimmed());
-        break;
-    case NumberInput::TooManyDecimals:
-        message = m_decimals == 0 ? tr("Введите целое число")
-                                  : tr("Знаков после запятой не больше %1").arg(m_decimals);
-        break;
-    case NumberInput::BeyondRange:
-        message = rangeMessage();
-        break;
-    case NumberInput::TooLong:
-        message = lengthMessage();
-        break;
-    default:
-        return;
+    if (judgeInput(this, wanted) == NumberInput::NoNumber)
+        showNote(notANumberMessage(wanted.trimmed()));
+}
+
+void QDoubleEdit::explainTypedFigure(const QString &text)
+{
+    const QString message = figureRefusal(text.trimmed());
+    if (!message.isEmpty()) {
+        showNote(message);
+        m_figureNoteShown = true;
+    } else if (m_figureNoteShown) {
+        // Corrected: the note on the earlier figure no longer holds.
+        QToolTip::hideText();
+        m_figureNoteShown = false;
     }
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
 }
 
 void QDoubleEdit::refuseLeaving(QFocusEvent *event, const QString &message)
@@ -325,6 +403,8 @@ void QDoubleEdit::refuseLeaving(QFocusEvent *event, const QString &message)
         return;
     }
     QMessageBox::critical(nullptr, tr("Ошибка ввода"), message, QMessageBox::Ok);
+    if (event->reason() == Qt::MouseFocusReason)
+        new RefusedClickEater;
     event->ignore();
     setFocus();
 }
@@ -333,6 +413,8 @@ void QDoubleEdit::focusOutEvent(QFocusEvent *event)
 {
     if (focusOutToOwnPopup(event))
         return;
+    // Leaving hides the notes beside the field.
+    m_figureNoteShown = false;
     const QString typed = text();
     if (typed.isEmpty()) {
         // An empty field reads as zero, yet the line edit announces the end of an edit only
@@ -345,10 +427,15 @@ void QDoubleEdit::focusOutEvent(QFocusEvent *event)
         return;
     }
 
-    // A text that is no number stays as it is, for the user to correct.
-    const NumberInput judged = judgeNumberInput(typed, m_decimals, largestMagnitudeText());
+    // A text that is no number, or a figure the field cannot hold, stays as it was typed,
+    // for the user to correct.
+    const NumberInput judged = judgeInput(this, typed);
     if (judged == NumberInput::NoNumber) {
         refuseLeaving(event, notANumberMessage(typed));
+        return;
+    }
+    if (judged != NumberInput::Number && judged != NumberInput::Partial) {
+        refuseLeaving(event, figureRefusal(typed.trimmed()));
         return;
     }
 
@@ -356,10 +443,5 @@ void QDoubleEdit::focusOutEvent(QFocusEvent *event)
     const QString unchanged = savedText();
     setText(typed);
     setSavedText(unchanged);
-
-    if (judged == NumberInput::TooManyDecimals || judged == NumberInput::BeyondRange) {
-        refuseLeaving(event, rangeMessage());
-        return;
-    }
     QSelLineEdit::focusOutEvent(event);
 }

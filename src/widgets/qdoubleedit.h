@@ -10,11 +10,13 @@
 //
 // Whatever the locale, a comma and a full stop typed both mean the decimal point
 // and blanks between the digits are thousands separators ("1 234,5"). Typing or
-// pasting that would make the text no number, a number beyond the field or a number
-// longer than the field's character limit is refused whole with a message beside the
-// field; a field left holding a text that is no number keeps the text and the focus
-// and says so. A field emptied by the user reads as zero and announces the end of
-// its edit (editingFinished) as a changed number does.
+// pasting that would make the text no number is refused whole with a message beside the
+// field. A figure the field cannot hold (beyond its range, more decimals than it keeps)
+// stays in the field as typed, never cut: a note beside the field tells it at once, and
+// leaving the field is refused with a message that names the typed figure and the range;
+// the field keeps the text and the focus for a correction, as it does for a text that is
+// no number. A field emptied by the user reads as zero and announces the end of its edit
+// (editingFinished) as a changed number does.
 //
 // The field is never narrower than the number it holds needs to be drawn whole: its least
 // width follows its text (measured again only when the text, the font or the style
@@ -29,18 +31,18 @@ public:
     void setPrecision(int digits, int decimals);
     QString dbText() const;
 
-    // The character limit of the field counts the number, not its text: the sign, the
-    // digits and the decimal point; the blanks between groups of thousands do not count.
-    // The line edit's own limit, which would cut a paste before anything looks at it,
-    // stays lifted (a limit given to it through a QLineEdit pointer is taken over at the
-    // next event), and a text the program sets is never cut. A text already longer than
-    // the limit (a computed value) may be edited but not made longer.
+    // The character limit of the field counts the digits of the number only: the sign, the
+    // decimal point and the blanks between groups of thousands take no room of them. It
+    // never narrows the field below its own digits, so that every figure of the range the
+    // field states fits. The line edit's own limit, which would cut a paste before anything
+    // looks at it, stays lifted (a limit given to it through a QLineEdit pointer is taken
+    // over at the next event), and a text the program sets is never cut.
     void setMaxLength(int length);
     int maxLength() const { return m_maxLength; }
-    // The length of a text as the limit counts it.
+    // The length of a text as the limit counts it: its digits.
     static int numberLength(const QString &text);
-    // Whether a text the user makes is short enough: within the limit, or no longer than
-    // the number the program showed in the field last.
+    // Whether a text the user makes is short enough: within the limit and the field's
+    // digits, or no longer than the number the program showed in the field last.
     bool fitsLength(const QString &text) const;
 
     int digits() const { return m_digits; }
@@ -62,6 +64,10 @@ public:
     QString notANumberMessage(const QString &text) const;
     // The message shown for a number longer than the character limit.
     QString lengthMessage() const;
+    // The message that refuses a typed figure the field cannot hold, naming the figure as
+    // typed and the range, e.g. "«1 234 567» не помещается в поле. Введите число в
+    // диапазоне от -999 999,9999 до 999 999,9999"; empty for a number of the field.
+    QString figureRefusal(const QString &typed) const;
 
 public slots:
     void setText(QString str);
@@ -76,6 +82,9 @@ private:
     QString roundedText(const QString &text) const;
     // Tells beside the field why the last key or paste was refused.
     void explainRefusedInput();
+    // Tells beside the field at once that the figure typed is one it cannot hold.
+    void explainTypedFigure(const QString &text);
+    void showNote(const QString &message);
     void refuseLeaving(QFocusEvent *event, const QString &message);
     // The least and greatest widths of the field: the form's, widened to what its number
     // needs.
@@ -85,6 +94,8 @@ private:
     int m_decimals = 0;
     int m_leastShownDecimals = -1;
     int m_maxLength;
+    // A note on a typed figure the field cannot hold stands beside the field.
+    bool m_figureNoteShown = false;
     // The length (as the limit counts it) of the number the program showed last; none once
     // the field is empty.
     int m_shownLength = 0;

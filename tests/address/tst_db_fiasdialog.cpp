@@ -195,18 +195,29 @@ private slots:
     void typedHouse_data()
     {
         QTest::addColumn<bool>("byTab");
-        QTest::newRow("left by Tab") << true;
-        QTest::newRow("left by a click in the flat") << false;
+        QTest::addColumn<bool>("overAChosenHouse");
+        QTest::newRow("left by Tab") << true << false;
+        QTest::newRow("left by a click in the flat") << false << false;
+        QTest::newRow("typed over a chosen house, left by Tab") << true << true;
     }
 
     // A typed house that the list lacks becomes the house number; Tab goes on to the
-    // building, a click elsewhere keeps the focus where the user put it.
+    // building, also where a chosen house had locked the numbers, and what is typed next
+    // goes there; a click elsewhere keeps the focus where the user put it.
     void typedHouse()
     {
         QFETCH(bool, byTab);
+        QFETCH(bool, overAChosenHouse);
         DialogOnRecord on;
         setDemoCodes(on.record, Demo::lenina, QString(), QString());
         on.open();
+        if (overAChosenHouse) {
+            QVERIFY(pick(on.dialog->cmbHouse, QStringLiteral("12 (Владение) корп.3 стр.1")));
+            QVERIFY(on.numbersLocked());
+            // The closed list gives the dialog back the keyboard, as the window manager does.
+            QApplication::setActiveWindow(on.dialog);
+            QTRY_COMPARE(QApplication::focusWidget(), on.dialog->cmbHouse);
+        }
         if (byTab) {
             typeAndLeave(on.dialog->cmbHouse, QStringLiteral("15а"));
         } else {
@@ -219,6 +230,9 @@ private slots:
         QCOMPARE(on.dialog->cmbHouse->currentText(), QString());
         QVERIFY(!on.numbersLocked());
         QTRY_COMPARE(QApplication::focusWidget(), byTab ? on.dialog->edBuilding : on.dialog->edFlat);
+        typeText(QApplication::focusWidget(), QStringLiteral("2"));
+        QCOMPARE(on.numbers(), (QStringList{"15а", byTab ? "2" : "", ""}));
+        QCOMPARE(on.dialog->edFlat->text(), byTab ? QString() : QStringLiteral("2"));
     }
 
     // Esc clears every input and the codes and stays open; Enter moves on.

@@ -203,18 +203,32 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT Street_Code, House, Building, Flat, Postal_Index, Address, Room "
                                              "FROM Addresses WHERE Address_Key = 7")),
                  QStringList{"|3|2|7|111111|где-то, д. 3|1"});
+
+        // OK in the unchanged dialog keeps the text; emptied there (Esc), the field is empty.
+        loaded.show();
+        for (const bool emptied : {false, true}) {
+            QTest::mouseClick(loaded.pbAddress, Qt::LeftButton);
+            QAddressDialog *dialog = openDialog(&loaded);
+            QVERIFY(dialog);
+            if (emptied)
+                QTest::keyClick(dialog->edHouse, Qt::Key_Escape);
+            QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+            QCOMPARE(loaded.edAddress->text(), emptied ? QString() : QStringLiteral("где-то, д. 3"));
+        }
     }
 
     void rowWithCode_data()
     {
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty classifier") << false << "д. 12, корп. 1, кв. 5";
+        QTest::newRow("empty classifier") << false << "stored text";
         QTest::newRow("demo classifier") << true << "Березовск г, Ленина ул, д. 12, корп. 1, кв. 5";
     }
 
-    // A row with a code shows the text composed anew, not the stored one; its stored
-    // postal index wins over the looked-up one.
+    // A row with a code the classifier names shows the text composed anew, not the stored
+    // one; without a classifier that names it, the text as stored (composed of the house
+    // parts alone it would lose the place). Its stored postal index wins over the
+    // looked-up one.
     void rowWithCode()
     {
         QFETCH(bool, loaded);
@@ -260,7 +274,7 @@ private slots:
         QTest::mouseClick(edit.pbAddress, Qt::LeftButton);
         QAddressDialog *dialog = openDialog(&edit);
         QVERIFY(dialog);
-        QCOMPARE(dialog->edCode->text(), loaded ? Demo::lenina : QString());
+        QCOMPARE(dialog->edCode->text(), Demo::lenina);  // the record's object, listed or not
         if (emptied) {
             dialog->cmbRegion->setCurrentIndex(-1);
             QCOMPARE(dialog->edCode->text(), QString());

@@ -415,6 +415,44 @@ private slots:
                  QStringList{Demo::mira + QStringLiteral("|NULL|29|NULL")});
     }
 
+    // A house typed over the one chosen from the list: the chosen house's numbers give way
+    // as soon as the typing starts, Tab takes the typed number into "Дом" and goes on to
+    // "Корпус", and the building typed next is stored with it.
+    void houseTypedOverAChosenOne()
+    {
+        Book book;
+        DialogAnswerer answerer;
+        book.type(QStringLiteral("edName"), QStringLiteral("ООО «Дом 99»"));
+        QVERIFY(pick(book.comboOf(QStringLiteral("cmbType")), QStringLiteral("Подрядная организация")));
+        QTest::mouseClick(book.self->adrAddress->pbAddress, Qt::LeftButton);
+        QFIASAddressDialog *dialog = openDialog(book.self->adrAddress);
+        QVERIFY(dialog);
+        QVERIFY(pick(dialog->cmbStreet, QStringLiteral("Садовая ул")));
+        QVERIFY(pick(dialog->cmbHouse, QStringLiteral("8а")));
+        QCOMPARE(dialog->edHouse->text(), QStringLiteral("8а"));
+        QVERIFY(!dialog->edBuilding->isEnabled());
+        // The closed list gives the dialog back the keyboard, as the window manager does.
+        QApplication::setActiveWindow(dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->cmbHouse);
+        dialog->cmbHouse->lineEdit()->selectAll();
+        typeText(dialog->cmbHouse->lineEdit(), QStringLiteral("99"));
+        QTest::keyClick(dialog->cmbHouse, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->edBuilding);
+        typeText(QApplication::focusWidget(), QStringLiteral("2"));
+        QCOMPARE((QStringList{dialog->edHouse->text(), dialog->edBuilding->text(), dialog->edFlat->text()}),
+                 (QStringList{"99", "2", ""}));
+        QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(book.self->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Садовая ул, д. 99, корп. 2"));
+        book.type(QStringLiteral("edShortName"), QStringLiteral("Дом 99"));
+        book.type(QStringLiteral("edInn"), QStringLiteral("3501099999"));
+        book.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::rows(QStringLiteral("SELECT Fias_Street_Code, COALESCE(Fias_House_Code, 'NULL'), House, "
+                                              "Building, COALESCE(Flat, 'NULL') FROM firms WHERE firm_code = 4")),
+                 QStringList{Demo::sadovaya + QStringLiteral("|NULL|99|2|NULL")});
+    }
+
     void changedMark_data()
     {
         QTest::addColumn<QString>("firm");

@@ -11,6 +11,7 @@
 #include "qaddressdialog.h"
 #include "qaddresslineedit.h"
 #include "qdatelineedit.h"
+#include "qpopadrcombobox.h"
 #include "qidentitycardedit.h"
 
 #include <QSignalSpy>
@@ -354,6 +355,70 @@ private slots:
         QVERIFY(book.clickKey("1"));
         QCOMPARE(panel->adrAddress->edAddress->text(), QString());
         QCOMPARE(panel->adrAddress->addressKey, QString());
+    }
+
+    void unlistedStreetKept_data()
+    {
+        QTest::addColumn<bool>("classifier");
+        QTest::addColumn<QString>("action");  // "ok", "dialog" (OK in it), "flat" (flat 7 in it)
+        QTest::addColumn<QString>("stored");  // code|house|flat|index|text afterwards
+        const QString code = QStringLiteral("35001001000099900|5|");
+        const QString kept = code + "|165300|Березовск г, Несуществующая ул, д. 5";
+        const QString flat = code + "7|165300|Березовск г, Несуществующая ул, д. 5, кв. 7";
+        for (const bool classifier : {true, false}) {
+            const char *name = classifier ? "street the classifier lacks" : "no classifier loaded";
+            QTest::addRow("%s, Ok", name) << classifier << "ok" << kept;
+            QTest::addRow("%s, Ok in the dialog", name) << classifier << "dialog" << kept;
+            QTest::addRow("%s, flat changed in the dialog", name) << classifier << "flat" << flat;
+        }
+    }
+
+    // An address whose street the classifier does not list (no longer, or no classifier
+    // at all) is shown and kept as stored: Ok on the unchanged form, and Ok in the
+    // unchanged dialog, store nothing different; a flat changed in the dialog keeps the
+    // street's code and the place of the stored text.
+    void unlistedStreetKept()
+    {
+        QFETCH(bool, classifier);
+        QFETCH(QString, action);
+        QFETCH(QString, stored);
+        TESTDB_EXEC("INSERT INTO Addresses (Address_Key, Street_Code, House, Postal_Index, Address) VALUES "
+                    "(6, '35001001000099900', '5', '165300', 'Березовск г, Несуществующая ул, д. 5');\n"
+                    "UPDATE Persons SET Address_Key = 6 WHERE Person_Key = 1;\n");
+        // The book reads the classifier of the run; it is loaded again whatever happens here.
+        Files files;
+        QVERIFY(files.valid);
+        struct Reload
+        {
+            QString folder;
+            ~Reload() { kladrTables.load(folder); }
+        } reload{files.path()};
+        if (!classifier)
+            kladrTables.clear();
+
+        RefBook book(persons());
+        DialogAnswerer answerer;
+        PanelPersons *panel = panelOf(book);
+        QVERIFY(book.clickKey("1"));
+        QCOMPARE(panel->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Несуществующая ул, д. 5"));
+        if (action != QLatin1String("ok")) {
+            QTest::mouseClick(panel->adrAddress->pbAddress, Qt::LeftButton);
+            QAddressDialog *dialog = panel->adrAddress->findChild<QAddressDialog *>();
+            QVERIFY(dialog && dialog->isVisible());
+            if (classifier)
+                QCOMPARE(dialog->cmbCity->currentText(), QStringLiteral("Березовск г"));
+            QCOMPARE(dialog->edCode->text(), QStringLiteral("35001001000099900"));
+            if (action == QLatin1String("flat"))
+                RefBook::type(dialog->edFlat, QStringLiteral("7"));
+            QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        }
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT Street_Code, House, Flat, Postal_Index, Address FROM Addresses"),
+                 QStringList{stored});
+        QCOMPARE(RefBook::rows("SELECT Address_Key FROM Persons WHERE Person_Key = 1"), QStringList{"6"});
+        QVERIFY(book.clickKey("1"));
+        QCOMPARE(panel->adrAddress->edAddress->text(), stored.section(QLatin1Char('|'), 4));
     }
 
     // A save that the database refuses leaves nothing written and the keys as they were,

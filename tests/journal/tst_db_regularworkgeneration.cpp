@@ -351,6 +351,58 @@ private slots:
         QTRY_VERIFY(RegularWorkForm::holdsFocus(edit));
     }
 
+    // The largest figures the fields name in their ranges, typed with a full stop or with
+    // the thousands grouped, are stored whole: no separator takes the room of a digit.
+    void largestFiguresAreStoredWhole()
+    {
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("3"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("999999.9999"),
+                   QStringLiteral("99 999 999,99"));
+        RegularWorkForm::type(form->panel->edExecutionTime, QStringLiteral("999 999,9999"));
+        DialogAnswerer answerer;
+        form->ok();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(amounts(TestDb::rows("SELECT sum_plan FROM ZV_Orders WHERE order_key <> 50"), 2),
+                 QStringList{"99999999.99"});
+        QCOMPARE(amounts(TestDb::rows("SELECT DISTINCT volume, temp_by FROM ZV_Order_Lines")),
+                 QStringList{"999999.9999|999999.9999"});
+    }
+
+    // A figure beyond a field's range stays as typed and is refused when the field is left,
+    // naming the figure and the range; "Ok" issues nothing.
+    void figureBeyondTheRangeIsRefusedAsTyped()
+    {
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("3"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("100"));
+        DialogAnswerer answerer;
+        RegularWorkForm::type(form->panel->edVolume, QStringLiteral("1 000 000"));
+        QTRY_COMPARE(answerer.texts, QStringList{"«1 000 000» не помещается в поле. Введите число в диапазоне "
+                                                 "от -999 999,9999 до 999 999,9999"});
+        QTRY_VERIFY(RegularWorkForm::holdsFocus(form->panel->edVolume));
+        QCOMPARE(form->panel->edVolume->text(), QStringLiteral("1 000 000"));
+        // "Ok" clicked from the field: leaving it is refused again, and nothing is issued.
+        QApplication::setActiveWindow(form->window.get());
+        QTRY_COMPARE(QApplication::focusWidget(), form->panel->edVolume);
+        QTest::mouseClick(form->panel->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QTRY_COMPARE(answerer.texts.size(), 2);
+        QCOMPARE(answerer.texts.last(), answerer.texts.first());
+        QCOMPARE(orderCount(), 0);
+        QCOMPARE(form->panel->edVolume->text(), QStringLiteral("1 000 000"));
+        // Corrected, the next click is an "Ok" as any other.
+        QApplication::setActiveWindow(form->window.get());
+        QTRY_COMPARE(QApplication::focusWidget(), form->panel->edVolume);
+        form->panel->edVolume->selectAll();
+        typeText(form->panel->edVolume, QStringLiteral("999 999"));
+        QTest::mouseClick(form->panel->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(orderCount(), 1);
+        QCOMPARE(amounts(TestDb::rows("SELECT DISTINCT volume FROM ZV_Order_Lines")), QStringList{"999999.0000"});
+    }
+
     // The execution time is hours: a time of day typed is refused with a message, the
     // figure typed before the colon is selected so that the next one replaces it, and
     // "Ok" never stores the digits of "09:00" as 900 hours.

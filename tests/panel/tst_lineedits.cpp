@@ -581,9 +581,10 @@ private slots:
         enter(edit);
         edit->QLineEdit::setText(outOfRange);
         QTest::keyClick(edit, Qt::Key_Tab);
-        QTRY_COMPARE(answerer.texts, QStringList{edit->rangeMessage()});
+        QTRY_COMPARE(answerer.texts.size(), 1);
+        QCOMPARE(answerer.texts.first(), QStringLiteral("«%1» не помещается в поле. %2").arg(outOfRange, edit->rangeMessage()));
         QTRY_VERIFY(focusCameBack(edit));
-        QVERIFY(edit->text().startsWith(outOfRange));  // rewritten with its decimals, kept
+        QCOMPARE(edit->text(), outOfRange);  // kept as it stands
 
         edit->clear();
         QTest::keyClick(edit, Qt::Key_Tab);
@@ -591,18 +592,121 @@ private slots:
         QCOMPARE(answerer.texts.size(), 1);
     }
 
-    void typingIsLimitedByTheValidator()
+    // A key that makes the text no number is refused; a figure the field cannot hold
+    // stays as typed, with a note beside the field at once, and leaving the field is
+    // refused by a message naming the typed figure and the range until it is corrected.
+    void typedFigureIsKeptAsTypedAndRefusedOnLeaving_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a third decimal")
+            << "12,345" << "«12,345»: знаков после запятой не больше 2. Введите число в диапазоне от -999,99 до 999,99";
+        QTest::newRow("beyond 999,99")
+            << "-12345" << "«-12345» не помещается в поле. Введите число в диапазоне от -999,99 до 999,99";
+    }
+
+    void typedFigureIsKeptAsTypedAndRefusedOnLeaving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         auto *edit = openForm(new QDoubleEdit(5, 2, nullptr));
+        QSignalSpy finished(edit, SIGNAL(textEditingFinished()));
+        ModalAnswerer answerer;
         enter(edit);
-        typeText(edit, "12,345");
-        QCOMPARE(edit->text(), QStringLiteral("12,34"));  // the third decimal is refused
+        typeText(edit, "9a");
+        QCOMPARE(edit->text(), QStringLiteral("9"));  // the letter is refused
         edit->clear();
-        typeText(edit, "9a9");
-        QCOMPARE(edit->text(), QStringLiteral("99"));
+        typeText(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), message);
+
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_COMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
+        QTRY_VERIFY(focusCameBack(edit));
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(finished.count(), 0);
+
+        edit->selectAll();
+        typeText(edit, "-123,4");
+        QVERIFY(!QToolTip::isVisible());  // the note went with the figure it was about
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->text(), QStringLiteral("-123,40"));
+        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(finished.count(), 1);
+    }
+
+    // The largest figure of every kind of number field the forms make, typed key by key
+    // with its sign and decimal separator (and grouped), is taken whole: the sign, the
+    // separator and the blanks take none of the room of its digits, whatever character
+    // limit the form gives the field. One more integer digit is kept as typed and refused
+    // on leaving, naming the figure and the range.
+    void largestFigureOfEveryFieldKindIsTakenWhole_data()
+    {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<int>("limit");  // 0: as the decimal fields make it
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sql");  // empty: refused on leaving
+
+        struct Kind
+        {
+            const char *name;
+            int digits, decimals, limit;
+        };
+        const QList<Kind> kinds = {
+            {"volume, tariff, index 10,4 of 10", 10, 4, 10},  {"percent, sum 10,2 of 10", 10, 2, 10},
+            {"coefficient 10,6 of 10", 10, 6, 10},            {"area, money 15,2 of 15", 15, 2, 15},
+            {"tax 15,2 of 10", 15, 2, 10},                    {"norm 15,7 of 10", 15, 7, 10},
+            {"total 17,2 of 15", 17, 2, 15},                  {"plan job 17,7 of 17", 17, 7, 17},
+            {"order time 12,6", 12, 6, 0},                    {"order sums 17,4", 17, 4, 0},
+        };
+        for (const Kind &kind : kinds) {
+            const QString integral(kind.digits - kind.decimals, QLatin1Char('9'));
+            const QString fraction(kind.decimals, QLatin1Char('9'));
+            const QString largest = integral + '.' + fraction;
+            QString grouped;
+            for (int i = 0; i < integral.size(); ++i)
+                grouped += ((i > 0 && (integral.size() - i) % 3 == 0) ? QStringLiteral(" ") : QString()) + integral.at(i);
+            QTest::addRow("%s: largest", kind.name) << kind.digits << kind.decimals << kind.limit << largest << largest;
+            QTest::addRow("%s: least, grouped", kind.name)
+                << kind.digits << kind.decimals << kind.limit << "-" + grouped + ',' + fraction << "-" + largest;
+            QTest::addRow("%s: one digit more", kind.name)
+                << kind.digits << kind.decimals << kind.limit << "1" + integral + ',' + fraction << "";
+        }
+    }
+
+    void largestFigureOfEveryFieldKindIsTakenWhole()
+    {
+        QFETCH(int, digits);
+        QFETCH(int, decimals);
+        QFETCH(int, limit);
+        QFETCH(QString, typed);
+        QFETCH(QString, sql);
+        QDoubleEdit *edit = limit > 0 ? new QDoubleEdit(digits, decimals, nullptr)
+                                      : DecimalFields::makeField(nullptr, QStringLiteral("edFigure"), digits, decimals);
+        if (limit > 0)
+            edit->setMaxLength(limit);
+        openForm(edit);
+        ModalAnswerer answerer;
+        enter(edit);
+        typeText(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        if (!sql.isEmpty()) {
+            QVERIFY(next->hasFocus());
+            QVERIFY(answerer.texts.isEmpty());
+            QCOMPARE(edit->dbText(), sql);
+            QCOMPARE(edit->text(), QString(sql).replace('.', ','));
+            return;
+        }
+        QTRY_COMPARE(answerer.texts.size(), 1);
+        QCOMPARE(answerer.texts.first(), QStringLiteral("«%1» не помещается в поле. %2").arg(typed, edit->rangeMessage()));
+        QTRY_VERIFY(focusCameBack(edit));
+        QCOMPARE(edit->text(), typed);
         edit->clear();
-        typeText(edit, "-12345");  // beyond 999.99: the fourth digit is refused
-        QCOMPARE(edit->text(), QStringLiteral("-123"));
     }
 
     void typedNumberIsRewrittenOnLeaving()
@@ -652,7 +756,8 @@ private slots:
         enter(edit);
         QTest::keyClick(edit, Qt::Key_Tab);
 
-        QTRY_COMPARE(answerer.texts, QStringList{"Введите число в диапазоне от -999,99 до 999,99"});
+        QTRY_COMPARE(answerer.texts,
+                     QStringList{"«123456,00» не помещается в поле. Введите число в диапазоне от -999,99 до 999,99"});
         QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
         QTRY_VERIFY(focusCameBack(edit));
         QCOMPARE(edit->text(), QStringLiteral("123456,00"));
@@ -682,7 +787,7 @@ private slots:
             QTest::addRow("%s comma", locale) << name << "0,8" << "0.8000";
             QTest::addRow("%s full stop", locale) << name << "0.8" << "0.8000";
             QTest::addRow("%s grouped", locale) << name << "1 234,5" << "1234.5000";
-            QTest::addRow("%s fifth decimal", locale) << name << "-12 345.67891" << "-12345.6789";
+            QTest::addRow("%s negative, grouped, four decimals", locale) << name << "-12 345.6789" << "-12345.6789";
             QTest::addRow("%s no number", locale) << name << "abc" << "";
         }
     }
@@ -724,11 +829,12 @@ private slots:
         QCOMPARE(edit->text(), typed);
     }
 
-    // A number pasted into a field is read whole, the blanks between its thousands not
-    // counted against the field's character limit, or refused whole with a message beside
-    // the field; the field never keeps a cut number. The limit is given as the forms give
-    // it: to the number field, to its line edit, or by the decimal fields' own rule (digits
-    // and room for a sign and a separator).
+    // A number pasted into a field is read whole, its sign, decimal separator and the
+    // blanks between its thousands not counted against the field's character limit; a text
+    // that is no number is refused whole with a message beside the field, a figure the
+    // field cannot hold stays as pasted and is refused on leaving; the field never keeps a
+    // cut number. The limit is given as the forms give it: to the number field, to its line
+    // edit, or by the decimal fields' own rule (the field's digits).
     void pasteIsReadWholeOrRefused_data()
     {
         QTest::addColumn<QString>("made");
@@ -753,18 +859,19 @@ private slots:
             {"tax: blanks", "edit", 15, 2, 10, "1 234 567,89", "1234567.89", ""},
             {"tax: full stop", "edit", 15, 2, 10, "1 234 567.89", "1234567.89", ""},
             {"tax: negative", "edit", 15, 2, 10, "-1 234 567,8", "-1234567.80", ""},
-            {"tax: negative one digit too many", "edit", 15, 2, 10, "-1 234 567,89", "7.00", "length"},
-            {"tax: too many digits", "edit", 15, 2, 10, "12345678901,23", "7.00", "length"},
+            {"tax: sign and separators take no digits", "edit", 15, 2, 10, "-12 345 678,91", "-12345678.91", ""},
+            {"tax: more digits than the form's limit", "edit", 15, 2, 10, "12345678901,23", "12345678901.23", ""},
+            {"tax: beyond the range", "edit", 15, 2, 10, "12 345 678 901 234,5", "", "figure"},
             {"tax: no number", "edit", 15, 2, 10, "1 234 567,89 руб.", "7.00", "number"},
             {"limit of the line edit", "line edit", 15, 2, 10, "1 234 567,89", "1234567.89", ""},
-            {"12,2: no-break spaces", "decimal", 12, 2, 14, "1" + nbsp + "234" + nbsp + "567" + nbsp + "890,12",
+            {"12,2: no-break spaces", "decimal", 12, 2, 12, "1" + nbsp + "234" + nbsp + "567" + nbsp + "890,12",
              "1234567890.12", ""},
-            {"12,2: negative largest", "decimal", 12, 2, 14,
+            {"12,2: negative largest", "decimal", 12, 2, 12,
              "-9" + nbsp + "999" + nbsp + "999" + nbsp + "999,99", "-9999999999.99", ""},
-            {"12,2: beyond the range", "decimal", 12, 2, 14, "12 345 678 901,23", "7.00", "range"},
+            {"12,2: beyond the range", "decimal", 12, 2, 12, "12 345 678 901,23", "", "figure"},
             {"10,4: narrow no-break spaces", "edit", 10, 4, 10, "12" + narrow + "345,6789", "12345.6789", ""},
-            {"10,4: a fifth decimal", "edit", 10, 4, 10, "1 234,56789", "7.0000", "decimals"},
-            {"17,7: grouped", "decimal", 17, 7, 19, "1 234 567 890,1234567", "1234567890.1234567", ""},
+            {"10,4: a fifth decimal", "edit", 10, 4, 10, "1 234,56789", "", "figure"},
+            {"17,7: grouped", "decimal", 17, 7, 17, "1 234 567 890,1234567", "1234567890.1234567", ""},
             {"tax: a spreadsheet cell's line end", "edit", 15, 2, 10, "1 234 567,89\r\n", "1234567.89", ""},
             {"tax: tabs around", "edit", 15, 2, 10, "\t1 234,5\t", "1234.50", ""},
         };
@@ -807,17 +914,27 @@ private slots:
         typeText(edit, "7");
         edit->selectAll();
         pasteText(edit, pasted, QKeySequence(keys, QKeySequence::PortableText));
+        if (refusal == QLatin1String("figure")) {
+            // Kept as pasted, told at once and refused on leaving, with the figure named.
+            QCOMPARE(edit->text(), pasted);
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), edit->figureRefusal(pasted));
+            QVERIFY(QToolTip::text().startsWith(QStringLiteral("«%1»").arg(pasted)));
+            QVERIFY(QToolTip::text().endsWith(edit->rangeMessage()));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QTRY_COMPARE(answerer.texts, QStringList{edit->figureRefusal(pasted)});
+            QTRY_VERIFY(focusCameBack(edit));
+            QCOMPARE(edit->text(), pasted);
+            edit->clear();
+            return;
+        }
         if (refusal.isEmpty()) {
             // A cell's tab or line end is no part of the number.
             QCOMPARE(edit->text(), QString(pasted).remove(QRegularExpression(QStringLiteral("^[\\t\\r\\n]+|[\\t\\r\\n]+$"))));
         } else {
             QCOMPARE(edit->text(), QStringLiteral("7"));
             QVERIFY(QToolTip::isVisible());
-            const QString message = refusal == QLatin1String("length") ? edit->lengthMessage()
-                : refusal == QLatin1String("range")                    ? edit->rangeMessage()
-                : refusal == QLatin1String("number")                   ? edit->notANumberMessage(pasted)
-                                                                       : QStringLiteral("Знаков после запятой не больше 4");
-            QCOMPARE(QToolTip::text(), message);
+            QCOMPARE(QToolTip::text(), edit->notANumberMessage(pasted));
         }
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(next->hasFocus());
@@ -826,14 +943,16 @@ private slots:
         QCOMPARE(edit->text(), QString(sql).replace('.', QLocale().decimalPoint()));
     }
 
-    // A number the program shows whole beyond the limit (a computed value) can be
-    // corrected by the user, but not made longer.
-    void aLongerShownNumberIsEditedNotLengthened()
+    // A number the program shows whole beyond the form's limit (a computed value) can be
+    // corrected by the user, and the limit leaves the field the room of its own digits: a
+    // thirteenth integer digit, within the range, is taken.
+    void aLongerShownNumberIsEditedWithinTheFieldsDigits()
     {
         auto *edit = openForm(new QDoubleEdit(15, 2, nullptr));
         edit->setMaxLength(10);
         edit->setText("123456789012.34");
         QCOMPARE(edit->text(), QStringLiteral("123456789012,34"));
+        ModalAnswerer answerer;
         enter(edit);
         edit->end(false);
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -841,9 +960,12 @@ private slots:
         typeText(edit, "5");
         QCOMPARE(edit->text(), QStringLiteral("123456789012,35"));
         edit->home(false);
-        typeText(edit, "9");  // a thirteenth integer digit, within the range
-        QCOMPARE(edit->text(), QStringLiteral("123456789012,35"));
-        QCOMPARE(QToolTip::text(), edit->lengthMessage());
+        typeText(edit, "-9");
+        QCOMPARE(edit->text(), QStringLiteral("-9123456789012,35"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QVERIFY(answerer.texts.isEmpty());
+        QCOMPARE(edit->dbText(), QStringLiteral("-9123456789012.35"));
     }
 
     // An emptied field reads as zero: leaving it announces the end of the edit, as a

@@ -1,7 +1,8 @@
 // Numbers pasted into the number fields of book windows, as a user pastes them from a
 // document (blanks or no-break spaces between the thousands, a comma or a full stop),
-// saved with "Ok" and read back: a paste is stored whole, or refused with a message and
-// the field's number kept, never stored cut at the field's character limit.
+// saved with "Ok" and read back: a paste is stored whole, or kept as pasted and refused
+// with a message when "Ok" is clicked, nothing stored; never stored cut at the field's
+// character limit.
 #include "refbookharness.h"
 
 #include "decimaltext.h"
@@ -58,18 +59,19 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("stored");  // empty: refused, nothing stored
 
         const QString nbsp(QChar(0x00A0));
-        // The tax: 15 digits and 2 decimals, 10 characters.
-        QTest::newRow("tax grouped by blanks") << "services" << "1 234 567,89" << "1234567.89" << false;
+        // The tax: 15 digits and 2 decimals, a limit of 10 given by its form.
+        QTest::newRow("tax grouped by blanks") << "services" << "1 234 567,89" << "1234567.89";
         QTest::newRow("tax grouped by no-break spaces, full stop")
-            << "services" << "-1" + nbsp + "234" + nbsp + "567.8" << "-1234567.80" << false;
-        QTest::newRow("tax of too many digits") << "services" << "12 345 678 901,23" << "5.00" << true;
-        // The coefficient: 10 digits and 6 decimals, 10 characters.
-        QTest::newRow("coefficient grouped") << "koeff" << "1 234,56789" << "1234.567890" << false;
-        QTest::newRow("coefficient of too many digits") << "koeff" << "1 234,567891" << "5.000000" << true;
+            << "services" << "-1" + nbsp + "234" + nbsp + "567.8" << "-1234567.80";
+        QTest::newRow("tax of thirteen digits") << "services" << "12 345 678 901,23" << "12345678901.23";
+        QTest::newRow("tax beyond the range") << "services" << "12 345 678 901 234,5" << "";
+        // The coefficient: 10 digits and 6 decimals, a limit of 10.
+        QTest::newRow("coefficient grouped") << "koeff" << "1 234,56789" << "1234.567890";
+        QTest::newRow("coefficient of ten digits") << "koeff" << "1 234,567891" << "1234.567891";
+        QTest::newRow("coefficient of a seventh decimal") << "koeff" << "1 234,5678912" << "";
     }
 
     void pasteIsStoredWholeOrRefused()
@@ -77,7 +79,6 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, pasted);
         QFETCH(QString, stored);
-        QFETCH(bool, refused);
         const Book shown = book(window);
         RefBook opened(shown.open);
         DialogAnswerer answerer;
@@ -90,14 +91,18 @@ private slots:
         QToolTip::hideText();
         edit->setFocus();  // the whole text selected, as a click into the field selects it
         pasteText(edit, pasted);
-        if (refused) {
-            QCOMPARE(edit->text(), QStringLiteral("5"));
+        QCOMPARE(edit->text(), pasted);
+        if (stored.isEmpty()) {
             QVERIFY(QToolTip::isVisible());
-            QCOMPARE(QToolTip::text(), edit->lengthMessage());
-        } else {
-            QCOMPARE(edit->text(), pasted);
+            QCOMPARE(QToolTip::text(), edit->figureRefusal(pasted));
         }
         opened.save();
+        if (stored.isEmpty()) {
+            QTRY_COMPARE(answerer.texts, QStringList{edit->figureRefusal(pasted)});
+            QCOMPARE(edit->text(), pasted);
+            QCOMPARE(RefBook::value(shown.storedNumber), QString());
+            return;
+        }
         QCOMPARE(answerer.texts, QStringList());
         QCOMPARE(roundNumber(RefBook::value(shown.storedNumber), shown.decimals), stored);
     }
