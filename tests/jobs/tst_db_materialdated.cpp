@@ -239,14 +239,33 @@ private slots:
         QCOMPARE(panel->lblMeasure->text(), QString());
     }
 
-    // Each book keeps its own count of decimals: a further one is refused as typed.
+    // Each book keeps its own count of decimals: a figure with more stays in the field as
+    // typed and Ok refuses it, naming it; one of the book's decimals is stored exactly.
     void decimalsOfTheBook()
     {
         QFETCH_GLOBAL(QString, bookName);
+        const QString longer = bookName == "prices" ? QStringLiteral("7,123") : QStringLiteral("7,12345");
+        const QString fitting = bookName == "prices" ? QStringLiteral("7,12") : QStringLiteral("7,1234");
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + book.table;
+        const QString before = RefBook::value(count);
         RefBook window(book.open);
-        window.type(book.valueField, "7,123456");
-        QCOMPARE(datedPanel(window)->edValue->dbText(), bookName == "prices" ? QStringLiteral("7.12")
-                                                                             : QStringLiteral("7.1234"));
+        DialogAnswerer answerer;
+        PanelMaterialDated *panel = datedPanel(window);
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Гвозди"));
+        window.type("edDate", "02.03.2026");
+        window.type(book.valueField, longer);
+        window.save();
+        // The message box keeps its figures whole with no-break spaces.
+        QTRY_COMPARE(answerer.texts.size(), 1);
+        QCOMPARE(QString(answerer.texts.first()).replace(QChar(0x00A0), ' '), panel->edValue->figureRefusal(longer));
+        QCOMPARE(panel->edValue->text(), longer);
+        QCOMPARE(RefBook::value(count), before);
+
+        answerer.texts.clear();
+        window.type(book.valueField, fitting);
+        window.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QVERIFY(sameNumber(storedValue("5"), QString(fitting).replace(',', '.')));
     }
 
     void requiredFields_data()
