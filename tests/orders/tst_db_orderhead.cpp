@@ -774,6 +774,56 @@ private slots:
         QCOMPARE(dock.head->orderType(), QStringLiteral("2"));
     }
 
+    // A new request cleared by Esc (at the request desk, or with "Заявки" chosen) stays a
+    // request: its desired dates start empty, as a request's do, and typed and saved it is
+    // stored as a request with its applicant, desired start and accepted line.
+    void requestAfterEscIsStoredAsARequest_data()
+    {
+        QTest::addColumn<QString>("okCode");
+        QTest::newRow("request desk") << "7";
+        QTest::newRow("Заявки chosen") << "";
+    }
+
+    void requestAfterEscIsStoredAsARequest()
+    {
+        QFETCH(QString, okCode);
+        userOkCode = okCode;
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        if (okCode.isEmpty())
+            head->cmbOrderType->select(QStringLiteral("2"));
+        OrderDock::type(head->edClient, QStringLiteral("Сидоров"));
+        {
+            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes});
+            QTest::keyClick(head->edClient, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+        QCOMPARE(head->orderType(), QStringLiteral("2"));
+        QCOMPARE(head->edClient->text(), QString());
+        QCOMPARE(head->orderDateText(), today.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(head->edDateStart->edDate->text(), QString());
+        QCOMPARE(head->edDateEnd->edDate->text(), QString());
+        QCOMPARE(head->edClient->property("necessary").toString(), QStringLiteral("Введите данные заявителя"));
+
+        const QDate desired = today.addDays(3);
+        head->cmbHouse->select(QStringLiteral("2"));
+        OrderDock::type(head->edClient, QStringLiteral("Петрова А. С."));
+        OrderDock::type(head->edOrderTime, QStringLiteral("0930"));
+        dock.typeDate(head->edDateStart, desired.toString(QStringLiteral("dd.MM.yyyy")));
+        OrderDock::type(head->edTimeStart, QStringLiteral("1000"));
+        DialogAnswerer answerer;
+        dock.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(rows("SELECT order_key, client, order_time, cast(execute_date_start as text), execute_time_start "
+                      "FROM ZV_Orders"),
+                 QStringList{QStringLiteral("1|Петрова А. С.|09:30|%1|10:00").arg(desired.toString(Qt::ISODate))});
+        QCOMPARE(rows("SELECT order_key, status_key, cast(date_start as text), time_start FROM ZV_Orders_log"),
+                 QStringList{QStringLiteral("1|30022|%1|09:30").arg(today.toString(Qt::ISODate))});
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->orderType(), QStringLiteral("2"));
+        QCOMPARE(dock.listCell(QStringLiteral("1"), OrderListStatusOrPlan), QStringLiteral("принята"));
+    }
+
     void infoKeys_data()
     {
         QTest::addColumn<QString>("infoKey");
