@@ -110,13 +110,20 @@ void PanelOrderHead::changeCriteria()
     // The proposals for the period are no input of the user's; what was typed stays so.
     const bool unsaved = holdsUnsavedInput();
     // The form becomes a new order of the period. The order it showed leaves its house
-    // and reason as presets, not its sums: those are the sums of that order's jobs (and
-    // filter the list no more).
+    // and reason as presets, not its sums: those are the sums of that order's jobs.
     if (!cmbList->currentCode().isEmpty()) {
         edSumPlan->clear();
         edSumFact->clear();
     }
-    filter = listCriteria();
+    // The list keeps the criteria the user chose ("Фильтр", the type) and turns to the
+    // period alone: the fields of the order shown (its house, reason, firms) filter it
+    // only when "Фильтр" is pressed.
+    filter.orderType = orderType();
+    filter.year = pnlPeriod->edYear->text();
+    filter.month = pnlPeriod->cmbMonth->currentCode();
+    filter.planKey = planKey;
+    filter.orderKey = orderKey;
+    filter.shownKey.clear();
     populateList();
     GetTableSumAdd();
     tblReference->clearSelection();

@@ -5,6 +5,7 @@
 #include "orderharness.h"
 
 #include "qdoubleedit.h"
+#include "qpopnamelistcombobox.h"
 #include "qpoptableview.h"
 #include "qsumtablewidget.h"
 
@@ -159,6 +160,52 @@ private slots:
         head->orderKey = contextOrder;
         head->pbFilter->click();
         QCOMPARE(dock.listKeys().join(QLatin1Char(',')), keys);
+    }
+
+    // The next period chosen while an order is shown: the list keeps what "Фильтр" chose
+    // and turns to that period alone, never narrowed to the house, reason or firms of the
+    // order shown; the form is a new order of the period.
+    void newPeriodKeepsTheListsOwnFilter_data()
+    {
+        QTest::addColumn<QString>("fields");  // chosen with "Фильтр" before
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("mayKeys");
+        QTest::addColumn<QString>("juneKeys");
+        QTest::newRow("no filter, order of house 2 shown") << "" << "2" << "1,2" << "11,12,13";
+        QTest::newRow("house 1 chosen, order with reason 5 shown") << "house=1" << "1" << "1" << "11,13";
+    }
+
+    void newPeriodKeepsTheListsOwnFilter()
+    {
+        QFETCH(QString, fields);
+        QFETCH(QString, shown);
+        QFETCH(QString, mayKeys);
+        QFETCH(QString, juneKeys);
+        const QString reason = QStringLiteral(", call_reason");
+        TESTDB_EXEC(insertOrderSql(1, QDate(2019, 5, 3), "1", 1, QString(), reason, ", 5"));
+        TESTDB_EXEC(insertOrderSql(2, QDate(2019, 5, 4), "2", 2, QString(), reason, ", 6"));
+        TESTDB_EXEC(insertOrderSql(11, QDate(2019, 6, 3), "1", 1, QString(), reason, ", 5"));
+        TESTDB_EXEC(insertOrderSql(12, QDate(2019, 6, 4), "2", 2, QString(), reason, ", 6"));
+        TESTDB_EXEC(insertOrderSql(13, QDate(2019, 6, 5), "3", 1, QString(), reason, ", 6"));
+        TESTDB_EXEC("UPDATE ZV_Orders SET UK_code = 3 WHERE order_key = 13;\n");
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        setFilters(head, fields);
+        head->pbFilter->click();
+        QCOMPARE(dock.listKeys().join(QLatin1Char(',')), mayKeys);
+        head->cmbList->select(shown);
+        QCOMPARE(head->cmbList->currentCode(), shown);
+
+        QTest::mouseClick(head->pnlPeriod->pbNext, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(head->pnlPeriod->cmbMonth->currentCode(), QStringLiteral("6"));
+        QCOMPARE(dock.listKeys().join(QLatin1Char(',')), juneKeys);
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(head->orderDateText(), QStringLiteral("30.06.2019"));
+        // Reading the list anew keeps it so.
+        QTest::keyClick(head->edFlat, Qt::Key_R, Qt::AltModifier);
+        QApplication::processEvents();
+        QCOMPARE(dock.listKeys().join(QLatin1Char(',')), juneKeys);
     }
 
     // Reading the list anew never narrows it to the fields of the order shown: Alt+R,
