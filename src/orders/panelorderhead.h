@@ -155,6 +155,11 @@ public:
     // since its fields choose the list, then the list and its totals.
     bool editsUnsaved() override;
     QString showStoredAnew() override;
+    // After the jobs of the order shown were saved or deleted on "Состав" (its sums
+    // rewritten): the order is read anew, so that its stored sums show and the head's next
+    // save finds it as read; what the user typed into the head and has not saved stays as
+    // typed (panelorderhead_refresh.cpp).
+    void followStoredOrder();
 
 signals:
     void OrderKeyChanged(QString OrderKey, bool FocusNeedChange);
@@ -245,6 +250,10 @@ private:
     void prefillFromPlan();
     // The form as it stands now is what the program put into it: nothing unsaved.
     void takeInputAsShown();
+    // The inputs of the order's record (not the period, the type and the list, which
+    // choose what is listed), and what each of them gives a save.
+    QList<QWidget *> recordInputs() const;
+    QStringList recordInputValues() const;
     // The divider's words on the awaited plan or order, and that the input was left as
     // it was (until it is saved).
     void tellAwaitedContext(bool inputSaved);
@@ -255,6 +264,7 @@ private:
     QString planText(const QString &key) const;
 
     OrderHeadRecord shownInput;  // the form as the program last set it
+    QStringList shownInputValues; // recordInputValues() as the program last set them
     OrderListCriteria filter;    // see listFilter()
     bool contextAwaited = false;
     QString awaitedPlanKey;

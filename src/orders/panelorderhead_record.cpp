@@ -249,6 +249,7 @@ void PanelOrderHead::clearForNew()
 void PanelOrderHead::takeInputAsShown()
 {
     shownInput = record();
+    shownInputValues = recordInputValues();
 }
 
 bool PanelOrderHead::holdsUnsavedInput() const

@@ -1,6 +1,51 @@
 // The order head read anew (Alt+R, "Обновить"): the list with its own criteria and its
-// totals row, and the order shown as stored now.
+// totals row, and the order shown as stored now. After its jobs were saved, the order
+// read anew under the input the user typed into the head.
 #include "panelorderhead.h"
+
+#include "qabstractpopcombobox.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qpopcomboboxwithrefdialog.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+// What an input gives a save: a combo its code, a number its value, a text its text.
+QString savedValue(QWidget *input)
+{
+    if (auto *number = qobject_cast<QDoubleEdit *>(input))
+        return number->dbText();
+    if (auto *combo = qobject_cast<QAbstractPopComboBox *>(input))
+        return combo->currentCode();
+    if (auto *edit = qobject_cast<QLineEdit *>(input))
+        return edit->text();
+    if (auto *text = qobject_cast<QPlainTextEdit *>(input))
+        return text->toPlainText();
+    return QString();
+}
+
+// What the input shows, to be put back as it was typed.
+QString typedText(QWidget *input)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(input))
+        return edit->text();
+    return savedValue(input);
+}
+
+void putTypedText(QWidget *input, const QString &text)
+{
+    if (auto *combo = qobject_cast<QAbstractPopComboBox *>(input))
+        combo->select(text);
+    else if (auto *edit = qobject_cast<QLineEdit *>(input))
+        edit->QLineEdit::setText(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(input))
+        plain->setPlainText(text);
+}
+
+} // namespace
 
 bool PanelOrderHead::editsUnsaved()
 {
@@ -21,4 +66,43 @@ QString PanelOrderHead::showStoredAnew()
     // shown, which is loaded anew as another user may have stored it.
     populate2();
     return QString();
+}
+
+QList<QWidget *> PanelOrderHead::recordInputs() const
+{
+    return {edOrderDate->edDate, edOrderTime, edOrderNumber, cmbHouse, edFlat, edEntrance, edLevel, edEnterCode,
+            cmbUK, edClient, edPhone, edEmail, cmbPriority, cmbServiceFirm, edAccepter,
+            cmbCallReason->cmbComboBox, cmbService->cmbComboBox, edSumPlan, edSumFact,
+            cmbExpenditure->cmbComboBox, cmbPlan, edComment, edDateStart->edDate, edTimeStart, edDateEnd->edDate,
+            edTimeEnd};
+}
+
+QStringList PanelOrderHead::recordInputValues() const
+{
+    QStringList values;
+    for (QWidget *input : recordInputs())
+        values << savedValue(input);
+    return values;
+}
+
+void PanelOrderHead::followStoredOrder()
+{
+    const QString code = cmbList->currentCode();
+    // The inputs the user changed since the order was shown, with what they show.
+    QList<QPair<QWidget *, QString>> typed;
+    const QList<QWidget *> inputs = recordInputs();
+    for (int i = 0; i < inputs.size(); ++i) {
+        if (!code.isEmpty() && savedValue(inputs.at(i)) != shownInputValues.value(i))
+            typed.append({inputs.at(i), typedText(inputs.at(i))});
+    }
+    const QString dateSeen = shownOrderDate;
+    populate2();
+    // The order read anew (another user may have deleted it: then the form keeps it all).
+    if (typed.isEmpty() || cmbList->currentCode() != code)
+        return;
+    for (const auto &input : typed)
+        putTypedText(input.first, input.second);
+    // The desired dates typed stay with the order date typed: leaving it unchanged now
+    // empties nothing.
+    shownOrderDate = dateSeen;
 }

@@ -146,8 +146,9 @@ void PanelOrders::operateTabChanged()
 
 void PanelOrders::FromUpdateSum(QString SumFact, QString SumPlan)
 {
-    head->edSumFact->setText(SumFact);
-    head->edSumPlan->setText(SumPlan);
-    // The list keeps its criteria and the order, which is loaded with its new sums.
-    head->populate2();
+    Q_UNUSED(SumFact)
+    Q_UNUSED(SumPlan)
+    // The list keeps its criteria and the order, which is loaded with its new sums under
+    // the input typed into the head and not saved.
+    head->followStoredOrder();
 }

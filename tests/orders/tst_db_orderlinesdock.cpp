@@ -7,6 +7,7 @@
 #include "qdoubleedit.h"
 #include "qsumtablewidget.h"
 
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 class TestOrderLinesDock : public QObject
@@ -137,6 +138,69 @@ private slots:
         QCOMPARE(listedSum(dock, OrderListSumPlan), QString());
         QCOMPARE(listedSum(dock, OrderListSumFact), QString());
         QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
+    }
+
+    // Input typed into the head of the chosen order and not saved outlives a job saved on
+    // "Состав": no question, the input stays as typed while the order's stored sums show
+    // (a sum the user typed stays as typed), and the head's save then stores the input
+    // with those sums (the order is not refused as changed meanwhile).
+    void typedHeadInputOutlivesAJobSave_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shownSums");  // plan|fact shown after the job's save
+        QTest::addColumn<QString>("stored");     // comment|flat|sum_plan|sum_fact after the head's
+        QTest::newRow("note") << "note" << "3106.8000|4142.4000" << "Ключи у соседа, кв. 5||3106.8|4142.4";
+        QTest::newRow("flat") << "flat" << "3106.8000|4142.4000" << "|17а|3106.8|4142.4";
+        QTest::newRow("plan sum typed") << "plan sum" << "5000.5500|4142.4000" << "||5000.55|4142.4";
+    }
+
+    void typedHeadInputOutlivesAJobSave()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, shownSums);
+        QFETCH(QString, stored);
+        OrderTest::OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        PanelOrderLines *lines = dock.dock->lines;
+        head->cmbList->select(QStringLiteral("1"));
+        QApplication::processEvents();
+        QApplication::setActiveWindow(head->window());
+        if (field == QLatin1String("note")) {
+            head->edComment->setFocus(Qt::OtherFocusReason);
+            typeText(head->edComment, QStringLiteral("Ключи у соседа, кв. 5"));
+        } else if (field == QLatin1String("flat")) {
+            OrderTest::OrderDock::type(head->edFlat, QStringLiteral("17а"));
+        } else {
+            typeNumber(head->edSumPlan, QStringLiteral("5000.55"));
+        }
+        QVERIFY(head->holdsUnsavedInput());
+
+        dock.dock->GoToLines();
+        QApplication::processEvents();
+        lines->ContextJob(QStringLiteral("2"));
+        typeNumber(lines->edVolumePlan, QStringLiteral("1"));
+        typeNumber(lines->edPricePlan, QStringLiteral("100"));
+        typeNumber(lines->edVolumeFact, QStringLiteral("1"));
+        typeNumber(lines->edPriceFact, QStringLiteral("100"));
+        DialogAnswerer answerer;
+        lines->pbOk->click();
+        QApplication::processEvents();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(OrderLinesTest::orderSums(), QStringLiteral("3106.8|4142.4"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->edComment->toPlainText(), stored.section(QLatin1Char('|'), 0, 0));
+        QCOMPARE(head->edFlat->text(), stored.section(QLatin1Char('|'), 1, 1));
+        QCOMPARE(head->edSumPlan->dbText() + QLatin1Char('|') + head->edSumFact->dbText(), shownSums);
+        QVERIFY(head->holdsUnsavedInput());
+
+        dock.dock->tabs->setCurrentIndex(0);
+        QApplication::processEvents();
+        dock.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(OrderLinesTest::value(QStringLiteral("SELECT comment, object_info, sum_plan, sum_fact "
+                                                      "FROM ZV_Orders WHERE order_key = 1")),
+                 stored);
+        QVERIFY(!head->holdsUnsavedInput());
     }
 
     // A demo order's "Состав" in the dock: its jobs listed, one opened, recalculated as
