@@ -9,6 +9,7 @@
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
 
+#include <QMessageBox>
 #include <QPlainTextEdit>
 
 namespace {
@@ -88,21 +89,42 @@ QStringList PanelOrderHead::recordInputValues() const
 void PanelOrderHead::followStoredOrder()
 {
     const QString code = cmbList->currentCode();
-    // The inputs the user changed since the order was shown, with what they show.
-    QList<QPair<QWidget *, QString>> typed;
+    // The inputs the user changed since the order was shown: each with what it shows, and
+    // what it gave as shown.
+    struct Typed {
+        QWidget *input;
+        QString text;
+        QString shownValue;
+    };
+    QList<Typed> typed;
     const QList<QWidget *> inputs = recordInputs();
     for (int i = 0; i < inputs.size(); ++i) {
-        if (!code.isEmpty() && savedValue(inputs.at(i)) != shownInputValues.value(i))
-            typed.append({inputs.at(i), typedText(inputs.at(i))});
+        const QString shownValue = shownInputValues.value(i);
+        if (!code.isEmpty() && savedValue(inputs.at(i)) != shownValue)
+            typed.append({inputs.at(i), typedText(inputs.at(i)), shownValue});
     }
+    const QString number = shownInput.orderNumber;
+    const QString date = shownInput.orderDate.toString(QStringLiteral("dd.MM.yyyy"));
     const QString dateSeen = shownOrderDate;
     populate2();
     // The order read anew (another user may have deleted it: then the form keeps it all).
     if (typed.isEmpty() || cmbList->currentCode() != code)
         return;
-    for (const auto &input : typed)
-        putTypedText(input.first, input.second);
+    // A field typed here that another user changed meanwhile (the sums are the jobs'):
+    // the input stays, and the user is told that "Ok" writes it over the other's.
+    bool changedMeanwhile = false;
+    for (const Typed &input : typed) {
+        if (input.input != edSumPlan && input.input != edSumFact && savedValue(input.input) != input.shownValue)
+            changedMeanwhile = true;
+        putTypedText(input.input, input.text);
+    }
     // The desired dates typed stay with the order date typed: leaving it unchanged now
     // empties nothing.
     shownOrderDate = dateSeen;
+    if (changedMeanwhile)
+        QMessageBox::warning(this, tr("Внимание!"),
+                             tr("Наряд-заказ № %1 от %2 тем временем изменил другой пользователь, в том числе "
+                                "поля, в которые вы ввели данные. Введённое вами оставлено: «Ok» запишет его "
+                                "поверх изменений другого пользователя.")
+                                 .arg(number, date));
 }

@@ -33,6 +33,24 @@ class TestOrderLinesDock : public QObject
         QApplication::processEvents();
     }
 
+    // Job 2 added to order 1 on "Состав" (1 x 100 for plan and fact) and saved: the order's
+    // sums become 3106.8 and 4142.4, with order 1 still chosen in the head.
+    static void saveJobOnLines(OrderTest::OrderDock &dock)
+    {
+        PanelOrderLines *lines = dock.dock->lines;
+        dock.dock->GoToLines();
+        QApplication::processEvents();
+        lines->ContextJob(QStringLiteral("2"));
+        typeNumber(lines->edVolumePlan, QStringLiteral("1"));
+        typeNumber(lines->edPricePlan, QStringLiteral("100"));
+        typeNumber(lines->edVolumeFact, QStringLiteral("1"));
+        typeNumber(lines->edPriceFact, QStringLiteral("100"));
+        lines->pbOk->click();
+        QApplication::processEvents();
+        QCOMPARE(OrderLinesTest::orderSums(), QStringLiteral("3106.8|4142.4"));
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
+    }
+
     // Demo order 5 chosen and its job 7 open on "Состав".
     static void openDemoJob(OrderTest::OrderDock &dock)
     {
@@ -161,7 +179,6 @@ private slots:
         QFETCH(QString, stored);
         OrderTest::OrderDock dock;
         PanelOrderHead *head = dock.head;
-        PanelOrderLines *lines = dock.dock->lines;
         head->cmbList->select(QStringLiteral("1"));
         QApplication::processEvents();
         QApplication::setActiveWindow(head->window());
@@ -175,19 +192,9 @@ private slots:
         }
         QVERIFY(head->holdsUnsavedInput());
 
-        dock.dock->GoToLines();
-        QApplication::processEvents();
-        lines->ContextJob(QStringLiteral("2"));
-        typeNumber(lines->edVolumePlan, QStringLiteral("1"));
-        typeNumber(lines->edPricePlan, QStringLiteral("100"));
-        typeNumber(lines->edVolumeFact, QStringLiteral("1"));
-        typeNumber(lines->edPriceFact, QStringLiteral("100"));
         DialogAnswerer answerer;
-        lines->pbOk->click();
-        QApplication::processEvents();
+        saveJobOnLines(dock);
         QCOMPARE(answerer.titles, QStringList());
-        QCOMPARE(OrderLinesTest::orderSums(), QStringLiteral("3106.8|4142.4"));
-        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
         QCOMPARE(head->edComment->toPlainText(), stored.section(QLatin1Char('|'), 0, 0));
         QCOMPARE(head->edFlat->text(), stored.section(QLatin1Char('|'), 1, 1));
         QCOMPARE(head->edSumPlan->dbText() + QLatin1Char('|') + head->edSumFact->dbText(), shownSums);
@@ -201,6 +208,44 @@ private slots:
                                                       "FROM ZV_Orders WHERE order_key = 1")),
                  stored);
         QVERIFY(!head->holdsUnsavedInput());
+    }
+
+    // Another user changed the note typed into the head (and the telephone) before a job
+    // was saved here: the typed note stays, the user is told that "Ok" writes it over the
+    // other user's, the telephone shows the other's, and "Ok" stores both so.
+    void typedHeadInputChangedMeanwhileStaysWithAWord()
+    {
+        OrderTest::OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbList->select(QStringLiteral("1"));
+        QApplication::processEvents();
+        QApplication::setActiveWindow(head->window());
+        head->edComment->setFocus(Qt::OtherFocusReason);
+        typeText(head->edComment, QStringLiteral("Ключи у соседа"));
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QSqlQuery other(peer);
+        QVERIFY(other.exec(QStringLiteral("UPDATE ZV_Orders SET comment = 'Позвонить заранее', "
+                                          "telefon = '+7 900 111-22-33' WHERE order_key = 1")));
+
+        DialogAnswerer answerer;
+        saveJobOnLines(dock);
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Внимание!")});
+        QVERIFY2(answerer.texts.first().startsWith(QStringLiteral("Наряд-заказ № 1 от %1 тем временем изменил "
+                                                                  "другой пользователь")
+                                                       .arg(today.toString(QStringLiteral("dd.MM.yyyy")))),
+                 qPrintable(answerer.texts.first()));
+        QCOMPARE(head->edComment->toPlainText(), QStringLiteral("Ключи у соседа"));
+        QCOMPARE(head->edPhone->text(), QStringLiteral("+7 900 111-22-33"));
+
+        dock.dock->tabs->setCurrentIndex(0);
+        QApplication::processEvents();
+        dock.save();
+        QCOMPARE(answerer.titles.size(), 1);
+        QCOMPARE(OrderLinesTest::value(QStringLiteral("SELECT comment, telefon, sum_plan FROM ZV_Orders "
+                                                      "WHERE order_key = 1")),
+                 QStringLiteral("Ключи у соседа|+7 900 111-22-33|3106.8"));
     }
 
     // A demo order's "Состав" in the dock: its jobs listed, one opened, recalculated as
