@@ -780,22 +780,29 @@ private slots:
     void requestAfterEscIsStoredAsARequest_data()
     {
         QTest::addColumn<QString>("okCode");
-        QTest::newRow("request desk") << "7";
-        QTest::newRow("Заявки chosen") << "";
+        QTest::addColumn<QString>("escIn");
+        for (const char *escIn : {"applicant", "desired date"}) {
+            QTest::addRow("request desk, Esc in %s", escIn) << "7" << escIn;
+            QTest::addRow("Заявки chosen, Esc in %s", escIn) << "" << escIn;
+        }
     }
 
     void requestAfterEscIsStoredAsARequest()
     {
         QFETCH(QString, okCode);
+        QFETCH(QString, escIn);
         userOkCode = okCode;
         OrderDock dock;
         PanelOrderHead *head = dock.head;
         if (okCode.isEmpty())
             head->cmbOrderType->select(QStringLiteral("2"));
         OrderDock::type(head->edClient, QStringLiteral("Сидоров"));
+        OrderDock::type(head->edDateStart->edDate, today.addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
         {
             DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes});
-            QTest::keyClick(head->edClient, Qt::Key_Escape);
+            QTest::keyClick(escIn == QLatin1String("applicant") ? static_cast<QWidget *>(head->edClient)
+                                                                : head->edDateStart->edDate,
+                            Qt::Key_Escape);
             QApplication::processEvents();
         }
         QCOMPARE(head->orderType(), QStringLiteral("2"));
