@@ -157,6 +157,10 @@ void PanelSmetaHead::buildForm()
 
     connect(pbContextSearchAddress, SIGNAL(clicked()), this, SLOT(pbContextSearchAddress_clicked()));
     connect(tblReference, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(TabDblClicked()));
+    listCriteria.add(QStringLiteral("house"), [this]() { return cmbHouse->currentCode(); });
+    listCriteria.add(QStringLiteral("year"), [this]() { return pnlPeriod->edYear->text(); });
+    listCriteria.add(QStringLiteral("month"), [this]() { return pnlPeriod->cmbMonth->currentCode(); });
+    listCriteria.take();
     connectCriteria();
     connect(pbPrint, SIGNAL(clicked()), this, SLOT(pbPrint_clicked()));
     installFilterRecursive(this, this);
@@ -239,13 +243,13 @@ QString PanelSmetaHead::deleteQuery()
 QString PanelSmetaHead::listQuery()
 {
     QString conditions;
-    const QString house = cmbHouse ? cmbHouse->currentCode() : QString();
+    const QString house = listCriteria.value(QStringLiteral("house"));
     if (!house.isEmpty())
         conditions += QStringLiteral("AND S.house_code = %1 ").arg(sqlValue(house));
-    const QString year = pnlPeriod ? pnlPeriod->edYear->text() : QString();
+    const QString year = listCriteria.value(QStringLiteral("year"));
     if (!year.isEmpty())
         conditions += QStringLiteral("AND substr(cast(S.Smeta_Date as text), 1, 4) = %1 ").arg(sqlValue(year));
-    const QString month = pnlPeriod ? pnlPeriod->cmbMonth->currentCode() : QString();
+    const QString month = listCriteria.value(QStringLiteral("month"));
     if (!month.isEmpty())
         conditions += QStringLiteral("AND  substr(cast(S.Smeta_Date as text), 6, 2) = %1 ")
                           .arg(sqlValue(month.rightJustified(2, QLatin1Char('0'))));
@@ -322,6 +326,10 @@ void PanelSmetaHead::operateClearing(bool changeFocus)
         pnlPeriod->setPeriod(currentYear, currentMonth);
         SetSmetaDateAndNumber(QDate::currentDate());
     }
+    // The list shows the estimates of the form as cleared: of every house, of the period.
+    listCriteria.take();
+    populateList();
+    tblReference->clearSelection();
     edSmetaDate->edDate->setFocus();
     emit SmetaKeyChanged(smetaKey, false);
 }
@@ -357,6 +365,8 @@ void PanelSmetaHead::operateSaving()
         pnlPeriod->setPeriod(QString::number(savedDate.year()), QString::number(savedDate.month()));
         connectCriteria();
     }
+    // The list follows the estimate saved: the estimates of its house and month.
+    listCriteria.take();
     populateList();
     cmbList->select(smetaKey);
     emit SmetaKeyChanged(smetaKey, isNew);
@@ -420,6 +430,7 @@ void PanelSmetaHead::changeCriteria()
 {
     disconnectCriteria();
     cmbList->setCurrentIndex(-1);
+    listCriteria.take();
     populateList();
     tblReference->clearSelection();
     QDate date = defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode());

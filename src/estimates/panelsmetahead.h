@@ -4,6 +4,7 @@
 // house search and the print of the estimate. The estimate it shows is announced by
 // SmetaKeyChanged, which the dock hands on to the lines.
 #include "documentnumberguard.h"
+#include "listcriteria.h"
 #include "qreferencepanel.h"
 
 #include <QDate>
@@ -101,6 +102,9 @@ private:
     };
     HeadState headState() const;
     HeadState shownHead;
+    // The house and the period the list shows the estimates of, as the user chose them: the
+    // fields hold the estimate shown's own once one is loaded.
+    ListCriteria listCriteria;
     // Before the stored estimate is printed: true when nothing unsaved would be left out
     // of the print, or the user agrees to print without it.
     bool mayPrintStored();

@@ -166,6 +166,10 @@ void PanelZvInspectionSheets::createWidgets()
     operateColumnInfo();
     tblReference->setupColumns();
     rememberCriteria();
+    listCriteria.add(QStringLiteral("house"), [this]() { return cmbHouse->currentCode(); });
+    listCriteria.add(QStringLiteral("year"), [this]() { return periodEdit->edYear->text(); });
+    listCriteria.add(QStringLiteral("month"), [this]() { return periodEdit->cmbMonth->currentCode(); });
+    listCriteria.take();
 }
 
 void PanelZvInspectionSheets::connectCriteria(bool on)
@@ -220,13 +224,13 @@ QDate PanelZvInspectionSheets::formDate() const
 QString PanelZvInspectionSheets::listQuery()
 {
     QString filter;
-    const QString house = cmbHouse->currentCode();
+    const QString house = listCriteria.value(QStringLiteral("house"));
     if (!house.isEmpty())
-        filter += QStringLiteral("AND ZVIS.house_code = %1 ").arg(house);
-    const QString year = periodEdit->edYear->text();
+        filter += QStringLiteral("AND ZVIS.house_code = %1 ").arg(sqlValue(house));
+    const QString year = listCriteria.value(QStringLiteral("year"));
     if (!year.isEmpty())
         filter += QStringLiteral("AND substr(cast(Sheet_Date as text), 1, 4) = %1 ").arg(sqlQuoted(year));
-    const QString month = periodEdit->cmbMonth->currentCode();
+    const QString month = listCriteria.value(QStringLiteral("month"));
     if (!month.isEmpty())
         filter += QStringLiteral("AND substr(cast(Sheet_Date as text), 6, 2) = %1 ")
                       .arg(sqlQuoted(month.rightJustified(2, QLatin1Char('0'))));
@@ -480,6 +484,8 @@ void PanelZvInspectionSheets::operateSaving()
         edDate->edDate);
     if (!saved)
         return;
+    // The list follows the sheet saved: the sheets of its house.
+    listCriteria.take();
     populateList();
     // The sheet saved is shown again as stored (no question: nothing of it is lost).
     disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
@@ -529,6 +535,10 @@ void PanelZvInspectionSheets::operateClearing(bool changeFocus)
     }
     takeFormAsShown();
     rememberCriteria();
+    // The list shows the sheets of the form as cleared: of every house, of the period.
+    listCriteria.take();
+    populateList();
+    tblReference->clearSelection();
     edDate->edDate->setFocus();
     emit SheetKeyChanged(QString(), false, QString());
 }
@@ -570,6 +580,7 @@ void PanelZvInspectionSheets::changeCriteria()
         SheetKey.clear();
         PlanKey.clear();
     }
+    listCriteria.take();
     populateList();
     tblReference->clearSelection();
     if (proposed) {

@@ -4,6 +4,7 @@
 // month (and house); every change of the sheet on the form is announced by
 // SheetKeyChanged, so that the sheet's lines and an open work plan follow it.
 #include "documentnumberguard.h"
+#include "listcriteria.h"
 #include "qreferencepanel.h"
 
 #include <QDate>
@@ -108,6 +109,9 @@ private:
     QString criteriaHouse;
     QString criteriaYear;
     QString criteriaMonth;
+    // The house and the period the list shows the sheets of, as the user chose them: the
+    // fields hold the sheet shown's own once one is loaded.
+    ListCriteria listCriteria;
 
     void createWidgets();
     // The date on the form; invalid when the field is empty.

@@ -60,6 +60,8 @@ PanelZvServices::PanelZvServices(QWidget *parent, QString code, bool notifySaved
 
     setupTable();
     populateComboBox();
+    listCriteria.add(QStringLiteral("parent"), [this]() { return cmbParent->currentCode(); });
+    listCriteria.take();
     connect(cmbParent, SIGNAL(currentIndexChanged(int)), this, SLOT(ParentKeyChange()));
 }
 
@@ -81,8 +83,10 @@ void PanelZvServices::setupTable()
 
 void PanelZvServices::ParentKeyChange()
 {
-    if (recordCode.isEmpty())
-        populateList();
+    if (!recordCode.isEmpty())
+        return;
+    listCriteria.take();
+    populateList();
 }
 
 void PanelZvServices::operateClearing(bool changeFocus)
@@ -90,6 +94,12 @@ void PanelZvServices::operateClearing(bool changeFocus)
     if (changeFocus && !recordCode.isEmpty())
         recordCode.clear();
     QReferencePanel::operateClearing(changeFocus);
+    if (changeFocus) {
+        // The list shows every service again, as the cleared group field says.
+        listCriteria.take();
+        populateList();
+        tblReference->clearSelection();
+    }
     populateComboBox();
     setupTable();
 }
@@ -156,7 +166,7 @@ QString PanelZvServices::valueList() const
 
 QString PanelZvServices::listQuery()
 {
-    const QString parent = cmbParent->currentCode();
+    const QString parent = listCriteria.value(QStringLiteral("parent"));
     const QString groupFilter =
         parent.isEmpty() ? QString() : QStringLiteral("AND C.parent_code = %1 ").arg(sqlValue(parent));
     const QString loadedService =

@@ -2,6 +2,7 @@
 // Directory of service types (zv_Services): a two-level tree in which a service without
 // a parent is a group that other services may belong to. While no service is loaded,
 // choosing a group narrows the list to its members, and a new service gets that group.
+#include "listcriteria.h"
 #include "qreferencepanel.h"
 #include "rowreferences.h"
 
@@ -55,5 +56,8 @@ private:
 
     QString keptParentCode;
     QString keptParentName;
+    // The group the list shows the members of, as the user chose it with no service loaded:
+    // the group field holds the loaded service's own.
+    ListCriteria listCriteria;
     RowReferences references;
 };

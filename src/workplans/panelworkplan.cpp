@@ -199,6 +199,10 @@ void PanelWorkPlan::createWidgets()
     connect(pbPrint, SIGNAL(clicked()), this, SLOT(pbPrint_clicked()));
     connectCriteria();
     connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(houseChosen()));
+    listCriteria.add(QStringLiteral("house"), [this]() { return cmbHouse->currentCode(); });
+    listCriteria.add(QStringLiteral("year"), [this]() { return periodEdit->edYear->text(); });
+    listCriteria.add(QStringLiteral("month"), [this]() { return periodEdit->cmbMonth->currentCode(); });
+    listCriteria.take();
     // The combo shows the list's rows from the start, so that a binding made while the
     // panel is built can already select its plan.
     shareListModel();
@@ -334,12 +338,13 @@ void PanelWorkPlan::followDate(const QDate &date)
 QString PanelWorkPlan::listQuery()
 {
     QString filter;
-    if (!cmbHouse->currentCode().isEmpty())
-        filter += QStringLiteral("AND WP.house_code = %1 ").arg(sqlValue(cmbHouse->currentCode()));
-    const QString year = periodEdit->edYear->text();
+    const QString house = listCriteria.value(QStringLiteral("house"));
+    if (!house.isEmpty())
+        filter += QStringLiteral("AND WP.house_code = %1 ").arg(sqlValue(house));
+    const QString year = listCriteria.value(QStringLiteral("year"));
     if (!year.isEmpty())
         filter += QStringLiteral("AND substr(cast(plan_date as text), 1, 4) = %1 ").arg(sqlQuoted(year));
-    const QString month = periodEdit->cmbMonth->currentCode();
+    const QString month = listCriteria.value(QStringLiteral("month"));
     if (!month.isEmpty())
         filter += QStringLiteral("AND substr(cast(plan_date as text), 6, 2) = %1 ")
                       .arg(sqlQuoted(month.rightJustified(2, QLatin1Char('0'))));
@@ -452,6 +457,7 @@ void PanelWorkPlan::changeCriteria()
     if (!SheetKey.isEmpty())
         return;
     disconnectCriteria();
+    listCriteria.take();
     populateList();
     tblReference->clearSelection();
     SetPlanDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
@@ -507,6 +513,10 @@ void PanelWorkPlan::operateClearing(bool changeFocus)
     cmbList->setCurrentIndex(-1);
     periodEdit->setPeriod(currentYear, currentMonth);
     notePeriod();
+    // The list shows the plans of the form as cleared: of every house, of the period.
+    listCriteria.take();
+    populateList();
+    tblReference->clearSelection();
     SetPlanDateAndNumber();
     SetUK();
     edDate->setFocus();
@@ -565,6 +575,8 @@ void PanelWorkPlan::operateSaving()
     // A plan whose date left the period shown stays in sight: the list turns to its month.
     if (SheetKey.isEmpty())
         followDate(QDate::fromString(edDate->edDate->text(), QStringLiteral("dd.MM.yyyy")));
+    // The list follows the plan saved: the plans of its house and month.
+    listCriteria.take();
     populate();
     cmbList->select(saved);
     // A plan prepared from a sheet is shown from now on as the sheet's plan, with its

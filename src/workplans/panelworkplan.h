@@ -6,6 +6,7 @@
 // orders refer to. Bound to an inspection sheet, the head shows the plan made from the
 // sheet, or prepares one from it, with the fields taken from the sheet locked.
 #include "documentnumberguard.h"
+#include "listcriteria.h"
 #include "qreferencepanel.h"
 
 #include <QDate>
@@ -153,6 +154,9 @@ private:
     void followDate(const QDate &date);
     // The period the list shows (year text, month code), which a declined change of it
     // brings back.
+    // The house and the period the list shows the plans of, as the user (or the binding to a
+    // sheet) chose them: the fields hold the plan shown's own once one is loaded.
+    ListCriteria listCriteria;
     QString listedYear;
     QString listedMonth;
     void notePeriod();

@@ -48,6 +48,8 @@ void PanelWorkPlan::initFromInspectionSheet()
         periodEdit->setPeriod(date.toString(QStringLiteral("yyyy")), QString::number(date.month()));
         notePeriod();
         selectReadingAgain(cmbHouse, variantText(plan.value(2)));
+        // The list shows the plans of the sheet's house and month.
+        listCriteria.take();
         populateList();
         disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
         cmbList->select(PlanKey);
