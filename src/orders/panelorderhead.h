@@ -239,6 +239,10 @@ private:
     // The list read anew with its own criteria, the order `key` listed whatever they say
     // (chosen again by the caller).
     void refillList(const QString &key);
+    // The list of the type now chosen, with its own other criteria; the order of the
+    // dock's context chosen in it, else none (populate does the same after "Фильтр").
+    void listChosenType();
+    void chooseContextOrder();
     // After a save or a copy: the list turns to the type and the period of the saved order
     // `key`, keeps its other criteria, lists it and chooses it (which loads it as stored).
     void listSavedOrder(const QString &key);

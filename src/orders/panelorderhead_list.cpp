@@ -92,6 +92,24 @@ void PanelOrderHead::listSavedOrder(const QString &key)
 void PanelOrderHead::populate()
 {
     populate1();
+    chooseContextOrder();
+}
+
+void PanelOrderHead::listChosenType()
+{
+    // The fields of the order shown (a loaded one brings its type along) are no criteria
+    // of the list: it keeps what "Фильтр" chose and turns to the type and period alone.
+    filter.orderType = orderType();
+    filter.year = pnlPeriod->edYear->text();
+    filter.month = pnlPeriod->cmbMonth->currentCode();
+    filter.planKey = planKey;
+    filter.orderKey = orderKey;
+    refillList(QString());
+    chooseContextOrder();
+}
+
+void PanelOrderHead::chooseContextOrder()
+{
     if (!orderKey.isEmpty()) {
         cmbList->select(orderKey);
         recordCode = cmbList->currentCode();

@@ -555,11 +555,11 @@ void PanelOrderHead::SetFields()
     typeOfList = orderType();
     // The list of the new type; the order on the form stays chosen while it is listed.
     if (code.isEmpty()) {
-        populate();
+        listChosenType();
         return;
     }
     ++loadSuppressed;
-    populate();
+    listChosenType();
     cmbList->select(code);
     if (cmbList->currentIndex() >= 0)
         tblReference->selectRow(cmbList->currentIndex());

@@ -208,6 +208,48 @@ private slots:
         QCOMPARE(dock.listKeys().join(QLatin1Char(',')), juneKeys);
     }
 
+    // A change of the type, the user's or the one a loaded order brings along, turns the
+    // list to that type alone: the fields of the order shown (its house, call reason) never
+    // narrow it, and the order shown stays chosen.
+    void typeChangeKeepsTheListsOwnFilter()
+    {
+        const QString reason = QStringLiteral(", call_reason");
+        TESTDB_EXEC(insertOrderSql(1, QDate(2019, 5, 3), "1", 1, QString(), reason, ", 5"));
+        TESTDB_EXEC(insertOrderSql(2, QDate(2019, 5, 4), "2", 2, "Иванов", reason, ", 6"));
+        TESTDB_EXEC(insertOrderSql(3, QDate(2019, 5, 5), "3", 2, QString(), reason, ", 6"));
+        TESTDB_EXEC(insertOrderSql(4, QDate(2019, 5, 6), "4", 1, "Петров", reason, ", 5"));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        const auto listed = [&dock]() { return dock.listKeys().join(QLatin1Char(',')); };
+        head->cmbOrderType->setCurrentIndex(-1);
+        QCOMPARE(listed(), QStringLiteral("1,2,3,4"));
+        // Loaded from the list of both kinds: the type follows the order.
+        head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->orderType(), QStringLiteral("1"));
+        QCOMPARE(listed(), QStringLiteral("1,3"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        // The user turns to both kinds while order 1 (house 1, reason 5) is shown.
+        head->cmbOrderType->setCurrentIndex(-1);
+        QCOMPARE(listed(), QStringLiteral("1,2,3,4"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        // A request of another house loaded while no type is chosen: the list of requests.
+        head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->orderType(), QStringLiteral("2"));
+        QCOMPARE(listed(), QStringLiteral("2,4"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->edClient->text(), QStringLiteral("Иванов"));
+        // What "Фильтр" chose stays when the type changes: house 2, then orders of both kinds.
+        head->cmbHouse->select(QStringLiteral("2"));
+        head->pbFilter->click();
+        QCOMPARE(listed(), QStringLiteral("2"));
+        head->cmbList->select(QStringLiteral("2"));
+        head->cmbOrderType->setCurrentIndex(-1);
+        QCOMPARE(listed(), QStringLiteral("2,3"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+    }
+
     // Reading the list anew never narrows it to the fields of the order shown: Alt+R,
     // "Обновить", a status saved in the status window, an Ok with nothing changed keep
     // every row of the list's period and type, its totals and the chosen order, which
