@@ -1,9 +1,9 @@
 #pragma once
 // The lines of an inspection sheet (zv_inspection_sheet_lines), edited together in one
-// table: one row per passport row of the sheet's house, with the sheet's line for it where
+// table: one row per construction of the sheet's house, with the sheet's line for it where
 // there is one (defect, wear, volume and unit of the work, its cost, a comment). "Ok"
 // writes the rows the user changed in one transaction: a line that was emptied is deleted,
-// a filled passport row without a line gets one; a line is written only while it is as it
+// a filled row without a line gets one; a line is written only while it is as it
 // was loaded, and only while the sheet is there. A line that a work plan costs is neither
 // emptied nor left without its defect.
 #include "currentrecordcell.h"
@@ -101,7 +101,7 @@ private:
     QString newLineKey; // the key beforeInsert chose for the next insert
     // The stored values of the sheet's lines as the table shows them, by key.
     QHash<QString, LoadedRow> loadedLines;
-    // The current cell before Alt+R, kept by its row's line (or passport row).
+    // The cell current before Alt+R, found again by its line's key (or its construction's).
     CurrentRecordCell shownCell;
 
     void createWidgets();

@@ -13,7 +13,7 @@ bool PanelZvInspectionSheetLines::editsUnsaved()
 void PanelZvInspectionSheetLines::noteShownRecord()
 {
     // Noted before the head is read anew (which fills the lines again): the current cell
-    // stays on its line, or on its passport row where it has no line.
+    // is found again by its line's key, or by its construction's where the row has no line.
     const int row = tblReference->currentRow();
     QStringList name;
     for (int column : {ElementColumn, MaterialColumn}) {

@@ -484,7 +484,7 @@ void PanelZvInspectionSheets::operateSaving()
         edDate->edDate);
     if (!saved)
         return;
-    // The list follows the sheet saved: the sheets of its house.
+    // After a save the list is filtered by the saved sheet's house, so that it lists it.
     listCriteria.take();
     populateList();
     // The sheet saved is shown again as stored (no question: nothing of it is lost).
@@ -535,7 +535,7 @@ void PanelZvInspectionSheets::operateClearing(bool changeFocus)
     }
     takeFormAsShown();
     rememberCriteria();
-    // The list shows the sheets of the form as cleared: of every house, of the period.
+    // A cleared form has no house: the list filter drops it and keeps the period.
     listCriteria.take();
     populateList();
     tblReference->clearSelection();

@@ -109,8 +109,8 @@ private:
     QString criteriaHouse;
     QString criteriaYear;
     QString criteriaMonth;
-    // The house and the period the list shows the sheets of, as the user chose them: the
-    // fields hold the sheet shown's own once one is loaded.
+    // The list's filter (house, year, month), taken from the fields only when the user sets
+    // it: once a sheet is loaded the fields hold that sheet's house and date.
     ListCriteria listCriteria;
 
     void createWidgets();

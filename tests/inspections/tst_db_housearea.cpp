@@ -96,9 +96,9 @@ private slots:
         const int y = 0;
         QTest::newRow("no row") << QString() << "1234,5" << false << false << QStringList{yearRow(y, "1234.50")}
                                 << "1234,50";
-        // The separator takes none of the room of the area's fifteen digits.
-        QTest::newRow("largest area") << QString() << "9999999999999,99" << false << false
-                                      << QStringList{yearRow(y, "9999999999999.99")} << "9999999999999,99";
+        // Thirteen digits before the comma and two after it fit: the comma uses up no digit.
+        QTest::newRow("13+2 digits") << QString() << "9999999999999,99" << false << false
+                                     << QStringList{yearRow(y, "9999999999999.99")} << "9999999999999,99";
         QTest::newRow("this year, yes") << "0:1000.00" << "1100" << true << true << QStringList{yearRow(y, "1100.00")}
                                         << "1100,00";
         QTest::newRow("this year, no") << "0:1000.00" << "1100" << false << true << QStringList{yearRow(y, "1000.00")}
