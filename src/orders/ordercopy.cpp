@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "orderinfokey.h"
+#include "reportedqueries.h"
 #include "sqlquerywithlog.h"
 
 #include <QSqlQuery>
@@ -10,32 +11,10 @@
 
 namespace {
 
-// Keys of the rows a SELECT returns, in its order; false after a reported failure.
-bool selectKeys(QWidget *parent, const QString &statement, QStringList *keys)
-{
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(statement)) {
-        errorMessage(parent, query);
-        return false;
-    }
-    while (query.next())
-        keys->append(variantText(query.value(0)));
-    return true;
-}
-
-bool execReported(QWidget *parent, const QString &statement)
-{
-    QSqlQueryWithLog query(mainDatabase);
-    if (query.exec(statement))
-        return true;
-    errorMessage(parent, query);
-    return false;
-}
-
 bool copyJobLines(QWidget *parent, const QString &oldLineKey, const QString &newLineKey)
 {
     QStringList oldKeys;
-    if (!selectKeys(parent,
+    if (!selectKeysReported(parent,
                     QStringLiteral("SELECT order_job_line_key FROM %1zv_order_job_lines WHERE line_key = %2 "
                                    "ORDER BY 1")
                         .arg(tablePrefix, oldLineKey),
@@ -65,7 +44,7 @@ namespace OrderCopy {
 bool copyLines(QWidget *parent, const QString &oldOrderKey, const QString &newOrderKey)
 {
     QStringList oldKeys;
-    if (!selectKeys(parent,
+    if (!selectKeysReported(parent,
                     QStringLiteral("SELECT line_key FROM %1zv_order_lines WHERE order_key = %2 ORDER BY 1")
                         .arg(tablePrefix, keyLiteral(oldOrderKey)),
                     &oldKeys))

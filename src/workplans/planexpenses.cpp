@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "reportedqueries.h"
 #include "sqlquerywithlog.h"
 
 #include <QSqlQuery>
@@ -102,39 +103,12 @@ bool deleteLineJobs(QSqlQueryWithLog &query, const QString &kind, const QString 
            && query.exec(QStringLiteral("DELETE FROM %1ZV_Work_Plans_Lines WHERE %2 = %3").arg(tablePrefix, column, key));
 }
 
-namespace {
-
-// The keys a query gives, in its order; false after its failure was shown.
-bool readKeys(QWidget *parent, const QString &statement, QStringList *keys)
-{
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(statement)) {
-        errorMessage(parent, query);
-        return false;
-    }
-    while (query.next())
-        keys->append(variantText(query.value(0)));
-    return true;
-}
-
-// Runs a write; false after its failure was shown.
-bool written(QWidget *parent, const QString &statement)
-{
-    QSqlQueryWithLog query(mainDatabase);
-    if (query.exec(statement))
-        return true;
-    errorMessage(parent, query);
-    return false;
-}
-
-} // namespace
-
 bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, const QString &toLine)
 {
     const QString column = lineKeyColumn(kind);
     QStringList jobs;
     if (column.isEmpty()
-        || !readKeys(parent,
+        || !selectKeysReported(parent,
                      QStringLiteral("SELECT line_key FROM %1ZV_Work_Plans_Lines WHERE %2 = %3 ORDER BY line_key")
                          .arg(tablePrefix, column, keyLiteral(lineKey)),
                      &jobs))
@@ -142,7 +116,7 @@ bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, 
     for (const QString &job : qAsConst(jobs)) {
         const QString newJob = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Work_Plans_Lines").arg(tablePrefix));
         if (newJob.isEmpty()
-            || !written(parent,
+            || !execReported(parent,
                         QStringLiteral(
                             "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, %1, job_key, volume, norm, norm_by, "
                             "price, insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, "
@@ -154,7 +128,7 @@ bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, 
                             .arg(column, keyLiteral(newJob), keyLiteral(toLine), tablePrefix, keyLiteral(job))))
             return false;
         QStringList resources;
-        if (!readKeys(parent,
+        if (!selectKeysReported(parent,
                       QStringLiteral("SELECT Work_Plans_job_line_key FROM %1ZV_Work_Plans_Job_Lines WHERE line_key = %2 "
                                      "ORDER BY Work_Plans_job_line_key")
                           .arg(tablePrefix, keyLiteral(job)),
@@ -164,7 +138,7 @@ bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, 
             const QString newResource = nextKeyValue(
                 QStringLiteral("SELECT MAX(Work_Plans_job_line_key) FROM %1ZV_Work_Plans_Job_Lines").arg(tablePrefix));
             if (newResource.isEmpty()
-                || !written(parent,
+                || !execReported(parent,
                             QStringLiteral("INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, "
                                            "element_key, norm, norm_by, measure_key, sum_plan, price) SELECT %1, %2, "
                                            "element_key, norm, norm_by, measure_key, sum_plan, price FROM "
