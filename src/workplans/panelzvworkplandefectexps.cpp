@@ -456,11 +456,13 @@ void PanelZvWorkPlanDefectExps::GetSum(bool need_tariff_change)
 
 void PanelZvWorkPlanDefectExps::rowSums(int row, QString *total, QString *tariff) const
 {
-    const QStringList texts = rowTexts(row);
+    // Most rows are as loaded: only a changed one needs its texts checked.
+    const bool changed = LoadedCells::rowChanged(tblReference, row);
+    const QStringList texts = changed ? rowTexts(row) : QStringList();
     QString message;
-    if (!LoadedCells::rowChanged(tblReference, row) || isEmptyRow(texts) || refusedColumn(texts, &message) < 0) {
-        *total = addNumbers(*total, texts.at(TotalColumn));
-        *tariff = addNumbers(*tariff, texts.at(TariffColumn));
+    if (!changed || isEmptyRow(texts) || refusedColumn(texts, &message) < 0) {
+        *total = addNumbers(*total, text(row, TotalColumn));
+        *tariff = addNumbers(*tariff, text(row, TariffColumn));
         return;
     }
     // A line never saved has nothing stored; a stored one counts as stored now (the plan's
@@ -874,7 +876,6 @@ QString PanelZvWorkPlanDefectExps::showStoredAnew()
     populate();
     return shownCell.restore(tblReference) ? QString() : shownCell.goneText();
 }
-
 
 // The whole table is saved by operateSaving; the record protocol of the base is not used.
 QString PanelZvWorkPlanDefectExps::insertQuery()
