@@ -14,7 +14,7 @@
 namespace {
 
 // The last level a released version of the program brought databases to.
-const int lastReleasedLevel = 12;
+const int lastReleasedLevel = 13;
 
 // The upgrade files of the released versions, under their folder in db/upgrade.
 const QStringList releasedFiles = {
@@ -28,13 +28,14 @@ const QStringList releasedFiles = {
     "08_schema_level.sql",
     "09_plan_tariffs_of_lines.sql",
     "12_estimate_typed_costs.sql",
+    "13_estimate_typed_costs_decided.sql",
     "postgres/06_plan_line_typed_figures.sql",
     "postgres/08_schema_level.sql",
     "sqlite/06_plan_line_typed_figures.sql",
 };
 
 // The numbers of the C++ steps of the released versions.
-const QList<int> releasedSteps = {6};
+const QList<int> releasedSteps = {6, 13};
 
 // The upgrade files the program runs (built into it), by their path under the upgrade
 // folder.

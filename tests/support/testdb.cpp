@@ -201,6 +201,16 @@ bool TestDb::openPreviousRelease(QString *error, bool withDemo)
     return openMainFrom(previousReleaseSchemaDir(), withDemo, error);
 }
 
+QString TestDb::lastReleaseSchemaDir()
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/fixtures/release-f6c4610/db");
+}
+
+bool TestDb::openLastRelease(QString *error, bool withDemo)
+{
+    return openMainFrom(lastReleaseSchemaDir(), withDemo, error);
+}
+
 bool TestDb::exec(const QString &sql, QString *error)
 {
     return execOn(mainDatabase, sql, error);

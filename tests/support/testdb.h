@@ -25,6 +25,10 @@ public:
     // (and demo rows) from tests/support/fixtures/release-2b2639e, no level recorded.
     static bool openPreviousRelease(QString *error = nullptr, bool withDemo = false);
     static QString previousReleaseSchemaDir();
+    // The same, on a database as the last landed release (commit f6c4610) made it: its
+    // schema, demo rows and level (13) from tests/support/fixtures/release-f6c4610.
+    static bool openLastRelease(QString *error = nullptr, bool withDemo = false);
+    static QString lastReleaseSchemaDir();
 
     // Runs fixture statements (several may be given, separated as in db/ files).
     static bool exec(const QString &sql, QString *error = nullptr);
@@ -82,6 +86,14 @@ public:
         SKIP_WITHOUT_TEST_SERVER();                                                        \
         QString testDbError_;                                                              \
         QVERIFY2(TestDb::openPreviousRelease(&testDbError_, withDemo), qPrintable(testDbError_)); \
+    } while (0)
+
+// Opens a database of the last landed release (TestDb::openLastRelease) or skips.
+#define TESTDB_OPEN_LAST_RELEASE(withDemo)                                                 \
+    do {                                                                                   \
+        SKIP_WITHOUT_TEST_SERVER();                                                        \
+        QString testDbError_;                                                              \
+        QVERIFY2(TestDb::openLastRelease(&testDbError_, withDemo), qPrintable(testDbError_)); \
     } while (0)
 
 #define TESTDB_EXEC(sql)                                                                   \
