@@ -8,14 +8,17 @@
 INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key, internal_list_char_code) VALUES (20051, 'Доля накладных расходов сметы по умолчанию', 2005, '0.95');
 INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key, internal_list_char_code) VALUES (20101, 'Доля сметной прибыли сметы по умолчанию', 2010, '0.5');
 
--- One estimate; the date is also the date of the price index and of the material
--- prices its lines use. Date and number together name one estimate.
+-- One estimate; the date is also the date of the material prices its lines use. Date and
+-- number together name one estimate. price_index is the price index its lines are priced
+-- at (the coefficient), recorded when the estimate is first priced and moved only by a
+-- repricing the user chose; empty while the estimate has no lines.
 CREATE TABLE zv_Smeta (
     Smeta_key INTEGER PRIMARY KEY,
     Smeta_date DATE,
     Smeta_number VARCHAR(50),
     house_code INTEGER,
-    comment VARCHAR(500)
+    comment VARCHAR(500),
+    price_index NUMERIC
 );
 
 CREATE UNIQUE INDEX zv_smeta_date_number ON zv_Smeta (Smeta_date, Smeta_number);
