@@ -51,12 +51,22 @@ DatabaseUpgradeProgress::DatabaseUpgradeProgress(const QString &databaseName, in
 
 void DatabaseUpgradeProgress::showBackup(const QString &fileName)
 {
+    m_backup = fileName;
     m_stage->setText(QStringLiteral("Сохраняется копия базы данных в файл «%1»…").arg(fileName));
     paintNow();
 }
 
 void DatabaseUpgradeProgress::showState(const UpgradeProgress::State &state)
 {
+    if (!state.waiting.isEmpty()) {
+        // The backup is written; the upgrade has not begun.
+        const QString backup = m_backup.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("Копия базы данных сохранена в файл «%1».\n").arg(m_backup);
+        m_stage->setText(backup + state.waiting);
+        paintNow();
+        return;
+    }
     QString stage = QStringLiteral("Шаг %1 из %2").arg(state.step).arg(state.steps);
     if (!state.work.isEmpty()) {
         stage += QStringLiteral(": ") + state.work;

@@ -15,6 +15,13 @@ SchemaUpgradeSteps programUpgradeSteps()
         // The typed marks of the estimate lines stored before lines recorded them (file 12
         // marked them all the job's), decided from what each line holds.
         {13, upgradeStoredEstimateLines},
+        // The price index of every estimate decided from what its lines hold (after the
+        // column of file 14), and the typed marks of every line judged again by the same
+        // rule: databases at levels 12 and 13 hold marks carried from line to line.
+        {14, upgradeEstimatePriceIndexes},
+        // The plans' jobs that an earlier step 6 took to follow a unit cost the directory
+        // gives at no index of the house: marked as typed, by the rule of step 6.
+        {15, upgradeRecordedPlanMarks},
     };
 }
 

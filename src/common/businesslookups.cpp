@@ -137,6 +137,49 @@ QString housePriceIndex(const QString &houseCode, const QDate &date)
     return result.isEmpty() ? QStringLiteral("1") : result;
 }
 
+bool housePriceIndexes(const QSqlDatabase &db, const QString &houseCode, QStringList *indexes, QSqlError *error)
+{
+    indexes->clear();
+    QSqlQuery house(db);
+    house.prepare(QStringLiteral("SELECT H.house_type, ZV.walls_material FROM %1houses H JOIN %1house_additions ZV "
+                                 "ON H.house_code = ZV.house_code WHERE H.house_code = ?")
+                      .arg(tablePrefix));
+    house.addBindValue(houseCode);
+    if (!house.exec()) {
+        *error = house.lastError();
+        return false;
+    }
+    QStringList types;
+    while (house.next()) {
+        const QString type = QString::number(priceIndexType(house.value(0).toString(), house.value(1).toInt()));
+        if (!types.contains(type))
+            types << type;
+    }
+    if (!types.isEmpty()) {
+        QSqlQuery values(db);
+        if (!values.exec(QStringLiteral("SELECT koef_value FROM %1zv_index_price WHERE koef_type IN (%2) "
+                                        "ORDER BY start_date DESC, koef_key DESC")
+                             .arg(tablePrefix, types.join(QLatin1Char(','))))) {
+            *error = values.lastError();
+            return false;
+        }
+        while (values.next())
+            indexes->append(variantText(values.value(0)));
+    }
+    indexes->append(QStringLiteral("1"));
+    // Each value once (the first, newest, of equal ones); an empty one is none.
+    QStringList distinct;
+    for (const QString &index : qAsConst(*indexes)) {
+        bool seen = index.isEmpty();
+        for (const QString &kept : qAsConst(distinct))
+            seen = seen || compareNumbers(kept, QStringLiteral("="), index);
+        if (!seen)
+            distinct << index;
+    }
+    *indexes = distinct;
+    return true;
+}
+
 QString elementPriceAtDate(const QString &elementKey, const QString &date, const QString &docType,
                            const QString &docKey)
 {

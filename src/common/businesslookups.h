@@ -4,6 +4,7 @@
 // directory codes, single values by filter, and the current accounting period.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class QSqlDatabase;
 class QSqlError;
@@ -20,6 +21,12 @@ bool priceIndexCoefficient(const QSqlDatabase &db, const QString &docType, const
                            QSqlError *error);
 // The same coefficient of a house at a date, for a document not stored as such yet.
 QString housePriceIndex(const QString &houseCode, const QDate &date);
+// Every price index the house has had, read on `db`: the coefficients of every index of
+// the types its building type and wall material give (of each of its yearly rows), in the
+// form priceIndexCoefficient gives them, the newest first, each value once, and "1", the
+// coefficient before the first of them. False when a statement failed (the database's
+// error in `error`).
+bool housePriceIndexes(const QSqlDatabase &db, const QString &houseCode, QStringList *indexes, QSqlError *error);
 
 // Latest price of an element on or before `date` (a date text the database reads:
 // "yyyy-MM-dd" or "dd.MM.yyyy"); a base price dated 2000-01-01 is multiplied by the

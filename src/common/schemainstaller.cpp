@@ -153,30 +153,38 @@ private:
     QHash<QString, QStringList> m_rows;
 };
 
-// One upgrade at a time: a second user starting the program on the same old database
-// waits for the first one's upgrade and then finds the database up to date.
-const char *const upgradeLockKey = "7320591846";
-
 // The session of a PostgreSQL upgrade: its NOTICE lines ("index ... does not exist,
 // skipping") stay unprinted; a table that another user's work holds is waited for a
-// minute at most.
+// minute at most, and so is another program's upgrade (said to the user while it lasts).
 bool prepareUpgradeSession(QSqlDatabase &db, QString *error)
 {
     if (DbDialect::isSqlite(db))
         return true;
     QSqlQuery query(db);
-    for (const QString &statement :
-         {QStringLiteral("SET LOCAL client_min_messages TO warning"), QStringLiteral("SET LOCAL lock_timeout = '60s'"),
-          QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(QLatin1String(upgradeLockKey))}) {
-        if (!query.exec(statement)) {
-            *error = SchemaUpgradeTexts::notUpgraded(reasonOf(db, query.lastError(), statement));
-            return false;
-        }
-    }
-    return true;
+    const auto run = [&](const QString &statement) {
+        if (query.exec(statement))
+            return true;
+        *error = SchemaUpgradeTexts::notUpgraded(reasonOf(db, query.lastError(), statement));
+        return false;
+    };
+    if (!run(QStringLiteral("SET LOCAL client_min_messages TO warning")) || !run(QStringLiteral("SET LOCAL lock_timeout = '60s'"))
+        || !run(QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(SchemaInstaller::upgradeLockKey())))
+        return false;
+    if (query.next() && query.value(0).toBool())
+        return true;
+    // Another program upgrades the database: the user is told what the upgrade waits for
+    // before it does.
+    query.finish();
+    UpgradeProgress::waits(SchemaUpgradeTexts::waitingForAnotherUpgrade());
+    return run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(SchemaInstaller::upgradeLockKey()));
 }
 
 } // namespace
+
+QString SchemaInstaller::upgradeLockKey()
+{
+    return QStringLiteral("7320591846");
+}
 
 bool SchemaInstaller::runUpgrades(QSqlDatabase &db, int fromLevel, QStringList *notes, QString *error) const
 {

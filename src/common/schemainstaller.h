@@ -73,6 +73,11 @@ public:
     // ADD COLUMN c" of a column the table has already is passed over.
     bool upgradeSchema(QSqlDatabase &db, QString *error, SchemaUpgradeReport *report = nullptr) const;
 
+    // On PostgreSQL one upgrade at a time: the key of the advisory lock an upgrade holds in
+    // its transaction. A second program started on the same old database waits for the
+    // first one's upgrade (saying so, upgradeprogress.h) and then finds it up to date.
+    static QString upgradeLockKey();
+
     // One file in one transaction.
     static bool applyFile(QSqlDatabase &db, const QString &path, QString *error);
     // Statements of a script: each ends with ";" at the end of a line; "$$" bodies and

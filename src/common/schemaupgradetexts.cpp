@@ -64,6 +64,13 @@ QString lostConnection()
     return QObject::tr("связь с сервером базы данных прервалась");
 }
 
+QString waitingForAnotherUpgrade()
+{
+    return QObject::tr("Эту базу данных сейчас обновляет программа другого пользователя. Обновление продолжится, как "
+                       "только та программа закончит (ожидание — не дольше минуты): если она уже обновила базу, "
+                       "обновлять её второй раз не придётся.");
+}
+
 QString notUpgraded(const QString &reason)
 {
     QString said = reason;

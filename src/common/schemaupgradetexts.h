@@ -42,6 +42,10 @@ QString upgradeRefusal(QSqlDatabase &db);
 // SQLite.
 QString ownerRefusal(const QSqlDatabase &db);
 
+// What an upgrade waits for while another program upgrades the same database (on
+// PostgreSQL, where a second program waits for the first one's upgrade).
+QString waitingForAnotherUpgrade();
+
 // The database's level is above the level of the upgrade.
 QString newerDatabase(int databaseLevel, int upgradeLevel);
 

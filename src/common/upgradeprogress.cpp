@@ -26,6 +26,13 @@ Listening::~Listening()
     listener = std::move(m_previous);
 }
 
+void waits(const QString &what)
+{
+    state = State();
+    state.waiting = what;
+    tell();
+}
+
 void stepBegins(int step, int steps)
 {
     state = State();

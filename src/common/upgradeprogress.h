@@ -17,6 +17,7 @@ struct State
     QString work;    // what the step does now, in Russian; empty before it says
     qint64 done = 0; // of its `total` parts (0 of 0 when it counts none)
     qint64 total = 0;
+    QString waiting; // before its first step: what it waits for, in Russian; empty when it waits for nothing
 };
 
 using Listener = std::function<void(const State &state)>;
@@ -34,6 +35,10 @@ public:
 private:
     Listener m_previous;
 };
+
+// Before its first step the upgrade waits for `what` (in Russian), which ends when its first
+// step begins.
+void waits(const QString &what);
 
 // A step of the upgrade begins (its work not said yet).
 void stepBegins(int step, int steps);

@@ -11,6 +11,7 @@
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
 #include "storedplanlines.h"
+#include "upgradedfigures.h"
 #include "upgradeprogress.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,9 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("PlanUpgrade", text);
 }
+
+const QString typedMark = QStringLiteral("1");
+const QString figuredMark = QStringLiteral("0");
 
 // The unit costs of a job of the directory (before the price index).
 struct JobUnits
@@ -44,26 +48,31 @@ bool fromRecordedJob(const StoredPlanLines::Line &line)
     return !line.machinesTyped.isEmpty() && !line.materialsTyped.isEmpty();
 }
 
-// A stored cost for the volume of a job stored by an earlier release that had no resources
-// of its kind: it follows the volume when a unit cost in kopecks gives it, the directory's
-// first; else it was typed.
-Decision decide(const QString &stored, const QString &volume, const QString &directoryUnit)
+bool isZero(const QString &figure)
 {
+    return !figure.isEmpty() && compareNumbers(figure, QStringLiteral("="), QStringLiteral("0"));
+}
+
+// A stored cost for the volume of a job stored by an earlier release that had no resources
+// of its kind (UpgradedFigures): it follows the volume at the directory's unit cost of the
+// first of the plan's house's indexes (the plan's own first) at which that unit cost gives
+// it; else it was typed. A zero where the directory has no such cost is none.
+Decision decide(const QString &stored, const QString &volume, const QString &directoryUnit, const QStringList &indexes)
+{
+    const QString ownUnit = PlanLineFigures::unitCostAtIndex(directoryUnit, indexes.value(0));
     if (stored.isEmpty())
-        return {directoryUnit.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"), directoryUnit};
-    const auto gives = [&](const QString &unit) {
+        return {ownUnit.isEmpty() ? figuredMark : typedMark, ownUnit};
+    if (isZero(stored) && (ownUnit.isEmpty() || isZero(ownUnit)))
+        return {figuredMark, ownUnit.isEmpty() ? QStringLiteral("0") : ownUnit};
+    const UpgradedFigures::Verdict verdict = UpgradedFigures::judge(indexes, [&](const QString &index) {
+        const QString unit = PlanLineFigures::unitCostAtIndex(directoryUnit, index);
         return !unit.isEmpty()
                && compareNumbers(PlanLineFigures::costForVolume({QString(), false, QString(), unit}, volume), "=",
                                  stored);
-    };
-    if (gives(directoryUnit))
-        return {QStringLiteral("0"), directoryUnit};
-    if (compareNumbers(volume, ">", QStringLiteral("0"))) {
-        const QString kopecks = roundNumber(divideNumbers(stored, volume), 2);
-        if (gives(kopecks))
-            return {QStringLiteral("0"), kopecks};
-    }
-    return {QStringLiteral("1"), directoryUnit};
+    });
+    if (verdict.typed)
+        return {typedMark, ownUnit};
+    return {figuredMark, PlanLineFigures::unitCostAtIndex(directoryUnit, verdict.index)};
 }
 
 bool readJobUnits(const QSqlDatabase &db, QHash<QString, JobUnits> *units, QSqlError *error)
@@ -84,6 +93,52 @@ bool readJobUnits(const QSqlDatabase &db, QHash<QString, JobUnits> *units, QSqlE
         units->insert(variantText(query.value(0)), job);
     }
     return true;
+}
+
+// The price indexes each plan's figures are judged at: the plan's own index (at its date)
+// first, then every other its house has had.
+class PlanIndexes
+{
+public:
+    explicit PlanIndexes(const QSqlDatabase &db)
+        : m_db(db)
+        , m_houses(db)
+    {
+    }
+
+    bool of(const QString &planKey, QStringList *indexes, QSqlError *error)
+    {
+        if (m_read.contains(planKey)) {
+            *indexes = m_read.value(planKey);
+            return true;
+        }
+        QString own;
+        if (!priceIndexCoefficient(m_db, QStringLiteral("plan"), planKey, &own, error))
+            return false;
+        QSqlQuery house(m_db);
+        if (!house.exec(QStringLiteral("SELECT house_code FROM %1zv_work_plans WHERE plan_key = %2")
+                            .arg(tablePrefix, planKey))) {
+            *error = house.lastError();
+            return false;
+        }
+        const QString houseCode = house.next() ? variantText(house.value(0)) : QString();
+        if (!m_houses.of(houseCode, own, indexes, error))
+            return false;
+        m_read.insert(planKey, *indexes);
+        return true;
+    }
+
+private:
+    QSqlDatabase m_db;
+    UpgradedFigures::HouseIndexes m_houses;
+    QHash<QString, QStringList> m_read;
+};
+
+// "План работ № 1 от 15.03.2026", for the notes.
+QString planCaption(const QVariant &number, const QVariant &date)
+{
+    return tr("План работ № %1 от %2")
+        .arg(variantText(number).trimmed(), date.toDate().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 // "План работ № 1 от 15.03.2026, постоянные затраты «Текущий ремонт», работа 62-01-001-01
@@ -118,8 +173,55 @@ QString jobCaption(const QSqlDatabase &db, const QString &lineKey)
     else
         expense = tr("затраты на управление «%1»").arg(text(7));
     const QString job = text(2).isEmpty() ? tr("работа «%1»").arg(text(3)) : tr("работа %1 «%2»").arg(text(2), text(3));
-    return tr("План работ № %1 от %2, %3, %4")
-        .arg(text(0), query.value(1).toDate().toString(QStringLiteral("dd.MM.yyyy")), expense, job);
+    return tr("%1, %2, %3").arg(planCaption(query.value(0), query.value(1)), expense, job);
+}
+
+// "План работ № 1 от 04.12.2026, затраты по дефектам «Кровля: Протечки»", for the notes.
+QString expenseCaption(const QSqlDatabase &db, const QString &kind, const QString &key)
+{
+    QString statement;
+    if (kind == QLatin1String("defect"))
+        statement = QStringLiteral(
+            "SELECT P.plan_number, P.plan_date, C.construction_name, D.defect_name FROM %1zv_work_plan_defect_exps E "
+            "JOIN %1zv_work_plans P ON P.plan_key = E.plan_key "
+            "LEFT JOIN %1zv_inspection_sheet_lines ISL ON ISL.sheet_line_key = E.sheet_line_key "
+            "LEFT JOIN %1zv_defects D ON D.defect_key = ISL.defect_key "
+            "LEFT JOIN %1zv_house_constructions ZC ON ZC.house_construction_key = ISL.house_construction_key "
+            "LEFT JOIN %1zv_constructions C ON C.construction_key = ZC.construction_key "
+            "WHERE E.plan_defect_line_key = %2");
+    else
+        statement = QStringLiteral("SELECT P.plan_number, P.plan_date, X.expenditure_name FROM %1zv_work_plan_%3_exps E "
+                                   "JOIN %1zv_work_plans P ON P.plan_key = E.plan_key "
+                                   "LEFT JOIN %1expenditures X ON X.expenditure_code = E.expenditure_code "
+                                   "WHERE E.plan_%3_line_key = %2");
+    QSqlQuery query(db);
+    if (!query.exec(statement.arg(tablePrefix, key, kind)) || !query.next())
+        return tr("Строка затрат плана работ (%1)").arg(key);
+    const auto text = [&query](int column) { return variantText(query.value(column)).trimmed(); };
+    QString expense;
+    if (kind == QLatin1String("defect"))
+        expense = tr("затраты по дефектам «%1: %2»").arg(text(2), text(3));
+    else if (kind == QLatin1String("const"))
+        expense = tr("постоянные затраты «%1»").arg(text(2));
+    else
+        expense = tr("затраты на управление «%1»").arg(text(2));
+    return tr("%1, %2").arg(planCaption(query.value(0), query.value(1)), expense);
+}
+
+QString planCaption(const QSqlDatabase &db, const QString &planKey)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT plan_number, plan_date FROM %1zv_work_plans WHERE plan_key = %2")
+                        .arg(tablePrefix, planKey))
+        || !query.next())
+        return tr("План работ (%1)").arg(planKey);
+    return planCaption(query.value(0), query.value(1));
+}
+
+// Money of a job as the notes show it: kopecks, four places where it has them.
+QString jobMoney(const QString &figure)
+{
+    return shownFigure(figure, 2, 4, true);
 }
 
 // A figure kept as stored, with what the norms give for the volume ("" when the directory
@@ -127,9 +229,9 @@ QString jobCaption(const QSqlDatabase &db, const QString &lineKey)
 QString keptText(const QString &field, const QString &figure, const QString &byNorms)
 {
     const QString kept = figure.isEmpty() ? tr("«%1» без суммы").arg(field)
-                                          : tr("«%1» %2 руб.").arg(field, shownFigure(figure, 2, 4, true));
+                                          : tr("«%1» %2 руб.").arg(field, jobMoney(figure));
     return byNorms.isEmpty() ? tr("%1 (в справочнике работ такой суммы у работы нет)").arg(kept)
-                             : tr("%1 (по нормам — %2 руб.)").arg(kept, shownFigure(byNorms, 2, 4, true));
+                             : tr("%1 (по нормам — %2 руб.)").arg(kept, jobMoney(byNorms));
 }
 
 // What the norms give for the volume at a unit cost: "" without one.
@@ -142,11 +244,75 @@ QString byNorms(const QString &unit, const QString &volume)
 // program does with them, and where the user finds and mends them.
 QString keptHeading()
 {
-    return tr("Суммы работ планов ниже не следуют из норм работ при их объёмах: прежняя версия программы не "
-              "записывала, введены ли они пользователем или остались от прежних цен или прежнего объёма. Они "
-              "оставлены, как записаны, и при изменении объёма не пересчитываются. Проверьте их в окне «Работы "
+    return tr("Суммы работ планов ниже не следуют из норм работ при их объёмах ни при одном индексе цен их домов: "
+              "прежняя версия программы не записывала, что они введены пользователем. Они оставлены, как записаны, "
+              "отмечены как введённые и при изменении объёма не пересчитываются. Проверьте их в окне «Работы "
               "плана работ» («Операции» → «Планы работ» → вкладка «Состав» → вкладка затрат → двойной щелчок по "
               "строке затрат); сумма, стёртая в поле и сохранённая кнопкой «Ok», снова считается по нормам.");
+}
+
+// The words before the figures the upgrade changed.
+QString changedHeading()
+{
+    return tr("Суммы планов работ ниже обновление посчитало так, как их считает эта версия программы (было → "
+              "стало; затраты работы — на её объём):");
+}
+
+// A note's text ending in one full stop (a change may end in "руб.").
+QString sentence(const QString &text)
+{
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}
+
+bool sameNumber(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    return compareNumbers(a, QStringLiteral("="), b);
+}
+
+// The changes of a job's figures: "«Эксплуатация машин» 1 691,364 руб. → 1 098,00 руб.;
+// сумма 50 526,35 руб. → 36 358,11 руб."; empty when none changed.
+QStringList jobChanges(const StoredPlanLines::Line &line, const StoredPlanLines::Figures &figures)
+{
+    const QString rub = tr("руб.");
+    QStringList changes;
+    if (!sameNumber(line.machines, figures.machines))
+        changes << UpgradedFigures::change(tr("«Эксплуатация машин»"), jobMoney(line.machines),
+                                           jobMoney(figures.machines), rub);
+    if (!sameNumber(line.materials, figures.materials))
+        changes << UpgradedFigures::change(tr("«Затраты на материалы»"), jobMoney(line.materials),
+                                           jobMoney(figures.materials), rub);
+    if (!sameNumber(line.sum, figures.sum))
+        changes << UpgradedFigures::change(tr("сумма"), shownMoney(line.sum), shownMoney(figures.sum), rub);
+    return changes;
+}
+
+// The changes of the expense lines and the tariff of a plan that bringAlong is to write.
+QStringList planChanges(const QSqlDatabase &db, const QString &planKey, const PlanTariffs::Figures &figures)
+{
+    const QString rub = tr("руб.");
+    QStringList notes;
+    for (const PlanTariffs::Line &line : figures.lines) {
+        QStringList changes;
+        const bool defect = line.kind == QLatin1String("defect");
+        if (defect && line.hasJobs && !sameNumber(line.storedWork, line.total))
+            changes << UpgradedFigures::change(tr("стоимость работ"), shownMoney(line.storedWork),
+                                               shownMoney(line.total), rub);
+        if (!sameNumber(line.storedTotal, line.total))
+            changes << UpgradedFigures::change(defect ? tr("итого затрат") : tr("сумма затрат"),
+                                               shownMoney(line.storedTotal), shownMoney(line.total), rub);
+        if (!sameNumber(line.storedTariff, line.tariff))
+            changes << UpgradedFigures::change(tr("тариф"), shownNumber(line.storedTariff, 4, false),
+                                               shownNumber(line.tariff, 4, false), QString());
+        if (!changes.isEmpty())
+            notes << sentence(tr("%1: %2").arg(expenseCaption(db, line.kind, line.key), changes.join(QStringLiteral("; "))));
+    }
+    if (!sameNumber(figures.storedTariff, figures.tariff))
+        notes << sentence(tr("%1: %2").arg(planCaption(db, planKey),
+                                           UpgradedFigures::change(tr("тариф"), shownNumber(figures.storedTariff, 4, false),
+                                                                   shownNumber(figures.tariff, 4, false), QString())));
+    return notes;
 }
 
 // A statement of the step failed: a failure of a kind the whole upgrade knows (a lost
@@ -154,6 +320,20 @@ QString keptHeading()
 QString failureOf(const QString &what, const QSqlError &reason)
 {
     return SchemaUpgradeTexts::failure(reason, tr("пересчёт работ планов работ: %1").arg(what));
+}
+
+bool writeJob(const QSqlDatabase &db, const QString &lineKey, const QStringList &columns, const QStringList &values,
+              QSqlError *error)
+{
+    QStringList assignments;
+    for (int i = 0; i < columns.size(); ++i)
+        assignments << columns.at(i) + QStringLiteral(" = ") + values.at(i);
+    QSqlQueryWithLog write(db);
+    if (write.exec(QStringLiteral("UPDATE %1ZV_Work_Plans_Lines SET %2 WHERE line_key = %3")
+                       .arg(tablePrefix, assignments.join(QStringLiteral(", ")), lineKey)))
+        return true;
+    *error = write.lastError();
+    return false;
 }
 
 } // namespace
@@ -172,9 +352,10 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
         return failed(tr("работы не прочитаны"), readError);
     QHash<QString, JobUnits> units;
     bool unitsRead = false;
-    QHash<QString, QString> indexes;  // the price index of each plan
+    PlanIndexes indexes(db);
     QStringList plans;
-    QStringList keptNotes;  // the jobs whose figures are kept as stored
+    QStringList keptNotes;     // the jobs whose figures are kept as stored
+    QStringList changedNotes;  // the figures changed
     qint64 done = 0;
     for (StoredPlanLines::Line &line : lines) {
         if (UpgradeProgress::isReported(done, lines.size()))
@@ -188,31 +369,29 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
             if (!unitsRead && !readJobUnits(db, &units, &readError))
                 return failed(tr("справочник работ не прочитан"), readError);
             unitsRead = true;
-            if (!indexes.contains(line.planKey)) {
-                QString index;
-                if (!priceIndexCoefficient(db, QStringLiteral("plan"), line.planKey, &index, &readError))
-                    return failed(tr("индекс цен не прочитан"), readError);
-                indexes.insert(line.planKey, index);
-            }
-            const QString index = indexes.value(line.planKey);
+            QStringList planIndexes;
+            if (!indexes.of(line.planKey, &planIndexes, &readError))
+                return failed(tr("индекс цен не прочитан"), readError);
+            const QString index = planIndexes.value(0);
             const JobUnits job = units.value(line.jobKey);
             const QString machinesUnit = PlanLineFigures::unitCostAtIndex(job.machines, index);
             const QString materialsUnit = PlanLineFigures::unitCostAtIndex(job.materials, index);
             // Machines were a unit cost then, made the cost of the volume since; resources of
             // the kind give it now.
             const Decision machines = line.resources.of(PlanLineFigures::machineType).isEmpty()
-                                          ? decide(line.machines, line.volume, machinesUnit)
-                                          : Decision{QStringLiteral("0"), machinesUnit};
+                                          ? decide(line.machines, line.volume, job.machines, planIndexes)
+                                          : Decision{figuredMark, machinesUnit};
             // The materials of a job with resources were what all its resources cost.
-            const Decision materials = line.hasResources ? Decision{QStringLiteral("0"), materialsUnit}
-                                                         : decide(line.materials, line.volume, materialsUnit);
+            const Decision materials = line.hasResources
+                                           ? Decision{figuredMark, materialsUnit}
+                                           : decide(line.materials, line.volume, job.materials, planIndexes);
             line.machinesTyped = machines.typed;
             line.unitMachines = machines.unit;
             line.materialsTyped = materials.typed;
             line.unitMaterials = materials.unit;
-            if (machines.typed == QLatin1String("1"))
+            if (machines.typed == typedMark)
                 kept << keptText(tr("Эксплуатация машин"), line.machines, byNorms(machinesUnit, line.volume));
-            if (materials.typed == QLatin1String("1"))
+            if (materials.typed == typedMark)
                 kept << keptText(tr("Затраты на материалы"), line.materials, byNorms(materialsUnit, line.volume));
         }
         const StoredPlanLines::Figures figures = StoredPlanLines::figure(line);
@@ -224,9 +403,13 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
                 return false;
             }
         }
+        const QString volume = tr("объём %1").arg(shownFigure(line.volume, 0, 4, true));
         if (!kept.isEmpty())
-            keptNotes << tr("%1, объём %2: %3.").arg(jobCaption(db, line.key), shownFigure(line.volume, 0, 4, true),
-                                                      kept.join(QStringLiteral("; ")));
+            keptNotes << tr("%1, %2: %3.").arg(jobCaption(db, line.key), volume, kept.join(QStringLiteral("; ")));
+        const QStringList changes = jobChanges(line, figures);
+        if (!changes.isEmpty())
+            changedNotes << sentence(
+                tr("%1, %2: %3").arg(jobCaption(db, line.key), volume, changes.join(QStringLiteral("; "))));
         if (!recorded && line.works.isEmpty())
             notes->append(tr("%1: не указано количество работ, сумма работы 0,00 руб.").arg(jobCaption(db, line.key)));
         if (recorded && !StoredPlanLines::differ(line, figures))
@@ -239,17 +422,10 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
             values << line.machinesTyped << line.materialsTyped << sqlValue(line.unitMachines)
                    << sqlValue(line.unitMaterials);
         }
-        QStringList assignments;
-        for (int i = 0; i < columns.size(); ++i)
-            assignments << columns.at(i) + QStringLiteral(" = ") + values.at(i);
-        QSqlQueryWithLog write(db);
-        if (!write.exec(QStringLiteral("UPDATE %1ZV_Work_Plans_Lines SET %2 WHERE line_key = %3")
-                            .arg(tablePrefix, assignments.join(QStringLiteral(", ")), line.key)))
-            return failed(tr("работа не записана"), write.lastError());
+        if (!writeJob(db, line.key, columns, values, &readError))
+            return failed(tr("работа не записана"), readError);
     }
     UpgradeProgress::workDone(jobsWork, lines.size(), lines.size());
-    if (!keptNotes.isEmpty())
-        *notes << keptHeading() << keptNotes;
     // Every plan: its lines' costs and its tariff as its jobs now make them.
     QSqlQuery allPlans(db);
     if (!allPlans.exec(QStringLiteral("SELECT plan_key FROM %1zv_work_plans ORDER BY plan_key").arg(tablePrefix)))
@@ -268,6 +444,12 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
         if (UpgradeProgress::isReported(done, plans.size()))
             UpgradeProgress::workDone(tariffsWork, done, plans.size());
         ++done;
+        bool figuringFailed = false;
+        const PlanTariffs::Figures before = PlanTariffs::figure(plan, &figuringFailed);
+        if (figuringFailed || !failure.isEmpty()) {
+            *error = tr("тарифы планов работ не пересчитаны: %1").arg(failure);
+            return false;
+        }
         QString refusal;
         const PlanTariffs::Outcome outcome = PlanTariffs::bringAlong(nullptr, plan, &refusal);
         if (outcome == PlanTariffs::Outcome::Refused) {
@@ -278,7 +460,93 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
             *error = tr("тарифы планов работ не пересчитаны: %1").arg(failure);
             return false;
         }
+        if (before.found)
+            changedNotes << planChanges(db, plan, before);
     }
     UpgradeProgress::workDone(tariffsWork, plans.size(), plans.size());
+    if (!keptNotes.isEmpty())
+        *notes << keptHeading() << keptNotes;
+    if (!changedNotes.isEmpty())
+        *notes << changedHeading() << changedNotes;
+    return true;
+}
+
+bool upgradeRecordedPlanMarks(QSqlDatabase &db, QStringList *notes, QString *error)
+{
+    const auto failed = [error](const QString &what, const QSqlError &reason) {
+        *error = SchemaUpgradeTexts::failure(reason, tr("отметки введённых сумм работ планов работ: %1").arg(what));
+        return false;
+    };
+    const QString work = tr("проверка сумм работ планов работ");
+    UpgradeProgress::workDone(work, 0, 0);  // while the jobs are read
+    QList<StoredPlanLines::Line> lines;
+    QSqlError readError;
+    // The jobs that follow a unit cost of their own: those with both marks, one of them 0.
+    if (!StoredPlanLines::read(db,
+                               QStringLiteral("(PL.machines_typed = 0 OR PL.materials_typed = 0) AND "
+                                              "PL.machines_typed IS NOT NULL AND PL.materials_typed IS NOT NULL"),
+                               &lines, &readError))
+        return failed(tr("работы не прочитаны"), readError);
+    QHash<QString, JobUnits> units;
+    if (!lines.isEmpty() && !readJobUnits(db, &units, &readError))
+        return failed(tr("справочник работ не прочитан"), readError);
+    PlanIndexes indexes(db);
+    QStringList marked;
+    qint64 done = 0;
+    for (const StoredPlanLines::Line &line : qAsConst(lines)) {
+        if (UpgradeProgress::isReported(done, lines.size()))
+            UpgradeProgress::workDone(work, done, lines.size());
+        ++done;
+        QStringList planIndexes;
+        if (!indexes.of(line.planKey, &planIndexes, &readError))
+            return failed(tr("индекс цен не прочитан"), readError);
+        const JobUnits job = units.value(line.jobKey);
+        // A unit cost the job follows that the directory gives at no index of the house was
+        // a figure typed (a unit cost with kopecks taken for one priced): the figure stays.
+        const auto typed = [&planIndexes](const QString &mark, const QString &unit, const QString &directoryUnit) {
+            if (mark != figuredMark || unit.isEmpty() || isZero(unit))
+                return false;
+            return UpgradedFigures::judge(planIndexes, [&](const QString &index) {
+                       return sameNumber(PlanLineFigures::unitCostAtIndex(directoryUnit, index), unit);
+                   }).typed;
+        };
+        const bool machines = line.resources.of(PlanLineFigures::machineType).isEmpty()
+                              && typed(line.machinesTyped, line.unitMachines, job.machines);
+        const bool materials = !line.hasResources && typed(line.materialsTyped, line.unitMaterials, job.materials);
+        if (!machines && !materials)
+            continue;
+        const QString index = planIndexes.value(0);
+        QStringList kept;
+        QStringList columns;
+        QStringList values;
+        const auto keep = [&](const QString &field, const QString &figure, const QString &unit,
+                              const QString &directoryUnit, const QString &column) {
+            kept << tr("%1, %2 руб. за единицу")
+                        .arg(keptText(field, figure,
+                                      byNorms(PlanLineFigures::unitCostAtIndex(directoryUnit, index), line.volume)),
+                             jobMoney(unit));
+            columns << column;
+            values << typedMark;
+        };
+        if (machines)
+            keep(tr("Эксплуатация машин"), line.machines, line.unitMachines, job.machines,
+                 QStringLiteral("machines_typed"));
+        if (materials)
+            keep(tr("Затраты на материалы"), line.materials, line.unitMaterials, job.materials,
+                 QStringLiteral("materials_typed"));
+        if (!writeJob(db, line.key, columns, values, &readError))
+            return failed(tr("работа не записана"), readError);
+        marked << tr("%1, объём %2: %3.")
+                      .arg(jobCaption(db, line.key), shownFigure(line.volume, 0, 4, true), kept.join(QStringLiteral("; ")));
+    }
+    UpgradeProgress::workDone(work, lines.size(), lines.size());
+    if (!marked.isEmpty())
+        *notes << tr("Суммы работ планов ниже прежние версии программы сочли посчитанными по нормам, хотя справочник "
+                     "работ не даёт их цену за единицу ни при одном индексе цен их домов: они введены пользователем. "
+                     "Теперь они отмечены как введённые: остаются, как записаны, и при изменении объёма не "
+                     "пересчитываются. Проверьте их в окне «Работы плана работ» («Операции» → «Планы работ» → "
+                     "вкладка «Состав» → вкладка затрат → двойной щелчок по строке затрат); сумма, стёртая в поле и "
+                     "сохранённая кнопкой «Ok», снова считается по нормам.")
+               << marked;
     return true;
 }

@@ -282,12 +282,16 @@ private slots:
             QCOMPARE(recorder.messages.first().icon, QMessageBox::Information);
             QCOMPARE(backups().size(), 1);
             const QString backup = QDir(backupFolder()).filePath(backups().first());
-            QCOMPARE(recorder.messages.first().text,
-                     QStringLiteral("База данных «%1» обновлена до уровня %2. Копия базы до обновления сохранена в "
-                                    "файле «%3».")
-                         .arg(mainDatabase.databaseName())
-                         .arg(programLevel())
-                         .arg(backup));
+            // What it did, and the demo plan's figures it changed among its notes.
+            const QString text = recorder.messages.first().text;
+            QVERIFY2(text.startsWith(QStringLiteral("База данных «%1» обновлена до уровня %2. Копия базы до обновления "
+                                                    "сохранена в файле «%3».\n\n")
+                                         .arg(mainDatabase.databaseName())
+                                         .arg(programLevel())
+                                         .arg(backup)),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("\nПлан работ № 1 от 04.12.2026: тариф 21,1829 → 20,1533.")),
+                     qPrintable(text));
             QCOMPARE(storedLevel(mainDatabase), programLevel());
             // The program's own steps ran with the files: the demo's painting job holds what
             // this release stores for it, and its plan's tariff follows.
@@ -383,6 +387,52 @@ private slots:
         window.reset();
     }
 
+    // On PostgreSQL another program holds the upgrade when this one's backup is written: the
+    // window says that the copy is saved and what the upgrade waits for, and once the other
+    // program is done it goes on with its steps.
+    void upgradeSaysWhatItWaitsFor()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("an SQLite file has no other program's upgrade to wait for");
+        QString error;
+        QSqlDatabase other = TestDb::openPeer(QStringLiteral("other program"), &error);
+        QVERIFY2(other.isOpen(), qPrintable(error));
+        QVERIFY(other.transaction());
+        QSqlQuery holding(other);
+        QVERIFY(holding.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(SchemaInstaller::upgradeLockKey())));
+        const QString settings = writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
+                                                        fiasDatabase.databaseName(),
+                                                        QStringLiteral("AutoUnload=0\nUnloadPath=%1/\n").arg(backupFolder()));
+        const QString waiting = QStringLiteral("Эту базу данных сейчас обновляет программа другого пользователя.");
+        PaintedProgress painted;
+        bool released = false;
+        painted.onText = [&](const QString &text) {
+            // The other program ends its upgrade once the user can read what this one waits for.
+            if (!released && text.contains(waiting))
+                released = other.rollback();
+        };
+        MessageRecorder recorder;
+        DialogAnswerer answerer({QMessageBox::Yes});
+        mainDatabase = QSqlDatabase();
+        int exitCode = -1;
+        std::unique_ptr<MainWindow> window = startMainWindow(*qApp, settings, &exitCode);
+        if (!released)
+            other.rollback();
+        QVERIFY2(released, qPrintable(painted.texts.join(QLatin1Char('\n'))));
+        QVERIFY(window);
+        QCOMPARE(recorder.messages.size(), 1);
+        QCOMPARE(backups().size(), 1);
+        const QString backup = QDir(backupFolder()).filePath(backups().first());
+        const QString shown = painted.texts.join(QLatin1Char('\n'));
+        const int writing = shown.indexOf(QStringLiteral("Сохраняется копия базы данных в файл «%1»").arg(backup));
+        const int waits = shown.indexOf(QStringLiteral("Копия базы данных сохранена в файл «%1».\n%2").arg(backup, waiting));
+        const int firstStep = shown.indexOf(QRegularExpression(QStringLiteral("^Шаг 1 из \\d+"),
+                                                                QRegularExpression::MultilineOption));
+        QVERIFY2(writing >= 0 && waits > writing && firstStep > waits, qPrintable(shown));
+        QCOMPARE(storedLevel(mainDatabase), programLevel());
+        window.reset();
+    }
+
     // Notes too many for a message: it shows the first of them and how many there are, and
     // all of them are kept beside the backup, for its owner only.
     void manyNotesAreKeptBesideTheBackup()
@@ -409,19 +459,28 @@ private slots:
             QDir(backupFolder()).filePath(backups().first()).replace(QStringLiteral(".backup"), QStringLiteral(".txt"));
         const QStringList kept = QString::fromUtf8(HostileFiles::readBytes(notesFile)).split(QLatin1Char('\n'),
                                                                                              Qt::SkipEmptyParts);
-        QCOMPARE(kept.size(), 21);
+        // The heading of the kept figures and the twenty jobs; the heading of the figures
+        // changed, the twenty jobs' sums and those of the demo's painting and roof, the
+        // painting's constant line and the roof's defect line, and plan 1's tariff.
+        QCOMPARE(kept.size(), 47);
         QVERIFY2(kept.first().startsWith(QStringLiteral("Суммы работ планов ниже не следуют из норм работ")),
                  qPrintable(kept.first()));
-        for (const QString &note : kept.mid(1))
+        for (const QString &note : kept.mid(1, 20))
             QVERIFY2(note.contains(QStringLiteral("объём 4: «Эксплуатация машин» 593,79 руб. (по нормам — 791,72 руб.)")),
                      qPrintable(note));
+        QVERIFY2(kept.at(21).startsWith(QStringLiteral("Суммы планов работ ниже обновление посчитало")),
+                 qPrintable(kept.at(21)));
+        // (1 208,2 × 134,4 + 593,79 + 37 554,18) × 1 for each of them.
+        QCOMPARE(kept.filter(QStringLiteral("объём 4: сумма 200 000,00 руб. → 200 530,05 руб.")).size(), 20);
+        QVERIFY2(kept.last().startsWith(QStringLiteral("План работ № 1 от 04.12.2026: тариф 21,1829 → ")),
+                 qPrintable(kept.last()));
         QCOMPARE(HostileFiles::permissionBits(notesFile), 0600);
 
         const QString text = recorder.messages.first().text;
         QVERIFY2(text.contains(QLatin1String("\n\n") + kept.first() + QLatin1Char('\n') + kept.at(1)), qPrintable(text));
         const int shown = text.count(QStringLiteral("объём 4:"));
         QVERIFY2(shown > 0 && shown < 20, qPrintable(text));
-        QVERIFY2(text.endsWith(QStringLiteral("\n…\nЗамечаний всего: 21.\n\nВсе замечания обновления сохранены в файле "
+        QVERIFY2(text.endsWith(QStringLiteral("\n…\nЗамечаний всего: 47.\n\nВсе замечания обновления сохранены в файле "
                                               "«%1».")
                                    .arg(notesFile)),
                  qPrintable(text));

@@ -81,28 +81,27 @@ private slots:
     void initTestCase() { SmetaTest::registerShell(); }
     void cleanup() { TestDb::closeMain(); }
 
-    // The previous release's lines get marks that say which of their costs are not the
-    // directory's, named in the notes; a database the last release upgraded keeps the marks
-    // its lines carry. No figure changes, and a second upgrade changes nothing.
+    // The previous release's lines get marks that say which of their costs the directory
+    // gives at no index of the house, named in the notes; so do the lines of a database the
+    // last release upgraded from level 12, whose marks were all taken for the job's. No
+    // figure changes, and a second upgrade changes nothing.
     void earlierLinesJudgedByWhatTheyHold_data()
     {
         QTest::addColumn<bool>("previousRelease");
         QTest::addColumn<QStringList>("marks");
         QTest::addColumn<QStringList>("notes");
-        QTest::newRow("made by the previous release")
-            << true << QStringList{"1|0|0|0", "2|1|0|0", "3|0|0|1", "4|0|0|0"}
-            << QStringList{
-                   "Смета № 1 от 05.12.2026 (ул. Заречная д. 1), строка 2, работа KR-1 «Ремонт кровли» («Операции» → "
-                   "«Сметы», вкладка «Состав»): затраты не совпадают со справочником работ при индексе цен сметы "
-                   "1,50: «ФОТ» 99,00 руб. (по справочнику 75,00 руб.). Они сочтены введёнными вручную: при пересчёте "
-                   "сметы по другому индексу останутся как есть.",
-                   "Смета № 1 от 05.12.2026 (ул. Заречная д. 1), строка 3, работа OK-2 «Окраска стен» («Операции» → "
-                   "«Сметы», вкладка «Состав»): затраты не совпадают со справочником работ при индексе цен сметы "
-                   "1,50: «Стоимость материалов» 33,33 руб. (по справочнику 75,00 руб.). Они сочтены введёнными "
-                   "вручную: при пересчёте сметы по другому индексу останутся как есть."};
-        // Its lines' marks are the program's record (here: all the job's), not guessed again.
-        QTest::newRow("upgraded by the last release")
-            << false << QStringList{"1|0|0|0", "2|0|0|0", "3|0|0|0", "4|0|0|0"} << QStringList();
+        const QStringList marks{"1|0|0|0", "2|1|0|0", "3|0|0|1", "4|0|0|0"};
+        const QStringList notes{
+            "Смета № 1 от 05.12.2026 (ул. Заречная д. 1), строка 2, работа KR-1 «Ремонт кровли» («Операции» → «Сметы», "
+            "вкладка «Состав»): «ФОТ» 99,00 руб. — затраты, которые справочник работ не даёт ни при одном индексе цен "
+            "дома (при индексе 1,50 он даёт 75,00 руб.): они сочтены введёнными вручную и при пересчёте сметы по "
+            "другому индексу останутся как есть.",
+            "Смета № 1 от 05.12.2026 (ул. Заречная д. 1), строка 3, работа OK-2 «Окраска стен» («Операции» → «Сметы», "
+            "вкладка «Состав»): «Стоимость материалов» 33,33 руб. — затраты, которые справочник работ не даёт ни при "
+            "одном индексе цен дома (при индексе 1,50 он даёт 75,00 руб.): они сочтены введёнными вручную и при "
+            "пересчёте сметы по другому индексу останутся как есть."};
+        QTest::newRow("made by the previous release") << true << marks << notes;
+        QTest::newRow("upgraded by the last release from level 12") << false << marks << notes;
     }
 
     void earlierLinesJudgedByWhatTheyHold()
@@ -130,6 +129,123 @@ private slots:
             QCOMPARE(SmetaTest::rows(QString::fromLatin1(typedMarks)), marks);
             QCOMPARE(SmetaTest::rows(QString::fromLatin1(lineFigures)), figures);
         }
+    }
+
+    // A database of the last release (level 13) whose lines carry marks of other lines: the
+    // wages of estimate 2's first line and the materials of estimate 3's first line marked
+    // typed though they are the directory's at the index 8,55; the wages typed as
+    // 25 000,00 on estimate 2's second line stored as the job's (a line of an earlier
+    // release at level 12); estimate 3's second line with wages typed as 20 000,00. The
+    // marks follow what each line holds, each line changed named; every estimate records
+    // the index 8,55 of its lines; no figure changes, and a second run changes nothing.
+    void lastReleaseMarksJudgedAgain()
+    {
+        TESTDB_OPEN_LAST_RELEASE(true);
+        TESTDB_EXEC("UPDATE zv_Smeta_Lines SET wage_typed = 1 WHERE smeta_line_key = 4;\n"
+                    "UPDATE zv_Smeta_Lines SET material_exp_typed = 1 WHERE smeta_line_key = 6;\n"
+                    "UPDATE zv_Smeta_Lines SET wage_sum = 25000.00 WHERE smeta_line_key = 5;\n"
+                    "UPDATE zv_Smeta_Lines SET wage_sum = 20000.00, wage_typed = 1 WHERE smeta_line_key = 7;\n");
+        const QStringList figures = SmetaTest::rows(QString::fromLatin1(lineFigures));
+        QStringList told;
+        QString error;
+        QVERIFY2(upgrade(&told, &error), qPrintable(error));
+        const QString lineOfIndex = QStringLiteral("— затраты справочника работ при индексе цен 8,55, а не введённые "
+                                                   "вручную: отметка об этом снята, при пересчёте сметы по другому "
+                                                   "индексу они будут посчитаны по справочнику.");
+        QCOMPARE(told,
+                 (QStringList{
+                     "Смета № 2 от 10.12.2026 (ул. Ленина д. 14), строка 1, работа 62-01-001-01 «Окраска масляными "
+                     "составами ранее окрашенных поверхностей стен» («Операции» → «Сметы», вкладка «Состав»): «ФОТ» "
+                     "21 308,31 руб. " + lineOfIndex,
+                     "Смета № 2 от 10.12.2026 (ул. Ленина д. 14), строка 2, работа 62-01-001-02 «Окраска масляными "
+                     "составами ранее окрашенных поверхностей потолков» («Операции» → «Сметы», вкладка «Состав»): "
+                     "«ФОТ» 25 000,00 руб. — затраты, которые справочник работ не даёт ни при одном индексе цен дома "
+                     "(при индексе 8,55 он даёт 24 997,21 руб.): они сочтены введёнными вручную и при пересчёте сметы "
+                     "по другому индексу останутся как есть.",
+                     "Смета № 3 от 15.12.2026 (пр. Мира д. 27), строка 1, работа 62-01-001-01 «Окраска масляными "
+                     "составами ранее окрашенных поверхностей стен» («Операции» → «Сметы», вкладка «Состав»): "
+                     "«Стоимость материалов» 12 013,18 руб. " + lineOfIndex}));
+        QCOMPARE(SmetaTest::rows(QString::fromLatin1(typedMarks)),
+                 (QStringList{"1|0|0|0", "2|0|0|0", "3|0|0|0", "4|0|0|0", "5|1|0|0", "6|0|0|0", "7|1|0|0",
+                              "8|0|0|0"}));
+        compareFigures(SmetaTest::rows(QStringLiteral("SELECT Smeta_key, price_index FROM zv_Smeta ORDER BY 1")),
+                       {"1|8.55", "2|8.55", "3|8.55"});
+        QCOMPARE(SmetaTest::rows(QString::fromLatin1(lineFigures)), figures);
+
+        const QStringList upgraded = SmetaTest::rows(QString::fromLatin1(typedMarks))
+                                     + SmetaTest::rows(QStringLiteral("SELECT * FROM zv_Smeta ORDER BY 1"));
+        QVERIFY2(SchemaLevel::record(mainDatabase, 13, &error), qPrintable(error));
+        told.clear();
+        QVERIFY2(upgrade(&told, &error), qPrintable(error));
+        QCOMPARE(told, QStringList());
+        QCOMPARE(SmetaTest::rows(QString::fromLatin1(typedMarks))
+                     + SmetaTest::rows(QStringLiteral("SELECT * FROM zv_Smeta ORDER BY 1")),
+                 upgraded);
+    }
+
+    // The previous release's demo estimates get the index their lines are priced at: the
+    // demo's 8,55 (as this release's demo records it); estimate 2 priced at the index 7,98
+    // of 2024 (ФОТ 19 887,76 where 8,55 gives 21 308,31) records 7,98 and its costs stay
+    // the directory's; estimate 3, one line at 7,98 among lines at 8,55, records the index
+    // of its first line, and estimate 1, whose one line's costs are typed, the index in
+    // force at its date, both named; an estimate without lines records none.
+    void priceIndexFromWhatTheLinesHold_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("indexes");
+        QTest::addColumn<QStringList>("marks");
+        QTest::addColumn<QStringList>("notes");
+        const QStringList demoMarks{"1|0|0|0", "2|0|0|0", "3|0|0|0", "4|0|0|0", "5|0|0|0", "6|0|0|0", "7|0|0|0",
+                                    "8|0|0|0"};
+        QTest::newRow("the demo") << QString() << QStringList{"1|8.55", "2|8.55", "3|8.55"} << demoMarks
+                                  << QStringList();
+        QTest::newRow("estimates of other indexes")
+            << "DELETE FROM zv_Smeta_Lines WHERE smeta_line_key IN (2, 3);\n"
+               "UPDATE zv_Smeta_Lines SET wage_sum = 15000.00, mechanic_exp_sum = 1400.00 WHERE smeta_line_key = 1;\n"
+               "UPDATE zv_Smeta_Lines SET wage_sum = 19887.76, mechanic_exp_sum = 184.74, material_exp_sum = 11212.30 "
+               "WHERE smeta_line_key = 4;\n"
+               "UPDATE zv_Smeta_Lines SET wage_sum = 23330.73, mechanic_exp_sum = 184.74, material_exp_sum = 11683.52 "
+               "WHERE smeta_line_key = 5;\n"
+               "UPDATE zv_Smeta_Lines SET wage_sum = 19317.98, mechanic_exp_sum = 1574.85 WHERE smeta_line_key = 7;\n"
+               "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code, comment) VALUES (4, "
+               "'2026-12-20', '4', 3, NULL);\n"
+            << QStringList{"1|8.55", "2|7.98", "3|8.55", "4|"}
+            << QStringList{"1|1|1|0", "4|0|0|0", "5|0|0|0", "6|0|0|0", "7|0|0|0", "8|0|0|0"}
+            << QStringList{
+                   "Смета № 1 от 03.12.2026 (ул. Ленина д. 12), строка 1, работа 58-01-001-01 «Разборка покрытий "
+                   "кровель из рулонных материалов» («Операции» → «Сметы», вкладка «Состав»): «ФОТ» 15 000,00 руб. — "
+                   "затраты, которые справочник работ не даёт ни при одном индексе цен дома (при индексе 8,55 он даёт "
+                   "15 558,86 руб.): они сочтены введёнными вручную и при пересчёте сметы по другому индексу останутся "
+                   "как есть; «Эксплуатация машин» 1 400,00 руб. — затраты, которые справочник работ не даёт ни при "
+                   "одном индексе цен дома (при индексе 8,55 он даёт 1 409,47 руб.): они сочтены введёнными вручную и "
+                   "при пересчёте сметы по другому индексу останутся как есть.",
+                   "Смета № 1 от 03.12.2026 (ул. Ленина д. 12) («Операции» → «Сметы»): по её строкам не определить, по "
+                   "какому индексу цен они посчитаны (их затраты справочник работ не даёт ни при одном индексе цен "
+                   "дома): записан индекс 8,55, действующий на дату сметы.",
+                   "Смета № 3 от 15.12.2026 (пр. Мира д. 27) («Операции» → «Сметы»): её строки посчитаны по разным "
+                   "индексам цен (строки 1, 3 — по индексу 8,55; строка 2 — по индексу 7,98), индекс сметы по ним не "
+                   "определить: записан индекс 8,55, по которому посчитана её первая строка. Проверьте смету: при её "
+                   "пересчёте по индексу цен затраты справочника работ во всех её строках будут посчитаны по нему."};
+    }
+
+    void priceIndexFromWhatTheLinesHold()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, indexes);
+        QFETCH(QStringList, marks);
+        QFETCH(QStringList, notes);
+        TESTDB_OPEN_PREVIOUS_RELEASE(true);
+        if (!change.isEmpty())
+            TESTDB_EXEC(change);
+        const QStringList figures = SmetaTest::rows(QString::fromLatin1(lineFigures));
+        QStringList told;
+        QString error;
+        QVERIFY2(upgrade(&told, &error), qPrintable(error));
+        QCOMPARE(told, notes);
+        compareFigures(SmetaTest::rows(QStringLiteral("SELECT Smeta_key, price_index FROM zv_Smeta ORDER BY 1")),
+                       indexes);
+        QCOMPARE(SmetaTest::rows(QString::fromLatin1(typedMarks)), marks);
+        QCOMPARE(SmetaTest::rows(QString::fromLatin1(lineFigures)), figures);
     }
 
     // The case of the upgraded previous release: the estimate moved to the index 2,00 and

@@ -1,0 +1,7 @@
+-- Databases whose plan jobs an earlier version of the program's step 6 decided: it took any
+-- unit cost in kopecks that gives a job's machines or materials for its volume for one
+-- priced, so a figure the user typed was marked as following that unit cost. The program's
+-- step of this number marks such a job's figure as typed when the jobs directory gives its
+-- unit cost at no price index the plan's house has had, and names it in the notes; no
+-- figure changes. This file holds no statement of its own: it gives the schema its level,
+-- so that a database made from these files alone has the level of the program.
