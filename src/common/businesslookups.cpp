@@ -140,6 +140,11 @@ QString housePriceIndex(const QString &houseCode, const QDate &date)
 bool housePriceIndexes(const QSqlDatabase &db, const QString &houseCode, QStringList *indexes, QSqlError *error)
 {
     indexes->clear();
+    if (houseCode.trimmed().isEmpty()) {
+        // A document without a house has had no index but none.
+        indexes->append(QStringLiteral("1"));
+        return true;
+    }
     QSqlQuery house(db);
     house.prepare(QStringLiteral("SELECT H.house_type, ZV.walls_material FROM %1houses H JOIN %1house_additions ZV "
                                  "ON H.house_code = ZV.house_code WHERE H.house_code = ?")

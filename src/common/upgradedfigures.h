@@ -57,9 +57,9 @@ QStringList indexesGiving(const QStringList &indexes, const GivesAt &givesAt);
 // An index as the notes name it: "8,55".
 QString shownIndex(const QString &index);
 
-// A change as the notes name it: "«ФОТ» 21 308,31 → 19 887,76 руб." (`what` as given,
-// the figures shown as the caller shows them, "без суммы" for an empty one, `unit`
-// after them when it is not empty).
+// A change as the notes name it: "сумма 50 526,35 руб. → 36 358,11 руб." (`what` as
+// given, the figures shown as the caller shows them, "без суммы" for an empty one, `unit`
+// after each figure when it is not empty).
 QString change(const QString &what, const QString &before, const QString &after, const QString &unit);
 
 } // namespace UpgradedFigures

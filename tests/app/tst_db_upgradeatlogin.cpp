@@ -303,6 +303,11 @@ private slots:
                      qPrintable(figures.first()));
             QVERIFY2(compareNumbers(figures.first().section(QLatin1Char('|'), 1, 1), "=", "20.1533"),
                      qPrintable(figures.first()));
+            // Every demo estimate records the index 8,55 its lines are priced at.
+            const QStringList indexes = TestDb::rows("SELECT price_index FROM zv_Smeta ORDER BY Smeta_key");
+            QCOMPARE(indexes.size(), 3);
+            for (const QString &index : indexes)
+                QVERIFY2(compareNumbers(index, "=", "8.55"), qPrintable(indexes.join(QLatin1Char(' '))));
             // The backup holds the database as it was.
             QFile file(backup);
             QVERIFY(file.open(QIODevice::ReadOnly));

@@ -188,7 +188,8 @@ private slots:
     // of 2024 (ФОТ 19 887,76 where 8,55 gives 21 308,31) records 7,98 and its costs stay
     // the directory's; estimate 3, one line at 7,98 among lines at 8,55, records the index
     // of its first line, and estimate 1, whose one line's costs are typed, the index in
-    // force at its date, both named; an estimate without lines records none.
+    // force at its date, both named; an estimate without lines records none, one without a
+    // house the index 1 of its directory costs.
     void priceIndexFromWhatTheLinesHold_data()
     {
         QTest::addColumn<QString>("change");
@@ -209,8 +210,12 @@ private slots:
                "UPDATE zv_Smeta_Lines SET wage_sum = 19317.98, mechanic_exp_sum = 1574.85 WHERE smeta_line_key = 7;\n"
                "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code, comment) VALUES (4, "
                "'2026-12-20', '4', 3, NULL);\n"
-            << QStringList{"1|8.55", "2|7.98", "3|8.55", "4|"}
-            << QStringList{"1|1|1|0", "4|0|0|0", "5|0|0|0", "6|0|0|0", "7|0|0|0", "8|0|0|0"}
+               "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code, comment) VALUES (5, "
+               "'2026-12-21', '5', NULL, NULL);\n"
+               "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, wage_sum, mechanic_exp_sum, "
+               "material_exp_sum) VALUES (9, 5, 10, 1, 2492.20, 23.15, 1405.05);\n"
+            << QStringList{"1|8.55", "2|7.98", "3|8.55", "4|", "5|1"}
+            << QStringList{"1|1|1|0", "4|0|0|0", "5|0|0|0", "6|0|0|0", "7|0|0|0", "8|0|0|0", "9|0|0|0"}
             << QStringList{
                    "Смета № 1 от 03.12.2026 (ул. Ленина д. 12), строка 1, работа 58-01-001-01 «Разборка покрытий "
                    "кровель из рулонных материалов» («Операции» → «Сметы», вкладка «Состав»): «ФОТ» 15 000,00 руб. — "
