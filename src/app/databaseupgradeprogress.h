@@ -1,8 +1,9 @@
 #pragma once
 // The window that shows the upgrade of the database at work, from the backup before it to
 // its end: which database is brought to which level, what runs now (the backup, what the
-// upgrade waits for, step N of M and how far a long step has come), painted anew at every report of the upgrade
-// (upgradeprogress.h), so that the user sees the program work through a run of minutes.
+// upgrade waits for, step N of M and how far a long step has come), painted anew at every
+// report of the upgrade (upgradeprogress.h), so that the user sees the program work
+// through a run of minutes.
 // It cannot be closed or cancelled: the upgrade is one transaction that runs to its end
 // and then says what it did.
 #include "upgradeprogress.h"

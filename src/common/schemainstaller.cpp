@@ -167,7 +167,8 @@ bool prepareUpgradeSession(QSqlDatabase &db, QString *error)
         *error = SchemaUpgradeTexts::notUpgraded(reasonOf(db, query.lastError(), statement));
         return false;
     };
-    if (!run(QStringLiteral("SET LOCAL client_min_messages TO warning")) || !run(QStringLiteral("SET LOCAL lock_timeout = '60s'"))
+    if (!run(QStringLiteral("SET LOCAL client_min_messages TO warning"))
+        || !run(QStringLiteral("SET LOCAL lock_timeout = '60s'"))
         || !run(QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(SchemaInstaller::upgradeLockKey())))
         return false;
     if (query.next() && query.value(0).toBool())
