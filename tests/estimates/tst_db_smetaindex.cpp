@@ -277,19 +277,36 @@ private slots:
 
     // The date moved into 2027 of an estimate that records 1,50 while 1,80 is in force for
     // its former date: the question names 1,50 as the index of the lines; "Оставить" keeps
-    // them and the recorded index, "Пересчитать" records 2,00.
-    void dateMovedNamesTheRecordedIndex_data()
+    // them and the recorded index, "Пересчитать" records 2,00. Its note changed alone, the
+    // save asks all the same, the index in force at its date being 1,80.
+    void headSavedUnderAnotherIndex_data()
     {
+        QTest::addColumn<QString>("date");
         QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("storedDate");
         QTest::addColumn<QString>("wages");
         QTest::addColumn<QString>("index");
-        QTest::newRow("kept at 1,50") << int(QMessageBox::No) << "75" << "1.5";
-        QTest::newRow("repriced at 2,00") << int(QMessageBox::Yes) << "100" << "2";
+        const QString onItsDate = QStringLiteral(
+            "Строки сметы рассчитаны по индексу цен 1,50, а для дома «ул. Заречная д. 1» на 05.12.2026 действует "
+            "индекс цен 1,80.\n\nПересчитать строки по индексу 1,80? Затраты, введённые в строках вручную или "
+            "калькулятором материалов, объёмы и доли останутся как есть.");
+        QTest::newRow("date moved, kept at 1,50")
+            << "05.01.2027" << int(QMessageBox::No) << indexQuestion("05.01.2027") << "2027-01-05" << "75" << "1.5";
+        QTest::newRow("date moved, repriced at 2,00")
+            << "05.01.2027" << int(QMessageBox::Yes) << indexQuestion("05.01.2027") << "2027-01-05" << "100" << "2";
+        QTest::newRow("note changed, kept at 1,50")
+            << "" << int(QMessageBox::No) << onItsDate << "2026-12-05" << "75" << "1.5";
+        QTest::newRow("note changed, repriced at 1,80")
+            << "" << int(QMessageBox::Yes) << onItsDate << "2026-12-05" << "90" << "1.8";
     }
 
-    void dateMovedNamesTheRecordedIndex()
+    void headSavedUnderAnotherIndex()
     {
+        QFETCH(QString, date);
         QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(QString, storedDate);
         QFETCH(QString, wages);
         QFETCH(QString, index);
         TESTDB_EXEC(QString::fromUtf8(recordedAt15) + QString::fromUtf8(indexOfDecember) + QStringLiteral(";\n"));
@@ -297,12 +314,16 @@ private slots:
         QVERIFY(dock.ready);
         QVERIFY(dock.showEstimate(QStringLiteral("1")));
         dock.panel->tabWidget->setCurrentIndex(0);
-        SmetaDock::retype(dock.head->edSmetaDate->edDate, QStringLiteral("05.01.2027"));
+        if (!date.isEmpty())
+            SmetaDock::retype(dock.head->edSmetaDate->edDate, date);
+        dock.head->edComment->setPlainText(QStringLiteral("Кровля"));
         SmetaTest::QuestionWatch answerer{QMessageBox::StandardButton(answer)};
         dock.saveHead();
-        QCOMPARE(answerer.texts, QStringList{indexQuestion("05.01.2027")});
+        QCOMPARE(answerer.texts, QStringList{question});
         QCOMPARE(answerer.noButtons, QStringList{"Оставить по индексу 1,50"});
-        QCOMPARE(estimateDate(), QStringLiteral("2027-01-05"));
+        QCOMPARE(estimateDate(), storedDate);
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT comment FROM zv_Smeta WHERE Smeta_key = 1")),
+                 QStringList{"Кровля"});
         QCOMPARE_NUMBER(storedLine().at(1), wages);
         QCOMPARE_NUMBER(recordedIndex(), index);
     }
