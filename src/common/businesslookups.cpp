@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <functional>
+
 namespace {
 
 QString documentTable(const QString &docType)
@@ -185,8 +187,10 @@ bool housePriceIndexes(const QSqlDatabase &db, const QString &houseCode, QString
     return true;
 }
 
-QString elementPriceAtDate(const QString &elementKey, const QString &date, const QString &docType,
-                           const QString &docKey)
+namespace {
+
+// The latest price of an element by `date`; a base price times the index `index` gives.
+QString elementPrice(const QString &elementKey, const QString &date, const std::function<QString()> &index)
 {
     QSqlQuery query(mainDatabase);
     const QString statement = QStringLiteral("SELECT price, price_date FROM %1zv_element_prices WHERE "
@@ -196,8 +200,21 @@ QString elementPriceAtDate(const QString &elementKey, const QString &date, const
         return QString();
     QString price = variantText(query.value(0));
     if (query.value(1).toString() == QLatin1String("2000-01-01"))
-        price = roundNumber(multiplyNumbers(price, priceIndexCoefficient(docType, docKey), 6), 2);
+        price = roundNumber(multiplyNumbers(price, index(), 6), 2);
     return price;
+}
+
+} // namespace
+
+QString elementPriceAtDate(const QString &elementKey, const QString &date, const QString &docType,
+                           const QString &docKey)
+{
+    return elementPrice(elementKey, date, [&] { return priceIndexCoefficient(docType, docKey); });
+}
+
+QString elementPriceAtIndex(const QString &elementKey, const QString &date, const QString &index)
+{
+    return elementPrice(elementKey, date, [&] { return index; });
 }
 
 QString houseNameQuery()

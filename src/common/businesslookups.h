@@ -34,6 +34,8 @@ bool housePriceIndexes(const QSqlDatabase &db, const QString &houseCode, QString
 // no price by then.
 QString elementPriceAtDate(const QString &elementKey, const QString &date, const QString &docType,
                            const QString &docKey);
+// The same with the base price multiplied by `index`, the index a document is priced at.
+QString elementPriceAtIndex(const QString &elementKey, const QString &date, const QString &index);
 
 // SELECT text (not run) of the houses: name, key, street part, sort key; ordered by
 // street and then by house number, building and structure.

@@ -9,7 +9,10 @@ class DlgJobMaterials : public QModMainWindow
 {
     Q_OBJECT
 public:
-    DlgJobMaterials(QWidget *parent, QString jobKey, QString smetaDate, QString smetaKey, QString workVolume);
+    // `priceIndex`: the index base prices are multiplied by (the estimate's lines' own);
+    // empty, the index of the estimate's house at its date.
+    DlgJobMaterials(QWidget *parent, QString jobKey, QString smetaDate, QString smetaKey, QString workVolume,
+                    QString priceIndex = QString());
 
     PanelJobMaterials *panel = nullptr;
 

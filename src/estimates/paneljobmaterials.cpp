@@ -22,12 +22,13 @@
 using SmetaAmounts::product;
 
 PanelJobMaterials::PanelJobMaterials(QWidget *parent, QString jobKey, QString smetaDate, QString smetaKey,
-                                     QString workVolume)
+                                     QString workVolume, QString priceIndex)
     : RecordlessPanel(parent, DeferredInit)
     , jobKey(jobKey)
     , smetaDate(smetaDate)
     , smetaKey(smetaKey)
     , workVolume(SmetaAmounts::stored(workVolume))
+    , priceIndex(priceIndex)
 {
     setObjectName(QStringLiteral("PanelJobMaterials"));
     buildWidgets();
@@ -139,8 +140,11 @@ void PanelJobMaterials::disconnectRecalculation()
 
 QString PanelJobMaterials::materialPrice(const QString &elementKey) const
 {
-    return SmetaAmounts::shown(elementPriceAtDate(elementKey, smetaDate, QStringLiteral("smeta"), smetaKey),
-                               SmetaAmounts::money);
+    // A base price comes in at the index of the estimate's lines.
+    const QString price = priceIndex.isEmpty()
+                              ? elementPriceAtDate(elementKey, smetaDate, QStringLiteral("smeta"), smetaKey)
+                              : elementPriceAtIndex(elementKey, smetaDate, priceIndex);
+    return SmetaAmounts::shown(price, SmetaAmounts::money);
 }
 
 void PanelJobMaterials::operateColumnsInfo()

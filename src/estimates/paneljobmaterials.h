@@ -31,12 +31,14 @@ public:
         ColumnCount = 6
     };
 
-    PanelJobMaterials(QWidget *parent, QString jobKey, QString smetaDate, QString smetaKey, QString workVolume);
+    PanelJobMaterials(QWidget *parent, QString jobKey, QString smetaDate, QString smetaKey, QString workVolume,
+                      QString priceIndex = QString());
 
     QString jobKey;
     QString smetaDate;
     QString smetaKey;
     QString workVolume;   // "." as the decimal point
+    QString priceIndex;   // the index base prices are multiplied by; empty: the estimate's house's
     QString unitSum;      // materials cost per unit of work, as money is shown
     QString materialsSum; // materials cost of the whole volume, as money is shown
     QStringList materialKeys; // an empty entry, then every material by name

@@ -144,7 +144,8 @@ bool PanelSmeta::settleLinesBeforeRepricing()
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
-        return pnlSmetaLines->saveLines();
+        // Stored at their index: the head's save brings them to the new one.
+        return pnlSmetaLines->saveLines(PanelSmetaLines::IndexQuestion::Keep);
     // What was typed goes: the lines are read again once repriced.
     pnlSmetaLines->populateTable();
     return true;
@@ -153,6 +154,10 @@ bool PanelSmeta::settleLinesBeforeRepricing()
 void PanelSmeta::ChangeSmetaKey(QString SmetaKey, bool ChangeFocus)
 {
     if (keepUnsavedLines(SmetaKey)) {
+        // The head of the lines' estimate saved or read again here: its date, house and
+        // index as stored now are the ones the lines go by.
+        if (SmetaKey == pnlSmetaLines->smetaKey)
+            pnlSmetaLines->readEstimateHead();
         smetaKey = pnlSmetaLines->smetaKey;
         enableLines();
         if (ChangeFocus && tabWidget->isTabEnabled(1))

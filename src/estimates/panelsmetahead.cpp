@@ -24,6 +24,7 @@
 #include "qsellineedit.h"
 #include "reportdispatcher.h"
 #include "smetaamounts.h"
+#include "smetapriceindex.h"
 #include "smetaprint.h"
 #include "smetarepricing.h"
 #include "sqlquerywithlog.h"
@@ -293,6 +294,28 @@ void PanelSmetaHead::afterCopy()
         edSmetaNumber->setText(smetaNumbers.propose(date));
 }
 
+QString PanelSmetaHead::shownRecordFateText(bool deleted) const
+{
+    const QString name = cmbList->currentText();
+    return deleted ? tr("Смету «%1» удалил другой пользователь.").arg(name)
+                   : tr("Смету «%1» изменил или удалил другой пользователь: в списке смет её больше нет.").arg(name);
+}
+
+QString PanelSmetaHead::showStoredAnew()
+{
+    const QString told = QReferencePanel::showStoredAnew();
+    if (shownRecordCode().isEmpty() || !cmbList->currentCode().isEmpty())
+        return told;
+    smetaKey.clear();
+    disconnectCriteria();
+    QDate date = defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode());
+    SetSmetaDateAndNumber(date.isValid() ? date : QDate::currentDate());
+    connectCriteria();
+    shownHead = headState();
+    emit SmetaKeyChanged(smetaKey, false);
+    return told;
+}
+
 // ---- loading, clearing, saving ------------------------------------------------------------
 
 void PanelSmetaHead::fillFields(QSqlQuery query)
@@ -348,6 +371,7 @@ void PanelSmetaHead::operateSaving()
     if (!isNew)
         smetaKey = shownKey;
     repriceOnSave = false;
+    indexExpected = IndexExpected();
     if (!isNew && !chooseLinesIndex(shownKey))
         return;
     // A second estimate of the same date and number is refused inside the save's
@@ -372,37 +396,42 @@ void PanelSmetaHead::operateSaving()
     emit SmetaKeyChanged(smetaKey, isNew);
 }
 
-QString PanelSmetaHead::houseName(const QString &houseCode) const
-{
-    for (int row = 0; row < cmbHouse->count(); ++row) {
-        if (cmbHouse->codeAt(row) == houseCode)
-            return cmbHouse->itemText(row);
-    }
-    return houseCode;
-}
-
 bool PanelSmetaHead::chooseLinesIndex(const QString &key)
 {
-    // The lines were priced at the index of the estimate as stored; the date and house
-    // of the form give the index the estimate takes once saved.
+    // The lines are priced at the index the estimate records; an estimate that records none
+    // (lines of an earlier release whose index was not found) at the index of its date and
+    // house as stored. The date and house of the form give the index the estimate takes
+    // once saved.
+    indexExpected = IndexExpected();
+    const SmetaPriceIndex::Head stored = SmetaPriceIndex::read(this, key);
+    if (!stored.found)
+        return true; // deleted meanwhile: the save refuses it
     const QDate date = QDate::fromString(edSmetaDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
-    const QString former = priceIndexCoefficient(QStringLiteral("smeta"), key);
-    const QString next = housePriceIndex(cmbHouse->currentCode(), date);
-    if (compareNumbers(former, QStringLiteral("="), next))
+    indexExpected.checked = true;
+    indexExpected.recorded = stored.index;
+    indexExpected.former = stored.index.isEmpty() ? SmetaPriceIndex::inForce(key) : stored.index;
+    indexExpected.next = housePriceIndex(cmbHouse->currentCode(), date);
+    if (SmetaPriceIndex::same(indexExpected.former, indexExpected.next))
         return true;
     const int lines = SmetaRepricing::lineCount(this, key);
     if (lines <= 0)
         return lines == 0;
-    const auto shown = [](const QString &index) { return SmetaAmounts::shown(index, SmetaAmounts::share); };
+    indexExpected.asked = true;
+    const QString former = SmetaPriceIndex::shown(indexExpected.former);
+    const QString next = SmetaPriceIndex::shown(indexExpected.next);
+    const bool moved = stored.date != edSmetaDate->edDate->text() || stored.house != cmbHouse->currentCode();
+    const QString reason =
+        moved ? tr("Строки сметы рассчитаны по индексу цен %1. С датой %2 и домом «%3» индекс цен сметы — %4.")
+                    .arg(former, edSmetaDate->edDate->text(), cmbHouse->currentText(), next)
+              : tr("Строки сметы рассчитаны по индексу цен %1, а для дома «%2» на %3 действует индекс цен %4.")
+                    .arg(former, cmbHouse->currentText(), edSmetaDate->edDate->text(), next);
     QMessageBox question(QMessageBox::Question, tr("Индекс цен сметы"),
-                         tr("Строки сметы рассчитаны по индексу цен %1 (дом «%2» на %3). С датой %4 и домом «%5» "
-                            "индекс цен сметы — %6.\n\nПересчитать строки по индексу %6? Затраты, введённые в "
-                            "строках вручную или калькулятором материалов, объёмы и доли останутся как есть.")
-                             .arg(shown(former), houseName(shownHead.house), shownHead.date,
-                                  edSmetaDate->edDate->text(), cmbHouse->currentText(), shown(next)),
+                         tr("%1\n\nПересчитать строки по индексу %2? Затраты, введённые в строках вручную или "
+                            "калькулятором материалов, объёмы и доли останутся как есть.")
+                             .arg(reason, next),
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     question.setButtonText(QMessageBox::Yes, tr("Пересчитать"));
-    question.setButtonText(QMessageBox::No, tr("Оставить по индексу %1").arg(shown(former)));
+    question.setButtonText(QMessageBox::No, tr("Оставить по индексу %1").arg(former));
     question.setButtonText(QMessageBox::Cancel, tr("Не сохранять"));
     question.setDefaultButton(QMessageBox::Yes);
     const int answer = question.exec();
@@ -414,6 +443,35 @@ bool PanelSmetaHead::chooseLinesIndex(const QString &key)
 
 bool PanelSmetaHead::postSave()
 {
+    if (!indexExpected.checked)
+        return true;
+    // Inside the save's transaction: the lines and the index as stored now are those the
+    // user was asked about (or needed no question); another user may have saved lines,
+    // repriced them or entered an index since.
+    const int lines = SmetaRepricing::lineCount(this, smetaKey);
+    if (lines < 0)
+        return false;
+    if (lines == 0)
+        return true;
+    const SmetaPriceIndex::Head now = SmetaPriceIndex::read(this, smetaKey);
+    const QString former = now.index.isEmpty() ? indexExpected.former : now.index;
+    const QString next = SmetaPriceIndex::inForce(smetaKey);
+    if (!SmetaPriceIndex::same(former, indexExpected.former)
+        || (!indexExpected.asked && SmetaPriceIndex::same(next, indexExpected.next)
+            && !SmetaPriceIndex::same(former, next))) {
+        // Lines saved or repriced by another user: at an index the user was not asked about.
+        refusal = tr("Смета не сохранена: пока вы изменяли смету, другой пользователь %1 по индексу цен %2. "
+                     "Сохраните смету снова.")
+                      .arg(indexExpected.recorded.isEmpty() ? tr("сохранил её строки") : tr("пересчитал её строки"),
+                           SmetaPriceIndex::shown(former));
+        return false;
+    }
+    if (!SmetaPriceIndex::same(next, indexExpected.next)) {
+        refusal = tr("Смета не сохранена: пока вы изменяли смету, изменился индекс цен: для дома «%1» на %2 "
+                     "действует индекс цен %3. Сохраните смету снова.")
+                      .arg(now.houseName, now.date, SmetaPriceIndex::shown(next));
+        return false;
+    }
     return !repriceOnSave || SmetaRepricing::repriceLines(this, smetaKey);
 }
 
@@ -465,6 +523,9 @@ void PanelSmetaHead::pbContextSearchAddress_clicked()
 
 void PanelSmetaHead::ContextAddress(QString AddressKey)
 {
+    // A search cancelled (Esc, "Отмена") hands back no house and changes nothing.
+    if (AddressKey.isEmpty())
+        return;
     cmbHouse->select(AddressKey);
 }
 

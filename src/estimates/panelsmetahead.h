@@ -64,6 +64,11 @@ public:
     bool beforeDelete() override;
     // A copy is a new estimate of the same date: it takes the next number of the date.
     void afterCopy() override;
+    // An estimate another user deleted or moved out of the list is told as an estimate.
+    QString shownRecordFateText(bool deleted) const override;
+    // Alt+R: an estimate another user deleted or moved out of the list leaves the form a new
+    // estimate (its date and number proposed) and the lines without an estimate.
+    QString showStoredAnew() override;
     // Inside the save's transaction: the lines brought to the estimate's new index when
     // the user chose so.
     bool postSave() override;
@@ -112,8 +117,17 @@ private:
     // index: the user chooses whether its lines follow the new index (repriceOnSave) or
     // stay at the former one; false when the user takes the save back.
     bool chooseLinesIndex(const QString &key);
-    QString houseName(const QString &houseCode) const;
     bool repriceOnSave = false;
+    // What the question before the save found, checked again inside the save's transaction.
+    struct IndexExpected
+    {
+        bool checked = false;  // an estimate shown: its index was looked at
+        bool asked = false;    // the user was asked whether its lines follow the new index
+        QString recorded;      // the index the estimate recorded (empty: none)
+        QString former;        // the index its lines are priced at
+        QString next;          // the index its date and house give once saved
+    };
+    IndexExpected indexExpected;
     // The number proposed to a new estimate and its check inside the save.
     DocumentNumberGuard smetaNumbers{QStringLiteral("zv_Smeta"), QStringLiteral("Smeta_key"), QStringLiteral("Smeta_date"),
                                      QStringLiteral("Smeta_number")};

@@ -12,6 +12,7 @@
 #include "keyfilter.h"
 #include "lineeditwidths.h"
 #include "loadedcells.h"
+#include "maintransaction.h"
 #include "paneljobmaterials.h"
 #include "panelkeys.h"
 #include "qpopcombobox.h"
@@ -383,6 +384,8 @@ void PanelSmetaLines::populateTable()
     disconnectRecalculation();
     loadedLines.clear();
     writtenLines.clear();
+    // The index the lines are priced at, read with them.
+    readEstimateHead();
     QVector<QString> cells;
     QVector<quint8> typedBits; // by row: 1 the wages typed, 2 the machines, 4 the materials
     QSqlQuery query(mainDatabase);
@@ -488,6 +491,20 @@ void PanelSmetaLines::fillRow(int row, const QString *texts, const QVector<Qt::I
         if (cell->flags() != flags.at(column))
             cell->setFlags(flags.at(column));
     }
+    // A row reused for another line carries nothing of the line it showed before: its
+    // typed marks and the index it was priced at are the new line's own, given by the
+    // fill that follows.
+    forgetLineMarks(row);
+}
+
+void PanelSmetaLines::forgetLineMarks(int row)
+{
+    for (int column : typedColumns) {
+        if (QTableWidgetItem *cell = tblReference->item(row, column); cell && cell->data(TypedRole).isValid())
+            cell->setData(TypedRole, QVariant());
+    }
+    if (QTableWidgetItem *cell = tblReference->item(row, ColJobKey); cell && cell->data(PricedIndexRole).isValid())
+        cell->setData(PricedIndexRole, QVariant());
 }
 
 void PanelSmetaLines::operateClearing(bool changeFocus)
@@ -572,14 +589,30 @@ bool PanelSmetaLines::deletionConfirmed(int row)
 
 bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
 {
-    // The line is deleted only while it is as it was loaded.
+    // The line is deleted only while it is as it was loaded; the estimate's last line takes
+    // its recorded index with it, in the same transaction.
+    if (!MainTransaction::begin(this))
+        return false;
     QSqlQueryWithLog query(mainDatabase);
     if (!query.exec(QStringLiteral("DELETE FROM %2zv_smeta_lines WHERE smeta_line_key = %1 AND %3")
                         .arg(sqlValue(lineKey), tablePrefix, unchangedLine(lineKey)))) {
         ::errorMessage(this, query);
+        MainTransaction::rollback(this);
         return false;
     }
-    if (query.numRowsAffected() == 0) {
+    if (query.numRowsAffected() != 0) {
+        if (!SmetaPriceIndex::forgetWithoutLines(this, smetaKey)) {
+            MainTransaction::rollback(this);
+            return false;
+        }
+        const bool noIndexLeft = SmetaPriceIndex::read(this, smetaKey).index.isEmpty();
+        if (!MainTransaction::commit(this))
+            return false;
+        // The next line the user adds is priced at the index in force.
+        if (noIndexLeft)
+            loadedHead.index.clear();
+    } else {
+        MainTransaction::rollback(this);
         const StoredRowState state = missingRowState(tablePrefix + QLatin1String("zv_smeta_lines"),
                                                      QLatin1String("smeta_line_key = ") + sqlValue(lineKey));
         QMessageBox::warning(this, tr("Внимание!"),
@@ -594,6 +627,18 @@ bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
     loadedLines.remove(lineKey);
     writtenLines.remove(lineKey);
     return true;
+}
+
+void PanelSmetaLines::readEstimateHead()
+{
+    const QString key = cmbSmeta->currentCode();
+    loadedHead = SmetaPriceIndex::read(this, key);
+    loadedInForce = loadedHead.found ? SmetaPriceIndex::inForce(key) : QString();
+}
+
+QString PanelSmetaLines::pricingIndex() const
+{
+    return loadedHead.index.isEmpty() ? SmetaPriceIndex::inForce(smetaKey) : loadedHead.index;
 }
 
 void PanelSmetaLines::ReSumTable()
@@ -617,7 +662,9 @@ void PanelSmetaLines::CalcMaterials(int row, int col)
     // The calculator's sum goes into the line it was opened for, wherever the cursor is
     // when the user inserts it.
     calculatorCell = tblReference->model()->index(row, ColMaterials);
-    auto *window = new DlgJobMaterials(this, cellText(row, ColJobKey), smetaDate, smetaKey, cellText(row, ColVolume));
+    // Base prices come in at the index of the estimate's lines.
+    auto *window = new DlgJobMaterials(this, cellText(row, ColJobKey), smetaDate, smetaKey, cellText(row, ColVolume),
+                                       pricingIndex());
     connect(window->panel, SIGNAL(CalcFinish(QString)), this, SLOT(InsNewSumMaterials(QString)));
     window->show();
 }

@@ -13,6 +13,7 @@
 #include "recordlesspanel.h"
 #include "smetaamounts.h"
 #include "smetalinecosts.h"
+#include "smetapriceindex.h"
 
 #include <QHash>
 #include <QPersistentModelIndex>
@@ -99,9 +100,19 @@ public:
     bool editsUnsaved() override;
     void noteShownRecord() override;
     QString showStoredAnew() override;
+    // Whether a saving asks, when the index in force for the estimate's date and house is
+    // not the one its lines are priced at, to bring them to it (Ask), or stores them at
+    // their index without a word (Keep: the head brings them to another index next).
+    enum class IndexQuestion { Ask, Keep };
     // The saving of "Ok"; false when it was refused or failed (the table then keeps what
     // the user typed).
-    bool saveLines();
+    bool saveLines(IndexQuestion question = IndexQuestion::Ask);
+    // The index a line is priced at now: the one the estimate records, or while it records
+    // none the index in force for its date and house.
+    QString pricingIndex() const;
+    // Reads the estimate's head (its recorded index, date and house) as stored now, for the
+    // lines shown: after the head was saved in this window.
+    void readEstimateHead();
 
 public slots:
     void populateTable();
@@ -146,6 +157,8 @@ private:
     QVector<Qt::ItemFlags> cellFlags() const;
     // Gives the cells of a row their texts (ColumnCount of them) and flags.
     void fillRow(int row, const QString *texts, const QVector<Qt::ItemFlags> &flags);
+    // The row's typed marks and priced index taken away: the row holds no line's.
+    void forgetLineMarks(int row);
     void setCurrent(int row, int column);
     void connectRecalculation();
     void disconnectRecalculation();
@@ -167,7 +180,7 @@ private:
     // directory, or the same job repriced under the estimate's index now (its typed costs
     // and its shares kept).
     enum class JobFill { NewJob, SameJob, Reprice };
-    bool fillFromJob(int row, const QString &jobKey, JobFill fill);
+    bool fillFromJob(int row, const QString &jobKey, JobFill fill, const QString &index);
     // The row's unit costs with the marks of those the user typed.
     SmetaLineCosts::UnitCosts unitCosts(int row) const;
     // Marks the costs of the row typed or not, as `costs` marks them.
@@ -180,9 +193,8 @@ private:
     // The row's typed marks differ from those of its stored line as loaded.
     bool typedMarksChanged(int row) const;
     void setPricedIndex(int row, const QString &index);
-    // The rows priced again under the estimate's index now, their typed costs and shares
-    // kept.
-    void repriceRows(const QList<int> &rows);
+    // The rows priced again under `index`, their typed costs and shares kept.
+    void repriceRows(const QList<int> &rows, const QString &index);
     void writeBackJobNumber(int row, const QString &jobKey);
     // The message for a job number that names several jobs of the directory.
     static QString severalJobsText(const QString &number, const QStringList &names);
@@ -219,9 +231,27 @@ private:
         bool empty = true;   // columns 2 to 15 all empty
         QString savedKey;    // the key the line is stored under once written
     };
-    // Writes the rows in one transaction (each written row learns its key); false
-    // (reported, rolled back) on a failure.
-    bool writeLines(QList<SavedRow> &rows);
+    // The index the lines of a saving are stored at, as the user chose it before the
+    // transaction; the transaction finds it so or refuses.
+    struct IndexChoice
+    {
+        SmetaPriceIndex::Head head; // the estimate's head as stored when the saving began
+        QString inForce;            // the index in force for its date and house then
+        bool reprice = false;       // every line of the estimate brought to inForce
+    };
+    // Before the transaction: rows this window priced under another index than the
+    // estimate's are repriced in the window and shown (false); when the estimate records
+    // an index other than the one in force, the user chooses to reprice every line, to
+    // keep them, or not to save (false).
+    bool chooseIndex(const QList<SavedRow> &rows, IndexQuestion question, IndexChoice *choice);
+    // What moved the estimate's index since `before` (and the index in force `inForceBefore`)
+    // to `now`: another user's saving or repricing of its lines, a date or house changed,
+    // another index in force; "" when nothing did. `meanwhile` opens the sentence.
+    QString indexMoveText(const SmetaPriceIndex::Head &before, const QString &inForceBefore,
+                          const SmetaPriceIndex::Head &now, const QString &inForceNow, const QString &meanwhile) const;
+    // Writes the rows in one transaction (each written row learns its key), with the
+    // estimate's index as chosen; false (reported, rolled back) on a failure.
+    bool writeLines(QList<SavedRow> &rows, const IndexChoice &choice);
     // The rows to be written that this window priced from the directory under an index
     // other than `index` (with a cost not typed).
     QList<int> rowsPricedElsewhere(const QList<SavedRow> &rows, const QString &index) const;
@@ -240,6 +270,13 @@ private:
     // The refusal of a line that a guarded statement did not touch (deleted or changed by
     // another user meanwhile), told after the rollback.
     QString lineRefusal(int row, const QString &lineKey) const;
+
+    // The estimate's head as the lines were read (or last saved): the index its lines are
+    // priced at, its date and house; and the index in force for them then.
+    SmetaPriceIndex::Head loadedHead;
+    QString loadedInForce;
+    // The head as the saving under way leaves it stored.
+    SmetaPriceIndex::Head savedHead;
 
     // The stored lines as they were loaded, by smeta_line_key: a line is written only while
     // it still holds these values.

@@ -114,12 +114,12 @@ void PanelSmetaLines::FromCellChange(int row, int col)
     }
 }
 
-void PanelSmetaLines::repriceRows(const QList<int> &rows)
+void PanelSmetaLines::repriceRows(const QList<int> &rows, const QString &index)
 {
     if (recalculationDepth++ == 0)
         disconnectRecalculation();
     for (int row : rows)
-        fillFromJob(row, cellText(row, ColJobKey), JobFill::Reprice);
+        fillFromJob(row, cellText(row, ColJobKey), JobFill::Reprice, index);
     if (--recalculationDepth == 0) {
         linesFit->refit(0, tblReference->rowCount() - 1);
         connectRecalculation();
@@ -325,6 +325,7 @@ void PanelSmetaLines::blankRow(int row)
 {
     for (int column = 0; column < ColumnCount; ++column)
         setCellValue(row, column, QString());
+    forgetLineMarks(row);
     ReSumTable();
     setCurrent(row, ColJobNumber);
 }
@@ -358,11 +359,12 @@ void PanelSmetaLines::jobStep(int row)
         setCurrent(row, ColJobNumber);
         return;
     }
-    if (fillFromJob(row, jobKey, newJob ? JobFill::NewJob : JobFill::SameJob))
+    // A line is priced at the index of the estimate's other lines.
+    if (fillFromJob(row, jobKey, newJob ? JobFill::NewJob : JobFill::SameJob, pricingIndex()))
         setCurrent(row, ColProfitShare);
 }
 
-bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, JobFill fill)
+bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, JobFill fill, const QString &index)
 {
     QHash<QString, SmetaJobs::Job> jobs;
     QSqlError error;
@@ -374,7 +376,6 @@ bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, JobFill fill)
     if (found == jobs.constEnd())
         return false;
     const SmetaJobs::Job &job = *found;
-    const QString index = priceIndexCoefficient(QStringLiteral("smeta"), smetaKey);
 
     setCellValue(row, ColNumber, row + 1);
     setCellValue(row, ColJobNumber, job.number);

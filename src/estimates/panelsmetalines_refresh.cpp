@@ -6,7 +6,13 @@
 
 bool PanelSmetaLines::editsUnsaved()
 {
-    return hasUnsavedInput();
+    // The cell typed just before Alt+R is recalculated to be counted, and the cursor stays
+    // where the user left it: "Нет" keeps everything as it was.
+    const QPersistentModelIndex current = tblReference->currentIndex();
+    const bool unsaved = hasUnsavedInput();
+    if (current.isValid() && current != tblReference->currentIndex())
+        tblReference->setCurrentIndex(current);
+    return unsaved;
 }
 
 void PanelSmetaLines::noteShownRecord()
@@ -31,5 +37,8 @@ QString PanelSmetaLines::showStoredAnew()
     if (smetaKey.isEmpty())
         return QString();
     populateTable();
+    // The estimate itself gone: the head tells it, not one of its lines.
+    if (!loadedHead.found)
+        return QString();
     return shownCell.restore(tblReference) ? QString() : shownCell.goneText();
 }

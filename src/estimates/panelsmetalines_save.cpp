@@ -2,12 +2,13 @@
 // new line), an UPDATE (a stored line) or a DELETE (a stored line whose cells were all
 // emptied), all in one transaction; an untouched row is not written (another user may
 // have changed it). A stored line is written only while it is as it was loaded, and the
-// lines only while the estimate is there. The rows are checked first; a refused row or a
+// lines only while the estimate is there, at the price index the estimate records (the
+// index in force for an estimate priced first now), with that index in the same
+// transaction. The rows are checked first; a refused row or a
 // failed statement leaves the database as it was and the table as the user left it.
 #include "panelsmetalines.h"
 
 #include "appglobals.h"
-#include "businesslookups.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "guifunctions.h"
@@ -18,6 +19,8 @@
 #include "qsumtablewidget.h"
 #include "rowlocks.h"
 #include "smetaamounts.h"
+#include "smetapriceindex.h"
+#include "smetarepricing.h"
 #include "sqlquerywithlog.h"
 
 #include <QMessageBox>
@@ -98,7 +101,7 @@ bool PanelSmetaLines::hasUnsavedInput()
     return false;
 }
 
-bool PanelSmetaLines::saveLines()
+bool PanelSmetaLines::saveLines(IndexQuestion question)
 {
     // A cell typed just before "Ok" is recalculated before the rows are written.
     runPendingSteps();
@@ -148,13 +151,120 @@ bool PanelSmetaLines::saveLines()
         QMessageBox::critical(this, title, cmbSmeta->property("necessary").toString(), QMessageBox::Ok);
         return false;
     }
-    if (!rows.isEmpty() && !writeLines(rows))
+    IndexChoice choice;
+    if (!rows.isEmpty() && !chooseIndex(rows, question, &choice))
+        return false;
+    if (!rows.isEmpty() && !writeLines(rows, choice))
         return false;
     takeSaved(rows);
-    // The table shows the lines as stored now: read again whole only when another user
-    // changed, added or deleted a line meanwhile (the rows written now are as shown).
-    if (othersChangedLines(rows))
+    if (!rows.isEmpty()) {
+        loadedHead = savedHead;
+        loadedInForce = choice.inForce;
+    }
+    // The table shows the lines as stored now: read again whole when they were repriced or
+    // another user changed, added or deleted a line meanwhile (the rows written now are as
+    // shown).
+    if (choice.reprice || othersChangedLines(rows))
         populateTable();
+    return true;
+}
+
+QString PanelSmetaLines::indexMoveText(const SmetaPriceIndex::Head &before, const QString &inForceBefore,
+                                       const SmetaPriceIndex::Head &now, const QString &inForceNow,
+                                       const QString &meanwhile) const
+{
+    using SmetaPriceIndex::shown;
+    const bool dateMoved = now.date != before.date;
+    const bool houseMoved = now.house != before.house;
+    QString moved;
+    if (dateMoved && houseMoved)
+        moved = tr("изменил дату сметы на %1 и дом на «%2»").arg(now.date, now.houseName);
+    else if (dateMoved)
+        moved = tr("изменил дату сметы на %1").arg(now.date);
+    else if (houseMoved)
+        moved = tr("изменил дом сметы на «%1»").arg(now.houseName);
+    if (!SmetaPriceIndex::same(now.index, before.index)) {
+        if (now.index.isEmpty())
+            return tr("%1 другой пользователь удалил строки сметы, и она больше не рассчитана ни по какому индексу.")
+                .arg(meanwhile);
+        if (!moved.isEmpty())
+            return tr("%1 другой пользователь %2 и пересчитал строки сметы по индексу цен %3.")
+                .arg(meanwhile, moved, shown(now.index));
+        if (before.index.isEmpty())
+            return tr("%1 другой пользователь сохранил строки этой сметы по индексу цен %2.")
+                .arg(meanwhile, shown(now.index));
+        return tr("%1 другой пользователь пересчитал строки сметы по индексу цен %2 (они были рассчитаны по индексу "
+                  "%3).")
+            .arg(meanwhile, shown(now.index), shown(before.index));
+    }
+    if (!moved.isEmpty()) {
+        if (now.index.isEmpty())
+            return tr("%1 другой пользователь %2: с этой датой и домом индекс цен сметы — %3.")
+                .arg(meanwhile, moved, shown(inForceNow));
+        return tr("%1 другой пользователь %2 и оставил строки по индексу цен %3: с этой датой и домом индекс цен "
+                  "сметы — %4.")
+            .arg(meanwhile, moved, shown(now.index), shown(inForceNow));
+    }
+    if (!SmetaPriceIndex::same(inForceNow, inForceBefore))
+        return tr("%1 изменился индекс цен: для дома «%2» на %3 действует индекс цен %4.")
+            .arg(meanwhile, now.houseName, now.date, shown(inForceNow));
+    return QString();
+}
+
+bool PanelSmetaLines::chooseIndex(const QList<SavedRow> &rows, IndexQuestion question, IndexChoice *choice)
+{
+    using SmetaPriceIndex::shown;
+    const QString title = tr("Состав сметы не сохранен");
+    choice->head = SmetaPriceIndex::read(this, smetaKey);
+    if (!choice->head.found)
+        return true; // the writing tells that the estimate is gone
+    const SmetaPriceIndex::Head &now = choice->head;
+    choice->inForce = SmetaPriceIndex::inForce(smetaKey);
+    // The lines of an estimate are priced at the index it records; the lines of an estimate
+    // first priced now, at the index in force.
+    const QString target = now.index.isEmpty() ? choice->inForce : now.index;
+    const QList<int> stale = rowsPricedElsewhere(rows, target);
+    if (!stale.isEmpty()) {
+        const QString priced = tblReference->item(stale.first(), ColJobKey)->data(PricedIndexRole).toString();
+        QString reason = indexMoveText(loadedHead, loadedInForce, now, choice->inForce,
+                                       tr("Пока вы вводили строки,"));
+        if (reason.isEmpty())
+            reason = tr("Строки сметы рассчитываются по индексу цен %1.").arg(shown(target));
+        repriceRows(stale, target);
+        QStringList numbers;
+        for (int row : stale)
+            numbers << QString::number(row + 1);
+        QMessageBox::warning(this, title,
+                             tr("%1 Строки %2 были рассчитаны по индексу %3: они пересчитаны по индексу %4 (затраты, "
+                                "введённые вручную, остались как введены). Проверьте их и сохраните снова.")
+                                 .arg(reason, numbers.join(QLatin1String(", ")), shown(priced), shown(target)),
+                             QMessageBox::Ok);
+        setCurrent(stale.first(), ColJobNumber);
+        return false;
+    }
+    const bool writesLines = std::any_of(rows.begin(), rows.end(), [](const SavedRow &line) { return !line.empty; });
+    if (question == IndexQuestion::Keep || !writesLines || now.index.isEmpty()
+        || SmetaPriceIndex::same(now.index, choice->inForce))
+        return true;
+    // The index in force is another than the lines': the user chooses, as at a change of
+    // the estimate's date.
+    QString reason = indexMoveText(loadedHead, loadedInForce, now, choice->inForce, tr("Пока смета была открыта,"));
+    if (reason.isEmpty())
+        reason = tr("Для дома «%1» на %2 действует индекс цен %3.").arg(now.houseName, now.date, shown(choice->inForce));
+    QMessageBox box(QMessageBox::Question, tr("Индекс цен сметы"),
+                    tr("Строки сметы рассчитаны по индексу цен %1. %2\n\nПересчитать все строки сметы по индексу %3? "
+                       "Затраты, введённые в строках вручную или калькулятором материалов, объёмы и доли останутся "
+                       "как есть.")
+                        .arg(shown(now.index), reason, shown(choice->inForce)),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setButtonText(QMessageBox::Yes, tr("Пересчитать"));
+    box.setButtonText(QMessageBox::No, tr("Оставить по индексу %1").arg(shown(now.index)));
+    box.setButtonText(QMessageBox::Cancel, tr("Не сохранять"));
+    box.setDefaultButton(QMessageBox::Yes);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Cancel)
+        return false;
+    choice->reprice = answer == QMessageBox::Yes;
     return true;
 }
 
@@ -266,7 +376,7 @@ void PanelSmetaLines::takeSaved(const QList<SavedRow> &rows)
     ReSumTable();
 }
 
-bool PanelSmetaLines::writeLines(QList<SavedRow> &rows)
+bool PanelSmetaLines::writeLines(QList<SavedRow> &rows, const IndexChoice &choice)
 {
     const QString title = tr("Состав сметы не сохранен");
     if (!MainTransaction::begin(this))
@@ -307,26 +417,26 @@ bool PanelSmetaLines::writeLines(QList<SavedRow> &rows)
         setCurrent(line.row, ColJob);
         return false;
     }
-    // A line this window priced from the directory under another index than the one the
-    // estimate takes now (another user changed its date or house meanwhile) is not
-    // stored at that index: it is repriced in the window and shown to the user first.
-    const QList<int> stale = rowsPricedElsewhere(rows, priceIndexCoefficient(QStringLiteral("smeta"), smetaKey));
-    if (!stale.isEmpty()) {
+    // The estimate's index and the index in force are still those the user chose by; the
+    // lines of an estimate not priced before record the index they are priced at.
+    const SmetaPriceIndex::Head now = SmetaPriceIndex::read(this, smetaKey);
+    const QString inForce = SmetaPriceIndex::inForce(smetaKey);
+    if (!now.found) {
         MainTransaction::rollback(this);
-        repriceRows(stale);
-        QStringList numbers;
-        for (int row : stale)
-            numbers << QString::number(row + 1);
+        return false;
+    }
+    if (!SmetaPriceIndex::same(now.index, choice.head.index) || !SmetaPriceIndex::same(inForce, choice.inForce)) {
+        MainTransaction::rollback(this);
         QMessageBox::warning(this, title,
-                             tr("Дату или дом сметы изменил другой пользователь, пока вы вводили строки, и смета "
-                                "теперь рассчитывается по индексу цен %1. Строки %2 были рассчитаны по прежнему "
-                                "индексу: они пересчитаны по новому (затраты, введённые вручную, остались как "
-                                "введены). Проверьте их и сохраните снова.")
-                                 .arg(SmetaAmounts::shown(priceIndexCoefficient(QStringLiteral("smeta"), smetaKey),
-                                                          SmetaAmounts::share),
-                                      numbers.join(QLatin1String(", "))),
+                             tr("%1 Строки не сохранены: сохраните их снова.")
+                                 .arg(indexMoveText(choice.head, choice.inForce, now, inForce,
+                                                    tr("Пока вы сохраняли строки,"))),
                              QMessageBox::Ok);
-        setCurrent(stale.first(), ColJobNumber);
+        return false;
+    }
+    const int storedBefore = now.index.isEmpty() ? SmetaRepricing::lineCount(this, smetaKey) : -1;
+    if (now.index.isEmpty() && storedBefore < 0) {
+        MainTransaction::rollback(this);
         return false;
     }
     const QString columns = QStringLiteral("smeta_key, ") + savedLineColumns().join(QLatin1String(", "));
@@ -379,6 +489,20 @@ bool PanelSmetaLines::writeLines(QList<SavedRow> &rows)
         else
             QMessageBox::warning(this, title, refusal, QMessageBox::Ok);
         setCurrent(line.row, ColJobNumber);
+        return false;
+    }
+    bool indexed = true;
+    if (choice.reprice)
+        indexed = SmetaRepricing::repriceLines(this, smetaKey);
+    else if (storedBefore == 0)
+        indexed = SmetaPriceIndex::record(this, smetaKey, inForce);
+    indexed = indexed && SmetaPriceIndex::forgetWithoutLines(this, smetaKey);
+    if (indexed) {
+        savedHead = SmetaPriceIndex::read(this, smetaKey);
+        indexed = savedHead.found;
+    }
+    if (!indexed) {
+        MainTransaction::rollback(this);
         return false;
     }
     return MainTransaction::commit(this);

@@ -7,6 +7,7 @@
 #include "smetaamounts.h"
 #include "smetajobs.h"
 #include "smetalinecosts.h"
+#include "smetapriceindex.h"
 #include "sqlquerywithlog.h"
 
 #include <QHash>
@@ -110,7 +111,8 @@ bool repriceLines(QWidget *parent, const QString &smetaKey)
             return false;
         }
     }
-    return true;
+    // The estimate is priced at the index now, recorded with its lines.
+    return SmetaPriceIndex::record(parent, smetaKey, lines.isEmpty() ? QString() : index);
 }
 
 } // namespace SmetaRepricing

@@ -14,7 +14,8 @@ namespace SmetaRepricing {
 int lineCount(QWidget *parent, const QString &smetaKey);
 
 // Brings every line of the estimate to the index its head, as stored now in the caller's
-// transaction, takes. False (reported) when a statement failed.
+// transaction, takes, and records that index as the one the estimate is priced at. False
+// (reported) when a statement failed.
 bool repriceLines(QWidget *parent, const QString &smetaKey);
 
 } // namespace SmetaRepricing

@@ -16,6 +16,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "dlgjobmaterials.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
 #include "panelsmeta.h"
@@ -44,6 +45,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace SmetaTest {
@@ -116,19 +118,23 @@ inline bool sameNumber(const QString &a, const QString &b)
     QVERIFY2(SmetaTest::sameNumber(actual, expected),                                     \
              qPrintable(QStringLiteral("%1 is not %2").arg(actual, expected)))
 
-// Answers every question box shown while it lives with `answer`, noting its text and
-// whether "Нет" was the button Enter would press.
+// Answers every question box shown while it lives with `answer` (a message without that
+// button with its Ok), noting its text, the text of its "Нет" button and whether "Нет" was
+// the button Enter would press; `meanwhile` runs once, when the first box is shown, before
+// it is answered (another user acting while the question is open).
 class QuestionWatch : public QObject
 {
 public:
-    explicit QuestionWatch(QMessageBox::StandardButton answer)
+    explicit QuestionWatch(QMessageBox::StandardButton answer, std::function<void()> meanwhile = {})
         : answer(answer)
+        , meanwhile(std::move(meanwhile))
     {
         connect(&timer, &QTimer::timeout, this, &QuestionWatch::look);
         timer.start(10);
     }
 
     QStringList texts;
+    QStringList noButtons;
     QList<bool> noPreselected;
 
 private:
@@ -140,8 +146,17 @@ private:
                 continue;
             handled << box;
             texts << box->text();
+            noButtons << (box->button(QMessageBox::No) ? box->button(QMessageBox::No)->text() : QString());
             noPreselected << (box->button(QMessageBox::No) && box->defaultButton() == box->button(QMessageBox::No));
-            if (QAbstractButton *pressed = box->button(answer))
+            if (meanwhile) {
+                const std::function<void()> act = std::move(meanwhile);
+                meanwhile = {};
+                act();
+            }
+            QAbstractButton *pressed = box->button(answer);
+            if (!pressed)
+                pressed = box->button(QMessageBox::Ok);
+            if (pressed)
                 pressed->click();
             else
                 box->reject();
@@ -149,6 +164,7 @@ private:
     }
 
     QMessageBox::StandardButton answer;
+    std::function<void()> meanwhile;
     QTimer timer;
     QList<QPointer<QMessageBox>> handled;
 };
@@ -282,6 +298,24 @@ public:
     void saveHead() { QTest::mouseClick(head->pbOk, Qt::LeftButton); }
     void saveLines() { QTest::mouseClick(lines->pbOk, Qt::LeftButton); }
 };
+
+// The calculator window of an estimate line, when one is shown.
+inline DlgJobMaterials *openCalculator()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<DlgJobMaterials *>(widget); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// The user's double click on a cell of a table.
+inline void doubleClickCell(QTableWidget *table, int row, int column)
+{
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
 
 // The month names, the shell's resources and the built-in panels, as the start-up makes
 // them, once per test program.

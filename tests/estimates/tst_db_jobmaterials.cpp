@@ -9,27 +9,8 @@
 #include "qdoubleedit.h"
 
 using SmetaTest::SmetaDock;
-
-namespace {
-
-DlgJobMaterials *openCalculator()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<DlgJobMaterials *>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
-// The user's double click on a cell of the lines.
-void doubleClickCell(QTableWidget *table, int row, int column)
-{
-    const QRect cell = table->visualRect(table->model()->index(row, column));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-}
-
-} // namespace
+using SmetaTest::doubleClickCell;
+using SmetaTest::openCalculator;
 
 class TestJobMaterials : public QObject
 {
@@ -154,6 +135,23 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{"Строка 1, графа «Количество»: «1,5 кг» — не число."});
         QVERIFY(openCalculator());
         QCOMPARE(dock.cell(1, PanelSmetaLines::ColMaterials), materials);
+        openCalculator()->close();
+        QTRY_VERIFY(!openCalculator());
+    }
+
+    // A base price comes in at the index the estimate's lines are priced at (1,5), also when
+    // another index came into force for the estimate's date since (1,8).
+    void basePriceAtTheIndexOfTheLines()
+    {
+        TESTDB_EXEC(QStringLiteral("UPDATE zv_Smeta SET price_index = 1.5 WHERE Smeta_key = 1;\n"
+                                   "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES "
+                                   "(4, 20001, '2026-12-01', 1.8);\n"));
+        SmetaDock dock;
+        PanelJobMaterials *calculator = openForOk2(dock);
+        QVERIFY(calculator);
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColWage), QStringLiteral("127,50"));
+        QCOMPARE(calculator->cellText(1, 3), QStringLiteral("30 000,00"));
+        QCOMPARE(calculator->unitSum, QStringLiteral("4 200,00"));
         openCalculator()->close();
         QTRY_VERIFY(!openCalculator());
     }

@@ -75,6 +75,37 @@ private slots:
         QVERIFY(QFileInfo(file).size() > 0);
     }
 
+    // Every demo estimate records the index its lines are priced at, 8,55. Another index
+    // entered for the houses of estimate 3 («Прочие объекты», 9,10 from 15.12.2026): a line
+    // added to it comes in at 8,55, as its other lines, and the save asks, naming both
+    // indexes; kept, the line is stored at 8,55.
+    void lineAddedUnderTheRecordedIndex()
+    {
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta WHERE price_index = 8.55")),
+                 QStringList{"3"});
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES "
+                                   "(11, 20004, '2026-12-15', 9.10);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("3")));
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        dock.typeInCell(3, PanelSmetaLines::ColJobNumber, QStringLiteral("62-01-001-01"));
+        QCOMPARE(dock.cell(3, PanelSmetaLines::ColWage), QStringLiteral("21 308,31"));
+        DialogAnswerer answerer({QMessageBox::No});
+        dock.saveLines();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Строки сметы рассчитаны по индексу цен 8,55. Для дома «пр. Мира д. 27» на 15.12.2026 "
+                             "действует индекс цен 9,10.\n\nПересчитать все строки сметы по индексу 9,10? Затраты, "
+                             "введённые в строках вручную или калькулятором материалов, объёмы и доли останутся как "
+                             "есть."});
+        QCOMPARE_NUMBER(SmetaTest::rows(QStringLiteral("SELECT wage_sum FROM zv_Smeta_Lines WHERE smeta_key = 3 AND "
+                                                       "smeta_line_key > 8"))
+                            .value(0),
+                        QStringLiteral("21308.31"));
+        QCOMPARE_NUMBER(SmetaTest::rows(QStringLiteral("SELECT price_index FROM zv_Smeta WHERE Smeta_key = 3")).value(0),
+                        QStringLiteral("8.55"));
+    }
+
     // The demo's direct-expense file gives "-" for the machines of 58-02-002-02, which the
     // import leaves empty, as a job typed into the directory without them is: its wages
     // (38.55 x 8.55 = 329.60) and the overhead (0.95) and profit (0.5) of the wages come

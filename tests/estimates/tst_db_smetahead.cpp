@@ -25,6 +25,17 @@ class TestSmetaHead : public QObject
 {
     Q_OBJECT
 
+    // The house search window "Поиск" of the head opens.
+    static DlgContextSearch *shownHouseSearch(SmetaDock &dock)
+    {
+        QTest::mouseClick(dock.head->pbContextSearchAddress, Qt::LeftButton);
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<DlgContextSearch *>(widget); found && found->isVisible())
+                return found;
+        }
+        return nullptr;
+    }
+
 private slots:
     void initTestCase() { SmetaTest::registerShell(); }
     void init() { SMETA_OPEN(); }
@@ -160,16 +171,42 @@ private slots:
     {
         SmetaDock dock;
         QVERIFY(dock.ready);
-        QTest::mouseClick(dock.head->pbContextSearchAddress, Qt::LeftButton);
-        DlgContextSearch *search = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<DlgContextSearch *>(widget); found && found->isVisible())
-                search = found;
-        }
+        DlgContextSearch *search = shownHouseSearch(dock);
         QVERIFY(search);
         QCOMPARE(search->panel->searchTable, QStringLiteral("houses"));
         emit search->panel->ContextSearchClose(QStringLiteral("2"));
         QCOMPARE(dock.head->cmbHouse->currentCode(), QStringLiteral("2"));
+    }
+
+    // The search cancelled with "Отмена" or Esc leaves the house of the estimate shown, and
+    // the estimate with it.
+    void houseSearchCancelled_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Отмена") << false;
+        QTest::newRow("Esc") << true;
+    }
+
+    void houseSearchCancelled()
+    {
+        QFETCH(bool, escape);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        dock.head->cmbList->select(QStringLiteral("1"));
+        DlgContextSearch *search = shownHouseSearch(dock);
+        QVERIFY(search);
+        if (escape) {
+            QTRY_VERIFY(search->panel->edSearch != nullptr);
+            search->panel->edSearch->setFocus();
+            QTest::keyClick(search->panel->edSearch, Qt::Key_Escape);
+        } else {
+            QTRY_VERIFY(search->panel->pbCancel != nullptr);
+            QTest::mouseClick(search->panel->pbCancel, Qt::LeftButton);
+        }
+        QTRY_VERIFY(!search->isVisible());
+        QCOMPARE(dock.head->cmbHouse->currentCode(), QStringLiteral("1"));
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(dock.lines->smetaKey, QStringLiteral("1"));
     }
 
     void deletionTakesTheLines()

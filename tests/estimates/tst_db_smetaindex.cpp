@@ -4,11 +4,17 @@
 // index, the overhead, profit and sums made of them again, the costs the user typed kept)
 // or leaves them, as the user chooses; no line is left at the former index without a
 // word. A cost the user typed is recorded as typed with the line. A new line of the same
-// job then comes in at the figures of the repriced one. A line typed at the former index
-// while another user moved the estimate is not stored at that index.
+// job then comes in at the figures of the repriced one. The estimate records the index its
+// lines are priced at: a line added is priced at it, and when the index in force for the
+// estimate's date and house is another (an index entered meanwhile, the date moved by
+// another user), the save asks as at a change of date, naming the recorded index and what
+// moved it. A line typed at the former index while another user repriced the estimate is
+// not stored at that index.
 #include "smetadock.h"
 
 #include "panelperiodedit.h"
+
+#include <functional>
 
 using SmetaTest::SmetaDock;
 
@@ -45,14 +51,78 @@ QString estimateDate()
 
 const QStringList formerFigures{"140", "75", "30", "30", "67.5", "45", "252.5", "505", "0", "0", "0"};
 
-QString indexQuestion(const QString &date)
+QString indexQuestion(const QString &date, const QString &former = QStringLiteral("1,50"))
 {
-    return QStringLiteral("Строки сметы рассчитаны по индексу цен 1,50 (дом «ул. Заречная д. 1» на 05.12.2026). С "
-                          "датой %1 и домом «ул. Заречная д. 1» индекс цен сметы — 2,00.\n\nПересчитать строки по "
-                          "индексу 2,00? Затраты, введённые в строках вручную или калькулятором материалов, объёмы "
-                          "и доли останутся как есть.")
-        .arg(date);
+    return QStringLiteral("Строки сметы рассчитаны по индексу цен %2. С датой %1 и домом «ул. Заречная д. 1» индекс "
+                          "цен сметы — 2,00.\n\nПересчитать строки по индексу 2,00? Затраты, введённые в строках "
+                          "вручную или калькулятором материалов, объёмы и доли останутся как есть.")
+        .arg(date, former);
 }
+
+// The question of a save of lines whose estimate records another index than the one in
+// force: `reason` says what moved it.
+QString linesQuestion(const QString &reason, const QString &next)
+{
+    return QStringLiteral("Строки сметы рассчитаны по индексу цен 1,50. %1\n\nПересчитать все строки сметы по "
+                          "индексу %2? Затраты, введённые в строках вручную или калькулятором материалов, объёмы и "
+                          "доли останутся как есть.")
+        .arg(reason, next);
+}
+
+// The refusal of a save of lines typed at 1,50 while another user moved the estimate's index.
+QString repricedInTheWindow(const QString &reason, const QString &next)
+{
+    return QStringLiteral("%1 Строки 2 были рассчитаны по индексу 1,50: они пересчитаны по индексу %2 (затраты, "
+                          "введённые вручную, остались как введены). Проверьте их и сохраните снова.")
+        .arg(reason, next);
+}
+
+// The stored lines as "key|wages|full cost", the wages and the full cost as numbers.
+void compareLines(const QStringList &expected)
+{
+    const QStringList lines =
+        SmetaTest::rows(QStringLiteral("SELECT smeta_line_key, wage_sum, full_sum FROM zv_Smeta_Lines ORDER BY 1"));
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList values = lines.at(i).split(QLatin1Char('|'));
+        const QStringList wanted = expected.at(i).split(QLatin1Char('|'));
+        QCOMPARE(values.at(0), wanted.at(0));
+        QCOMPARE_NUMBER(values.at(1), wanted.at(1));
+        QCOMPARE_NUMBER(values.at(2), wanted.at(2));
+    }
+}
+
+// The index estimate 1 records ("" for none).
+QString recordedIndex()
+{
+    return SmetaTest::rows(QStringLiteral("SELECT price_index FROM zv_Smeta WHERE Smeta_key = 1")).value(0);
+}
+
+// Statements of another user, on a connection of its own.
+void asOtherUser(const QString &statements)
+{
+    QString error;
+    QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
+    QVERIFY2(peer.isOpen(), qPrintable(error));
+    for (const QString &statement : statements.split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+        QSqlQuery query(peer);
+        QVERIFY2(query.exec(statement), qPrintable(statement));
+    }
+}
+
+// Estimate 1 shown with a new line of job KR-1 typed in row 1.
+bool showWithNewLine(SmetaDock &dock)
+{
+    if (!dock.ready || !dock.showEstimate(QStringLiteral("1")))
+        return false;
+    QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+    dock.typeInCell(1, PanelSmetaLines::ColJobNumber, QStringLiteral("KR-1"));
+    return dock.cell(1, PanelSmetaLines::ColJobKey) == QLatin1String("1");
+}
+
+const char *const recordedAt15 = "UPDATE zv_Smeta SET price_index = 1.5 WHERE Smeta_key = 1;\n";
+const char *const indexOfDecember = "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES "
+                                    "(4, 20001, '2026-12-01', 1.8)";
 
 } // namespace
 
@@ -163,41 +233,256 @@ private slots:
         QCOMPARE(dock.cell(0, PanelSmetaLines::ColFull), QStringLiteral("1 050,00"));
     }
 
-    // Another user moves the estimate to 2027 while this one types a new line at the
-    // index of 2026: the saving stores nothing, reprices the line in the window and says
-    // so; saved again, it is stored at the new index.
-    void anotherUserMovesTheEstimate()
+    // A line added to an estimate priced at 1,50 while an index of 1,80 came into force for
+    // its date (another user entered it): the line comes in at 1,50, and the save asks.
+    // "Пересчитать" brings every line to 1,80 and records it; "Оставить" stores the line at
+    // 1,50; "Не сохранять" stores nothing and keeps the line typed.
+    void lineAddedWhileAnotherIndexCameIntoForce_data()
     {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("shownWages");
+        QTest::newRow("repriced") << int(QMessageBox::Yes) << QStringList{"1|90|630", "2|90|315"} << "1.8"
+                                  << "90,00";
+        QTest::newRow("kept") << int(QMessageBox::No) << QStringList{"1|75|505", "2|75|262.5"} << "1.5" << "75,00";
+        QTest::newRow("not saved") << int(QMessageBox::Cancel) << QStringList{"1|75|505"} << "1.5" << "75,00";
+    }
+
+    void lineAddedWhileAnotherIndexCameIntoForce()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, index);
+        QFETCH(QString, shownWages);
+        TESTDB_EXEC(QString::fromUtf8(recordedAt15));
         SmetaDock dock;
         QVERIFY(dock.ready);
         QVERIFY(dock.showEstimate(QStringLiteral("1")));
-        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
-        dock.typeInCell(1, PanelSmetaLines::ColJobNumber, QStringLiteral("KR-1"));
+        asOtherUser(QString::fromUtf8(indexOfDecember));
+        QVERIFY(showWithNewLine(dock));
         QCOMPARE(dock.cell(1, PanelSmetaLines::ColWage), QStringLiteral("75,00"));
 
-        QString error;
-        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
-        QVERIFY2(peer.isOpen(), qPrintable(error));
-        QSqlQuery query(peer);
-        QVERIFY(query.exec(QStringLiteral("UPDATE zv_Smeta SET Smeta_date = '2027-01-05' WHERE Smeta_key = 1")));
-
-        DialogAnswerer answerer;
+        SmetaTest::QuestionWatch answerer{QMessageBox::StandardButton(answer)};
         dock.saveLines();
         QCOMPARE(answerer.texts,
-                 QStringList{"Дату или дом сметы изменил другой пользователь, пока вы вводили строки, и смета теперь "
-                             "рассчитывается по индексу цен 2,00. Строки 2 были рассчитаны по прежнему индексу: они "
-                             "пересчитаны по новому (затраты, введённые вручную, остались как введены). Проверьте их "
-                             "и сохраните снова."});
-        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines")), QStringList{"1"});
-        QCOMPARE(dock.cell(1, PanelSmetaLines::ColWage), QStringLiteral("100,00"));
-        QCOMPARE(dock.cell(1, PanelSmetaLines::ColFull), QStringLiteral("350,00"));
+                 QStringList{linesQuestion("Пока смета была открыта, изменился индекс цен: для дома «ул. Заречная д. "
+                                           "1» на 05.12.2026 действует индекс цен 1,80.",
+                                           "1,80")});
+        QCOMPARE(answerer.noButtons, QStringList{"Оставить по индексу 1,50"});
+        compareLines(stored);
+        QCOMPARE_NUMBER(recordedIndex(), index);
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColWage), shownWages);
+    }
+
+    // The date moved into 2027 of an estimate that records 1,50 while 1,80 is in force for
+    // its former date: the question names 1,50 as the index of the lines; "Оставить" keeps
+    // them and the recorded index, "Пересчитать" records 2,00. Its note changed alone, the
+    // save asks all the same, the index in force at its date being 1,80.
+    void headSavedUnderAnotherIndex_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("storedDate");
+        QTest::addColumn<QString>("wages");
+        QTest::addColumn<QString>("index");
+        const QString onItsDate = QStringLiteral(
+            "Строки сметы рассчитаны по индексу цен 1,50, а для дома «ул. Заречная д. 1» на 05.12.2026 действует "
+            "индекс цен 1,80.\n\nПересчитать строки по индексу 1,80? Затраты, введённые в строках вручную или "
+            "калькулятором материалов, объёмы и доли останутся как есть.");
+        QTest::newRow("date moved, kept at 1,50")
+            << "05.01.2027" << int(QMessageBox::No) << indexQuestion("05.01.2027") << "2027-01-05" << "75" << "1.5";
+        QTest::newRow("date moved, repriced at 2,00")
+            << "05.01.2027" << int(QMessageBox::Yes) << indexQuestion("05.01.2027") << "2027-01-05" << "100" << "2";
+        QTest::newRow("note changed, kept at 1,50")
+            << "" << int(QMessageBox::No) << onItsDate << "2026-12-05" << "75" << "1.5";
+        QTest::newRow("note changed, repriced at 1,80")
+            << "" << int(QMessageBox::Yes) << onItsDate << "2026-12-05" << "90" << "1.8";
+    }
+
+    void headSavedUnderAnotherIndex()
+    {
+        QFETCH(QString, date);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(QString, storedDate);
+        QFETCH(QString, wages);
+        QFETCH(QString, index);
+        TESTDB_EXEC(QString::fromUtf8(recordedAt15) + QString::fromUtf8(indexOfDecember) + QStringLiteral(";\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        dock.panel->tabWidget->setCurrentIndex(0);
+        if (!date.isEmpty())
+            SmetaDock::retype(dock.head->edSmetaDate->edDate, date);
+        dock.head->edComment->setPlainText(QStringLiteral("Кровля"));
+        SmetaTest::QuestionWatch answerer{QMessageBox::StandardButton(answer)};
+        dock.saveHead();
+        QCOMPARE(answerer.texts, QStringList{question});
+        QCOMPARE(answerer.noButtons, QStringList{"Оставить по индексу 1,50"});
+        QCOMPARE(estimateDate(), storedDate);
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT comment FROM zv_Smeta WHERE Smeta_key = 1")),
+                 QStringList{"Кровля"});
+        QCOMPARE_NUMBER(storedLine().at(1), wages);
+        QCOMPARE_NUMBER(recordedIndex(), index);
+    }
+
+    // Another user acts on the estimate while this one types a new line at its index 1,50:
+    // what moved the index is told as it was. Lines repriced by the other user: the saving
+    // stores nothing, reprices the line in the window and says so; saved again, it is stored
+    // at the estimate's index. The date moved with the lines kept at 1,50: the saving asks.
+    void anotherUserMovesTheEstimate_data()
+    {
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("wages");
+        QTest::addColumn<QString>("index");
+        const QString repricedLine = QStringLiteral(
+            "UPDATE zv_Smeta_Lines SET direct_exp_sum = %1, wage_sum = %2, mechanic_exp_sum = %3, material_exp_sum "
+            "= %3, overhead_sum = %4, profit_sum = %5, unit_sum = %6, full_sum = %7 WHERE smeta_line_key = 1");
+        QTest::newRow("no index recorded, the date moved")
+            << "" << "UPDATE zv_Smeta SET Smeta_date = '2027-01-05' WHERE Smeta_key = 1"
+            << repricedInTheWindow("Пока вы вводили строки, другой пользователь изменил дату сметы на 05.01.2027: с "
+                                   "этой датой и домом индекс цен сметы — 2,00.",
+                                   "2,00")
+            << "100" << "";
+        QTest::newRow("the date moved, the lines repriced")
+            << "1.5"
+            << "UPDATE zv_Smeta SET Smeta_date = '2027-01-05', price_index = 2 WHERE Smeta_key = 1;\n"
+                   + repricedLine.arg("200", "100", "40", "90", "60", "350", "700")
+            << repricedInTheWindow("Пока вы вводили строки, другой пользователь изменил дату сметы на 05.01.2027 и "
+                                   "пересчитал строки сметы по индексу цен 2,00.",
+                                   "2,00")
+            << "100" << "2";
+        QTest::newRow("another index, the lines repriced")
+            << "1.5"
+            << QString::fromUtf8(indexOfDecember) + ";\nUPDATE zv_Smeta SET price_index = 1.8 WHERE Smeta_key = 1;\n"
+                   + repricedLine.arg("180", "90", "36", "81", "54", "315", "630")
+            << repricedInTheWindow("Пока вы вводили строки, другой пользователь пересчитал строки сметы по индексу "
+                                   "цен 1,80 (они были рассчитаны по индексу 1,50).",
+                                   "1,80")
+            << "90" << "1.8";
+        QTest::newRow("the date moved, the lines kept")
+            << "1.5" << "UPDATE zv_Smeta SET Smeta_date = '2027-01-05' WHERE Smeta_key = 1"
+            << linesQuestion("Пока смета была открыта, другой пользователь изменил дату сметы на 05.01.2027 и "
+                             "оставил строки по индексу цен 1,50: с этой датой и домом индекс цен сметы — 2,00.",
+                             "2,00")
+            << "75" << "1.5";
+    }
+
+    void anotherUserMovesTheEstimate()
+    {
+        QFETCH(QString, recorded);
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QString, wages);
+        QFETCH(QString, index);
+        if (!recorded.isEmpty())
+            TESTDB_EXEC(QString::fromUtf8(recordedAt15));
+        SmetaDock dock;
+        QVERIFY(showWithNewLine(dock));
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColWage), QStringLiteral("75,00"));
+        asOtherUser(other);
+
+        const bool asked = message.startsWith(QStringLiteral("Строки сметы рассчитаны"));
+        SmetaTest::QuestionWatch answerer(QMessageBox::No);
         dock.saveLines();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QVERIFY2(!answerer.texts.join(QString()).contains(QStringLiteral("Дату или дом сметы изменил")),
+                 "nobody is said to have changed what nobody changed");
+        if (!asked) {
+            QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines")), QStringList{"1"});
+            QCOMPARE_NUMBER(dock.cell(1, PanelSmetaLines::ColWage), wages);
+            dock.saveLines();
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        QCOMPARE_NUMBER(SmetaTest::rows(QStringLiteral("SELECT wage_sum FROM zv_Smeta_Lines WHERE smeta_line_key = 2"))
+                            .value(0),
+                        wages);
+        QCOMPARE(recordedIndex().isEmpty(), index.isEmpty());
+        if (!index.isEmpty())
+            QCOMPARE_NUMBER(recordedIndex(), index);
+    }
+
+    // An estimate first priced records the index of its lines, with them; its last line
+    // deleted takes the index with it, so that the next line comes in at the index then
+    // in force.
+    void firstLinesRecordTheIndex()
+    {
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES "
+                                   "(2, '2026-12-06', '2', 1);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("2")));
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        dock.typeInCell(0, PanelSmetaLines::ColJobNumber, QStringLiteral("KR-1"));
+        DialogAnswerer answerer;
+        dock.saveLines();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE_NUMBER(SmetaTest::rows(QStringLiteral("SELECT price_index FROM zv_Smeta WHERE Smeta_key = 2")).value(0),
+                        QStringLiteral("1.5"));
+
+        answerer.queue(QMessageBox::Yes);
+        dock.table()->setCurrentCell(0, PanelSmetaLines::ColVolume);
+        QTest::mouseClick(dock.lines->pbDelRow, Qt::LeftButton);
         QCOMPARE(answerer.texts.size(), 1);
-        compareNumbers(SmetaTest::rows(QStringLiteral("SELECT wage_sum, full_sum FROM zv_Smeta_Lines WHERE "
-                                                      "smeta_line_key = 2"))
-                           .value(0)
-                           .split(QLatin1Char('|')),
-                       {"100", "350"});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines WHERE smeta_key = 2")),
+                 QStringList{"0"});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT price_index FROM zv_Smeta WHERE Smeta_key = 2")),
+                 QStringList{""});
+        asOtherUser(QString::fromUtf8(indexOfDecember));
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        dock.typeInCell(0, PanelSmetaLines::ColJobNumber, QStringLiteral("KR-1"));
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColWage), QStringLiteral("90,00"));
+    }
+
+    // A line typed, then the date moved in the head of the same window with the lines kept
+    // at 1,50: the line's save asks, and tells of no other user.
+    void ownDateChangeIsNoOtherUsers()
+    {
+        TESTDB_EXEC(QString::fromUtf8(recordedAt15));
+        SmetaDock dock;
+        QVERIFY(showWithNewLine(dock));
+        dock.panel->tabWidget->setCurrentIndex(0);
+        SmetaDock::retype(dock.head->edSmetaDate->edDate, QStringLiteral("05.01.2027"));
+        SmetaTest::QuestionWatch answerer(QMessageBox::No);
+        dock.saveHead();
+        QCOMPARE(answerer.texts, QStringList{indexQuestion("05.01.2027")});
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColWage), QStringLiteral("75,00"));
+        dock.panel->tabWidget->setCurrentIndex(1);
+        dock.saveLines();
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(answerer.texts.at(1),
+                 linesQuestion("Для дома «ул. Заречная д. 1» на 05.01.2027 действует индекс цен 2,00.", "2,00"));
+        compareLines({"1|75|505", "2|75|262.5"});
+        QCOMPARE_NUMBER(recordedIndex(), QStringLiteral("1.5"));
+    }
+
+    // The head's save checks inside its transaction what the question found: another user
+    // repriced the lines while the question was open, and the save is refused, naming it.
+    void headSaveCheckedInsideItsTransaction()
+    {
+        TESTDB_EXEC(QString::fromUtf8(recordedAt15));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        dock.panel->tabWidget->setCurrentIndex(0);
+        SmetaDock::retype(dock.head->edSmetaDate->edDate, QStringLiteral("05.01.2027"));
+        SmetaTest::QuestionWatch answerer(QMessageBox::Yes, [] {
+            asOtherUser(QString::fromUtf8(indexOfDecember)
+                        + QStringLiteral(";\nUPDATE zv_Smeta SET price_index = 1.8 WHERE Smeta_key = 1"));
+        });
+        dock.saveHead();
+        QCOMPARE(answerer.texts,
+                 (QStringList{indexQuestion("05.01.2027"),
+                              "Смета не сохранена: пока вы изменяли смету, другой пользователь пересчитал её строки "
+                              "по индексу цен 1,80. Сохраните смету снова."}));
+        QCOMPARE(estimateDate(), QStringLiteral("2026-12-05"));
+        compareNumbers(storedLine(), formerFigures);
+        QCOMPARE_NUMBER(recordedIndex(), QStringLiteral("1.8"));
+        QCOMPARE(dock.head->edSmetaDate->edDate->text(), QStringLiteral("05.01.2027"));
     }
 };
 
