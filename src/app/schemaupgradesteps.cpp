@@ -1,5 +1,6 @@
 #include "schemaupgradesteps.h"
 
+#include "jobcodeupgrade.h"
 #include "planupgrade.h"
 #include "smetaupgrade.h"
 
@@ -15,6 +16,9 @@ SchemaUpgradeSteps programUpgradeSteps()
         // The typed marks of the estimate lines stored before lines recorded them (file 12
         // marked them all the job's), decided from what each line holds.
         {13, upgradeStoredEstimateLines},
+        // Each norm table of a part of a collection with a sort code of its own, the rows
+        // below it following it.
+        {16, upgradeNormTableCodes},
     };
 }
 

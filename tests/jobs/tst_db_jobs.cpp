@@ -19,11 +19,12 @@ using namespace JobsTesting;
 
 namespace {
 
-// Codes of the fixture: the top rows by their numbers, the table row 3 by the two first
-// segments of its number, the jobs by the part after the second dash.
+// Codes of the fixture: the top rows by their numbers, the table row 3 by the segments of
+// its number (its part and the table of the part), the jobs by the part after the second
+// dash.
 QString code3()
 {
-    return QStringLiteral("Р58") + padded("58") + padded("01");
+    return QStringLiteral("Р58") + padded("58") + padded("01") + padded("001");
 }
 
 BookSpec jobsSpec()
@@ -432,7 +433,7 @@ private slots:
         form.search(form.jobs()->pbChangeParent, "Прочее", "7");
         QCOMPARE(answerer.titles, QStringList());
         const QString moved = QStringLiteral("П2");
-        const QString table = moved + padded("58") + padded("01");
+        const QString table = moved + padded("58") + padded("01") + padded("001");
         QCOMPARE(storedJob("2"), "Кровли|7|" + moved);
         QCOMPARE(storedJob("3"), "Разборка|2|" + table);
         QCOMPARE(storedJob("4"), "Разборка рулонных|3|" + table + padded("001-01"));
