@@ -277,6 +277,22 @@ bool PanelZvJobs::okToDelete()
     return references.allowDeletion(this, cmbList->currentCode());
 }
 
+void PanelZvJobs::operateDeletion()
+{
+    const QString shown = cmbList->currentCode();
+    QReferencePanel::operateDeletion();
+    if (shown.isEmpty() || !cmbList->currentCode().isEmpty()
+        || !selectText(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(shown), tablePrefix))
+                .isEmpty())
+        return;
+    // Gone: its name no longer stands in the picker, where the next "Ok" would take it.
+    cmbJobName->setKey(QString());
+    rowLevel = 0;
+    currentJobKey.clear();
+    jobLines->jobKey.clear();
+    updateSearchButton();
+}
+
 bool PanelZvJobs::afterDelete()
 {
     // The job's resource lines go with it, in the same transaction.

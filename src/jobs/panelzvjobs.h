@@ -99,6 +99,8 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateSaving() override;
+    // The row shown deleted: the form, the picker included, starts clean for a new row.
+    void operateDeletion() override;
     void cmbJobNameChange(bool levelFinal, QString JobKey);
     void FindFromJobNumber();
     void populateComboBox() override;

@@ -650,6 +650,26 @@ private slots:
         QCOMPARE(RefBook::rows("SELECT job_line_key FROM zv_job_lines"), QStringList{"2"});
     }
 
+    // A job deleted (Alt+D from one of its fields) leaves the form clean, the picker at its
+    // empty top level: its name no longer stands there, and "Ok" then stores nothing.
+    void deletedJobLeavesTheFormClean()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("5"));
+        form.jobs()->edComment->setFocus();
+        form.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts,
+                 QStringList{"Удалить запись № 58-01-001-02 «Разборка стальных (полное)» из справочника?"});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_jobs WHERE job_key = 5"), QStringLiteral("0"));
+        for (int level = 0; level < 4; ++level)
+            QCOMPARE(form.level(level)->currentText(), QString());
+        QCOMPARE(form.currentKey(), QString());
+        QVERIFY(!form.lines()->isEnabled());
+        form.save();
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_jobs"), QStringLiteral("6"));
+    }
+
     // "Скопировать" stores the shown job again under a new key, beside it in the tree
     // (its number marked as the copy's: tst_db_jobnumbers).
     void copyAtDeepestLevel()
