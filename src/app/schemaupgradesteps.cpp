@@ -1,5 +1,6 @@
 #include "schemaupgradesteps.h"
 
+#include "jobcodeupgrade.h"
 #include "planupgrade.h"
 #include "smetaupgrade.h"
 
@@ -22,6 +23,9 @@ SchemaUpgradeSteps programUpgradeSteps()
         // The plans' jobs that an earlier step 6 took to follow a unit cost the directory
         // gives at no index of the house: marked as typed, by the rule of step 6.
         {15, upgradeRecordedPlanMarks},
+        // Each norm table of a part of a collection with a sort code of its own, the rows
+        // below it following it.
+        {16, upgradeNormTableCodes},
     };
 }
 

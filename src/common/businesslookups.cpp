@@ -67,6 +67,14 @@ QString takeSegment(QString &rest)
     return segment;
 }
 
+// Where the part of `text` after its second "-" begins; -1 when it holds fewer than two.
+int partAfterSecondDash(const QString &text)
+{
+    const int firstDash = text.indexOf(QLatin1Char('-'));
+    const int secondDash = firstDash < 0 ? -1 : text.indexOf(QLatin1Char('-'), firstDash + 1);
+    return secondDash < 0 ? -1 : secondDash + 1;
+}
+
 } // namespace
 
 namespace {
@@ -226,6 +234,33 @@ QString houseNameQuery()
         .arg(instr, street, houseSortKeySql(), tablePrefix, houseSortJoinSql());
 }
 
+QStringList jobHierarchySegments(const QString &text, int depth)
+{
+    switch (depth) {
+    case 0:
+    case 1:
+        return {text};
+    case 2: {
+        QString rest = text;
+        const QString first = takeSegment(rest);
+        const QString second = takeSegment(rest);
+        QStringList segments{padded(first), padded(second)};
+        // A norm table's number names its part and its table ("58-02-001"): the table is
+        // told from the other tables of its part by what follows the second "-".
+        const int after = partAfterSecondDash(text);
+        if (after >= 0)
+            segments << padded(text.mid(after));
+        return segments;
+    }
+    case 3: {
+        const int after = partAfterSecondDash(text);
+        return {padded(after < 0 ? text : text.mid(after))};
+    }
+    default:
+        return {};
+    }
+}
+
 QString jobHierarchyCode(const QString &jobKey, const QString &code, int mode)
 {
     if (mode == 0)
@@ -234,17 +269,7 @@ QString jobHierarchyCode(const QString &jobKey, const QString &code, int mode)
         return QString();
     const QString parent = selectText(
         QStringLiteral("SELECT zv_jobs.hierarchy_code FROM %2zv_jobs WHERE zv_jobs.job_key = %1").arg(jobKey, tablePrefix));
-    if (mode == 1)
-        return parent + code;
-    if (mode == 2) {
-        QString rest = code;
-        const QString first = takeSegment(rest);
-        const QString second = takeSegment(rest);
-        return parent + padded(first) + padded(second);
-    }
-    const int firstDash = code.indexOf(QLatin1Char('-'));
-    const int secondDash = firstDash < 0 ? -1 : code.indexOf(QLatin1Char('-'), firstDash + 1);
-    return parent + padded(secondDash < 0 ? code : code.mid(secondDash + 1));
+    return parent + jobHierarchySegments(code, mode).join(QString());
 }
 
 QString jobReasonNames(const QString &jobKey)

@@ -41,10 +41,20 @@ QString elementPriceAtIndex(const QString &elementKey, const QString &date, cons
 // street and then by house number, building and structure.
 QString houseNameQuery();
 
-// Hierarchy code of a jobs-directory entry under the job `jobKey`: mode 0 the code
-// itself; 1 parent code + code; 2 parent code + the first two "-" segments of the code,
-// each padded with "0" to 50 characters; 3 parent code + the part after the second "-"
-// padded to 50; any other mode "".
+// The sort code of a jobs-directory row (hierarchy_code), by which the directory lists its
+// rows: the code of its parent followed by segments of the row's number (`text`) at the
+// row's depth (jobHierarchySegments). Each segment is left-padded with "0" to 50
+// characters (a longer one stays whole), so that numbers sort by their figures. A segment
+// of a number is its text up to a "-" (the whole rest where there is none or it begins
+// with one).
+// depth 0: the number itself; 1: the number; 2 (a norm table, "58-02-001"): the number's
+// first two segments and, when it holds a second "-", what follows it, padded, so that
+// every table of a part has a code of its own and its jobs (depth 3) follow it; 3: the part
+// after the second "-" ("001-01" of "58-02-001-01"), padded. Any other depth: nothing.
+QStringList jobHierarchySegments(const QString &text, int depth);
+// Hierarchy code of a jobs-directory entry under the job `jobKey` (its stored code read
+// from mainDatabase): mode 0 the code itself, 1 to 3 the parent's code followed by the
+// segments of the code at that depth; any other mode "".
 QString jobHierarchyCode(const QString &jobKey, const QString &code, int mode);
 
 // Distinct reason names of a job's resource lines, joined by ",".

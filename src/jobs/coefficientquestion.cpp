@@ -2,6 +2,7 @@
 
 #include "decimaltext.h"
 #include "importtexts.h"
+#include "questionkeys.h"
 
 #include <QInputDialog>
 #include <QLabel>
@@ -93,6 +94,7 @@ bool askUnitCoefficient(const UnitQuestion &question, QString *coefficient)
     // A long name of the resource wraps instead of pushing the buttons off the screen.
     for (QLabel *label : dialog.findChildren<QLabel *>())
         label->setWordWrap(true);
+    keepWindowKeysOutOf(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     *coefficient = positiveCoefficient(dialog.textValue());

@@ -1,12 +1,15 @@
 #include "embeddedlinespanel.h"
 
+#include "appglobals.h"
 #include "database.h"
+#include "loadedrow.h"
 #include "refbookform.h"
 
 EmbeddedLinesPanel::EmbeddedLinesPanel(QWidget *parent, int flags, const QString &initialCode,
                                        const LoadedRecord &record)
     : QReferencePanel(parent, flags, initialCode)
     , record(record)
+    , recordBeforeHeadSave(record)
 {
     lblList->hide();
     cmbList->hide();
@@ -84,4 +87,30 @@ bool EmbeddedLinesPanel::writeRecord()
 
 void EmbeddedLinesPanel::focusAfterListing()
 {
+}
+
+bool EmbeddedLinesPanel::writeWithHead(QString *failure)
+{
+    refusal.clear();
+    recordBeforeHeadSave = record;
+    const bool updating = needUpdate();
+    const bool written = beforeSave() && writeRecord() && postSave();
+    if (written) {
+        failure->clear();
+        return true;
+    }
+    *failure = refusal;
+    refusal.clear();
+    // The line another user deleted or changed is named; the head's save goes with it.
+    if (updating && !failure->isEmpty() && !cmbList->currentCode().isEmpty()) {
+        const StoredRowState state = missingRowState(tablePrefix + lineTable(), lineCondition());
+        if (state != StoredRowState::Unchanged && refusalText(state) == *failure)
+            *failure = lineGoneText(state == StoredRowState::Deleted);
+    }
+    return false;
+}
+
+void EmbeddedLinesPanel::headSaveUndone()
+{
+    record = recordBeforeHeadSave;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A list of lines edited below the head record of another book (the resource lines of
 // a job, the members of a brigade): no list combo, no name, no "Ok" of its own (the
-// head's "Ok" saves the line after the head). Its clearing either just empties the
+// head's "Ok" saves the line with the head, in the head's transaction: both or neither). Its clearing either just empties the
 // table (after a saved line; the head lists the lines again) or lists the lines of the
 // head anew with none chosen. A line is written only while its head is there and, when it
 // is updated, while it is as it was loaded (another user may have changed it meanwhile).
@@ -28,6 +28,15 @@ public:
     bool writeRecord() override;
     using QReferencePanel::operateSelection;
 
+    // The line typed below the head, written inside the head's save, in its transaction:
+    // the head's "Ok" stores both or neither. The line's checks under the lock of its head,
+    // then its write; false with the words that refuse it in `refusal`, naming the line
+    // (empty after a failed statement, which is reported). The transaction is the head's
+    // to commit or roll back.
+    bool writeWithHead(QString *refusal);
+    // After the head's save was rolled back: the line is again as it was loaded.
+    void headSaveUndone();
+
     // The head may have been chosen before this panel's own deferred first clearing
     // emptied the table: its lines are listed again then.
     void afterInit() override;
@@ -47,7 +56,16 @@ public slots:
 protected:
     // Where the focus goes after the lines are listed anew; nowhere by default.
     virtual void focusAfterListing();
+    // The line's table, as the database names it.
+    virtual QString lineTable() const = 0;
+    // Why the head's save is refused when another user deleted (`deleted`) or changed the
+    // chosen line since it was loaded: the words name the line.
+    virtual QString lineGoneText(bool deleted) const = 0;
 
     // The chosen line as loaded; fillFields loads it.
     LoadedRecord record;
+
+private:
+    // The line as loaded before the head's save wrote it.
+    LoadedRecord recordBeforeHeadSave;
 };

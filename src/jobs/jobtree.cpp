@@ -6,6 +6,7 @@
 #include "dbconnection.h"
 #include "maintransaction.h"
 #include "rowlocks.h"
+#include "rowreferences.h"
 #include "sqlquerywithlog.h"
 
 #include <algorithm>
@@ -41,7 +42,8 @@ bool updateRow(const QString &statement, QString *error)
     return true;
 }
 
-// Codes of the rows below `parent` (at `parentDepth`), from the top down.
+} // namespace
+
 bool rewriteCodesBelow(const QString &parent, int parentDepth, QString *error)
 {
     for (const QString &child : childrenOf(parent)) {
@@ -56,6 +58,8 @@ bool rewriteCodesBelow(const QString &parent, int parentDepth, QString *error)
     }
     return true;
 }
+
+namespace {
 
 // The section and the sections above it, from the bottom up; the bound keeps a damaged
 // tree from looping.
@@ -265,6 +269,40 @@ bool isInSubtree(const QString &candidate, const QString &root)
     return false;
 }
 
+QString notASectionRefusal(const QString &parent)
+{
+    if (!isKey(parent))
+        return QString();
+    static const RowReferences documents({
+        {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("job_key"), QObject::tr("работы планов работ")},
+        {QStringLiteral("ZV_Order_Lines"), QStringLiteral("job_key"), QObject::tr("работы заказов")},
+        {QStringLiteral("zv_Smeta_Lines"), QStringLiteral("job_key"), QObject::tr("строки смет")},
+    });
+    QStringList why;
+    const QStringList uses = documents.usesOf(parent);
+    if (!uses.isEmpty())
+        why << QObject::tr("её используют %1").arg(uses.join(QLatin1String(", ")));
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT J.job_name, CASE WHEN J.direct_exp_sum IS NULL AND J.worker_exp_sum IS NULL "
+                                   "AND J.mechanism_exp_sum IS NULL AND J.mechanic_exp_sum IS NULL AND "
+                                   "J.material_exp_sum IS NULL AND J.labor_norm IS NULL AND J.service_norm IS NULL AND "
+                                   "J.mechanic_norm IS NULL AND J.worker_category IS NULL AND NOT EXISTS (SELECT 1 "
+                                   "FROM %2zv_job_lines L WHERE L.job_key = J.job_key) THEN 0 ELSE 1 END "
+                                   "FROM %2zv_jobs J WHERE J.job_key = %1")
+                        .arg(parent, tablePrefix))) {
+        debugSqlFailure(query.lastQuery(), query.lastError().text());
+        return QObject::tr("Не удалось прочитать раздел из справочника: %1").arg(failureText(query.lastError()));
+    }
+    if (!query.next())
+        return QString();
+    if (query.value(1).toInt() != 0)
+        why << QObject::tr("у неё есть затраты, нормы или ресурсы");
+    if (why.isEmpty())
+        return QString();
+    return QObject::tr("Строку нельзя поместить под «%1»: это работа, а не раздел (%2). Выберите раздел.")
+        .arg(variantText(query.value(0)), why.join(QLatin1String("; ")));
+}
+
 QString moveRefusal(const QString &row, const QString &section)
 {
     if (!isKey(row))
@@ -276,6 +314,9 @@ QString moveRefusal(const QString &row, const QString &section)
     const int depth = depthOf(section);
     if (depth < 0)
         return QObject::tr("Выбранный раздел не найден");
+    const QString notASection = notASectionRefusal(section);
+    if (!notASection.isEmpty())
+        return notASection;
     if (depth + 1 + heightBelow(row) > maxDepth)
         return QObject::tr("Превышен уровень вложенности разделов");
     return QString();

@@ -42,6 +42,19 @@ QHash<QString, QString> jobRefusals(QWidget *parent, const QStringList &jobKeys)
 // Keys read by one statement of jobRefusals().
 const int keysPerStatement = 5000;
 
+// Why no row may stand under `parent`, because it is a job and not a section: documents
+// use it (jobs of work plans, of orders, lines of estimates), or it holds a job's figures
+// (unit costs, norms, resource lines). A row put under a job would make it a section,
+// which none of those documents takes. Empty for a section (or no row at all). A failed
+// query refuses too.
+QString notASectionRefusal(const QString &parent);
+
+// Writes anew the sort codes of the rows below `parent` (which lies at `parentDepth`),
+// from the top down, each made of its number under its parent's code as stored now: after
+// the parent's own code changed. Inside the caller's transaction; false with the reason
+// in `error` (another user deleted a row, a statement failed).
+bool rewriteCodesBelow(const QString &parent, int parentDepth, QString *error);
+
 // Why `row` cannot be moved under `section`; empty when it can.
 QString moveRefusal(const QString &row, const QString &section);
 

@@ -12,6 +12,7 @@
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
+#include "questionkeys.h"
 #include "refbookdates.h"
 #include "refbookform.h"
 #include "shownnumbers.h"
@@ -236,10 +237,14 @@ void PanelMaterialDated::getMeasure()
 
 void PanelMaterialDated::FindFromNumber()
 {
-    numberFilter = QInputDialog::getText(nullptr, tr("Поиск по номенклатурному номеру"),
-                                         tr("Введите номенклатурный номер материала или любые последовательные "
-                                            "символы номенклатурного номера"),
-                                         QLineEdit::Normal, QString());
+    QInputDialog question;
+    question.setWindowTitle(tr("Поиск по номенклатурному номеру"));
+    question.setInputMode(QInputDialog::TextInput);
+    question.setLabelText(tr("Введите номенклатурный номер материала или любые последовательные символы "
+                             "номенклатурного номера"));
+    question.setTextEchoMode(QLineEdit::Normal);
+    keepWindowKeysOutOf(&question);
+    numberFilter = question.exec() == QDialog::Accepted ? question.textValue() : QString();
     if (numberFilter.isEmpty())
         return;
     populateList();

@@ -178,6 +178,15 @@ void PanelZvBrigadeLines::operateDeletion()
     EmbeddedLinesPanel::operateDeletion();
 }
 
+QString PanelZvBrigadeLines::lineGoneText(bool deleted) const
+{
+    return (deleted ? tr("Бригада не сохранена: сотрудника «%1» из её состава удалил другой пользователь. "
+                         "Обновите список.")
+                    : tr("Бригада не сохранена: строку сотрудника «%1» в её составе изменил другой пользователь. "
+                         "Обновите список."))
+        .arg(currentListText(3));
+}
+
 QString PanelZvBrigadeLines::shownRecordFateText(bool deleted) const
 {
     return (deleted ? tr("Сотрудника «%1» из состава бригады «%2» удалил другой пользователь.")

@@ -1,7 +1,7 @@
 #pragma once
 // The members of one brigade (zv_Brigade_lines), embedded in the brigades book below
 // the brigade's head: the list of its employees and the employee of the member row
-// being edited. The head's "Ok" saves the member row after the brigade. An employee is
+// being edited. The head's "Ok" saves the member row with the brigade, in one transaction. An employee is
 // once in a brigade (a unique index): a second time is refused with a message. A member
 // is deleted after a question that names him and his brigade.
 #include "embeddedlinespanel.h"
@@ -47,6 +47,9 @@ public:
 protected:
     // A member gone from the brigade is named with his brigade.
     QString shownRecordFateText(bool deleted) const override;
+    QString lineTable() const override { return QStringLiteral("zv_Brigade_lines"); }
+    // The member named by his employee.
+    QString lineGoneText(bool deleted) const override;
 
 public slots:
     void operateColumnsInfo();

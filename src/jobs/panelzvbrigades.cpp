@@ -135,17 +135,30 @@ void PanelZvBrigades::operateSelection(int index)
 
 void PanelZvBrigades::operateSaving()
 {
-    // The member is checked before anything is written: refused, the form keeps all.
+    // The member is checked before anything is written: refused, the form keeps all. The
+    // brigade and its member are then stored together or not at all.
     const bool withMember = brigadeLines->isEnabled() && brigadeLines->hasWorker();
     if (!fineFields() || !RefBookForm::textFits(edComment, 1000, lblComment->text())
-        || (withMember && (!brigadeLines->fineFields() || !brigadeLines->memberIsNew())) || !saveRecord())
+        || (withMember && (!brigadeLines->fineFields() || !brigadeLines->memberIsNew())))
         return;
+    memberInSave = withMember;
+    const bool saved = saveRecord();
+    memberInSave = false;
+    if (!saved) {
+        if (withMember)
+            brigadeLines->headSaveUndone();
+        return;
+    }
     const QString code = cmbList->currentCode();
-    // A member refused inside its own save (another user added him meanwhile) stays chosen.
-    if (withMember && !brigadeLines->saveRecord())
-        return;
     operateClearing(false);
     cmbList->select(code);
+}
+
+bool PanelZvBrigades::postSave()
+{
+    if (!QReferencePanel::postSave())
+        return false;
+    return !memberInSave || brigadeLines->writeWithHead(&refusal);
 }
 
 void PanelZvBrigades::operateClearing(bool)

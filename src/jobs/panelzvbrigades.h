@@ -1,6 +1,7 @@
 #pragma once
 // Reference book of brigades (ZV_Brigades): a name and a description, with the
-// brigade's members edited below the head. A brigade named by the status log of the
+// brigade's members edited below the head; the head's "Ok" stores the brigade and the
+// member typed below it together, or neither. A brigade named by the status log of the
 // work orders stays; deleting a brigade deletes its members with it.
 #include "qreferencepanel.h"
 #include "rowreferences.h"
@@ -34,6 +35,8 @@ public:
     void beforeInsert() override;
     bool okToDelete() override;
     bool afterDelete() override;
+    // A member typed below the brigade is written in the brigade's transaction.
+    bool postSave() override;
 
 public slots:
     void operateColumnsInfo();
@@ -48,4 +51,6 @@ private:
     QString valueList() const;
 
     RowReferences references;
+    // The save in progress writes the member typed below the brigade.
+    bool memberInSave = false;
 };

@@ -13,7 +13,6 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "refbookform.h"
-#include "refbooklist.h"
 #include "sqltextbuilders.h"
 
 #include <QApplication>
@@ -264,41 +263,6 @@ bool PanelZvJobLines::AllFieldEmpty()
         && cmbMeasure->currentCode().isEmpty() && cmbNormBy->currentCode().isEmpty();
 }
 
-bool PanelZvJobLines::saveLine()
-{
-    if (!fineFields() || !saveRecord())
-        return false;
-    operateClearing(true);
-    return true;
-}
-
-PanelZvJobLines::Draft PanelZvJobLines::draft() const
-{
-    Draft result;
-    result.lineKey = cmbList->currentCode();
-    result.elementType = cmbElementType->currentCode();
-    result.element = cmbElement->cmbComboBox->currentCode();
-    result.norm = edNorm->dbText();
-    result.measure = cmbMeasure->currentCode();
-    result.normBy = cmbNormBy->currentCode();
-    result.reasonCode = reasonKey();
-    result.reasonText = cmbReason->currentText();
-    result.comment = edComment->toPlainText();
-    return result;
-}
-
-void PanelZvJobLines::restoreDraft(const Draft &draft)
-{
-    RefBookList::reselect(this, draft.lineKey);
-    cmbElementType->select(draft.elementType);
-    cmbElement->cmbComboBox->select(draft.element);
-    DecimalFields::putValue(edNorm, draft.norm);
-    cmbMeasure->select(draft.measure);
-    cmbNormBy->select(draft.normBy);
-    showReason(draft.reasonCode, draft.reasonText);
-    edComment->setPlainText(draft.comment);
-}
-
 void PanelZvJobLines::focusAfterListing()
 {
     cmbElementType->setFocus();
@@ -327,6 +291,13 @@ QString PanelZvJobLines::jobName() const
 {
     return selectText(
         QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(jobKey), tablePrefix));
+}
+
+QString PanelZvJobLines::lineGoneText(bool deleted) const
+{
+    return (deleted ? tr("Работа не сохранена: ресурс «%1» этой работы удалил другой пользователь. Обновите список.")
+                    : tr("Работа не сохранена: ресурс «%1» этой работы изменил другой пользователь. Обновите список."))
+        .arg(currentListText(4));
 }
 
 QString PanelZvJobLines::shownRecordFateText(bool deleted) const

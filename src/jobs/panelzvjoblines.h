@@ -2,7 +2,7 @@
 // The resource lines of one job (zv_job_lines), embedded in the jobs directory below
 // the job's fields: an editor row (kind, element, norm per unit of the job's volume,
 // justification, remark) above the list of the job's lines. The jobs panel saves the
-// edited line after the job; the line has no "Ok" of its own.
+// edited line with the job, in one transaction; the line has no "Ok" of its own.
 #include "embeddedlinespanel.h"
 
 class QLabel;
@@ -40,26 +40,6 @@ public:
     QString headGoneText() const override;
     QString lineCondition() const override;
 
-    // What the editor holds, to put back after the job is shown again.
-    struct Draft
-    {
-        QString lineKey;
-        QString elementType;
-        QString element;
-        QString norm;
-        QString measure;
-        QString normBy;
-        QString reasonCode;
-        QString reasonText;
-        QString comment;
-    };
-    Draft draft() const;
-    void restoreDraft(const Draft &draft);
-
-    // Saves the edited line for jobKey (required fields, then its own transaction);
-    // false when it was refused or failed, the editor then keeps it.
-    bool saveLine();
-
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;
     QString insertQuery() override;
@@ -78,6 +58,9 @@ public slots:
 
 protected:
     void focusAfterListing() override;
+    QString lineTable() const override { return QStringLiteral("zv_job_lines"); }
+    // The resource named by its element.
+    QString lineGoneText(bool deleted) const override;
     // A line gone from the job is named with its job.
     QString shownRecordFateText(bool deleted) const override;
 

@@ -43,6 +43,9 @@ PanelZvJobs::PanelZvJobs(QWidget *parent, QString key, bool selectMode)
                   {QStringLiteral("zv_Smeta_Lines"), QStringLiteral("job_key"), tr("строки смет")}})
 {
     buildForm();
+    for (int level = 0; level < pickerLevels - 1; ++level)
+        listCriteria.add(QStringLiteral("c%1").arg(level), [this, level]() { return levelCode(level); });
+    listCriteria.take();
     createActions();
 }
 
@@ -99,6 +102,15 @@ bool PanelZvJobs::checkInputExtra()
         cmbJobName->cmbName[level - 1]->setFocus();
         return false;
     }
+    // A row is put under a section, never under a job (which would become a section that
+    // its documents no longer take); a row that stands under one already keeps its place.
+    const bool samePlace = needUpdate() && variantText(loadedPlace.value(QStringLiteral("hierarchy_key"))) == parent;
+    const QString notASection = samePlace ? QString() : JobTree::notASectionRefusal(parent);
+    if (!notASection.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), notASection, QMessageBox::Ok);
+        cmbJobName->cmbName[level - 1]->setFocus();
+        return false;
+    }
     return numberFreeInSection(parent);
 }
 
@@ -141,9 +153,9 @@ void PanelZvJobs::afterCopy()
 
 QString PanelZvJobs::listQuery()
 {
-    const QString c0 = levelCode(0);
-    const QString c1 = levelCode(1);
-    const QString c2 = levelCode(2);
+    const QString c0 = listCriteria.value(QStringLiteral("c0"));
+    const QString c1 = listCriteria.value(QStringLiteral("c1"));
+    const QString c2 = listCriteria.value(QStringLiteral("c2"));
     QString hcode0 = QStringLiteral("NULL");
     QString hcode1 = QStringLiteral("NULL");
     QString hcode2 = QStringLiteral("NULL");
@@ -265,6 +277,22 @@ bool PanelZvJobs::okToDelete()
     return references.allowDeletion(this, cmbList->currentCode());
 }
 
+void PanelZvJobs::operateDeletion()
+{
+    const QString shown = cmbList->currentCode();
+    QReferencePanel::operateDeletion();
+    if (shown.isEmpty() || !cmbList->currentCode().isEmpty()
+        || !selectText(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(shown), tablePrefix))
+                .isEmpty())
+        return;
+    // Gone: its name no longer stands in the picker, where the next "Ok" would take it.
+    cmbJobName->setKey(QString());
+    rowLevel = 0;
+    currentJobKey.clear();
+    jobLines->jobKey.clear();
+    updateSearchButton();
+}
+
 bool PanelZvJobs::afterDelete()
 {
     // The job's resource lines go with it, in the same transaction.
@@ -327,6 +355,8 @@ void PanelZvJobs::operateClearing(bool)
     // again and the current row shown again.
     const bool full = focusWidget() == edJobNameFull;
     cmbJobName->populateComboBox();
+    // The list is read as the picker now stands.
+    listCriteria.take();
     QReferencePanel::operateClearing(full);
     if (full) {
         tblReference->clearSelection();
@@ -352,20 +382,40 @@ void PanelZvJobs::operateSaving()
         cmbJobName->cmbName[0]->setFocus();
         return;
     }
-    if (!fineFields() || !saveRecord())
+    // The job and a resource line typed below it are stored together or not at all: the
+    // line's own checks come before anything is written, and a line refused in the save
+    // (another user deleted or changed it) takes the job's changes back with it.
+    const bool withLine = !jobLines->AllFieldEmpty();
+    if (!fineFields() || (withLine && !jobLines->fineFields()))
         return;
-    const QString code = cmbList->currentCode();
-    bool lineRefused = false;
-    PanelZvJobLines::Draft line;
-    if (!jobLines->AllFieldEmpty() && !jobLines->saveLine()) {
-        // The job is saved; the line the database or the checks refused stays typed.
-        lineRefused = true;
-        line = jobLines->draft();
+    lineInSave = withLine;
+    const bool saved = saveRecord();
+    lineInSave = false;
+    if (!saved) {
+        if (withLine)
+            jobLines->headSaveUndone();
+        return;
     }
+    const QString code = cmbList->currentCode();
     operateClearing(false);
     cmbList->select(code);
-    if (lineRefused)
-        jobLines->restoreDraft(line);
+}
+
+bool PanelZvJobs::postSave()
+{
+    if (!QReferencePanel::postSave())
+        return false;
+    // A row whose sort code changed (its number, its section) keeps the rows below it
+    // under it in the list.
+    if (needUpdate() && !loadedPlace.isEmpty()) {
+        const QString row = cmbList->currentCode();
+        const QString code = selectText(
+            QStringLiteral("SELECT hierarchy_code FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(row), tablePrefix));
+        if (code != variantText(loadedPlace.value(QStringLiteral("hierarchy_code")))
+            && !JobTree::rewriteCodesBelow(row, deepestTypedLevel(), &refusal))
+            return false;
+    }
+    return !lineInSave || jobLines->writeWithHead(&refusal);
 }
 
 // ---- picking and finding --------------------------------------------------------------
@@ -373,8 +423,10 @@ void PanelZvJobs::operateSaving()
 void PanelZvJobs::cmbJobNameChange(bool levelFinal, QString JobKey)
 {
     currentJobKey = JobKey;
-    if (!JobKey.isEmpty())
+    if (!JobKey.isEmpty()) {
+        listCriteria.take();
         populateList();
+    }
     cmbList->select(currentJobKey);
     if (levelFinal)
         operateSelection(cmbList->currentIndex());
@@ -426,6 +478,9 @@ void PanelZvJobs::pbContextSearchJob_clicked()
 
 void PanelZvJobs::ContextJob(QString JobKey)
 {
+    // A search cancelled (Esc, "Отмена") changes nothing: what the form holds stays.
+    if (JobKey.isEmpty())
+        return;
     cmbJobNameChange(true, JobKey);
 }
 

@@ -4,6 +4,7 @@
 // being edited; unit costs, norms, coefficients and the resource lines of the chosen
 // job. A row is found by its number or by a part of its name and can be moved under
 // another section.
+#include "listcriteria.h"
 #include "loadedrow.h"
 #include "qreferencepanel.h"
 #include "rowreferences.h"
@@ -83,6 +84,8 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool checkInputExtra() override;
+    // A resource line typed below the job is written in the job's transaction.
+    bool postSave() override;
     void afterCopy() override;
     bool okToDelete() override;
     bool afterDelete() override;
@@ -96,6 +99,8 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateSaving() override;
+    // The row shown deleted: the form, the picker included, starts clean for a new row.
+    void operateDeletion() override;
     void cmbJobNameChange(bool levelFinal, QString JobKey);
     void FindFromJobNumber();
     void populateComboBox() override;
@@ -137,4 +142,10 @@ private:
     RowReferences references;
     // hierarchy_key and hierarchy_code of the loaded row, read with its other values.
     LoadedRow loadedPlace;
+    // The sections the list shows the rows of ("c0" to "c2", the picker's levels 0 to 2), as
+    // the user picked them or a clearing left them: the picker shows the loaded row's own
+    // chain, which never narrows the list read anew.
+    ListCriteria listCriteria;
+    // The save in progress writes the resource line typed below the job.
+    bool lineInSave = false;
 };

@@ -166,7 +166,15 @@ private slots:
         const QString z48(48, '0');
         QTest::newRow("mode 0") << "1" << "01-02" << 0 << "01-02";
         QTest::newRow("mode 1") << "1" << "05" << 1 << "000105";
-        QTest::newRow("mode 2") << "1" << "01-02-003" << 2 << QString("0001" + z48 + "01" + z48 + "02");
+        // A norm table's number: its part (01-02) and the table of the part (003), so that
+        // two tables of one part have codes of their own.
+        QTest::newRow("mode 2") << "1" << "01-02-003" << 2
+                                << QString("0001" + z48 + "01" + z48 + "02" + QString(47, '0') + "003");
+        QTest::newRow("mode 2, two tables of one part")
+            << "1" << "01-02-004" << 2 << QString("0001" + z48 + "01" + z48 + "02" + QString(47, '0') + "004");
+        QTest::newRow("mode 2 without a second dash") << "1" << "01-02" << 2 << QString("0001" + z48 + "01" + z48 + "02");
+        QTest::newRow("mode 2 ending in the second dash")
+            << "1" << "01-02-" << 2 << QString("0001" + z48 + "01" + z48 + "02" + QString(50, '0'));
         QTest::newRow("mode 3") << "1" << "01-02-003" << 3 << QString("0001" + QString(47, '0') + "003");
         QTest::newRow("mode 3 without two dashes") << "1" << "7-8" << 3 << QString("0001" + QString(47, '0') + "7-8");
         QTest::newRow("mode 2 leading dash") << "1" << "-5" << 2

@@ -239,6 +239,53 @@ private slots:
         QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("7"));
     }
 
+    // The description changed with a member chosen, another user removes that member (or
+    // puts another employee into his row); Alt+R, "Нет" keeps what was typed; "Ok" stores
+    // neither the description nor the member, and says which member stopped the brigade.
+    void memberGoneMeanwhileStopsTheBrigade_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("removed") << "DELETE FROM zv_Brigade_lines WHERE line_key = 1"
+                                 << "Бригада не сохранена: сотрудника «Иванов Пётр» из её состава удалил другой "
+                                    "пользователь. Обновите список."
+                                 << QStringList{"2|2|7"};
+        QTest::newRow("replaced") << "UPDATE zv_Brigade_lines SET element_key = 7 WHERE line_key = 1"
+                                  << "Бригада не сохранена: строку сотрудника «Иванов Пётр» в её составе изменил другой "
+                                     "пользователь. Обновите список."
+                                  << QStringList{"1|1|7", "2|2|7"};
+    }
+
+    void memberGoneMeanwhileStopsTheBrigade()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, lines);
+        RefBook book(makeWindow<DlgZvBrigades>);
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        QVERIFY(clickRow(memberPanel->tblReference, 1, "1"));
+        brigades(book)->edComment->setFocus();
+        brigades(book)->edComment->setPlainText("Кровли и водостоки");
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QVERIFY(QSqlQuery(peer).exec(other));
+
+        DialogAnswerer answerer({QMessageBox::No});
+        book.press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(brigades(book)->edComment->toPlainText(), QStringLiteral("Кровли и водостоки"));
+        book.save();
+        QCOMPARE(answerer.texts.mid(1), QStringList{message});
+        QCOMPARE(RefBook::value("SELECT Comment FROM ZV_Brigades WHERE Brigade_key = 1"), QStringLiteral("Кровли"));
+        QCOMPARE(storedLines(), lines);
+        QCOMPARE(book.currentKey(), QStringLiteral("1"));
+        QCOMPARE(brigades(book)->edComment->toPlainText(), QStringLiteral("Кровли и водостоки"));
+        QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("6"));
+    }
+
     void headAloneWritesNoMember()
     {
         RefBook book(makeWindow<DlgZvBrigades>);

@@ -1,7 +1,7 @@
 // The sample documents that scripts/run puts into the working folder import into the
 // demo database as a new user would do it: the norms below the demo section of roofs
 // (the nails, kept in kilograms, asked for in tonnes), then their direct expenses; the
-// new jobs show in the jobs directory.
+// new jobs show in the jobs directory, each norm table above its own jobs.
 #include "importharness.h"
 #include "refbookharness.h"
 
@@ -13,6 +13,7 @@
 #include "qpopcombobox.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 
 using namespace ImportTest;
 
@@ -78,6 +79,10 @@ private slots:
         RefBookTest::RefBook directory(RefBookTest::makeWindow<DlgZvJobs>);
         const QStringList shown = directory.list();
         QCOMPARE(shown.size(), demoJobs + 6);
+        // Each norm table of the part heads its own jobs.
+        QCOMPARE(directory.listColumn(2).filter(QRegularExpression(QStringLiteral("^58-02"))),
+                 (QStringList{"58-02-001", "58-02-001-01", "58-02-001-02", "58-02-002", "58-02-002-01",
+                              "58-02-002-02"}));
         // Names stand without the spaces the document's paragraphs and runs were joined with.
         QVERIFY2(shown.join('\n').contains("Смена покрытий кровель. Смена покрытий кровель из рулонных материалов: в один слой"),
                  qPrintable(shown.join('\n')));

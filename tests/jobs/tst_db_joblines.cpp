@@ -213,7 +213,8 @@ private slots:
     }
 
     // An untouched editor writes no line; one with only a kind chosen (the job's unit
-    // is then proposed) asks for the element and writes none, though the job is saved.
+    // is then proposed) asks for the element and writes nothing, the job neither: the job
+    // and its line are stored together.
     void emptyOrHalfLine()
     {
         JobsForm form;
@@ -227,12 +228,13 @@ private slots:
         form.type(form.jobs()->edJobNameFull, "Изменено ещё раз");
         form.save();
         QCOMPARE(answerer.texts, QStringList{"Выберите элемент"});
-        QCOMPARE(RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = 4"), QStringLiteral("Изменено ещё раз"));
+        QCOMPARE(RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = 4"), QStringLiteral("Изменено"));
+        QCOMPARE(form.jobs()->edJobNameFull->text(), QStringLiteral("Изменено ещё раз"));
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_job_lines"), QStringLiteral("3"));
     }
 
-    // A line the database refuses leaves the job saved and the line as typed, to be
-    // corrected and saved again.
+    // A line the database refuses takes the job's changes back with it: nothing is stored,
+    // the job and the line stay as typed, to be corrected and saved again, both at once.
     void refusedLineStaysTyped()
     {
         TESTDB_EXEC("DROP TABLE zv_job_lines;\n"
@@ -247,10 +249,12 @@ private slots:
         form.lines()->edComment->setPlainText("пояснение");
         form.save();
         QCOMPARE(answerer.titles, QStringList{"database error"});
-        QCOMPARE(RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = 4"), QStringLiteral("Сохранено"));
+        QCOMPARE(RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = 4"),
+                 QStringLiteral("Разборка рулонных (полное)"));
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_job_lines"), QStringLiteral("0"));
         PanelZvJobLines *lines = form.lines();
         QCOMPARE(form.currentKey(), QStringLiteral("4"));
+        QCOMPARE(form.jobs()->edJobNameFull->text(), QStringLiteral("Сохранено"));
         QVERIFY(lines->isEnabled());
         QCOMPARE(lines->cmbElement->cmbComboBox->currentText(), QStringLiteral("Рубероид"));
         QCOMPARE(lines->edNorm->dbText(), QStringLiteral("150.0000000"));
@@ -260,6 +264,61 @@ private slots:
         RefBook::type(lines->edNorm, "15");
         form.save();
         QCOMPARE(RefBook::value("SELECT element_key, comment FROM zv_job_lines"), QStringLiteral("1|пояснение"));
+        QCOMPARE(RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = 4"), QStringLiteral("Сохранено"));
+    }
+
+    // The job's remark and the norm of its chosen line typed, another user deletes or
+    // changes that line: "Ok" stores neither the remark nor the line, says which line
+    // stopped it, and keeps all that was typed; read anew, the job saves.
+    void lineGoneMeanwhileStopsTheJob_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("deleted") << "DELETE FROM zv_job_lines WHERE job_line_key = 1"
+                                 << "Работа не сохранена: ресурс «Кровельщик» этой работы удалил другой пользователь. "
+                                    "Обновите список."
+                                 << QStringList{"2|4|0.61", "3|5|0.02"};
+        QTest::newRow("changed") << "UPDATE zv_job_lines SET norm = 23.1 WHERE job_line_key = 1"
+                                 << "Работа не сохранена: ресурс «Кровельщик» этой работы изменил другой пользователь. "
+                                    "Обновите список."
+                                 << QStringList{"1|4|23.1", "2|4|0.61", "3|5|0.02"};
+    }
+
+    void lineGoneMeanwhileStopsTheJob()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, lines);
+        JobsForm form;
+        QVERIFY(form.clickKey("4"));
+        QVERIFY(clickRow(form.lines()->tblReference, 1, "1"));
+        form.jobs()->edComment->setPlainText("Примечание к работе");
+        RefBook::type(form.lines()->edNorm, "25");
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QVERIFY(QSqlQuery(peer).exec(other));
+
+        DialogAnswerer answerer;
+        form.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(RefBook::value("SELECT Comment FROM zv_jobs WHERE job_key = 4"), QStringLiteral("ГЭСНр"));
+        QCOMPARE(TestDb::rows("SELECT job_line_key, job_key, norm FROM zv_job_lines ORDER BY 1").size(), lines.size());
+        for (const QString &line : lines) {
+            const QStringList parts = line.split(QLatin1Char('|'));
+            QVERIFY2(sameNumber(storedNorm(parts.at(0)), parts.at(2)), qPrintable(line));
+        }
+        QCOMPARE(form.currentKey(), QStringLiteral("4"));
+        QCOMPARE(form.jobs()->edComment->toPlainText(), QStringLiteral("Примечание к работе"));
+        QCOMPARE(form.lines()->edNorm->dbText(), QStringLiteral("25.0000000"));
+
+        // Read anew ("Да": what was typed goes), the remark typed again saves.
+        answerer.queue(QMessageBox::Yes);
+        form.press(Qt::Key_R, Qt::AltModifier);
+        form.jobs()->edComment->setPlainText("Примечание к работе");
+        form.save();
+        QCOMPARE(RefBook::value("SELECT Comment FROM zv_jobs WHERE job_key = 4"), QStringLiteral("Примечание к работе"));
     }
 
     // The context action "Удалить" removes the chosen line, after a question naming it and

@@ -137,7 +137,7 @@ private slots:
         }
         // The row and the rows below it take the codes of their new place (the row's made
         // from its key).
-        const QString table = QStringLiteral("П2") + padded("58") + padded("01");
+        const QString table = QStringLiteral("П2") + padded("58") + padded("01") + padded("001");
         QCOMPARE(storedJob("2"), QStringLiteral("Кровли|7|П2"));
         QCOMPARE(storedJob("3"), "Разборка|2|" + table);
         QCOMPARE(storedJob("5"), "Разборка стальных|3|" + table + padded("001-02"));

@@ -11,6 +11,7 @@
 #include "businesslookups.h"
 #include "database.h"
 #include "schemainstaller.h"
+#include "schemaupgradesteps.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -172,9 +173,9 @@ private slots:
 
     // A directory as an earlier program stored it, with spaces typed around numbers (a row
     // at each depth) and around and inside names, its sort codes made of those numbers:
-    // the upgrade leaves numbers and names as the program now stores them, each changed
-    // row with the code the directory's save gives its number, the rows below it as they
-    // were; run again, it changes nothing.
+    // the program's upgrade leaves numbers and names as the program now stores them, each
+    // changed row with the code the directory's save gives its number, the rows below it as
+    // they were; run again, it changes nothing.
     void upgradeTidiesNumbersAndNames()
     {
         TESTDB_OPEN();
@@ -201,7 +202,7 @@ private slots:
         const QString jobBelow = TestDb::rows(QStringLiteral("SELECT job_number, hierarchy_code FROM zv_jobs WHERE job_key = 4")).value(0);
 
         QString error;
-        QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
+        QVERIFY2(SchemaInstaller(TestDb::schemaDir(), programUpgradeSteps()).upgradeSchema(mainDatabase, &error), qPrintable(error));
         const QStringList upgraded = TestDb::rows(QStringLiteral("SELECT * FROM zv_jobs ORDER BY 1"))
                                      + TestDb::rows(QStringLiteral("SELECT * FROM zv_job_ticket_elements ORDER BY 1"));
         for (const auto &row : typed) {
@@ -220,7 +221,7 @@ private slots:
                                              "WHERE element_key = 1")),
                  QStringList{QStringLiteral("Рубероид РКП|12.1.02-0001")});
 
-        QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
+        QVERIFY2(SchemaInstaller(TestDb::schemaDir(), programUpgradeSteps()).upgradeSchema(mainDatabase, &error), qPrintable(error));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM zv_jobs ORDER BY 1"))
                      + TestDb::rows(QStringLiteral("SELECT * FROM zv_job_ticket_elements ORDER BY 1")),
                  upgraded);

@@ -19,11 +19,12 @@ using namespace JobsTesting;
 
 namespace {
 
-// Codes of the fixture: the top rows by their numbers, the table row 3 by the two first
-// segments of its number, the jobs by the part after the second dash.
+// Codes of the fixture: the top rows by their numbers, the table row 3 by the segments of
+// its number (its part and the table of the part), the jobs by the part after the second
+// dash.
 QString code3()
 {
-    return QStringLiteral("Р58") + padded("58") + padded("01");
+    return QStringLiteral("Р58") + padded("58") + padded("01") + padded("001");
 }
 
 BookSpec jobsSpec()
@@ -372,7 +373,7 @@ private slots:
     }
 
     // The name search, offered while no row is shown, shows the row it finds; a
-    // cancelled one clears the form.
+    // cancelled one leaves the form as it was.
     void searchByName()
     {
         JobsForm form;
@@ -384,9 +385,13 @@ private slots:
         form.jobs()->edJobNameFull->setFocus();
         form.press(Qt::Key_Escape);
         QVERIFY(form.jobs()->pbContextSearchJob->isEnabled());
+        // A search cancelled changes nothing: a new job being typed stays as typed.
+        form.type(form.jobs()->edJobNameFull, "Новая работа");
+        form.type(form.jobs()->edJobNumber, "58-01-001-05");
         form.search(form.jobs()->pbContextSearchJob, QString(), QString());
         QCOMPARE(form.currentKey(), QString());
-        QCOMPARE(form.jobs()->edJobNameFull->text(), QString());
+        QCOMPARE(form.jobs()->edJobNameFull->text(), QStringLiteral("Новая работа"));
+        QCOMPARE(form.jobs()->edJobNumber->text(), QStringLiteral("58-01-001-05"));
     }
 
     void moveRefused_data()
@@ -432,19 +437,137 @@ private slots:
         form.search(form.jobs()->pbChangeParent, "Прочее", "7");
         QCOMPARE(answerer.titles, QStringList());
         const QString moved = QStringLiteral("П2");
-        const QString table = moved + padded("58") + padded("01");
+        const QString table = moved + padded("58") + padded("01") + padded("001");
         QCOMPARE(storedJob("2"), "Кровли|7|" + moved);
         QCOMPARE(storedJob("3"), "Разборка|2|" + table);
         QCOMPARE(storedJob("4"), "Разборка рулонных|3|" + table + padded("001-01"));
         QCOMPARE(storedJob("5"), "Разборка стальных|3|" + table + padded("001-02"));
         QCOMPARE(storedJob("6"), QStringLiteral("Малярные|1|Р62"));
-        // The picker shows the row's new place; the list, the rows under it.
+        // The picker shows the row's new place; the moved row stays chosen in the list, and
+        // its next "Ok" updates it there.
         QCOMPARE(form.level(0)->currentText(), QStringLiteral("Прочее"));
         QCOMPARE(form.level(1)->currentText(), QStringLiteral("Кровли"));
-        QCOMPARE(form.listColumn(1), QStringList{"3"});
+        QCOMPARE(form.currentKey(), QStringLiteral("2"));
 
         form.search(form.jobs()->pbChangeParent, QString(), QString());
         QCOMPARE(storedJob("2"), "Кровли|7|" + moved);
+    }
+
+    // A row is never put under a job, a row that documents use or that holds a job's
+    // figures: neither moved there ("В другой раздел") nor saved as a new row below it
+    // (typed into the picker's level below the job shown). Nothing changes; the job stays a
+    // job, which plans, orders and estimates take. ("Прочее", 7, is a job here.)
+    void rowNeverUnderAJob_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("order lines") << "INSERT INTO ZV_Order_Lines (line_key, job_key) VALUES (1, 7);\n"
+                                     << "её используют работы заказов";
+        QTest::newRow("plan jobs and estimate lines")
+            << "INSERT INTO ZV_Work_Plans_Lines (line_key, job_key) VALUES (1, 7);\n"
+               "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key) VALUES (1, 1, 7);\n"
+            << "её используют работы планов работ, строки смет";
+        QTest::newRow("a norm") << "UPDATE zv_jobs SET labor_norm = 0.04 WHERE job_key = 7;\n"
+                                << "у неё есть затраты, нормы или ресурсы";
+        QTest::newRow("a resource line")
+            << "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm) VALUES (1, 7, 4, 1);\n"
+            << "у неё есть затраты, нормы или ресурсы";
+    }
+
+    void rowNeverUnderAJob()
+    {
+        QFETCH(QString, use);
+        QFETCH(QString, reason);
+        TESTDB_EXEC(use);
+        const QString message =
+            QStringLiteral("Строку нельзя поместить под «Прочее»: это работа, а не раздел (%1). Выберите раздел.")
+                .arg(reason);
+        const QString tree = QStringLiteral("SELECT job_key, job_name, hierarchy_key, hierarchy_code FROM zv_jobs "
+                                            "ORDER BY 1");
+        const QStringList before = RefBook::rows(tree);
+        JobsForm form;
+        {
+            DialogAnswerer answerer;
+            QVERIFY(form.clickKey("6"));
+            form.search(form.jobs()->pbChangeParent, "Прочее", "7");
+            QCOMPARE(answerer.texts, QStringList{message});
+            QCOMPARE(RefBook::rows(tree), before);
+        }
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("7"));
+        form.typeLevel(1, "Новая работа");
+        form.type(form.jobs()->edJobNameFull, "Новая работа под работой");
+        form.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(RefBook::rows(tree), before);
+    }
+
+    // A norm table moved under another collection stays chosen, shown where it now is: its
+    // next "Ok" updates it there (it is no second row of its number, nor a new row).
+    void movedRowStaysChosen()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("3"));
+        form.search(form.jobs()->pbChangeParent, "Малярные", "6");
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(form.currentKey(), QStringLiteral("3"));
+        QVERIFY(form.listColumn(1).contains(QStringLiteral("3")));
+        QCOMPARE(form.jobs()->edJobNumber->text(), QStringLiteral("58-01-001"));
+        form.type(form.jobs()->edJobNameFull, "Разборка (перенесена)");
+        form.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_jobs"), QStringLiteral("7"));
+        QCOMPARE(RefBook::rows("SELECT job_name_full, hierarchy_key FROM zv_jobs WHERE job_key = 3"),
+                 QStringList{"Разборка (перенесена)|6"});
+        // Its number changed, the same row takes it, and its jobs follow it in the list.
+        form.type(form.jobs()->edJobNumber, "62-01-005");
+        form.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_jobs"), QStringLiteral("7"));
+        const QString table = QStringLiteral("Р62") + padded("62") + padded("01") + padded("005");
+        QCOMPARE(codeOf("3"), table);
+        QCOMPARE(codeOf("4"), table + padded("001-01"));
+        QCOMPARE(codeOf("5"), table + padded("001-02"));
+    }
+
+    // Alt+R (or "Обновить") with a job shown keeps the list as the user had it, every row or
+    // the rows of the table picked, the job chosen and shown: the picker, which shows the
+    // job's own sections, never narrows the list read anew.
+    void readAnewKeepsTheList_data()
+    {
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList every{"7", "1", "2", "3", "4", "5", "6"};
+        QTest::newRow("every row, Alt+R") << QStringList() << "Alt+R" << every;
+        QTest::newRow("every row, Обновить") << QStringList() << "Обновить" << every;
+        QTest::newRow("the rows of a table picked")
+            << QStringList{"Ремонт", "Кровли", "Разборка"} << "Alt+R" << QStringList{"4", "5"};
+    }
+
+    void readAnewKeepsTheList()
+    {
+        QFETCH(QStringList, picked);
+        QFETCH(QString, way);
+        QFETCH(QStringList, listed);
+        JobsForm form;
+        DialogAnswerer answerer;
+        if (!picked.isEmpty())
+            QVERIFY(form.pickPath(picked));
+        QCOMPARE(form.listColumn(1), listed);
+        QVERIFY(form.clickKey("5"));
+        for (int time = 0; time < 2; ++time) {
+            if (way == QLatin1String("Alt+R"))
+                form.press(Qt::Key_R, Qt::AltModifier);
+            else
+                form.jobs()->actRefresh->trigger();
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts, QStringList());
+            QCOMPARE(form.listColumn(1), listed);
+            QCOMPARE(form.currentKey(), QStringLiteral("5"));
+            QCOMPARE(form.jobs()->edJobNumber->text(), QStringLiteral("58-01-001-02"));
+        }
     }
 
     void moveUnderTable()
@@ -525,6 +648,26 @@ private slots:
         const BookSpec spec = jobsSpec();
         checkDelete(spec, "5");
         QCOMPARE(RefBook::rows("SELECT job_line_key FROM zv_job_lines"), QStringList{"2"});
+    }
+
+    // A job deleted (Alt+D from one of its fields) leaves the form clean, the picker at its
+    // empty top level: its name no longer stands there, and "Ok" then stores nothing.
+    void deletedJobLeavesTheFormClean()
+    {
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("5"));
+        form.jobs()->edComment->setFocus();
+        form.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts,
+                 QStringList{"Удалить запись № 58-01-001-02 «Разборка стальных (полное)» из справочника?"});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_jobs WHERE job_key = 5"), QStringLiteral("0"));
+        for (int level = 0; level < 4; ++level)
+            QCOMPARE(form.level(level)->currentText(), QString());
+        QCOMPARE(form.currentKey(), QString());
+        QVERIFY(!form.lines()->isEnabled());
+        form.save();
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_jobs"), QStringLiteral("6"));
     }
 
     // "Скопировать" stores the shown job again under a new key, beside it in the tree

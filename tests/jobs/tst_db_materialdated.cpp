@@ -15,6 +15,11 @@
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "usertyping.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTimer>
 
 using namespace RefBookTest;
 using namespace JobsTesting;
@@ -340,6 +345,38 @@ private slots:
         QCOMPARE(window.listColumn(1), QStringList{"2"});
         window.press(Qt::Key_Escape);
         QCOMPARE(window.listColumn(1).size(), 4);
+    }
+
+    // The window's keys in the search's question, in either layout (Alt+R, Alt+К, Alt+D,
+    // Alt+В) type no letter into the fragment: the search looks for what was typed.
+    void windowKeysTypeNoLetterInTheSearch()
+    {
+        RefBook window(book.open);
+        QString asked;
+        QTimer::singleShot(0, [&asked]() {
+            auto *question = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            asked = question->windowTitle();
+            auto *field = question->findChild<QLineEdit *>();
+            if (!field)
+                return;
+            field->setFocus();
+            typeText(field, QStringLiteral("ab"));
+            const QList<QPair<int, QChar>> keys{{Qt::Key_R, 'r'}, {0x41A, QChar(0x43A)}, {Qt::Key_D, 'd'},
+                                                {0x412, QChar(0x432)}};
+            for (const auto &key : keys) {
+                for (const QTest::KeyAction action : {QTest::Press, QTest::Release})
+                    QTest::sendKeyEvent(action, field, Qt::Key(key.first), QString(key.second), Qt::AltModifier);
+            }
+            typeText(field, QStringLiteral("c"));
+            question->accept();
+        });
+        QTest::mouseClick(datedPanel(window)->pbSearch, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(asked, searchTitle);
+        QCOMPARE(datedPanel(window)->numberFilter, QStringLiteral("abc"));
+        QCOMPARE(window.listColumn(1), QStringList{"2"});
     }
 
     // A cancelled search leaves the list as it was, and the next clearing shows all.

@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(screenLines.takeAt(screenLines.size() - 2), QString());
         QCOMPARE(screenLines, fileLines);
 
-        const QString tableCode = QStringLiteral("ГЭСНр51") + padded("51") + padded("01");
+        const QString tableCode = QStringLiteral("ГЭСНр51") + padded("51") + padded("01") + padded("001");
         QCOMPARE(queryRows("SELECT job_key, hierarchy_code FROM zv_jobs WHERE job_key > 2 ORDER BY 1"),
                  (QStringList{"3|" + tableCode, "4|" + tableCode + padded("001-01"),
                               "5|" + tableCode + padded("001-02")}));

@@ -1,0 +1,7 @@
+-- Databases whose norm tables of one part of a collection (58-02-001, 58-02-002) share one
+-- sort code: the code of a row at depth 2 kept only the first two segments of its number,
+-- and the jobs directory listed a table's jobs under another table's heading. The
+-- program's step of this number (the sort codes' upgrade) gives each such table the rest
+-- of its number as a third segment and the rows below it its new code at the head of
+-- theirs. This file holds no statement of its own: it gives the schema its level, so that
+-- a database made from these files alone has the level of the program.
