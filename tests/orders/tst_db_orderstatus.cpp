@@ -434,7 +434,7 @@ private slots:
     }
 
     // The status another user added while this window was open counts as well: a new
-    // status earlier than it is refused, although it follows the line loaded here.
+    // status is refused naming it, although it follows the line loaded here.
     void newStatusNotBeforeAnotherUsers()
     {
         TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
@@ -455,8 +455,9 @@ private slots:
 
         DialogAnswerer answerer;
         window.save();
-        QCOMPARE(answerer.texts, QStringList{"Статус «в работе» не сохранен: он не может начинаться раньше статуса "
-                                             "«в работе», начатого 02.03.2019 12:00. Укажите дату и время не раньше."});
+        QCOMPARE(answerer.texts, QStringList{"Статус «в работе» не сохранен: другой пользователь тем временем "
+                                             "сохранил статус «в работе» (Сантехническая бригада), начатый 02.03.2019 "
+                                             "12:00. Обновите (Alt+R)."});
         QCOMPARE(storedLines(), before);
     }
 
@@ -660,8 +661,8 @@ private slots:
             << "5" << "13.12.2026 1030" << "13.12.2026 1200"
             << "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start, brigade_key) "
                "VALUES (1, 6, 30025, '2026-12-13', '10:00', 1)"
-            << "Статус «в работе» не сохранен: он не может начинаться позже статуса «выполнение приостановлено», "
-               "начатого 13.12.2026 10:00. Укажите дату и время не позже."
+            << "Статус «завершена» не сохранен: другой пользователь тем временем сохранил статус «выполнение "
+               "приостановлено» (Сантехническая бригада), начатый 13.12.2026 10:00. Обновите (Alt+R)."
             << QStringList();
         QTest::newRow("in work moved back and completed before its former start")
             << "5" << "12.12.2026 1200" << "12.12.2026 1300" << QString() << QString()
@@ -758,6 +759,91 @@ private slots:
         window.save();
         QCOMPARE(answerer.texts, QStringList());
         QCOMPARE(storedLines().value(4), QStringLiteral("30024|2019-03-06|09:05|2019-03-06|09:30||1|"));
+    }
+
+    // A corrected start is compared with the end of the line before it in its executor's
+    // course as well: the completion moved into the work before it is refused, naming that
+    // work and its end, nothing stored; a start at or after that end, a start within
+    // another executor's work, and a note of a line stored overlapping are stored.
+    void correctionNotBeforeTheEndBefore_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("start");    // of the current line, "hhmm"; empty: its note
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");   // the current line afterwards
+
+        const QString work = logLine(1, 1, "30022", "2019-03-01", "09:00")
+                             + logLine(1, 2, "30024", "2019-03-01", "09:30", "2019-03-01", "12:00", "11");
+        const QString completed = work + logLine(1, 3, "30026", "2019-03-01", "12:00", QString(), QString(), "11");
+        const QString refusal = QStringLiteral("Статус «завершена» не сохранен: он не может начинаться раньше, чем "
+                                               "окончился статус «в работе» (01.03.2019 12:00). Укажите дату и время "
+                                               "не раньше.");
+        QTest::newRow("completion moved into the work") << completed << "1000" << refusal << QString();
+        QTest::newRow("a minute before the work ended") << completed << "1159" << refusal << QString();
+        QTest::newRow("after the work ended") << completed << "1205" << QString() << "30026|2019-03-01|12:05|||11||";
+        QTest::newRow("another executor's work")
+            << completed + logLine(1, 4, "30023", "2019-03-01", "09:45", QString(), QString(), "12") << "1000"
+            << QString() << "30023|2019-03-01|10:00|||12||";
+        QTest::newRow("note of a line stored overlapping")
+            << work + logLine(1, 3, "30026", "2019-03-01", "10:00", QString(), QString(), "11") << QString()
+            << QString() << "30026|2019-03-01|10:00|||11||Принято заявителем";
+    }
+
+    void correctionNotBeforeTheEndBefore()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, start);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        TESTDB_EXEC(lines);
+        const QStringList before = storedLines();
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        const QString current = window.currentKey();
+        if (start.isEmpty())
+            panel->edStatusComment->setPlainText(QStringLiteral("Принято заявителем"));
+        else
+            window.type("edCurrentTime", start);
+        QSignalSpy changed(panel, SIGNAL(Status_changed()));
+        DialogAnswerer answerer;
+        window.save();
+        if (refusal.isEmpty()) {
+            QCOMPARE(answerer.texts, QStringList());
+            QCOMPARE(storedLines().value(current.toInt() - 1), stored);
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(storedLines(), before);
+        QCOMPARE(window.text("edCurrentTime"), start.left(2) + ':' + start.mid(2));
+    }
+
+    // The accepted line moved to a date where another request has the same number: the
+    // number rule's own words at every try, nothing stored; a free date moves the request.
+    void acceptedDateOntoAnotherRequestsNumber()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + "INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, client, order_time) "
+                      "VALUES (3, '2019-03-05', '1', 1, 'Иванова Т. Н.', '10:00');\n");
+        StatusWindow window;
+        window.type("edCurrentDate", "05.03.2019");
+        DialogAnswerer answerer;
+        window.save();
+        window.save();
+        const QString taken = QStringLiteral("Наряд-заказ с таким номером и такой датой уже существует. Информация не "
+                                             "сохранена!");
+        QCOMPARE(answerer.texts, (QStringList{taken, taken}));
+        QCOMPARE(storedLines(), QStringList{"30022|2019-03-01|09:00|||||"});
+        QCOMPARE(RefBook::rows("SELECT order_key, order_date, order_number FROM ZV_Orders ORDER BY 1"),
+                 (QStringList{"1|2019-03-01|1", "2|2019-03-02|2", "3|2019-03-05|1"}));
+        QCOMPARE(window.text("edCurrentDate"), QStringLiteral("05.03.2019"));
+
+        window.type("edCurrentDate", "06.03.2019");
+        window.save();
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(storedLines(), QStringList{"30022|2019-03-06|09:00|||||"});
+        QCOMPARE(RefBook::value("SELECT order_date, order_number FROM ZV_Orders WHERE order_key = 1"),
+                 QStringLiteral("2019-03-06|1"));
     }
 
     // An order without status lines loads nothing and offers nothing; saving is refused.
