@@ -237,6 +237,13 @@ StatusLineChain::Fault StatusLineChain::added(const Line &line, const Line *foll
     const Line *continued = chainHasLines ? &latest : nullptr;
     if (follows && !follows->status.isEmpty() && !sameChain(line.executor, *follows))
         continued = follows;
+    // A line that was given an end (and that this save does not close anew) is followed
+    // from its end on.
+    if (continued && continued->end.isValid() && line.start < continued->end) {
+        passes(Fault::StartsBeforeEnd, *continued);
+        fault.until = continued->end;
+        return fault;
+    }
     if (continued && !statusTransitions(continued->status).contains(line.status))
         return passes(Fault::DoesNotFollow, *continued);
     return fault;

@@ -12,8 +12,9 @@
 // it starts neither before the line before it starts nor before it ends, nor after the line
 // after it; and it ends neither before it starts nor after the line after it starts. A new
 // status follows the latest line of its chain (a status that may follow it, starting no
-// earlier), or, when it hands the work to another executor, the line it was chosen after; a
-// line it closes ends where it starts, never after the next line began. A line whose start,
+// earlier than that line starts, nor before its end when it has one), or, when it hands the
+// work to another executor, the line it was chosen after; a line it closes ends where it
+// starts, never after the next line began. A line whose start,
 // end and executor stay as stored keeps the place it has: a correction of its note alone is
 // never refused. A new status saved from a window that read the lines earlier is refused when
 // another user has added, changed or deleted a line of its course since.

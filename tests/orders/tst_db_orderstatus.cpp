@@ -369,9 +369,9 @@ private slots:
         QCOMPARE(window.items("cmbNewStatus"), (QStringList{"выполнение приостановлено", "завершена"}));
     }
 
-    // A new status starts no earlier than the status it follows: earlier, it is refused
-    // with a message, nothing is stored and the input stays; at the same minute it is
-    // stored.
+    // A new status starts no earlier than the status it follows, nor before that status's
+    // end when it has one: earlier, it is refused with a message, nothing is stored and the
+    // input stays; at the same minute it is stored.
     void newStatusNotBeforeTheLast_data()
     {
         QTest::addColumn<QString>("lines");
@@ -392,6 +392,11 @@ private slots:
             << accepted << "назначен исполнитель" << "01.03.2019" << "0859"
             << "Статус «назначен исполнитель» не сохранен: он не может начинаться раньше статуса «принята», "
                "начатого 01.03.2019 09:00. Укажите дату и время не раньше.";
+        QTest::newRow("принята ended, a new status before its end")
+            << logLine(1, 1, "30022", "2019-03-01", "09:00", "2019-03-01", "09:30") << "назначен исполнитель"
+            << "01.03.2019" << "0915"
+            << "Статус «назначен исполнитель» не сохранен: он не может начинаться раньше, чем окончился статус "
+               "«принята» (01.03.2019 09:30). Укажите дату и время не раньше.";
         QTest::newRow("в работе, at its very start") << inWork << "завершена" << "02.03.2019" << "1000" << QString();
     }
 
