@@ -177,10 +177,14 @@ StatusLineChain::Fault StatusLineChain::corrected(const Line &changed) const
         if (lines.at(i).key == changed.key)
             at = i;
     }
+    // A start that stays as stored keeps the place it has, also where the line before it
+    // was given a later end.
+    bool startStays = false;
     if (at >= 0) {
         const Line &stored = lines.at(at);
         if (stored.start == changed.start && stored.end == changed.end && stored.executor == changed.executor)
             return fault;
+        startStays = stored.start == changed.start && stored.executor == changed.executor;
     }
     if (changed.end.isValid() && changed.start.isValid() && changed.end < changed.start) {
         fault.kind = Fault::EndsBeforeStart;
@@ -206,7 +210,7 @@ StatusLineChain::Fault StatusLineChain::corrected(const Line &changed) const
     };
     if (prior && prior->start.isValid() && changed.start < prior->start)
         return passes(Fault::StartsBefore, prior);
-    if (prior && prior->end.isValid() && changed.start.isValid() && changed.start < prior->end)
+    if (!startStays && prior && prior->end.isValid() && changed.start.isValid() && changed.start < prior->end)
         return passes(Fault::StartsBeforeEnd, prior);
     if (next && next->start.isValid() && changed.start > next->start)
         return passes(Fault::StartsAfter, next);

@@ -160,6 +160,13 @@ private slots:
                            "30024|2019-03-01|10:00|2019-03-03|12:30||1|Работы выполнены",
                            "30026|2019-03-03|12:30||||1|"}
             << "2019-03-01|09:00" << QString();
+        QTest::newRow("in work begun before the accepted line's end, closed at the next status")
+            << logLine(1, 1, "30022", "2019-03-01", "09:00", "2019-03-01", "09:40")
+                   + logLine(1, 2, "30024", "2019-03-01", "09:30", QString(), QString(), QString(), "1")
+            << QString() << QString() << "завершена" << "01.03.2019" << "1000" << QString()
+            << QStringList{"30022|2019-03-01|09:00|2019-03-01|09:40|||", "30024|2019-03-01|09:30|2019-03-01|10:00||1|",
+                           "30026|2019-03-01|10:00||||1|"}
+            << "2019-03-01|09:00" << QString();
         const QString assigned =
             accepted + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11", QString(), "Ключ у соседей");
         QTest::newRow("any other: the new line only")
@@ -768,59 +775,79 @@ private slots:
 
     // A corrected start is compared with the end of the line before it in its executor's
     // course as well: the completion moved into the work before it is refused, naming that
-    // work and its end, nothing stored; a start at or after that end, a start within
-    // another executor's work, and a note of a line stored overlapping are stored.
+    // work and its end, nothing stored. A start at or after that end, a start within
+    // another executor's work, a note of a line stored overlapping the one before it, and the
+    // end of such a line corrected, its start kept, are stored.
     void correctionNotBeforeTheEndBefore_data()
     {
         QTest::addColumn<QString>("lines");
-        QTest::addColumn<QString>("start");    // of the current line, "hhmm"; empty: its note
+        QTest::addColumn<QString>("line");     // the line clicked; empty: the current one
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("refusal");
-        QTest::addColumn<QString>("stored");   // the current line afterwards
+        QTest::addColumn<QString>("stored");   // the line afterwards
 
         const QString work = logLine(1, 1, "30022", "2019-03-01", "09:00")
                              + logLine(1, 2, "30024", "2019-03-01", "09:30", "2019-03-01", "12:00", "11");
         const QString completed = work + logLine(1, 3, "30026", "2019-03-01", "12:00", QString(), QString(), "11");
+        const QString overlapping = work + logLine(1, 3, "30025", "2019-03-01", "10:00", "2019-03-01", "13:00", "11")
+                                    + logLine(1, 4, "30024", "2019-03-01", "13:00", QString(), QString(), "11");
         const QString refusal = QStringLiteral("Статус «завершена» не сохранен: он не может начинаться раньше, чем "
                                                "окончился статус «в работе» (01.03.2019 12:00). Укажите дату и время "
                                                "не раньше.");
-        QTest::newRow("completion moved into the work") << completed << "1000" << refusal << QString();
-        QTest::newRow("a minute before the work ended") << completed << "1159" << refusal << QString();
-        QTest::newRow("after the work ended") << completed << "1205" << QString() << "30026|2019-03-01|12:05|||11||";
+        QTest::newRow("completion moved into the work")
+            << completed << QString() << "edCurrentTime" << "1000" << refusal << QString();
+        QTest::newRow("a minute before the work ended")
+            << completed << QString() << "edCurrentTime" << "1159" << refusal << QString();
+        QTest::newRow("after the work ended")
+            << completed << QString() << "edCurrentTime" << "1205" << QString() << "30026|2019-03-01|12:05|||11||";
         QTest::newRow("another executor's work")
-            << completed + logLine(1, 4, "30023", "2019-03-01", "09:45", QString(), QString(), "12") << "1000"
-            << QString() << "30023|2019-03-01|10:00|||12||";
+            << completed + logLine(1, 4, "30023", "2019-03-01", "09:45", QString(), QString(), "12") << QString()
+            << "edCurrentTime" << "1000" << QString() << "30023|2019-03-01|10:00|||12||";
         QTest::newRow("note of a line stored overlapping")
-            << work + logLine(1, 3, "30026", "2019-03-01", "10:00", QString(), QString(), "11") << QString()
-            << QString() << "30026|2019-03-01|10:00|||11||Принято заявителем";
+            << overlapping << "3" << "edStatusComment" << "Ждем материал" << QString()
+            << "30025|2019-03-01|10:00|2019-03-01|13:00|11||Ждем материал";
+        QTest::newRow("end of a line stored overlapping")
+            << overlapping << "3" << "edNewTime" << "1230" << QString()
+            << "30025|2019-03-01|10:00|2019-03-01|12:30|11||";
+        QTest::newRow("start of a line stored overlapping, still before the end")
+            << overlapping << "3" << "edCurrentTime" << "1100"
+            << "Статус «выполнение приостановлено» не сохранен: он не может начинаться раньше, чем окончился статус «в "
+               "работе» (01.03.2019 12:00). Укажите дату и время не раньше."
+            << QString();
     }
 
     void correctionNotBeforeTheEndBefore()
     {
         QFETCH(QString, lines);
-        QFETCH(QString, start);
+        QFETCH(QString, line);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
         QFETCH(QString, refusal);
         QFETCH(QString, stored);
         TESTDB_EXEC(lines);
         const QStringList before = storedLines();
         StatusWindow window;
         PanelOrderStatus *panel = window.status();
-        const QString current = window.currentKey();
-        if (start.isEmpty())
-            panel->edStatusComment->setPlainText(QStringLiteral("Принято заявителем"));
+        if (!line.isEmpty())
+            QVERIFY(window.clickKey(line));
+        const QString key = window.currentKey();
+        if (field == QLatin1String("edStatusComment"))
+            panel->edStatusComment->setPlainText(text);
         else
-            window.type("edCurrentTime", start);
+            window.type(field, text);
         QSignalSpy changed(panel, SIGNAL(Status_changed()));
         DialogAnswerer answerer;
         window.save();
         if (refusal.isEmpty()) {
             QCOMPARE(answerer.texts, QStringList());
-            QCOMPARE(storedLines().value(current.toInt() - 1), stored);
+            QCOMPARE(storedLines().value(key.toInt() - 1), stored);
             return;
         }
         QCOMPARE(answerer.texts, QStringList{refusal});
         QCOMPARE(changed.count(), 0);
         QCOMPARE(storedLines(), before);
-        QCOMPARE(window.text("edCurrentTime"), start.left(2) + ':' + start.mid(2));
+        QCOMPARE(window.text(field), text.left(2) + ':' + text.mid(2));
     }
 
     // The accepted line moved to a date where another request has the same number: the

@@ -202,8 +202,8 @@ private slots:
                                        : (QStringList{"messages:" + refused, "messages:"}));
     }
 
-    // The other user deletes the request the window shows: Ok is refused naming the
-    // request, and Alt+R tells the request deleted, not its line.
+    // The other user deletes the request the window shows: Ok and Alt+D are refused naming
+    // the request, and Alt+R tells the request deleted, not its line.
     void requestDeletedMeanwhile()
     {
         TESTDB_EXEC(assignedRequestSql());
@@ -212,12 +212,17 @@ private slots:
         QVERIFY(chooseNewStatus(window, "в работе", "01.03.2019 1200"));
         QVERIFY(otherUserRuns("DELETE FROM ZV_Orders_log WHERE order_key = 1;\nDELETE FROM ZV_Orders WHERE order_key = 1"));
 
-        DialogAnswerer answerer({QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok});
+        DialogAnswerer answerer({QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok});
         window.save();
         QCOMPARE(answerer.texts, QStringList{"Статус не сохранен: заявку № 1 от 01.03.2019 удалил другой пользователь."});
         QCOMPARE(storedLines(), QStringList());
+        panel->cmbNewStatus->setFocus();
+        window.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts.mid(1), (QStringList{"Удалить статус «назначен исполнитель» от 01.03.2019 11:00?",
+                                                     "Статус не удален: заявку № 1 от 01.03.2019 удалил другой "
+                                                     "пользователь."}));
         window.press(Qt::Key_R, Qt::AltModifier);
-        QCOMPARE(answerer.texts.mid(1),
+        QCOMPARE(answerer.texts.mid(3),
                  (QStringList{"Изменения в окне не сохранены. Показать то, что записано в базе данных, и отказаться "
                               "от них?",
                               "Заявку № 1 от 01.03.2019 удалил другой пользователь."}));
