@@ -142,7 +142,9 @@ bool writeAcceptedStatus(QWidget *parent, const QString &orderKey, const QDate &
     accepted.status = QLatin1String(acceptedOrderStatus);
     const QTime clock = QTime::fromString(time, QStringLiteral("HH:mm"));
     accepted.start = date.isValid() ? QDateTime(date, clock.isValid() ? clock : QTime(0, 0)) : QDateTime();
-    const StatusLineChain::Fault fault = chain.corrected(accepted);
+    StatusLineChain::Save save;
+    save.corrected = &accepted;
+    const StatusLineChain::Fault fault = chain.refusal(save);
     if (fault.refused()) {
         if (refusal)
             *refusal = fault.requestText();

@@ -10,6 +10,7 @@
 #include "lineeditwidths.h"
 #include "orderstatuses.h"
 #include "orderstatussql.h"
+#include "orderstore.h"
 #include "paneldocuments.h"
 #include "panelkeys.h"
 #include "panelzvbrigades.h"
@@ -464,6 +465,47 @@ void PanelOrderStatus::operateClearing()
     operateClearing(false);
 }
 
+void PanelOrderStatus::populateList()
+{
+    // Read before the list: a line another user stores in between makes a save refused
+    // (and the list read anew), never missed.
+    shownLines.read(this, orderKey);
+    QSqlQuery request(mainDatabase);
+    if (request.exec(QStringLiteral("SELECT order_number, order_date FROM %2ZV_Orders WHERE order_key = %1")
+                         .arg(sqlValue(orderKey), tablePrefix))
+        && request.next())
+        requestName = tr("№ %1 от %2").arg(variantText(request.value(0)), RefBookDates::shownText(request.value(1)));
+    QReferencePanel::populateList();
+}
+
+bool PanelOrderStatus::editsUnsaved()
+{
+    return !cmbNewStatus->currentCode().isEmpty() || QReferencePanel::editsUnsaved();
+}
+
+QString PanelOrderStatus::showStoredAnew()
+{
+    const bool currentShown = loadedIsCurrent && !cmbList->currentCode().isEmpty();
+    const QString told = QReferencePanel::showStoredAnew();
+    if (currentShown) {
+        const QString current = currentLineKey();
+        if (!current.isEmpty() && current != cmbList->currentCode())
+            cmbList->select(current);
+    }
+    return told;
+}
+
+QString PanelOrderStatus::shownRecordFateText(bool deleted) const
+{
+    // The lines go with their request: a request deleted is told as such, not as its line.
+    QSqlQuery request(mainDatabase);
+    if (request.exec(QStringLiteral("SELECT order_key FROM %2ZV_Orders WHERE order_key = %1")
+                         .arg(sqlValue(orderKey), tablePrefix))
+        && !request.next())
+        return tr("Заявку %1 удалил другой пользователь.").arg(requestName);
+    return QReferencePanel::shownRecordFateText(deleted);
+}
+
 QString PanelOrderStatus::listQuery()
 {
     const QString executor = QStringLiteral("case when OL.brigade_key IS NOT NULL then brigade_name else "
@@ -593,9 +635,14 @@ void PanelOrderStatus::beforeInsert()
     recordCode = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Orders_log").arg(tablePrefix));
 }
 
-QString PanelOrderStatus::goneRefusal()
+QString PanelOrderStatus::requestGoneRefusal() const
 {
-    return tr("Статус не сохранен: заявку или ее строку удалил другой пользователь. Обновите список.");
+    return tr("Статус не сохранен: заявку %1 удалил другой пользователь.").arg(requestName);
+}
+
+QString PanelOrderStatus::lineGoneRefusal()
+{
+    return tr("Статус не сохранен: его строку удалил другой пользователь. Обновите (Alt+R).");
 }
 
 bool PanelOrderStatus::execTouchingRow(const QString &statement)
@@ -603,25 +650,52 @@ bool PanelOrderStatus::execTouchingRow(const QString &statement)
     QSqlQueryWithLog query(mainDatabase);
     bool result = query.exec(statement);
     if (result && query.numRowsAffected() == 0) {
-        refusal = goneRefusal();
+        refusal = requestGoneRefusal();
         result = false;
     }
     errorMessage(query, 1);
     return result;
 }
 
+bool PanelOrderStatus::requestNumberFree()
+{
+    QSqlQuery stored(mainDatabase);
+    if (!stored.exec(QStringLiteral("SELECT order_number FROM %2ZV_Orders WHERE order_key = %1")
+                         .arg(sqlValue(orderKey), tablePrefix))) {
+        ::errorMessage(this, stored);
+        return false;
+    }
+    QString number = stored.next() ? variantText(stored.value(0)) : QString();
+    const QDate date = QDate::fromString(edCurrentDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
+    DocumentNumberGuard numbers = OrderStore::numberGuard();
+    switch (numbers.claim(this, date, &number, orderKey)) {
+    case DocumentNumberGuard::Free:
+    case DocumentNumberGuard::Renumbered:
+        return true;
+    case DocumentNumberGuard::Taken:
+        refusal = OrderStore::duplicateText().trimmed();
+        return false;
+    case DocumentNumberGuard::Failed:
+        break;
+    }
+    return false;
+}
+
 bool PanelOrderStatus::beforeSave()
 {
     const QString current = cmbCurrentStatus->currentCode();
     const bool newChosen = !cmbNewStatus->currentCode().isEmpty();
-    const QString deletedMeanwhile =
-        tr("Статус не сохранен: заявку или ее строку удалил другой пользователь. Обновите список.");
-    // A status is written only to a request that is still there, and the loaded line
+    // A status is written only to a request that is still there (locked on PostgreSQL
+    // until the commit: every writer of its lines locks it first), and the loaded line
     // (corrected, or closed by the new status) only while it is as it was loaded.
     if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey))) {
-        refusal = deletedMeanwhile;
+        refusal = requestGoneRefusal();
         return false;
     }
+    // A new status is checked first with the course as the list showed it: what another
+    // user stored meanwhile is named.
+    if (newChosen && !linesWillFollow())
+        return false;
     const bool withNewStatus = writesLoadedLineWithNewStatus();
     if (needUpdate() || withNewStatus) {
         switch (loadedLine.lockState(cmbList->currentCode())) {
@@ -629,16 +703,19 @@ bool PanelOrderStatus::beforeSave()
             refusal = tr("Статус не сохранен: его строку изменил другой пользователь. Обновите список.");
             return false;
         case StoredRowState::Deleted:
-            refusal = deletedMeanwhile;
+            refusal = lineGoneRefusal();
             return false;
         case StoredRowState::Unchanged:
             break;
         }
     }
-    if (!linesWillFollow())
+    if (!newChosen && !linesWillFollow())
         return false;
     if (current == OrderStatus::Accepted && (!newChosen || withNewStatus)) {
-        // The accepted line is the request's own receipt: the request moves with it.
+        // The accepted line is the request's own receipt: the request moves with it, and
+        // its number stays its own on the new date.
+        if (!requestNumberFree())
+            return false;
         if (!execTouchingRow(QStringLiteral("UPDATE ZV_Orders SET (order_date, order_time) = (%2, %3) "
                                             "WHERE order_key = %1")
                                  .arg(sqlValue(orderKey), dateValue(edCurrentDate), sqlValue(edCurrentTime->text()))))
@@ -653,7 +730,7 @@ bool PanelOrderStatus::beforeSave()
         const bool written = updateLoadedRecord(
             query, lineUpdate(closing, cmbNewStatus->currentCode() != OrderStatus::Assigned));
         if (!written && refusal == deletedMeanwhileText())
-            refusal = goneRefusal();
+            refusal = lineGoneRefusal();
         errorMessage(query, 1);
         return written;
     }
@@ -677,6 +754,7 @@ bool PanelOrderStatus::linesWillFollow()
     StatusLineChain chain;
     if (!chain.read(this, orderKey))
         return false;
+    StatusLineChain::Save save;
     // The loaded line as it will stand: as stored, or as written with this save (corrected,
     // alone or with the new status, or closed by the new status).
     StatusLineChain::Line loaded;
@@ -687,7 +765,7 @@ bool PanelOrderStatus::linesWillFollow()
         loaded.status = cmbCurrentStatus->currentCode();
         loaded.start = shownMoment(edCurrentDate, edCurrentTime);
         // Its end: the one typed for a line clicked; a line closed ends where the new
-        // status begins, which is checked with the new status below.
+        // status begins, which is checked with the new status.
         if (!loadedIsCurrent)
             loaded.end = edNewDate->edDate->text().isEmpty() ? QDateTime() : shownMoment(edNewDate, edNewTime);
         else if (closing)
@@ -696,19 +774,19 @@ bool PanelOrderStatus::linesWillFollow()
         // a new "назначен исполнитель".
         if (newStatus != OrderStatus::Assigned)
             loaded.executor = inputExecutor();
-        const StatusLineChain::Fault fault = chain.corrected(loaded);
-        if (fault.refused()) {
-            refusal = fault.statusText();
-            return false;
-        }
+        save.corrected = &loaded;
     }
-    if (newStatus.isEmpty())
-        return true;
     StatusLineChain::Line added;
-    added.status = newStatus;
-    added.start = shownMoment(edNewDate, edNewTime);
-    added.executor = inputExecutor();
-    const StatusLineChain::Fault fault = chain.added(added, &loaded);
+    if (!newStatus.isEmpty()) {
+        added.status = newStatus;
+        added.start = shownMoment(edNewDate, edNewTime);
+        added.executor = inputExecutor();
+        save.added = &added;
+        save.follows = &loaded;
+        save.closesFollowed = closing;
+        save.read = &shownLines;
+    }
+    const StatusLineChain::Fault fault = chain.refusal(save);
     if (fault.refused())
         refusal = fault.statusText();
     return !fault.refused();
@@ -730,6 +808,11 @@ QString PanelOrderStatus::deleteQuery()
 
 bool PanelOrderStatus::beforeDelete()
 {
+    // The request first, as every writer of its lines locks it.
+    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey))) {
+        refusal = tr("Статус не удален: заявку %1 удалил другой пользователь.").arg(requestName);
+        return false;
+    }
     refusal = loadedLine.deletionRefusal(cmbList->currentCode());
     return refusal.isEmpty() && QReferencePanel::beforeDelete();
 }

@@ -5,14 +5,17 @@
 // may follow it. A line clicked in the list shows as that line, its start and its end,
 // for a correction; a new status follows only the current one. Saving either corrects the
 // loaded line, which keeps its place among the lines of its executor (never before the
-// status it follows, never after the one that follows it, never ending before it starts), or
-// appends a new status line (closing a loaded "в работе" line at the new status's start,
-// and keeping a correction typed into the loaded line, checked with the new line as they
-// will stand together), which never starts before the status it follows; the accepted line moves the request's
-// own date and time with it and cannot be deleted. Below the status inputs lie the request's scanned-document
-// links, saved after the status.
+// status it follows or before its end, never after the one that follows it, never ending
+// before it starts), or appends a new status line (closing a loaded "в работе" line at the
+// new status's start, and keeping a correction typed into the loaded line, checked with the
+// new line as they will stand together), which follows the latest stored line of its
+// executor's course and is refused when another user changed that course since the list was
+// read (StatusLineChain); the accepted line moves the request's own date and time with it,
+// under the rule of the order numbers, and cannot be deleted. Below the status inputs lie
+// the request's scanned-document links, saved after the status.
 #include "loadedorderrecord.h"
 #include "qreferencepanel.h"
+#include "statuslinechain.h"
 
 class PanelDocuments;
 class QDateLineEditWithCalendar;
@@ -69,6 +72,15 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    // The list and, read just before it, the request's lines and its number and date, as
+    // the window shows them.
+    void populateList() override;
+    // A new status chosen is input like a correction of the loaded line: reading anew asks
+    // before it drops it.
+    bool editsUnsaved() override;
+    // Read anew, the current status is the line the request stands at now (a line clicked
+    // in the list stays chosen).
+    QString showStoredAnew() override;
 
     // The line loaded as the current status: the line of the status the order list and
     // the journal show (currentStatusLines); "" when the order has none.
@@ -137,12 +149,26 @@ private:
     bool linesWillFollow();
     // The executor the executor inputs name, as the status lines' check tells executors apart.
     QString inputExecutor() const;
-    // The refusal when the order or its status line is gone.
-    static QString goneRefusal();
+    // The refusals when the request or its status line is gone.
+    QString requestGoneRefusal() const;
+    static QString lineGoneRefusal();
+    // Inside the save's transaction: the request's date moved with its accepted line keeps
+    // a number no other order holds on that date (the order numbers' own guard and words).
+    bool requestNumberFree();
+
+protected:
+    // A line whose request another user deleted is told as the request's deletion.
+    QString shownRecordFateText(bool deleted) const override;
+
+private:
 
     // The status line as it was loaded: it is corrected, closed or deleted only while it
     // still holds these values.
     LoadedOrderRecord loadedLine;
+    // The request's lines as the list was read, and the request as the window names it
+    // ("№ 1 от 01.03.2019"; kept when it is gone).
+    StatusLineChain shownLines;
+    QString requestName;
     LineInput loadedInput;
     bool loadedIsCurrent = true;
     // The document link was refused after the status had been saved: clearing the status

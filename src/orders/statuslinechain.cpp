@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -60,12 +61,21 @@ QString StatusLineChain::shown(const QDateTime &moment)
     return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
+bool StatusLineChain::Line::samePlace(const Line &other) const
+{
+    return status == other.status && start == other.start && end == other.end && executor == other.executor;
+}
+
 bool StatusLineChain::read(QWidget *parent, const QString &orderKey)
 {
     lines.clear();
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT line_key, status_key, date_start, time_start, date_end, time_end, "
-                                   "worker_key, brigade_key FROM %2ZV_Orders_log WHERE order_key = %1")
+    if (!query.exec(QStringLiteral("SELECT OL.line_key, OL.status_key, OL.date_start, OL.time_start, OL.date_end, "
+                                   "OL.time_end, OL.worker_key, OL.brigade_key, case when OL.brigade_key IS NOT NULL "
+                                   "then ZB.brigade_name else JTE.element_name end FROM %2ZV_Orders_log OL "
+                                   "LEFT JOIN %2zv_job_ticket_elements JTE ON JTE.element_key = OL.worker_key "
+                                   "LEFT JOIN %2ZV_Brigades ZB ON ZB.brigade_key = OL.brigade_key "
+                                   "WHERE OL.order_key = %1")
                         .arg(sqlValue(orderKey), tablePrefix))) {
         errorMessage(parent, query);
         return false;
@@ -77,6 +87,7 @@ bool StatusLineChain::read(QWidget *parent, const QString &orderKey)
         line.start = storedMoment(query.value(2), query.value(3));
         line.end = storedMoment(query.value(4), query.value(5));
         line.executor = executor(variantText(query.value(6)), variantText(query.value(7)));
+        line.executorName = variantText(query.value(8));
         lines << line;
     }
     std::sort(lines.begin(), lines.end(), earlier);
@@ -120,6 +131,41 @@ bool StatusLineChain::latestOfChain(const QString &executor, const Line *replace
     return found;
 }
 
+StatusLineChain::Fault StatusLineChain::refusal(const Save &save) const
+{
+    // What another user stored since the window read the lines comes first: it tells why
+    // the window no longer shows what the save would follow.
+    if (save.added && save.read) {
+        QStringList executors{save.added->executor};
+        if (save.follows)
+            executors << save.follows->executor;
+        Fault fault = changedSince(*save.read, executors);
+        if (fault.refused()) {
+            fault.status = save.added->status;
+            fault.start = save.added->start;
+            return fault;
+        }
+    }
+    if (save.corrected) {
+        const Fault fault = corrected(*save.corrected);
+        if (fault.refused())
+            return fault;
+    }
+    if (save.added) {
+        const Fault fault = added(*save.added, save.follows);
+        if (fault.refused())
+            return fault;
+    }
+    if (save.added && save.follows && save.closesFollowed) {
+        // The line closed ends where the new one starts: never after the start of a line
+        // that already follows it.
+        Line closed = *save.follows;
+        closed.end = save.added->start;
+        return corrected(closed);
+    }
+    return Fault();
+}
+
 StatusLineChain::Fault StatusLineChain::corrected(const Line &changed) const
 {
     Fault fault;
@@ -131,10 +177,14 @@ StatusLineChain::Fault StatusLineChain::corrected(const Line &changed) const
         if (lines.at(i).key == changed.key)
             at = i;
     }
+    // A start that stays as stored keeps the place it has, also where the line before it
+    // was given a later end.
+    bool startStays = false;
     if (at >= 0) {
         const Line &stored = lines.at(at);
         if (stored.start == changed.start && stored.end == changed.end && stored.executor == changed.executor)
             return fault;
+        startStays = stored.start == changed.start && stored.executor == changed.executor;
     }
     if (changed.end.isValid() && changed.start.isValid() && changed.end < changed.start) {
         fault.kind = Fault::EndsBeforeStart;
@@ -155,10 +205,13 @@ StatusLineChain::Fault StatusLineChain::corrected(const Line &changed) const
         fault.kind = kind;
         fault.otherStatus = other->status;
         fault.since = other->start;
+        fault.until = other->end;
         return fault;
     };
     if (prior && prior->start.isValid() && changed.start < prior->start)
         return passes(Fault::StartsBefore, prior);
+    if (!startStays && prior && prior->end.isValid() && changed.start.isValid() && changed.start < prior->end)
+        return passes(Fault::StartsBeforeEnd, prior);
     if (next && next->start.isValid() && changed.start > next->start)
         return passes(Fault::StartsAfter, next);
     if (next && next->start.isValid() && changed.end.isValid() && changed.end > next->start)
@@ -171,19 +224,83 @@ StatusLineChain::Fault StatusLineChain::added(const Line &line, const Line *foll
     Fault fault;
     fault.status = line.status;
     fault.start = line.start;
-    const auto before = [&fault](const Line &other) {
-        fault.kind = Fault::StartsBefore;
+    const auto passes = [&fault](Fault::Kind kind, const Line &other) {
+        fault.kind = kind;
         fault.otherStatus = other.status;
         fault.since = other.start;
         return fault;
     };
     if (follows && follows->start.isValid() && line.start < follows->start)
-        return before(*follows);
+        return passes(Fault::StartsBefore, *follows);
     Line latest;
-    if (latestOfChain(line.executor, follows, &latest) && latest.start.isValid() && line.start < latest.start)
-        return before(latest);
+    const bool chainHasLines = latestOfChain(line.executor, follows, &latest);
+    if (chainHasLines && latest.start.isValid() && line.start < latest.start)
+        return passes(Fault::StartsBefore, latest);
+    // The status it continues: the latest of its own course; the work handed to another
+    // executor continues from the line it was chosen after.
+    const Line *continued = chainHasLines ? &latest : nullptr;
+    if (follows && !follows->status.isEmpty() && !sameChain(line.executor, *follows))
+        continued = follows;
+    // A line that was given an end (and that this save does not close anew) is followed
+    // from its end on.
+    if (continued && continued->end.isValid() && line.start < continued->end) {
+        passes(Fault::StartsBeforeEnd, *continued);
+        fault.until = continued->end;
+        return fault;
+    }
+    if (continued && !statusTransitions(continued->status).contains(line.status))
+        return passes(Fault::DoesNotFollow, *continued);
     return fault;
 }
+
+StatusLineChain::Fault StatusLineChain::changedSince(const StatusLineChain &before, const QStringList &executors) const
+{
+    const auto inCourse = [&executors](const Line &line) {
+        for (const QString &executor : executors) {
+            if (sameChain(executor, line))
+                return true;
+        }
+        return false;
+    };
+    Fault fault;
+    const auto meanwhile = [&fault](Fault::Kind kind, const Line &other) {
+        fault.kind = kind;
+        fault.otherStatus = other.status;
+        fault.otherName = other.executorName;
+        fault.since = other.start;
+        fault.until = other.end;
+        return fault;
+    };
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        if (inCourse(lines.at(i)) && !before.line(lines.at(i).key))
+            return meanwhile(Fault::AddedMeanwhile, lines.at(i));
+    }
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        const Line *was = before.line(lines.at(i).key);
+        if (was && !was->samePlace(lines.at(i)) && (inCourse(lines.at(i)) || inCourse(*was)))
+            return meanwhile(Fault::ChangedMeanwhile, lines.at(i));
+    }
+    for (int i = before.lines.size() - 1; i >= 0; --i) {
+        if (inCourse(before.lines.at(i)) && !line(before.lines.at(i).key))
+            return meanwhile(Fault::DeletedMeanwhile, before.lines.at(i));
+    }
+    return fault;
+}
+
+namespace {
+
+// "«в работе» (Иванов П. С.), начатый 02.03.2019 12:00" of a line another user stored.
+QString storedLineText(const StatusLineChain::Fault &fault)
+{
+    QString text = QStringLiteral("«%1»").arg(statusName(fault.otherStatus));
+    if (!fault.otherName.isEmpty())
+        text += QStringLiteral(" (%1)").arg(fault.otherName);
+    if (fault.since.isValid())
+        text += tr(", начатый %1").arg(StatusLineChain::shown(fault.since));
+    return text;
+}
+
+} // namespace
 
 QString StatusLineChain::Fault::statusText() const
 {
@@ -197,6 +314,10 @@ QString StatusLineChain::Fault::statusText() const
         return tr("Статус «%1» не сохранен: он не может начинаться раньше статуса «%2», начатого %3. Укажите дату и "
                   "время не раньше.")
             .arg(name, statusName(otherStatus), shown(since));
+    case StartsBeforeEnd:
+        return tr("Статус «%1» не сохранен: он не может начинаться раньше, чем окончился статус «%2» (%3). Укажите "
+                  "дату и время не раньше.")
+            .arg(name, statusName(otherStatus), shown(until));
     case StartsAfter:
         return tr("Статус «%1» не сохранен: он не может начинаться позже статуса «%2», начатого %3. Укажите дату и "
                   "время не позже.")
@@ -205,6 +326,19 @@ QString StatusLineChain::Fault::statusText() const
         return tr("Статус «%1» не сохранен: он не может окончиться позже начала статуса «%2», начатого %3. Укажите "
                   "окончание не позже.")
             .arg(name, statusName(otherStatus), shown(since));
+    case DoesNotFollow:
+        return tr("Статус «%1» не сохранен: он не может следовать за статусом «%2», начатым %3. Обновите (Alt+R) и "
+                  "выберите новый статус снова.")
+            .arg(name, statusName(otherStatus), shown(since));
+    case AddedMeanwhile:
+        return tr("Статус «%1» не сохранен: другой пользователь тем временем сохранил статус %2. Обновите (Alt+R).")
+            .arg(name, storedLineText(*this));
+    case ChangedMeanwhile:
+        return tr("Статус «%1» не сохранен: другой пользователь тем временем изменил статус %2. Обновите (Alt+R).")
+            .arg(name, storedLineText(*this));
+    case DeletedMeanwhile:
+        return tr("Статус «%1» не сохранен: другой пользователь тем временем удалил статус %2. Обновите (Alt+R).")
+            .arg(name, storedLineText(*this));
     case None:
         break;
     }
@@ -223,6 +357,10 @@ QString StatusLineChain::Fault::requestText() const
         return tr("Заявка не сохранена: её статус «%1» не может начинаться раньше статуса «%2», начатого %3. Укажите "
                   "дату и время заявки не раньше.")
             .arg(name, statusName(otherStatus), shown(since));
+    case StartsBeforeEnd:
+        return tr("Заявка не сохранена: её статус «%1» не может начинаться раньше, чем окончился статус «%2» (%3). "
+                  "Укажите дату и время заявки не раньше.")
+            .arg(name, statusName(otherStatus), shown(until));
     case StartsAfter:
         return tr("Заявка не сохранена: её статус «%1» не может начинаться позже статуса «%2», начатого %3. Укажите "
                   "дату и время заявки не позже.")
@@ -231,8 +369,8 @@ QString StatusLineChain::Fault::requestText() const
         return tr("Заявка не сохранена: её статус «%1» окончен %2, позже начала статуса «%3», начатого %4. Исправьте "
                   "окончание в окне «Статус заявки».")
             .arg(name, shown(end), statusName(otherStatus), shown(since));
-    case None:
+    default:
         break;
     }
-    return QString();
+    return statusText();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The status lines of one request and the one check that every writer of them runs inside
 // its transaction before it writes (the status window, the order head moving the accepted
-// line with the request's date and time, a request written anew).
+// line with the request's date and time, a request written anew or copied).
 //
 // A request's lines may name several executors (employees or brigades), each with a course
 // of its own; the lines that name none (the accepted line, a refusal before any executor was
@@ -9,14 +9,19 @@
 // the common ones (a common line's chain is every line), in the order they follow one
 // another as stored: by their starts (date, time, then key; a line without a start date or
 // time counts as earlier than one with it). A corrected line keeps its place in its chain:
-// it starts neither before the line before it nor after the line after it, and ends neither
-// before it starts nor after the line after it starts. A new status starts neither before
-// the line it follows nor before the latest line of its chain. A line whose start, end and
-// executor stay as stored keeps the place it has: a correction of its note alone is never
-// refused.
+// it starts neither before the line before it starts nor before it ends, nor after the line
+// after it; and it ends neither before it starts nor after the line after it starts. A new
+// status follows the latest line of its chain (a status that may follow it, starting no
+// earlier than that line starts, nor before its end when it has one), or, when it hands the
+// work to another executor, the line it was chosen after; a line it closes ends where it
+// starts, never after the next line began. A line whose start,
+// end and executor stay as stored keeps the place it has: a correction of its note alone is
+// never refused. A new status saved from a window that read the lines earlier is refused when
+// another user has added, changed or deleted a line of its course since.
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QWidget;
@@ -28,27 +33,60 @@ public:
     {
         QString key;
         QString status;
-        QString executor; // "" none, "w<key>" an employee, "b<key>" a brigade
-        QDateTime start;  // invalid without a start date; a missing time reads as 00:00
-        QDateTime end;    // the same of the end
+        QString executor;     // "" none, "w<key>" an employee, "b<key>" a brigade
+        QString executorName; // the employee's or the brigade's name as stored
+        QDateTime start;      // invalid without a start date; a missing time reads as 00:00
+        QDateTime end;        // the same of the end
+
+        // The same status, start, end and executor.
+        bool samePlace(const Line &other) const;
     };
 
     // Why a save would leave the lines out of their order.
     struct Fault
     {
-        enum Kind { None, EndsBeforeStart, StartsBefore, StartsAfter, EndsAfterNext };
+        enum Kind {
+            None,
+            EndsBeforeStart,
+            StartsBefore,
+            StartsBeforeEnd,
+            StartsAfter,
+            EndsAfterNext,
+            DoesNotFollow,
+            AddedMeanwhile,
+            ChangedMeanwhile,
+            DeletedMeanwhile
+        };
         Kind kind = None;
         QString status;      // of the line checked
         QDateTime start;     // its start as it would stand
         QDateTime end;       // its end as it would stand
-        QString otherStatus; // of the line it would pass
+        QString otherStatus; // of the line it would pass (or another user stored)
+        QString otherName;   // that line's executor's name
         QDateTime since;     // that line's start
+        QDateTime until;     // that line's end
 
         bool refused() const { return kind != None; }
         // The status window's refusal: "Статус «…» не сохранен: он …".
         QString statusText() const;
         // The order head's refusal when the request's date and time move its accepted line.
         QString requestText() const;
+    };
+
+    // What one save writes into the lines. Each pointer may be null.
+    struct Save
+    {
+        // A stored line as it will stand (`key` its stored line; a line not stored yet, the
+        // accepted line of a request written anew, opens every chain).
+        const Line *corrected = nullptr;
+        // A new line, and the line it was chosen after, as that will stand.
+        const Line *added = nullptr;
+        const Line *follows = nullptr;
+        // The new line closes `follows`: its end becomes the new line's start.
+        bool closesFollowed = false;
+        // The lines as the window that saves read them: a new line is refused when a line of
+        // its course (or of the course of the line it follows) differs from them now.
+        const StatusLineChain *read = nullptr;
     };
 
     // Reads the lines of the order (inside the caller's transaction, so that the lines
@@ -60,12 +98,9 @@ public:
     // The accepted line (status 30022); nullptr when the request has none.
     const Line *accepted() const;
 
-    // The line `changed.key` as it will stand (status, start, end, executor) in its place
-    // among the stored lines. A line not stored yet (the accepted line of a request written
-    // anew) opens every chain.
-    Fault corrected(const Line &changed) const;
-    // A new line following the line `follows` as that will stand (nullptr: none).
-    Fault added(const Line &line, const Line *follows) const;
+    // The check of a save against the lines as stored (this chain, read inside the save's
+    // transaction): the first fault, a refusal when the save would leave them out of order.
+    Fault refusal(const Save &save) const;
 
     // The executor of a line from its worker and brigade keys (the brigade wins).
     static QString executor(const QString &workerKey, const QString &brigadeKey);
@@ -73,6 +108,16 @@ public:
     static QString shown(const QDateTime &moment);
 
 private:
+    // The line `changed.key` as it will stand (status, start, end, executor) in its place
+    // among the stored lines.
+    Fault corrected(const Line &changed) const;
+    // A new line following the line `follows` as that will stand (nullptr: none).
+    Fault added(const Line &line, const Line *follows) const;
+    // The first line of the chains of `executors` that another user added, changed or
+    // deleted since `before` was read: the latest added first, then the latest changed, then
+    // the latest deleted.
+    Fault changedSince(const StatusLineChain &before, const QStringList &executors) const;
+
     // Whether `other` belongs to the chain of a line of `executor`.
     static bool sameChain(const QString &executor, const Line &other);
     // The latest line of the chain of `executor`, the stored line of `replaced`'s key taken

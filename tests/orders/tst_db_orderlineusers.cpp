@@ -6,6 +6,7 @@
 // the same moment run as copies of this program, each with its own connection.
 #include "orderlinesharness.h"
 #include "parallelsessions.h"
+#include "peerstatements.h"
 #include "statusfixtures.h"
 
 #include "qpathlineedit.h"
@@ -23,25 +24,6 @@ const char *const storedJob2Sql =
     "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_by_volume, cost_materials, sum_full) VALUES (0, 1, 1, 2, 2, 100, 1000.2, 1100.2);\n"
     "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_by_volume, cost_materials, sum_full) VALUES (1, 2, 1, 2, 3, 150, NULL, 150);\n"
     "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key, norm, norm_by_plan, norm_by_fact, measure_key, sum_plan, sum_fact, price_plan, price_fact, substantiation) VALUES (1, 2, 1, 1.25, 2, NULL, 5003, 1000.2, 0, 500.1, NULL, '58');\n";
-
-// Runs the other user's statements (separated by ";\n") on a second connection.
-bool otherUserRuns(const QString &statements)
-{
-    QString error;
-    QSqlDatabase peer = TestDb::openPeer(QStringLiteral("other user"), &error);
-    if (!peer.isOpen()) {
-        qWarning("%s", qPrintable(error));
-        return false;
-    }
-    for (const QString &statement : statements.split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
-        QSqlQuery query(peer);
-        if (!query.exec(statement)) {
-            qWarning("%s", qPrintable(statement));
-            return false;
-        }
-    }
-    return true;
-}
 
 const int sessionCount = 4;
 
@@ -387,7 +369,7 @@ private slots:
             << QStringList{"30022|2019-03-01|09:00|||||Ключ у соседей", "30023|2019-03-01|10:00||||1|Позвонить"};
         QTest::newRow("request deleted: the new status refused, no orphan")
             << "DELETE FROM ZV_Orders_log WHERE order_key = 1;\nDELETE FROM ZV_Orders WHERE order_key = 1" << true
-            << "Статус не сохранен: заявку или ее строку удалил другой пользователь. Обновите список."
+            << "Статус не сохранен: заявку № 1 от 01.03.2019 удалил другой пользователь."
             << QStringList();
     }
 

@@ -160,6 +160,13 @@ private slots:
                            "30024|2019-03-01|10:00|2019-03-03|12:30||1|Работы выполнены",
                            "30026|2019-03-03|12:30||||1|"}
             << "2019-03-01|09:00" << QString();
+        QTest::newRow("in work begun before the accepted line's end, closed at the next status")
+            << logLine(1, 1, "30022", "2019-03-01", "09:00", "2019-03-01", "09:40")
+                   + logLine(1, 2, "30024", "2019-03-01", "09:30", QString(), QString(), QString(), "1")
+            << QString() << QString() << "завершена" << "01.03.2019" << "1000" << QString()
+            << QStringList{"30022|2019-03-01|09:00|2019-03-01|09:40|||", "30024|2019-03-01|09:30|2019-03-01|10:00||1|",
+                           "30026|2019-03-01|10:00||||1|"}
+            << "2019-03-01|09:00" << QString();
         const QString assigned =
             accepted + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11", QString(), "Ключ у соседей");
         QTest::newRow("any other: the new line only")
@@ -369,9 +376,9 @@ private slots:
         QCOMPARE(window.items("cmbNewStatus"), (QStringList{"выполнение приостановлено", "завершена"}));
     }
 
-    // A new status starts no earlier than the status it follows: earlier, it is refused
-    // with a message, nothing is stored and the input stays; at the same minute it is
-    // stored.
+    // A new status starts no earlier than the status it follows, nor before that status's
+    // end when it has one: earlier, it is refused with a message, nothing is stored and the
+    // input stays; at the same minute it is stored.
     void newStatusNotBeforeTheLast_data()
     {
         QTest::addColumn<QString>("lines");
@@ -392,6 +399,11 @@ private slots:
             << accepted << "назначен исполнитель" << "01.03.2019" << "0859"
             << "Статус «назначен исполнитель» не сохранен: он не может начинаться раньше статуса «принята», "
                "начатого 01.03.2019 09:00. Укажите дату и время не раньше.";
+        QTest::newRow("принята ended, a new status before its end")
+            << logLine(1, 1, "30022", "2019-03-01", "09:00", "2019-03-01", "09:30") << "назначен исполнитель"
+            << "01.03.2019" << "0915"
+            << "Статус «назначен исполнитель» не сохранен: он не может начинаться раньше, чем окончился статус "
+               "«принята» (01.03.2019 09:30). Укажите дату и время не раньше.";
         QTest::newRow("в работе, at its very start") << inWork << "завершена" << "02.03.2019" << "1000" << QString();
     }
 
@@ -434,7 +446,7 @@ private slots:
     }
 
     // The status another user added while this window was open counts as well: a new
-    // status earlier than it is refused, although it follows the line loaded here.
+    // status is refused naming it, although it follows the line loaded here.
     void newStatusNotBeforeAnotherUsers()
     {
         TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
@@ -455,8 +467,9 @@ private slots:
 
         DialogAnswerer answerer;
         window.save();
-        QCOMPARE(answerer.texts, QStringList{"Статус «в работе» не сохранен: он не может начинаться раньше статуса "
-                                             "«в работе», начатого 02.03.2019 12:00. Укажите дату и время не раньше."});
+        QCOMPARE(answerer.texts, QStringList{"Статус «в работе» не сохранен: другой пользователь тем временем "
+                                             "сохранил статус «в работе» (Сантехническая бригада), начатый 02.03.2019 "
+                                             "12:00. Обновите (Alt+R)."});
         QCOMPARE(storedLines(), before);
     }
 
@@ -660,8 +673,8 @@ private slots:
             << "5" << "13.12.2026 1030" << "13.12.2026 1200"
             << "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start, brigade_key) "
                "VALUES (1, 6, 30025, '2026-12-13', '10:00', 1)"
-            << "Статус «в работе» не сохранен: он не может начинаться позже статуса «выполнение приостановлено», "
-               "начатого 13.12.2026 10:00. Укажите дату и время не позже."
+            << "Статус «завершена» не сохранен: другой пользователь тем временем сохранил статус «выполнение "
+               "приостановлено» (Сантехническая бригада), начатый 13.12.2026 10:00. Обновите (Alt+R)."
             << QStringList();
         QTest::newRow("in work moved back and completed before its former start")
             << "5" << "12.12.2026 1200" << "12.12.2026 1300" << QString() << QString()
@@ -758,6 +771,111 @@ private slots:
         window.save();
         QCOMPARE(answerer.texts, QStringList());
         QCOMPARE(storedLines().value(4), QStringLiteral("30024|2019-03-06|09:05|2019-03-06|09:30||1|"));
+    }
+
+    // A corrected start is compared with the end of the line before it in its executor's
+    // course as well: the completion moved into the work before it is refused, naming that
+    // work and its end, nothing stored. A start at or after that end, a start within
+    // another executor's work, a note of a line stored overlapping the one before it, and the
+    // end of such a line corrected, its start kept, are stored.
+    void correctionNotBeforeTheEndBefore_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("line");     // the line clicked; empty: the current one
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");   // the line afterwards
+
+        const QString work = logLine(1, 1, "30022", "2019-03-01", "09:00")
+                             + logLine(1, 2, "30024", "2019-03-01", "09:30", "2019-03-01", "12:00", "11");
+        const QString completed = work + logLine(1, 3, "30026", "2019-03-01", "12:00", QString(), QString(), "11");
+        const QString overlapping = work + logLine(1, 3, "30025", "2019-03-01", "10:00", "2019-03-01", "13:00", "11")
+                                    + logLine(1, 4, "30024", "2019-03-01", "13:00", QString(), QString(), "11");
+        const QString refusal = QStringLiteral("Статус «завершена» не сохранен: он не может начинаться раньше, чем "
+                                               "окончился статус «в работе» (01.03.2019 12:00). Укажите дату и время "
+                                               "не раньше.");
+        QTest::newRow("completion moved into the work")
+            << completed << QString() << "edCurrentTime" << "1000" << refusal << QString();
+        QTest::newRow("a minute before the work ended")
+            << completed << QString() << "edCurrentTime" << "1159" << refusal << QString();
+        QTest::newRow("after the work ended")
+            << completed << QString() << "edCurrentTime" << "1205" << QString() << "30026|2019-03-01|12:05|||11||";
+        QTest::newRow("another executor's work")
+            << completed + logLine(1, 4, "30023", "2019-03-01", "09:45", QString(), QString(), "12") << QString()
+            << "edCurrentTime" << "1000" << QString() << "30023|2019-03-01|10:00|||12||";
+        QTest::newRow("note of a line stored overlapping")
+            << overlapping << "3" << "edStatusComment" << "Ждем материал" << QString()
+            << "30025|2019-03-01|10:00|2019-03-01|13:00|11||Ждем материал";
+        QTest::newRow("end of a line stored overlapping")
+            << overlapping << "3" << "edNewTime" << "1230" << QString()
+            << "30025|2019-03-01|10:00|2019-03-01|12:30|11||";
+        QTest::newRow("start of a line stored overlapping, still before the end")
+            << overlapping << "3" << "edCurrentTime" << "1100"
+            << "Статус «выполнение приостановлено» не сохранен: он не может начинаться раньше, чем окончился статус «в "
+               "работе» (01.03.2019 12:00). Укажите дату и время не раньше."
+            << QString();
+    }
+
+    void correctionNotBeforeTheEndBefore()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, line);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        TESTDB_EXEC(lines);
+        const QStringList before = storedLines();
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        if (!line.isEmpty())
+            QVERIFY(window.clickKey(line));
+        const QString key = window.currentKey();
+        if (field == QLatin1String("edStatusComment"))
+            panel->edStatusComment->setPlainText(text);
+        else
+            window.type(field, text);
+        QSignalSpy changed(panel, SIGNAL(Status_changed()));
+        DialogAnswerer answerer;
+        window.save();
+        if (refusal.isEmpty()) {
+            QCOMPARE(answerer.texts, QStringList());
+            QCOMPARE(storedLines().value(key.toInt() - 1), stored);
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(storedLines(), before);
+        QCOMPARE(window.text(field), text.left(2) + ':' + text.mid(2));
+    }
+
+    // The accepted line moved to a date where another request has the same number: the
+    // number rule's own words at every try, nothing stored; a free date moves the request.
+    void acceptedDateOntoAnotherRequestsNumber()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + "INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, client, order_time) "
+                      "VALUES (3, '2019-03-05', '1', 1, 'Иванова Т. Н.', '10:00');\n");
+        StatusWindow window;
+        window.type("edCurrentDate", "05.03.2019");
+        DialogAnswerer answerer;
+        window.save();
+        window.save();
+        const QString taken = QStringLiteral("Наряд-заказ с таким номером и такой датой уже существует. Информация не "
+                                             "сохранена!");
+        QCOMPARE(answerer.texts, (QStringList{taken, taken}));
+        QCOMPARE(storedLines(), QStringList{"30022|2019-03-01|09:00|||||"});
+        QCOMPARE(RefBook::rows("SELECT order_key, order_date, order_number FROM ZV_Orders ORDER BY 1"),
+                 (QStringList{"1|2019-03-01|1", "2|2019-03-02|2", "3|2019-03-05|1"}));
+        QCOMPARE(window.text("edCurrentDate"), QStringLiteral("05.03.2019"));
+
+        window.type("edCurrentDate", "06.03.2019");
+        window.save();
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(storedLines(), QStringList{"30022|2019-03-06|09:00|||||"});
+        QCOMPARE(RefBook::value("SELECT order_date, order_number FROM ZV_Orders WHERE order_key = 1"),
+                 QStringLiteral("2019-03-06|1"));
     }
 
     // An order without status lines loads nothing and offers nothing; saving is refused.

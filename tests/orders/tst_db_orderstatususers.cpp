@@ -1,0 +1,235 @@
+// Two users at the status window of one request. Both open it; one saves the next status,
+// the other then saves from what the window still shows, without reading it anew: refused,
+// naming what the first one stored, nothing written, the input kept; a status of another
+// executor's course is not refused for it. Two programs saving a status of one request at
+// the same moment: one is stored, the other refused. The request deleted by the other user
+// while the window shows it: Ok and Alt+R name the request.
+#include "parallelsessions.h"
+#include "peerstatements.h"
+#include "statusfixtures.h"
+
+#include "programlocale.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+
+#include <QSignalSpy>
+
+using StatusFixture::StatusWindow;
+using StatusFixture::logLine;
+using StatusFixture::storedLines;
+
+namespace {
+
+// A new status chosen in the window with its start ("dd.MM.yyyy hhmm").
+bool chooseNewStatus(StatusWindow &window, const QString &status, const QString &start)
+{
+    if (!window.pick(QStringLiteral("cmbNewStatus"), status))
+        return false;
+    window.type(QStringLiteral("edNewDate"), start.section(QLatin1Char(' '), 0, 0));
+    window.type(QStringLiteral("edNewTime"), start.section(QLatin1Char(' '), 1));
+    return true;
+}
+
+// The request of the sessions: accepted, Иванов П. С. assigned at 11:00.
+QString assignedRequestSql()
+{
+    return StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00")
+           + logLine(1, 2, "30023", "2019-03-01", "11:00", QString(), QString(), "11");
+}
+
+// One of two users at the same moment: the status window of request 1 showing the
+// assignment; the first saves "в работе" at 12:00, the second "отказ в исполнении" at
+// 13:00, both when released. Reports the messages met.
+int runSession()
+{
+    QString error;
+    if (!ParallelSessions::openDatabase(&error)) {
+        ParallelSessions::report(QStringLiteral("no database: ") + error);
+        return 2;
+    }
+    StatusWindow window;
+    const bool first = ParallelSessions::sessionIndex() == 0;
+    if (!chooseNewStatus(window, first ? QStringLiteral("в работе") : QStringLiteral("отказ в исполнении"),
+                         first ? QStringLiteral("01.03.2019 1200") : QStringLiteral("01.03.2019 1300"))) {
+        ParallelSessions::report(QStringLiteral("no status offered"));
+        return 2;
+    }
+    DialogAnswerer answerer;
+    ParallelSessions::waitForStart();
+    window.save();
+    ParallelSessions::report(QStringLiteral("messages:") + answerer.texts.join(QLatin1Char(';')));
+    return 0;
+}
+
+} // namespace
+
+class TestOrderStatusUsers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TESTDB_OPEN(); }
+
+    // This user's window is open on the request; the other user, in a window of its own,
+    // saves the next status; this user then saves the status chosen from what the window
+    // still shows. The new status would not follow what is stored now (a refusal after
+    // "в работе", the work completed while "в работе" stayed open, "в работе" closed after
+    // the completion began): refused, naming the other user's status, nothing stored, the
+    // input kept. Read anew, the window offers what follows the other user's status, and a
+    // status saved then is stored, although the other user meanwhile assigned Смирнов and
+    // noted something on the accepted line: another executor's course, and a note, refuse
+    // nothing.
+    void statusFromAWindowLeftBehind_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("other");  // the other user's new status and its start
+        QTest::addColumn<QString>("ours");   // this user's, from the window left open
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("then");   // this user's status after reading anew
+        QTest::addColumn<QString>("thenStored");
+
+        const QString accepted = logLine(1, 1, "30022", "2019-03-01", "09:00");
+        QTest::newRow("assigned: the other in work, this one refused execution")
+            << accepted + logLine(1, 2, "30023", "2019-03-01", "11:00", QString(), QString(), "11")
+            << "в работе|01.03.2019 1200" << "отказ в исполнении|01.03.2019 1300"
+            << "Статус «отказ в исполнении» не сохранен: другой пользователь тем временем сохранил статус «в работе» "
+               "(Иванов П. С.), начатый 01.03.2019 12:00. Обновите (Alt+R)."
+            << QStringList{"30022|2019-03-01|09:00|||||", "30023|2019-03-01|11:00|||11||",
+                           "30024|2019-03-01|12:00|||11||"}
+            << "завершена|01.03.2019 1400" << "30026|2019-03-01|14:00|||11||";
+        QTest::newRow("suspended: the other in work again, this one completed")
+            << accepted + logLine(1, 2, "30024", "2019-03-01", "10:00", "2019-03-01", "12:00", QString(), "1")
+                   + logLine(1, 3, "30025", "2019-03-01", "12:00", QString(), QString(), QString(), "1")
+            << "в работе|01.03.2019 1300" << "завершена|01.03.2019 1400"
+            << "Статус «завершена» не сохранен: другой пользователь тем временем сохранил статус «в работе» "
+               "(Сантехническая бригада), начатый 01.03.2019 13:00. Обновите (Alt+R)."
+            << QStringList{"30022|2019-03-01|09:00|||||", "30024|2019-03-01|10:00|2019-03-01|12:00||1|",
+                           "30025|2019-03-01|12:00||||1|", "30024|2019-03-01|13:00||||1|"}
+            << "завершена|01.03.2019 1400" << "30026|2019-03-01|14:00||||1|";
+        QTest::newRow("in work: the other completed, this one suspended after it")
+            << accepted + logLine(1, 2, "30024", "2019-03-01", "10:00", "2019-03-01", "16:00", "11")
+            << "завершена|01.03.2019 1600" << "выполнение приостановлено|01.03.2019 1700"
+            << "Статус «выполнение приостановлено» не сохранен: другой пользователь тем временем сохранил статус "
+               "«завершена» (Иванов П. С.), начатый 01.03.2019 16:00. Обновите (Alt+R)."
+            << QStringList{"30022|2019-03-01|09:00|||||", "30024|2019-03-01|10:00|2019-03-01|16:00|11||",
+                           "30026|2019-03-01|16:00|||11||"}
+            << QString() << QString();
+    }
+
+    void statusFromAWindowLeftBehind()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, other);
+        QFETCH(QString, ours);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, then);
+        QFETCH(QString, thenStored);
+        TESTDB_EXEC(StatusFixture::baseRows() + lines);
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        {
+            StatusWindow otherWindow;
+            QVERIFY(chooseNewStatus(otherWindow, other.section('|', 0, 0), other.section('|', 1)));
+            DialogAnswerer answerer;
+            otherWindow.save();
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QCOMPARE(storedLines(), stored);
+
+        QVERIFY(chooseNewStatus(window, ours.section('|', 0, 0), ours.section('|', 1)));
+        QSignalSpy changed(panel, SIGNAL(Status_changed()));
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(storedLines(), stored);
+        QCOMPARE(panel->cmbNewStatus->currentText(), ours.section('|', 0, 0));
+        const QString time = ours.section('|', 1).section(' ', 1);
+        QCOMPARE(window.text("edNewTime"), time.left(2) + ':' + time.mid(2));
+
+        // Read anew: asked first, the new status being input; "Нет" keeps it. "Да": the
+        // window offers what follows the other user's status.
+        const QString question = QStringLiteral("Изменения в окне не сохранены. Показать то, что записано в базе "
+                                                "данных, и отказаться от них?");
+        answerer.queue(QMessageBox::No);
+        window.press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts.mid(1), QStringList{question});
+        QCOMPARE(panel->cmbNewStatus->currentText(), ours.section('|', 0, 0));
+        QCOMPARE(window.text("edNewTime"), time.left(2) + ':' + time.mid(2));
+        answerer.queue(QMessageBox::Yes);
+        window.press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts.mid(1), (QStringList{question, question}));
+        QCOMPARE(panel->cmbCurrentStatus->currentText(), other.section('|', 0, 0));
+        QCOMPARE(panel->cmbNewStatus->currentIndex(), -1);
+        if (then.isEmpty())
+            return;
+        QVERIFY(chooseNewStatus(window, then.section('|', 0, 0), then.section('|', 1)));
+        QVERIFY(otherUserRuns(QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, "
+                                             "time_start, worker_key) VALUES (1, 9, 30023, '2019-03-01', '13:30', 12);\n"
+                                             "UPDATE ZV_Orders_log SET comment = 'Позвонить' WHERE line_key = 1")));
+        window.save();
+        QCOMPARE(answerer.texts.size(), 3);
+        QCOMPARE(storedLines().value(stored.size() + 1), thenStored);
+    }
+
+    // Two programs save a new status of the assigned request at the same moment: one is
+    // stored, the other refused naming it; nothing else is written.
+    void twoProgramsAtOnce()
+    {
+        TESTDB_EXEC(assignedRequestSql() + ParallelSessions::slowInsertSql(QStringLiteral("ZV_Orders_log")));
+        const QList<ParallelSessions::Session> sessions = ParallelSessions::run(QStringLiteral("status"), 2);
+        QStringList messages;
+        for (const ParallelSessions::Session &session : sessions) {
+            QVERIFY2(session.exitCode == 0, qPrintable(session.lines.join('\n') + session.errors));
+            messages << session.lines.value(0);
+        }
+        const QStringList stored = storedLines();
+        QCOMPARE(stored.size(), 3);
+        const QString first = QStringLiteral("30024|2019-03-01|12:00|||11||");
+        const bool firstStored = stored.last() == first;
+        QVERIFY2(firstStored || stored.last() == QStringLiteral("30027|2019-03-01|13:00|||11||"),
+                 qPrintable(stored.last()));
+        const QString refused =
+            firstStored ? QStringLiteral("Статус «отказ в исполнении» не сохранен: другой пользователь тем временем "
+                                         "сохранил статус «в работе» (Иванов П. С.), начатый 01.03.2019 12:00. "
+                                         "Обновите (Alt+R).")
+                        : QStringLiteral("Статус «в работе» не сохранен: другой пользователь тем временем сохранил "
+                                         "статус «отказ в исполнении» (Иванов П. С.), начатый 01.03.2019 13:00. "
+                                         "Обновите (Alt+R).");
+        QCOMPARE(messages, firstStored ? (QStringList{"messages:", "messages:" + refused})
+                                       : (QStringList{"messages:" + refused, "messages:"}));
+    }
+
+    // The other user deletes the request the window shows: Ok and Alt+D are refused naming
+    // the request, and Alt+R tells the request deleted, not its line.
+    void requestDeletedMeanwhile()
+    {
+        TESTDB_EXEC(assignedRequestSql());
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QVERIFY(chooseNewStatus(window, "в работе", "01.03.2019 1200"));
+        QVERIFY(otherUserRuns("DELETE FROM ZV_Orders_log WHERE order_key = 1;\nDELETE FROM ZV_Orders WHERE order_key = 1"));
+
+        DialogAnswerer answerer({QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok});
+        window.save();
+        QCOMPARE(answerer.texts, QStringList{"Статус не сохранен: заявку № 1 от 01.03.2019 удалил другой пользователь."});
+        QCOMPARE(storedLines(), QStringList());
+        panel->cmbNewStatus->setFocus();
+        window.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts.mid(1), (QStringList{"Удалить статус «назначен исполнитель» от 01.03.2019 11:00?",
+                                                     "Статус не удален: заявку № 1 от 01.03.2019 удалил другой "
+                                                     "пользователь."}));
+        window.press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts.mid(3),
+                 (QStringList{"Изменения в окне не сохранены. Показать то, что записано в базе данных, и отказаться "
+                              "от них?",
+                              "Заявку № 1 от 01.03.2019 удалил другой пользователь."}));
+        QCOMPARE(window.list(), QStringList());
+        QCOMPARE(panel->cmbCurrentStatus->currentIndex(), -1);
+    }
+};
+
+PARALLEL_SESSIONS_TEST_MAIN(TestOrderStatusUsers, runSession, useProgramLocale())
+#include "tst_db_orderstatususers.moc"
