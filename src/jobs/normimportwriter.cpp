@@ -9,6 +9,7 @@
 #include "importtexts.h"
 #include "maintransaction.h"
 #include "shownnumbers.h"
+#include "sqlquerywithlog.h"
 #include "transactionlock.h"
 
 #include <QSqlError>
@@ -26,6 +27,20 @@ QString equalsValue(const QString &column, const QString &value)
     return column + QLatin1String(" = ") + sqlQuoted(value);
 }
 
+// A value bound where the statement as it stands quotes it (sqlQuoted: '' for an empty
+// text).
+QVariant quotedValue(const QString &text)
+{
+    return text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
+}
+
+// A value bound where the statement as it stands has it through sqlValue (NULL for an
+// empty text), or unquoted (a key).
+QVariant valueOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text);
+}
+
 } // namespace
 
 NormImportWriter::NormImportWriter(ImportLog &log)
@@ -38,6 +53,7 @@ NormImportWriter::NormImportWriter(ImportLog &log)
 void NormImportWriter::beginTable()
 {
     // As every writer begins: another user's write in progress is waited for (SQLite).
+    reusedQueries.clear();
     toldTwins.clear();
     tableAdded.clear();
     tableFound.clear();
@@ -144,21 +160,63 @@ int NormImportWriter::unchangedRows() const
     return (runFound - runChanged).size();
 }
 
+QSqlQuery *NormImportWriter::reused(const QString &reusedText, const QVariantList &values)
+{
+    auto found = reusedQueries.find(reusedText);
+    if (found == reusedQueries.end()) {
+        QSqlQuery query(mainDatabase);
+        if (!query.prepare(reusedText))
+            return nullptr;
+        found = reusedQueries.insert(reusedText, query);
+    }
+    for (int i = 0; i < values.size(); ++i)
+        found->bindValue(i, values.at(i));
+    return &found.value();
+}
+
+QSqlQuery *NormImportWriter::runLookup(const QString &statement, const QString &reusedText,
+                                       const QVariantList &values)
+{
+    QSqlQuery *query = reusedText.isEmpty() ? nullptr : reused(reusedText, values);
+    bool ran = false;
+    if (query) {
+        ran = query->exec();
+    } else {
+        plainQuery = QSqlQuery(mainDatabase);
+        query = &plainQuery;
+        ran = query->exec(statement);
+    }
+    if (ran)
+        return query;
+    errorMessage(nullptr, *query);
+    stepFailed = true;
+    log.countError();
+    log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(statement));
+    return nullptr;
+}
+
+QString NormImportWriter::lookupValue(const QString &statement, const QString &reusedText,
+                                      const QVariantList &values)
+{
+    QSqlQuery *query = runLookup(statement, reusedText, values);
+    if (!query)
+        return QString();
+    const QString value = query->next() ? variantText(query->value(0)) : QString();
+    query->finish();
+    return value;
+}
+
 QStringList NormImportWriter::lookupRow(const QString &statement)
 {
     QStringList row;
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(statement)) {
-        errorMessage(nullptr, query);
-        stepFailed = true;
-        log.countError();
-        log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(statement));
+    QSqlQuery *query = runLookup(statement);
+    if (!query)
         return row;
+    if (query->next()) {
+        for (int column = 0; column < query->record().count(); ++column)
+            row << columnText(*query, column);
     }
-    if (query.next()) {
-        for (int column = 0; column < query.record().count(); ++column)
-            row << columnText(query, column);
-    }
+    query->finish();
     return row;
 }
 
@@ -174,34 +232,51 @@ QString NormImportWriter::lookup(const QString &statement)
     return QString();
 }
 
-bool NormImportWriter::write(const QString &statement)
+bool NormImportWriter::write(const QString &statement, const QString &reusedText, const QVariantList &values)
 {
     QString error;
-    if (runImportWrite(statement, &error))
+    // An INSERT compiled once; with the audit trail on every write goes as it stands, to
+    // be recorded (runImportWrite).
+    QSqlQuery *query = reusedText.isEmpty() || operationLogEnabled ? nullptr : reused(reusedText, values);
+    if (query) {
+        if (query->exec())
+            return true;
+        error = importErrorText(query->lastError());
+    } else if (runImportWrite(statement, &error)) {
         return true;
+    }
     statementFailed(statement, error);
     return false;
 }
 
-QStringList NormImportWriter::lookupAll(const QString &statement)
+QStringList NormImportWriter::lookupAll(const QString &statement, const QString &reusedText,
+                                        const QVariantList &values)
 {
     QStringList found;
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(statement)) {
-        errorMessage(nullptr, query);
-        stepFailed = true;
-        log.countError();
-        log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(statement));
+    QSqlQuery *query = runLookup(statement, reusedText, values);
+    if (!query)
         return found;
-    }
-    while (query.next())
-        found << variantText(query.value(0));
+    while (query->next())
+        found << variantText(query->value(0));
+    query->finish();
     return found;
 }
 
 QString NormImportWriter::newKey(const QString &maxStatement)
 {
-    const QString key = nextKeyValue(maxStatement);
+    // The largest key plus one (nextKeyValue). On SQLite, where no lock of the keys comes
+    // before it (the writer runs alone, begun IMMEDIATE), with the statement compiled
+    // once: a norm table takes a key for each of its lines.
+    QString key;
+    QSqlQuery *query = DbDialect::isSqlite() ? reused(maxStatement, QVariantList()) : nullptr;
+    if (!query) {
+        key = nextKeyValue(maxStatement);
+    } else if (query->exec()) {
+        key = query->next() ? QString::number(query->value(0).toLongLong() + 1) : QStringLiteral("1");
+        query->finish();
+    } else {
+        errorMessage(nullptr, *query);
+    }
     if (key.isEmpty()) {
         stepFailed = true;
         log.countError();
@@ -229,12 +304,21 @@ void NormImportWriter::statementFailed(const QString &statement, const QString &
 QStringList NormImportWriter::jobsNumbered(const QString &parentKey, const QString &jobNumber)
 {
     // A row without a number is no job of a norm document.
-    if (ImportTexts::withoutSpaces(jobNumber).isEmpty())
+    const QString number = ImportTexts::withoutSpaces(jobNumber);
+    if (number.isEmpty())
         return QStringList();
+    const QString reusedText =
+        QStringLiteral("SELECT job_key FROM %1zv_jobs WHERE %2 AND job_number = ? ORDER BY job_key")
+            .arg(tablePrefix, parentKey.isEmpty() ? QStringLiteral("hierarchy_key IS NULL")
+                                                  : QStringLiteral("hierarchy_key = ?"));
+    QVariantList values;
+    if (!parentKey.isEmpty())
+        values << quotedValue(parentKey);
+    values << quotedValue(number);
     return lookupAll(QStringLiteral("SELECT job_key FROM %3zv_jobs WHERE %1 AND %2 ORDER BY job_key")
                          .arg(equalsValue(QStringLiteral("hierarchy_key"), parentKey),
-                              equalsValue(QStringLiteral("job_number"), ImportTexts::withoutSpaces(jobNumber)),
-                              tablePrefix));
+                              equalsValue(QStringLiteral("job_number"), number), tablePrefix),
+                     reusedText, values);
 }
 
 QString NormImportWriter::twinsText(int count)
@@ -425,8 +509,11 @@ QString NormImportWriter::stuffCode(const QString &stuffName, const QString &stu
 {
     WriteStep step(*this);
     const QString found =
-        lookup(QStringLiteral("SELECT element_key FROM %2zv_job_ticket_elements WHERE stuff_number = %1")
-                   .arg(sqlQuoted(stuffNumber), tablePrefix));
+        lookupValue(QStringLiteral("SELECT element_key FROM %2zv_job_ticket_elements WHERE stuff_number = %1")
+                        .arg(sqlQuoted(stuffNumber), tablePrefix),
+                    QStringLiteral("SELECT element_key FROM %1zv_job_ticket_elements WHERE stuff_number = ?")
+                        .arg(tablePrefix),
+                    {quotedValue(stuffNumber)});
     if (!found.isEmpty())
         return found;
     const QString key =
@@ -442,12 +529,20 @@ QString NormImportWriter::stuffCode(const QString &stuffName, const QString &stu
 void NormImportWriter::elementUnit(const QString &elementKey, QString *unitKey, QString *unitName)
 {
     WriteStep step(*this);
-    *unitKey = lookup(QStringLiteral("SELECT measure_key FROM %2zv_job_ticket_elements WHERE element_key = %1")
-                          .arg(sqlValue(elementKey), tablePrefix));
+    *unitKey = lookupValue(
+        QStringLiteral("SELECT measure_key FROM %2zv_job_ticket_elements WHERE element_key = %1")
+            .arg(sqlValue(elementKey), tablePrefix),
+        QStringLiteral("SELECT measure_key FROM %1zv_job_ticket_elements WHERE element_key = ?").arg(tablePrefix),
+        {valueOrNull(elementKey)});
     *unitName = unitKey->isEmpty()
                     ? QString()
-                    : lookup(QStringLiteral("SELECT internal_list_name FROM %2internal_lists WHERE internal_list_key = %1")
-                                 .arg(sqlValue(*unitKey), tablePrefix));
+                    : lookupValue(QStringLiteral("SELECT internal_list_name FROM %2internal_lists WHERE "
+                                                 "internal_list_key = %1")
+                                      .arg(sqlValue(*unitKey), tablePrefix),
+                                  QStringLiteral("SELECT internal_list_name FROM %1internal_lists WHERE "
+                                                 "internal_list_key = ?")
+                                      .arg(tablePrefix),
+                                  {valueOrNull(*unitKey)});
 }
 
 QString NormImportWriter::giveElementUnit(const QString &elementKey, const QString &measureName)
@@ -511,26 +606,27 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
     }
     // The job's line of the element as the document gave it before (its first one: a
     // further line of the same element was added by hand and is left to the user).
-    QSqlQuery existing(mainDatabase);
-    if (!existing.exec(QStringLiteral("SELECT job_line_key, norm, norm_by, measure_key FROM %3zv_job_lines "
-                                      "WHERE job_key = %1 AND element_key = %2 ORDER BY job_line_key")
-                           .arg(jobKey, sqlValue(elementKey), tablePrefix))) {
-        errorMessage(nullptr, existing);
-        stepFailed = true;
-        log.countError();
-        log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(existing.lastQuery()));
+    QSqlQuery *existing =
+        runLookup(QStringLiteral("SELECT job_line_key, norm, norm_by, measure_key FROM %3zv_job_lines "
+                                 "WHERE job_key = %1 AND element_key = %2 ORDER BY job_line_key")
+                      .arg(jobKey, sqlValue(elementKey), tablePrefix),
+                  QStringLiteral("SELECT job_line_key, norm, norm_by, measure_key FROM %1zv_job_lines "
+                                 "WHERE job_key = ? AND element_key = ? ORDER BY job_line_key")
+                      .arg(tablePrefix),
+                  {valueOrNull(jobKey), valueOrNull(elementKey)});
+    if (!existing)
         return;
-    }
-    if (!existing.next()) {
+    if (!existing->next()) {
+        existing->finish();
         if (!value.isEmpty())
             addJobLine(jobKey, elementKey, norm, value, normBy, measureKey);
         return;
     }
-    const QString lineKey = variantText(existing.value(0));
-    const QString storedNorm = variantText(existing.value(1));
-    const QString storedNormBy = variantText(existing.value(2));
-    const QString storedMeasure = variantText(existing.value(3));
-    existing.finish();
+    const QString lineKey = variantText(existing->value(0));
+    const QString storedNorm = variantText(existing->value(1));
+    const QString storedNormBy = variantText(existing->value(2));
+    const QString storedMeasure = variantText(existing->value(3));
+    existing->finish();
     const QString shownStored = shownFigure(storedNorm, 0, ImportTexts::normDigits.fraction, false);
     // The document no longer gives the job a norm of the element: the line goes, as a
     // first import of the document would not have made it.
@@ -569,7 +665,11 @@ void NormImportWriter::addJobLine(const QString &jobKey, const QString &elementK
         || !write(QStringLiteral("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, "
                                  "measure_key) VALUES (%1, %2, %3, %4, %5, %6)")
                       .arg(key, jobKey, sqlValue(elementKey), sqlValue(value), sqlValue(normBy),
-                           sqlValue(measureKey))))
+                           sqlValue(measureKey)),
+                  QStringLiteral("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, "
+                                 "measure_key) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {valueOrNull(key), valueOrNull(jobKey), valueOrNull(elementKey), valueOrNull(value),
+                   valueOrNull(normBy), valueOrNull(measureKey)}))
         return;
     tableChanged.insert(jobKey);
     log.line(QStringLiteral("Добавили строку в работу element_key = %1, norm = %2, norm_by = %3, measure_key = %4")

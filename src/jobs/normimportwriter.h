@@ -15,9 +15,12 @@
 // its own step and an interrupted run leaves no half-written table. No message box waits
 // for the user while the transaction and its locks are open: the failures of a table are
 // shown once it has been committed or rolled back.
-#include <QString>
+#include <QHash>
 #include <QSet>
+#include <QSqlQuery>
+#include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class ImportLog;
 
@@ -120,11 +123,28 @@ public:
 
 private:
     QString lookup(const QString &statement);
+    // The statements of every resource row and line run compiled once in a norm table's
+    // transaction, again and again with other values: compiling one costs more than
+    // running it. Such a statement is given as its text with a "?" for each of its
+    // values (`reusedText`, `values`: an empty text binds what the statement as it stands
+    // says, '' or NULL) beside the statement as it stands (`statement`), which runs
+    // instead where the database does not take the text and names the statement in the
+    // log and the messages. The compiled statement for `reusedText` bound to `values`,
+    // null when it does not compile.
+    QSqlQuery *reused(const QString &reusedText, const QVariantList &values);
+    // The query that ran the lookup, before its first row; null when it was refused
+    // (shown, counted and logged).
+    QSqlQuery *runLookup(const QString &statement, const QString &reusedText = QString(),
+                         const QVariantList &values = QVariantList());
+    // The first column of the first row, empty when none.
+    QString lookupValue(const QString &statement, const QString &reusedText, const QVariantList &values);
     // The columns of the first row of a query as texts (numbers as numberColumnText);
     // empty when there is no row or the query failed (counted and logged).
     QStringList lookupRow(const QString &statement);
-    QStringList lookupAll(const QString &statement);
-    bool write(const QString &statement);
+    QStringList lookupAll(const QString &statement, const QString &reusedText = QString(),
+                          const QVariantList &values = QVariantList());
+    bool write(const QString &statement, const QString &reusedText = QString(),
+               const QVariantList &values = QVariantList());
     QString newKey(const QString &maxStatement);
     // Counts and logs `line` for a job that is not written because `count` rows (none, or
     // several) below `parentKey` have its number; several are said once per table.
@@ -150,4 +170,8 @@ private:
     QSet<QString> tableChanged;
     QSet<QString> runFound;
     QSet<QString> runChanged;
+    // The compiled statements of the open norm table by their texts (made anew for each
+    // table: a server connection reopened between tables has none of the earlier ones).
+    QHash<QString, QSqlQuery> reusedQueries;
+    QSqlQuery plainQuery;  // a lookup run as its statement stands
 };

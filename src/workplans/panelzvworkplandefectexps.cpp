@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QStyledItemDelegate>
 
@@ -352,6 +353,10 @@ void PanelZvWorkPlanDefectExps::populateTable()
     QSqlQuery query(mainDatabase);
     if (query.exec(listQuery())) {
         QTotalModel &row = tblReference->totalModel;
+        // The rows written need not announce their cells one by one: nothing is figured
+        // while the table fills, and its columns are fitted once it is filled
+        // (applyColumnsInfo).
+        const QSignalBlocker quietCells(tblReference);
         while (query.next()) {
             for (int column = 0; column < ColumnCount; ++column)
                 row.setCell(0, column, variantText(query.value(column)), 0);
@@ -397,7 +402,10 @@ void PanelZvWorkPlanDefectExps::lockJobCosts(int row, bool hasJobs)
         const Qt::ItemFlags flags = hasJobs ? cell->flags() & ~Qt::ItemIsEditable : cell->flags() | Qt::ItemIsEditable;
         if (flags != cell->flags())
             cell->setFlags(flags);
-        cell->setToolTip(hasJobs ? tr("Сумма работ строки: изменяется в окне «Работы плана работ»") : QString());
+        // A cell told anew what it tells already would only announce a change.
+        const QString tip = hasJobs ? tr("Сумма работ строки: изменяется в окне «Работы плана работ»") : QString();
+        if (cell->toolTip() != tip)
+            cell->setToolTip(tip);
     }
 }
 
@@ -440,9 +448,23 @@ bool PanelZvWorkPlanDefectExps::readLoaded(const QString &key)
 
 void PanelZvWorkPlanDefectExps::populate()
 {
+    showStored(false);
+}
+
+void PanelZvWorkPlanDefectExps::showStored(bool storeTariff)
+{
     populateTable();
-    GetSum(false);
+    // Every row is as loaded now: the sums are those of the figures shown.
+    QString total;
+    QString tariff;
+    for (int row = 0; row < tblReference->rowCount(); ++row) {
+        total = addNumbers(total, text(row, TotalColumn));
+        tariff = addNumbers(tariff, text(row, TariffColumn));
+    }
+    sendSums(total, tariff, false);
     tblReference->setCurrentCell(0, WorkColumn);
+    if (storeTariff)
+        sendSums(total, tariff, true);
 }
 
 void PanelZvWorkPlanDefectExps::GetSum(bool need_tariff_change)
@@ -784,14 +806,9 @@ void PanelZvWorkPlanDefectExps::operateSaving()
     // Only the rows the user changed, filled or emptied are written: another user may
     // have changed the others meanwhile.
     QVector<EditedRow> rows;
-    QString total;
-    QString tariff;
     for (int row = 0; row < tblReference->rowCount(); ++row) {
-        const QStringList texts = rowTexts(row);
-        total = addNumbers(total, texts.at(TotalColumn));
-        tariff = addNumbers(tariff, texts.at(TariffColumn));
         if (LoadedCells::rowChanged(tblReference, row))
-            rows.append({row, texts});
+            rows.append({row, rowTexts(row)});
     }
     SaveState state;
     if (!rowsAcceptable(rows))
@@ -805,8 +822,7 @@ void PanelZvWorkPlanDefectExps::operateSaving()
     // Every edit is saved: the table shows what is stored, the plan's figures brought
     // along with the rows (new lines with their keys, the defects of the sheet that have
     // no line any more), and the summary follows.
-    populate();
-    GetSum(true);
+    showStored(true);
 }
 
 // ---- deletion -----------------------------------------------------------------------------
@@ -856,8 +872,7 @@ void PanelZvWorkPlanDefectExps::operateDeletion()
         return;
     // The line's defect is offered again as a row without a line; the plan's tariff is
     // written as the table now shows it.
-    populate();
-    GetSum(true);
+    showStored(true);
 }
 
 bool PanelZvWorkPlanDefectExps::editsUnsaved()

@@ -87,6 +87,10 @@ private:
     CurrentRecordCell shownCell;
 
     void createWidgets();
+    // The table read anew and its sums sent to the tariff summary, the first row's cost
+    // made current; with `storeTariff` the sums are sent once more for the summary to
+    // store the plan's tariff (after a save or a deletion).
+    void showStored(bool storeTariff);
     QString text(int row, int column) const;
     // The tariff a row shows: that of its total and months at the current area, "0"
     // without an area.
