@@ -453,7 +453,8 @@ QString PanelZvInspectionSheets::showStoredAnew()
 {
     const QString shown = SheetKey;
     const QString told = QReferencePanel::showStoredAnew();
-    // The sheet shown is gone: its lines go with it.
+    // The sheet shown is gone: its lines go with it (the form, its house emptied, is a new
+    // sheet of the period with its proposed date and number).
     if (!shown.isEmpty() && SheetKey.isEmpty())
         emit SheetKeyChanged(QString(), false, QString());
     return told;

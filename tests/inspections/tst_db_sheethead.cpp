@@ -577,6 +577,10 @@ private slots:
         QCOMPARE(panel.head->PlanKey, QString());
         QCOMPARE(panel.head->pbGoWorkPlan->text(), QStringLiteral("Сформировать план работ"));
         QCOMPARE(panel.head->edComment->toPlainText(), QString());
+        // What a new sheet of November is proposed.
+        QCOMPARE(panel.head->edDate->edDate->text(),
+                 defaultDocumentDate(QStringLiteral("2026"), QStringLiteral("11")).toString("dd.MM.yyyy"));
+        QCOMPARE(panel.text("edNumber"), QStringLiteral("1"));
         QVERIFY(!announced.isEmpty());
         QCOMPARE(announced.last(), (QList<QVariant>{QString(), false, QString()}));
         QCOMPARE(panel.lines->SheetKey, QString());

@@ -2,6 +2,7 @@
 // plans saved, duplicates refused, deletions refused while orders refer to the plan,
 // the default management company, and Esc.
 #include "dialoganswerer.h"
+#include "peerwrite.h"
 #include "searchcancel.h"
 #include "workplanfixtures.h"
 
@@ -409,6 +410,27 @@ private slots:
         QCOMPARE(head->cmbHouse->currentCode(), house);
         QCOMPARE(head->cmbList->currentCode(), plan);
         QVERIFY(!head->editsUnsaved());
+    }
+
+    // The plan shown deleted by another user: Alt+R tells it, and the form is a new plan of
+    // the period with what a new plan is proposed (date, number, management company).
+    void planDeletedMeanwhileLeavesANewPlan()
+    {
+        openHead();
+        head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+        PEER_WRITE(QStringLiteral("DELETE FROM zv_work_plans WHERE plan_key = 2"));
+        MessageBoxAnswerer answerer;
+        QTest::keyClick(head->edComment, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("удалил другой пользователь")),
+                 qPrintable(answerer.texts.first()));
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QVERIFY(head->PlanKey.isEmpty());
+        QCOMPARE(head->cmbHouse->currentCode(), QString());
+        QVERIFY2(head->edDate->edDate->text().endsWith(QStringLiteral(".12.2026")), qPrintable(head->edDate->edDate->text()));
+        QCOMPARE(head->edNumber->text(), QStringLiteral("2"));
+        QCOMPARE(head->cmbFirm->currentCode(), QStringLiteral("1"));
     }
 
     void planDeletedMeanwhileIsNotReportedSaved()
