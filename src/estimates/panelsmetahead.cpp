@@ -389,8 +389,8 @@ void PanelSmetaHead::operateSaving()
         pnlPeriod->setPeriod(QString::number(savedDate.year()), QString::number(savedDate.month()));
         connectCriteria();
     }
-    // The list follows the estimate saved: the estimates of its house and month.
-    listCriteria.take();
+    // The list stays as chosen and turns only as far as it must to hold the estimate saved.
+    listCriteria.followSaved();
     populateList();
     cmbList->select(smetaKey);
     emit SmetaKeyChanged(smetaKey, isNew);

@@ -171,13 +171,18 @@ void PanelContextSearch::pbOk_clicked()
     if (!built())
         return;
     foundKey = cmbName->currentCode();
+    // No record in the combo (a text typed that names none): nothing to hand back.
+    if (foundKey.isEmpty()) {
+        pbCancel_clicked();
+        return;
+    }
     emit ContextSearchClose(foundKey);
 }
 
 void PanelContextSearch::pbCancel_clicked()
 {
     foundKey = QString();
-    emit ContextSearchClose(QString());
+    emit ContextSearchCancelled();
 }
 
 void PanelContextSearch::operateClearing()

@@ -295,6 +295,10 @@ void PanelWorkPlan::periodChosen()
     if (!SheetKey.isEmpty())
         return;
     const QString shown = cmbList->currentCode();
+    // The year field left as it was (Tab through it): the period is the one listed.
+    if (!shown.isEmpty() && periodEdit->edYear->text() == listedYear
+        && periodEdit->cmbMonth->currentCode() == listedMonth)
+        return;
     if (!shown.isEmpty()) {
         if (holdsUnsavedInput()
             && !confirmed(tr("Изменения плана работ №%1 от %2 не сохранены. Показать планы другого периода без "
@@ -575,8 +579,9 @@ void PanelWorkPlan::operateSaving()
     // A plan whose date left the period shown stays in sight: the list turns to its month.
     if (SheetKey.isEmpty())
         followDate(QDate::fromString(edDate->edDate->text(), QStringLiteral("dd.MM.yyyy")));
-    // The list follows the plan saved: the plans of its house and month.
-    listCriteria.take();
+    // The list stays as chosen (every house, or the house chosen) and turns only as far as
+    // it must to hold the plan saved (its month, its house when it was moved to another).
+    listCriteria.followSaved();
     populate();
     cmbList->select(saved);
     // A plan prepared from a sheet is shown from now on as the sheet's plan, with its

@@ -62,6 +62,9 @@ public:
     bool beforeSave() override;
     bool writeRecord() override;
     bool afterDelete() override;
+    // A resource is named by its element and its job ("Ресурс «Краска масляная» работы «…»"),
+    // not by its kind.
+    QString shownRecordFateText(bool deleted) const override;
 
     // Empties the edit row for a new resource, reporting nothing: the host's job changed,
     // and a row typed for the job shown before belongs to no other.
