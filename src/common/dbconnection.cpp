@@ -1,5 +1,6 @@
 #include "dbconnection.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
 #include "exactsums.h"
 #include "realtext.h"
@@ -227,6 +228,7 @@ bool openConfigured(QSqlDatabase db, QString *error)
         db.close();
         return false;
     }
+    noteSessionOpened(db);
     return true;
 }
 

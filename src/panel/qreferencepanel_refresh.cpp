@@ -1,5 +1,6 @@
 // The reference panel read anew (Alt+R, "Обновить"): its list, its lists of choices and
 // the record it shows, as stored now.
+#include "connectionrecovery.h"
 #include "qreferencepanel.h"
 
 #include "database.h"
@@ -34,7 +35,7 @@ void QReferencePanel::noteShownRecord()
     // Read before any part is read anew: a part that follows another (lines below their
     // head) may have lost its current row by then. A statement that fails tells nothing.
     QSqlQuery stored(mainDatabase);
-    shownGone = stored.exec(statement) && !stored.next();
+    shownGone = execRead(stored, statement) && !stored.next();
 }
 
 QString QReferencePanel::shownRecordFateText(bool deleted) const
