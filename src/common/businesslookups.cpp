@@ -115,8 +115,8 @@ bool priceIndexCoefficient(const QSqlDatabase &db, const QString &docType, const
     const QString date = query.value(2).toDate().toString(QStringLiteral("yyyy-MM-dd"));
     QSqlQuery value(db);
     if (!execRead(value, QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
-                                   "AND start_date <= '%2' ORDER by start_date desc limit 1")
-                        .arg(QString::number(indexType), date, tablePrefix))) {
+                                        "AND start_date <= '%2' ORDER by start_date desc limit 1")
+                             .arg(QString::number(indexType), date, tablePrefix))) {
         *error = value.lastError();
         return false;
     }
@@ -188,7 +188,7 @@ QString jobReasonNames(const QString &jobKey)
     QSqlQuery query(mainDatabase);
     QStringList names;
     if (execRead(query, QStringLiteral("SELECT distinct reason_name FROM %2zv_job_lines WHERE job_key =%1")
-                       .arg(jobKey, tablePrefix))) {
+                            .arg(jobKey, tablePrefix))) {
         while (query.next())
             names.append(query.value(0).toString());
     }
@@ -211,7 +211,7 @@ QString selectByFilter(const QString &table, const QString &resultColumn, const 
     }
     QSqlQuery query(mainDatabase);
     if (execRead(query, QStringLiteral("SELECT %2 FROM %6%1 WHERE %3 %4 %5")
-                       .arg(table, resultColumn, column, condition, extra, tablePrefix))
+                            .arg(table, resultColumn, column, condition, extra, tablePrefix))
         && query.next())
         return variantText(query.value(0));
     return QString();
@@ -221,7 +221,7 @@ QString singleContractor(int contractorType)
 {
     QSqlQuery query(mainDatabase);
     if (!execRead(query, QStringLiteral("SELECT firm_code FROM %1zv_contractors WHERE contractor_type = %2")
-                        .arg(tablePrefix, QString::number(contractorType))))
+                             .arg(tablePrefix, QString::number(contractorType))))
         return QString();
     return querySize(query, mainDatabase) == 1 && query.next() ? variantText(query.value(0)) : QString();
 }

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "connectionrecovery.h"
+#include "dbconnection.h"
 #include "decimaltext.h"
 #include "errdialog.h"
 #include "maintransaction.h"
@@ -180,10 +181,9 @@ QString concurrentSaveText(const QSqlError &error)
 
 QString failureText(const QSqlError &error)
 {
-    // A statement that failed without an error of its own did not reach the database:
-    // its server connection is gone (the driver runs nothing on a connection it found
-    // lost).
-    if (!error.isValid() || isLostConnection(error))
+    // A statement that failed without an error of its own did not reach the server: the
+    // connection is gone (the driver runs nothing on a connection it found lost).
+    if ((!error.isValid() && !DbDialect::isSqlite()) || isLostConnection(error))
         return lostConnectionText(LostConnection::NotRestored);
     const QString clash = concurrentSaveText(error);
     return clash.isEmpty() ? error.text() : clash;
@@ -339,7 +339,7 @@ QString adjustmentValue(const QString &key, const QString &schema)
     QSqlQuery query(mainDatabase);
     QString result;
     if (execRead(query, QStringLiteral("SELECT Adjustment_Value, Adjustment_Reference FROM %1Adjustment WHERE Adjustment_Key = %2")
-                       .arg(prefix, key.trimmed()))
+                            .arg(prefix, key.trimmed()))
         && query.next()) {
         result = variantText(query.value(0));
         const QString reference = query.value(1).toString();
@@ -353,7 +353,7 @@ QString adjustmentValue(const QString &key, const QString &schema)
                 // reference of another shape, it leaves the stored value.
                 if (isSqlIdentifier(column) && isSqlIdentifier(keyColumn) && isSqlIdentifier(table)
                     && execRead(query, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
-                                   .arg(column, table, keyColumn, sqlValue(result)))
+                                        .arg(column, table, keyColumn, sqlValue(result)))
                     && query.next())
                     result = query.value(0).toString();
             }

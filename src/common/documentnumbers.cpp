@@ -76,7 +76,7 @@ QString nextPlainDocumentNumber(const QString &table, const QString &numberColum
     QSqlQuery query(mainDatabase);
     QString result;
     if (execRead(query, QStringLiteral("SELECT %1 FROM %4%2 WHERE %3")
-                       .arg(numberColumn, table, documentPeriodCondition(dateColumn, period, date), tablePrefix))) {
+                            .arg(numberColumn, table, documentPeriodCondition(dateColumn, period, date), tablePrefix))) {
         QString bestLead;
         QString bestNumber;
         while (query.next()) {

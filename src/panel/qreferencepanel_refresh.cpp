@@ -1,8 +1,8 @@
 // The reference panel read anew (Alt+R, "Обновить"): its list, its lists of choices and
 // the record it shows, as stored now.
-#include "connectionrecovery.h"
 #include "qreferencepanel.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
 
 #include <QSqlQuery>

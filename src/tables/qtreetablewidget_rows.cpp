@@ -1,8 +1,8 @@
 // Operations on whole rows: check marks with their context menu, and the tree of
 // records loaded from a link table of (child, parent) pairs and rearranged by dragging.
-#include "connectionrecovery.h"
 #include "qtreetablewidget.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
 #include "figurecolumns.h"
 #include "maintransaction.h"

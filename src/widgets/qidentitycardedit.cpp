@@ -121,7 +121,7 @@ void QIdentityCardEdit::clear()
 bool QIdentityCardEdit::readCard(QSqlQuery &query) const
 {
     return execRead(query, QStringLiteral("SELECT %1 FROM Identity_Cards WHERE Card_Key = %2")
-                          .arg(QLatin1String(cardColumns), keyText(cardKey)))
+                               .arg(QLatin1String(cardColumns), keyText(cardKey)))
            && query.next();
 }
 

@@ -53,23 +53,6 @@ QString readOnlyWords()
                           "в файл базы данных и в его папку.");
 }
 
-// What the user read: the warnings of the database-error dialogs (closed here) and the
-// texts of the message boxes.
-QStringList shownTexts(const QStringList &messageBoxes)
-{
-    QStringList texts;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QErrDialog *>(widget)) {
-            if (dialog->isVisible())
-                texts << dialog->lblMessage->text();
-            dialog->close();
-            dialog->deleteLater();
-        }
-    }
-    QApplication::processEvents();
-    return texts + messageBoxes;
-}
-
 const QString orderRows = QStringLiteral("SELECT order_key, order_number, client, telefon FROM ZV_Orders ORDER BY order_key");
 
 } // namespace
@@ -146,7 +129,7 @@ private slots:
 
     void cleanup()
     {
-        shownTexts({});
+        takeErrorDialogWarnings();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TestDb::closeMain();
@@ -164,7 +147,7 @@ private slots:
         DialogAnswerer answerer({}, DialogAnswerer::LeaveErrorDialogs);
         QTest::mouseClick(head->pbOk, Qt::LeftButton);
         QApplication::processEvents();
-        QCOMPARE(shownTexts(answerer.texts), QStringList{readOnlyWords()});
+        QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList{readOnlyWords()});
         QCOMPARE(head->edPhone->text(), QStringLiteral("+7 900 000-00-00"));
         QCOMPARE(TestDb::rows(orderRows), stored);
     }
@@ -181,7 +164,7 @@ private slots:
         QTest::keyClick(head->edPhone, Qt::Key_D, Qt::AltModifier);
         QApplication::processEvents();
         QCOMPARE(answerer.titles.size(), 1);  // the question, answered "Да"
-        QCOMPARE(shownTexts(answerer.texts.mid(1)), QStringList{readOnlyWords()});
+        QCOMPARE(takeErrorDialogWarnings() + answerer.texts.mid(1), QStringList{readOnlyWords()});
         QCOMPARE(TestDb::rows(orderRows), stored);
     }
 
@@ -195,7 +178,7 @@ private slots:
         book.type("edValue0", QStringLiteral("8,1"));
         DialogAnswerer answerer({}, DialogAnswerer::LeaveErrorDialogs);
         book.save();
-        QCOMPARE(shownTexts(answerer.texts), QStringList{readOnlyWords()});
+        QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList{readOnlyWords()});
         QCOMPARE(book.text("edValue0"), QStringLiteral("8,1000"));  // the input stays, in the field's form
         QCOMPARE(TestDb::rows(stored), before);
     }
@@ -217,7 +200,7 @@ private slots:
         DialogAnswerer answerer({}, DialogAnswerer::LeaveErrorDialogs);
         QTest::mouseClick(importer.panel()->pbOk, Qt::LeftButton);
         QApplication::processEvents();
-        const QStringList shown = shownTexts(answerer.texts);
+        const QStringList shown = takeErrorDialogWarnings() + answerer.texts;
         QVERIFY2(!shown.isEmpty(), "nothing was shown");
         for (const QString &text : shown)
             QCOMPARE(text, readOnlyWords());

@@ -27,7 +27,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QScopeGuard>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
@@ -57,22 +56,6 @@ QStringList shownRows(QWidget *window)
     for (QComboBox *combo : window->findChildren<QComboBox *>())
         rows << QStringLiteral("combo %1: %2").arg(combo->objectName()).arg(combo->count());
     return rows;
-}
-
-// The warnings of the database-error dialogs on the screen; the dialogs are closed.
-QStringList takeErrorDialogs()
-{
-    QStringList texts;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QErrDialog *>(widget)) {
-            if (dialog->isVisible())
-                texts << dialog->lblMessage->text();
-            dialog->close();
-            dialog->deleteLater();
-        }
-    }
-    QApplication::processEvents();
-    return texts;
 }
 
 bool panelsInitialising(QWidget *area)
@@ -169,21 +152,13 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!TestDb::isPostgres())
-            return;
-        SKIP_WITHOUT_TEST_SERVER();
-        const QString missing = OwnPgServer::missing();
-        if (!missing.isEmpty())
-            SKIP_MISSING(qPrintable(missing));
-        QString error;
-        QVERIFY2(server.start(&error), qPrintable(error));
+        START_OWN_PG_SERVER(server);
         QVERIFY(dir.isValid());
     }
 
     void init()
     {
-        if (!TestDb::isPostgres())
-            QSKIP("a SQLite file has no server connection to lose");
+        OWN_PG_SERVER_UP(server);
         OPEN_DEMO_FOR_PROGRAM(dir.path());
         window = startShownProgram(writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
                                                           fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n")));
@@ -192,7 +167,7 @@ private slots:
 
     void cleanup()
     {
-        takeErrorDialogs();
+        takeErrorDialogWarnings();
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (widget != window.get() && widget->isVisible() && widget->parentWidget() == window.get())
                 widget->close();
@@ -238,7 +213,7 @@ private slots:
         restartServer();
         readAnew(regular);
         QCOMPARE(shownRows(regular), regularShown);
-        QCOMPARE(takeErrorDialogs(), QStringList());
+        QCOMPARE(takeErrorDialogWarnings(), QStringList());
         QCOMPARE(answerer.texts, QStringList());
 
         auto *works = regular->findChild<PanelRegularWork *>();
@@ -254,7 +229,7 @@ private slots:
         restartServer();
         QTest::mouseClick(works->pbOk, Qt::LeftButton);
         settled(regular);
-        QCOMPARE(takeErrorDialogs(), QStringList());
+        QCOMPARE(takeErrorDialogWarnings(), QStringList());
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT order_key FROM ZV_Orders")).size(), ordersBefore + 12);
     }
@@ -270,20 +245,14 @@ private slots:
         DialogAnswerer answerer({}, DialogAnswerer::LeaveErrorDialogs);
         QString error;
         QVERIFY2(server.halt(&error), qPrintable(error));
-        // Back for the next tests also when this one fails.
-        auto back = qScopeGuard([this] {
-            QString ignored;
-            server.resume(&ignored);
-        });
         readAnew(orders);
-        const QStringList told = takeErrorDialogs() + answerer.texts;
+        const QStringList told = takeErrorDialogWarnings() + answerer.texts;
         QCOMPARE(told, QStringList{notAnswering});
         answerer.texts.clear();
-        back.dismiss();
         QVERIFY2(server.resume(&error), qPrintable(error));
         readAnew(orders);
         QCOMPARE(shownRows(orders), shown);
-        QCOMPARE(takeErrorDialogs() + answerer.texts, QStringList());
+        QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList());
     }
 
     // A price index saved with the server down is told once, in words, without the
@@ -304,21 +273,15 @@ private slots:
         DialogAnswerer answerer({}, DialogAnswerer::LeaveErrorDialogs);
         QString error;
         QVERIFY2(server.halt(&error), qPrintable(error));
-        // Back for the next tests also when this one fails.
-        auto back = qScopeGuard([this] {
-            QString ignored;
-            server.resume(&ignored);
-        });
         QTest::mouseClick(ok, Qt::LeftButton);
         settled(book);
-        QCOMPARE(takeErrorDialogs() + answerer.texts, QStringList{notAnswering});
+        QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList{notAnswering});
         QCOMPARE(value->text(), QStringLiteral("8,1000"));
         answerer.texts.clear();
-        back.dismiss();
         QVERIFY2(server.resume(&error), qPrintable(error));
         QTest::mouseClick(ok, Qt::LeftButton);
         settled(book);
-        QCOMPARE(takeErrorDialogs() + answerer.texts, QStringList());
+        QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList());
         QCOMPARE(TestDb::rows(stored), QStringList{"8.1000000"});
         book->close();
     }
@@ -348,7 +311,7 @@ private slots:
             const QStringList atOpening = shownRows(opened);
             readAnew(opened);
             const QStringList readBefore = shownRows(opened);
-            const QStringList toldBefore = takeErrorDialogs() + answerer.texts;
+            const QStringList toldBefore = takeErrorDialogWarnings() + answerer.texts;
             answerer.texts.clear();
 
             restartServer();
@@ -357,7 +320,7 @@ private slots:
                 failures << QStringLiteral("%1 read anew: %2 / before: %3")
                                 .arg(entry, shownRows(opened).join(QLatin1String("; ")),
                                      readBefore.join(QLatin1String("; ")));
-            QStringList told = takeErrorDialogs() + answerer.texts;
+            QStringList told = takeErrorDialogWarnings() + answerer.texts;
             answerer.texts.clear();
             if (!panel) {
                 // Opened anew after a restart, as the user opens it from the menu.
@@ -369,7 +332,7 @@ private slots:
                 if (reopened != atOpening)
                     failures << QStringLiteral("%1 opened: %2 / before: %3")
                                     .arg(entry, reopened.join(QLatin1String("; ")), atOpening.join(QLatin1String("; ")));
-                told += takeErrorDialogs() + answerer.texts;
+                told += takeErrorDialogWarnings() + answerer.texts;
                 answerer.texts.clear();
                 if (opened)
                     opened->close();

@@ -14,7 +14,6 @@
 #include "testdb.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QSqlError>
 #include <QtTest>
@@ -75,20 +74,12 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!TestDb::isPostgres())
-            return;
-        SKIP_WITHOUT_TEST_SERVER();
-        const QString missing = OwnPgServer::missing();
-        if (!missing.isEmpty())
-            SKIP_MISSING(qPrintable(missing));
-        QString error;
-        QVERIFY2(server.start(&error), qPrintable(error));
+        START_OWN_PG_SERVER(server);
     }
 
     void init()
     {
-        if (!TestDb::isPostgres())
-            QSKIP("a SQLite file has no server connection to lose");
+        OWN_PG_SERVER_UP(server);
         TESTDB_OPEN();
         TESTDB_EXEC("CREATE TABLE t_rows (k INTEGER PRIMARY KEY, name VARCHAR(20));\n"
                     "INSERT INTO t_rows VALUES (1, 'первый');\nINSERT INTO t_rows VALUES (2, 'второй');\n"
@@ -143,11 +134,6 @@ private slots:
     {
         QString error;
         QVERIFY2(server.halt(&error), qPrintable(error));
-        // Back for the next tests also when this one fails.
-        auto back = qScopeGuard([this] {
-            QString ignored;
-            server.resume(&ignored);
-        });
         QStringList keys;
         QVERIFY(!selectKeysReported(nullptr, QStringLiteral("SELECT k FROM t_rows ORDER BY k"), &keys));
         QCOMPARE(keys, QStringList());
@@ -159,7 +145,6 @@ private slots:
         QCOMPARE(failureText(own.lastError()), notAnswering);
         QVERIFY(!errorDialogs().first()->detailText.isEmpty());
 
-        back.dismiss();
         QVERIFY2(server.resume(&error), qPrintable(error));
         QApplication::processEvents();
         QCOMPARE(storedRows(), storedKeys);

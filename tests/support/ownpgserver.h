@@ -6,11 +6,15 @@
 // test program (VELMORA_PG_HOST, VELMORA_PG_PORT, also for the sessions it starts), and is
 // stopped and removed with the object.
 //
-//   OwnPgServer server;
-//   QString error;
-//   QVERIFY2(server.start(&error), qPrintable(error));
-//   TESTDB_OPEN_DEMO();
+//   OwnPgServer server;                       // a member of the test object
+//   void initTestCase() { START_OWN_PG_SERVER(server); }
+//   void init() { OWN_PG_SERVER_UP(server); TESTDB_OPEN_DEMO(); }
 //   ... QVERIFY2(server.restart(&error), qPrintable(error));
+//
+// A server halted by a test that then failed is started again by the next test's init.
+#include "environmentskips.h"
+#include "testdb.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -60,8 +64,20 @@ public:
     // The server ends every session and starts again.
     bool restart(QString *error) { return run({QStringLiteral("restart"), folder}, error); }
     // The server stops, keeping its data; resume starts it again.
-    bool halt(QString *error) { return run({QStringLiteral("halt"), folder}, error); }
-    bool resume(QString *error) { return run({QStringLiteral("resume"), folder}, error); }
+    bool halt(QString *error)
+    {
+        halted = run({QStringLiteral("halt"), folder}, error);
+        return halted;
+    }
+    bool resume(QString *error)
+    {
+        if (!run({QStringLiteral("resume"), folder}, error))
+            return false;
+        halted = false;
+        return true;
+    }
+    // Started again when a test left it halted.
+    bool up(QString *error) { return !halted || resume(error); }
 
 private:
     static bool run(const QStringList &arguments, QString *error)
@@ -78,4 +94,28 @@ private:
     }
 
     QString folder;
+    bool halted = false;
 };
+
+// The test program's own server started, on PostgreSQL only (where the program runs on
+// SQLite, its tests skip in their init); skips where this machine cannot run one.
+#define START_OWN_PG_SERVER(server)                                                        \
+    do {                                                                                   \
+        if (!TestDb::isPostgres())                                                         \
+            break;                                                                         \
+        SKIP_WITHOUT_TEST_SERVER();                                                        \
+        const QString ownServerMissing_ = OwnPgServer::missing();                          \
+        if (!ownServerMissing_.isEmpty())                                                  \
+            SKIP_MISSING(qPrintable(ownServerMissing_));                                   \
+        QString ownServerError_;                                                           \
+        QVERIFY2((server).start(&ownServerError_), qPrintable(ownServerError_));           \
+    } while (0)
+
+// Skips on SQLite, which has no server connection to lose; else the server is up.
+#define OWN_PG_SERVER_UP(server)                                                           \
+    do {                                                                                   \
+        if (!TestDb::isPostgres())                                                         \
+            QSKIP("a SQLite file has no server connection to lose");                       \
+        QString ownServerError_;                                                           \
+        QVERIFY2((server).up(&ownServerError_), qPrintable(ownServerError_));              \
+    } while (0)
