@@ -1,5 +1,6 @@
 #include "dbconnection.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
 #include "documentnumbers.h"
 #include "exactsums.h"
@@ -239,6 +240,7 @@ bool openConfigured(QSqlDatabase db, QString *error)
         db.close();
         return false;
     }
+    noteSessionOpened(db);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "documentnumbers.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "decimaltext.h"
@@ -53,7 +54,7 @@ QString nextDocumentNumber(const QString &table, const QString &numberColumn, co
                  documentPeriodCondition(dateColumn, period, date));
     QSqlQuery query(mainDatabase);
     QString greatest;
-    if (query.exec(statement)) {
+    if (execRead(query, statement)) {
         while (query.next()) {
             const QString counter = query.value(0).toString();
             if (isWholeNumber(counter)
@@ -74,8 +75,8 @@ QString nextPlainDocumentNumber(const QString &table, const QString &numberColum
 {
     QSqlQuery query(mainDatabase);
     QString result;
-    if (query.exec(QStringLiteral("SELECT %1 FROM %4%2 WHERE %3")
-                       .arg(numberColumn, table, documentPeriodCondition(dateColumn, period, date), tablePrefix))) {
+    if (execRead(query, QStringLiteral("SELECT %1 FROM %4%2 WHERE %3")
+                            .arg(numberColumn, table, documentPeriodCondition(dateColumn, period, date), tablePrefix))) {
         QString bestLead;
         QString bestNumber;
         while (query.next()) {

@@ -2,6 +2,7 @@
 // the record it shows, as stored now.
 #include "qreferencepanel.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
 #include "qabstractpopcombobox.h"
 
@@ -36,7 +37,7 @@ void QReferencePanel::noteShownRecord()
     // Read before any part is read anew: a part that follows another (lines below their
     // head) may have lost its current row by then. A statement that fails tells nothing.
     QSqlQuery stored(mainDatabase);
-    shownGone = stored.exec(statement) && !stored.next();
+    shownGone = execRead(stored, statement) && !stored.next();
 }
 
 QString QReferencePanel::shownRecordFateText(bool deleted) const
