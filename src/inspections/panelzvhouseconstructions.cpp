@@ -356,6 +356,18 @@ void PanelZvHouseConstructions::operateSaving()
 void PanelZvHouseConstructions::operateDeletion()
 {
     const QString house = cmbHouse->currentCode();
+    // The question names the row as the list shows it (as stored): its element with its
+    // material, and its house; without a house chosen the list puts the house before the
+    // element.
+    if (cmbList->currentIndex() >= 0) {
+        const QString houseName = currentListText(4);
+        QString element = currentListText(0);
+        const QString housePrefix = houseName + QStringLiteral(" : ");
+        if (element.startsWith(housePrefix))
+            element = element.mid(housePrefix.size());
+        deleteQuestion = tr("Удалить запись «%1» (материал «%2») дома «%3» из справочника?")
+                             .arg(element, currentListText(2), houseName);
+    }
     QReferencePanel::operateDeletion();
     selectHouseAgain(house);
 }

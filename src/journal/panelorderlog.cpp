@@ -7,6 +7,7 @@
 #include "dlgorderstatus.h"
 #include "durations.h"
 #include "keyfilter.h"
+#include "orderstatusnotice.h"
 #include "orderstatussql.h"
 #include "panelhierarchy.h"
 #include "panelorderstatus.h"
@@ -109,6 +110,8 @@ void PanelOrderLog::createWidgets()
     connect(cmbFlat, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()));
     connect(cmbStatus, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()));
     connect(table, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(TabDblClicked()));
+    // A status stored in any status window (opened here, by the order head or elsewhere).
+    connect(OrderStatusNotice::instance(), SIGNAL(statusStored(QString)), this, SLOT(followStoredStatus()));
 }
 
 void PanelOrderLog::setUpColumns()
@@ -272,6 +275,14 @@ void PanelOrderLog::populate2()
     current.restore(table);
 }
 
+void PanelOrderLog::followStoredStatus()
+{
+    // Only a journal listed with the criteria shown is read anew: one not yet formed, or
+    // whose criteria were changed since, waits for "Ok".
+    if (pbPrint->isEnabled())
+        populate2();
+}
+
 QList<int> PanelOrderLog::recordKeyColumns() const
 {
     return {OrderKeyColumn};
@@ -291,9 +302,9 @@ void PanelOrderLog::TabDblClicked()
     if (!key || key->text().isEmpty())
         return;
     const QTableWidgetItem *object = table->item(row, ObjectColumn);
+    // A status saved there is heard as every status window's is (followStoredStatus).
     auto *window = new DlgOrderStatus(QApplication::activeWindow(), key->text(), object ? object->text() : QString(),
                                       false);
-    connect(window->panel, SIGNAL(Status_changed()), this, SLOT(populate2()));
     window->show();
 }
 

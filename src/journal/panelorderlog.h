@@ -44,6 +44,8 @@ public slots:
     void TabDblClicked();
     // Loads again, the current row kept on its order.
     void populate2();
+    // A status window stored a status line: the journal listed is loaded again.
+    void followStoredStatus();
 
 public:
     using OrderCriteriaPanel::getData;

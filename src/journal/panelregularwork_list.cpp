@@ -161,10 +161,11 @@ void PanelRegularWork::setAmountTexts(int row, QSqlQuery qry)
     writeOrderListAmounts(tblReference->popModel, row, qry,
                           {{RegularWorkListSumPlan, RegularWorkListSumPlanSort},
                            {RegularWorkListSumFact, RegularWorkListSumFactSort}});
+    writeOrderListNumberKey(tblReference->popModel, row, RegularWorkListNumber);
 }
 
 void PanelRegularWork::ChangeOrder(int colNum)
 {
-    if (QAbstractItemModel *model = tblReference->model())
-        model->sort(regularWorkSortColumn(colNum), tblReference->horizontalHeader()->sortIndicatorOrder());
+    sortOrderList(tblReference->model(), regularWorkSortColumn(colNum), RegularWorkListNumber,
+                  tblReference->horizontalHeader()->sortIndicatorOrder());
 }

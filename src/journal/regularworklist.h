@@ -27,6 +27,7 @@ struct RegularWorkListCriteria
 enum RegularWorkListColumn {
     RegularWorkListKey = 1,
     RegularWorkListDate = 2,
+    RegularWorkListNumber = 3,
     RegularWorkListHouse = 4,
     RegularWorkListReason = 9,
     RegularWorkListSumPlan = 13,
@@ -56,5 +57,5 @@ RegularWorkListLayout regularWorkListLayout(int desktopWidth);
 
 // The hidden column that orders the list for a click on a column's header: the date by
 // the stored date, the sums by their amounts, the house by its natural sort key; any
-// other column by itself.
+// other column by itself (the number by its figures, sortOrderList).
 int regularWorkSortColumn(int column);

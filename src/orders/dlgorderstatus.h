@@ -1,6 +1,7 @@
 #pragma once
 // The window "Статус заявки": the status log of one request with its scanned documents.
-// The opener shows it and connects panel's Status_changed() to its own refresh.
+// The opener shows it; a status line stored there is told to every list of requests
+// (OrderStatusNotice).
 #include "qmodmainwindow.h"
 
 class PanelOrderStatus;

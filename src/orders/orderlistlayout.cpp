@@ -3,6 +3,7 @@
 #include "database.h"
 #include "decimaltext.h"
 #include "displaylayout.h"
+#include "documentnumbers.h"
 #include "orderlistquery.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
@@ -145,6 +146,26 @@ void writeOrderListAmounts(QPopStandardItemModel *model, int row, const QSqlQuer
         model->setData(model->index(row, columns.first), stored, OrderListStoredAmountRole);
         model->setData(model->index(row, columns.second), orderListAmountSortKey(stored), Qt::EditRole);
     }
+}
+
+void writeOrderListNumberKey(QPopStandardItemModel *model, int row, int numberColumn)
+{
+    const QModelIndex cell = model->index(row, numberColumn);
+    model->setData(cell, documentNumberSortKey(cell.data(Qt::EditRole).toString()), OrderListNumberSortRole);
+}
+
+void sortOrderList(QAbstractItemModel *model, int sortColumn, int numberColumn, Qt::SortOrder order)
+{
+    auto *items = qobject_cast<QStandardItemModel *>(model);
+    if (!items || sortColumn != numberColumn) {
+        if (model)
+            model->sort(sortColumn, order);
+        return;
+    }
+    const int shownRole = items->sortRole();
+    items->setSortRole(OrderListNumberSortRole);
+    items->sort(numberColumn, order);
+    items->setSortRole(shownRole);
 }
 
 QStringList orderPriorityNames()

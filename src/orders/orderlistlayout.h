@@ -18,6 +18,7 @@ struct OrderListLayout
     QList<int> hidden;
 };
 
+class QAbstractItemModel;
 class QPopStandardItemModel;
 class QPopTableView;
 class QSqlQuery;
@@ -63,6 +64,17 @@ QString orderListAmountSortKey(const QString &stored);
 // the column of its sort key.
 void writeOrderListAmounts(QPopStandardItemModel *model, int row, const QSqlQuery &query,
                            const QList<QPair<int, int>> &sumAndSortColumns);
+
+// The role of a listed document number's cell that keeps the number's sort key
+// (documentNumberSortKey), so that a click on the number's header orders by its figures
+// (3 before 10 and 12), as the list's own order does.
+const int OrderListNumberSortRole = Qt::UserRole + 2;
+// Writes the sort key of the number in `numberColumn` of a listed row.
+void writeOrderListNumberKey(QPopStandardItemModel *model, int row, int numberColumn);
+// Orders a list of orders for a click on its header: the number's column by the numbers'
+// figures, any other column by `sortColumn` (the hidden key of a date, an amount, a
+// house, or the column itself), in `order`.
+void sortOrderList(QAbstractItemModel *model, int sortColumn, int numberColumn, Qt::SortOrder order);
 
 // "высокий", "0", "средний", "1", "низкий", "2": name and code of each priority.
 QStringList orderPriorityNames();

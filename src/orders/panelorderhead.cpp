@@ -7,6 +7,7 @@
 #include "keyfilter.h"
 #include "lineeditwidths.h"
 #include "orderlistlayout.h"
+#include "orderstatusnotice.h"
 #include "panelkeys.h"
 #include "panelperiodedit.h"
 #include "qdatelineedit.h"
@@ -406,6 +407,7 @@ void PanelOrderHead::connectInputs()
     header->setSortIndicatorShown(true);
     connect(header, SIGNAL(sectionClicked(int)), this, SLOT(ChangeOrder(int)));
     connect(edOrderDate->edDate, SIGNAL(editingFinished()), this, SLOT(DateChanged1()));
+    connect(OrderStatusNotice::instance(), SIGNAL(statusStored(QString)), this, SLOT(followStoredStatus(QString)));
 }
 
 void PanelOrderHead::connectPeriod(bool on)

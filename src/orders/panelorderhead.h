@@ -161,6 +161,13 @@ public:
     // typed (panelorderhead_refresh.cpp).
     void followStoredOrder();
 
+public slots:
+    // A status window (opened here, by the order journal or anywhere else) stored a status
+    // line of the request `OrderKey`: the list shows the statuses as stored now, with its
+    // own criteria and the order shown chosen; that order, when it is the request, is read
+    // anew (its accepted line moves its date and time) under the input typed into it.
+    void followStoredStatus(QString OrderKey);
+
 signals:
     void OrderKeyChanged(QString OrderKey, bool FocusNeedChange);
 
@@ -199,6 +206,7 @@ public slots:
     void operateColumnsInfo();
     void ChangeOrder(int colNum);
     void setPriorityName(int row, QSqlQuery qry);
+    // A listed row's sums as shown and the sort keys of its sums and its number.
     void setAmountTexts(int row, QSqlQuery qry);
     void GetTableSumAdd();
     void TabDblClicked();
@@ -239,6 +247,9 @@ private:
     // The list read anew with its own criteria, the order `key` listed whatever they say
     // (chosen again by the caller).
     void refillList(const QString &key);
+    // The order `code` chosen again in the list read anew, without loading it (none when
+    // the list no longer holds it); the form stays as it is.
+    void chooseListedWithoutLoading(const QString &code);
     // The list of the type now chosen, with its own other criteria; the order of the
     // dock's context chosen in it, else none (populate does the same after "Фильтр").
     void listChosenType();
@@ -246,8 +257,18 @@ private:
     // After a save or a copy: the list turns to the type and the period of the saved order
     // `key`, keeps its other criteria, lists it and chooses it (which loads it as stored).
     void listSavedOrder(const QString &key);
-    // Empties or fills the desired dates after the order date changed.
-    void applyOrderDateChange();
+    // After the order date changed (`usersEdit`: the user left the date field with another
+    // date): the desired dates and times the program gave follow it (a request none, an
+    // order without request that date for both, no times). Those the user or the applicant
+    // gave stay as they are: a request keeps them, an order without request moves them to
+    // the date only when the user says so to a question that names them.
+    void applyOrderDateChange(bool usersEdit = false);
+    // The desired start date, start time, end date and end time as the inputs show them.
+    QStringList desiredInput() const;
+    void putDesired(const QStringList &values);
+    // The desired dates and times the order date gives an order of the type shown.
+    QStringList desiredOfDate(const QString &date) const;
+    bool desiredMayMove(const QString &date);
     void setPeriodOfDate(const QDate &date);
     bool refuseWithoutOrder(const QString &text);
     // The new order of the plan context, or the order the dock names (initFromPlan).
@@ -275,6 +296,7 @@ private:
     QString awaitedOrderKey;
 
     QString shownOrderDate;      // the order date DateChanged1 last saw
+    QStringList desiredByDate;   // the desired dates and times as the order date last gave them
     int listFittedWidth = 0;     // the viewport width the list's columns were laid out for
     bool listFitPending = false;
     QString copiedOrderKey;      // while a copy is saved: the order whose jobs it takes

@@ -18,7 +18,6 @@
 #include "panelcallreasons.h"
 #include "panelcontextsearch.h"
 #include "panelexpenditures.h"
-#include "panelorderstatus.h"
 #include "panelperiodedit.h"
 #include "panelzvservices.h"
 #include "qdatelineedit.h"
@@ -75,20 +74,60 @@ void PanelOrderHead::DateChanged1()
     // Leaving the date unchanged (tabbing through a loaded order) keeps the desired dates.
     if (orderDateText() == shownOrderDate)
         return;
-    applyOrderDateChange();
+    applyOrderDateChange(true);
 }
 
-void PanelOrderHead::applyOrderDateChange()
+QStringList PanelOrderHead::desiredInput() const
 {
+    return {edDateStart->edDate->text(), edTimeStart->text(), edDateEnd->edDate->text(), edTimeEnd->text()};
+}
+
+void PanelOrderHead::putDesired(const QStringList &values)
+{
+    edDateStart->setText(values.value(0));
+    edTimeStart->setText(values.value(1));
+    edDateEnd->setText(values.value(2));
+    edTimeEnd->setText(values.value(3));
+}
+
+QStringList PanelOrderHead::desiredOfDate(const QString &date) const
+{
+    if (orderType() == QLatin1String("2"))
+        return {QString(), QString(), QString(), QString()};
+    return {date, QString(), date, QString()};
+}
+
+void PanelOrderHead::applyOrderDateChange(bool usersEdit)
+{
+    // Noted first: the question below takes the focus, and the date field that leaves it
+    // says its editing finished once more.
     shownOrderDate = orderDateText();
-    edDateStart->setText(QString());
-    edTimeStart->clear();
-    edDateEnd->setText(QString());
-    edTimeEnd->clear();
-    if (orderType() != QLatin1String("2")) {
-        edDateStart->setText(shownOrderDate);
-        edDateEnd->setText(shownOrderDate);
-    }
+    const QStringList shown = desiredInput();
+    const bool given = shown != desiredByDate && !shown.join(QString()).isEmpty();
+    // A request keeps what the applicant wants (the date it came in on is no part of it);
+    // a date the program sets (a new period, a copy, a plan) moves nothing typed.
+    const bool request = orderType() == QLatin1String("2") || !edClient->text().isEmpty();
+    if (given && (request || !usersEdit || !desiredMayMove(shownOrderDate)))
+        return;
+    desiredByDate = desiredOfDate(shownOrderDate);
+    putDesired(desiredByDate);
+}
+
+bool PanelOrderHead::desiredMayMove(const QString &date)
+{
+    const auto moment = [](const QString &day, const QString &time) {
+        if (day.isEmpty() && time.isEmpty())
+            return tr("не указано");
+        return time.isEmpty() ? day : day.isEmpty() ? time : day + QLatin1Char(' ') + time;
+    };
+    const QStringList shown = desiredInput();
+    const QString text = tr("Дата наряд-заказа изменена на %1. Желаемое время выполнения сейчас: начало %2, "
+                            "окончание %3.\n\nПеренести желаемые даты начала и окончания на %1 (время будет "
+                            "очищено)? «Нет» оставит их как есть.")
+                             .arg(date, moment(shown.value(0), shown.value(1)), moment(shown.value(2), shown.value(3)));
+    return QMessageBox::question(this, tr("Желаемое время выполнения"), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void PanelOrderHead::TimeChanged1()
@@ -269,8 +308,8 @@ void PanelOrderHead::pbStatus_clicked()
         operateSelection(cmbList->currentIndex());
     const QString flat = edFlat->text().isEmpty() ? QString() : tr(", кв. %1").arg(edFlat->text());
     const QString info = tr("%1%2. Заявитель: %3").arg(cmbHouse->currentText(), flat, edClient->text());
+    // A status saved there is heard as every status window's is (followStoredStatus).
     auto *window = new DlgOrderStatus(QApplication::activeWindow(), cmbList->currentCode(), info, false);
-    connect(window->panel, SIGNAL(Status_changed()), this, SLOT(populate2()));
     window->show();
 }
 

@@ -59,6 +59,17 @@ void PanelOrderHead::refillList(const QString &key)
     fillList();
 }
 
+void PanelOrderHead::chooseListedWithoutLoading(const QString &code)
+{
+    ++loadSuppressed;
+    cmbList->select(code);
+    if (cmbList->currentIndex() >= 0)
+        tblReference->selectRow(cmbList->currentIndex());
+    else
+        tblReference->clearSelection();
+    --loadSuppressed;
+}
+
 void PanelOrderHead::populate2()
 {
     const QString code = cmbList->currentCode();
@@ -229,8 +240,8 @@ void PanelOrderHead::ChangeOrder(int colNum)
     case OrderListSumFact: sortColumn = OrderListSumFactSort; break;
     default: break;
     }
-    if (QAbstractItemModel *model = tblReference->model())
-        model->sort(sortColumn, tblReference->horizontalHeader()->sortIndicatorOrder());
+    sortOrderList(tblReference->model(), sortColumn, OrderListNumber,
+                  tblReference->horizontalHeader()->sortIndicatorOrder());
 }
 
 void PanelOrderHead::setPriorityName(int row, QSqlQuery qry)
@@ -244,6 +255,7 @@ void PanelOrderHead::setAmountTexts(int row, QSqlQuery qry)
 {
     writeOrderListAmounts(tblReference->popModel, row, qry,
                           {{OrderListSumPlan, OrderListSumPlanSort}, {OrderListSumFact, OrderListSumFactSort}});
+    writeOrderListNumberKey(tblReference->popModel, row, OrderListNumber);
 }
 
 void PanelOrderHead::GetTableSumAdd()

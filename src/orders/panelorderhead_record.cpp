@@ -220,6 +220,9 @@ void PanelOrderHead::fillFields(QSqlQuery query)
     edDateEnd->setText(RefBookDates::shownText(query.value(15)));
     edTimeStart->setText(shownTime(query.value(16)));
     edTimeEnd->setText(shownTime(query.value(17)));
+    // What the order's own date gives it: desired dates of its own are the user's or the
+    // applicant's, and a new date moves none of them without a word.
+    desiredByDate = desiredOfDate(orderDateText());
     edAccepter->setText(variantText(query.value(18)));
     edComment->setPlainText(query.value(19).toString());
     cmbPlan->select(variantText(query.value(20)));
@@ -560,11 +563,7 @@ void PanelOrderHead::SetFields()
     }
     ++loadSuppressed;
     listChosenType();
-    cmbList->select(code);
-    if (cmbList->currentIndex() >= 0)
-        tblReference->selectRow(cmbList->currentIndex());
-    else
-        tblReference->clearSelection();
+    chooseListedWithoutLoading(code);
     --loadSuppressed;
     // An order the new list does not hold leaves the form: it becomes a new order of that
     // list (a load that changes the type lists its order itself).

@@ -142,3 +142,21 @@ void PanelOrderHead::followStoredOrder()
                                 "поверх изменений другого пользователя.")
                                  .arg(number, date));
 }
+
+void PanelOrderHead::followStoredStatus(QString OrderKey)
+{
+    // Before its first clearing the head has no list of its own to show yet.
+    if (firstClearing)
+        return;
+    const QString code = cmbList->currentCode();
+    if (!code.isEmpty() && code == loadedOrderKey && code == OrderKey) {
+        followStoredOrder();
+        return;
+    }
+    // Another order, or a new one being typed: the list is read anew around the form,
+    // which stays as it is.
+    ++loadSuppressed;
+    refillList(code);
+    chooseListedWithoutLoading(code);
+    --loadSuppressed;
+}

@@ -9,6 +9,7 @@
 #include "keyfilter.h"
 #include "lineeditwidths.h"
 #include "orderstatuses.h"
+#include "orderstatusnotice.h"
 #include "orderstatussql.h"
 #include "orderstore.h"
 #include "paneldocuments.h"
@@ -511,19 +512,22 @@ QString PanelOrderStatus::listQuery()
     const QString executor = QStringLiteral("case when OL.brigade_key IS NOT NULL then brigade_name else "
                                             "JTE2.element_name || ': ' || JTE.element_name end");
     const QString minutes = orderLineMinutesSql(QStringLiteral("OL"));
-    return QStringLiteral("SELECT internal_list_name, line_key, %3 ||' '|| %4, %5 ||' '|| %6, %7, %8 FROM "
+    // A start or end stored without a time shows its date alone, as the journal and the
+    // order list show it.
+    return QStringLiteral("SELECT internal_list_name, line_key, %3, %4, %5, %6 FROM "
                           "%2ZV_Orders_log OL JOIN %2internal_lists IL ON IL.internal_list_key = OL.status_key "
                           "LEFT JOIN %2zv_job_ticket_elements JTE ON OL.worker_key  =  JTE.element_key "
                           "LEFT JOIN %2zv_job_ticket_elements JTE2 ON JTE.profession_key = JTE2.element_key "
                           "LEFT JOIN %2ZV_Brigades ZB ON ZB.brigade_key = OL.brigade_key WHERE order_key = %1 "
                           // Lines without an executor come first on both databases; within an
                           // executor the latest start comes first.
-                          "ORDER BY case when %8 IS NULL then 0 else 1 end, 6, case when OL.date_start IS NULL "
+                          "ORDER BY case when %6 IS NULL then 0 else 1 end, 6, case when OL.date_start IS NULL "
                           "then 1 else 0 end, OL.date_start desc, case when OL.time_start IS NULL then 1 else 0 "
                           "end, OL.time_start desc, 2 desc")
-        .arg(sqlValue(orderKey), tablePrefix, sqlDateText(QStringLiteral("OL.date_start")),
-             sqlTimeText(QStringLiteral("OL.time_start")), sqlDateText(QStringLiteral("OL.date_end")),
-             sqlTimeText(QStringLiteral("OL.time_end")), orderDurationSql(minutes), executor);
+        .arg(sqlValue(orderKey), tablePrefix,
+             sqlDateTimeText(QStringLiteral("OL.date_start"), QStringLiteral("OL.time_start")),
+             sqlDateTimeText(QStringLiteral("OL.date_end"), QStringLiteral("OL.time_end")),
+             orderDurationSql(minutes), executor);
 }
 
 // ---- saving --------------------------------------------------------------------------------
@@ -795,6 +799,22 @@ bool PanelOrderStatus::linesWillFollow()
 bool PanelOrderStatus::postSave()
 {
     emit Status_changed();
+    return true;
+}
+
+bool PanelOrderStatus::saveRecord()
+{
+    if (!QReferencePanel::saveRecord())
+        return false;
+    OrderStatusNotice::tell(orderKey);
+    return true;
+}
+
+bool PanelOrderStatus::removeRecord()
+{
+    if (!QReferencePanel::removeRecord())
+        return false;
+    OrderStatusNotice::tell(orderKey);
     return true;
 }
 

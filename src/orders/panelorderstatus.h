@@ -60,6 +60,10 @@ public:
     bool needUpdate() override;
     bool beforeSave() override;
     bool postSave() override;
+    // A status line saved or deleted and committed is told to every list of requests
+    // (OrderStatusNotice), whichever window opened this one.
+    bool saveRecord() override;
+    bool removeRecord() override;
     void fillFields(QSqlQuery query) override;
     bool checkInputExtra() override;
     bool okToDelete() override;

@@ -1,10 +1,11 @@
 // The structural passport of the houses through its window: the materials offered for an
 // element, the required fields, a full save and an area-only save, the list with and
-// without a house, and the rows that sheet lines use.
+// without a house, the deletion's question and the rows that sheet lines use.
 #include "refbookfixtures.h"
 #include "refbookharness.h"
 #include "inspectionfixtures.h"
 #include "peerwrite.h"
+#include "questionanswer.h"
 
 #include "dlgcontextsearch.h"
 #include "dlgzvconstructions.h"
@@ -266,6 +267,46 @@ private slots:
         QCOMPARE(passportRows(), 3);
         QCOMPARE(book.code("cmbHouse"), QStringLiteral("1"));
         QCOMPARE(sorted(book.listColumn(1)), (QStringList{"1", "2"}));
+    }
+
+    // Alt+D asks before deleting and names the row as the list shows it: its element with
+    // its material and its house, with a house chosen and without; "Нет" is preselected
+    // and keeps it, "Да" deletes that row alone.
+    void deletionQuestionNamesTheElement_data()
+    {
+        QTest::addColumn<QString>("house");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("house chosen") << Lenina12 << "3"
+                                      << "Удалить запись «Стены» (материал «Кирпич») дома «ул. Ленина д. 12» из "
+                                         "справочника?";
+        QTest::newRow("every house listed") << QString() << "4"
+                                            << "Удалить запись «Фундамент» (материал «Бетон») дома «ул. Ленина д. 14» "
+                                               "из справочника?";
+    }
+
+    void deletionQuestionNamesTheElement()
+    {
+        QFETCH(QString, house);
+        QFETCH(QString, key);
+        QFETCH(QString, question);
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        if (!house.isEmpty())
+            QVERIFY(book.pick("cmbHouse", house));
+        QVERIFY(book.clickKey(key));
+        const AskedQuestion kept = answerQuestion([&book]() { book.press(Qt::Key_D, Qt::AltModifier); }, false);
+        QCOMPARE(kept.text, question);
+        QVERIFY(kept.noPreselected);
+        QCOMPARE(passportRows(), 4);
+
+        QVERIFY(book.clickKey(key));
+        const AskedQuestion deleted = answerQuestion([&book]() { book.press(Qt::Key_D, Qt::AltModifier); }, true);
+        QCOMPARE(deleted.text, question);
+        QCOMPARE(passportRows(), 3);
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT COUNT(*) FROM zv_house_constructions "
+                                               "WHERE house_construction_key = %1")
+                                    .arg(key)),
+                 QStringLiteral("0"));
     }
 
     void editingARowUpdatesIt()

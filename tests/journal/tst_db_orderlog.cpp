@@ -8,6 +8,7 @@
 
 #include "desktopwidth.h"
 #include "dlgorderstatus.h"
+#include "orderstatusnotice.h"
 #include "panelhierarchy.h"
 #include "panelorderlog.h"
 #include "panelorderstatus.h"
@@ -369,7 +370,7 @@ private slots:
         QCOMPARE(window->panel->orderInfo, QStringLiteral("ул. Ленина д. 10"));
         TESTDB_EXEC("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, worker_key, date_start, time_start) "
                     "VALUES (211, 9999, 30024, 11, '2026-04-05', '10:00')");
-        emit window->panel->Status_changed();
+        OrderStatusNotice::tell(QStringLiteral("211"));
         QCOMPARE(j.cell(QStringLiteral("R211"), StatusColumn), QStringLiteral("в работе"));
         QCOMPARE(p.table->currentRow(), row);
     }

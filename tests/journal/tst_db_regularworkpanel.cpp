@@ -186,6 +186,32 @@ private slots:
         QCOMPARE(form->listKeys(), ascending);
     }
 
+    // "Номер" orders the numbers by their figures (3 before 10 and 100), as the list's own
+    // order does within a date, not by their texts ("10" before "3"); a second click
+    // reverses it.
+    void numberHeaderSortsByTheFigures()
+    {
+        const QList<QPair<QDate, QString>> orders = {{QDate(2013, 11, 4), "10"},
+                                                     {QDate(2013, 12, 2), "3"},
+                                                     {QDate(2014, 1, 9), "12-А"},
+                                                     {QDate(2013, 11, 20), "Б-2"},
+                                                     {QDate(2013, 12, 20), "100"}};
+        for (int i = 0; i < orders.size(); ++i)
+            TESTDB_EXEC(insertOrderSql(70 + i, orders.at(i).first, 1)
+                        + QStringLiteral("UPDATE ZV_Orders SET order_number = '%1' WHERE order_key = %2;\n")
+                              .arg(orders.at(i).second, QString::number(70 + i)));
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("11"), QStringLiteral("2014"), QStringLiteral("2"));
+        form->fill(QStringLiteral("1"), QString(), QStringLiteral("1"), QStringLiteral("1"));
+        QCOMPARE(form->listKeys(), (QStringList{"70", "73", "71", "74", "72"}));
+        clickHeader(RegularWorkListNumber);
+        QStringList ascending{"71", "70", "72", "74", "73"};
+        QCOMPARE(form->listKeys(), ascending);
+        clickHeader(RegularWorkListNumber);
+        std::reverse(ascending.begin(), ascending.end());
+        QCOMPARE(form->listKeys(), ascending);
+    }
+
     // The sums are shown to the kopeck with a comma on both databases ("1 500,00", never
     // SQLite's "1500.0"), rounded half away from zero; no sum stays empty.
     void sumsShownWithTwoDecimals()

@@ -9,6 +9,7 @@
 #include "peerwrite.h"
 #include "searchcancel.h"
 #include "popupkeys.h"
+#include "questionanswer.h"
 
 #include "dlgcallreasons.h"
 #include "dlgcontextsearch.h"
@@ -646,25 +647,92 @@ private slots:
         status->close();
     }
 
-    void leavingAnUnchangedDateKeepsTheDesiredTimes()
+    // Tabbing through the date of a loaded order keeps its desired dates and times. A date
+    // changed moves them only where the program gave them: dates that follow the order
+    // date (the date of an order without request for both, no times) follow the new one; a
+    // request keeps what its applicant wants; an order without request asks before it
+    // moves dates or times of its own, naming them, "Нет" preselected and keeping them.
+    // What the form then shows is what "Ok" stores.
+    void changedDateAndTheDesiredTimes_data()
     {
-        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1, QString(),
-                                   QStringLiteral(", execute_date_start, execute_time_start"),
-                                   QStringLiteral(", '%1', '10:00'").arg(dbDate(today))));
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("startTime");
+        QTest::addColumn<int>("endDays");   // the desired end, days after the order date
+        QTest::addColumn<QString>("answer"); // the question's answer; empty: no question
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("a request keeps its desired times") << "Петров" << "10:00" << 2 << QString() << false;
+        QTest::newRow("a request keeps dates on its own date") << "Петров" << QString() << 0 << QString() << false;
+        QTest::newRow("an order asked, Нет keeps") << QString() << "10:00" << 0 << "Нет" << false;
+        QTest::newRow("an order asked, Да moves") << QString() << "10:00" << 0 << "Да" << true;
+        QTest::newRow("an order's own end date asked") << QString() << QString() << 2 << "Нет" << false;
+        QTest::newRow("an order's dates that follow its date") << QString() << QString() << 0 << QString() << true;
+    }
+
+    void changedDateAndTheDesiredTimes()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, startTime);
+        QFETCH(int, endDays);
+        QFETCH(QString, answer);
+        QFETCH(bool, moved);
+        const QString shown = QStringLiteral("dd.MM.yyyy");
+        const QDate end = today.addDays(endDays);
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 1, client,
+                                   QStringLiteral(", order_time, execute_date_start, execute_time_start, "
+                                                  "execute_date_end, execute_time_end"),
+                                   QStringLiteral(", '08:15', '%1', %2, '%3', %4")
+                                       .arg(dbDate(today), sqlValue(startTime), dbDate(end),
+                                            sqlValue(endDays > 0 ? QStringLiteral("12:30") : QString()))));
         OrderDock dock;
         PanelOrderHead *head = dock.head;
+        head->cmbOrderType->select(client.isEmpty() ? QStringLiteral("1") : QStringLiteral("2"));
         head->cmbList->select(QStringLiteral("1"));
-        QCOMPARE(head->edTimeStart->text(), QStringLiteral("10:00"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        const QStringList stored = {today.toString(shown), startTime, end.toString(shown),
+                                    endDays > 0 ? QStringLiteral("12:30") : QString()};
+        const auto desired = [head]() {
+            return QStringList{head->edDateStart->edDate->text(), head->edTimeStart->text(),
+                               head->edDateEnd->edDate->text(), head->edTimeEnd->text()};
+        };
+        QCOMPARE(desired(), stored);
         head->edOrderDate->edDate->setFocus();
         QTest::keyClick(head->edOrderDate->edDate, Qt::Key_Tab);
-        QCOMPARE(head->edTimeStart->text(), QStringLiteral("10:00"));
-        // A changed date of an order without request: both desired dates follow it,
-        // the times go.
+        QCOMPARE(desired(), stored);
+
         const QDate other = today.day() > 1 ? today.addDays(-1) : today.addDays(1);
-        dock.typeDate(head->edOrderDate, other.toString(QStringLiteral("dd.MM.yyyy")));
-        QCOMPARE(head->edTimeStart->text(), QString());
-        QCOMPARE(head->edDateStart->edDate->text(), other.toString(QStringLiteral("dd.MM.yyyy")));
-        QCOMPARE(head->edDateEnd->edDate->text(), other.toString(QStringLiteral("dd.MM.yyyy")));
+        if (answer.isEmpty()) {
+            DialogAnswerer answerer;
+            dock.typeDate(head->edOrderDate, other.toString(shown));
+            QCOMPARE(answerer.texts, QStringList());
+        } else {
+            const auto moment = [](const QString &day, const QString &time) {
+                return time.isEmpty() ? day : day + QLatin1Char(' ') + time;
+            };
+            const AskedQuestion asked = answerQuestion(
+                [&]() { dock.typeDate(head->edOrderDate, other.toString(shown)); }, answer == QStringLiteral("Да"));
+            QCOMPARE(asked.text,
+                     QStringLiteral("Дата наряд-заказа изменена на %1. Желаемое время выполнения сейчас: начало %2, "
+                                    "окончание %3.\n\nПеренести желаемые даты начала и окончания на %1 (время "
+                                    "будет очищено)? «Нет» оставит их как есть.")
+                         .arg(other.toString(shown), moment(stored.at(0), stored.at(1)),
+                              moment(stored.at(2), stored.at(3))));
+            QVERIFY(asked.noPreselected);
+        }
+        const QStringList expected =
+            moved ? QStringList{other.toString(shown), QString(), other.toString(shown), QString()} : stored;
+        QCOMPARE(desired(), expected);
+
+        DialogAnswerer answerer;
+        dock.save();
+        QCOMPARE(answerer.texts, QStringList());
+        const auto iso = [&shown](const QString &day) {
+            return QDate::fromString(day, shown).toString(Qt::ISODate);
+        };
+        QCOMPARE(value(QStringLiteral("SELECT order_date, execute_date_start, execute_time_start, execute_date_end, "
+                                      "execute_time_end FROM ZV_Orders WHERE order_key = 1")),
+                 QStringList({other.toString(Qt::ISODate), iso(expected.at(0)), expected.at(1), iso(expected.at(2)),
+                              expected.at(3)})
+                     .join(QLatin1Char('|')));
     }
 
     void deletionTakesEverythingOfTheOrder()

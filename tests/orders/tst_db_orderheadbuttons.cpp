@@ -9,8 +9,10 @@
 
 #include "defaultprinter.h"
 #include "printdialogdriver.h"
+#include "panelorderlog.h"
 #include "printoptions.h"
 #include "programfolder.h"
+#include "qsumtablewidget.h"
 
 #include <QDesktopServices>
 #include <QPrinterInfo>
@@ -38,6 +40,18 @@ DlgOrderStatus *openStatusWindow()
         }
     }
     return nullptr;
+}
+
+// The order journal from the menu, formed for the current period; null when it did not open.
+PanelOrderLog *openJournal(OrderDock &dock)
+{
+    dock.window->ui->actOrderLog->trigger();
+    const int index = dock.window->panelCodes.indexOf(QStringLiteral("7"));
+    auto *journal =
+        index < 0 ? nullptr : qobject_cast<PanelOrderLog *>(dock.window->dockWidgets.at(index)->widget());
+    if (journal)
+        QTest::mouseClick(journal->pbOk, Qt::LeftButton);
+    return journal;
 }
 
 } // namespace
@@ -86,12 +100,18 @@ private slots:
     void cleanup() { TestDb::closeMain(); }
 
     // The status window opens over the main window with the request's description; a new
-    // status saved there shows in the head's list with the request still chosen.
+    // status saved there shows in the head's list with the request still chosen, and in the
+    // order journal open beside it.
     void statusWindowFromTheHead()
     {
         OrderDock dock;
         QVERIFY(dock.isOpen());
         PanelOrderHead *head = dock.head;
+        PanelOrderLog *journal = openJournal(dock);
+        QVERIFY(journal);
+        QCOMPARE(journal->table->item(0, 9)->text(), QStringLiteral("1"));
+        QCOMPARE(journal->table->item(0, 6)->text(), QStringLiteral("принята"));
+        dock.window->dockWidgets.at(dock.window->panelCodes.indexOf(QStringLiteral("3")))->raise();
         head->cmbList->select(QStringLiteral("1"));
         QVERIFY(head->pbStatus->isVisible());
         QVERIFY(head->pbStatus->isEnabled());
@@ -114,6 +134,79 @@ private slots:
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(dock.listCell("1", OrderListStatusOrPlan), QStringLiteral("назначен исполнитель"));
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(journal->table->item(0, 6)->text(), QStringLiteral("назначен исполнитель"));
+    }
+
+    // A status saved in a window the order journal opened shows in the head's list too:
+    // read anew, the list keeps its own filter (a house chosen by "Фильтр"), its rows and
+    // the order chosen, and the head the input typed into it and not saved, whether the
+    // status is of the request the head shows or of another.
+    void statusFromTheJournalShownInTheHead_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::newRow("the request the head shows") << "1";
+        QTest::newRow("another request") << "3";
+    }
+
+    void statusFromTheJournalShownInTheHead()
+    {
+        QFETCH(QString, request);
+        TESTDB_EXEC(insertOrderSql(2, QDate(2019, 3, 14), QStringLiteral("8"), 2, QStringLiteral("Сидорова А. П."),
+                                   QStringLiteral(", order_time"), QStringLiteral(", '10:00'"))
+                    + insertOrderSql(3, QDate(2019, 3, 15), QStringLiteral("9"), 1, QStringLiteral("Кузнецов И. П."),
+                                     QStringLiteral(", order_time"), QStringLiteral(", '11:00'"))
+                    + QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, "
+                                     "time_start) VALUES (2, 2, 30022, '2019-03-14', '10:00');\n"
+                                     "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, "
+                                     "time_start) VALUES (3, 3, 30022, '2019-03-15', '11:00');\n"));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbHouse->select(QStringLiteral("1"));
+        QTest::mouseClick(head->pbFilter, Qt::LeftButton);
+        QCOMPARE(dock.listKeys(), (QStringList{"1", "3"}));
+        head->cmbList->select(QStringLiteral("1"));
+        OrderDock::type(head->edFlat, QStringLiteral("17"));
+
+        // The journal from the menu, loaded, the request's status window opened from it.
+        PanelOrderLog *journal = openJournal(dock);
+        QVERIFY(journal);
+        int row = 0;
+        while (row < journal->table->rowCount() && journal->table->item(row, 9)->text() != request)
+            ++row;
+        QVERIFY(row < journal->table->rowCount());
+        journal->table->setCurrentCell(row, 2);
+        journal->TabDblClicked();
+        DlgOrderStatus *window = openStatusWindow();
+        QVERIFY(window);
+        QCOMPARE(window->panel->orderKey, request);
+        {
+            StatusFixture::StatusWindow status(
+                [window](QWidget *, const QString &, bool) -> QModMainWindow * { return window; });
+            QVERIFY(status.pick("cmbNewStatus", "назначен исполнитель"));
+            QVERIFY(status.pick("cmbWorkerType", "бригада"));
+            window->panel->cmbWorker->cmbComboBox->select(QStringLiteral("1"));
+            status.type("edNewDate", "16.03.2019");
+            status.type("edNewTime", "0930");
+            DialogAnswerer answerer;
+            status.save();
+            QCOMPARE(answerer.texts, QStringList());
+            window->close();
+        }
+        QCOMPARE(value(QStringLiteral("SELECT status_key FROM ZV_Orders_log WHERE order_key = %1 AND brigade_key = 1")
+                           .arg(request)),
+                 QStringLiteral("30023"));
+        QCOMPARE(dock.listKeys(), (QStringList{"1", "3"}));
+        QCOMPARE(dock.listCell(request, OrderListStatusOrPlan), QStringLiteral("назначен исполнитель"));
+        QCOMPARE(dock.listCell(request == QLatin1String("1") ? QStringLiteral("3") : QStringLiteral("1"),
+                               OrderListStatusOrPlan),
+                 QStringLiteral("принята"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->tblReference->currentIndex().sibling(head->tblReference->currentIndex().row(), OrderListKey)
+                     .data()
+                     .toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(head->edFlat->text(), QStringLiteral("17"));
+        QCOMPARE(head->edClient->text(), QStringLiteral("Петров И. И."));
     }
 
     // The status window reads the request anew after each status saved: input typed into

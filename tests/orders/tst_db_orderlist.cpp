@@ -407,6 +407,34 @@ private slots:
         QCOMPARE(dock.listCell(QStringLiteral("1"), 11), QString());
     }
 
+    // "Номер" orders the numbers by their figures (3 before 10 and 100, a number with a
+    // letter after the figures it begins with, one that begins with a letter last), not by
+    // their texts ("10" before "3"); a second click reverses it.
+    void numberHeaderSortsByTheFigures()
+    {
+        const QStringList numbers = {"10", "3", "12-А", "Б-2", "100", "12"};
+        for (int i = 0; i < numbers.size(); ++i)
+            TESTDB_EXEC(insertOrderSql(i + 1, may.addDays(10 - i), numbers.at(i), 1));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        dock.window->resize(1900, 1000);
+        QCOMPARE(dock.listColumn(OrderListNumber), (QStringList{"12", "100", "Б-2", "12-А", "3", "10"}));
+        QHeaderView *header = head->tblReference->horizontalHeader();
+        const auto clickHeader = [&]() {
+            head->tblReference->scrollTo(head->tblReference->model()->index(0, OrderListNumber));
+            const QPoint point(header->sectionViewportPosition(OrderListNumber)
+                                   + header->sectionSize(OrderListNumber) / 2,
+                               header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        };
+        clickHeader();
+        QStringList ascending{"3", "10", "12", "12-А", "100", "Б-2"};
+        QCOMPARE(dock.listColumn(OrderListNumber), ascending);
+        clickHeader();
+        std::reverse(ascending.begin(), ascending.end());
+        QCOMPARE(dock.listColumn(OrderListNumber), ascending);
+    }
+
     void headerClickSortsByTheStoredValue_data()
     {
         QTest::addColumn<int>("column");

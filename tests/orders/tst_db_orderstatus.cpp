@@ -348,6 +348,25 @@ private slots:
                  duration);
     }
 
+    // A start or end stored without a time shows its date alone in the list, as the order
+    // list and the journal show it (never an empty cell for a stored date), and the
+    // deletion's question names the line by it.
+    void momentsWithoutTimeShowTheirDates()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30024", "2019-03-02", QString(), "2019-03-04", QString())
+                    + logLine(1, 3, "30025", "2019-03-04", QString()));
+        StatusWindow window;
+        QCOMPARE(window.listColumn(1), (QStringList{"3", "2", "1"}));
+        QCOMPARE(window.listColumn(2), (QStringList{"04.03.2019", "02.03.2019", "01.03.2019 09:00"}));
+        QCOMPARE(window.listColumn(3), (QStringList{"", "04.03.2019", ""}));
+        QVERIFY(window.clickKey("3"));
+        DialogAnswerer answerer({QMessageBox::No});
+        window.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{"Удалить статус «выполнение приостановлено» от 04.03.2019?"});
+        QCOMPARE(storedLines().size(), 3);
+    }
+
     // Lines without an executor come first on both databases, then each executor's lines
     // latest first; the latest line of all is the current status, also after an earlier
     // line has been corrected.
