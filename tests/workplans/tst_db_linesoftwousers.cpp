@@ -280,7 +280,7 @@ LinesWindow jobResources()
         panel->edComment->setPlainText(value);
     };
     window.input = [](QWidget *panel, const QString &) { return as<J>(panel)->edComment->toPlainText(); };
-    window.save = [](QWidget *panel) { as<J>(panel)->saveLine(); };
+    window.save = [](QWidget *panel) { as<J>(panel)->operateSaving(); };
     window.stored = QStringLiteral("SELECT comment FROM zv_job_lines WHERE job_line_key = %1");
     window.change = QStringLiteral("UPDATE zv_job_lines SET comment = %2 WHERE job_line_key = %1");
     window.headDelete = QStringLiteral("DELETE FROM zv_job_lines WHERE job_key = 2;\n"
@@ -404,7 +404,7 @@ private slots:
             QCOMPARE(value(window.stored.arg(2)), unquotedB);
             break;
         case Meeting::SameLine:
-            QVERIFY2(told.contains(QStringLiteral("её изменил другой пользователь")), qPrintable(told));
+            QVERIFY2(told.contains(QStringLiteral("изменил другой пользователь")), qPrintable(told));
             QCOMPARE(value(window.stored.arg(1)), unquotedB);
             QCOMPARE(window.input(panel, lineA), window.valueA);
             break;
