@@ -102,12 +102,13 @@ CREATE TABLE ZV_Orders_log (
 
 CREATE INDEX zv_orders_log_order ON ZV_Orders_log (order_key);
 
--- Links of an order to document files kept outside the database.
+-- Links of an order to document files kept outside the database; the path is kept whole,
+-- however long.
 CREATE TABLE zv_scanned_documents (
     document_key INTEGER PRIMARY KEY,
     Order_key INTEGER,
     Document_Type VARCHAR(250),
-    File_Name VARCHAR(250),
+    File_Name TEXT,
     comment TEXT
 );
 

@@ -424,7 +424,9 @@ bool DbfFile::save(const QString &path) const
     const bool written = file.write(header) == header.size() && file.write(descriptors) == descriptors.size()
                          && file.putChar(terminatorByte) && file.write(records.constData(), bytes) == bytes
                          && file.putChar(endByte);
-    if (!written) {
+    // The buffered end is written out before the commit: a disk that takes only part of
+    // it is a failed save, not a file cut short under the name.
+    if (!written || !file.flush()) {
         file.cancelWriting();
         file.commit();
         return false;

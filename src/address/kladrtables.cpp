@@ -1,9 +1,12 @@
 #include "kladrtables.h"
 
 #include "dbffile.h"
+#include "filefaults.h"
 #include "programfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTextCodec>
 
 #include <cstring>
@@ -60,30 +63,46 @@ bool nameBeginsWith(const char *row, const QString &name)
 
 // Reads one file into rows of `rowSize` bytes, leaving out the deleted records. The
 // records pass through a small buffer, a block at a time, so that only the rows take
-// the memory of the whole file.
-bool loadRows(const QString &path, int layout, int rowSize, QByteArray *rows, int *count)
+// the memory of the whole file. A failure gives why in `fault` (filefaults.h words).
+bool loadRows(const QString &path, int layout, int rowSize, QByteArray *rows, int *count, QString *fault)
 {
+    using FileFaults::Origin;
     constexpr int blockRecords = 4096;
-    DbfFile file;
-    if (!file.openStream(path, blockRecords) || file.recordLength() + file.fieldCount() != layout)
+    {
+        // A file that does not open is told by the system's reason; one that opens but
+        // does not read as a table of the classifier is damaged.
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            *fault = FileFaults::reason(path, probe.errorString(), FileFaults::Access::Read, Origin::Placed);
+            return false;
+        }
+    }
+    const auto damaged = [fault](const QString &detail) {
+        *fault = FileFaults::damagedText(detail, Origin::Placed);
         return false;
+    };
+    DbfFile file;
+    if (!file.openStream(path, blockRecords))
+        return damaged(QStringLiteral("это не таблица dBase или она обрывается раньше, чем кончаются её записи"));
+    if (file.recordLength() + file.fieldCount() != layout)
+        return damaged(QStringLiteral("его поля не те, что у файла классификатора КЛАДР"));
     const int records = file.recordCount();
     if (records <= 0)
-        return false;  // a file without records is no classifier
+        return damaged(QStringLiteral("в нём нет ни одной записи"));  // a file without records is no classifier
     // The rows of all records must fit one block of memory.
     if (qint64(records) * rowSize > largestRows)
-        return false;
+        return damaged(QStringLiteral("в нём больше записей, чем программа может прочитать"));
     rows->resize(int(qint64(records) * rowSize));
     int kept = 0;
     for (int done = 0; done < records;) {
         const int block = qMin(blockRecords, records - done);
         if (!file.readRecords(block))
-            return false;
+            return damaged(QStringLiteral("он обрывается раньше, чем кончаются его записи"));
         for (int i = 0; i < block; ++i) {
             if (file.isDeleted(i))
                 continue;
             if (!file.readRecord(i, rows->data() + qint64(kept) * rowSize, rowSize))
-                return false;
+                return damaged(QString());
             ++kept;
         }
         done += block;
@@ -137,6 +156,8 @@ void KladrTables::clear()
     kladrRowCount = 0;
     streetRowCount = 0;
     loaded = false;
+    faultText.clear();
+    faultTold = false;
 }
 
 bool KladrTables::load(const QString &folder)
@@ -145,13 +166,31 @@ bool KladrTables::load(const QString &folder)
         return true;
     clear();
     const QDir dir(folder);
-    loaded = loadRows(dir.filePath(QStringLiteral("kladr.dbf")), kladrLayout, kladrRowSize, &kladrRows,
-                      &kladrRowCount)
-             && loadRows(dir.filePath(QStringLiteral("street.dbf")), streetLayout, streetRowSize, &streetRows,
-                         &streetRowCount);
-    if (!loaded)
+    QString failedFile = dir.filePath(QStringLiteral("kladr.dbf"));
+    QString why;
+    loaded = loadRows(failedFile, kladrLayout, kladrRowSize, &kladrRows, &kladrRowCount, &why);
+    if (loaded) {
+        failedFile = dir.filePath(QStringLiteral("street.dbf"));
+        loaded = loadRows(failedFile, streetLayout, streetRowSize, &streetRows, &streetRowCount, &why);
+    }
+    if (!loaded) {
         clear();
+        faultText = QCoreApplication::translate(
+                        "KladrTables", "Классификатор адресов КЛАДР не прочитан, списки адреса пусты. Файл «%1»: %2. "
+                                       "Файлы kladr.dbf и street.dbf программа читает из папки «%3» (настройка "
+                                       "KladrPath в Velmora.ini), когда открывается справочник «Физические лица».")
+                        .arg(QDir::toNativeSeparators(failedFile), why,
+                             QDir::toNativeSeparators(dir.absolutePath()));
+    }
     return loaded;
+}
+
+QString KladrTables::untoldFault()
+{
+    if (faultTold)
+        return QString();
+    faultTold = true;
+    return faultText;
 }
 
 const char *KladrTables::kladrRow(int index) const

@@ -33,11 +33,19 @@ public:
     KladrTables &operator=(const KladrTables &) = delete;
 
     // Reads "kladr.dbf" and "street.dbf" of the folder (records flagged deleted are left
-    // out). Both or neither: a failure leaves the classifier empty. Once loaded, a
-    // further load keeps the data and reads nothing.
+    // out). Both or neither: a failure leaves the classifier empty and keeps why (fault).
+    // Once loaded, a further load keeps the data and reads nothing.
     bool load(const QString &folder);
+    // Empties the classifier and forgets a fault.
     void clear();
     bool isLoaded() const { return loaded; }
+    // Why the last load failed, for the user: the classifier not read, the file that
+    // failed, why and what to do (filefaults.h), where the files are read from; empty
+    // after a success, a clear() or before any load.
+    QString fault() const { return faultText; }
+    // The fault of the last load the first time it is asked for, empty afterwards: each
+    // failed load is told once.
+    QString untoldFault();
 
     int kladrCount() const { return kladrRowCount; }
     int streetCount() const { return streetRowCount; }
@@ -72,6 +80,8 @@ private:
     QByteArray streetRows;
     int streetRowCount = 0;
     bool loaded = false;  // both files read
+    QString faultText;
+    bool faultTold = false;
 };
 
 // The classifier of the run; empty until the persons book loads it.

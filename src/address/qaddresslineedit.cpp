@@ -1,9 +1,11 @@
 #include "qaddresslineedit.h"
 
+#include "kladrtables.h"
 #include "qaddressdialog.h"
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 QAddressLineEdit::QAddressLineEdit(KladrTables *tables, QWidget *parent, int options)
@@ -80,6 +82,10 @@ QString QAddressLineEdit::storedPlaceText() const
 
 void QAddressLineEdit::pbAddress_clicked()
 {
+    // A classifier that could not be read is told once, before its empty lists.
+    const QString fault = address.tables ? address.tables->untoldFault() : QString();
+    if (!fault.isEmpty())
+        QMessageBox::warning(this, tr("Адрес"), fault, QMessageBox::Ok);
     // The dialog stays, hidden, a child of this field after it is closed.
     auto *dialog = new QAddressDialog(&address, this, QString(), 0);
     dialog->show();

@@ -51,7 +51,8 @@ ConnectionSettings connectionSettingsFor(const QString &driverName, const LoginD
     return connection;
 }
 
-bool connectDatabase(const QString &driverName, const LoginData &login, const QString &connectionName)
+bool connectDatabase(const QString &driverName, const LoginData &login, const QString &connectionName,
+                     QString *failure)
 {
     const ConnectionSettings connection = connectionSettingsFor(driverName, login);
     QString error;
@@ -64,7 +65,9 @@ bool connectDatabase(const QString &driverName, const LoginData &login, const QS
     } else {
         opened = openConnection(connectionName, connection, &error);
     }
-    if (!opened)
+    if (failure)
+        *failure = error;
+    else if (!opened)
         showShellMessage(QMessageBox::Critical, nullptr, ShellTexts::errorTitle(), error);
     return opened;
 }

@@ -22,7 +22,9 @@ QString databaseHost(const SettingsFile &settings);
 ConnectionSettings connectionSettingsFor(const QString &driverName, const LoginData &login);
 
 // Opens the connection under its name; a failure shows the driver's error in a critical
-// box "Ошибка". An SQLite file that does not exist is a failure (it is never created).
-bool connectDatabase(const QString &driverName, const LoginData &login, const QString &connectionName);
+// box "Ошибка", or, when `failure` is given, leaves the error there for the caller to tell.
+// An SQLite file that does not exist is a failure (it is never created).
+bool connectDatabase(const QString &driverName, const LoginData &login, const QString &connectionName,
+                     QString *failure = nullptr);
 
 void closeDatabase(const QString &connectionName);

@@ -4,6 +4,7 @@
 
 #include "appglobals.h"
 #include "businesslookups.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "databasebackup.h"
 #include "databaseupgrade.h"
@@ -19,6 +20,7 @@
 #include "settingsfile.h"
 #include "shellmessages.h"
 #include "sqlquerywithlog.h"
+#include "startupfaults.h"
 #include "usersettings.h"
 #include "workpanelregistry.h"
 
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QSqlError>
 #include <QSplashScreen>
 #include <QSqlQuery>
 #include <QStyle>
@@ -107,7 +110,10 @@ int loginAndCheckRights(QApplication &application, const QString &settingsFileNa
     setDefaultConnection(QLatin1String(mainConnection));
     QSqlQuery probe(mainDatabase);
     if (!probe.exec(QStringLiteral("select * from period"))) {
-        showShellMessage(QMessageBox::Warning, nullptr, ShellTexts::warningTitle(), ShellTexts::noRightsToDatabase());
+        const QString damaged = StartupFaults::damagedDatabaseText(mainDatabase, probe.lastError(),
+                                                                   settingsFile.value(QStringLiteral("UnloadPath")));
+        showShellMessage(QMessageBox::Warning, nullptr, ShellTexts::warningTitle(),
+                         damaged.isEmpty() ? ShellTexts::noRightsToDatabase() : damaged);
         return 1;
     }
     if (!loadUserSettings(login.userName, QString(), login.skipUserLookup)) {
@@ -135,11 +141,13 @@ void openAddressDatabase(const QString &driverName, const LoginData &login)
 {
     LoginData address = login;
     address.databaseName = addressDatabaseName(driverName);
-    connectDatabase(driverName, address, QLatin1String(addressConnection));
+    QString error;
+    // Told as the address database's failure, in words; the run goes on without it.
+    const bool opened = connectDatabase(driverName, address, QLatin1String(addressConnection), &error);
     fiasDatabase = QSqlDatabase::database(QLatin1String(addressConnection), false);
-    const bool missingFile = driverName == QLatin1String("QSQLITE") && !QFileInfo(address.databaseName).isFile();
-    if (!fiasDatabase.isOpen() && !missingFile)
-        fiasDatabase.open();
+    if (!opened)
+        showShellMessage(QMessageBox::Critical, nullptr, ShellTexts::errorTitle(),
+                         StartupFaults::addressDatabaseText(address.databaseName, error, mainDatabase));
 }
 
 void runAutomaticBackup(const QString &moment)
@@ -178,6 +186,10 @@ std::unique_ptr<MainWindow> startMainWindow(QApplication &application, const QSt
     keepParentlessDialogsAboveTheirWindow(application);
     keepMessageBoxTitlesWhole(application);
     showLineTextBeginnings(application);
+    // A server that went away while the program waited is found at the user's next
+    // action, before anything reads.
+    if (!application.findChild<ConnectionWatch *>(QString(), Qt::FindDirectChildrenOnly))
+        application.installEventFilter(new ConnectionWatch(&application));
     LoginData login;
     if (const int failure = loginAndCheckRights(application, settingsFileName, login)) {
         if (exitCode)

@@ -1,6 +1,7 @@
 #include "businesslookups.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "maintransaction.h"
@@ -114,7 +115,7 @@ bool priceIndexCoefficient(const QSqlDatabase &db, const QString &docType, const
         "SELECT H.house_type, ZV.walls_material, DSWP.%3_date FROM %2houses H JOIN %2%4 DSWP ON "
         "H.house_code = DSWP.house_code JOIN %2house_additions ZV ON H.house_code = ZV.house_code "
         "WHERE %3_key = %1").arg(docKey, tablePrefix, docType, table);
-    if (!query.exec(statement)) {
+    if (!execRead(query, statement)) {
         *error = query.lastError();
         return false;
     }
@@ -123,9 +124,9 @@ bool priceIndexCoefficient(const QSqlDatabase &db, const QString &docType, const
     const int indexType = priceIndexType(query.value(0).toString(), query.value(1).toInt());
     const QString date = query.value(2).toDate().toString(QStringLiteral("yyyy-MM-dd"));
     QSqlQuery value(db);
-    if (!value.exec(QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
-                                   "AND start_date <= '%2' ORDER by start_date desc limit 1")
-                        .arg(QString::number(indexType), date, tablePrefix))) {
+    if (!execRead(value, QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
+                                        "AND start_date <= '%2' ORDER by start_date desc limit 1")
+                             .arg(QString::number(indexType), date, tablePrefix))) {
         *error = value.lastError();
         return false;
     }
@@ -204,7 +205,7 @@ QString elementPrice(const QString &elementKey, const QString &date, const std::
     const QString statement = QStringLiteral("SELECT price, price_date FROM %1zv_element_prices WHERE "
                                              "element_key = %2 AND price_date<=%3 ORDER by price_date desc")
                                   .arg(tablePrefix, elementKey, sqlValue(isoDateText(date)));
-    if (!query.exec(statement) || !query.next())
+    if (!execRead(query, statement) || !query.next())
         return QString();
     QString price = variantText(query.value(0));
     if (query.value(1).toString() == QLatin1String("2000-01-01"))
@@ -276,8 +277,8 @@ QString jobReasonNames(const QString &jobKey)
 {
     QSqlQuery query(mainDatabase);
     QStringList names;
-    if (query.exec(QStringLiteral("SELECT distinct reason_name FROM %2zv_job_lines WHERE job_key =%1")
-                       .arg(jobKey, tablePrefix))) {
+    if (execRead(query, QStringLiteral("SELECT distinct reason_name FROM %2zv_job_lines WHERE job_key =%1")
+                            .arg(jobKey, tablePrefix))) {
         while (query.next())
             names.append(query.value(0).toString());
     }
@@ -299,8 +300,8 @@ QString selectByFilter(const QString &table, const QString &resultColumn, const 
                         .arg(sqlValue(QLatin1Char('%') + likeEscaped(value) + QLatin1Char('%')));
     }
     QSqlQuery query(mainDatabase);
-    if (query.exec(QStringLiteral("SELECT %2 FROM %6%1 WHERE %3 %4 %5")
-                       .arg(table, resultColumn, column, condition, extra, tablePrefix))
+    if (execRead(query, QStringLiteral("SELECT %2 FROM %6%1 WHERE %3 %4 %5")
+                            .arg(table, resultColumn, column, condition, extra, tablePrefix))
         && query.next())
         return variantText(query.value(0));
     return QString();
@@ -309,8 +310,8 @@ QString selectByFilter(const QString &table, const QString &resultColumn, const 
 QString singleContractor(int contractorType)
 {
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT firm_code FROM %1zv_contractors WHERE contractor_type = %2")
-                        .arg(tablePrefix, QString::number(contractorType))))
+    if (!execRead(query, QStringLiteral("SELECT firm_code FROM %1zv_contractors WHERE contractor_type = %2")
+                             .arg(tablePrefix, QString::number(contractorType))))
         return QString();
     return querySize(query, mainDatabase) == 1 && query.next() ? variantText(query.value(0)) : QString();
 }
@@ -322,7 +323,7 @@ void readCurrentPeriod(QString *year, QString *month)
     *year = QString();
     *month = QString();
     QSqlQuery query(mainDatabase);
-    if (query.exec(QStringLiteral("SELECT Current_Year, Current_Month FROM %1Period").arg(tablePrefix))
+    if (execRead(query, QStringLiteral("SELECT Current_Year, Current_Month FROM %1Period").arg(tablePrefix))
         && query.next()) {
         *year = query.value(0).toString();
         *month = query.value(1).toString();

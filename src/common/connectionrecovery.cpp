@@ -2,11 +2,113 @@
 
 #include "database.h"
 #include "dbconnection.h"
+#include "maintransaction.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMessageBox>
-#include <QObject>
+#include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+namespace {
+
+bool isServer(const QSqlDatabase &db)
+{
+    return db.isValid() && db.driver() && !DbDialect::isSqlite(db);
+}
+
+// The session of a PostgreSQL connection, also after the driver found it lost; null
+// when it has none (never opened, closed, or a failed opening).
+PGconn *serverSession(const QSqlDatabase &db)
+{
+    if (!isServer(db))
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.data());
+}
+
+// Connections on which a writer began a transaction whose end has not been seen yet.
+QSet<const QSqlDriver *> &transactionsBegun()
+{
+    static QSet<const QSqlDriver *> drivers;
+    return drivers;
+}
+
+// Connections found lost and not opened again since.
+QSet<const QSqlDriver *> &lostConnections()
+{
+    static QSet<const QSqlDriver *> drivers;
+    return drivers;
+}
+
+// Connections that could not be opened again during this turn of the event loop: one
+// action tries once, so that a server that does not answer holds the user once.
+QSet<const QSqlDriver *> &failedThisTurn()
+{
+    static QSet<const QSqlDriver *> drivers;
+    return drivers;
+}
+
+QString &lastReopenFailure()
+{
+    static QString text;
+    return text;
+}
+
+void noteFailedAttempt(const QSqlDatabase &db, const QString &error)
+{
+    if (failedThisTurn().isEmpty() && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { failedThisTurn().clear(); });
+    failedThisTurn().insert(db.driver());
+    lastReopenFailure() = error;
+}
+
+} // namespace
+
+// As libpq last saw the session while it answers; a session found lost tells nothing any
+// more, and then the writers' beginnings decide.
+bool outsideTransaction(const QSqlDatabase &db)
+{
+    PGconn *session = serverSession(db);
+    if (db.isOpen() && session && PQstatus(session) == CONNECTION_OK) {
+        switch (PQtransactionStatus(session)) {
+        case PQTRANS_IDLE:
+            transactionsBegun().remove(db.driver());
+            return true;
+        case PQTRANS_INTRANS:
+        case PQTRANS_INERROR:
+            transactionsBegun().insert(db.driver());
+            return false;
+        case PQTRANS_ACTIVE:
+            return false;
+        case PQTRANS_UNKNOWN:
+            break;
+        }
+    }
+    return !transactionsBegun().contains(db.driver());
+}
+
+namespace {
+
+// Whether `db` was open and has lost its server, as opposed to a connection that was
+// never opened (an address database the start-up could not open) or closed on purpose.
+bool knownLost(const QSqlDatabase &db)
+{
+    if (lostConnections().contains(db.driver()))
+        return true;
+    PGconn *session = serverSession(db);
+    return session && (!db.isOpen() || PQstatus(session) == CONNECTION_BAD);
+}
+
+} // namespace
 
 bool connectionLost(QSqlDatabase db)
 {
@@ -22,7 +124,7 @@ bool connectionLost(QSqlDatabase db)
     // earlier failure: 25P02); a connection that is gone gives none, or a connection
     // exception (class 08) or a shutdown (57P01 to 57P03).
     const QString state = probe.lastError().nativeErrorCode();
-    return state.isEmpty() || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"));
+    return state.isEmpty() || isLostConnection(probe.lastError());
 }
 
 bool reopenConnection(QSqlDatabase db, QString *error)
@@ -31,22 +133,158 @@ bool reopenConnection(QSqlDatabase db, QString *error)
     return openConfigured(db, error);
 }
 
+void noteSessionOpened(const QSqlDatabase &db)
+{
+    // No transaction of an earlier session goes on in it.
+    transactionsBegun().remove(db.driver());
+    lostConnections().remove(db.driver());
+    failedThisTurn().remove(db.driver());
+}
+
+bool restoreLostConnection(QSqlDatabase db, QString *error)
+{
+    if (!isServer(db) || !knownLost(db))
+        return false;
+    lostConnections().insert(db.driver());
+    if (!outsideTransaction(db))
+        return false;
+    if (failedThisTurn().contains(db.driver())) {
+        if (error)
+            *error = lastReopenFailure();
+        return false;
+    }
+    QString reason;
+    if (reopenConnection(db, &reason))
+        return true;
+    noteFailedAttempt(db, reason);
+    if (error)
+        *error = reason;
+    return false;
+}
+
+QSqlDatabase programConnectionOf(const QSqlQuery &query)
+{
+    const QSqlDriver *driver = query.driver();
+    if (!driver)
+        return QSqlDatabase();
+    if (mainDatabase.isValid() && mainDatabase.driver() == driver)
+        return mainDatabase;
+    if (fiasDatabase.isValid() && fiasDatabase.driver() == driver)
+        return fiasDatabase;
+    return QSqlDatabase();
+}
+
+bool execRead(QSqlQuery &query, const QString &statement)
+{
+    const QSqlDatabase db = programConnectionOf(query);
+    if (!isServer(db))
+        return query.exec(statement);
+    // Asked before the statement: once it has met a lost server, libpq no longer knows.
+    const bool outside = outsideTransaction(db);
+    if (query.exec(statement))
+        return true;
+    noteFailedStatement(query);
+    if (!outside || !connectionLost(db) || !restoreLostConnection(db))
+        return false;
+    return query.exec(statement);
+}
+
+void noteTransactionBegun(const QSqlDatabase &db)
+{
+    if (isServer(db))
+        transactionsBegun().insert(db.driver());
+}
+
 bool recoverLostConnection(QWidget *parent)
 {
     if (!connectionLost(mainDatabase))
         return false;
+    // The writer has rolled its action back: no transaction of it is open any more.
+    transactionsBegun().remove(mainDatabase.driver());
+    lostConnections().insert(mainDatabase.driver());
     QString error;
-    if (reopenConnection(mainDatabase, &error)) {
-        QMessageBox::warning(parent, QObject::tr("Внимание!"),
-                             QObject::tr("Связь с сервером базы данных была прервана и восстановлена. "
-                                         "Действие не выполнено: повторите его."),
-                             QMessageBox::Ok);
-    } else {
-        QMessageBox::critical(parent, QObject::tr("Ошибка"),
-                              QObject::tr("Связь с сервером базы данных прервана, восстановить её не удалось. "
-                                          "Действие не выполнено.\n\n%1")
-                                  .arg(maskPasswords(error)),
-                              QMessageBox::Ok);
-    }
+    const bool restored = restoreLostConnection(mainDatabase, &error);
+    QMessageBox box(restored ? QMessageBox::Warning : QMessageBox::Critical,
+                    restored ? QObject::tr("Внимание!") : QObject::tr("Ошибка"),
+                    lostConnectionText(restored ? LostConnection::Restored : LostConnection::NotRestored),
+                    QMessageBox::Ok, parent);
+    if (!restored && !error.isEmpty())
+        box.setDetailedText(maskPasswords(error));
+    box.exec();
     return true;
+}
+
+bool isLostConnection(const QSqlError &error)
+{
+    const QString state = error.nativeErrorCode();
+    return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
+           || state == QLatin1String("57P02") || state == QLatin1String("57P03");
+}
+
+bool failedForLostConnection(const QSqlQuery &query)
+{
+    const QSqlDriver *driver = query.driver();
+    if (!driver || driver->dbmsType() == QSqlDriver::SQLite)
+        return false;
+    return isLostConnection(query.lastError()) || !driver->isOpen();
+}
+
+QString lostConnectionText(LostConnection state)
+{
+    if (state == LostConnection::Restored)
+        return QObject::tr("Связь с сервером базы данных была прервана и восстановлена. Действие не выполнено: "
+                           "повторите его.");
+    if (state == LostConnection::InsideTransaction)
+        return QObject::tr("Связь с сервером базы данных прервалась: действие не выполнено, ничего не сохранено.");
+    return QObject::tr("Нет связи с сервером базы данных: действие не выполнено, ничего не прочитано и не "
+                       "сохранено. Повторите действие, когда сервер снова будет доступен; если связь не появится, "
+                       "обратитесь к администратору базы данных.");
+}
+
+ConnectionWatch::ConnectionWatch(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool ConnectionWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        check(mainDatabase);
+        check(fiasDatabase);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ConnectionWatch::check(QSqlDatabase db)
+{
+    if (!isServer(db))
+        return;
+    if (!db.isOpen()) {
+        // An earlier statement found the server gone, or it did not answer an attempt.
+        restoreLostConnection(db);
+        return;
+    }
+    PGconn *session = serverSession(db);
+    if (!session || PQstatus(session) != CONNECTION_OK || !outsideTransaction(db))
+        return;
+    // A waiting session hears nothing from its server, unless the server says goodbye
+    // (a restart, a shutdown) or the connection ends: then its socket has something to
+    // read, and reading it shows whether the session is still there.
+    // The farewell and the end of the connection may be read one after the other; a
+    // notice of a live server leaves nothing more to read.
+    for (int round = 0; round < 4 && PQstatus(session) == CONNECTION_OK; ++round) {
+        pollfd socket{PQsocket(session), POLLIN, 0};
+        if (socket.fd < 0 || ::poll(&socket, 1, 0) <= 0)
+            return;
+        PQconsumeInput(session);
+    }
+    if (PQstatus(session) == CONNECTION_BAD)
+        restoreLostConnection(db);
 }

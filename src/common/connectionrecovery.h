@@ -1,10 +1,23 @@
 #pragma once
 // A database server connection that went away (server restart, network) stays dead in
-// Qt: every later statement fails with an empty reason. These functions notice that
-// and open the connection again with the settings it was opened with.
+// Qt: the statement that meets the loss fails, and the driver then marks the connection
+// closed, so that every later statement fails without any reason at all. These functions
+// notice that and open the connection again with the settings it was opened with:
+//
+// - a read (execRead) that finds the connection lost opens it again and reads once more;
+// - a writer, after its failed action has been rolled back, opens it again and tells the
+//   user to repeat the action (recoverLostConnection);
+// - the user's next action (a key or a mouse button, ConnectionWatch) finds a server that
+//   went away while the program waited and opens the connection before anything reads.
+//
+// A connection is never opened again while a writer's transaction may be open on it: the
+// new session would write the rest of the transaction without its beginning.
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlError;
+class QSqlQuery;
 class QWidget;
 
 // True when `db` is a server connection that no longer answers: the driver has marked
@@ -18,8 +31,60 @@ bool connectionLost(QSqlDatabase db);
 // the driver's text.
 bool reopenConnection(QSqlDatabase db, QString *error = nullptr);
 
+// Runs a statement that only reads (a SELECT without a row lock) on the query's
+// connection. When it fails because mainDatabase or fiasDatabase lost its server outside
+// a writer's transaction, the connection is opened again and the statement run once
+// more. False when it still failed: the query holds the failure (or, when the connection
+// could not be opened again, no error and a closed connection), for errorMessage or
+// failureText to tell in words.
+bool execRead(QSqlQuery &query, const QString &statement);
+
+// For MainTransaction: a writer began a transaction on `db`; until its end is seen (the
+// session found outside a transaction by a read or at the user's next action), a lost
+// connection is not opened again by a read.
+void noteTransactionBegun(const QSqlDatabase &db);
+// For the openings of connections: `db` has a new session, which nothing has lost yet.
+void noteSessionOpened(const QSqlDatabase &db);
+
 // For the writers of the program, after a failed action has been rolled back: when
 // mainDatabase has lost its server, it is reopened once and the user is told over
-// `parent` that the action was not done and is to be repeated (or why the connection
-// could not be restored). True when the connection had been lost.
+// `parent` that the action was not done and is to be repeated (or, in words, that the
+// server does not answer, the driver's text behind the details). True when the
+// connection had been lost.
 bool recoverLostConnection(QWidget *parent);
+
+// True when the query's statement failed, or did not run at all, because its server
+// connection is gone: the driver marked the connection closed, or the server ended the
+// session (connection exceptions, administrator shutdown).
+bool failedForLostConnection(const QSqlQuery &query);
+// True when the error is one of the server's states of a connection gone.
+bool isLostConnection(const QSqlError &error);
+// The words for an action a lost connection stopped: the connection opened again (repeat
+// the action), the server that does not answer (what to do), or a loss inside a writer's
+// transaction, which the writer's rollback then opens again and tells (recoverLostConnection).
+enum class LostConnection { Restored, NotRestored, InsideTransaction };
+QString lostConnectionText(LostConnection state);
+// The lost connection of a failed statement opened again, when no writer's transaction
+// may be open on it and no attempt failed during this turn of the event loop; true when
+// it answers again.
+bool restoreLostConnection(QSqlDatabase db, QString *error = nullptr);
+// Whether no writer's transaction may be open on `db` (as libpq last saw its session, or
+// as the writers' beginnings left a session found lost).
+bool outsideTransaction(const QSqlDatabase &db);
+// The connection of mainDatabase or fiasDatabase that the query runs on; invalid for any
+// other.
+QSqlDatabase programConnectionOf(const QSqlQuery &query);
+
+// Watches the user's actions: at a key or mouse button pressed anywhere, a server
+// connection of the program (mainDatabase, fiasDatabase) whose server went away while the
+// program waited, or that an earlier statement found lost, is opened again before the
+// action reads anything. Installed once on the application by the start-up.
+class ConnectionWatch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ConnectionWatch(QObject *parent = nullptr);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The check itself, for one connection.
+    static void check(QSqlDatabase db);
+};

@@ -1,6 +1,9 @@
 #include "database.h"
 
+#include "connectionrecovery.h"
+#include "dbconnection.h"
 #include "decimaltext.h"
+#include "errdialog.h"
 #include "maintransaction.h"
 #include "realtext.h"
 #include "transactionlock.h"
@@ -9,6 +12,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -158,6 +162,9 @@ void debugSqlFailure(const QString &statement, const QString &errorText)
 
 QString concurrentSaveText(const QSqlError &error)
 {
+    // A statement of a transaction that an earlier refusal spoiled: told by that cause.
+    if (error.nativeErrorCode() == QLatin1String("25P02") && firstFailureOfTransaction().isValid())
+        return concurrentSaveText(firstFailureOfTransaction());
     const QString unwritable = unwritableDatabaseText(error);
     if (!unwritable.isEmpty())
         return unwritable;
@@ -174,18 +181,82 @@ QString concurrentSaveText(const QSqlError &error)
 
 QString failureText(const QSqlError &error)
 {
+    // A statement that failed without an error of its own did not reach the server: the
+    // connection is gone (the driver runs nothing on a connection it found lost).
+    if ((!error.isValid() && !DbDialect::isSqlite()) || isLostConnection(error))
+        return lostConnectionText(LostConnection::NotRestored);
     const QString clash = concurrentSaveText(error);
     return clash.isEmpty() ? error.text() : clash;
 }
 
+namespace {
+
+// A statement that reads without locking rows.
+bool isPlainRead(const QString &statement)
+{
+    static const QRegularExpression lock(QStringLiteral("\\bFOR\\s+(UPDATE|SHARE|NO\\s+KEY\\s+UPDATE|KEY\\s+SHARE)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString text = statement.trimmed();
+    return (text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+            || text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive))
+           && !lock.match(text).hasMatch();
+}
+
+// The one dialog of a lost connection on the screen: the failed statements of one
+// action (a window's lists, one after the other) are told once.
+QPointer<QErrDialog> &lostConnectionDialog()
+{
+    static QPointer<QErrDialog> dialog;
+    return dialog;
+}
+
+void showLostConnection(QWidget *parent, const QString &details, LostConnection state)
+{
+    QPointer<QErrDialog> &shown = lostConnectionDialog();
+    if (shown && shown->isVisible()) {
+        shown->lblMessage->setText(lostConnectionText(state));
+        shown->detailText = details;
+        shown->raise();
+        return;
+    }
+    auto *dialog = new QErrDialog(parent, details);
+    dialog->lblMessage->setText(lostConnectionText(state));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    shown = dialog;
+}
+
+} // namespace
+
 void errorMessage(QWidget *parent, const QSqlQuery &query)
 {
     const QSqlError error = query.lastError();
+    const QString statement = query.lastQuery();
+    if (failedForLostConnection(query)) {
+        // Opened again where no writer's transaction may be open, so that the user's
+        // next try finds the server; inside one the writer's rollback opens it again and
+        // says so. Told in words either way.
+        const QSqlDatabase db = programConnectionOf(query);
+        QString reopenError;
+        LostConnection state = LostConnection::InsideTransaction;
+        if (!db.isValid() || outsideTransaction(db))
+            state = restoreLostConnection(db, &reopenError) ? LostConnection::Restored : LostConnection::NotRestored;
+        const QString details = error.isValid() ? error.text() : reopenError;
+        debugSqlFailure(statement, details);
+        showLostConnection(parent, maskedErrorText(statement, details), state);
+        return;
+    }
     if (!error.isValid())
         return;
-    const QString statement = query.lastQuery();
     debugSqlFailure(statement, error.text());
     // The dialog shows the driver's error text alone; the statement went to the debug output.
+    if (isRefusedRight(error) && isPlainRead(statement)) {
+        auto *dialog = new QErrDialog(parent, maskedErrorText(statement, error.text()));
+        dialog->lblMessage->setText(refusedReadText());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        return;
+    }
     showFailureDialog(parent, maskedErrorText(statement, error.text()), error);
 }
 
@@ -212,7 +283,7 @@ QString nextKeyValue(const QString &maxStatement)
     if (!lockForTransaction(nullptr, QStringLiteral("new keys of ") + keyTableName(maxStatement)))
         return QString();
     QSqlQuery query(mainDatabase);
-    if (!query.exec(maxStatement)) {
+    if (!execRead(query, maxStatement)) {
         errorMessage(nullptr, query);
         return QString();
     }
@@ -228,7 +299,7 @@ QVariant selectValue(const QString &statement)
         return QVariant();
     QSqlQuery query(mainDatabase);
     QVariant result;
-    if (query.exec(statement) && query.next())
+    if (execRead(query, statement) && query.next())
         result = query.value(0);
     errorMessage(nullptr, query);
     return result;
@@ -267,8 +338,8 @@ QString adjustmentValue(const QString &key, const QString &schema)
 
     QSqlQuery query(mainDatabase);
     QString result;
-    if (query.exec(QStringLiteral("SELECT Adjustment_Value, Adjustment_Reference FROM %1Adjustment WHERE Adjustment_Key = %2")
-                       .arg(prefix, key.trimmed()))
+    if (execRead(query, QStringLiteral("SELECT Adjustment_Value, Adjustment_Reference FROM %1Adjustment WHERE Adjustment_Key = %2")
+                            .arg(prefix, key.trimmed()))
         && query.next()) {
         result = variantText(query.value(0));
         const QString reference = query.value(1).toString();
@@ -281,8 +352,8 @@ QString adjustmentValue(const QString &key, const QString &schema)
                 // A reference naming anything but plain identifiers is not run: like a
                 // reference of another shape, it leaves the stored value.
                 if (isSqlIdentifier(column) && isSqlIdentifier(keyColumn) && isSqlIdentifier(table)
-                    && query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
-                                   .arg(column, table, keyColumn, sqlValue(result)))
+                    && execRead(query, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                        .arg(column, table, keyColumn, sqlValue(result)))
                     && query.next())
                     result = query.value(0).toString();
             }

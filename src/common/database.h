@@ -40,14 +40,22 @@ QString mainConnectionName();
 
 int querySize(QSqlQuery &query, const QSqlDatabase &connection);
 // Reports the query's last error, if any: the statement and the driver's error go to the
-// debug output, and a modeless QErrDialog (freed when closed) shows the error text.
+// debug output, and a modeless QErrDialog (freed when closed) shows the error text behind
+// "Подробнее", with words in place of the warning where there are some (another user's
+// work, a read-only database, a plain read refused for lack of the right). A statement
+// that failed, or was not run, because its server connection is gone opens the connection
+// again where no writer's transaction may be open and says so in words, in one dialog for
+// the failed statements of one action (connectionrecovery.h).
 void errorMessage(QWidget *parent, const QSqlQuery &query);
 // The words for a statement refused because of another user's work at the same moment (a
 // key taken meanwhile, transactions that waited for each other, a database held longer
-// than the connection waits) or because the database may only be read; empty for any
-// other error.
+// than the connection waits) or because the database may only be read (a read-only file, a
+// login without the right to change it); a statement of a transaction spoiled by an
+// earlier refusal is told by that one. Empty for any other error.
 QString concurrentSaveText(const QSqlError &error);
-// The text a message box shows for a failed statement: those words, else the driver's text.
+// The text a message box shows for a failed statement: a lost server connection in words
+// (also a statement the driver did not run for it: no error at all), those words, else the
+// driver's text.
 QString failureText(const QSqlError &error);
 // The three debug messages of a failed statement: its text, the error text, an empty line.
 void debugSqlFailure(const QString &statement, const QString &errorText);

@@ -1,6 +1,8 @@
 #include "dbconnection.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
+#include "documentnumbers.h"
 #include "exactsums.h"
 #include "realtext.h"
 #include "sqliteconnection.h"
@@ -140,6 +142,14 @@ void sqliteNumberText(sqlite3_context *context, int, sqlite3_value **argv)
     }
 }
 
+// number_sort_key(text): the key that orders document numbers by their figures
+// (documentNumberSortKey); NULL is an empty number.
+void sqliteNumberSortKey(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    resultText(context, documentNumberSortKey(sqlite3_value_type(argv[0]) == SQLITE_NULL ? QString()
+                                                                                          : sqliteText(argv[0])));
+}
+
 bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
 {
     sqlite3 *sqlite = sqliteHandle(db);
@@ -154,12 +164,15 @@ bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
     rc |= sqlite3_create_function(sqlite, "like", 2, flags, nullptr, sqliteLike, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "like", 3, flags, nullptr, sqliteLike, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "number_text", 1, flags, nullptr, sqliteNumberText, nullptr, nullptr);
+    rc |= sqlite3_create_function(sqlite, "number_sort_key", 1, flags, nullptr, sqliteNumberSortKey, nullptr,
+                                  nullptr);
     rc |= registerExactSums(sqlite);
     // Waits for another user's lock are announced to the long writers (writerturn.h).
     WriterTurn::announceBusyWaits(sqlite);
     if (rc != SQLITE_OK && error)
         *error = QStringLiteral(
-            "Не удалось подключить функции lower, upper, LIKE, number_text, sum и total к базе SQLite");
+            "Не удалось подключить функции lower, upper, LIKE, number_text, number_sort_key, sum и total к базе "
+            "SQLite");
     return rc == SQLITE_OK;
 }
 
@@ -227,6 +240,7 @@ bool openConfigured(QSqlDatabase db, QString *error)
         db.close();
         return false;
     }
+    noteSessionOpened(db);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "documentnumbers.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "decimaltext.h"
@@ -53,7 +54,7 @@ QString nextDocumentNumber(const QString &table, const QString &numberColumn, co
                  documentPeriodCondition(dateColumn, period, date));
     QSqlQuery query(mainDatabase);
     QString greatest;
-    if (query.exec(statement)) {
+    if (execRead(query, statement)) {
         while (query.next()) {
             const QString counter = query.value(0).toString();
             if (isWholeNumber(counter)
@@ -74,8 +75,8 @@ QString nextPlainDocumentNumber(const QString &table, const QString &numberColum
 {
     QSqlQuery query(mainDatabase);
     QString result;
-    if (query.exec(QStringLiteral("SELECT %1 FROM %4%2 WHERE %3")
-                       .arg(numberColumn, table, documentPeriodCondition(dateColumn, period, date), tablePrefix))) {
+    if (execRead(query, QStringLiteral("SELECT %1 FROM %4%2 WHERE %3")
+                            .arg(numberColumn, table, documentPeriodCondition(dateColumn, period, date), tablePrefix))) {
         QString bestLead;
         QString bestNumber;
         while (query.next()) {
@@ -100,4 +101,42 @@ QString nextPlainDocumentNumber(const QString &table, const QString &numberColum
     }
     errorMessage(nullptr, query);
     return result;
+}
+
+QString documentNumberSortKey(const QString &number)
+{
+    if (number.isEmpty())
+        return QStringLiteral("2");
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    QString key(isDigit(number.at(0)) ? QStringLiteral("0") : QStringLiteral("1"));
+    key.reserve(number.size() + 8);
+    for (int i = 0; i < number.size();) {
+        if (!isDigit(number.at(i))) {
+            key += number.at(i++);
+            continue;
+        }
+        int end = i;
+        while (end < number.size() && isDigit(number.at(end)))
+            ++end;
+        int first = i;
+        while (first < end && number.at(first) == QLatin1Char('0'))
+            ++first;
+        key += QString::number(end - first).rightJustified(3, QLatin1Char('0'));
+        key += number.midRef(first, end - first);
+        i = end;
+    }
+    return key;
+}
+
+QString sqlDocumentNumberSortKey(const QString &column)
+{
+    if (DbDialect::isSqlite())
+        return QStringLiteral("number_sort_key(%1)").arg(column);
+    return QStringLiteral(
+               "(case when %1 ~ '^[0-9]' then '0' when %1 IS NULL OR %1 = '' then '2' else '1' end || "
+               "COALESCE((SELECT string_agg(case when NSK.part[1] ~ '^[0-9]' then "
+               "lpad(cast(length(ltrim(NSK.part[1], '0')) as text), 3, '0') || ltrim(NSK.part[1], '0') "
+               "else NSK.part[1] end, '' ORDER BY NSK.n) FROM regexp_matches(%1, '[0-9]+|[^0-9]+', 'g') "
+               "WITH ORDINALITY AS NSK(part, n)), '')) COLLATE \"C\"")
+        .arg(column);
 }

@@ -22,3 +22,17 @@ QString nextPlainDocumentNumber(const QString &table, const QString &numberColum
 
 // WHERE condition selecting the rows of `dateColumn` in the period of `date`.
 QString documentPeriodCondition(const QString &dateColumn, const QString &period, const QDate &date);
+
+// The key that orders document numbers as their figures go: every run of digits by its
+// value (a run's digits without their leading zeros, after their count written in three
+// digits), every other character as it stands, compared character by character in code
+// order; a number that begins with a figure before one that begins otherwise, an empty
+// number last. So "3" goes before "10" and "20", "12-А" after "12", "2026-12-9" before
+// "2026-12-10", "НЗ-5" after every number that begins with a figure. SQLite's function
+// number_sort_key of the connection (configureConnection) gives this key.
+QString documentNumberSortKey(const QString &number);
+// The same key of a text column in SQL, to order by (never a cast of the text to a
+// number, which a number that is no figure would make fail): number_sort_key(column) on
+// SQLite; on PostgreSQL the same key written out with its regular expressions, in the
+// byte order of its characters (COLLATE "C"), as SQLite compares texts.
+QString sqlDocumentNumberSortKey(const QString &column);

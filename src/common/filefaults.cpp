@@ -102,14 +102,25 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-QString words(Kind kind, const QString &path, const QString &systemText, Access access)
+// What to do with a file of the program's own place that is missing or spoilt.
+QString putBackText()
+{
+    return QObject::tr("из поставки программы или с другого рабочего места");
+}
+
+QString words(Kind kind, const QString &path, const QString &systemText, Access access, Origin origin)
 {
     const QFileInfo info(path);
     const QString folder = shown(info.absolutePath());
     switch (kind) {
     case Kind::NotFound:
-        if (!QFileInfo::exists(info.absolutePath()))
+        if (!QFileInfo::exists(info.absolutePath())) {
+            if (origin == Origin::Placed)
+                return QObject::tr("папки «%1» нет. Скопируйте её на место %2").arg(folder, putBackText());
             return QObject::tr("папки «%1» нет. Проверьте путь или создайте папку").arg(folder);
+        }
+        if (origin == Origin::Placed)
+            return QObject::tr("такого файла нет. Скопируйте его на место %1").arg(putBackText());
         return QObject::tr("такого файла нет. Проверьте, не удалён, не переименован и не перенесён ли он, и выберите "
                            "его заново");
     case Kind::Denied:
@@ -156,7 +167,36 @@ QString diskFullText()
     return QObject::tr("на диске не хватает места. Освободите место на диске и повторите");
 }
 
+QString writeFailedText()
+{
+    return QObject::tr("запись на диск не удалась: на нём, вероятно, не хватает места, или он отключён. "
+                       "Освободите место на диске, проверьте его и повторите");
+}
+
+QString writeErrorText(int code)
+{
+    bool write = code == ENOSPC || code == EFBIG || code == EIO;
+#ifdef EDQUOT
+    write = write || code == EDQUOT;
+#endif
+    return write ? qt_error_string(code) : QString();
+}
+
+QString damagedText(const QString &detail, Origin origin)
+{
+    const QString what = detail.isEmpty() ? QObject::tr("файл повреждён")
+                                          : QObject::tr("файл повреждён (%1)").arg(detail);
+    if (origin == Origin::Placed)
+        return QObject::tr("%1. Замените его исправной копией %2").arg(what, putBackText());
+    return QObject::tr("%1. Выберите исправный файл").arg(what);
+}
+
 QString reason(const QString &path, const QString &systemText, Access access)
+{
+    return reason(path, systemText, access, Origin::Chosen);
+}
+
+QString reason(const QString &path, const QString &systemText, Access access, Origin origin)
 {
     const QFileInfo info(path);
     Kind kind = kindOfText(systemText);
@@ -168,7 +208,7 @@ QString reason(const QString &path, const QString &systemText, Access access)
         else if (!info.exists() && !info.isSymLink())
             kind = Kind::NotFound;
     }
-    return words(kind, path, systemText, access);
+    return words(kind, path, systemText, access, origin);
 }
 
 QString reason(const QFileDevice &file, Access access)
@@ -177,8 +217,7 @@ QString reason(const QFileDevice &file, Access access)
     // beyond the size the disk or the account allows gives none).
     if (file.isOpen() && kindOfText(file.errorString()) == Kind::Unknown
         && (file.error() == QFileDevice::WriteError || file.error() == QFileDevice::ResourceError))
-        return QObject::tr("запись на диск не удалась: на нём, вероятно, не хватает места, или он отключён. "
-                           "Освободите место на диске, проверьте его и повторите");
+        return writeFailedText();
     return reason(file.fileName(), file.errorString(), access);
 }
 

@@ -13,6 +13,11 @@ namespace FileFaults {
 // What the failed operation wanted of the file.
 enum class Access { Read, Write };
 
+// Whose the file is: one the user chose (a document, an import), or one the program reads
+// from its own place (a print template, a classifier file), which is put back there
+// rather than chosen anew.
+enum class Origin { Chosen, Placed };
+
 // Why `file`, whose open, read or write has just failed, could not be used: a clause
 // that begins in lower case and ends without a point, so that it follows a colon
 // ("нет прав на чтение этого файла. Попросите администратора …"). `Write` also covers a
@@ -22,8 +27,22 @@ QString reason(const QFileDevice &file, Access access);
 // The same for the file `path` whose operation failed with the system's text
 // `systemText` (what QFileDevice::errorString gave).
 QString reason(const QString &path, const QString &systemText, Access access);
+// The same for a file of the origin: a missing file or folder of the program's own place
+// is to be copied there again.
+QString reason(const QString &path, const QString &systemText, Access access, Origin origin);
+
+// A file that was read but does not hold what it should (cut short, written over, of
+// another kind), as reason() tells a fault: "файл повреждён" with `detail` in
+// parentheses when one is given ("обрывается на строке 12"), and what to do.
+QString damagedText(const QString &detail, Origin origin);
 
 // The words for a disk without room for a file.
 QString diskFullText();
+// The words for a write that failed without a reason the system named.
+QString writeFailedText();
+// The system's text of the error code (errno) read after a failed write, when the code is
+// one a write fails with (a full disk, a file beyond the size allowed, a device fault), else
+// empty: other calls since the write may have left another code.
+QString writeErrorText(int code);
 
 } // namespace FileFaults

@@ -1,6 +1,7 @@
 #include "guardedwrite.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "rowlocks.h"
@@ -86,7 +87,7 @@ void LoadedRecord::load(const QSqlQuery &query)
 void LoadedRecord::reload(const QString &select)
 {
     QSqlQuery query(mainDatabase);
-    if (query.exec(select) && query.next())
+    if (execRead(query, select) && query.next())
         load(query);
     else
         row.clear();

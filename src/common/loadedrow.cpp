@@ -1,5 +1,6 @@
 #include "loadedrow.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
 #include "dbconnection.h"
 
@@ -169,7 +170,7 @@ QString LoadedRow::unchangedCondition() const
 StoredRowState missingRowState(const QString &table, const QString &keyCondition, const QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, keyCondition)))
+    if (!execRead(query, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, keyCondition)))
         return StoredRowState::Changed;
     return query.next() ? StoredRowState::Changed : StoredRowState::Deleted;
 }

@@ -10,6 +10,30 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace {
+
+QSqlError &firstFailure()
+{
+    static QSqlError error;
+    return error;
+}
+
+} // namespace
+
+void noteFailedStatement(const QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    if (!error.isValid() || firstFailure().isValid() || error.nativeErrorCode() == QLatin1String("25P02")
+        || !mainDatabase.isValid() || query.driver() != mainDatabase.driver())
+        return;
+    firstFailure() = error;
+}
+
+QSqlError firstFailureOfTransaction()
+{
+    return firstFailure();
+}
+
 namespace MainTransaction {
 
 // SQLite: the write lock is taken at once, so that a transaction that reads and then
@@ -21,8 +45,12 @@ namespace MainTransaction {
 bool beginOn(QSqlDatabase db, QSqlError *error)
 {
     if (!DbDialect::isSqlite(db)) {
-        if (db.transaction())
+        if (db.transaction()) {
+            noteTransactionBegun(db);
+            if (mainDatabase.isValid() && db.driver() == mainDatabase.driver())
+                firstFailure() = QSqlError();
             return true;
+        }
         *error = db.lastError();
         return false;
     }
@@ -123,6 +151,26 @@ bool isReadOnlyDatabase(const QSqlError &error)
     return error.databaseText().startsWith(QLatin1String("attempt to write a readonly database"));
 }
 
+bool isRefusedRight(const QSqlError &error)
+{
+    return error.nativeErrorCode() == QLatin1String("42501");
+}
+
+QString refusedReadText()
+{
+    return QObject::tr("У пользователя, под которым выполнен вход, нет права читать эти данные: данные не "
+                       "прочитаны. Право на чтение даёт администратор сервера базы данных.");
+}
+
+bool isDamagedDatabase(const QSqlError &error)
+{
+    // SQLITE_CORRUPT and SQLITE_NOTADB, as the driver gives the result code of the step.
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("11") || code == QLatin1String("26")
+           || error.databaseText().startsWith(QLatin1String("database disk image is malformed"))
+           || error.databaseText().startsWith(QLatin1String("file is not a database"));
+}
+
 bool isDiskFull(const QSqlError &error)
 {
     // SQLITE_FULL (also when the database reached its largest page count); PostgreSQL's
@@ -139,5 +187,9 @@ QString unwritableDatabaseText(const QSqlError &error)
     if (isReadOnlyDatabase(error))
         return QObject::tr("База данных открыта только для чтения: изменения не сохранены. Проверьте права на запись в "
                            "файл базы данных и в его папку.");
+    if (isRefusedRight(error))
+        return QObject::tr("База данных открыта только для чтения: изменения не сохранены. У пользователя, под "
+                           "которым выполнен вход, нет права изменять данные — его даёт администратор сервера базы "
+                           "данных.");
     return busyDatabaseText(error);
 }

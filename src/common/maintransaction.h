@@ -8,6 +8,7 @@
 #include <QString>
 
 class QSqlError;
+class QSqlQuery;
 class QWidget;
 
 namespace MainTransaction {
@@ -26,6 +27,16 @@ bool commit(QWidget *parent);
 void rollback(QWidget *parent);
 
 } // namespace MainTransaction
+
+// PostgreSQL refuses every statement of a transaction after its first failed one ("current
+// transaction is aborted", 25P02), also when the writer went on past that failure (a row
+// lock whose refusal it does not look at). The shared statements (row locks, reads, the
+// query class of the writes) note the first failure of mainDatabase's transaction here,
+// from its beginning on, so that the words of the later refusal tell its cause
+// (concurrentSaveText, database.h).
+void noteFailedStatement(const QSqlQuery &query);
+// That first failure of the current transaction; invalid when none was noted.
+QSqlError firstFailureOfTransaction();
 
 // Reports a failed statement that has no query of its own (BEGIN, COMMIT): the
 // statement's name and the database's error to the debug output and, in a modeless
@@ -50,9 +61,21 @@ QString busyDatabaseText(const QSqlError &error);
 // True when SQLite refused to write because the database may only be read: its file or
 // its folder is not writable for the user, or it was opened for reading only.
 bool isReadOnlyDatabase(const QSqlError &error);
+// True when PostgreSQL refused the statement because the login lacks the right to it
+// (insufficient_privilege): a login that may read but not write, or a row lock (FOR
+// UPDATE, FOR SHARE), which needs the right to change the table. The one recognition of a
+// refused right: every writer's words come from unwritableDatabaseText.
+bool isRefusedRight(const QSqlError &error);
+// The words for a plain read refused for lack of the right to read.
+QString refusedReadText();
+// True when SQLite found its database file damaged: malformed (a file cut short, pages
+// written over) or no database at all.
+bool isDamagedDatabase(const QSqlError &error);
 // True when the database's disk had no room for the write (SQLite's "database or disk is
 // full", PostgreSQL's disk_full).
 bool isDiskFull(const QSqlError &error);
 // The words for a statement that could not write the database: SQLite busy
-// (busyDatabaseText) or open for reading only, or a full disk; empty for any other error.
+// (busyDatabaseText), a database open for reading only (a read-only SQLite file, a
+// PostgreSQL login without the right to change it), or a full disk; empty for any other
+// error.
 QString unwritableDatabaseText(const QSqlError &error);

@@ -1,5 +1,6 @@
 #include "reportedqueries.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
 #include "sqlquerywithlog.h"
 
@@ -8,7 +9,7 @@
 bool selectKeysReported(QWidget *parent, const QString &statement,
                         QStringList *keys) {
   QSqlQuery query(mainDatabase);
-  if (!query.exec(statement)) {
+  if (!execRead(query, statement)) {
     errorMessage(parent, query);
     return false;
   }

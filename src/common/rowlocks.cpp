@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dbconnection.h"
+#include "maintransaction.h"
 
 #include <QSqlQuery>
 
@@ -20,6 +21,7 @@ HeadRowState lockHeadRow(const QString &table, const QString &keyCondition, cons
 {
     QSqlQuery query(db);
     if (!query.exec(lockedSelect(table, keyCondition, db))) {
+        noteFailedStatement(query);
         if (error)
             *error = query.lastError();
         return HeadRowState::Failed;
@@ -37,8 +39,10 @@ StoredRowState lockLoadedRow(const QString &table, const QString &keyCondition, 
 {
     QSqlQuery query(db);
     const QString condition = QStringLiteral("(%1) AND %2").arg(keyCondition, loaded.unchangedCondition(db));
-    if (!query.exec(lockedSelect(table, condition, db)))
+    if (!query.exec(lockedSelect(table, condition, db))) {
+        noteFailedStatement(query);
         return StoredRowState::Unchanged;
+    }
     if (query.next())
         return StoredRowState::Unchanged;
     return missingRowState(table, keyCondition, db);

@@ -1,5 +1,7 @@
 #include "sqlquerywithlog.h"
 
+#include "maintransaction.h"
+
 #include <QVector>
 
 bool operationLogEnabled = false;
@@ -120,7 +122,10 @@ bool QSqlQueryWithLog::exec(const QString &query)
 {
     if (operationLogEnabled && !logging(query))
         return false;
-    return QSqlQuery::exec(normalizeUpdate(query));
+    if (QSqlQuery::exec(normalizeUpdate(query)))
+        return true;
+    noteFailedStatement(*this);
+    return false;
 }
 
 QString QSqlQueryWithLog::simplifyOutsideQuotes(const QString &query)

@@ -62,6 +62,12 @@ QString sqlDateText(const QString &column)
         .arg(column);
 }
 
+QString sqlDateTimeText(const QString &dateColumn, const QString &timeColumn)
+{
+    return QStringLiteral("case when %1 IS NULL OR %1 = '' then %2 else %2 || ' ' || %3 end")
+        .arg(timeColumn, sqlDateText(dateColumn), sqlTimeText(timeColumn));
+}
+
 QString sqlNumberText(const QString &expr)
 {
     if (DbDialect::isSqlite())

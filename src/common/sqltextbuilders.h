@@ -24,6 +24,10 @@ QString sqlInstr(const QString &text, const QString &part);
 QString sqlTimeText(const QString &column);
 // A date column as "dd.MM.yyyy" text.
 QString sqlDateText(const QString &column);
+// A date with its time as the lists and documents show them: "dd.MM.yyyy hh:mm"; the date
+// alone ("dd.MM.yyyy", as the acts print a date) when no time is stored with it; NULL
+// (an empty cell) without a date.
+QString sqlDateTimeText(const QString &dateColumn, const QString &timeColumn);
 // A number expression as a plain decimal text, the same on both databases ("1.302",
 // "0.00005", "2000"; never with an exponent), as numberColumnText writes a number read
 // from a query. PostgreSQL's cast of a numeric writes out its scale ("1.302000",

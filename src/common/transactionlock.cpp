@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dbconnection.h"
+#include "maintransaction.h"
 
 #include <QCryptographicHash>
 #include <QSqlQuery>
@@ -20,6 +21,7 @@ bool lockForTransaction(QWidget *parent, const QString &name)
     QSqlQuery query(mainDatabase);
     if (query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(transactionLockKey(name))))
         return true;
+    noteFailedStatement(query);
     errorMessage(parent, query);
     return false;
 }

@@ -257,8 +257,8 @@ QString PanelSmetaHead::listQuery()
     const QString date = sqlDateText(QStringLiteral("S.Smeta_Date"));
     return QStringLiteral("SELECT %3 || ', №'|| Smeta_Number ||' / '|| H.house_name, Smeta_Key, %3, Smeta_Number, "
                           "house_name, S.House_Code, Comment FROM %2zv_Smeta S JOIN %2houses H ON H.house_code = "
-                          "S.house_code WHERE 1=1 %1 ORDER BY S.Smeta_Date, 4 ")
-        .arg(conditions, tablePrefix, date);
+                          "S.house_code WHERE 1=1 %1 ORDER BY S.Smeta_Date, %4, 4 ")
+        .arg(conditions, tablePrefix, date, sqlDocumentNumberSortKey(QStringLiteral("S.Smeta_Number")));
 }
 
 void PanelSmetaHead::beforeInsert()
@@ -389,8 +389,8 @@ void PanelSmetaHead::operateSaving()
         pnlPeriod->setPeriod(QString::number(savedDate.year()), QString::number(savedDate.month()));
         connectCriteria();
     }
-    // The list follows the estimate saved: the estimates of its house and month.
-    listCriteria.take();
+    // The list stays as chosen and turns only as far as it must to hold the estimate saved.
+    listCriteria.followSaved();
     populateList();
     cmbList->select(smetaKey);
     emit SmetaKeyChanged(smetaKey, isNew);

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "printformfile.h"
 #include "programfolder.h"
 #include "reportfiles.h"
 #include "smetatotals.h"
@@ -9,7 +10,6 @@
 #include "xmlreport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -172,10 +172,8 @@ void smetaPrintData(QStandardItemModel *model, QString smetaKey)
 QString printSmeta(QString smetaKey, bool pageBreaks)
 {
     XmlReport report;
-    if (!report.load(templatePath(QStringLiteral("SM.xml"), templatesFolder()))) {
-        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), tr("Не найден файл шаблона"), QMessageBox::Ok);
+    if (!loadPrintTemplate(report, QStringLiteral("SM.xml")))
         return QString();
-    }
     const QString fileTag = writeReportHeader(report, smetaKey);
     if (report.selectBlock(QStringLiteral("#BLOCK#PAGE_HEADER#")))
         report.appendBlock();
@@ -188,17 +186,5 @@ QString printSmeta(QString smetaKey, bool pageBreaks)
         report.appendBlock();
     report.setTableSize(report.rowCount(), report.columnCount(), false);
 
-    const QString folder = reportsFolder();
-    if (folder.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не удалось создать папку отчетов %1")
-                                                         .arg(QDir::toNativeSeparators(programPath(QStringLiteral("Reports")))));
-        return QString();
-    }
-    const QString fileName = QDir(folder).filePath(QStringLiteral("Smeta_%1.xml").arg(safeFileNamePart(fileTag)));
-    if (!report.save(fileName, false)) {
-        QMessageBox::critical(nullptr, tr("Ошибка"),
-                              tr("Не удалось записать отчет %1").arg(QDir::toNativeSeparators(fileName)));
-        return QString();
-    }
-    return fileName;
+    return savePrintReport(report, QStringLiteral("Smeta_"), fileTag);
 }

@@ -237,8 +237,9 @@ QString PanelZvInspectionSheets::listQuery()
     return QStringLiteral("SELECT %3 || ', №'|| Sheet_Number ||' / '|| H.house_name, Sheet_Key, Sheet_Date, "
                           "Sheet_Number, house_name, ZVIS.House_Code, Comment, House_State "
                           "FROM %2zv_inspection_sheets ZVIS JOIN %2houses H ON H.house_code = ZVIS.house_code "
-                          "WHERE 1=1 %1 ORDER BY 3, 4 ")
-        .arg(filter, tablePrefix, sqlDateText(QStringLiteral("Sheet_Date")));
+                          "WHERE 1=1 %1 ORDER BY 3, %4, 4 ")
+        .arg(filter, tablePrefix, sqlDateText(QStringLiteral("Sheet_Date")),
+             sqlDocumentNumberSortKey(QStringLiteral("ZVIS.Sheet_Number")));
 }
 
 QString PanelZvInspectionSheets::selectQuery()
@@ -309,7 +310,7 @@ void PanelZvInspectionSheets::fillFields(QSqlQuery query)
     edHouseState->setPlainText(query.value(5).toString());
     const QList<SheetPlan> plans = plansOfSheet(SheetKey);
     PlanKey = plans.isEmpty() ? QString() : plans.first().key;
-    pbGoWorkPlan->setText(PlanKey.isEmpty() ? tr("Сформировать план работ") : tr("Перейти к плану работ"));
+    showPlanButton();
     takeFormAsShown();
     rememberCriteria();
     emit SheetKeyChanged(SheetKey, false, PlanKey);
@@ -442,7 +443,22 @@ void PanelZvInspectionSheets::clearForNew()
     // of every house again): nothing the user typed is at stake any more.
     shownForm = FormState();
     shownSheetName.clear();
+    // The print and the way to a plan no longer stand for the sheet the form left.
+    SheetKey.clear();
+    PlanKey.clear();
+    showPlanButton();
     QReferencePanel::clearForNew();
+}
+
+QString PanelZvInspectionSheets::showStoredAnew()
+{
+    const QString shown = SheetKey;
+    const QString told = QReferencePanel::showStoredAnew();
+    // The sheet shown is gone: its lines go with it (the form, its house emptied, is a new
+    // sheet of the period with its proposed date and number).
+    if (!shown.isEmpty() && SheetKey.isEmpty())
+        emit SheetKeyChanged(QString(), false, QString());
+    return told;
 }
 
 bool PanelZvInspectionSheets::checkTextLengths()
@@ -484,8 +500,8 @@ void PanelZvInspectionSheets::operateSaving()
         edDate->edDate);
     if (!saved)
         return;
-    // After a save the list is filtered by the saved sheet's house, so that it lists it.
-    listCriteria.take();
+    // The list stays as chosen and turns only as far as it must to hold the sheet saved.
+    listCriteria.followSaved();
     populateList();
     // The sheet saved is shown again as stored (no question: nothing of it is lost).
     disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
@@ -528,6 +544,7 @@ void PanelZvInspectionSheets::operateClearing(bool changeFocus)
     connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)), Qt::UniqueConnection);
     SheetKey.clear();
     PlanKey.clear();
+    showPlanButton();
     tblReference->clearSelection();
     if (changeFocus) {
         periodEdit->setPeriod(currentYear, currentMonth);
@@ -579,6 +596,7 @@ void PanelZvInspectionSheets::changeCriteria()
         // The print and the way to a plan no longer stand for the sheet the form left.
         SheetKey.clear();
         PlanKey.clear();
+        showPlanButton();
     }
     listCriteria.take();
     populateList();
@@ -642,6 +660,13 @@ void PanelZvInspectionSheets::TabDblClicked()
     const QString key = model->index(row, 1).data().toString();
     if (!key.isEmpty())
         emit SheetKeyChanged(key, true, PlanKey);
+}
+
+void PanelZvInspectionSheets::showPlanButton()
+{
+    // The button names what it does for the sheet shown: a form without a sheet has no
+    // plan to go to.
+    pbGoWorkPlan->setText(PlanKey.isEmpty() ? tr("Сформировать план работ") : tr("Перейти к плану работ"));
 }
 
 void PanelZvInspectionSheets::pbGoWorkPlan_clicked()

@@ -65,6 +65,8 @@ public:
     bool beforeSave() override;
     bool deleteRecord() override;
     void clearForNew() override;
+    // Alt+R, "Обновить": a sheet another user deleted takes its lines along.
+    QString showStoredAnew() override;
 
 signals:
     void SheetKeyChanged(QString SheetKey, bool FocusNeedChange, QString PlanKey);
@@ -73,6 +75,8 @@ signals:
 public slots:
     void TabDblClicked();
     void pbGoWorkPlan_clicked();
+    // The button's words for the sheet's plan (PlanKey).
+    void showPlanButton();
     void NeedInfoFromReferences();
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;

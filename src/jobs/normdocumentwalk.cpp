@@ -205,7 +205,12 @@ NormDocumentWalk::Step NormDocumentWalk::readNormTable()
     }
     // Another user may have deleted the section since it was chosen: nothing is written
     // below a section that is no longer there.
-    if (!writer.sectionExists(sectionKey)) {
+    QString refusal;
+    if (!writer.sectionExists(sectionKey, &refusal)) {
+        if (!refusal.isEmpty()) {
+            log.indentedLine(refusal + QStringLiteral(" Загрузка остановлена."));
+            return Step::End;
+        }
         log.countError();
         log.indentedLine(QStringLiteral("Раздел для загрузки удалил другой пользователь: загрузка остановлена. "
                                         "Выберите раздел заново."));

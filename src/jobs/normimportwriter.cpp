@@ -350,13 +350,23 @@ void NormImportWriter::refuseJob(const QString &parentKey, const QString &jobNum
     log.indentedLine(line + QLatin1String(": ") + twinsText(count));
 }
 
-bool NormImportWriter::sectionExists(const QString &sectionKey)
+bool NormImportWriter::sectionExists(const QString &sectionKey, QString *refusal)
 {
     WriteStep step(*this);
-    return !lookup(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_key = %1%3")
-                       .arg(sqlValue(sectionKey), tablePrefix,
-                            DbDialect::isSqlite() ? QString() : QStringLiteral(" FOR SHARE")))
-                .isEmpty();
+    // The shared row lock needs the right to change the table: a login that may only
+    // read is refused here, which is no deletion by another user.
+    QSqlQuery query(mainDatabase);
+    const QString statement = QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_key = %1%3")
+                                  .arg(sqlValue(sectionKey), tablePrefix,
+                                       DbDialect::isSqlite() ? QString() : QStringLiteral(" FOR SHARE"));
+    if (query.exec(statement))
+        return query.next();
+    stepFailed = true;
+    log.countError();
+    if (refusal)
+        *refusal = failureText(query.lastError());
+    errorMessage(nullptr, query);
+    return false;
 }
 
 QString NormImportWriter::insertJob(const QString &jobNumber, const QString &documentNameFull,

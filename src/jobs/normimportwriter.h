@@ -83,8 +83,11 @@ public:
     void refuseJobLine(const QString &jobNumber, const QString &elementKey, const QString &reason);
 
     // True when the row `sectionKey` is still in the directory; on PostgreSQL it is kept
-    // there (a shared row lock) until the norm table's transaction ends.
-    bool sectionExists(const QString &sectionKey);
+    // there (a shared row lock) until the norm table's transaction ends. False also when
+    // the database refused the look-up (shown, counted): `refusal` then says why in words
+    // (a login without the right to change the directory), and is left empty when the
+    // section is simply gone.
+    bool sectionExists(const QString &sectionKey, QString *refusal = nullptr);
 
     // The transaction of one norm table, begun after the norm imports of other users
     // have written theirs (PostgreSQL: an advisory lock held until the table ends).

@@ -4,6 +4,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "ordercriteria.h"
+#include "printfiles.h"
 #include "programfolder.h"
 #include "reportfiles.h"
 #include "russianwords.h"
@@ -11,7 +12,6 @@
 #include "xmlreport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -277,10 +277,9 @@ QString actsReportFileName(const QString &periodFrom, const QString &periodTo, c
         suffix = isRepairItem(expenditureName(expenditureCode)) ? QStringLiteral("_rem") : QStringLiteral("_tech");
     const QString full = estimates ? QStringLiteral("_Full") : QString();
     const QString periods = periodFrom == periodTo ? periodFrom : periodFrom + QLatin1Char('-') + periodTo;
-    const QString folder = reportsFolder();
-    if (folder.isEmpty())
-        return QString();
-    return folder + QStringLiteral("/Acts%1%2_%3.xml").arg(suffix, full, safeFileNamePart(periods));
+    // A folder "Reports" that cannot be made is told when the report is saved there.
+    return programPath(QStringLiteral("Reports"))
+           + QStringLiteral("/Acts%1%2_%3.xml").arg(suffix, full, safeFileNamePart(periods));
 }
 
 QString actsGroupSheetPart(const QString &groupName, const QString &groupKey, QStringList *taken)
@@ -324,10 +323,8 @@ QString printActsReport(const QString &periodFrom, const QString &periodTo, cons
                                  : colour  ? QStringLiteral("ActsReport_color.xml")
                                            : QStringLiteral("ActsReport.xml");
     XmlReport report;
-    if (!report.load(templatePath(templateName, templatesFolder()))) {
-        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), tr("Не найден файл шаблона"), QMessageBox::Ok);
+    if (!loadPrintTemplate(report, templateName))
         return QString();
-    }
 
     fillActsReport(report, 1, periodFrom, periodTo, houseCode, reasonKey, expenditureCode, jobKey, collapseReasons,
                    estimates, pageBreaks, QString());
@@ -352,11 +349,5 @@ QString printActsReport(const QString &periodFrom, const QString &periodTo, cons
     report.removeCurrentSheet(groupEstimateSheet);
 
     const QString file = actsReportFileName(periodFrom, periodTo, expenditureCode, estimates);
-    if (file.isEmpty() || !report.save(file, false)) {
-        QMessageBox::critical(nullptr, tr("Ошибка записи файла"),
-                              tr("Не удалось записать файл отчета %1").arg(QDir::toNativeSeparators(file)),
-                              QMessageBox::Ok);
-        return QString();
-    }
-    return file;
+    return savePrintedReport(report, file) ? file : QString();
 }

@@ -38,8 +38,8 @@ void fillActsReport(XmlReport report, int page, const QString &periodFrom, const
 
 // "<Reports>/Acts<_rem|_tech><_Full>_<from>[-<to>].xml": "_rem" for an expenditure item
 // whose name speaks of repair, "_tech" for another item, nothing without one; "_Full"
-// for the workbook. The same criteria give the same name. "Reports" is made when
-// missing; empty when it cannot be.
+// for the workbook. The same criteria give the same name. "Reports" is made when the
+// report is saved.
 QString actsReportFileName(const QString &periodFrom, const QString &periodTo, const QString &expenditureCode,
                            bool estimates);
 

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "currentrecordcell.h"
 #include "database.h"
+#include "documentnumbers.h"
 #include "dlgorderstatus.h"
 #include "durations.h"
 #include "keyfilter.h"
@@ -183,18 +184,20 @@ QString PanelOrderLog::filterCondition() const
 
 QString PanelOrderLog::journalQuery() const
 {
-    // The pieces are put together in one pass: no text of a filter is read again.
-    const QString moment = QStringLiteral(" || ' ' || ");
+    // The pieces are put together in one pass: no text of a filter is read again. A date
+    // stored without its time shows alone.
     QString statement = QStringLiteral("SELECT distinct ZVO.order_number, H.house_name || case when ZVO.object_info "
                                        "IS NULL then '' else ', кв.' || ZVO.object_info end, ");
-    statement += sqlDateText(QStringLiteral("ZVO.order_date")) + moment + sqlTimeText(QStringLiteral("ZVO.order_time"));
-    statement += QStringLiteral(", ") + sqlDateText(QStringLiteral("ZVO.execute_date_start")) + moment
-                 + sqlTimeText(QStringLiteral("ZVO.execute_time_start"));
-    statement += QStringLiteral(", ") + sqlDateText(QStringLiteral("ZVO.execute_date_end")) + moment
-                 + sqlTimeText(QStringLiteral("ZVO.execute_time_end"));
+    statement += sqlDateTimeText(QStringLiteral("ZVO.order_date"), QStringLiteral("ZVO.order_time"));
+    statement += QStringLiteral(", ")
+                 + sqlDateTimeText(QStringLiteral("ZVO.execute_date_start"), QStringLiteral("ZVO.execute_time_start"));
+    statement += QStringLiteral(", ")
+                 + sqlDateTimeText(QStringLiteral("ZVO.execute_date_end"), QStringLiteral("ZVO.execute_time_end"));
     statement += QStringLiteral(", IL.internal_list_name, ") + orderDurationSql(QStringLiteral("TT.Tempo"));
+    // After the table's columns: the key that orders the numbers by their figures.
     statement += QStringLiteral(", CR.reason_name, ZVO.order_key, 1, ") + houseSortKeySql()
-                 + QStringLiteral(" AS HouseCode FROM ");
+                 + QStringLiteral(" AS HouseCode, ") + sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number"))
+                 + QStringLiteral(" AS NumberKey FROM ");
     statement += tablePrefix + QStringLiteral("ZV_Orders ZVO JOIN ") + tablePrefix
                  + QStringLiteral("houses H ON H.house_code = ZVO.house_code LEFT JOIN ") + tablePrefix
                  + QStringLiteral("zv_call_reasons CR ON CR.reason_key = ZVO.call_reason JOIN ")
@@ -208,7 +211,8 @@ QString PanelOrderLog::journalQuery() const
                  + orderLineMinutesSql() + QStringLiteral(" as tempAge, order_key FROM ") + tablePrefix
                  + QStringLiteral("zv_orders_log) T group by 2)TT ON TT.order_key = ZVO.order_key JOIN ")
                  + houseSortJoinSql();
-    statement += QStringLiteral(" WHERE (1=1 ") + filterCondition() + QStringLiteral(") ORDER BY 1");
+    // By number (its figures), then by the text of the number and the order.
+    statement += QStringLiteral(" WHERE (1=1 ") + filterCondition() + QStringLiteral(") ORDER BY 12, 1, 9");
     return statement;
 }
 

@@ -132,6 +132,12 @@ public:
     // reasons and what to do; the months issued before with the orders that hold them
     // ("март 2013 (№ 51 от 01.03.2013)"); that nothing was left to issue; nothing after a
     // whole series issued at once.
+    // A list longer than `shownMonths` names its count and its first months only, so that
+    // the message fits a laptop's screen; issuedDetails then lists every month in full, for
+    // the message's scrolling details.
     static QString issuedText(const QStringList &issuedMonths, const QStringList &earlierMonths,
                               const FailedMonths &failedMonths);
+    static QString issuedDetails(const QStringList &issuedMonths, const QStringList &earlierMonths,
+                                 const FailedMonths &failedMonths);
+    static constexpr int shownMonths = 6;
 };

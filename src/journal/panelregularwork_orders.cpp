@@ -32,12 +32,56 @@ QString monthText(const QDate &month)
     return QStringLiteral("%1 %2").arg(monthName(month.month(), false), QString::number(month.year()));
 }
 
+// The months of a list as the message names them: all of them up to `PanelRegularWork::
+// shownMonths`, else their count and the first of them.
+QString listedMonths(const QStringList &months)
+{
+    const int shown = PanelRegularWork::shownMonths;
+    if (months.size() <= shown)
+        return months.join(QStringLiteral(", "));
+    return PanelRegularWork::tr("%1 и ещё %2 (всего %3; полный список — в подробностях)")
+        .arg(months.mid(0, shown).join(QStringLiteral(", ")))
+        .arg(months.size() - shown)
+        .arg(months.size());
+}
+
+bool anyListCut(const QStringList &issuedMonths, const QStringList &earlierMonths,
+                const PanelRegularWork::FailedMonths &failedMonths)
+{
+    bool cut = issuedMonths.size() > PanelRegularWork::shownMonths
+               || earlierMonths.size() > PanelRegularWork::shownMonths;
+    for (const auto &failed : failedMonths)
+        cut = cut || failed.second.size() > PanelRegularWork::shownMonths;
+    return cut;
+}
+
 } // namespace
+
+QString PanelRegularWork::issuedDetails(const QStringList &issuedMonths, const QStringList &earlierMonths,
+                                        const FailedMonths &failedMonths)
+{
+    if (!anyListCut(issuedMonths, earlierMonths, failedMonths))
+        return QString();
+    // One month a line, under the heading of its list.
+    QStringList lines;
+    const auto add = [&lines](const QString &heading, const QStringList &months) {
+        if (months.isEmpty())
+            return;
+        lines << heading;
+        for (const QString &month : months)
+            lines << QStringLiteral("  ") + month;
+    };
+    add(tr("Выписаны наряд-заказы за месяцы:"), issuedMonths);
+    for (const auto &failed : failedMonths)
+        add(tr("Не выписаны наряд-заказы за месяцы (%1):").arg(failed.first), failed.second);
+    add(tr("Уже выписаны:"), earlierMonths);
+    return lines.join(QLatin1Char('\n'));
+}
 
 QString PanelRegularWork::issuedText(const QStringList &issuedMonths, const QStringList &earlierMonths,
                                      const FailedMonths &failedMonths)
 {
-    const auto listed = [](const QStringList &months) { return months.join(QStringLiteral(", ")); };
+    const auto listed = [](const QStringList &months) { return listedMonths(months); };
     // A run that found nothing issued and lost nothing says nothing, as always.
     if (earlierMonths.isEmpty() && failedMonths.isEmpty())
         return QString();
@@ -191,7 +235,11 @@ void PanelRegularWork::operateSaving()
         return;
     QMessageBox box(failed.isEmpty() ? QMessageBox::Information : QMessageBox::Critical,
                     tr("Наряды для регулярных работ"), text, QMessageBox::Ok);
-    // The database's own words stay behind "Подробнее" for the administrator.
+    // Every month in full, and the database's own words for the administrator, stay in the
+    // details, which scroll: the message itself fits the screen with its button.
+    const QString everyMonth = issuedDetails(issued, earlier, failed);
+    if (!everyMonth.isEmpty())
+        failureDetails.prepend(everyMonth);
     if (!failureDetails.isEmpty())
         box.setDetailedText(failureDetails.join(QLatin1Char('\n')));
     box.exec();

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "decimaltext.h"
+#include "documentnumbers.h"
 #include "orderinfokey.h"
 #include "orderstatussql.h"
 #include "sqltextbuilders.h"
@@ -93,19 +94,20 @@ QString orderListQuery(const OrderListCriteria &criteria)
 
     // Every part is filled in by one pass, so that no inserted text is read as a
     // placeholder. Column 15, the sort key of the date, is "yyyyMMdd": a text of the
-    // form yyyy-MM-dd would be shown (and sorted) as dd.MM.yyyy by the list model.
+    // form yyyy-MM-dd would be shown (and sorted) as dd.MM.yyyy by the list model. The
+    // orders of a date come by their numbers' figures (3 before 10); the start and end of
+    // the work show a date and time, or the date alone when no time is stored.
     // The sums (columns 13 and 14) and their sort keys (17 and 18) come as the stored
     // numbers: the panel makes their texts (orderListAmountText), as no database writes
     // a number's text alike.
     const QString sql = QStringLiteral(
         "SELECT %10 || ', №'|| order_number ||' / '|| H.house_name, ZVO.order_key, %10, order_number, house_name, "
         "object_info, entrance, level_num, enter_code, reason_name, priority, "
-        "%11||' '|| case when execute_time_start is NULL then '' else %13 end, "
-        "%12||' '|| case when execute_time_end is NULL then '' else %14 end, "
+        "%11, %12, "
         "sum_plan, sum_fact, replace(cast(order_date as text), '-', ''), %4, sum_plan, sum_fact, %8 AS HouseCode "
         "FROM %3ZV_Orders ZVO JOIN %3houses H ON H.house_code = ZVO.house_code "
         "LEFT JOIN %3zv_call_reasons CR ON CR.reason_key = ZVO.call_reason %5 JOIN %9 "
-        "WHERE (%1 %2) %6 %7 ORDER BY 16, 4, 5, 20");
+        "WHERE (%1 %2) %6 %7 ORDER BY 16, %13, 4, 5, 20");
     const QStringList parts = {typeCondition(criteria.orderType),
                                filterClauses(criteria),
                                tablePrefix,
@@ -116,9 +118,9 @@ QString orderListQuery(const OrderListCriteria &criteria)
                                houseSortKeySql(),
                                houseSortJoinSql(),
                                orderDate,
-                               sqlDateText(QStringLiteral("execute_date_start")),
-                               sqlDateText(QStringLiteral("execute_date_end")),
-                               sqlTimeText(QStringLiteral("execute_time_start")),
-                               sqlTimeText(QStringLiteral("execute_time_end"))};
+                               sqlDateTimeText(QStringLiteral("execute_date_start"),
+                                               QStringLiteral("execute_time_start")),
+                               sqlDateTimeText(QStringLiteral("execute_date_end"), QStringLiteral("execute_time_end")),
+                               sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number"))};
     return fillPlaceholders(sql, parts);
 }

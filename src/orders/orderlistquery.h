@@ -1,7 +1,7 @@
 #pragma once
 // The SELECT of the order list: one row per order of the chosen kind that passes the
 // filters, 20 columns (shown texts, hidden sort keys, the current status of a request or
-// the plan of an order), ordered by date, number, house name and house sort key. The
+// the plan of an order), ordered by date, number (by its figures: 3 before 10), house name and house sort key. The
 // order named by the dock's context and the order the form shows are listed whatever the
 // filters say. The plan and fact
 // sums come as stored, for their shown texts and sort keys (orderListAmountText and

@@ -8,6 +8,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
+#include "textlimits.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -50,12 +51,14 @@ void PanelDocuments::createWidgets()
     cmbDocumentType->setObjectName(QStringLiteral("cmbDocumentType"));
     cmbDocumentType->setEditable(true);
     cmbDocumentType->setMaxVisibleItems(30);
-    cmbDocumentType->lineEdit()->setMaxLength(250);
+    // A type longer than its column holds is refused with a word, never cut.
+    TextLimits::limitToColumn(cmbDocumentType, QStringLiteral("zv_scanned_documents"), QStringLiteral("Document_Type"));
 
     lblFileName = RefBookForm::label(this, QStringLiteral("lblFileName"), tr("Имя файла"), true);
     edFileName = new QPathLineEdit(this, QPathLineEdit::ChooseFile, tr("Выберите документ"), tr(allFilesFilter));
     edFileName->edPath->setObjectName(QStringLiteral("edFileName"));
-    edFileName->edPath->setMaxLength(250);
+    // A path is kept whole, however deep its folder lies: the column holds any length.
+    edFileName->edPath->setMaxLength(32767);
     edFileName->setProperty("necessary", tr("Введите имя файла"));
 
     lblDescription = RefBookForm::label(this, QStringLiteral("lblDescription"), tr("Описание"), false);

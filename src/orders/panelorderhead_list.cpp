@@ -7,6 +7,7 @@
 #include "database.h"
 #include "decimaltext.h"
 #include "desktopwidth.h"
+#include "guifunctions.h"
 #include "orderlistlayout.h"
 #include "orderlistquery.h"
 #include "panelperiodedit.h"
@@ -125,13 +126,35 @@ void PanelOrderHead::chooseContextOrder()
 void PanelOrderHead::changeCriteria()
 {
     connectPeriod(false);
-    // The proposals for the period are no input of the user's; what was typed stays so.
-    const bool unsaved = holdsUnsavedInput();
-    // The form becomes a new order of the period. The order it showed leaves its house
-    // and reason as presets, not its sums: those are the sums of that order's jobs.
-    if (!cmbList->currentCode().isEmpty()) {
-        edSumPlan->clear();
-        edSumFact->clear();
+    const bool orderShown = !cmbList->currentCode().isEmpty();
+    // The year field left as it was (Tab through it): the period is the one listed.
+    if (orderShown && pnlPeriod->edYear->text() == filter.year && pnlPeriod->cmbMonth->currentCode() == filter.month) {
+        connectPeriod(true);
+        return;
+    }
+    // An order shown with input not saved goes only after a question; "Нет" keeps it
+    // and the period it is listed in.
+    if (orderShown && !unsavedInputMayGo(tr("Показать другой период"))) {
+        pnlPeriod->setPeriod(filter.year, filter.month);
+        connectPeriod(true);
+        return;
+    }
+    // The form becomes a new order of the period: nothing of the order it showed is
+    // carried into it (a second request of the same resident is never one Ok away), only
+    // what a new order is proposed. A new order being typed keeps what was typed; the
+    // proposals for the period are no input of the user's.
+    const bool unsaved = !orderShown && holdsUnsavedInput();
+    if (orderShown) {
+        ++loadSuppressed;
+        clearWidgets(this, lblOrderDate, nullptr);
+        loadedOrderKey.clear();
+        shownOrderDate.clear();
+        tblReference->clearSelection();
+        cmbList->setCurrentIndex(-1);
+        recordCode.clear();
+        --loadSuppressed;
+        SetFirms();
+        emit OrderKeyChanged(QString(), false);
     }
     // The list keeps the criteria the user chose ("Фильтр", the type) and turns to the
     // period alone: the fields of the order shown (its house, reason, firms) filter it

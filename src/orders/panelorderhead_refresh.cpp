@@ -3,7 +3,11 @@
 // read anew under the input the user typed into the head.
 #include "panelorderhead.h"
 
+#include "calendardays.h"
+#include "panelperiodedit.h"
 #include "qabstractpopcombobox.h"
+#include "qpopnamelistcombobox.h"
+#include "qsellineedit.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
@@ -61,6 +65,16 @@ QString PanelOrderHead::showStoredAnew()
         filter.shownKey.clear();
         const QString told = QReferencePanel::showStoredAnew();
         GetTableSumAdd();
+        // The order shown is gone: the form is a new order of the list shown, with what a
+        // new order is proposed (the period's date and number, the firms).
+        if (!shown.isEmpty() && cmbList->currentCode().isEmpty()) {
+            loadedOrderKey.clear();
+            SetOrderDateAndNumber(
+                defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
+            SetFirms();
+            takeInputAsShown();
+            emit OrderKeyChanged(QString(), false);
+        }
         return told;
     }
     // The list keeps its own criteria (not the fields of the order shown) and the order

@@ -202,6 +202,15 @@ void PanelZvOrderJobLines::createWidgets()
 
 // ---- statements ---------------------------------------------------------------------------
 
+QString PanelZvOrderJobLines::shownRecordFateText(bool deleted) const
+{
+    const QString job = selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
+                                       .arg(sqlValue(JobKey), tablePrefix));
+    return (deleted ? tr("Ресурс «%1» работы «%2» удалил другой пользователь.")
+                    : tr("Ресурса «%1» у работы «%2» больше нет: его изменил или удалил другой пользователь."))
+        .arg(currentListText(ElementColumn), job);
+}
+
 QString PanelZvOrderJobLines::listQuery()
 {
     return QStringLiteral("SELECT IL2.Internal_List_Name, order_job_line_key, OJL.element_key, element_name, norm, "

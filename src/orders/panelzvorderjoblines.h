@@ -78,6 +78,8 @@ public:
     void beforeInsert() override;
     void fillFields(QSqlQuery query) override;
     void clearForNew() override;
+    // A line is named by its element and its job, not by its kind.
+    QString shownRecordFateText(bool deleted) const override;
     // Inside the save's transaction: the order and the job's fact row are still there and
     // the loaded line still as it was loaded.
     bool beforeSave() override;

@@ -15,3 +15,12 @@ QString ListCriteria::value(const QString &name) const
 {
     return values.value(name);
 }
+
+void ListCriteria::followSaved()
+{
+    for (const auto &source : qAsConst(sources)) {
+        const QString chosen = values.value(source.first);
+        if (!chosen.isEmpty())
+            values.insert(source.first, source.second());
+    }
+}

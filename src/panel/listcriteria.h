@@ -7,8 +7,9 @@
 //
 // A window names each criterion with the field it is read from (add) and takes the
 // fields' values as the list's criteria when the user chooses them with no record shown,
-// changes the period, clears the form, or saves (the list then follows the saved record);
-// its list query reads value().
+// changes the period or clears the form; its list query reads value(). After a save the
+// list stays as chosen and turns only as far as it must to hold the saved record
+// (followSaved).
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -25,6 +26,10 @@ public:
     void add(const QString &name, Source source);
     // The fields' values are the list's criteria from now on.
     void take();
+    // After a save: a criterion left empty (every house) stays so, and so does one the
+    // field still shows; one the saved record no longer meets (its date moved to another
+    // month, its house changed) takes the field's value, so that the list holds it.
+    void followSaved();
     // The criterion as last taken; empty (no condition) before the first taking.
     QString value(const QString &name) const;
 

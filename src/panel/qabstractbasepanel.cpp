@@ -218,9 +218,8 @@ void QAbstractBasePanel::loadRecord()
     // never other than the ones shown.
     for (int attempt = 0; attempt < 3; ++attempt) {
         QSqlQuery query(mainDatabase);
-        if (!query.exec(statement)) {
+        if (!execRead(query, statement)) {
             errorMessage(query, 2);
-            recoverLostConnection(this);
             return;
         }
         if (!query.next()) {
@@ -246,7 +245,7 @@ void QAbstractBasePanel::loadRecord()
 bool QAbstractBasePanel::stillShown(const QString &statement, const QSqlRecord &shown)
 {
     QSqlQuery again(mainDatabase);
-    if (!again.exec(statement) || !again.next())
+    if (!execRead(again, statement) || !again.next())
         return true;  // a failure or a deletion shows at the save
     const QSqlRecord now = again.record();
     if (now.count() != shown.count())
@@ -264,7 +263,7 @@ void QAbstractBasePanel::rememberLoadedRecord(UpdateStatement statement)
     if (!statement.isValid())
         return;
     QSqlQuery query(mainDatabase);
-    if (query.exec(statement.selectStatement()) && query.next()) {
+    if (execRead(query, statement.selectStatement()) && query.next()) {
         loaded.statement = statement;
         loaded.values = LoadedRow::fromQuery(query, statement.columns());
     }

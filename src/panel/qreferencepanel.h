@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QModelIndex>
+#include <QPointer>
 
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
@@ -92,6 +93,19 @@ protected:
     // (`deleted`), or it is no longer in the list the panel's filters make. Asked while the
     // record is still the chosen one.
     virtual QString shownRecordFateText(bool deleted) const;
+
+    // The combos of the form with what each shows (not the list of records, not those of a
+    // panel within, not the levels of a hierarchy picker).
+    struct ComboChoice {
+        QPointer<QAbstractPopComboBox> combo;
+        QString code;
+    };
+    QList<ComboChoice> comboChoices() const;
+    // After the form was cleared for a new record: each combo the clearing changed whose
+    // value the list's query reads (the house whose elements are listed, the element whose
+    // materials are) shows again what it showed, as chosen with no record shown, and the
+    // list stays as it was chosen. True when one was chosen again.
+    bool keepListChoices(const QList<ComboChoice> &before);
 
 private:
     // What noteShownRecord noted.

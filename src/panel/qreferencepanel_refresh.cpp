@@ -2,8 +2,11 @@
 // the record it shows, as stored now.
 #include "qreferencepanel.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
+#include "qabstractpopcombobox.h"
 
+#include <QSignalBlocker>
 #include <QSqlQuery>
 
 void QReferencePanel::reselectWithoutLoading(const QString &code)
@@ -34,7 +37,7 @@ void QReferencePanel::noteShownRecord()
     // Read before any part is read anew: a part that follows another (lines below their
     // head) may have lost its current row by then. A statement that fails tells nothing.
     QSqlQuery stored(mainDatabase);
-    shownGone = stored.exec(statement) && !stored.next();
+    shownGone = execRead(stored, statement) && !stored.next();
 }
 
 QString QReferencePanel::shownRecordFateText(bool deleted) const
@@ -72,10 +75,58 @@ QString QReferencePanel::showStoredAnew()
         return QString();
     }
     // Not even its key is kept: the form's next "Ok" saves a new record, never this one
-    // anew.
+    // anew. What the list was chosen by stays chosen.
+    const QList<ComboChoice> chosen = comboChoices();
     reselectWithoutLoading(QString());
     operateSelection(-1);
+    if (keepListChoices(chosen)) {
+        refillKeepingShownRecord();
+        takeInputsAsShown();
+    }
     if (shownGone)
         return shownRecordGoneText();
     return shownOutOfListText;
+}
+
+QList<QReferencePanel::ComboChoice> QReferencePanel::comboChoices() const
+{
+    QList<ComboChoice> choices;
+    for (QAbstractPopComboBox *combo : findChildren<QAbstractPopComboBox *>()) {
+        if (combo == cmbList)
+            continue;
+        // The panel's own input: no panel within holds it, and it is no level of a
+        // hierarchy picker (whose levels follow one another).
+        bool own = true;
+        for (QWidget *above = combo->parentWidget(); above && above != this; above = above->parentWidget())
+            own = own && !qobject_cast<QAbstractBasePanel *>(above) && !above->inherits("PanelHierarchy");
+        if (own)
+            choices.append({combo, combo->currentCode()});
+    }
+    return choices;
+}
+
+bool QReferencePanel::keepListChoices(const QList<ComboChoice> &before)
+{
+    bool kept = false;
+    for (const ComboChoice &choice : before) {
+        QAbstractPopComboBox *combo = choice.combo;
+        if (!combo || combo->currentCode() == choice.code)
+            continue;
+        // Whether the list reads the combo: its query with the combo as it was, told apart
+        // without any of the combo's signals.
+        const QString cleared = combo->currentCode();
+        const QString listed = listQuery();
+        bool choosesList = false;
+        {
+            const QSignalBlocker blocker(combo);
+            combo->select(choice.code);
+            choosesList = listQuery() != listed;
+            combo->select(cleared);
+        }
+        if (!choosesList)
+            continue;
+        combo->select(choice.code);
+        kept = true;
+    }
+    return kept;
 }

@@ -172,10 +172,11 @@ bool saveAll(QWidget *parent, const QList<TypedValue> &values, const QDate &star
     for (const TypedValue &typed : values) {
         QString failure;
         if (!writeIndex(typed, startDate, &failure)) {
-            // Told once the transaction is over, so that no lock waits for the user.
+            // Told once the transaction is over, so that no lock waits for the user; a
+            // lost server connection is told (and opened again) in place of the failure.
             mainDatabase.rollback();
-            refuse(parent, failure);
-            recoverLostConnection(parent);
+            if (!recoverLostConnection(parent))
+                refuse(parent, failure);
             return false;
         }
     }

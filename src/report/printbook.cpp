@@ -1,5 +1,6 @@
 #include "printbook.h"
 
+#include "filefaults.h"
 #include "reportnumberformat.h"
 #include "sheetgeometry.h"
 #include "templatelimits.h"
@@ -95,6 +96,8 @@ public:
     PrintBookReader(PrintBook &book, QXmlStreamReader &xml) : book(book), xml(xml) {}
 
     bool read();
+    // Why read() failed, as the words of a damaged file (FileFaults::damagedText).
+    QString damage() const;
 
 private:
     // An element whose text is being collected, and where it goes.
@@ -539,29 +542,53 @@ PrintBook::PrintBook() = default;
 
 void PrintBook::clear()
 {
+    fault = Fault();
     workbook = false;
     sheetList.clear();
     drawStyles = ReportDrawStyles();
 }
 
+QString PrintBookReader::damage() const
+{
+    if (depth > TemplateLimits::MaxNesting)
+        return QStringLiteral("его элементы вложены глубже %1 уровней").arg(TemplateLimits::MaxNesting);
+    if (xml.hasError()) {
+        if (xml.device() && xml.device()->size() == 0)
+            return QStringLiteral("он пуст");
+        return QStringLiteral("разметка нарушена в строке %1, позиция %2").arg(xml.lineNumber()).arg(xml.columnNumber());
+    }
+    return QStringLiteral("его ячейки выходят за пределы листа");
+}
+
 bool PrintBook::load(const QString &fileName)
 {
     clear();
-    if (fileName.isEmpty())
-        return false;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        fault = {fileName, file.errorString(), QString()};
         return false;
+    }
     // Read from the file in small pieces: neither the file nor its decoded text is held
     // in memory as a whole.
     QXmlStreamReader xml(&file);
     xml.setNamespaceProcessing(false);
     PrintBookReader reader(*this, xml);
     if (!reader.read()) {
+        const QString damage = reader.damage();
         clear();
+        fault = {fileName, QString(), damage};
         return false;
     }
     return true;
+}
+
+QString PrintBook::fileFault() const
+{
+    if (fault.path.isEmpty() && fault.damage.isEmpty() && fault.systemText.isEmpty())
+        return QString();
+    if (!fault.damage.isEmpty())
+        return FileFaults::damagedText(fault.damage, FileFaults::Origin::Chosen);
+    return FileFaults::reason(fault.path, fault.systemText, FileFaults::Access::Read);
 }
 
 const PrintSheet *PrintBook::sheet(const QString &name) const

@@ -59,6 +59,9 @@ public:
     // does not parse, nests too deeply or places columns, rows or cells outside a sheet.
     bool load(const QString &fileName);
     void clear();
+    // Why the last load failed, as FileFaults words (a file that does not open, a document
+    // that breaks off: the line where); empty after a success.
+    QString fileFault() const;
 
     // Whether the document is a workbook ("Workbook" element at the top).
     bool isWorkbook() const { return workbook; }
@@ -73,6 +76,12 @@ public:
 
 private:
     friend class PrintBookReader;
+    struct Fault {
+        QString path;
+        QString systemText;
+        QString damage;
+    };
+    Fault fault;
     bool workbook = false;
     QVector<PrintSheet> sheetList;
     ReportDrawStyles drawStyles;

@@ -1,5 +1,7 @@
 #include "printerproblem.h"
 
+#include "filefaults.h"
+
 #include <QDir>
 #include <QPrinter>
 
@@ -62,7 +64,7 @@ QString stopped(const QPrinter *printer, int page)
 QString jobLost(const QPrinter *printer)
 {
     if (writesFile(printer))
-        return QStringLiteral("Не удалось записать файл \"%1\".").arg(outputFile(printer));
+        return QStringLiteral("Не удалось записать файл \"%1\": %2.").arg(outputFile(printer), FileFaults::writeFailedText());
     return QStringLiteral("%1 не принял задание.").arg(printerName(printer));
 }
 

@@ -2,6 +2,7 @@
 
 #include "continuedheaders.h"
 #include "defaultprinter.h"
+#include "filefaults.h"
 #include "printerpage.h"
 #include "printerproblem.h"
 #include "privatefiles.h"
@@ -26,6 +27,7 @@
 #include <QTextLayout>
 #include <QUrl>
 
+#include <cerrno>
 #include <cmath>
 
 using namespace ReportFormat;
@@ -212,8 +214,10 @@ static bool completePdf(const QString &fileName)
 bool PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                             int fromPage, int toPage, bool pdf, bool noOpen)
 {
-    if (!load(fileName))
+    if (!load(fileName)) {
+        showReportNotLoaded(parentWidget, fileName, report.fileFault());
         return false;
+    }
     setPaperSize();
 
     // Copies and the page range belong to the printer road only.
@@ -332,20 +336,33 @@ bool PrintReport::writePdf(const QString &pdfName, const QString &sheet)
     scale = printer->resolution() / ScreenDpi;
     runProblem.clear();
     bool written = false;
+    QString fault;
     {
         // Written beside its name, for its owner only; it replaces an earlier PDF of the
         // name only when complete. The temporary file is gone before anything is told.
+        errno = 0;
         PrivateFiles::Replacement output(pdfName);
+        const int made = errno;
         printer->setOutputFileName(output.temporaryName());
         if (output.isReady())
             print(printer, sheet);
         // No page drawn, no file: the temporary one goes and an earlier PDF stays.
+        QString renaming;
         written = output.isReady() && runProblem.isEmpty()
-                  && (!drewPages || (completePdf(output.temporaryName()) && output.commit()));
+                  && (!drewPages || (completePdf(output.temporaryName()) && output.commit(&renaming)));
+        // The PDF writer keeps no reason of its own: a file that could not be made beside
+        // the name, or not given the name, is told by the system's error, a file that broke
+        // off as a failed write.
+        if (!output.isReady())
+            fault = made ? FileFaults::reason(pdfName, qt_error_string(made), FileFaults::Access::Write)
+                         : FileFaults::writeFailedText();
+        else if (!written)
+            fault = renaming.isEmpty() ? FileFaults::writeFailedText()
+                                       : FileFaults::reason(pdfName, renaming, FileFaults::Access::Write);
     }
     if (!written) {
         drewPages = false;
-        showReportNotSaved(parentWidget, pdfName);
+        showReportNotSaved(parentWidget, pdfName, fault);
         return false;
     }
     return drewPages;

@@ -3,12 +3,50 @@
 #include <QDir>
 #include <QMessageBox>
 
-void showReportNotSaved(QWidget *parent, const QString &fileName)
+namespace {
+
+// A clause of reasons gets the sentence's point.
+QString withReason(QString text, const QString &reason)
+{
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason + QLatin1Char('.');
+    return text;
+}
+
+} // namespace
+
+QString reportNotSavedText(const QString &fileName, const QString &reason)
 {
     QString text = QStringLiteral("Не удалось сохранить файл отчёта");
     if (!fileName.isEmpty())
-        text += QStringLiteral(" \"%1\"").arg(fileName);
-    QMessageBox::critical(parent, QStringLiteral("Ошибка сохранения файла"), text, QMessageBox::Ok);
+        text += QStringLiteral(" \"%1\"").arg(QDir::toNativeSeparators(fileName));
+    return withReason(text, reason);
+}
+
+void showReportNotSaved(QWidget *parent, const QString &fileName, const QString &reason)
+{
+    QMessageBox::critical(parent, QStringLiteral("Ошибка сохранения файла"), reportNotSavedText(fileName, reason),
+                          QMessageBox::Ok);
+}
+
+QString templateNotLoadedText(const QString &fileName, const QString &reason)
+{
+    return withReason(
+        QStringLiteral("Не открывается шаблон печатной формы \"%1\"").arg(QDir::toNativeSeparators(fileName)), reason);
+}
+
+void showTemplateNotLoaded(QWidget *parent, const QString &fileName, const QString &reason)
+{
+    QMessageBox::critical(parent, QStringLiteral("Ошибка открытия файла"), templateNotLoadedText(fileName, reason),
+                          QMessageBox::Ok);
+}
+
+void showReportNotLoaded(QWidget *parent, const QString &fileName, const QString &reason)
+{
+    QMessageBox::critical(
+        parent, QStringLiteral("Ошибка открытия файла"),
+        withReason(QStringLiteral("Не открывается файл отчёта \"%1\"").arg(QDir::toNativeSeparators(fileName)), reason),
+        QMessageBox::Ok);
 }
 
 QString documentOutcomeTitle(DocumentOutcome outcome)

@@ -5,8 +5,18 @@
 class QWidget;
 
 // The critical box "Ошибка сохранения файла": "Не удалось сохранить файл отчёта",
-// followed by the file name in quotes when one is given.
-void showReportNotSaved(QWidget *parent, const QString &fileName = QString());
+// followed by the file name in quotes when one is given, and by a colon and the reason
+// (filefaults.h: why, and what to do) when one is known.
+void showReportNotSaved(QWidget *parent, const QString &fileName = QString(), const QString &reason = QString());
+// Its text.
+QString reportNotSavedText(const QString &fileName, const QString &reason);
+
+// The critical box "Ошибка открытия файла": "Не открывается шаблон печатной формы" with
+// the template's file in quotes, a colon and the reason (why, and what to do).
+void showTemplateNotLoaded(QWidget *parent, const QString &fileName, const QString &reason);
+QString templateNotLoadedText(const QString &fileName, const QString &reason);
+// The same box for a saved report read again: "Не открывается файл отчёта".
+void showReportNotLoaded(QWidget *parent, const QString &fileName, const QString &reason);
 
 // What became of a document that was to go to a printer or be shown.
 enum class DocumentOutcome {

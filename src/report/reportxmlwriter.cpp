@@ -1,5 +1,6 @@
 #include "reportxmlwriter.h"
 
+#include "filefaults.h"
 #include "privatefiles.h"
 
 #include <QDomDocument>
@@ -8,6 +9,8 @@
 #include <QSaveFile>
 #include <QTextCodec>
 #include <QVector>
+
+#include <cerrno>
 
 namespace {
 
@@ -363,18 +366,32 @@ bool ReportXmlWriter::write(const QDomDocument &document, QIODevice *device, int
 }
 
 bool ReportXmlWriter::writeFile(const QDomDocument &document, const QString &fileName, int indent,
-                                Visitor *visitor)
+                                Visitor *visitor, QString *systemText)
 {
     if (fileName.isEmpty())
         return false;
     // Written beside the file and renamed when complete: a failed write keeps an earlier
     // file of the name as it was.
     QSaveFile file(fileName);
-    if (!PrivateFiles::open(&file))
+    if (!PrivateFiles::open(&file)) {
+        if (systemText)
+            *systemText = file.errorString();
         return false;
-    if (!write(document, &file, indent, visitor)) {
+    }
+    // The file's own buffer is written out here, not by the commit: a disk that takes only
+    // part of it (a full one) is found so, instead of a file cut short taking the name.
+    errno = 0;
+    if (!write(document, &file, indent, visitor) || !file.flush()) {
+        // The file keeps no text of such a failure: the system's error of the write (a
+        // full disk) is told, or none.
+        if (systemText)
+            *systemText = FileFaults::writeErrorText(errno);
         file.cancelWriting();  // the temporary file goes with the object
         return false;
     }
-    return file.commit();
+    if (file.commit())
+        return true;
+    if (systemText)
+        *systemText = file.errorString();
+    return false;
 }

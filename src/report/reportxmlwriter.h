@@ -44,9 +44,10 @@ public:
     static bool write(const QDomDocument &document, QIODevice *device, int indent, Visitor *visitor = nullptr);
     // Writes the document into the named file, for its owner only, replacing an earlier
     // file only when complete; false (an earlier file kept) for an empty name, a folder
-    // that takes no file or a failed write.
+    // that takes no file or a failed write, with the system's text of the failure in
+    // `systemText` when that is given (empty for a write whose reason is not known).
     static bool writeFile(const QDomDocument &document, const QString &fileName, int indent,
-                          Visitor *visitor = nullptr);
+                          Visitor *visitor = nullptr, QString *systemText = nullptr);
     // The encoding named by the document's XML declaration, "UTF-8" when none.
     static QString declaredEncoding(const QDomDocument &document);
 };

@@ -2,6 +2,7 @@
 
 #include "automationerror.h"
 #include "defaultprinter.h"
+#include "filefaults.h"
 #include "officeprocess.h"
 #include "reportmessages.h"
 #include "reportdom.h"
@@ -166,10 +167,11 @@ QString CXlApplication::handOverFile()
         copyFile = copy.fileName();
         return copyFile;
     }
+    const QString fault = reserved ? report->fileFault() : FileFaults::reason(copy, FileFaults::Access::Write);
     QFile::remove(copy.fileName());
     showAutomationError(QLatin1String(callCaption), QStringLiteral("Workbooks.Open"), workbook,
                         AutomationCode::Exception,
-                        QStringLiteral("Не удалось записать копию книги во временную папку"));
+                        QStringLiteral("Не удалось записать копию книги во временную папку: %1").arg(fault));
     return QString();
 }
 

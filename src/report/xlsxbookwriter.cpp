@@ -1,8 +1,11 @@
 #include "xlsxbookwriter.h"
 
+#include "filefaults.h"
 #include "privatefiles.h"
 
 #include <QFile>
+
+#include <cerrno>
 
 #include <vector>
 
@@ -50,11 +53,16 @@ XlsxBookWriter::XlsxBookWriter(const QString &fileName)
         return;
     // A copy is always a workbook of its own, written beside the file: an older file of
     // the name is replaced only by a complete one.
+    errno = 0;
     output = std::make_unique<PrivateFiles::Replacement>(fileName);
-    if (!output->isReady())
+    if (!output->isReady()) {
+        failure = errno ? qt_error_string(errno) : QString();
         return;
+    }
     const QByteArray name = QFile::encodeName(output->temporaryName());
     workbook = workbook_new(name.constData());
+    if (!workbook)
+        failure = errno ? qt_error_string(errno) : QString();
 }
 
 XlsxBookWriter::~XlsxBookWriter()
@@ -295,10 +303,18 @@ bool XlsxBookWriter::close()
 {
     if (!workbook)
         return false;
+    errno = 0;
     const lxw_error error = workbook_close(workbook);
+    const int written = errno;
     workbook = nullptr;
     sheet = nullptr;
     formats.clear();
     formatNumbers.clear();
-    return error == LXW_NO_ERROR && !failed && output->commit();
+    QString renaming;
+    if (error == LXW_NO_ERROR && !failed && output->commit(&renaming))
+        return true;
+    // The library keeps no text of its own failures: the system's last error of the
+    // writing (a full disk) or of the renaming tells why.
+    failure = error == LXW_NO_ERROR && !failed ? renaming : FileFaults::writeErrorText(written);
+    return false;
 }

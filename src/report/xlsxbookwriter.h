@@ -101,6 +101,9 @@ public:
     // Writes and closes the file and gives it its name; true when the library reports
     // success and the name was taken.
     bool close();
+    // The system's text of the failure of the file's making or writing (as
+    // QFileDevice::errorString gives one), after isOpen() or close() failed.
+    QString systemError() const { return failure; }
 
 private:
     lxw_format *format(int number) const;
@@ -115,6 +118,7 @@ private:
     QSet<QString> sheetNames;
     QVector<lxw_format *> formats;
     bool failed = false;
+    QString failure;
 };
 
 #endif // XLSXBOOKWRITER_H

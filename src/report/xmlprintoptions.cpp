@@ -4,8 +4,6 @@
 #include "reportmessages.h"
 #include "xmlreport.h"
 
-#include <QMessageBox>
-
 namespace {
 const QString A4 = QStringLiteral("9");
 
@@ -21,8 +19,7 @@ bool setXmlSpreadsheetPrintOptions(const QString &fileName)
 {
     XmlReport report;
     if (!report.load(fileName)) {
-        QMessageBox::critical(nullptr, QStringLiteral("Ошибка открытия файла"),
-                              QStringLiteral("Не найден файл отчёта"), QMessageBox::Ok);
+        showReportNotLoaded(nullptr, fileName, report.fileFault());
         return false;
     }
     QDomDocument &document = report.document;
@@ -49,7 +46,7 @@ bool setXmlSpreadsheetPrintOptions(const QString &fileName)
         }
     }
     if (!report.save(fileName, false)) {
-        showReportNotSaved(nullptr);
+        showReportNotSaved(nullptr, fileName, report.fileFault());
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <cstring>
 
@@ -69,22 +70,70 @@ void XmlReport::reset()
     rowFitFactor = 1.1f;
 }
 
+namespace {
+
+QString markupBreak(qint64 line, qint64 column)
+{
+    return QStringLiteral("разметка нарушена в строке %1, позиция %2").arg(line).arg(column);
+}
+
+// Why a text refused for its document type is refused: its markup breaking off before the
+// first element (where), or the entities it declares.
+QString markupBreakBeforeRoot(const QByteArray &content)
+{
+    QXmlStreamReader xml(content);
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            break;
+        if (token == QXmlStreamReader::Invalid)
+            return markupBreak(xml.lineNumber(), xml.columnNumber());
+    }
+    return QStringLiteral("в нём объявлены сущности, которых программа не читает");
+}
+
+} // namespace
+
 bool XmlReport::load(const QString &fileName)
 {
-    if (fileName.isEmpty())
+    lastFault = FileFault();
+    if (fileName.isEmpty()) {
+        noteFault(fileName, FileFaults::Access::Read, QString());
         return false;
+    }
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        noteFault(fileName, FileFaults::Access::Read, file.errorString());
         return false;
+    }
     const QByteArray content = file.readAll();
+    const bool read = file.error() == QFileDevice::NoError;
+    const QString readError = file.errorString();
     file.close();
+    if (!read) {
+        noteFault(fileName, FileFaults::Access::Read, readError);
+        return false;
+    }
     // A file that declares entities, is nested too deeply for the parser, or whose
     // positions and spans do not fit a sheet, is refused as an unreadable one.
-    if (!TemplateLimits::withoutEntityDeclarations(content) || !TemplateLimits::nestingWithin(content)
-        || !document.setContent(content)
-        || !TemplateLimits::sheetsFit(document, MaxRows)) {
+    QString damage;
+    QString parseError;
+    int line = 0;
+    int column = 0;
+    if (content.trimmed().isEmpty())
+        damage = QStringLiteral("он пуст");
+    else if (!TemplateLimits::withoutEntityDeclarations(content))
+        damage = markupBreakBeforeRoot(content);
+    else if (!TemplateLimits::nestingWithin(content))
+        damage = QStringLiteral("его элементы вложены глубже %1 уровней").arg(TemplateLimits::MaxNesting);
+    else if (!document.setContent(content, &parseError, &line, &column))
+        damage = markupBreak(line, column);
+    else if (!TemplateLimits::sheetsFit(document, MaxRows))
+        damage = QStringLiteral("его ячейки выходят за пределы листа");
+    if (!damage.isEmpty()) {
         // Left empty, as a text that does not parse leaves it.
         document.setContent(QByteArray());
+        noteFault(fileName, FileFaults::Access::Read, QString(), damage);
         return false;
     }
     workbookElement = document.firstChildElement(QStringLiteral("Workbook"));
@@ -94,6 +143,27 @@ bool XmlReport::load(const QString &fileName)
     clearBlocks();
     setCurrentSheet(QString());
     return true;
+}
+
+void XmlReport::noteFault(const QString &path, FileFaults::Access access, const QString &systemText,
+                          const QString &damage)
+{
+    lastFault.path = path;
+    lastFault.access = access;
+    lastFault.systemText = systemText;
+    lastFault.damage = damage;
+    lastFault.failed = true;
+}
+
+QString XmlReport::fileFault(FileFaults::Origin origin) const
+{
+    if (!lastFault.failed)
+        return QString();
+    if (!lastFault.damage.isEmpty())
+        return FileFaults::damagedText(lastFault.damage, origin);
+    if (lastFault.systemText.isEmpty() && lastFault.access == FileFaults::Access::Write)
+        return FileFaults::writeFailedText();
+    return FileFaults::reason(lastFault.path, lastFault.systemText, lastFault.access, origin);
 }
 
 QDomElement XmlReport::worksheetByName(QString *name) const
@@ -510,14 +580,17 @@ bool XmlReport::setTableSize(int rows, int columns, bool add)
 
 bool XmlReport::save(const QString &fileName, bool asXlsx)
 {
+    lastFault = FileFault();
     writeFormulaResults();
     if (asXlsx) {
         // The XLSX copy takes neither the declared sizes nor the value types from the
         // workbook, so the checks that keep the XML file readable are not needed here.
         const int columns = columnCount();
         setTableSize(rowCount(), columns, false);
-        if (fileName.isEmpty())
+        if (fileName.isEmpty()) {
+            noteFault(fileName, FileFaults::Access::Write, QString());
             return false;
+        }
         return convertToXlsx(fileName);
     }
     return saveXml(fileName);

@@ -1,6 +1,7 @@
 #ifndef XMLREPORT_H
 #define XMLREPORT_H
 
+#include "filefaults.h"
 #include "reportcellformat.h"
 
 #include <QDomDocument>
@@ -86,6 +87,12 @@ public:
     // the print area), every other table at least what it uses, and a "Number" cell
     // whose text is no number becomes "String", so that spreadsheet programs open it.
     bool save(const QString &fileName, bool asXlsx = false);
+    // Why the last load() or save() failed, as FileFaults words: a file that does not open
+    // or cannot be written (a full disk, no right to its folder), a document that does not
+    // parse (the line where it breaks off), declares entities, nests too deeply or does
+    // not fit a sheet; empty after a success. `origin` tells how a missing or spoilt file
+    // is mended (a template is put back where the program reads it).
+    QString fileFault(FileFaults::Origin origin = FileFaults::Origin::Chosen) const;
     // Writes into each formula cell ("ss:Formula") of the workbook the result of its formula
     // (ReportFormula): a figure as a "Number", a text or the mark of an error ("#ДЕЛ/0!")
     // as a "String". A formula the program does not read keeps the figure its cell holds,
@@ -290,6 +297,19 @@ private:
     bool replaceInKnownRow(const CopyRow &row, const QString &placeholder, const QString &value, int flags);
     void replaceInCell(QDomElement &cell, QDomElement &data, const QString &placeholder, const QString &value,
                        int flags);
+
+    // What the last load or save met: the file, the system's text of a failed open or
+    // write, or what is wrong inside a file that was read.
+    struct FileFault {
+        QString path;
+        QString systemText;
+        QString damage;
+        FileFaults::Access access = FileFaults::Access::Read;
+        bool failed = false;
+    };
+    FileFault lastFault;
+    void noteFault(const QString &path, FileFaults::Access access, const QString &systemText,
+                   const QString &damage = QString());
 
     QDomElement findBlock(const QString &blockName) const;
     void reset();

@@ -188,17 +188,22 @@ bool XmlReport::saveXml(const QString &fileName)
         alongside = ReportDom::worksheets(workbook).contains(worksheetElement)
                     && tableElement == ReportDom::firstDescendant(worksheetElement, QStringLiteral("Table"));
     }
+    QString systemText;
+    bool written = false;
     if (!alongside) {
         normalizeForSave();
-        return ReportXmlWriter::writeFile(document, fileName, 4);
+        written = ReportXmlWriter::writeFile(document, fileName, 4, nullptr, &systemText);
+    } else {
+        const int columns = columnCount();
+        SaveNormalizer normalizer(*this, columns, rowCount());
+        written = ReportXmlWriter::writeFile(document, fileName, 4, &normalizer, &systemText);
+        // A file that did not open (or a write that broke off) leaves the clean-up undone
+        // or half done; the workbook is cleaned up all the same, as callers may read it on.
+        if (!written)
+            normalizeForSave();
     }
-    const int columns = columnCount();
-    SaveNormalizer normalizer(*this, columns, rowCount());
-    const bool written = ReportXmlWriter::writeFile(document, fileName, 4, &normalizer);
-    // A file that did not open (or a write that broke off) leaves the clean-up undone or
-    // half done; the workbook is cleaned up all the same, as callers may read it on.
     if (!written)
-        normalizeForSave();
+        noteFault(fileName, FileFaults::Access::Write, systemText);
     return written;
 }
 

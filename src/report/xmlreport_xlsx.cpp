@@ -92,8 +92,10 @@ int XmlReport::xlsxBorderStyle(int lineStyle, int weight)
 bool XmlReport::convertToXlsx(const QString &fileName)
 {
     XlsxBookWriter writer(fileName);
-    if (!writer.isOpen())
+    if (!writer.isOpen()) {
+        noteFault(fileName, FileFaults::Access::Write, writer.systemError());
         return false;
+    }
     const QDomElement workbook = ReportDom::firstDescendant(document, QStringLiteral("Workbook"));
     const QDomElement currentTable = tableElement;
     const QList<QDomElement> sheets = ReportDom::worksheets(workbook);
@@ -201,7 +203,10 @@ bool XmlReport::convertToXlsx(const QString &fileName)
         });
     }
     tableElement = currentTable;
-    return writer.close();
+    if (writer.close())
+        return true;
+    noteFault(fileName, FileFaults::Access::Write, writer.systemError());
+    return false;
 }
 
 XlsxCellFormat XmlReport::xlsxFormat(const QDomElement &style) const

@@ -1,6 +1,7 @@
 #include "qsummaritypanel.h"
 
 #include "busycursor.h"
+#include "connectionrecovery.h"
 #include "currentrecordcell.h"
 #include "database.h"
 #include "guifunctions.h"
@@ -109,7 +110,7 @@ void QSummarityPanel::loadFromQuery(QString sql)
     QSqlQuery query(mainDatabase);
     {
         const BusyCursor busy;
-        if (!sql.isEmpty() && query.exec(sql)) {
+        if (!sql.isEmpty() && execRead(query, sql)) {
             table->startProgress(querySize(query, mainDatabase));
             while (!table->progressCanceled() && query.next()) {
                 rowLoaded(query);

@@ -506,6 +506,7 @@ void QSumTableWidget::writeSummary(const QString &folder, int mode, int action, 
     for (currentPart = 1; currentPart <= reports; ++currentPart) {
         const bool newName = namePart.isEmpty();
         QString file;
+        QString fault;
         bool saved = false;
         {
             const BusyCursor busy;
@@ -519,12 +520,13 @@ void QSumTableWidget::writeSummary(const QString &folder, int mode, int action, 
             file = newName ? uniqueFileName(outputFolder, QStringLiteral("report"), QStringLiteral("xml"))
                            : QStringLiteral("%1/%2.xml").arg(outputFolder, namePart);
             saved = report.save(file, false);
+            fault = report.fileFault();
         }
         if (!saved) {
             // Whatever lies under that name is not this report: nothing goes to print.
             if (newName && QFileInfo(file).isFile() && QFileInfo(file).size() == 0)
                 QFile::remove(file);
-            showReportNotSaved(this, file);
+            showReportNotSaved(this, file, fault);
             break;
         }
         if (output)

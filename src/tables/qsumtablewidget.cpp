@@ -1,6 +1,7 @@
 #include "qsumtablewidget.h"
 
 #include "columntextwidths.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "figurecolumns.h"
 #include "decimaltext.h"
@@ -350,7 +351,7 @@ void QSumTableWidget::populateFromQuery(const QString &sql, bool clearFirst)
 {
     QSqlQuery query(mainDatabase);
     const bool sorting = beginFill(clearFirst);
-    if (!sql.isEmpty() && query.exec(sql)) {
+    if (!sql.isEmpty() && execRead(query, sql)) {
         emit beforeStartPopulateCycle(query);
         startProgress(querySize(query, mainDatabase));
         if (clearFirst)

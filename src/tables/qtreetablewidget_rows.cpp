@@ -2,6 +2,7 @@
 // records loaded from a link table of (child, parent) pairs and rearranged by dragging.
 #include "qtreetablewidget.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
 #include "figurecolumns.h"
 #include "maintransaction.h"
@@ -173,7 +174,7 @@ int QTreeTableWidget::populateLevel(QString parentKey, int level)
         text = childQuery.arg(parentKey);
 
     int count = 0;
-    if (!text.isEmpty() && query.exec(text)) {
+    if (!text.isEmpty() && execRead(query, text)) {
         const QString indent(level * 5, QLatin1Char(' '));
         count = querySize(query, mainDatabase);
         const int columns = query.record().count();

@@ -14,9 +14,10 @@ namespace {
 // disk, a folder in the way) is told, naming it.
 bool saveAskedCopy(const QString &fileName, const QString &copy)
 {
-    if (writeXlsxCopy(fileName, copy))
+    QString fault;
+    if (writeXlsxCopy(fileName, copy, &fault))
         return true;
-    showReportNotSaved(nullptr, copy);
+    showReportNotSaved(nullptr, copy, fault);
     return false;
 }
 
@@ -27,12 +28,14 @@ QString xlsxCopyName(const QString &reportFileName)
     return reportCopyName(reportFileName, QStringLiteral(".xlsx"));
 }
 
-bool writeXlsxCopy(const QString &reportFileName, const QString &copyName)
+bool writeXlsxCopy(const QString &reportFileName, const QString &copyName, QString *fault)
 {
     XmlReport report;
-    if (!report.load(reportFileName))
-        return false;
-    return report.save(copyName, true) && QFileInfo(copyName).isFile();
+    // A report that cannot be read again is told by what it lacks, as the copy's fault.
+    const bool written = report.load(reportFileName) && report.save(copyName, true);
+    if (!written && fault)
+        *fault = report.fileFault();
+    return written && QFileInfo(copyName).isFile();
 }
 
 bool printReportFile(QString fileName, PrintOptions *options)

@@ -25,5 +25,6 @@ bool printXmlReport(const QString &fileName, PrintOptions *options);
 // other name gets ".xlsx" appended, so the copy never replaces the report.
 QString xlsxCopyName(const QString &reportFileName);
 
-// Writes the XLSX copy of the report under copyName; true when it was written.
-bool writeXlsxCopy(const QString &reportFileName, const QString &copyName);
+// Writes the XLSX copy of the report under copyName; true when it was written, else
+// why not in `fault` (filefaults.h words) when that is given.
+bool writeXlsxCopy(const QString &reportFileName, const QString &copyName, QString *fault = nullptr);

@@ -66,7 +66,14 @@ QWidget *ComboBoxDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
 void ComboBoxDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *combo = static_cast<QComboBox *>(editor);
-    const int key = index.data(Qt::EditRole).toInt();
+    // An empty cell holds no key: its editor opens on no item, so that opening it and
+    // leaving it writes nothing into the cell (it is no input of the user's).
+    bool isKey = false;
+    const int key = index.data(Qt::EditRole).toString().trimmed().toInt(&isKey);
+    if (!isKey) {
+        combo->setCurrentIndex(-1);
+        return;
+    }
     const int row = combo->findData(key, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (row != -1)
         combo->setCurrentIndex(row);

@@ -12,6 +12,7 @@ DlgContextSearch::DlgContextSearch(QWidget *parent, const QString &table, const 
     panel = new PanelContextSearch(centralWidget, table, searchColumn, keyColumn, orderColumn);
     mainHLayout->addWidget(panel);
     connect(panel, &PanelContextSearch::ContextSearchClose, this, &QWidget::close);
+    connect(panel, &PanelContextSearch::ContextSearchCancelled, this, &QWidget::close);
     installFilterRecursive(this, this);
     centreWindow();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Modal window of the context search: hosts one PanelContextSearch and closes itself
-// when the search hands back a key or is cancelled.
+// when the search hands back a key or is cancelled (then the opener hears nothing).
 #include "qmodmainwindow.h"
 
 class PanelContextSearch;

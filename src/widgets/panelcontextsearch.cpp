@@ -1,6 +1,7 @@
 #include "panelcontextsearch.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "qpopcombobox.h"
 #include "sqltextbuilders.h"
@@ -114,7 +115,7 @@ void PanelContextSearch::edChange()
         return;
     disconnect(edSearch, &QLineEdit::textChanged, this, &PanelContextSearch::edChange);
     QSqlQuery query(mainDatabase);
-    if (query.exec(ListQuery()) && query.next()) {
+    if (execRead(query, ListQuery()) && query.next()) {
         query.seek(-1);
         populateComboBox();
         const int found = querySize(query, mainDatabase);
@@ -171,13 +172,18 @@ void PanelContextSearch::pbOk_clicked()
     if (!built())
         return;
     foundKey = cmbName->currentCode();
+    // No record in the combo (a text typed that names none): nothing to hand back.
+    if (foundKey.isEmpty()) {
+        pbCancel_clicked();
+        return;
+    }
     emit ContextSearchClose(foundKey);
 }
 
 void PanelContextSearch::pbCancel_clicked()
 {
     foundKey = QString();
-    emit ContextSearchClose(QString());
+    emit ContextSearchCancelled();
 }
 
 void PanelContextSearch::operateClearing()

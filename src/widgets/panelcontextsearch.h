@@ -1,7 +1,8 @@
 #pragma once
 // Finds one record of a table by a part of its name: after every change of the typed
 // fragment the matching records are listed in a combo box with a count; "OK" hands
-// the key of the picked record back.
+// the key of the picked record back. A search cancelled ("Отмена", Esc on an empty
+// fragment) hands back nothing: the screen that opened it stays as it was.
 #include <QString>
 #include <QWidget>
 
@@ -40,7 +41,10 @@ public:
     QCheckBox *chkIgnoreCase = nullptr;
 
 signals:
+    // A record was picked: its key, never empty.
     void ContextSearchClose(QString key);
+    // The search was cancelled; its window closes.
+    void ContextSearchCancelled();
 
 public slots:
     void cmbChange();

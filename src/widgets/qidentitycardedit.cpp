@@ -1,6 +1,7 @@
 #include "qidentitycardedit.h"
 
 #include "compositeinput.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "errdialog.h"
 #include "guardedwrite.h"
@@ -119,8 +120,8 @@ void QIdentityCardEdit::clear()
 
 bool QIdentityCardEdit::readCard(QSqlQuery &query) const
 {
-    return query.exec(QStringLiteral("SELECT %1 FROM Identity_Cards WHERE Card_Key = %2")
-                          .arg(QLatin1String(cardColumns), keyText(cardKey)))
+    return execRead(query, QStringLiteral("SELECT %1 FROM Identity_Cards WHERE Card_Key = %2")
+                               .arg(QLatin1String(cardColumns), keyText(cardKey)))
            && query.next();
 }
 

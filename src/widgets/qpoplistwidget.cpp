@@ -1,5 +1,6 @@
 #include "qpoplistwidget.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
 
 #include <QAction>
@@ -76,7 +77,7 @@ void QPopListWidget::populate(QString query)
     sqlText = query;
     if (sqlText.isEmpty())
         return;
-    if (sql.exec(sqlText)) {
+    if (execRead(sql, sqlText)) {
         const int columns = sql.record().count();
         while (sql.next()) {
             QListWidgetItem *item = appendItem(sql.value(0).toString());
@@ -156,7 +157,7 @@ void QPopListWidget::populateTree(QString parentPath, int depth)
             queryText.replace(placeholder, 2, ancestors.last());
     }
 
-    if (!queryText.isEmpty() && sql.exec(queryText)) {
+    if (!queryText.isEmpty() && execRead(sql, queryText)) {
         const int columns = sql.record().count();
         while (sql.next()) {
             const QString name = sql.value(0).toString();

@@ -1,6 +1,7 @@
 #include "qpopstandarditemmodel.h"
 
 #include "busycursor.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "figurecolumns.h"
 
@@ -82,7 +83,7 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
     if (query.isEmpty())
         return;
     QSqlQuery qry(database);
-    if (qry.exec(query)) {
+    if (execRead(qry, query)) {
         const QSqlRecord record = qry.record();
         const int cols = record.count();
         QVector<bool> numberFields(cols);

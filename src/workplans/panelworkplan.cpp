@@ -295,6 +295,10 @@ void PanelWorkPlan::periodChosen()
     if (!SheetKey.isEmpty())
         return;
     const QString shown = cmbList->currentCode();
+    // The year field left as it was (Tab through it): the period is the one listed.
+    if (!shown.isEmpty() && periodEdit->edYear->text() == listedYear
+        && periodEdit->cmbMonth->currentCode() == listedMonth)
+        return;
     if (!shown.isEmpty()) {
         if (holdsUnsavedInput()
             && !confirmed(tr("Изменения плана работ №%1 от %2 не сохранены. Показать планы другого периода без "
@@ -353,8 +357,9 @@ QString PanelWorkPlan::listQuery()
                           "else %4 || ', №'|| ZVIS.sheet_number ||' / '|| H.house_name end, WP.sheet_key, "
                           "WP.house_code FROM %2zv_work_plans WP JOIN %2houses H ON H.house_code = WP.house_code "
                           "JOIN %2firms F ON F.firm_code = WP.firm_code LEFT JOIN %2zv_inspection_sheets ZVIS ON "
-                          "ZVIS.sheet_key = WP.sheet_key WHERE 1=1 %1 ORDER BY 3, 4 ")
-        .arg(filter, tablePrefix, sqlDateText(QStringLiteral("plan_date")), sqlDateText(QStringLiteral("ZVIS.sheet_date")));
+                          "ZVIS.sheet_key = WP.sheet_key WHERE 1=1 %1 ORDER BY 3, %5, 4 ")
+        .arg(filter, tablePrefix, sqlDateText(QStringLiteral("plan_date")), sqlDateText(QStringLiteral("ZVIS.sheet_date")),
+             sqlDocumentNumberSortKey(QStringLiteral("WP.plan_number")));
 }
 
 QString PanelWorkPlan::selectQuery()
@@ -575,8 +580,9 @@ void PanelWorkPlan::operateSaving()
     // A plan whose date left the period shown stays in sight: the list turns to its month.
     if (SheetKey.isEmpty())
         followDate(QDate::fromString(edDate->edDate->text(), QStringLiteral("dd.MM.yyyy")));
-    // The list follows the plan saved: the plans of its house and month.
-    listCriteria.take();
+    // The list stays as chosen (every house, or the house chosen) and turns only as far as
+    // it must to hold the plan saved (its month, its house when it was moved to another).
+    listCriteria.followSaved();
     populate();
     cmbList->select(saved);
     // A plan prepared from a sheet is shown from now on as the sheet's plan, with its

@@ -5,16 +5,19 @@
 
 #include "appglobals.h"
 #include "busycursor.h"
+#include "calendardays.h"
 #include "database.h"
 #include "decimalfields.h"
 #include "housesearch.h"
 #include "planexpenses.h"
 #include "plantariffs.h"
+#include "panelperiodedit.h"
 #include "printoptions.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
 #include "qdoubleedit.h"
+#include "qpopnamelistcombobox.h"
 #include "qpoptableview.h"
 #include "qprndialog.h"
 #include "qsellineedit.h"
@@ -147,11 +150,16 @@ void PanelWorkPlan::readStoredAnew()
     RefBookList::refillKeepingRecord(this);
     if (shown.isEmpty())
         return;
-    if (cmbList->currentCode() == shown)
+    if (cmbList->currentCode() == shown) {
         loadRecord();
-    else
-        // Another user deleted the plan: a new plan is prepared.
-        operateSelection(-1);
+        return;
+    }
+    // Another user deleted the plan: a new plan of the period is prepared, with what a new
+    // plan is proposed (the period's date and number, the management company).
+    operateSelection(-1);
+    SetPlanDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
+    SetUK();
+    takeInputsAsShown();
 }
 
 bool PanelWorkPlan::editsUnsaved()

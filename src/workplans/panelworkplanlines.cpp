@@ -345,9 +345,11 @@ QString PanelWorkPlanLines::showStoredAnew()
 {
     const QString shown = cmbList->currentCode();
     populate();
-    if (!shown.isEmpty())
-        cmbList->select(shown);
-    return QString();
+    if (shown.isEmpty())
+        return QString();
+    cmbList->select(shown);
+    // A job another user deleted is said to be gone, named; the form is a new job then.
+    return cmbList->currentCode() == shown ? QString() : shownRecordGoneText();
 }
 
 void PanelWorkPlanLines::fillFields(QSqlQuery query)

@@ -183,6 +183,15 @@ QString PanelZvWorkPlanJobLines::listQuery()
         .arg(tablePrefix, sqlValue(LineKey));
 }
 
+QString PanelZvWorkPlanJobLines::shownRecordFateText(bool deleted) const
+{
+    const QString job = selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
+                                       .arg(sqlValue(JobKey), tablePrefix));
+    return (deleted ? tr("Ресурс «%1» работы «%2» удалил другой пользователь.")
+                    : tr("Ресурса «%1» у работы «%2» больше нет: его изменил или удалил другой пользователь."))
+        .arg(currentListText(3), job);
+}
+
 QString PanelZvWorkPlanJobLines::columnText(int row, int column) const
 {
     const QAbstractItemModel *model = tblReference->model();

@@ -67,6 +67,9 @@ public:
     // changed meanwhile is refused naming it.
     bool removeRecord() override;
     bool afterDelete() override;
+    // A resource is named by its element and its job ("Ресурс «Краска масляная» работы «…»"),
+    // not by its kind.
+    QString shownRecordFateText(bool deleted) const override;
 
     // After the save of the job shown was refused within its transaction because another
     // user changed the job's row: when that user deleted or changed the resource chosen in

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "printformfile.h"
 #include "printformtable.h"
 #include "programfolder.h"
 #include "reportfiles.h"
@@ -10,7 +11,6 @@
 #include "workplanreportfill.h"
 #include "workplanrows.h"
 
-#include <QMessageBox>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 
@@ -169,23 +169,13 @@ void fillWorkPlanHeader(XmlReport report, const QString &planKey, QString *fileN
 QString printWorkPlan(const QString &planKey, bool pageBreaks)
 {
     XmlReport report;
-    if (!report.load(templatePath(QStringLiteral("WP.xml"), templatesFolder()))) {
-        QMessageBox::critical(nullptr, QStringLiteral("Ошибка открытия файла"), QStringLiteral("Не найден файл шаблона"),
-                              QMessageBox::Ok);
+    if (!loadPrintTemplate(report, QStringLiteral("WP.xml")))
         return QString();
-    }
     QString fileNamePart;
     fillWorkPlanHeader(report, planKey, &fileNamePart, pageBreaks);
     for (const QString &kind : workPlanExpenseKinds())
         fillWorkPlanJobPages(report, kind, planKey, pageBreaks);
     report.setCurrentSheet(QStringLiteral("WP"));
 
-    const QString folder = reportsFolder();
-    const QString path = QStringLiteral("%1/Plan_%2.xml").arg(folder, safeFileNamePart(fileNamePart));
-    if (folder.isEmpty() || !report.save(path, false)) {
-        QMessageBox::critical(nullptr, QStringLiteral("Ошибка сохранения файла"),
-                              QStringLiteral("Не удалось сохранить файл отчёта %1").arg(path), QMessageBox::Ok);
-        return QString();
-    }
-    return path;
+    return savePrintReport(report, QStringLiteral("Plan_"), fileNamePart);
 }

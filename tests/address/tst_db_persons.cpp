@@ -413,12 +413,65 @@ private slots:
             QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
         }
         book.save();
-        QCOMPARE(answerer.titles, QStringList());
+        // Without its files the classifier is not read, which the dialog says once.
+        QCOMPARE(answerer.titles, !classifier && action != QLatin1String("ok") ? QStringList{"Адрес"} : QStringList());
         QCOMPARE(RefBook::rows("SELECT Street_Code, House, Flat, Postal_Index, Address FROM Addresses"),
                  QStringList{stored});
         QCOMPARE(RefBook::rows("SELECT Address_Key FROM Persons WHERE Person_Key = 1"), QStringList{"6"});
         QVERIFY(book.clickKey("1"));
         QCOMPARE(panel->adrAddress->edAddress->text(), stored.section(QLatin1Char('|'), 4));
+    }
+
+    // The book reads the classifier from its folder when it opens: a damaged file leaves
+    // the address lists empty, and the address dialog tells it once, naming the file and
+    // what to do; a missing folder the same.
+    void unreadClassifierIsTold_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("street.dbf cut short") << false << "Файл «%1/street.dbf»: файл повреждён";
+        QTest::newRow("no folder") << true << "Файл «%1/kladr.dbf»: папки «%1» нет";
+    }
+
+    void unreadClassifierIsTold()
+    {
+        QFETCH(bool, missing);
+        QFETCH(QString, words);
+        Files damaged({"--variant", "truncated", "--file", "street"});
+        QVERIFY(damaged.valid);
+        const QString folder = missing ? damaged.file(QStringLiteral("нет")) : damaged.path();
+        // The classifier of the run is loaded again whatever happens here.
+        Files sound;
+        QVERIFY(sound.valid);
+        struct Reload
+        {
+            QString folder;
+            QString setting;
+            ~Reload()
+            {
+                kladrPath = setting;
+                kladrTables.clear();
+                kladrTables.load(folder);
+            }
+        } reload{sound.path(), kladrPath};
+        kladrTables.clear();
+        kladrPath = folder;
+
+        RefBook book(persons());
+        PanelPersons *panel = panelOf(book);
+        DialogAnswerer answerer;
+        QTest::mouseClick(panel->adrAddress->pbAddress, Qt::LeftButton);
+        QAddressDialog *dialog = panel->adrAddress->findChild<QAddressDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->cmbRegion->count(), 0);
+        QCOMPARE(answerer.titles, QStringList{"Адрес"});
+        QVERIFY2(answerer.texts.value(0).startsWith(QStringLiteral("Классификатор адресов КЛАДР не прочитан")),
+                 qPrintable(answerer.texts.value(0)));
+        QVERIFY2(answerer.texts.value(0).contains(words.arg(folder)), qPrintable(answerer.texts.value(0)));
+        QTest::mouseClick(dialog->pbCancel, Qt::LeftButton);
+        // Told once: the next opening of the dialog says nothing more.
+        QTest::mouseClick(panel->adrAddress->pbAddress, Qt::LeftButton);
+        QCOMPARE(answerer.titles.size(), 1);
     }
 
     // A save that the database refuses leaves nothing written and the keys as they were,

@@ -37,7 +37,9 @@ private slots:
         }
     }
 
-    // Either file refused: the classifier stays empty, the rows of the other one too.
+    // Either file refused: the classifier stays empty, the rows of the other one too, and
+    // why is kept for the user once: the damaged file named, what to do, where the files
+    // are read from.
     void refusedFiles()
     {
         QFETCH(QStringList, options);
@@ -49,6 +51,20 @@ private slots:
         QCOMPARE(tables.kladrCount(), 0);
         QCOMPARE(tables.streetCount(), 0);
         QCOMPARE(tables.findByCode(0, false, 0, "", nullptr, nullptr), -1);
+        const QString file = files.file(options.last() + QStringLiteral(".dbf"));
+        const QString fault = tables.untoldFault();
+        QVERIFY2(fault.startsWith(QStringLiteral("Классификатор адресов КЛАДР не прочитан, списки адреса пусты. "
+                                                 "Файл «%1»: файл повреждён (")
+                                      .arg(file)),
+                 qPrintable(fault));
+        QVERIFY2(fault.contains(QStringLiteral("Замените его исправной копией")), qPrintable(fault));
+        QVERIFY2(fault.contains(QStringLiteral("из папки «%1»").arg(files.path())), qPrintable(fault));
+        QCOMPARE(tables.fault(), fault);
+        QCOMPARE(tables.untoldFault(), QString());
+        // Loaded again from sound files, it has nothing to tell.
+        Files sound;
+        QVERIFY(tables.load(sound.path()));
+        QCOMPARE(tables.fault(), QString());
     }
 
     void tooLargeForMemory_data()
@@ -83,13 +99,21 @@ private slots:
         QCOMPARE(tables.streetCount(), 0);
     }
 
+    // No files, or no folder: nothing loaded, and told so, naming what is missing.
     void missingFolderLoadsNothing()
     {
         QTemporaryDir empty;
         KladrTables tables;
         QVERIFY(!tables.load(empty.path()));
+        QVERIFY2(tables.fault().contains(QStringLiteral("Файл «%1»: такого файла нет. Скопируйте его на место")
+                                             .arg(empty.filePath("kladr.dbf"))),
+                 qPrintable(tables.fault()));
         QVERIFY(!tables.load(empty.filePath("none")));
         QVERIFY(!tables.isLoaded());
+        QVERIFY2(tables.fault().contains(QStringLiteral("папки «%1» нет").arg(empty.filePath("none"))),
+                 qPrintable(tables.fault()));
+        tables.clear();
+        QCOMPARE(tables.fault(), QString());
     }
 
     // A record flagged deleted is no object: the first of each file is left out.

@@ -186,6 +186,43 @@ private slots:
         QVERIFY(!userFound);
     }
 
+    // A database file cut short (a copy broken off, a full disk) or emptied is told as
+    // damaged, with where its backups are, not as a missing right.
+    void damagedFileIsToldWithItsBackups_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("cut to half") << qint64(-2);
+        QTest::newRow("cut within its first page") << qint64(50);
+        QTest::newRow("emptied") << qint64(0);
+    }
+
+    void damagedFileIsToldWithItsBackups()
+    {
+        QFETCH(qint64, size);
+        if (TestDb::isPostgres())
+            QSKIP("a file of SQLite");
+        const QString damaged = workDir.filePath(QStringLiteral("damaged.db"));
+        QFile::remove(damaged);
+        QVERIFY(QFile::copy(databaseName, damaged));
+        QFile file(damaged);
+        QVERIFY(file.size() > 4096);
+        QVERIFY(file.resize(size < 0 ? file.size() / -size : size));
+        const QString ini = workDir.filePath(QStringLiteral("Velmora.ini"));
+        writeTextFile(ini, settingsText(loginUser(), damaged) + QStringLiteral("[Backup]\nUnloadPath=Копии/\n"));
+        MessageRecorder recorder;
+        mainDatabase = QSqlDatabase();
+        LoginData record;
+        QCOMPARE(loginAndCheckRights(*qApp, ini, record), 1);
+        QCOMPARE(recorder.texts(),
+                 QStringList{QStringLiteral("Файл базы данных «%1» повреждён (обрезан или испорчен): программа не "
+                                            "может с ним работать. Восстановите базу из резервной копии: когда "
+                                            "программа закрыта у всех пользователей, скопируйте на место этого "
+                                            "файла последнюю копию «damaged_<дата>_….backup» из папки резервных "
+                                            "копий «%2».")
+                                 .arg(QDir::toNativeSeparators(damaged),
+                                      QDir::toNativeSeparators(workDir.filePath(QStringLiteral("Копии"))))});
+    }
+
     void failedConnectionShowsTheDriversError()
     {
         MessageRecorder recorder;

@@ -139,6 +139,18 @@ private slots:
         QVERIFY(seen.maximised);
         QCOMPARE(recorder.messages.size(), 1);
         QCOMPARE(recorder.messages.first().title, QStringLiteral("Ошибка"));
+        // Named as the address database, with what is missing without it and what to do.
+        const QString missingNow = QStringLiteral("адреса из реестра ФИАС (адрес организации) выбрать нельзя, "
+                                                  "остальная работа идёт как обычно");
+        QCOMPARE(recorder.messages.first().text,
+                 TestDb::isPostgres()
+                     ? QStringLiteral("Адресной базы данных «%1» на сервере нет: %2. Попросите администратора создать "
+                                      "её или укажите в ключе FiasBase файла Velmora.ini имя существующей адресной "
+                                      "базы.")
+                           .arg(missing, missingNow)
+                     : QStringLiteral("Файл адресной базы данных «%1» не найден: %2. Положите файл адресной базы в "
+                                      "папку программы или укажите его в ключе FiasBase файла Velmora.ini.")
+                           .arg(QDir::toNativeSeparators(missing), missingNow));
         QVERIFY(!fiasDatabase.isOpen());
         if (!TestDb::isPostgres())
             QVERIFY(!QFile::exists(missing));

@@ -8,7 +8,10 @@
 #include "testdb.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -174,6 +177,38 @@ private slots:
         QCOMPARE(nextPlainDocumentNumber(QStringLiteral("zv_Smeta"), QStringLiteral("Smeta_number"),
                                          QStringLiteral("Smeta_date"), QStringLiteral("year"), QDate(2019, 1, 1)),
                  QStringLiteral("8"));
+    }
+
+    // Numbers ordered by the key in SQL, the same on both databases: figures by their
+    // value, a letter after its figure, the fields of a dated pattern one by one, numbers
+    // that begin with no figure after all those (in the order of their characters, Latin
+    // before Cyrillic), an empty or missing number last; the order never fails on a text.
+    void numbersOrderedByTheirFigures()
+    {
+        const QStringList ordered = {"0",  "1",     "3",     "4",         "10",         "12", "12-А",
+                                     "0015", "20", "2026-12-9", "2026-12-10", "2027-1-1", "R-2", "R-10",
+                                     "Б-2",  "НЗ-5", ""};
+        QStringList shuffled = ordered;
+        std::reverse(shuffled.begin(), shuffled.end());
+        std::rotate(shuffled.begin(), shuffled.begin() + 5, shuffled.end());
+        int key = 0;
+        for (const QString &number : shuffled)
+            QVERIFY(execSql(QStringLiteral("INSERT INTO zv_orders (order_key, order_number) VALUES (%1, %2)")
+                                .arg(++key)
+                                .arg(sqlValue(number))));
+        QVERIFY(execSql(QStringLiteral("INSERT INTO zv_orders (order_key, order_number) VALUES (%1, NULL)").arg(++key)));
+        QSqlQuery query(mainDatabase);
+        QVERIFY(query.exec(QStringLiteral("SELECT order_number FROM zv_orders ORDER BY %1, order_key")
+                               .arg(sqlDocumentNumberSortKey(QStringLiteral("order_number")))));
+        QStringList read;
+        while (query.next())
+            read << query.value(0).toString();
+        QCOMPARE(read, ordered + QStringList{QString()});
+        QCOMPARE(newErrorDialogs(), 0);
+        // The key the connection's SQL gives is the program's own.
+        QVERIFY(query.exec(QStringLiteral("SELECT %1").arg(sqlDocumentNumberSortKey(QStringLiteral("'2026-12-9'")))));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), documentNumberSortKey(QStringLiteral("2026-12-9")));
     }
 
     void failedStatements()

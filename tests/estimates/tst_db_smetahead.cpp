@@ -145,8 +145,8 @@ private slots:
             "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (5, '2026-12-07', '10', 3);\n"));
         SmetaDock dock;
         QVERIFY(dock.ready);
-        // The current period, by date and then by number text.
-        QCOMPARE(dock.listedKeys(), (QStringList{"1", "5", "3"}));
+        // The current period, by date and then by the numbers' figures (2 before 10).
+        QCOMPARE(dock.listedKeys(), (QStringList{"1", "3", "5"}));
         QCOMPARE(dock.head->cmbList->itemText(0), QStringLiteral("05.12.2026, №1 / ул. Заречная д. 1"));
         dock.head->cmbHouse->select(QStringLiteral("2"));
         QCOMPARE(dock.listedKeys(), QStringList{"3"});

@@ -294,7 +294,11 @@ private slots:
         DialogAnswerer answerer;
         QCOMPARE(printSmeta(QStringLiteral("1"), true), QString());
         QCOMPARE(answerer.titles, QStringList{"Ошибка открытия файла"});
-        QCOMPARE(answerer.texts, QStringList{"Не найден файл шаблона"});
+        QCOMPARE(answerer.texts,
+                 QStringList{QStringLiteral("Не открывается шаблон печатной формы \"%1/Templates/SM.xml\": папки "
+                                            "«%1/Templates» нет. Скопируйте её на место из поставки программы или с "
+                                            "другого рабочего места.")
+                                 .arg(folder.path())});
         QVERIFY(!QFileInfo::exists(reports()));
     }
 };

@@ -4,9 +4,12 @@
 #include "refbookfixtures.h"
 #include "refbookharness.h"
 #include "inspectionfixtures.h"
+#include "peerwrite.h"
 
 #include "dlgcontextsearch.h"
 #include "dlgzvconstructions.h"
+#include "dlgzvmaterials.h"
+#include "panelzvmaterials.h"
 #include "panelcontextsearch.h"
 #include "dlgzvhouseconstructions.h"
 #include "panelzvhouseconstructions.h"
@@ -296,20 +299,75 @@ private slots:
         QTRY_VERIFY(book.window.isNull());
     }
 
-    // "Поиск" finds a house by its address; a cancelled search leaves no house chosen.
+    // "Поиск" finds a house by its address; a cancelled search ("Отмена", or Esc on an empty
+    // fragment) changes nothing: the house chosen and its list stay.
     void houseSearch()
     {
         RefBook book(makeWindow<DlgZvHouseConstructions>);
-        for (const QString &found : {QStringLiteral("2"), QString()}) {
-            QTest::mouseClick(passportOf(book)->pbContextSearchAddress, Qt::LeftButton);
+        QTest::mouseClick(passportOf(book)->pbContextSearchAddress, Qt::LeftButton);
+        QPointer<DlgContextSearch> search;
+        QTRY_VERIFY((search = openSearch()) != nullptr);
+        QCOMPARE(search->panel->searchTable, QStringLiteral("houses"));
+        search->panel->cmbName->select(QStringLiteral("2"));
+        QVERIFY(search->panel->pbOk->isEnabled());
+        QTest::mouseClick(search->panel->pbOk, Qt::LeftButton);
+        QTRY_VERIFY(search.isNull());
+        QCOMPARE(book.code("cmbHouse"), QStringLiteral("2"));
+        for (const bool escape : {false, true}) {
             // Its parent is the active window, whichever that is after the last search closed.
-            QPointer<DlgContextSearch> search;
+            QTest::mouseClick(passportOf(book)->pbContextSearchAddress, Qt::LeftButton);
             QTRY_VERIFY((search = openSearch()) != nullptr);
-            QCOMPARE(search->panel->searchTable, QStringLiteral("houses"));
-            emit search->panel->ContextSearchClose(found);
+            if (escape)
+                QTest::keyClick(search->panel->edSearch, Qt::Key_Escape);
+            else
+                QTest::mouseClick(search->panel->pbCancel, Qt::LeftButton);
             QTRY_VERIFY(search.isNull());
-            QCOMPARE(book.code("cmbHouse"), found);
+            QCOMPARE(book.code("cmbHouse"), QStringLiteral("2"));
+            QCOMPARE(book.listColumn(1), QStringList{"4"});
         }
+    }
+
+    // The element shown deleted by another user: Alt+R tells it, and the house stays
+    // chosen with the list of its elements (the form ready for a new element of it).
+    void elementDeletedMeanwhileKeepsTheHouse()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QVERIFY(book.pick("cmbHouse", Lenina12));
+        QVERIFY(book.clickKey("3"));
+        PEER_WRITE(QStringLiteral("DELETE FROM zv_house_constructions WHERE house_construction_key = 3"));
+        DialogAnswerer answerer;
+        book.press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("удалил другой пользователь")),
+                 qPrintable(answerer.texts.first()));
+        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.code("cmbHouse"), QStringLiteral("1"));
+        QCOMPARE(sorted(book.listColumn(1)), (QStringList{"1", "2"}));
+        QCOMPARE(book.code("cmbConstruction"), QString());
+        // "Ok" on the cleared form stores nothing of the element anew.
+        book.save();
+        QCOMPARE(passportRows(), 3);
+    }
+
+    // The same in the book of the elements' materials: a material another user deleted
+    // leaves the list of the element chosen.
+    void materialDeletedMeanwhileKeepsTheElement()
+    {
+        RefBook book(makeWindow<DlgZvMaterials>);
+        auto *materials = qobject_cast<PanelZvMaterials *>(book.panel);
+        QVERIFY(materials);
+        materials->cmbConstruction->cmbComboBox->select(QStringLiteral("3"));
+        QApplication::processEvents();
+        QCOMPARE(sorted(book.listColumn(1)), (QStringList{"2", "3"}));
+        QVERIFY(book.clickKey("3"));
+        PEER_WRITE(QStringLiteral("DELETE FROM zv_materials WHERE material_key = 3"));
+        DialogAnswerer answerer;
+        book.press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("Металлочерепица")), qPrintable(answerer.texts.first()));
+        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.listColumn(1), QStringList{"2"});
+        QCOMPARE(materials->edMaterialName->text(), QString());
     }
 
     // The element's "..." opens the elements book on the chosen element; a row saved there

@@ -4,6 +4,8 @@
 // the print of a sheet with unsaved input asked about first.
 #include "inspectionfixtures.h"
 #include "inspectionpanel.h"
+#include "peerwrite.h"
+#include "searchcancel.h"
 
 #include "calendardays.h"
 #include "qdatelineedit.h"
@@ -481,6 +483,107 @@ private slots:
         QVERIFY(!panel.text("edNumber").isEmpty());
         QCOMPARE(announced.count(), 1);
         QCOMPARE(announced.at(0), (QList<QVariant>{QString(), false, QString()}));
+    }
+
+    // The button to the sheet's plan names what it does for the sheet shown: after Esc, or
+    // another month chosen, no sheet is shown and there is no plan to go to.
+    void planButtonFollowsTheSheetShown_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("another month") << false;
+    }
+
+    void planButtonFollowsTheSheetShown()
+    {
+        QFETCH(bool, escape);
+        TESTDB_EXEC("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, sheet_key) VALUES (7, '3', '2026-12-10', 2, 2);\n");
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        QCOMPARE(panel.head->pbGoWorkPlan->text(), QStringLiteral("Перейти к плану работ"));
+        if (escape)
+            panel.press(Qt::Key_Escape);
+        else
+            panel.showMonth("2026", "11");
+        QCOMPARE(panel.currentKey(), QString());
+        QCOMPARE(panel.head->pbGoWorkPlan->text(), QStringLiteral("Сформировать план работ"));
+        QSignalSpy planAsked(panel.head, SIGNAL(GoToWorkPlan(QString)));
+        QTest::mouseClick(panel.head->pbGoWorkPlan, Qt::LeftButton);
+        QCOMPARE(planAsked.count(), 1);
+        QCOMPARE(planAsked.at(0).at(0).toString(), QString());
+    }
+
+    // A house search cancelled ("Отмена", Esc) changes nothing: the sheet shown keeps its
+    // house, holds no input not saved and stays listed.
+    void cancelledHouseSearchChangesNothing_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Отмена") << false;
+        QTest::newRow("Esc") << true;
+    }
+
+    void cancelledHouseSearchChangesNothing()
+    {
+        QFETCH(bool, escape);
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        QVERIFY(SearchCancel::cancel(panel.head->pbContextSearchAddress, escape));
+        QCOMPARE(panel.code("cmbHouse"), QStringLiteral("2"));
+        QCOMPARE(panel.currentKey(), QStringLiteral("2"));
+        QVERIFY(!panel.head->editsUnsaved());
+        QCOMPARE(panel.listColumn(1), QStringList{"2"});
+    }
+
+    // "Ok" on a sheet shown keeps the list as the user chose it: every house of the month
+    // stays listed, not only the saved sheet's.
+    void listAfterOkStaysAsChosen()
+    {
+        TESTDB_EXEC("INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (3, '2', '2026-12-10', 1);\n");
+        InspectionPanel panel;
+        QCOMPARE(panel.listColumn(1), (QStringList{"2", "3"}));
+        QVERIFY(panel.openSheet("2"));
+        panel.head->edComment->setPlainText(QStringLiteral("Осмотр кровли"));
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT comment FROM zv_inspection_sheets WHERE sheet_key = 2")),
+                 QStringLiteral("Осмотр кровли"));
+        QCOMPARE(panel.listColumn(1), (QStringList{"2", "3"}));
+        QCOMPARE(panel.currentKey(), QStringLiteral("2"));
+    }
+
+    // The sheet shown deleted by another user: Alt+R tells it, the form is a new sheet, and
+    // neither the lines, the print nor the way to a plan stand for the sheet gone.
+    void sheetDeletedMeanwhileIsToldOnAltR()
+    {
+        TESTDB_EXEC("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, sheet_key) VALUES (7, '3', '2026-12-10', 1, 1);\n");
+        InspectionPanel panel;
+        panel.showMonth("2026", "11");
+        QVERIFY(panel.openSheet("1"));
+        QCOMPARE(panel.head->pbGoWorkPlan->text(), QStringLiteral("Перейти к плану работ"));
+        PEER_WRITE(QStringLiteral("DELETE FROM zv_work_plans WHERE plan_key = 7;\n"
+                                  "DELETE FROM zv_inspection_sheet_lines WHERE sheet_key = 1;\n"
+                                  "DELETE FROM zv_inspection_sheets WHERE sheet_key = 1"));
+        QSignalSpy announced(panel.head, SIGNAL(SheetKeyChanged(QString, bool, QString)));
+        DialogAnswerer answerer;
+        QTest::keyClick(panel.head->edComment, Qt::Key_R, Qt::AltModifier);
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("удалил другой пользователь")),
+                 qPrintable(answerer.texts.first()));
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("16.11.2026")), qPrintable(answerer.texts.first()));
+        QCOMPARE(panel.currentKey(), QString());
+        QCOMPARE(panel.head->SheetKey, QString());
+        QCOMPARE(panel.head->PlanKey, QString());
+        QCOMPARE(panel.head->pbGoWorkPlan->text(), QStringLiteral("Сформировать план работ"));
+        QCOMPARE(panel.head->edComment->toPlainText(), QString());
+        // What a new sheet of November is proposed.
+        QCOMPARE(panel.head->edDate->edDate->text(),
+                 defaultDocumentDate(QStringLiteral("2026"), QStringLiteral("11")).toString("dd.MM.yyyy"));
+        QCOMPARE(panel.text("edNumber"), QStringLiteral("1"));
+        QVERIFY(!announced.isEmpty());
+        QCOMPARE(announced.last(), (QList<QVariant>{QString(), false, QString()}));
+        QCOMPARE(panel.lines->SheetKey, QString());
     }
 };
 

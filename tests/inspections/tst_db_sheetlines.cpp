@@ -9,6 +9,7 @@
 #include "loadedcells.h"
 #include "qpopcombobox.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
 
@@ -367,6 +368,52 @@ private slots:
         panel.saveLines();
         QCOMPARE(answerer.titles, QStringList{"Внимание!"});
         QCOMPARE(sheetLines(), QStringList{RoofLine});
+    }
+
+    // A drop-down of a cell opened on a row without a line and left as it was puts nothing
+    // into the row: Alt+R then asks nothing, and "Ok" writes no line.
+    void dropDownOpenedAndLeftIsNoInput_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("Дефект") << int(Column::DefectColumn);
+        QTest::newRow("unit") << int(Column::MeasureColumn);
+    }
+
+    void dropDownOpenedAndLeftIsNoInput()
+    {
+        QFETCH(int, column);
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        panel.container->tabWidget->setCurrentIndex(1);
+        QSumTableWidget *table = panel.table();
+        const int row = panel.lineRow(Foundation);
+        QVERIFY(row >= 0);
+        const QModelIndex index = table->model()->index(row, column);
+        table->setFocus(Qt::OtherFocusReason);
+        table->setCurrentIndex(index);
+        table->edit(index);
+        QApplication::processEvents();
+        auto *editor = qobject_cast<QComboBox *>(table->indexWidget(index));
+        if (!editor) {
+            const QList<QComboBox *> editors = table->viewport()->findChildren<QComboBox *>();
+            QVERIFY(!editors.isEmpty());
+            editor = editors.last();
+        }
+        editor->showPopup();
+        QApplication::processEvents();
+        editor->hidePopup();
+        QApplication::processEvents();
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+        QVERIFY(!LoadedCells::rowChanged(table, row));
+        QVERIFY(!panel.lines->hasUnsavedLines());
+
+        DialogAnswerer answerer;
+        QTest::keyClick(table, Qt::Key_R, Qt::AltModifier);
+        QApplication::processEvents();
+        QCOMPARE(answerer.titles, QStringList());
+        panel.saveLines();
+        QCOMPARE(sheetLines(), (QStringList{RoofLine, WallsLine}));
     }
 
     void workPlanButton()

@@ -224,7 +224,10 @@ private slots:
         DialogAnswerer answerer;
         QCOMPARE(printInspectionSheet(QStringLiteral("5"), true), QString());
         QCOMPARE(answerer.titles, QStringList{"Ошибка открытия файла"});
-        QCOMPARE(answerer.texts, QStringList{"Не найден файл шаблона"});
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.value(0).startsWith(QStringLiteral("Не открывается шаблон печатной формы \"%1\": ")
+                                                        .arg(program.folder.filePath(QStringLiteral("Templates/WS.xml")))),
+                 qPrintable(answerer.texts.value(0)));
         QVERIFY(!QFileInfo::exists(reports() + QStringLiteral("/Inspect_2019-04-09_5.xml")));
     }
 
@@ -266,7 +269,10 @@ private slots:
         QVERIFY(ReportTest::writeFile(reports(), QStringLiteral("not a folder")));
         DialogAnswerer answerer;
         QCOMPARE(printInspectionSheet(QStringLiteral("5"), true), QString());
-        QCOMPARE(answerer.titles, QStringList{"Ошибка записи файла"});
+        QCOMPARE(answerer.titles, QStringList{"Ошибка сохранения файла"});
+        QVERIFY2(answerer.texts.value(0).endsWith(QStringLiteral(": в пути к файлу стоит файл там, где должна быть "
+                                                                 "папка. Проверьте путь.")),
+                 qPrintable(answerer.texts.value(0)));
     }
 };
 

@@ -416,7 +416,10 @@ private slots:
         QTest::newRow("no year") << "12" << "201212" << "Предупреждение" << periods;
         QTest::newRow("two-digit year") << "1212" << "201212" << "Предупреждение" << periods;
         QTest::newRow("month 13") << "201211" << "201213" << "Предупреждение" << periods;
-        QTest::newRow("no template") << "201211" << "201212" << "Ошибка открытия файла" << "Не найден файл шаблона";
+        QTest::newRow("no template") << "201211" << "201212" << "Ошибка открытия файла"
+                                     << "Не открывается шаблон печатной формы \"%1/Templates/ActsReport.xml\": такого "
+                                        "файла нет. Скопируйте его на место из поставки программы или с другого "
+                                        "рабочего места.";
     }
 
     // Refused periods and a missing template give their message, an empty name and no file.
@@ -432,7 +435,7 @@ private slots:
         QCOMPARE(printActsReport(from, to, QString(), QString(), QString(), QString(), false, false, false, true),
                  QString());
         QCOMPARE(answerer.titles, QStringList{title});
-        QCOMPARE(answerer.texts, QStringList{text});
+        QCOMPARE(answerer.texts, QStringList{text.arg(folder.path())});
         QVERIFY(QDir(reports()).entryList(QDir::Files).isEmpty());
     }
 
@@ -465,7 +468,10 @@ private slots:
         QCOMPARE(printActsReport(QStringLiteral("201211"), QStringLiteral("201302"), QString(), QString(), QString(),
                                  QString(), false, false, false, true),
                  QString());
-        QCOMPARE(answerer.titles, QStringList{"Ошибка записи файла"});
+        QCOMPARE(answerer.titles, QStringList{"Ошибка сохранения файла"});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Не удалось сохранить файл отчёта \"%1\": это папка, а не "
+                                                            "файл. Выберите файл.")
+                                                 .arg(file)});
     }
 
     void groupSheetParts_data()

@@ -183,6 +183,71 @@ private slots:
         QCOMPARE(j.cell(QStringLiteral("R213"), 9), QStringLiteral("213"));
     }
 
+    // The received, start and end moments as the order stored them: a date with its time,
+    // the date alone without one (NULL or empty), nothing without a date.
+    void datesWithAndWithoutTimes_data()
+    {
+        QTest::addColumn<QStringList>("stored");  // received time, start date and time, end date and time
+        QTest::addColumn<QStringList>("shown");   // received, start, end
+        QTest::newRow("times stored") << QStringList{"'08:05'", "'2026-03-21'", "'09:00'", "'2026-03-22'", "'17:30'"}
+                                      << QStringList{"20.03.2026 08:05", "21.03.2026 09:00", "22.03.2026 17:30"};
+        QTest::newRow("no times") << QStringList{"NULL", "'2026-03-21'", "NULL", "'2026-03-22'", "NULL"}
+                                  << QStringList{"20.03.2026", "21.03.2026", "22.03.2026"};
+        QTest::newRow("empty times") << QStringList{"''", "'2026-03-21'", "''", "'2026-03-22'", "''"}
+                                     << QStringList{"20.03.2026", "21.03.2026", "22.03.2026"};
+        QTest::newRow("no end") << QStringList{"'08:05'", "'2026-03-21'", "NULL", "NULL", "NULL"}
+                                << QStringList{"20.03.2026 08:05", "21.03.2026", ""};
+    }
+
+    void datesWithAndWithoutTimes()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        TESTDB_EXEC(QStringLiteral("INSERT INTO ZV_Orders (order_key, order_date, order_time, order_number, house_code, "
+                                   "call_reason, client, execute_date_start, execute_time_start, execute_date_end, "
+                                   "execute_time_end) VALUES (301, '2026-03-20', %1, 'D301', 1, 4, 'Жилец', %2, %3, "
+                                   "%4, %5);\n"
+                                   "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start) "
+                                   "VALUES (301, 3010, 30022, '2026-03-20', '08:05');\n")
+                        .arg(stored.at(0), stored.at(1), stored.at(2), stored.at(3), stored.at(4)));
+        Journal j;
+        j.spring();
+        j.load();
+        QCOMPARE((QStringList{j.cell(QStringLiteral("D301"), ReceivedColumn), j.cell(QStringLiteral("D301"), 4),
+                              j.cell(QStringLiteral("D301"), 5)}),
+                 shown);
+    }
+
+    // Requests come by their numbers' figures: 3 before 10, a number with a letter after
+    // its figure, numbers made by a dated pattern by year, month and counter, and the
+    // numbers that begin with no figure after them all.
+    void numbersByTheirFigures()
+    {
+        const QStringList stored = {"1", "10", "12", "20", "3", "4", "12-А", "0015", "2026-12-10", "2026-12-9", "НЗ-5"};
+        QString rows;
+        int key = 400;
+        for (const QString &number : stored) {
+            ++key;
+            rows += QStringLiteral("INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, client) "
+                                   "VALUES (%1, '2026-03-15', %2, 3, 'Жилец');\n"
+                                   "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start) "
+                                   "VALUES (%1, %1, 30022, '2026-03-15', '08:00');\n")
+                        .arg(key)
+                        .arg(sqlValue(number));
+        }
+        TESTDB_EXEC(rows);
+        Journal j;
+        j.spring();
+        j.panel.ContextAddress(QStringLiteral("3"));
+        DialogAnswerer answerer;
+        j.load();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(j.column(NumberColumn),
+                 (QStringList{"1", "3", "4", "10", "12", "12-А", "0015", "20", "2026-12-9", "2026-12-10", "R206", "R212",
+                              "НЗ-5"}));
+        QCOMPARE(j.column(0).last(), QStringLiteral("13"));
+    }
+
     void periods_data()
     {
         QTest::addColumn<QStringList>("periods");

@@ -268,6 +268,30 @@ private slots:
                                              "01.04.2013), май 2013 (№ 1 от 01.05.2013)."});
     }
 
+    // A run over many months issued before names how many and the first of them: the
+    // message stays a few lines high whatever the period (every month is in its details).
+    void manyMonthsIssuedBeforeAreCounted()
+    {
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("1"), QStringLiteral("2014"), QStringLiteral("12"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("2400"));
+        DialogAnswerer answerer;
+        form->ok();
+        QCOMPARE(orderCount(), 24);
+        QCOMPARE(answerer.titles, QStringList());
+        form->ok();
+        QCOMPARE(orderCount(), 24);
+        QCOMPARE(answerer.texts.size(), 1);
+        const QString text = answerer.texts.first();
+        QVERIFY2(text.startsWith(QStringLiteral("Все месяцы периода уже выписаны: новых наряд-заказов нет.\n"
+                                                "Уже выписаны: январь 2013 (№ ")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("июнь 2013 (№ ")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("июль 2013")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" и ещё 18 (всего 24; полный список — в подробностях).")),
+                 qPrintable(text));
+    }
+
     // A series is its house, its attributes and its job: a run of another job, or with an
     // attribute left empty where the first run had one (or the other way round), issues
     // every month of its own; only the same series finds its months issued.

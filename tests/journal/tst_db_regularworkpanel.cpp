@@ -200,16 +200,22 @@ private slots:
         QCOMPARE(form->listColumn(RegularWorkListSumFact), (QStringList{"1 960,20", ""}));
     }
 
-    void cancelledSearchClearsTheChoice_data()
+    // A search cancelled ("Отмена", or Esc on an empty fragment) changes nothing: the house
+    // and the job chosen stay.
+    void cancelledSearchKeepsTheChoice_data()
     {
         QTest::addColumn<bool>("house");
-        QTest::newRow("house") << true;
-        QTest::newRow("job") << false;
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("house, Отмена") << true << false;
+        QTest::newRow("house, Esc") << true << true;
+        QTest::newRow("job, Отмена") << false << false;
+        QTest::newRow("job, Esc") << false << true;
     }
 
-    void cancelledSearchClearsTheChoice()
+    void cancelledSearchKeepsTheChoice()
     {
         QFETCH(bool, house);
+        QFETCH(bool, escape);
         form.reset(new RegularWorkForm);
         PanelRegularWork *panel = form->panel;
         panel->cmbHouse->select(QStringLiteral("1"));
@@ -218,10 +224,13 @@ private slots:
         DlgContextSearch *search = nullptr;
         QTRY_VERIFY((search = openSearch()) != nullptr);
         QCOMPARE(search->panel->searchTable, house ? QStringLiteral("houses") : QStringLiteral("zv_jobs"));
-        QTest::mouseClick(search->panel->pbCancel, Qt::LeftButton);
+        if (escape)
+            QTest::keyClick(search->panel->edSearch, Qt::Key_Escape);
+        else
+            QTest::mouseClick(search->panel->pbCancel, Qt::LeftButton);
         QTRY_VERIFY(!openSearch());
-        QCOMPARE(panel->cmbHouse->currentCode(), house ? QString() : QStringLiteral("1"));
-        QCOMPARE(panel->pnlJob->currentKey(), house ? QStringLiteral("101") : QString());
+        QCOMPARE(panel->cmbHouse->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel->pnlJob->currentKey(), QStringLiteral("101"));
     }
 
     void searchChoosesHouseAndJob()

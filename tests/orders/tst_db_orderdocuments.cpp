@@ -6,12 +6,15 @@
 
 #include "database.h"
 #include "documentopener.h"
+#include "filedialoganswer.h"
 #include "qpathlineedit.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
+#include "schemainstaller.h"
 #include "unreadablefile.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -253,6 +256,83 @@ private slots:
         QCOMPARE(answerer.titles, QStringList{"Ошибка"});
         QCOMPARE(answerer.texts, QStringList{message.arg(file, folder.path())});
         QCOMPARE(opened.size(), readable ? 1 : 0);
+    }
+
+    // A path longer than 250 characters, chosen in the file dialog or typed, is stored
+    // whole, and its link opens the file.
+    void longPathKeptWhole_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("typed") << false;
+    }
+
+    void longPathKeptWhole()
+    {
+        QFETCH(bool, chosen);
+        QTemporaryDir folder;
+        const QString file = deepFile(folder);
+        QVERIFY(!file.isEmpty());
+        linkAndOpen(file, chosen);
+    }
+
+    // A database of the last release (whose column held 250 characters) keeps a long path
+    // whole once upgraded.
+    void longPathKeptOnAnUpgradedDatabase()
+    {
+        TESTDB_OPEN_LAST_RELEASE(false);
+        TESTDB_EXEC(StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00"));
+        QString error;
+        QVERIFY2(SchemaInstaller(TestDb::schemaDir()).upgradeSchema(mainDatabase, &error), qPrintable(error));
+        QTemporaryDir folder;
+        const QString file = deepFile(folder);
+        QVERIFY(!file.isEmpty());
+        linkAndOpen(file, false);
+    }
+
+private:
+    // A file five folders deep whose path is more than 300 characters long; empty when it
+    // cannot be made.
+    static QString deepFile(const QTemporaryDir &folder)
+    {
+        QString path = folder.path();
+        for (int level = 1; level <= 5; ++level)
+            path += QStringLiteral("/Сканированные документы заявок управляющей компании, папка %1").arg(level);
+        const QString file = path + QStringLiteral("/Акт выполненных работ по заявке жильца.pdf");
+        if (!QDir().mkpath(path) || !writeSmallFile(file) || file.size() <= 300)
+            return QString();
+        return file;
+    }
+
+    // The file linked to request 1 under a new type, chosen or typed, saved; the stored
+    // row and the file a double click opens.
+    void linkAndOpen(const QString &file, bool chosen)
+    {
+        const QStringList before = storedLinks();
+        const QString key = QString::number(
+            RefBook::rows(QStringLiteral("SELECT MAX(document_key) FROM zv_scanned_documents")).value(0).toInt() + 1);
+        {
+            StatusWindow window;
+            PanelDocuments *documents = window.status()->pnlDocuments;
+            window.type("cmbDocumentType", "Акт приёмки");
+            if (chosen) {
+                FileDialogAnswer answer(file);
+                QTest::mouseClick(documents->edFileName->pbPath, Qt::LeftButton);
+                QVERIFY(answer.answered);
+            } else {
+                window.type("edFileName", file);
+            }
+            QCOMPARE(documents->edFileName->edPath->text(), file);
+            DialogAnswerer answerer;
+            window.save();
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QCOMPARE(storedLinks(), before + QStringList{QStringLiteral("%1|Акт приёмки|%2|").arg(key, file)});
+        StatusWindow window;
+        DialogAnswerer answerer;
+        doubleClickLink(window, key);
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(file)});
     }
 
 private:

@@ -6,12 +6,16 @@
 // the list's widths.
 #include "defaultbuttons.h"
 #include "orderharness.h"
+#include "peerwrite.h"
+#include "searchcancel.h"
 #include "popupkeys.h"
 
 #include "dlgcallreasons.h"
 #include "dlgcontextsearch.h"
 #include "dlgorderstatus.h"
 #include "panelorderstatus.h"
+#include "panelorderlines.h"
+#include "panelhierarchy.h"
 #include "panelcallreasons.h"
 #include "panelcontextsearch.h"
 #include "decimaltext.h"
@@ -760,6 +764,36 @@ private slots:
         QCOMPARE(rows("SELECT object_info, telefon FROM ZV_Orders"), QStringList{"15|+7 900 000-00-00"});
     }
 
+    // The order shown deleted by another user: Alt+R tells it, and the form is a new order
+    // with what a new order is proposed (the period's date and next number, the firms),
+    // nothing of the deleted one.
+    void orderDeletedMeanwhileLeavesANewOrder()
+    {
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 3));
+        TESTDB_EXEC(insertOrderSql(2, today, QStringLiteral("2"), 1, QString(), QStringLiteral(", object_info"),
+                                   QStringLiteral(", '15'")));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        clickListRow(dock, QStringLiteral("2"));
+        QCOMPARE(head->edFlat->text(), QStringLiteral("15"));
+        PEER_WRITE(QStringLiteral("DELETE FROM ZV_Orders WHERE order_key = 2"));
+
+        DialogAnswerer answerer;
+        QTest::keyClick(head->edFlat, Qt::Key_R, Qt::AltModifier);
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("удалил другой пользователь")),
+                 qPrintable(answerer.texts.first()));
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(dock.listKeys(), QStringList{"1"});
+        QCOMPARE(head->edFlat->text(), QString());
+        QCOMPARE(head->cmbHouse->currentCode(), QString());
+        QCOMPARE(head->orderDateText(), today.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("2"));
+        QCOMPARE(head->cmbUK->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->cmbServiceFirm->currentCode(), QStringLiteral("2"));
+    }
+
     void requestDeskUser()
     {
         userOkCode = QStringLiteral("7");
@@ -983,30 +1017,104 @@ private slots:
         QCOMPARE(head->edDateStart->edDate->text(), QString());
     }
 
-    // "<" then ">" beside the period with an order shown: the form is a new order, which
-    // may keep the shown order's house and reason but starts without sums (an order's sums
-    // are those of its jobs).
-    void newOrderOfAnotherPeriodStartsWithoutSums()
+    // "<" beside the period with a request shown: the form is a new order of that period,
+    // with nothing of the request carried into it (its applicant, telephone, flat, note,
+    // time, priority, accepter, house, reason or sums), only what a new order is proposed:
+    // the period's date and next number and the default firms. One "Ok" then stores no
+    // second request of the same resident. Input of the request not saved is asked about
+    // first; "Нет" keeps the request, its input and its period.
+    void periodChangeStartsANewOrder_data()
     {
-        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 3, QString(),
-                                   QStringLiteral(", call_reason, sum_plan, sum_fact"),
-                                   QStringLiteral(", 5, 2071.2, 3106.8")));
+        QTest::addColumn<QString>("typed");  // a flat typed into the request shown
+        QTest::addColumn<int>("answer");
+        QTest::newRow("nothing typed") << "" << int(QMessageBox::NoButton);
+        QTest::newRow("a flat typed, Да") << "16" << int(QMessageBox::Yes);
+        QTest::newRow("a flat typed, Нет") << "16" << int(QMessageBox::No);
+    }
+
+    void periodChangeStartsANewOrder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        const QDate previousMonth = today.addMonths(-1);
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 3, QStringLiteral("Иванов И. И."),
+                                   QStringLiteral(", telefon, object_info, comment, order_time, priority, "
+                                                  "accepter_name, call_reason, sum_plan, sum_fact"),
+                                   QStringLiteral(", '+7 900 123-45-67', '15', 'Течёт кран', '09:30', 0, "
+                                                  "'Петрова', 5, 2071.2, 3106.8")));
+        TESTDB_EXEC(insertOrderSql(2, QDate(previousMonth.year(), previousMonth.month(), 3), QStringLiteral("4"), 1));
         OrderDock dock;
         PanelOrderHead *head = dock.head;
-        head->cmbList->select(QStringLiteral("1"));
-        QCOMPARE(head->edSumFact->dbText(), QStringLiteral("3106.8000"));
-        QTest::mouseClick(head->pnlPeriod->pbPrev, Qt::LeftButton);
-        QTest::mouseClick(head->pnlPeriod->pbNext, Qt::LeftButton);
-        QCOMPARE(head->cmbList->currentCode(), QString());
-        QCOMPARE(head->edSumPlan->text(), QString());
-        QCOMPARE(head->edSumFact->text(), QString());
+        head->cmbOrderType->select(QStringLiteral("2"));
+        clickListRow(dock, QStringLiteral("1"));
+        QCOMPARE(head->edClient->text(), QStringLiteral("Иванов И. И."));
+        if (!typed.isEmpty())
+            OrderDock::type(head->edFlat, typed);
 
         DialogAnswerer answerer;
+        if (answer != QMessageBox::NoButton)
+            answerer.queue(QMessageBox::StandardButton(answer));
+        QTest::mouseClick(head->pnlPeriod->pbPrev, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(answerer.titles, typed.isEmpty() ? QStringList() : QStringList{"Изменения не сохранены"});
+        if (answer == QMessageBox::No) {
+            QCOMPARE(head->pnlPeriod->cmbMonth->currentCode(), QString::number(today.month()));
+            QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+            QCOMPARE(head->edFlat->text(), typed);
+            QCOMPARE(head->edClient->text(), QStringLiteral("Иванов И. И."));
+            return;
+        }
+        QCOMPARE(head->pnlPeriod->cmbMonth->currentCode(), QString::number(previousMonth.month()));
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        for (QLineEdit *field : QList<QLineEdit *>{head->edClient, head->edPhone, head->edFlat, head->edOrderTime,
+                                                   head->edAccepter, head->edSumPlan, head->edSumFact})
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName() + QStringLiteral(": ") + field->text()));
+        QCOMPARE(head->edComment->toPlainText(), QString());
+        QCOMPARE(head->cmbHouse->currentCode(), QString());
+        QCOMPARE(head->cmbPriority->currentCode(), QString());
+        QCOMPARE(head->cmbCallReason->cmbComboBox->currentCode(), QString());
+        // What a new order of that period is proposed.
+        const QDate lastDay(previousMonth.year(), previousMonth.month(), previousMonth.daysInMonth());
+        QCOMPARE(head->orderDateText(), lastDay.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("5"));
+        QCOMPARE(head->cmbUK->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->cmbServiceFirm->currentCode(), QStringLiteral("2"));
+        QCOMPARE(dock.listKeys(), QStringList());
+
+        // "Ok" stores no copy of the request: the new form lacks what an order needs.
+        answerer.queue(QMessageBox::No);
         dock.save();
-        QCOMPARE(answerer.texts, QStringList());
-        QCOMPARE(rows("SELECT order_key, house_code, call_reason, sum_plan, sum_fact FROM ZV_Orders "
-                      "WHERE order_key <> 1"),
-                 QStringList{"2|3|5||"});
+        QCOMPARE(count("SELECT count(*) FROM ZV_Orders"), 2);
+        QCOMPARE(rows("SELECT client, object_info FROM ZV_Orders WHERE order_key = 1"),
+                 QStringList{"Иванов И. И.|15"});
+    }
+
+    // The job search of "Состав" cancelled ("Отмена", Esc) changes nothing: the job picked
+    // stays.
+    void cancelledJobSearchKeepsTheJob_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Отмена") << false;
+        QTest::newRow("Esc") << true;
+    }
+
+    void cancelledJobSearchKeepsTheJob()
+    {
+        QFETCH(bool, escape);
+        TESTDB_EXEC("INSERT INTO zv_jobs (job_key, job_name_full, job_name, hierarchy_key) "
+                    "VALUES (1, 'Ремонт кровли', 'Кровли', NULL);\n"
+                    "INSERT INTO zv_jobs (job_key, job_name_full, job_name, hierarchy_key) "
+                    "VALUES (2, 'Смена рулонного покрытия', 'Смена покрытия', 1);\n");
+        TESTDB_EXEC(insertOrderSql(1, today, QStringLiteral("1"), 3));
+        OrderDock dock;
+        clickListRow(dock, QStringLiteral("1"));
+        dock.dock->GoToLines();
+        PanelOrderLines *lines = dock.dock->lines;
+        lines->ContextJob(QStringLiteral("2"));
+        QCOMPARE(lines->jobHierarchy->currentKey(), QStringLiteral("2"));
+        QVERIFY(SearchCancel::cancel(lines->pbContextSearchJob, escape));
+        QCOMPARE(lines->jobHierarchy->currentKey(), QStringLiteral("2"));
+        QCOMPARE(lines->jobKey, QStringLiteral("2"));
     }
 
     void houseSearchAndReferenceBooks()
@@ -1031,8 +1139,10 @@ private slots:
         head->pbContextSearchAddress->click();
         search = qobject_cast<DlgContextSearch *>(newWindow(before));
         QVERIFY(search);
-        search->panel->pbCancel_clicked();
-        QCOMPARE(head->cmbHouse->currentCode(), QString());
+        // A cancelled search changes nothing: the house chosen stays.
+        QTest::mouseClick(search->panel->pbCancel, Qt::LeftButton);
+        QTRY_VERIFY(search.isNull());
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("3"));
 
         // A call reason saved in its book is offered and chosen; the other combos stay.
         head->cmbService->cmbComboBox->select(QStringLiteral("2"));

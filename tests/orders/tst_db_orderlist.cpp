@@ -387,6 +387,26 @@ private slots:
         QCOMPARE(dock.head->cmbPriority->currentText(), QStringLiteral("низкий"));
     }
 
+    // The orders of a date come by their numbers' figures (3 before 10), those of an
+    // earlier date first; the desired start and end show the date alone when no time is
+    // stored with it, as the journal and the acts show it.
+    void numbersByTheirFiguresAndDatesWithoutTimes()
+    {
+        const QStringList numbers = {"1", "10", "12", "20", "3", "4", "12-А", "Б-2"};
+        for (int i = 0; i < numbers.size(); ++i)
+            TESTDB_EXEC(insertOrderSql(i + 1, may.addDays(4), numbers.at(i), 1));
+        TESTDB_EXEC(insertOrderSql(20, may.addDays(1), QStringLiteral("30"), 1, QString(),
+                                   QStringLiteral(", execute_date_start, execute_time_start, execute_date_end, "
+                                                  "execute_time_end"),
+                                   QStringLiteral(", '%1', NULL, '%1', '17:30'").arg(dbDate(may.addDays(2)))));
+        OrderDock dock;
+        QCOMPARE(dock.listColumn(OrderListNumber),
+                 (QStringList{"30", "1", "3", "4", "10", "12", "12-А", "20", "Б-2"}));
+        QCOMPARE(dock.listCell(QStringLiteral("20"), 11), QStringLiteral("03.05.2019"));
+        QCOMPARE(dock.listCell(QStringLiteral("20"), 12), QStringLiteral("03.05.2019 17:30"));
+        QCOMPARE(dock.listCell(QStringLiteral("1"), 11), QString());
+    }
+
     void headerClickSortsByTheStoredValue_data()
     {
         QTest::addColumn<int>("column");

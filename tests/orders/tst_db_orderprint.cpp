@@ -447,7 +447,7 @@ private slots:
         QTest::addColumn<bool>("templateThere");
         QTest::addColumn<QString>("title");
         QTest::newRow("missing template") << false << "Ошибка открытия файла";
-        QTest::newRow("Reports not writable") << true << "Ошибка записи файла";
+        QTest::newRow("Reports not writable") << true << "Ошибка сохранения файла";
     }
 
     void failures()

@@ -219,20 +219,22 @@ void TestDbContextSearch::pickFromSeveral()
 void TestDbContextSearch::cancelAndClearing()
 {
     Search search;
+    // A cancelled search hands back no key (an empty one would empty the opener's field):
+    // it only says it was cancelled.
     QSignalSpy spy(&search.panel, &PanelContextSearch::ContextSearchClose);
+    QSignalSpy cancelled(&search.panel, &PanelContextSearch::ContextSearchCancelled);
     search.type(QStringLiteral("мира"));
     search.panel.operateClearing();
     QCOMPARE(search.panel.edSearch->text(), QString());
     QCOMPARE(search.panel.cmbName->count(), 35);  // every row again
-    QCOMPARE(spy.count(), 0);
+    QCOMPARE(cancelled.count(), 0);
     search.panel.operateClearing();
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toString(), QString());
+    QCOMPARE(cancelled.count(), 1);
 
     search.type(QStringLiteral("мира"));
     QTest::mouseClick(search.panel.pbCancel, Qt::LeftButton);
-    QCOMPARE(spy.count(), 2);
-    QCOMPARE(spy.at(1).at(0).toString(), QString());
+    QCOMPARE(cancelled.count(), 2);
+    QCOMPARE(spy.count(), 0);
     QVERIFY(search.panel.foundKey.isNull());
 }
 
@@ -273,7 +275,7 @@ void TestDbContextSearch::incompleteArgumentsBuildNothing()
 {
     PanelContextSearch panel(nullptr, QStringLiteral("t_houses"), QString(), QStringLiteral("house_code"), QString());
     QVERIFY(!panel.layout());
-    QSignalSpy spy(&panel, &PanelContextSearch::ContextSearchClose);
+    QSignalSpy spy(&panel, &PanelContextSearch::ContextSearchCancelled);
     panel.edChange();
     panel.populateComboBox();
     QCOMPARE(panel.currentKey(), QString());

@@ -102,14 +102,14 @@ void TestDbContextSearchWindow::escClearsThenCancels()
     QVERIFY(opener.keys.isEmpty());
     QVERIFY(window->isVisible());
 
+    // Cancelled, the window closes and hands the opener nothing.
     QTest::keyClick(window->panel->edSearch, Qt::Key_Escape);
-    QCOMPARE(opener.keys, QStringList{QString()});
     QTRY_VERIFY(window.isNull());
+    QVERIFY(opener.keys.isEmpty());
 
     window = opener.open();
     QTest::mouseClick(window->panel->pbCancel, Qt::LeftButton);
-    QCOMPARE(opener.keys.size(), 2);
-    QCOMPARE(opener.keys.last(), QString());
+    QVERIFY(opener.keys.isEmpty());
     QTRY_VERIFY(window.isNull());
 }
 

@@ -71,6 +71,7 @@ private slots:
     void editorListsTextsInKeyOrder();
     void editorWritesKeyBack();
     void unknownKeyEditsFirstItem();
+    void cellWithoutKeyStaysSoWhenLeft();
     void paintsTextOfKey();
     void paintsForegroundColour();
 };
@@ -123,6 +124,28 @@ void TestPopComboBoxDelegate::unknownKeyEditsFirstItem()
     editor->setCurrentIndex(-1);
     table.delegate->setModelData(editor, &table.model, table.model.index(1, 0));
     QCOMPARE(table.model.index(1, 0).data(Qt::EditRole), QVariant(10));
+}
+
+// A cell holding no key (empty, or a text that is no number) opens its editor on no item:
+// opened and left, it stays as it was; an item picked is written.
+void TestPopComboBoxDelegate::cellWithoutKeyStaysSoWhenLeft()
+{
+    Table table;
+    table.model.setData(table.model.index(1, 0), QVariant(), Qt::EditRole);
+    for (const int row : {1, 2}) {
+        const QVariant before = table.model.index(row, 0).data(Qt::EditRole);
+        QComboBox *editor = table.openEditor(row);
+        QVERIFY(editor);
+        QCOMPARE(editor->currentIndex(), -1);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(table.model.index(row, 0).data(Qt::EditRole), before);
+    }
+    QComboBox *editor = table.openEditor(1);
+    editor->setCurrentIndex(1);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(table.model.index(1, 0).data(Qt::EditRole), QVariant(20));
 }
 
 void TestPopComboBoxDelegate::paintsTextOfKey()

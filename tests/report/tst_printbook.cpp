@@ -3,6 +3,7 @@
 // indexes and spans, cells with their columns, merges, heights, styles and the texts
 // they show (a number in its style's format), the same page setup, and the same files
 // refused.
+#include "foldertold.h"
 #include "printbook.h"
 #include "printreport.h"
 #include "reportdom.h"
@@ -257,9 +258,17 @@ void TestPrintBook::refusedLikeTheDom()
     // A refused report draws nothing: no PDF.
     QFile::remove(PrintReport::pdfFileName(file));
     PrintReport printing;
+    FolderTold told(work.path());
     printing.printFile(file, false, 1, QString(), 0, 0, true, true);
     QCOMPARE(printing.lastRunDrew(), !refused && book.isWorkbook());
     QCOMPARE(QFile::exists(PrintReport::pdfFileName(file)), printing.lastRunDrew());
+    // A refused report is told, naming the file and that it is damaged.
+    if (refused) {
+        QCOMPARE(told.titles, QStringList{"Ошибка открытия файла"});
+        QVERIFY2(told.texts.value(0).startsWith(
+                     QStringLiteral("Не открывается файл отчёта \"%1\": файл повреждён (").arg(file)),
+                 qPrintable(told.texts.value(0)));
+    }
 }
 
 QTEST_MAIN(TestPrintBook)

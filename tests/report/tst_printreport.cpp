@@ -796,11 +796,20 @@ void TestPrintReport::unreadableReportDrawsNothing()
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("<Workbook><Worksheet>");
     broken.close();
+    FolderTold told(work->path());
     for (const QString &name : {QStringLiteral("missing.xml"), QStringLiteral("broken.xml")}) {
         PrintReport(nullptr).printFile(work->filePath(name), false, 1, QString(), 0, 0, true, false);
         QVERIFY(!QFile::exists(PrintReport::pdfFileName(work->filePath(name))));
     }
     QCOMPARE(openedUrls, QList<QUrl>());
+    // Each told, naming the file and why.
+    QCOMPARE(told.titles, (QStringList{"Ошибка открытия файла", "Ошибка открытия файла"}));
+    QVERIFY2(told.texts.value(0).startsWith(
+                 QStringLiteral("Не открывается файл отчёта \"%1\": такого файла нет.").arg(work->filePath("missing.xml"))),
+             qPrintable(told.texts.value(0)));
+    QVERIFY2(told.texts.value(1).startsWith(QStringLiteral("Не открывается файл отчёта \"%1\": файл повреждён (")
+                                                .arg(work->filePath("broken.xml"))),
+             qPrintable(told.texts.value(1)));
 }
 
 void TestPrintReport::previewShowsEveryPageMaximised()

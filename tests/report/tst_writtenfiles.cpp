@@ -49,8 +49,13 @@ class TestWrittenFiles : public QObject
         XmlReport report;
         if (!report.load(source()))
             return false;
-        return report.save(target(writer), writer == QLatin1String("xlsx copy"));
+        const bool saved = report.save(target(writer), writer == QLatin1String("xlsx copy"));
+        fault = report.fileFault();
+        return saved;
     }
+
+    // Why the last write of the report engine failed, as it tells it.
+    QString fault;
 
     // The files of the work folder other than the source.
     QStringList leftOver() const
@@ -147,12 +152,43 @@ private slots:
         else
             QVERIFY(QFileInfo(QDir(file).filePath(QStringLiteral("inside"))).isDir());
         QCOMPARE(leftOver(), QStringList{QFileInfo(file).fileName()});
+        // Why, in Russian: the disk, or the folder in the way of the file.
+        const QString words = full ? QStringLiteral("не хватает места") : QStringLiteral("это папка, а не файл");
+        if (writer != QLatin1String("pdf"))
+            QVERIFY2(fault.contains(words), qPrintable(fault));
         if (writer == QLatin1String("pdf")) {
             QCOMPARE(told.titles, QStringList{"Ошибка сохранения файла"});
             QVERIFY(told.texts.first().contains(QFileInfo(file).fileName()));
+            QVERIFY2(told.texts.first().contains(words), qPrintable(told.texts.first()));
             // Nothing written in part lies beside the file while the message is read.
             QCOMPARE(told.entries.first(), (QStringList{QFileInfo(file).fileName(), QStringLiteral("report.xml")}));
         }
+    }
+
+    // A report small enough to wait whole in the file's buffer, written onto a disk that
+    // takes only part of it: refused and told, never given the name cut short.
+    void smallReportOntoAFullDisk()
+    {
+        const QString small = work.filePath(QStringLiteral("small.xml"));
+        QVERIFY(ReportTest::writeFile(small, ReportTest::workbookXml(ReportTest::sheetXml(
+                                                 QStringLiteral("<Row><Cell><Data ss:Type=\"String\">%1</Data></Cell>"
+                                                                "</Row>")
+                                                     .arg(QString(1500, QLatin1Char('x')))))));
+        const QString file = target(QStringLiteral("xml report"));
+        const QByteArray earlier("an earlier good print of the same report");
+        QVERIFY(writeBytes(file, earlier));
+        XmlReport report;
+        QVERIFY(report.load(small));
+        bool saved = true;
+        {
+            FileSizeLimit limit(1024);
+            QVERIFY(limit.active);
+            saved = report.save(file, false);
+        }
+        QVERIFY(!saved);
+        QCOMPARE(readBytes(file), earlier);
+        QVERIFY2(report.fileFault().contains(QStringLiteral("на диске не хватает места")), qPrintable(report.fileFault()));
+        QFile::remove(small);
     }
 
     void entityDeclarations_data()
@@ -234,6 +270,61 @@ private slots:
             PrintBook book;
             QVERIFY(!book.load(file));
         }
+        if (shown.isEmpty())
+            QVERIFY2(report.fileFault().startsWith(QStringLiteral("файл повреждён (")), qPrintable(report.fileFault()));
+    }
+
+    // A document that cannot be read is told why, in Russian: a missing file or folder, a
+    // file cut short (where its text breaks off), an empty one; a file of the program's
+    // own place (a template) is to be copied there again, a chosen one chosen anew.
+    void unreadDocumentsTold_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("missing, chosen") << "missing" << false
+                                         << "такого файла нет. Проверьте, не удалён, не переименован и не перенесён ли "
+                                            "он, и выберите его заново";
+        QTest::newRow("missing, placed") << "missing" << true
+                                         << "такого файла нет. Скопируйте его на место из поставки программы или с "
+                                            "другого рабочего места";
+        QTest::newRow("no folder, placed") << "no folder" << true
+                                           << "папки «%1/нет» нет. Скопируйте её на место из поставки программы или "
+                                              "с другого рабочего места";
+        QTest::newRow("cut short, placed") << "cut short" << true
+                                           << "файл повреждён (разметка нарушена в строке 3, позиция 1). Замените его "
+                                              "исправной копией из поставки программы или с другого рабочего места";
+        QTest::newRow("cut short, chosen") << "cut short" << false
+                                           << "файл повреждён (разметка нарушена в строке 3, позиция 1). Выберите "
+                                              "исправный файл";
+        QTest::newRow("empty") << "empty" << true
+                               << "файл повреждён (он пуст). Замените его исправной копией из поставки программы или "
+                                  "с другого рабочего места";
+        QTest::newRow("no XML") << "no XML" << false << "файл повреждён (разметка нарушена в строке 1, позиция 1). "
+                                                      "Выберите исправный файл";
+    }
+
+    void unreadDocumentsTold()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, placed);
+        QFETCH(QString, words);
+        QString file = work.filePath(QStringLiteral("документ.xml"));
+        if (kind == QLatin1String("no folder"))
+            file = work.filePath(QStringLiteral("нет/документ.xml"));
+        else if (kind == QLatin1String("cut short"))
+            QVERIFY(writeBytes(file, "<?xml version=\"1.0\"?>\n<Workbook>\n"));
+        else if (kind == QLatin1String("empty"))
+            QVERIFY(writeBytes(file, QByteArray()));
+        else if (kind == QLatin1String("no XML"))
+            QVERIFY(writeBytes(file, QByteArray("PK\x03\x04 a workbook of another kind")));
+        XmlReport report;
+        QVERIFY(!report.load(file));
+        const QString fault = report.fileFault(placed ? FileFaults::Origin::Placed : FileFaults::Origin::Chosen);
+        QCOMPARE(fault, words.replace(QStringLiteral("%1"), work.path()));
+        // A success forgets it.
+        QVERIFY(report.load(source()));
+        QCOMPARE(report.fileFault(), QString());
     }
 };
 

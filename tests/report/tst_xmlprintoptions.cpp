@@ -113,7 +113,10 @@ void TestXmlPrintOptions::missingFileIsReported()
     MessageBoxCatcher catcher;
     const QString missing = path(QStringLiteral("missing.xml"));
     QVERIFY(!setXmlSpreadsheetPrintOptions(missing));
-    QCOMPARE(catcher.seen, QStringList{QStringLiteral("Ошибка открытия файла|Не найден файл отчёта")});
+    QCOMPARE(catcher.seen, QStringList{QStringLiteral("Ошибка открытия файла|Не открывается файл отчёта \"%1\": такого "
+                                                      "файла нет. Проверьте, не удалён, не переименован и не "
+                                                      "перенесён ли он, и выберите его заново.")
+                                           .arg(missing)});
     QVERIFY(!QFile::exists(missing));
 
     const QString broken = path(QStringLiteral("broken.xml"));
@@ -143,7 +146,10 @@ void TestXmlPrintOptions::failedSaveIsReported()
         QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QVERIFY(!result);
-    QCOMPARE(catcher.seen, QStringList{QStringLiteral("Ошибка сохранения файла|Не удалось сохранить файл отчёта")});
+    QCOMPARE(catcher.seen.size(), 1);
+    QVERIFY2(catcher.seen.value(0).startsWith(
+                 QStringLiteral("Ошибка сохранения файла|Не удалось сохранить файл отчёта \"%1\": ").arg(file)),
+             qPrintable(catcher.seen.value(0)));
     QCOMPARE(readBytes(file), before);
 }
 

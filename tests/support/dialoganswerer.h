@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -96,3 +97,20 @@ public:
     {
     }
 };
+
+// The warnings the database-error dialogs on the screen show (their driver's text stays
+// behind "Подробнее"), each dialog once; the dialogs are closed and freed.
+inline QStringList takeErrorDialogWarnings()
+{
+    QStringList texts;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QErrDialog *>(widget)) {
+            if (dialog->isVisible())
+                texts << dialog->lblMessage->text();
+            dialog->close();
+            dialog->deleteLater();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return texts;
+}

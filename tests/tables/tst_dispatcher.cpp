@@ -337,7 +337,8 @@ void TestDispatcher::excelGetsATemporaryCopyWhenTheSavedCopyFails()
     QVERIFY(xlsxTexts(received()).startsWith(QStringLiteral("План работ № 3")));
     QCOMPARE(boxes, QStringList());
     // The copy asked for is told as not saved.
-    expectedTold = QStringList{QStringLiteral("Ошибка сохранения файла|Не удалось сохранить файл отчёта \"%1\"")
+    expectedTold = QStringList{QStringLiteral("Ошибка сохранения файла|Не удалось сохранить файл отчёта \"%1\": это папка, а "
+                                                  "не файл. Выберите файл.")
                                    .arg(QDir::toNativeSeparators(work->filePath(QStringLiteral("Reports/Plan_3.xlsx"))))};
 }
 
@@ -350,7 +351,8 @@ void TestDispatcher::unwritableCopyIsTold()
     options.options = OptionSavePdf | OptionNoOpenPdf | OptionSaveXlsx;
     QVERIFY(printReportFile(file, &options));
     QCOMPARE(pdfPages(work->filePath(QStringLiteral("Reports/Plan_3.pdf"))), 1);
-    expectedTold = QStringList{QStringLiteral("Ошибка сохранения файла|Не удалось сохранить файл отчёта \"%1\"")
+    expectedTold = QStringList{QStringLiteral("Ошибка сохранения файла|Не удалось сохранить файл отчёта \"%1\": это папка, а "
+                                                  "не файл. Выберите файл.")
                                    .arg(QDir::toNativeSeparators(work->filePath(QStringLiteral("Reports/Plan_3.xlsx"))))};
     QCOMPARE(QDir(work->filePath(QStringLiteral("Reports"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
              (QStringList{"Plan_3.pdf", "Plan_3.xlsx", "Plan_3.xml"}));

@@ -528,6 +528,9 @@ void SumTableReportTest::fullDiskKeepsTheEarlierPrint()
     }
     QCOMPARE(files, QStringList());
     QTRY_COMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка сохранения файла")});
+    QCOMPARE(answerer.texts, QStringList{QStringLiteral("Не удалось сохранить файл отчёта \"%1\": на диске не хватает "
+                                                        "места. Освободите место на диске и повторите.")
+                                             .arg(earlier)});
     QCOMPARE(HostileFiles::readBytes(earlier), QByteArray("the earlier good print"));
     QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"journal.xml"});
 }

@@ -3,6 +3,8 @@
 // (also of a job without machines), the coefficients of a loaded row kept through load
 // and save, another job picked for a loaded row, the kind's own key column, saving a new job,
 // deleting with its resources, and the refusal of a save without a job.
+#include "peerwrite.h"
+#include "searchcancel.h"
 #include "planfixtures.h"
 
 #include "dlgworkplanlines.h"
@@ -552,6 +554,75 @@ private slots:
         QCOMPARE(answerer.texts.size(), typed ? 1 : 0);
         QCOMPARE(panel->edTime->dbText(), QStringLiteral("17.5000"));
         QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
+    }
+
+    // A job search cancelled ("Отмена", Esc) changes nothing: a stored job keeps its job, a
+    // new one the job picked.
+    void cancelledJobSearchChangesNothing_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("stored job, Отмена") << true << false;
+        QTest::newRow("new job, Отмена") << false << false;
+        QTest::newRow("new job, Esc") << false << true;
+    }
+
+    void cancelledJobSearchChangesNothing()
+    {
+        QFETCH(bool, stored);
+        QFETCH(bool, escape);
+        QVERIFY(exec(QString::fromUtf8(storedJobSql)));
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        if (stored)
+            jobs.chooseRow("9");
+        else
+            jobs.pickJob({"1", "3"});
+        const QString job = panel->pnlJob->currentKey();
+        QVERIFY(!job.isEmpty());
+        QVERIFY(SearchCancel::cancel(panel->pbContextSearchJob, escape));
+        QCOMPARE(panel->pnlJob->currentKey(), job);
+        QCOMPARE(panel->cmbList->currentCode(), stored ? QStringLiteral("9") : QString());
+    }
+
+    // A job shown that another user deleted (with its resources): Alt+R says so, naming the
+    // job, and the form no longer holds it; "Ok" then stores nothing of it anew.
+    void altRTellsAJobDeletedMeanwhile()
+    {
+        QVERIFY(exec(QString::fromUtf8(storedJobSql)));
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("9");
+        PEER_WRITE(QStringLiteral("DELETE FROM ZV_Work_Plans_Job_Lines WHERE line_key = 9;\n"
+                                  "DELETE FROM ZV_Work_Plans_Lines WHERE line_key = 9"));
+        DialogAnswerer answerer;
+        QTest::keyClick(panel->edVolume, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts,
+                 QStringList{"Запись «Окраска стен масляной краской» удалил другой пользователь."});
+        QCOMPARE(panel->cmbList->currentCode(), QString());
+        QCOMPARE(jobs.listKeys(), QStringList());
+        panel->operateSaving();
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Lines"), QStringLiteral("0"));
+    }
+
+    // A resource of the job shown that another user deleted is named by its element and
+    // its job, not by its kind; the job stays shown.
+    void altRTellsAResourceDeletedMeanwhile()
+    {
+        QVERIFY(exec(QString::fromUtf8(storedJobSql)));
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("9");
+        PanelZvWorkPlanJobLines *resources = panel->pnlJobLines;
+        resources->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(resources->cmbList->currentCode(), QStringLiteral("1"));
+        PEER_WRITE(QStringLiteral("DELETE FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = 1"));
+        DialogAnswerer answerer;
+        QTest::keyClick(panel->edVolume, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{"Ресурс «Краска масляная» работы «Окраска стен масляной краской» удалил "
+                                             "другой пользователь."});
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
+        QCOMPARE(resources->cmbList->currentCode(), QString());
     }
 };
 

@@ -2,6 +2,8 @@
 // plans saved, duplicates refused, deletions refused while orders refer to the plan,
 // the default management company, and Esc.
 #include "dialoganswerer.h"
+#include "peerwrite.h"
+#include "searchcancel.h"
 #include "workplanfixtures.h"
 
 #include "decimaltext.h"
@@ -333,6 +335,102 @@ private slots:
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("4"));
         QCOMPARE(head->edNumber->text(), QStringLiteral("3"));
         QCOMPARE(head->edTariffSum->dbText(), QStringLiteral("0.0000"));
+    }
+
+    // "Ok" on a plan shown keeps the list as the user chose it (every house of the month,
+    // or the house chosen): the house of the plan saved never narrows it. A plan moved to
+    // another house turns the list to that house, so that it still holds the plan.
+    void listAfterOkStaysAsChosen_data()
+    {
+        QTest::addColumn<QString>("listedHouse");  // chosen with no plan shown; "" every house
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QString>("movedTo");      // the plan's new house; "" none
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("every house, a note changed") << "" << "1" << "" << QStringList{"1", "2"};
+        QTest::newRow("house 2, a note changed") << "2" << "2" << "" << QStringList{"2"};
+        QTest::newRow("every house, the plan moved") << "" << "2" << "3" << QStringList{"1", "2"};
+        QTest::newRow("house 2, the plan moved to house 3") << "2" << "2" << "3" << QStringList{"2"};
+    }
+
+    void listAfterOkStaysAsChosen()
+    {
+        QFETCH(QString, listedHouse);
+        QFETCH(QString, plan);
+        QFETCH(QString, movedTo);
+        QFETCH(QStringList, listed);
+        openHead();
+        head->cmbHouse->select(listedHouse);
+        head->cmbList->select(plan);
+        QCOMPARE(head->cmbList->currentCode(), plan);
+        head->edComment->setPlainText(QStringLiteral("Осмотр кровли"));
+        if (!movedTo.isEmpty())
+            head->cmbHouse->select(movedTo);
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = %1").arg(plan)),
+                 QStringLiteral("Осмотр кровли"));
+        QStringList keys;
+        for (int row = 0; row < head->cmbList->count(); ++row)
+            keys << head->cmbList->codeAt(row);
+        QCOMPARE(keys, listed);
+        QCOMPARE(head->cmbList->currentCode(), plan);
+        // Alt+R keeps it so.
+        head->operateRefreshing();
+        keys.clear();
+        for (int row = 0; row < head->cmbList->count(); ++row)
+            keys << head->cmbList->codeAt(row);
+        QCOMPARE(keys, listed);
+        QCOMPARE(head->cmbList->currentCode(), plan);
+    }
+
+    // A house search cancelled ("Отмена", Esc) changes nothing: the plan shown keeps its
+    // house and holds no input not saved; a new plan keeps the house chosen.
+    void cancelledHouseSearchChangesNothing_data()
+    {
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("plan shown, Отмена") << "2" << false;
+        QTest::newRow("plan shown, Esc") << "2" << true;
+        QTest::newRow("new plan, Отмена") << "" << false;
+    }
+
+    void cancelledHouseSearchChangesNothing()
+    {
+        QFETCH(QString, plan);
+        QFETCH(bool, escape);
+        openHead();
+        if (plan.isEmpty())
+            head->cmbHouse->select(QStringLiteral("3"));
+        else
+            head->cmbList->select(plan);
+        const QString house = head->cmbHouse->currentCode();
+        QVERIFY(!house.isEmpty());
+        QVERIFY(SearchCancel::cancel(head->pbContextSearchAddress, escape));
+        QCOMPARE(head->cmbHouse->currentCode(), house);
+        QCOMPARE(head->cmbList->currentCode(), plan);
+        QVERIFY(!head->editsUnsaved());
+    }
+
+    // The plan shown deleted by another user: Alt+R tells it, and the form is a new plan of
+    // the period with what a new plan is proposed (date, number, management company).
+    void planDeletedMeanwhileLeavesANewPlan()
+    {
+        openHead();
+        head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+        PEER_WRITE(QStringLiteral("DELETE FROM zv_work_plans WHERE plan_key = 2"));
+        MessageBoxAnswerer answerer;
+        QTest::keyClick(head->edComment, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("удалил другой пользователь")),
+                 qPrintable(answerer.texts.first()));
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QVERIFY(head->PlanKey.isEmpty());
+        QCOMPARE(head->cmbHouse->currentCode(), QString());
+        QVERIFY2(head->edDate->edDate->text().endsWith(QStringLiteral(".12.2026")), qPrintable(head->edDate->edDate->text()));
+        QCOMPARE(head->edNumber->text(), QStringLiteral("2"));
+        QCOMPARE(head->cmbFirm->currentCode(), QStringLiteral("1"));
     }
 
     void planDeletedMeanwhileIsNotReportedSaved()

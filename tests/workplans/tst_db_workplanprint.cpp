@@ -397,7 +397,11 @@ private slots:
         MessageBoxAnswerer answerer;
         QCOMPARE(printWorkPlan(QStringLiteral("1"), true), QString());
         QCOMPARE(answerer.titles, QStringList{"Ошибка открытия файла"});
-        QCOMPARE(answerer.texts, QStringList{"Не найден файл шаблона"});
+        QCOMPARE(answerer.texts,
+                 QStringList{QStringLiteral("Не открывается шаблон печатной формы \"%1\": такого файла нет. "
+                                            "Скопируйте его на место из поставки программы или с другого рабочего "
+                                            "места.")
+                                 .arg(program.filePath(QStringLiteral("Templates/WP.xml")))});
     }
 
     void numberThatIsNoFileNameStaysInReports()

@@ -1,0 +1,5 @@
+-- Databases made when the path of a scanned document was kept in 250 characters: a path
+-- is kept whole now, however deep the folder of its file lies. PostgreSQL's column of 250
+-- characters, which refused a longer path, becomes a text of any length by the dialect
+-- file of this name; SQLite keeps a text of any length whatever its column declares, so
+-- its rows and its table stay as they are.
