@@ -1,10 +1,6 @@
 #include "elementkind.h"
 
-#include "appglobals.h"
-#include "database.h"
-
 #include <QObject>
-#include <QSqlQuery>
 
 namespace ElementKind {
 
@@ -65,26 +61,6 @@ QString nameCaption(int type)
 QList<int> hiddenColumns(int type)
 {
     return textsOf(type).hiddenColumns;
-}
-
-QString quotedName(int type, const QString &name, const QString &stuffNumber)
-{
-    const QString quoted = QObject::tr("«%1»").arg(name);
-    if (type != Material || stuffNumber.trimmed().isEmpty())
-        return quoted;
-    return QObject::tr("№ %1 %2").arg(stuffNumber.trimmed(), quoted);
-}
-
-QString quotedStoredName(const QString &key, const QString &shownName)
-{
-    QSqlQuery query(mainDatabase);
-    if (key.isEmpty()
-        || !query.exec(QStringLiteral("SELECT element_type, element_name, stuff_number FROM %2zv_job_ticket_elements "
-                                      "WHERE element_key = %1")
-                           .arg(sqlValue(key), tablePrefix))
-        || !query.next())
-        return quotedName(0, shownName, QString());
-    return quotedName(query.value(0).toInt(), variantText(query.value(1)), variantText(query.value(2)));
 }
 
 } // namespace ElementKind

@@ -3,7 +3,6 @@
 #include "appglobals.h"
 #include "database.h"
 #include "loadedrow.h"
-#include "loadedlinedeletion.h"
 #include "refbookform.h"
 
 EmbeddedLinesPanel::EmbeddedLinesPanel(QWidget *parent, int flags, const QString &initialCode,
@@ -84,23 +83,6 @@ bool EmbeddedLinesPanel::writeRecord()
     const bool updating = needUpdate();
     const bool written = QReferencePanel::writeRecord();
     return record.afterWrite(written, updating, lineCondition(), selectQuery(), &refusal);
-}
-
-bool EmbeddedLinesPanel::removeRecord()
-{
-    return LoadedLineDeletion::run(this, tablePrefix + lineTable(), lineCondition(), record.loaded(),
-                                   lineDeletionRefusal(false), lineDeletionRefusal(true), [this](QString *why) {
-                                       const bool done = beforeDelete() && deleteRecord() && afterDelete();
-                                       *why = refusal;
-                                       refusal.clear();
-                                       return done;
-                                   });
-}
-
-QString EmbeddedLinesPanel::lineDeletionRefusal(bool deleted) const
-{
-    return deleted ? tr("Запись не удалена: её уже удалил другой пользователь. Обновите список.")
-                   : tr("Запись не удалена: её изменил другой пользователь. Обновите список.");
 }
 
 void EmbeddedLinesPanel::focusAfterListing()

@@ -26,10 +26,6 @@ public:
 
     bool beforeSave() override;
     bool writeRecord() override;
-    // The chosen line deleted in a transaction of its own, only while it is as loaded; a line
-    // another user deleted or changed meanwhile is refused in the words of
-    // lineDeletionRefusal().
-    bool removeRecord() override;
     using QReferencePanel::operateSelection;
 
     // The line typed below the head, written inside the head's save, in its transaction:
@@ -65,9 +61,6 @@ protected:
     // Why the head's save is refused when another user deleted (`deleted`) or changed the
     // chosen line since it was loaded: the words name the line.
     virtual QString lineGoneText(bool deleted) const = 0;
-    // Why the deletion of the chosen line is refused when another user deleted (`deleted`)
-    // or changed it since it was loaded; here without naming the line.
-    virtual QString lineDeletionRefusal(bool deleted) const;
 
     // The chosen line as loaded; fillFields loads it.
     LoadedRecord record;

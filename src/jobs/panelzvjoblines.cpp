@@ -288,19 +288,8 @@ void PanelZvJobLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QStri
 
 void PanelZvJobLines::operateDeletion()
 {
-    deleteQuestion = tr("Удалить %1 из ресурсов работы «%2»?").arg(lineName(), jobName());
+    deleteQuestion = tr("Удалить «%1» из ресурсов работы «%2»?").arg(currentListText(4), jobName());
     EmbeddedLinesPanel::operateDeletion();
-}
-
-QString PanelZvJobLines::lineName() const
-{
-    return ElementKind::quotedStoredName(currentListText(2), currentListText(4));
-}
-
-QString PanelZvJobLines::rowName(int row) const
-{
-    const QAbstractItemModel *model = tblReference->model();
-    return ElementKind::quotedStoredName(model->index(row, 2).data().toString(), model->index(row, 4).data().toString());
 }
 
 QString PanelZvJobLines::jobName() const
@@ -311,23 +300,23 @@ QString PanelZvJobLines::jobName() const
 
 QString PanelZvJobLines::lineGoneText(bool deleted) const
 {
-    return (deleted ? tr("Работа не сохранена: ресурс %1 этой работы удалил другой пользователь. Обновите список.")
-                    : tr("Работа не сохранена: ресурс %1 этой работы изменил другой пользователь. Обновите список."))
-        .arg(lineName());
+    return (deleted ? tr("Работа не сохранена: ресурс «%1» этой работы удалил другой пользователь. Обновите список.")
+                    : tr("Работа не сохранена: ресурс «%1» этой работы изменил другой пользователь. Обновите список."))
+        .arg(currentListText(4));
 }
 
-QString PanelZvJobLines::lineDeletionRefusal(bool deleted) const
+QString PanelZvJobLines::deletionRefusalText(bool deleted) const
 {
-    return (deleted ? tr("Ресурс не удалён: ресурс %1 этой работы уже удалил другой пользователь. Обновите список.")
-                    : tr("Ресурс не удалён: ресурс %1 этой работы изменил другой пользователь. Обновите список."))
-        .arg(lineName());
+    return (deleted ? tr("Ресурс не удалён: ресурс «%1» этой работы уже удалил другой пользователь. Обновите список.")
+                    : tr("Ресурс не удалён: ресурс «%1» этой работы изменил другой пользователь. Обновите список."))
+        .arg(currentListText(4));
 }
 
 QString PanelZvJobLines::shownRecordFateText(bool deleted) const
 {
-    return (deleted ? tr("Ресурс %1 работы «%2» удалил другой пользователь.")
-                    : tr("Ресурса %1 у работы «%2» больше нет: его изменил или удалил другой пользователь."))
-        .arg(lineName(), jobName());
+    return (deleted ? tr("Ресурс «%1» работы «%2» удалил другой пользователь.")
+                    : tr("Ресурса «%1» у работы «%2» больше нет: его изменил или удалил другой пользователь."))
+        .arg(currentListText(4), jobName());
 }
 
 bool PanelZvJobLines::checkInputExtra()
@@ -390,12 +379,11 @@ bool PanelZvJobLines::copyWithHead(const QString &toJob, bool withEditedLine, QS
         }
         if (result == GuardedWrite::Result::Done)
             continue;
+        const QString name = model->index(listed.second, 4).data().toString();
         *failure = GuardedWrite::refusal(
             result,
-            tr("Работа не скопирована: ресурс %1 этой работы изменил другой пользователь. Обновите список.")
-                .arg(rowName(listed.second)),
-            tr("Работа не скопирована: ресурс %1 этой работы удалил другой пользователь. Обновите список.")
-                .arg(rowName(listed.second)));
+            tr("Работа не скопирована: ресурс «%1» этой работы изменил другой пользователь. Обновите список.").arg(name),
+            tr("Работа не скопирована: ресурс «%1» этой работы удалил другой пользователь. Обновите список.").arg(name));
         if (failure->isEmpty())
             errorMessage(write, 1);
         return false;

@@ -79,14 +79,11 @@ protected:
     QString lineGoneText(bool deleted) const override;
     // A line gone from the job is named with its job.
     QString shownRecordFateText(bool deleted) const override;
-    QString lineDeletionRefusal(bool deleted) const override;
+    // A line another user deleted or changed is not deleted: the refusal names it.
+    QString deletionRefusalText(bool deleted) const override;
 
 private:
     void buildForm();
-    // The element of the chosen line, as questions and messages name it.
-    QString lineName() const;
-    // The same of the list's row `row`.
-    QString rowName(int row) const;
     // The full name of the job whose lines are listed.
     QString jobName() const;
     // The written columns' values (SQL literals) in the order of the insert.

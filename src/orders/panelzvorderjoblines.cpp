@@ -7,7 +7,6 @@
 #include "decimaltext.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
-#include "elementkind.h"
 #include "ordersqltexts.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
@@ -301,9 +300,7 @@ QString PanelZvOrderJobLines::lineName() const
 {
     if (cmbList->currentIndex() < 0)
         return QString();
-    return tr("%1 (%2)").arg(ElementKind::quotedStoredName(currentListText(ElementKeyColumn),
-                                                           currentListText(ElementColumn)),
-                             currentListText(TypeColumn));
+    return tr("«%1» (%2)").arg(currentListText(ElementColumn), currentListText(TypeColumn));
 }
 
 void PanelZvOrderJobLines::explainJobRefusal(QString *failure)
@@ -318,15 +315,6 @@ void PanelZvOrderJobLines::explainJobRefusal(QString *failure)
     const QString gone = lineGoneText(loadedLine.lockState(key), false);
     if (!gone.isEmpty())
         *failure = gone;
-}
-
-QString PanelZvOrderJobLines::shownRecordFateText(bool deleted) const
-{
-    const QString job = selectText(
-        QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(JobKey), tablePrefix));
-    return (deleted ? tr("Строку %1 работы «%2» удалил другой пользователь.")
-                    : tr("Строки %1 у работы «%2» больше нет: её изменил или удалил другой пользователь."))
-        .arg(lineName(), job);
 }
 
 bool PanelZvOrderJobLines::removeRecord()

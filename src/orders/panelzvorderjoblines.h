@@ -107,7 +107,7 @@ public:
     // instead.
     void explainJobRefusal(QString *failure);
     // The element of the line open in the editor row and its kind, as questions and
-    // messages name it ("№ 12.1.02-0001 «Рубероид» (Материал)").
+    // messages name it ("«Рубероид» (Материал)").
     QString lineName() const;
 
     // What the last committed deletion of a line left stored: the job's rows and the
@@ -135,10 +135,6 @@ public slots:
     void operateDeletion() override;
     // The opened line becomes a new line of the editor row, stored with the job by Ok.
     void operateCopying() override;
-
-protected:
-    // A line gone from the job is named with its job.
-    QString shownRecordFateText(bool deleted) const override;
 
 private:
     void createWidgets();

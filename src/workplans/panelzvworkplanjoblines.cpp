@@ -6,9 +6,7 @@
 #include "decimalfields.h"
 #include "decimaltext.h"
 #include "displaylayout.h"
-#include "elementkind.h"
 #include "guardedwrite.h"
-#include "loadedlinedeletion.h"
 #include "planexpenses.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
@@ -567,20 +565,11 @@ bool PanelZvWorkPlanJobLines::writeRecord()
     return false;
 }
 
-bool PanelZvWorkPlanJobLines::removeRecord()
+QString PanelZvWorkPlanJobLines::deletionRefusalText(bool deleted) const
 {
-    const QString name = resourceName();
-    return LoadedLineDeletion::run(
-        this, tablePrefix + QLatin1String("ZV_Work_Plans_Job_Lines"), resourceCondition(),
-        cmbList->currentCode().isEmpty() ? LoadedRow() : record.loaded(),
-        tr("Строка не удалена: строку %1 изменил другой пользователь. Обновите список.").arg(name),
-        tr("Строка не удалена: строку %1 уже удалил другой пользователь. Обновите список.").arg(name),
-        [this](QString *why) {
-            const bool done = beforeDelete() && deleteRecord() && afterDelete();
-            *why = refusal;
-            refusal.clear();
-            return done;
-        });
+    return (deleted ? tr("Строка не удалена: строку %1 уже удалил другой пользователь. Обновите список.")
+                    : tr("Строка не удалена: строку %1 изменил другой пользователь. Обновите список."))
+        .arg(resourceName());
 }
 
 void PanelZvWorkPlanJobLines::explainJobRefusal(QString *jobRefusal)
@@ -613,8 +602,7 @@ QString PanelZvWorkPlanJobLines::rowName(int row) const
 {
     if (row < 0)
         return QString();
-    return tr("%1 (%2)").arg(ElementKind::quotedStoredName(columnText(row, 2), columnText(row, 3)),
-                             columnText(row, 0));
+    return tr("«%1» (%2)").arg(columnText(row, 3), columnText(row, 0));
 }
 
 int PanelZvWorkPlanJobLines::rowOf(const QString &key) const
@@ -625,15 +613,6 @@ int PanelZvWorkPlanJobLines::rowOf(const QString &key) const
             return row;
     }
     return -1;
-}
-
-QString PanelZvWorkPlanJobLines::shownRecordFateText(bool deleted) const
-{
-    const QString job = selectText(
-        QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(JobKey), tablePrefix));
-    return (deleted ? tr("Строку %1 работы «%2» удалил другой пользователь.")
-                    : tr("Строки %1 у работы «%2» больше нет: её изменил или удалил другой пользователь."))
-        .arg(resourceName(), job);
 }
 
 QString PanelZvWorkPlanJobLines::insertQuery()

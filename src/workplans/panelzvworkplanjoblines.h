@@ -63,9 +63,6 @@ public:
     // A resource another user deleted or changed since it was loaded refuses the save
     // naming it, and telling which of the two it was.
     bool writeRecord() override;
-    // The chosen resource deleted only while it is as loaded; one another user deleted or
-    // changed meanwhile is refused naming it.
-    bool removeRecord() override;
     bool afterDelete() override;
     // A resource is named by its element and its job ("Ресурс «Краска масляная» работы «…»"),
     // not by its kind.
@@ -101,7 +98,7 @@ public:
     QString kindCost(const QString &type) const { return kindCosts.of(type); }
 
     // The element of the chosen resource and its kind, as questions and messages name it
-    // ("№ 14.4.02-0003 «Краска масляная» (Материал)").
+    // ("«Краска масляная» (Материал)").
     QString resourceName() const;
 
 signals:
@@ -132,8 +129,8 @@ public slots:
     QString get_sum_full();
 
 protected:
-    // A resource gone from the job is named with its job.
-    QString shownRecordFateText(bool deleted) const override;
+    // A resource another user deleted or changed is not deleted: the refusal names it.
+    QString deletionRefusalText(bool deleted) const override;
 
 private:
     void createWidgets();

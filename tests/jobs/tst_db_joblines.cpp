@@ -344,19 +344,18 @@ private slots:
     }
 
     // "Удалить" on the line shown after another user deleted or changed it: refused, naming
-    // the line by its element (a material with its nomenclature number) and telling what the
-    // other user did; a line changed stays.
+    // the line by its element and telling what the other user did; a line changed stays.
     void removeLineGoneMeanwhile_data()
     {
         QTest::addColumn<QString>("other");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("left");
         QTest::newRow("deleted") << "DELETE FROM zv_job_lines WHERE job_line_key = 3"
-                                 << "Ресурс не удалён: ресурс № 14.4.04-ABC1 «Краска МА-15» этой работы уже удалил "
+                                 << "Ресурс не удалён: ресурс «Краска МА-15» этой работы уже удалил "
                                     "другой пользователь. Обновите список."
                                  << QStringList{"1", "2"};
         QTest::newRow("changed") << "UPDATE zv_job_lines SET norm = 0.03 WHERE job_line_key = 3"
-                                 << "Ресурс не удалён: ресурс № 14.4.04-ABC1 «Краска МА-15» этой работы изменил "
+                                 << "Ресурс не удалён: ресурс «Краска МА-15» этой работы изменил "
                                     "другой пользователь. Обновите список."
                                  << QStringList{"1", "2", "3"};
     }
@@ -377,47 +376,29 @@ private slots:
         form.lines()->actDelete->trigger();
         QApplication::processEvents();
         QCOMPARE(answerer.texts,
-                 (QStringList{"Удалить № 14.4.04-ABC1 «Краска МА-15» из ресурсов работы «Разборка стальных (полное)»?",
+                 (QStringList{"Удалить «Краска МА-15» из ресурсов работы «Разборка стальных (полное)»?",
                               message}));
         QCOMPARE(RefBook::rows("SELECT job_line_key FROM zv_job_lines ORDER BY 1"), left);
     }
 
-    // Another user removes the line shown: Alt+R names it by its element (a material with
-    // its nomenclature number) and its job, which stays chosen with the lines left.
-    void lineDeletedMeanwhileIsNamed_data()
-    {
-        QTest::addColumn<QString>("job");
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QStringList>("left");
-        QTest::newRow("a profession")
-            << "4" << "1" << "Ресурс «Кровельщик» работы «Разборка рулонных (полное)» удалил другой пользователь."
-            << QStringList{"2"};
-        QTest::newRow("a material") << "5" << "3"
-                                    << "Ресурс № 14.4.04-ABC1 «Краска МА-15» работы «Разборка стальных (полное)» "
-                                       "удалил другой пользователь."
-                                    << QStringList();
-    }
-
+    // Another user removes the line shown: Alt+R names it and its job, which stays chosen
+    // with the lines left.
     void lineDeletedMeanwhileIsNamed()
     {
-        QFETCH(QString, job);
-        QFETCH(QString, line);
-        QFETCH(QString, message);
-        QFETCH(QStringList, left);
         JobsForm form;
-        QVERIFY(form.clickKey(job));
-        QVERIFY(clickRow(form.lines()->tblReference, 1, line));
+        QVERIFY(form.clickKey("4"));
+        QVERIFY(clickRow(form.lines()->tblReference, 1, "1"));
         QString error;
         QSqlDatabase other = TestDb::openPeer(QStringLiteral("userB"), &error);
         QVERIFY2(other.isOpen(), qPrintable(error));
-        QVERIFY(QSqlQuery(other).exec(QStringLiteral("DELETE FROM zv_job_lines WHERE job_line_key = %1").arg(line)));
+        QVERIFY(QSqlQuery(other).exec("DELETE FROM zv_job_lines WHERE job_line_key = 1"));
 
         DialogAnswerer answerer;
         form.press(Qt::Key_R, Qt::AltModifier);
-        QCOMPARE(answerer.texts, QStringList{message});
-        QCOMPARE(form.currentKey(), job);
-        QCOMPARE(columnOf(form.lines()->tblReference, 1), left);
+        QCOMPARE(answerer.texts,
+                 QStringList{"Ресурс «Кровельщик» работы «Разборка рулонных (полное)» удалил другой пользователь."});
+        QCOMPARE(form.currentKey(), QStringLiteral("4"));
+        QCOMPARE(columnOf(form.lines()->tblReference, 1), QStringList{"2"});
     }
 
     // "Скопировать" stores the job shown as a new job with its resource lines, all at once:

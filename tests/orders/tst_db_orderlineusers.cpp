@@ -25,9 +25,6 @@ const char *const storedJob2Sql =
     "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_by_volume, cost_materials, sum_full) VALUES (1, 2, 1, 2, 3, 150, NULL, 150);\n"
     "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key, norm, norm_by_plan, norm_by_fact, measure_key, sum_plan, sum_fact, price_plan, price_fact, substantiation) VALUES (1, 2, 1, 1.25, 2, NULL, 5003, 1000.2, 0, 500.1, NULL, '58');\n";
 
-// Material 1 with its nomenclature number, by which the messages name it.
-const char *const numberedMaterialSql = "UPDATE zv_job_ticket_elements SET stuff_number = '12.1.02-0001' WHERE element_key = 1;\n";
-
 const int sessionCount = 4;
 
 const char *const changedMeanwhile = "Работа не сохранена: её строку изменил другой пользователь. Обновите список.";
@@ -272,12 +269,12 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::newRow("line changed by a kopeck: refused")
             << "UPDATE ZV_Order_Job_Lines SET price_plan = 500.11 WHERE order_job_line_key = 1" << true
-            << "Работа не сохранена: строку № 12.1.02-0001 «Рубероид» (Материал) изменил другой пользователь. "
+            << "Работа не сохранена: строку «Рубероид» (Материал) изменил другой пользователь. "
                "Обновите список."
             << QStringList{"1|2|1|500.11"};
         QTest::newRow("line deleted: refused")
             << "DELETE FROM ZV_Order_Job_Lines WHERE order_job_line_key = 1" << true
-            << "Работа не сохранена: строку № 12.1.02-0001 «Рубероид» (Материал) удалил другой пользователь. "
+            << "Работа не сохранена: строку «Рубероид» (Материал) удалил другой пользователь. "
                "Обновите список."
             << QStringList();
         // As the other user's program deletes it: the job's rows and the order's sums are
@@ -287,7 +284,7 @@ private slots:
                "UPDATE ZV_Order_Lines SET cost_materials = NULL, sum_full = 100 WHERE line_key = 1;\n"
                "UPDATE ZV_Orders SET sum_plan = 100 WHERE order_key = 1"
             << true
-            << "Работа не сохранена: строку № 12.1.02-0001 «Рубероид» (Материал) удалил другой пользователь. "
+            << "Работа не сохранена: строку «Рубероид» (Материал) удалил другой пользователь. "
                "Обновите список."
             << QStringList();
         QTest::newRow("job deleted: the new line refused, no orphan")
@@ -302,7 +299,7 @@ private slots:
         QFETCH(bool, storedLine);
         QFETCH(QString, message);
         QFETCH(QStringList, stored);
-        TESTDB_EXEC(fixtureSql() + storedJob2Sql + numberedMaterialSql);
+        TESTDB_EXEC(fixtureSql() + storedJob2Sql);
         LinesPanel panel;
         QVERIFY(panel.openJob("2"));
         QString typedField;
@@ -360,11 +357,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("stored");
         QTest::newRow("changed") << "UPDATE ZV_Order_Job_Lines SET substantiation = '58-1' WHERE order_job_line_key = 1"
-                                 << "Строка не удалена: строку № 12.1.02-0001 «Рубероид» (Материал) изменил другой "
+                                 << "Строка не удалена: строку «Рубероид» (Материал) изменил другой "
                                     "пользователь. Обновите список."
                                  << QStringList{"1|58-1"};
         QTest::newRow("deleted") << "DELETE FROM ZV_Order_Job_Lines WHERE order_job_line_key = 1"
-                                 << "Строка не удалена: строку № 12.1.02-0001 «Рубероид» (Материал) уже удалил другой "
+                                 << "Строка не удалена: строку «Рубероид» (Материал) уже удалил другой "
                                     "пользователь. Обновите список."
                                  << QStringList();
     }
@@ -374,7 +371,7 @@ private slots:
         QFETCH(QString, other);
         QFETCH(QString, message);
         QFETCH(QStringList, stored);
-        TESTDB_EXEC(fixtureSql() + storedJob2Sql + numberedMaterialSql);
+        TESTDB_EXEC(fixtureSql() + storedJob2Sql);
         LinesPanel panel;
         QVERIFY(panel.openJob("2"));
         QVERIFY(panel.openJobLine("1"));
@@ -382,28 +379,8 @@ private slots:
         DialogAnswerer answerer({QMessageBox::Yes});
         panel.press(Qt::Key_D, Qt::AltModifier);
         QCOMPARE(answerer.texts,
-                 (QStringList{"Удалить строку № 12.1.02-0001 «Рубероид» (Материал) из описания работы?", message}));
+                 (QStringList{"Удалить строку «Рубероид» (Материал) из описания работы?", message}));
         QCOMPARE(rows("SELECT order_job_line_key, substantiation FROM ZV_Order_Job_Lines"), stored);
-    }
-
-    // The other user deletes the material line this user has open: Alt+R tells it as a
-    // deletion, naming the line and its job; the job stays shown with the lines left, and
-    // Ok then stores nothing of the line.
-    void jobLineDeletedMeanwhileIsNamed()
-    {
-        TESTDB_EXEC(fixtureSql() + storedJob2Sql + numberedMaterialSql);
-        LinesPanel panel;
-        QVERIFY(panel.openJob("2"));
-        QVERIFY(panel.openJobLine("1"));
-        QVERIFY(otherUserRuns("DELETE FROM ZV_Order_Job_Lines WHERE order_job_line_key = 1"));
-        DialogAnswerer answerer;
-        panel.press(Qt::Key_R, Qt::AltModifier);
-        QCOMPARE(answerer.texts, QStringList{"Строку № 12.1.02-0001 «Рубероид» (Материал) работы «Смена рулонного "
-                                             "покрытия» удалил другой пользователь."});
-        QCOMPARE(panel.jobLines->tblReference->model()->rowCount(), 0);
-        QCOMPARE(panel.jobLines->cmbElementKey->currentCode(), QString());
-        panel.save();
-        QCOMPARE(rows("SELECT order_job_line_key FROM ZV_Order_Job_Lines"), QStringList());
     }
 
     // The status window: this user corrects the loaded status line (its note) or adds a

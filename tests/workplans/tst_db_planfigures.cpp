@@ -358,7 +358,7 @@ private slots:
         QApplication::processEvents();
         DialogAnswerer answerer({yes ? QMessageBox::Yes : QMessageBox::No});
         QTest::keyClick(resources->tblReference, Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(answerer.texts, QStringList{"Удалить строку № 14.4.04.09-0001 «Краска масляная МА-15» (Материал) из описания работы?"});
+        QCOMPARE(answerer.texts, QStringList{"Удалить строку «Краска масляная МА-15» (Материал) из описания работы?"});
         if (!yes) {
             QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines ORDER BY line_key")
                          + rows("SELECT * FROM ZV_Work_Plans_Job_Lines ORDER BY 1")

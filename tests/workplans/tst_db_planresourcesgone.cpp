@@ -1,7 +1,6 @@
 // A resource of a plan's job in the plan's jobs window that another user deleted or changed
-// after this user opened it: every road to it (Ok, Alt+R, Alt+D) names it by its element,
-// a material with its nomenclature number, and tells a deletion as a deletion; nothing is
-// stored of what the window still shows of it.
+// after this user opened it: Ok, Alt+D and "Скопировать" name it by its element and its kind
+// and tell a deletion as a deletion; nothing is stored of what the window still shows of it.
 #include "planfixtures.h"
 #include "peerstatements.h"
 
@@ -11,17 +10,15 @@ using namespace PlanFixture;
 
 namespace {
 
-// Job 9 of constant line 1 of plan 1 with its resource 1, the paint, whose nomenclature
-// number names it.
+// Job 9 of constant line 1 of plan 1 with its resource 1, the paint.
 const char *const jobSql =
     "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, norm, norm_by, price, "
     "insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by) VALUES (9, 1, 1, 2, 4, 2.5, "
     "10, 80, 24, 8, 1120, 25, 1145, 1, 10);\n"
     "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, norm, norm_by, measure_key, "
-    "sum_plan, price) VALUES (1, 9, 501, 0.25, 1, 5005, 25, 25);\n"
-    "UPDATE zv_job_ticket_elements SET stuff_number = '14.4.02-0003' WHERE element_key = 501;\n";
+    "sum_plan, price) VALUES (1, 9, 501, 0.25, 1, 5005, 25, 25);\n";
 
-const QString paint = QStringLiteral("№ 14.4.02-0003 «Краска масляная» (Материал)");
+const QString paint = QStringLiteral("«Краска масляная» (Материал)");
 
 // The jobs window on job 9 with its resource 1 chosen and the focus in its price.
 struct OpenResource
@@ -100,27 +97,6 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{message});
         QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines") + rows("SELECT * FROM ZV_Work_Plans_Job_Lines"), stored);
         QCOMPARE(window.resources->edPrice->dbText(), QStringLiteral("30.0000"));
-    }
-
-    // The other user deletes the resource shown: Alt+R tells it as a deletion, naming it and
-    // its job; the job stays shown without it, and Ok then stores nothing of it.
-    void rereadNamesTheResource()
-    {
-        OpenResource window;
-        QVERIFY(window.open());
-        QVERIFY(otherUserRuns("DELETE FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = 1"));
-        DialogAnswerer answerer;
-        window.press(Qt::Key_R, Qt::AltModifier);
-        QCOMPARE(answerer.texts,
-                 QStringList{QStringLiteral("Строку %1 работы «Окраска стен масляной краской» удалил другой "
-                                            "пользователь.")
-                                 .arg(paint)});
-        QCOMPARE(window.jobs.panel->cmbList->currentCode(), QStringLiteral("9"));
-        QCOMPARE(window.resources->tblReference->model()->rowCount(), 0);
-        QCOMPARE(window.resources->cmbElementKey->currentCode(), QString());
-        window.jobs.panel->pbOk->click();
-        QApplication::processEvents();
-        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), QStringLiteral("0"));
     }
 
     // Alt+D on the resource shown after the other user changed or deleted it: the question
