@@ -8,11 +8,13 @@
 #include "dlgzvjobticketelements.h"
 #include "elementkind.h"
 #include "panelzvjobticketelements.h"
+#include "positivefigure.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "refbookform.h"
+#include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 
 #include <QApplication>
@@ -22,6 +24,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -300,9 +305,98 @@ QString PanelZvJobLines::lineGoneText(bool deleted) const
         .arg(currentListText(4));
 }
 
+QString PanelZvJobLines::deletionRefusalText(bool deleted) const
+{
+    return (deleted ? tr("Ресурс не удалён: ресурс «%1» этой работы уже удалил другой пользователь. Обновите список.")
+                    : tr("Ресурс не удалён: ресурс «%1» этой работы изменил другой пользователь. Обновите список."))
+        .arg(currentListText(4));
+}
+
 QString PanelZvJobLines::shownRecordFateText(bool deleted) const
 {
     return (deleted ? tr("Ресурс «%1» работы «%2» удалил другой пользователь.")
                     : tr("Ресурса «%1» у работы «%2» больше нет: его изменил или удалил другой пользователь."))
         .arg(currentListText(4), jobName());
+}
+
+bool PanelZvJobLines::checkInputExtra()
+{
+    return EmbeddedLinesPanel::checkInputExtra() && PositiveFigure::checkEmptyOrNotNegative(edNorm, tr("Норма расхода"));
+}
+
+void PanelZvJobLines::populateList()
+{
+    EmbeddedLinesPanel::populateList();
+    listedLines.clear();
+    if (jobKey.isEmpty())
+        return;
+    QSqlQuery stored(mainDatabase);
+    if (!stored.exec(QStringLiteral("SELECT job_line_key, element_key, norm, norm_by, measure_key, comment, reason_name, "
+                                    "reason_key FROM %2zv_job_lines WHERE job_key = %1")
+                         .arg(sqlValue(jobKey), tablePrefix))) {
+        errorMessage(stored, 2);
+        return;
+    }
+    const QStringList columns{QStringLiteral("element_key"), QStringLiteral("norm"),        QStringLiteral("norm_by"),
+                              QStringLiteral("measure_key"), QStringLiteral("comment"),     QStringLiteral("reason_name"),
+                              QStringLiteral("reason_key")};
+    while (stored.next())
+        listedLines.insert(variantText(stored.value(0)), LoadedRow::fromQuery(stored, columns));
+}
+
+bool PanelZvJobLines::copyWithHead(const QString &toJob, bool withEditedLine, QString *failure)
+{
+    failure->clear();
+    const QString edited = withEditedLine ? cmbList->currentCode() : QString();
+    const QAbstractItemModel *model = tblReference->model();
+    QList<QPair<qlonglong, int>> rows;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        rows.append({model->index(row, 1).data().toLongLong(), row});
+    std::sort(rows.begin(), rows.end());
+    const QString table = tablePrefix + QLatin1String("zv_job_lines");
+    QSqlQueryWithLog write(mainDatabase);
+    for (const auto &listed : qAsConst(rows)) {
+        const QString key = QString::number(listed.first);
+        if (key == edited)
+            continue;  // the editor's version of the line goes to the copy below
+        const QString keyCondition =
+            QStringLiteral("job_line_key = %1 AND job_key = %2").arg(sqlValue(key), sqlValue(jobKey));
+        GuardedWrite::Result result = GuardedWrite::Result::Changed;
+        const auto stored = listedLines.constFind(key);
+        if (stored != listedLines.cend()) {
+            const QString newKey =
+                nextKeyValue(QStringLiteral("SELECT MAX(job_line_key) FROM %1zv_job_lines").arg(tablePrefix));
+            if (newKey.isEmpty())
+                return false;
+            result = GuardedWrite::exec(
+                write,
+                QStringLiteral("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, "
+                               "measure_key, comment, reason_name, reason_key) SELECT %1, %2, element_key, norm, "
+                               "norm_by, measure_key, comment, reason_name, reason_key FROM %3 WHERE %4 AND %5")
+                    .arg(newKey, QString::number(toJob.toLongLong()), table, keyCondition,
+                         stored->unchangedCondition()),
+                table, keyCondition);
+        }
+        if (result == GuardedWrite::Result::Done)
+            continue;
+        const QString name = model->index(listed.second, 4).data().toString();
+        *failure = GuardedWrite::refusal(
+            result,
+            tr("Работа не скопирована: ресурс «%1» этой работы изменил другой пользователь. Обновите список.").arg(name),
+            tr("Работа не скопирована: ресурс «%1» этой работы удалил другой пользователь. Обновите список.").arg(name));
+        if (failure->isEmpty())
+            errorMessage(write, 1);
+        return false;
+    }
+    if (!withEditedLine)
+        return true;
+    // The editor's line is a new line of the copy, whichever line it was loaded from.
+    const QString listedJob = jobKey;
+    jobKey = toJob;
+    beforeInsert();
+    const bool written = !recordCode.isEmpty() && write.exec(insertQuery());
+    jobKey = listedJob;
+    if (!written)
+        errorMessage(write, 1);
+    return written;
 }

@@ -5,6 +5,8 @@
 // edited line with the job, in one transaction; the line has no "Ok" of its own.
 #include "embeddedlinespanel.h"
 
+#include <QHash>
+
 class QLabel;
 class QPlainTextEdit;
 class QDoubleEdit;
@@ -34,6 +36,15 @@ public:
     QLabel *lblComment = nullptr;
     QPlainTextEdit *edComment = nullptr;
 
+    // Within the transaction that writes the copy `toJob` of the job listed, after its
+    // head: the lines the list shows, as they were stored when it was listed, written to the
+    // copy under new keys, and the line of the editor (a new one typed, or a listed line
+    // changed there in place of its stored version) with them. False with the words that
+    // refuse it in `refusal`, naming the line another user deleted or changed since it was
+    // listed (empty after a failed statement, which is reported); the transaction is the
+    // head's to roll back.
+    bool copyWithHead(const QString &toJob, bool withEditedLine, QString *refusal);
+
     QString headKey() const override { return jobKey; }
     QString headTable() const override { return QStringLiteral("zv_jobs"); }
     QString headKeyColumn() const override { return QStringLiteral("job_key"); }
@@ -47,6 +58,11 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    // A norm, where one is typed, is never negative.
+    bool checkInputExtra() override;
+    // The list of the job's lines, and the lines as stored then (a copy of the job carries
+    // them).
+    void populateList() override;
 
 public slots:
     void operateColumnsInfo();
@@ -63,6 +79,8 @@ protected:
     QString lineGoneText(bool deleted) const override;
     // A line gone from the job is named with its job.
     QString shownRecordFateText(bool deleted) const override;
+    // A line another user deleted or changed is not deleted: the refusal names it.
+    QString deletionRefusalText(bool deleted) const override;
 
 private:
     void buildForm();
@@ -74,4 +92,7 @@ private:
     QString reasonKey() const;
     // The stored justification shown again: the job it names, else the free text.
     void showReason(const QString &reasonKey, const QString &reasonName);
+
+    // The written columns of the listed lines by their key, as stored when listed.
+    QHash<QString, LoadedRow> listedLines;
 };

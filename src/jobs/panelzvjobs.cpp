@@ -12,6 +12,7 @@
 #include "panelhierarchy.h"
 #include "panelzvjoblines.h"
 #include "panelzvmeasures.h"
+#include "positivefigure.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -90,8 +92,31 @@ QString PanelZvJobs::hierarchyCode() const
     return sqlValue(jobHierarchyCode(level == 0 ? QString() : levelCode(level - 1), typedNumber(), level));
 }
 
+bool PanelZvJobs::figuresNotNegative()
+{
+    // A cost or a norm may be left empty (a section has none, a norm document leaves some
+    // out); one typed is never below zero.
+    const QList<QPair<QDoubleEdit *, QString>> figures{
+        {edDirectExpSum, tr("Прямые затраты")},
+        {edWorkerExpSum, tr("Оплата труда рабочих")},
+        {edMaterialExpSum, tr("Стоимость материалов")},
+        {edMechanismExpSum, tr("Эксплуатация машин")},
+        {edMechanicExpSum, tr("Оплата труда машинистов")},
+        {edLaborNorm, tr("Затраты труда рабочих, чел.-ч")},
+        {edMechanicNorm, tr("Затраты труда машинистов, чел.-ч")},
+        {edWorkerCategory, tr("Средний разряд работы")},
+        {edServiceNorm, tr("Норма обслуживания")}};
+    for (const auto &figure : figures) {
+        if (!PositiveFigure::checkEmptyOrNotNegative(figure.first, figure.second))
+            return false;
+    }
+    return true;
+}
+
 bool PanelZvJobs::checkInputExtra()
 {
+    if (!figuresNotNegative())
+        return false;
     const int level = deepestTypedLevel();
     if (level == 0)
         return true;
@@ -139,6 +164,27 @@ bool PanelZvJobs::numberFreeInSection(const QString &parent)
                           QMessageBox::Ok);
     edJobNumber->setFocus();
     return false;
+}
+
+void PanelZvJobs::beforeCopy()
+{
+    copiedJob = cmbList->currentCode();
+    copyRunning = true;
+}
+
+void PanelZvJobs::afterCopyConnect()
+{
+    copyRunning = false;
+    const QString copy = storedCopy;
+    storedCopy.clear();
+    if (copy.isEmpty())
+        return;
+    // The copy stored is shown as a row of the list, with its own lines below it.
+    {
+        const QSignalBlocker blocker(cmbList);
+        cmbList->setCurrentIndex(-1);
+    }
+    cmbList->select(copy);
 }
 
 void PanelZvJobs::afterCopy()
@@ -319,6 +365,7 @@ void PanelZvJobs::fillFields(QSqlQuery query)
     DecimalFields::putValue(edWorkerCategory, variantText(query.value(16)));
     edComment->setPlainText(variantText(query.value(17)));
     loadedPlace = LoadedRow::fromQuery(query, {QStringLiteral("hierarchy_key"), QStringLiteral("hierarchy_code")});
+    copiedJob.clear();
 
     currentJobKey = cmbList->currentCode();
     jobLines->jobKey = currentJobKey;
@@ -344,6 +391,8 @@ void PanelZvJobs::populateComboBox()
 
 void PanelZvJobs::operateSelection(int index)
 {
+    if (index < 0)
+        copiedJob.clear();
     QReferencePanel::operateSelection(index);
     jobLines->operateSelection(-1);
     jobLines->setEnabled(index >= 0);
@@ -396,9 +445,14 @@ void PanelZvJobs::operateSaving()
             jobLines->headSaveUndone();
         return;
     }
-    const QString code = cmbList->currentCode();
+    // A copy stored is the row shown from now on.
+    const bool copy = !copiedJob.isEmpty();
+    const QString code = copy ? recordCode : cmbList->currentCode();
+    copiedJob.clear();
     operateClearing(false);
     cmbList->select(code);
+    if (copy && copyRunning)
+        storedCopy = code;
 }
 
 bool PanelZvJobs::postSave()
@@ -415,6 +469,10 @@ bool PanelZvJobs::postSave()
             && !JobTree::rewriteCodesBelow(row, deepestTypedLevel(), &refusal))
             return false;
     }
+    // A copy carries the lines listed below it, the line typed there included, never
+    // writing to the job they belong to.
+    if (!copiedJob.isEmpty() && !needUpdate())
+        return jobLines->copyWithHead(recordCode, lineInSave, &refusal);
     return !lineInSave || jobLines->writeWithHead(&refusal);
 }
 

@@ -86,7 +86,11 @@ public:
     bool checkInputExtra() override;
     // A resource line typed below the job is written in the job's transaction.
     bool postSave() override;
+    // "Скопировать": the copy of the job shown is stored with the job's resource lines and
+    // the line typed below it, and then shown.
+    void beforeCopy() override;
     void afterCopy() override;
+    void afterCopyConnect() override;
     bool okToDelete() override;
     bool afterDelete() override;
 
@@ -148,4 +152,12 @@ private:
     ListCriteria listCriteria;
     // The save in progress writes the resource line typed below the job.
     bool lineInSave = false;
+    // The job whose copy the form shows, not stored yet (its lines listed below): the copy's
+    // save carries them. Empty once a row is loaded or the form cleared.
+    QString copiedJob;
+    // "Скопировать" is running, and the copy it stored, shown once it has run.
+    bool copyRunning = false;
+    QString storedCopy;
+    // False, after telling the user, when a cost or a norm of the job is negative.
+    bool figuresNotNegative();
 };

@@ -558,6 +558,9 @@ bool PanelOrderLines::saveJobRows(bool withLine)
         currentPlan = plan;
         done = writeJobRow(plan, plan == 0 ? formerPlanKey : formerFactKey, &failure);
     }
+    // The job's rows moved with the line another user deleted or changed: that is named.
+    if (!done && withLine)
+        jobLines->explainJobRefusal(&failure);
     if (done && withLine) {
         handOverToJobLines(factLineKey);
         done = jobLines->writeLine(&failure);

@@ -275,8 +275,46 @@ bool PanelZvOrderJobLines::beforeSave()
     }
     if (!needUpdate())
         return true;
-    refusal = refusalText(loadedLine.lockState(cmbList->currentCode()));
+    refusal = lineGoneText(loadedLine.lockState(cmbList->currentCode()), false);
     return refusal.isEmpty();
+}
+
+QString PanelZvOrderJobLines::lineGoneText(StoredRowState state, bool deletion) const
+{
+    switch (state) {
+    case StoredRowState::Deleted:
+        return (deletion ? tr("Строка не удалена: строку %1 уже удалил другой пользователь. Обновите список.")
+                         : tr("Работа не сохранена: строку %1 удалил другой пользователь. Обновите список."))
+            .arg(lineName());
+    case StoredRowState::Changed:
+        return (deletion ? tr("Строка не удалена: строку %1 изменил другой пользователь. Обновите список.")
+                         : tr("Работа не сохранена: строку %1 изменил другой пользователь. Обновите список."))
+            .arg(lineName());
+    case StoredRowState::Unchanged:
+        break;
+    }
+    return QString();
+}
+
+QString PanelZvOrderJobLines::lineName() const
+{
+    if (cmbList->currentIndex() < 0)
+        return QString();
+    return tr("«%1» (%2)").arg(currentListText(ElementColumn), currentListText(TypeColumn));
+}
+
+void PanelZvOrderJobLines::explainJobRefusal(QString *failure)
+{
+    const QString key = cmbList->currentCode();
+    if (failure->isEmpty() || key.isEmpty() || shownLine.isEmpty())
+        return;
+    // A job deleted takes its lines with it: the job's own refusal says so.
+    if (missingRowState(tablePrefix + QLatin1String("ZV_Order_Lines"), QStringLiteral("line_key = ") + sqlValue(LineKey))
+        == StoredRowState::Deleted)
+        return;
+    const QString gone = lineGoneText(loadedLine.lockState(key), false);
+    if (!gone.isEmpty())
+        *failure = gone;
 }
 
 bool PanelZvOrderJobLines::removeRecord()
@@ -291,7 +329,7 @@ bool PanelZvOrderJobLines::removeRecord()
     if (!done)
         refusal = tr("Строка не удалена: работу наряд-заказа удалил другой пользователь. Обновите список.");
     if (done) {
-        refusal = loadedLine.deletionRefusal(key);
+        refusal = lineGoneText(loadedLine.lockState(key), true);
         done = refusal.isEmpty();
     }
     // The job's rows and the order's sums take the lines that stay.
@@ -569,7 +607,7 @@ void PanelZvOrderJobLines::operateDeletion()
     if (!okToDelete())
         return;
     // The question names the line as the list shows it: its element and the element's kind.
-    if (!confirmed(tr("Удалить строку «%1» (%2) из описания работы?").arg(currentListText(3), currentListText(0)))
+    if (!confirmed(tr("Удалить строку %1 из описания работы?").arg(lineName()))
         || !removeRecord())
         return;
     // The order line stays listed: the remaining lines and their totals.

@@ -101,6 +101,14 @@ public:
     // Inside the owner's transaction, after the job's rows: writes the line of the editor
     // row under LineKey; false with the refusal in `failure` (empty when it was shown).
     bool writeLine(QString *failure);
+    // After the owner's save was refused within its transaction because another user changed
+    // a row of the job: when that user deleted or changed the stored line open in the editor
+    // row (which stores the job's rows anew), `failure` names the line and what became of it
+    // instead.
+    void explainJobRefusal(QString *failure);
+    // The element of the line open in the editor row and its kind, as questions and
+    // messages name it ("«Рубероид» (Материал)").
+    QString lineName() const;
 
     // What the last committed deletion of a line left stored: the job's rows and the
     // order's sums.
@@ -130,6 +138,9 @@ public slots:
 
 private:
     void createWidgets();
+    // The refusal of the job's save, or of the line's deletion (`deletion`), for the line
+    // another user deleted or changed since it was opened; empty while it is as loaded.
+    QString lineGoneText(StoredRowState state, bool deletion) const;
     QLabel *valueLabel(const QString &name);
     void clearHints();
     // The list's total of a sum column ("" when it has no sum that is not zero).

@@ -333,8 +333,14 @@ bool QAbstractBasePanel::loadedRecordUnchanged()
     // (in the window's own words where its condition holds loaded values of its own).
     if (lockLoadedRow(loaded.statement.table(), condition, loaded.values) != StoredRowState::Changed)
         return true;
-    refusal = tr("Запись не удалена: её изменил другой пользователь. Обновите список.");
+    refusal = deletionRefusalText(false);
     return false;
+}
+
+QString QAbstractBasePanel::deletionRefusalText(bool deleted) const
+{
+    return deleted ? tr("Запись не удалена: её уже удалил другой пользователь. Обновите список.")
+                   : tr("Запись не удалена: её изменил другой пользователь. Обновите список.");
 }
 
 bool QAbstractBasePanel::beforeDelete()
@@ -347,7 +353,7 @@ bool QAbstractBasePanel::deleteRecord()
     QSqlQueryWithLog query(mainDatabase);
     bool result = query.exec(deleteQuery());
     if (result && query.numRowsAffected() == 0) {
-        refusal = tr("Запись не удалена: её уже удалил другой пользователь. Обновите список.");
+        refusal = deletionRefusalText(true);
         result = false;
     }
     errorMessage(query, 3);

@@ -177,6 +177,9 @@ protected:
     // Told the user once the failed transaction has been rolled back (a message box
     // must not keep the transaction and its locks open while it waits).
     QString refusal;
+    // Why the deletion of the loaded record is refused when another user deleted
+    // (`deleted`) or changed it since it was loaded; a panel of lines names the line.
+    virtual QString deletionRefusalText(bool deleted) const;
 
 private:
     // beforeInsert() and insertQuery(), once more with a new key when another user took

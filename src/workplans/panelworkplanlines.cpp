@@ -456,8 +456,11 @@ bool PanelWorkPlanLines::writeRecord()
 {
     const bool updating = needUpdate();
     const bool written = QReferencePanel::writeRecord();
-    if (!record.afterWrite(written, updating, jobCondition(), selectQuery(), &refusal))
+    if (!record.afterWrite(written, updating, jobCondition(), selectQuery(), &refusal)) {
+        // The job's figures moved with the resource another user deleted or changed: that is named.
+        pnlJobLines->explainJobRefusal(&refusal);
         return false;
+    }
     // The job's resources go with it, in its transaction.
     pnlJobLines->JobKey = updating ? loadedJobKey : pnlJob->currentKey();
     if (!pnlJobLines->writeWithJob(recordCode, &refusal))

@@ -11,6 +11,7 @@
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
+#include "rowlocks.h"
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
 
@@ -432,7 +433,8 @@ bool PanelZvWorkPlanJobLines::writeWithJob(const QString &lineKey, QString *refu
                                           {sqlValue(it->normBy), sqlValue(it->sum)}, key, stored),
             table, key);
         if (result != GuardedWrite::Result::Done) {
-            *refusalText = GuardedWrite::refusal(result, changedMeanwhileText(), deletedMeanwhileText());
+            const QString name = rowName(rowOf(it.key()));
+            *refusalText = GuardedWrite::refusal(result, resourceGoneText(name, false), resourceGoneText(name, true));
             if (refusalText->isEmpty())
                 errorMessage(write, 1);
             LineKey = shownLine;
@@ -483,12 +485,10 @@ bool PanelZvWorkPlanJobLines::copyShownTo(const QString &fromLine, const QString
         }
         if (result == GuardedWrite::Result::Done)
             continue;
+        const QString name = rowName(rowOf(key));
         *refusalText = GuardedWrite::refusal(
-            result,
-            tr("Работа не скопирована: её материалы, машины или персонал изменил другой пользователь. "
-               "Обновите список."),
-            tr("Работа не скопирована: её материалы, машины или персонал удалил другой пользователь. "
-               "Обновите список."));
+            result, tr("Работа не скопирована: строку %1 изменил другой пользователь. Обновите список.").arg(name),
+            tr("Работа не скопирована: строку %1 удалил другой пользователь. Обновите список.").arg(name));
         if (refusalText->isEmpty())
             errorMessage(write, 1);
         return false;
@@ -556,7 +556,63 @@ bool PanelZvWorkPlanJobLines::writeRecord()
 {
     const bool updating = needUpdate();
     const bool written = QReferencePanel::writeRecord();
-    return record.afterWrite(written, updating, resourceCondition(), selectQuery(), &refusal);
+    if (record.afterWrite(written, updating, resourceCondition(), selectQuery(), &refusal))
+        return true;
+    if (updating && !refusal.isEmpty())
+        refusal = resourceGoneText(resourceName(), missingRowState(tablePrefix + QLatin1String("ZV_Work_Plans_Job_Lines"),
+                                                                   resourceCondition())
+                                                       == StoredRowState::Deleted);
+    return false;
+}
+
+QString PanelZvWorkPlanJobLines::deletionRefusalText(bool deleted) const
+{
+    return (deleted ? tr("Строка не удалена: строку %1 уже удалил другой пользователь. Обновите список.")
+                    : tr("Строка не удалена: строку %1 изменил другой пользователь. Обновите список."))
+        .arg(resourceName());
+}
+
+void PanelZvWorkPlanJobLines::explainJobRefusal(QString *jobRefusal)
+{
+    if (jobRefusal->isEmpty() || cmbList->currentCode().isEmpty() || record.loaded().isEmpty())
+        return;
+    // A job deleted takes its resources with it: the job's own refusal says so.
+    if (missingRowState(tablePrefix + QLatin1String("ZV_Work_Plans_Lines"), QStringLiteral("line_key = ") + keyLiteral(LineKey))
+        == StoredRowState::Deleted)
+        return;
+    const StoredRowState state =
+        lockLoadedRow(tablePrefix + QLatin1String("ZV_Work_Plans_Job_Lines"), resourceCondition(), record.loaded());
+    if (state != StoredRowState::Unchanged)
+        *jobRefusal = resourceGoneText(resourceName(), state == StoredRowState::Deleted);
+}
+
+QString PanelZvWorkPlanJobLines::resourceGoneText(const QString &name, bool deleted) const
+{
+    return (deleted ? tr("Работа не сохранена: строку %1 удалил другой пользователь. Обновите список.")
+                    : tr("Работа не сохранена: строку %1 изменил другой пользователь. Обновите список."))
+        .arg(name);
+}
+
+QString PanelZvWorkPlanJobLines::resourceName() const
+{
+    return rowName(cmbList->currentIndex());
+}
+
+QString PanelZvWorkPlanJobLines::rowName(int row) const
+{
+    if (row < 0)
+        return QString();
+    return tr("«%1» (%2)").arg(columnText(row, 3), columnText(row, 0));
+}
+
+int PanelZvWorkPlanJobLines::rowOf(const QString &key) const
+{
+    const QAbstractItemModel *model = tblReference->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (columnText(row, 1) == key)
+            return row;
+    }
+    return -1;
 }
 
 QString PanelZvWorkPlanJobLines::insertQuery()
@@ -632,7 +688,7 @@ void PanelZvWorkPlanJobLines::operateDeletion()
     const QString line = LineKey;
     const QString job = JobKey;
     // The question names the line as the list shows it: its element and the element's kind.
-    deleteQuestion = tr("Удалить строку «%1» (%2) из описания работы?").arg(currentListText(3), currentListText(0));
+    deleteQuestion = tr("Удалить строку %1 из описания работы?").arg(resourceName());
     QReferencePanel::operateDeletion();
     // "Нет", or a deletion refused: the row and the edit row stay as they were.
     if (cmbList->currentCode() == chosen)

@@ -60,11 +60,19 @@ public:
     // A resource is written only while the plan's job is there and, when it is updated,
     // while it is as it was loaded.
     bool beforeSave() override;
+    // A resource another user deleted or changed since it was loaded refuses the save
+    // naming it, and telling which of the two it was.
     bool writeRecord() override;
     bool afterDelete() override;
     // A resource is named by its element and its job ("Ресурс «Краска масляная» работы «…»"),
     // not by its kind.
     QString shownRecordFateText(bool deleted) const override;
+
+    // After the save of the job shown was refused within its transaction because another
+    // user changed the job's row: when that user deleted or changed the resource chosen in
+    // the edit row (which stores the job's figures anew), `refusal` names the resource and
+    // what became of it instead.
+    void explainJobRefusal(QString *refusal);
 
     // Empties the edit row for a new resource, reporting nothing: the host's job changed,
     // and a row typed for the job shown before belongs to no other.
@@ -88,6 +96,10 @@ public:
     // What the resources of an element type (1050 materials, 1051 machines) cost for the
     // volume once the edited row is saved; "" when the job has none of that type.
     QString kindCost(const QString &type) const { return kindCosts.of(type); }
+
+    // The element of the chosen resource and its kind, as questions and messages name it
+    // ("«Краска масляная» (Материал)").
+    QString resourceName() const;
 
 signals:
     // The materials' cost once the edited row is saved ("." as decimal point; "" when the
@@ -116,9 +128,19 @@ public slots:
     QString get_sum_full(bool changeSum);
     QString get_sum_full();
 
+protected:
+    // A resource another user deleted or changed is not deleted: the refusal names it.
+    QString deletionRefusalText(bool deleted) const override;
+
 private:
     void createWidgets();
     QString columnText(int row, int column) const;
+    // The resource of the table's row `row` named as resourceName() names the chosen one.
+    QString rowName(int row) const;
+    // The row of the resource `key` in the table (-1 when it has none).
+    int rowOf(const QString &key) const;
+    // The refusal of the job's save for the resource `name` another user deleted or changed.
+    QString resourceGoneText(const QString &name, bool deleted) const;
     // Reads the stored figures of the table's resources, which a recalculation starts from
     // and its write expects to find.
     void readShownResources();

@@ -273,8 +273,11 @@ private slots:
 
         DialogAnswerer answerer;
         QVERIFY(!panel->removeRecord());
-        QCOMPARE(answerer.texts,
-                 QStringList{"Запись не удалена: её изменил другой пользователь. Обновите список."});
+        // The protocol's own text, or a window's text in its style (a resource line names itself).
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral(" не удал"))
+                     && answerer.texts.first().endsWith(QStringLiteral("изменил другой пользователь. Обновите список.")),
+                 qPrintable(answerer.texts.first()));
         QCOMPARE(single(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND %3")
                             .arg(c.table, c.keyCondition, c.peerChange)),
                  QStringLiteral("1"));

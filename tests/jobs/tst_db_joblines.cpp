@@ -343,6 +343,44 @@ private slots:
         QCOMPARE(columnOf(form.lines()->tblReference, 1), QStringList{"2"});
     }
 
+    // "Удалить" on the line shown after another user deleted or changed it: refused, naming
+    // the line by its element and telling what the other user did; a line changed stays.
+    void removeLineGoneMeanwhile_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("deleted") << "DELETE FROM zv_job_lines WHERE job_line_key = 3"
+                                 << "Ресурс не удалён: ресурс «Краска МА-15» этой работы уже удалил "
+                                    "другой пользователь. Обновите список."
+                                 << QStringList{"1", "2"};
+        QTest::newRow("changed") << "UPDATE zv_job_lines SET norm = 0.03 WHERE job_line_key = 3"
+                                 << "Ресурс не удалён: ресурс «Краска МА-15» этой работы изменил "
+                                    "другой пользователь. Обновите список."
+                                 << QStringList{"1", "2", "3"};
+    }
+
+    void removeLineGoneMeanwhile()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, left);
+        JobsForm form;
+        QVERIFY(form.clickKey("5"));
+        QVERIFY(clickRow(form.lines()->tblReference, 1, "3"));
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QVERIFY(QSqlQuery(peer).exec(other));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        form.lines()->actDelete->trigger();
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts,
+                 (QStringList{"Удалить «Краска МА-15» из ресурсов работы «Разборка стальных (полное)»?",
+                              message}));
+        QCOMPARE(RefBook::rows("SELECT job_line_key FROM zv_job_lines ORDER BY 1"), left);
+    }
+
     // Another user removes the line shown: Alt+R names it and its job, which stays chosen
     // with the lines left.
     void lineDeletedMeanwhileIsNamed()
@@ -361,6 +399,96 @@ private slots:
                  QStringList{"Ресурс «Кровельщик» работы «Разборка рулонных (полное)» удалил другой пользователь."});
         QCOMPARE(form.currentKey(), QStringLiteral("4"));
         QCOMPARE(columnOf(form.lines()->tblReference, 1), QStringList{"2"});
+    }
+
+    // "Скопировать" stores the job shown as a new job with its resource lines, all at once:
+    // the copy's figures are made of the same lines. A line typed in the editor, or a line
+    // chosen and changed there, belongs to the copy; the job copied keeps its lines as
+    // they were.
+    void copyCarriesTheLines_data()
+    {
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QStringList>("copied");
+        // element|norm_by|measure_key|comment|reason_name|reason_key|norm, by element.
+        const QString crane = QStringLiteral("3|2|5010|Подача|устаревший текст|5|0.61");
+        const QString roofer = QStringLiteral("4|1|5009||Технологическая карта||22.4");
+        QTest::newRow("the lines as stored") << QString() << QStringList{crane, roofer};
+        QTest::newRow("a new line typed")
+            << "new" << QStringList{QStringLiteral("1|1|5003||||0.5"), crane, roofer};
+        QTest::newRow("a line chosen and changed")
+            << "1" << QStringList{crane, QStringLiteral("4|1|5009|в копии|Технологическая карта||25")};
+    }
+
+    void copyCarriesTheLines()
+    {
+        QFETCH(QString, edited);
+        QFETCH(QStringList, copied);
+        const QString columns =
+            QStringLiteral("element_key, norm_by, measure_key, comment, reason_name, reason_key, norm");
+        const QString linesOf = QStringLiteral("SELECT %1 FROM zv_job_lines WHERE job_key = %2 ORDER BY element_key");
+        const QStringList original = RefBook::rows(linesOf.arg(columns, "4"));
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("4"));
+        if (edited == QLatin1String("new")) {
+            typeLine(form, "0,5");
+        } else if (!edited.isEmpty()) {
+            QVERIFY(clickRow(form.lines()->tblReference, 1, edited));
+            RefBook::type(form.lines()->edNorm, "25");
+            form.lines()->edComment->setPlainText("в копии");
+        }
+        form.copy();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::value("SELECT job_number FROM zv_jobs WHERE job_key = 8"),
+                 QStringLiteral("58-01-001-01 (копия)"));
+        const QStringList copy = RefBook::rows(linesOf.arg(columns, "8"));
+        QCOMPARE(copy.size(), copied.size());
+        for (int i = 0; i < copied.size(); ++i) {
+            // The norms compared as numbers: each database writes its own scale.
+            QStringList stored = copy.at(i).split(QLatin1Char('|'));
+            QStringList expected = copied.at(i).split(QLatin1Char('|'));
+            QVERIFY2(sameNumber(stored.takeLast(), expected.takeLast()), qPrintable(copy.at(i)));
+            QCOMPARE(stored, expected);
+        }
+        QCOMPARE(RefBook::rows(linesOf.arg(columns, "4")), original);
+        // The copy is shown, with its own lines and an empty editor.
+        QCOMPARE(form.currentKey(), QStringLiteral("8"));
+        QCOMPARE(columnOf(form.lines()->tblReference, 1).size(), copied.size());
+        QVERIFY(form.lines()->AllFieldEmpty());
+    }
+
+    // The other user deletes or changes a line of the job after this window listed it: the
+    // copy, which would not be what the window shows, is refused naming the line; neither
+    // the copy nor any line of it is stored.
+    void copyOfALineGoneMeanwhile_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("deleted")
+            << "DELETE FROM zv_job_lines WHERE job_line_key = 2"
+            << "Работа не скопирована: ресурс «Кран 10 т» этой работы удалил другой пользователь. Обновите список.";
+        QTest::newRow("changed")
+            << "UPDATE zv_job_lines SET norm = 0.62 WHERE job_line_key = 2"
+            << "Работа не скопирована: ресурс «Кран 10 т» этой работы изменил другой пользователь. Обновите список.";
+    }
+
+    void copyOfALineGoneMeanwhile()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        JobsForm form;
+        QVERIFY(form.clickKey("4"));
+        QString error;
+        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
+        QVERIFY2(peer.isOpen(), qPrintable(error));
+        QVERIFY(QSqlQuery(peer).exec(other));
+        const QStringList lines = RefBook::rows("SELECT * FROM zv_job_lines ORDER BY 1");
+
+        DialogAnswerer answerer;
+        form.copy();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_jobs"), QStringLiteral("7"));
+        QCOMPARE(RefBook::rows("SELECT * FROM zv_job_lines ORDER BY 1"), lines);
     }
 
     // The element button asks for the kind first; with a kind it opens that kind's book,

@@ -269,11 +269,24 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::newRow("line changed by a kopeck: refused")
             << "UPDATE ZV_Order_Job_Lines SET price_plan = 500.11 WHERE order_job_line_key = 1" << true
-            << "Запись не сохранена: её изменил другой пользователь. Обновите список."
+            << "Работа не сохранена: строку «Рубероид» (Материал) изменил другой пользователь. "
+               "Обновите список."
             << QStringList{"1|2|1|500.11"};
         QTest::newRow("line deleted: refused")
             << "DELETE FROM ZV_Order_Job_Lines WHERE order_job_line_key = 1" << true
-            << "Запись не сохранена: её удалил другой пользователь. Обновите список." << QStringList();
+            << "Работа не сохранена: строку «Рубероид» (Материал) удалил другой пользователь. "
+               "Обновите список."
+            << QStringList();
+        // As the other user's program deletes it: the job's rows and the order's sums are
+        // stored without it.
+        QTest::newRow("line deleted with the job's figures: refused")
+            << "DELETE FROM ZV_Order_Job_Lines WHERE order_job_line_key = 1;\n"
+               "UPDATE ZV_Order_Lines SET cost_materials = NULL, sum_full = 100 WHERE line_key = 1;\n"
+               "UPDATE ZV_Orders SET sum_plan = 100 WHERE order_key = 1"
+            << true
+            << "Работа не сохранена: строку «Рубероид» (Материал) удалил другой пользователь. "
+               "Обновите список."
+            << QStringList();
         QTest::newRow("job deleted: the new line refused, no orphan")
             << "DELETE FROM ZV_Order_Job_Lines WHERE line_key = 2;\nDELETE FROM ZV_Order_Lines WHERE job_key = 2"
             << false << "Строка не сохранена: работу наряд-заказа удалил другой пользователь. Обновите список."
@@ -335,21 +348,39 @@ private slots:
                  QStringLiteral("4|1000.2"));
     }
 
-    // A material line deleted while the other user changed it: refused, the line stays.
+    // A material line deleted (Alt+D in the list of materials) while the other user changed
+    // or deleted it: refused naming the line as the list shows it, what happened told as it
+    // happened; a line changed stays.
+    void jobLineDeletedAfterAnotherUsersChange_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("changed") << "UPDATE ZV_Order_Job_Lines SET substantiation = '58-1' WHERE order_job_line_key = 1"
+                                 << "Строка не удалена: строку «Рубероид» (Материал) изменил другой "
+                                    "пользователь. Обновите список."
+                                 << QStringList{"1|58-1"};
+        QTest::newRow("deleted") << "DELETE FROM ZV_Order_Job_Lines WHERE order_job_line_key = 1"
+                                 << "Строка не удалена: строку «Рубероид» (Материал) уже удалил другой "
+                                    "пользователь. Обновите список."
+                                 << QStringList();
+    }
+
     void jobLineDeletedAfterAnotherUsersChange()
     {
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
         TESTDB_EXEC(fixtureSql() + storedJob2Sql);
         LinesPanel panel;
         QVERIFY(panel.openJob("2"));
         QVERIFY(panel.openJobLine("1"));
-        QVERIFY(otherUserRuns("UPDATE ZV_Order_Job_Lines SET substantiation = '58-1' WHERE order_job_line_key = 1"));
+        QVERIFY(otherUserRuns(other));
         DialogAnswerer answerer({QMessageBox::Yes});
-        panel.jobLines->actDelete->trigger();
-        QApplication::processEvents();
-        QCOMPARE(answerer.texts, (QStringList{"Удалить строку «Рубероид» (Материал) из описания работы?",
-                                              "Запись не удалена: её изменил другой пользователь. Обновите "
-                                              "список."}));
-        QCOMPARE(rows("SELECT order_job_line_key, substantiation FROM ZV_Order_Job_Lines"), QStringList{"1|58-1"});
+        panel.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts,
+                 (QStringList{"Удалить строку «Рубероид» (Материал) из описания работы?", message}));
+        QCOMPARE(rows("SELECT order_job_line_key, substantiation FROM ZV_Order_Job_Lines"), stored);
     }
 
     // The status window: this user corrects the loaded status line (its note) or adds a

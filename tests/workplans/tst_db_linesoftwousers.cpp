@@ -404,7 +404,7 @@ private slots:
             QCOMPARE(value(window.stored.arg(2)), unquotedB);
             break;
         case Meeting::SameLine:
-            QVERIFY2(told.contains(QStringLiteral("её изменил другой пользователь")), qPrintable(told));
+            QVERIFY2(told.contains(QStringLiteral("изменил другой пользователь")), qPrintable(told));
             QCOMPARE(value(window.stored.arg(1)), unquotedB);
             QCOMPARE(window.input(panel, lineA), window.valueA);
             break;

@@ -264,7 +264,8 @@ private slots:
         QCOMPARE(resources.column(1), QStringList{"4"});
     }
 
-    // A resource another user removed meanwhile is not written back as if it were there.
+    // A resource another user removed meanwhile is not written back as if it were there;
+    // the refusal names it.
     void removedRowIsNotSaved()
     {
         Resources resources(QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("10"));
@@ -274,7 +275,8 @@ private slots:
         DialogAnswerer answerer;
         resources.panel->operateSaving();
         QCOMPARE(answerer.titles, QStringList{"Внимание!"});
-        QVERIFY(answerer.texts.value(0).startsWith(QStringLiteral("Запись не сохранена")));
+        QCOMPARE(answerer.texts, QStringList{"Работа не сохранена: строку «Подъемник» (Механизм) удалил другой "
+                                             "пользователь. Обновите список."});
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines WHERE line_key = 7"), QStringLiteral("2"));
     }
 };

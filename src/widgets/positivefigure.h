@@ -1,8 +1,9 @@
 #pragma once
 // Figures that only make sense above zero (a house's area, a job's volume, the months a
 // cost is spread over), and figures that may be zero but never negative (a cost, a
-// percent): the check made on "Ok" and the message that names the field and the range it
-// takes, in the Russian form. Shared by the house passport and the work plans.
+// percent, a norm): the check made on "Ok" and the message that names the field and the
+// range it takes, in the Russian form. Shared by the jobs directory, the house passport
+// and the work plans.
 #include <QString>
 
 class QDoubleEdit;
@@ -28,6 +29,10 @@ bool check(QDoubleEdit *field, const QString &caption);
 // True when the field holds a figure of zero or more; otherwise the message names the
 // field by `caption` and its range from zero, the field keeps its text and gets the focus.
 bool checkNotNegative(QDoubleEdit *field, const QString &caption);
+
+// The same for a figure that may be left empty (stored as none): true when the field is
+// empty or holds a figure of zero or more.
+bool checkEmptyOrNotNegative(QDoubleEdit *field, const QString &caption);
 
 // The same for a count typed as digits (at most `maxDigits` of them): from 1 to 9…9.
 bool checkCount(QLineEdit *field, const QString &caption, int maxDigits);

@@ -69,6 +69,11 @@ bool checkNotNegative(QDoubleEdit *field, const QString &caption)
     return false;
 }
 
+bool checkEmptyOrNotNegative(QDoubleEdit *field, const QString &caption)
+{
+    return field->dbText().isEmpty() || checkNotNegative(field, caption);
+}
+
 bool isPositiveCount(const QString &text)
 {
     const QString digits = text.trimmed();
