@@ -74,6 +74,12 @@ void PanelOrderHead::DateChanged1()
     // Leaving the date unchanged (tabbing through a loaded order) keeps the desired dates.
     if (orderDateText() == shownOrderDate)
         return;
+    // The field also finishes when another question takes the focus (Alt+R asking about
+    // the input, a save's question): no second question over it; the date stays as typed
+    // and is weighed when the user leaves the field again or saves.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != window())
+        return;
     applyOrderDateChange(true);
 }
 

@@ -248,7 +248,7 @@ private slots:
         typeLine(form, "150");
         form.lines()->edComment->setPlainText("пояснение");
         form.save();
-        QCOMPARE(answerer.titles, QStringList{"database error"});
+        QTRY_COMPARE(answerer.titles, QStringList{"database error"}); // a modeless dialog: seen at the answerer's next tick
         QCOMPARE(RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = 4"),
                  QStringLiteral("Разборка рулонных (полное)"));
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_job_lines"), QStringLiteral("0"));
