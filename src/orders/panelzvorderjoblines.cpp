@@ -7,6 +7,7 @@
 #include "decimaltext.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
+#include "jobresourcetexts.h"
 #include "ordersqltexts.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
@@ -203,11 +204,7 @@ void PanelZvOrderJobLines::createWidgets()
 
 QString PanelZvOrderJobLines::shownRecordFateText(bool deleted) const
 {
-    const QString job = selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
-                                       .arg(sqlValue(JobKey), tablePrefix));
-    return (deleted ? tr("Ресурс «%1» работы «%2» удалил другой пользователь.")
-                    : tr("Ресурса «%1» у работы «%2» больше нет: его изменил или удалил другой пользователь."))
-        .arg(currentListText(ElementColumn), job);
+    return JobResourceTexts::shownLineFate(currentListText(ElementColumn), JobKey, deleted);
 }
 
 QString PanelZvOrderJobLines::listQuery()
@@ -281,26 +278,18 @@ bool PanelZvOrderJobLines::beforeSave()
 
 QString PanelZvOrderJobLines::lineGoneText(StoredRowState state, bool deletion) const
 {
-    switch (state) {
-    case StoredRowState::Deleted:
-        return (deletion ? tr("Строка не удалена: строку %1 уже удалил другой пользователь. Обновите список.")
-                         : tr("Работа не сохранена: строку %1 удалил другой пользователь. Обновите список."))
-            .arg(lineName());
-    case StoredRowState::Changed:
-        return (deletion ? tr("Строка не удалена: строку %1 изменил другой пользователь. Обновите список.")
-                         : tr("Работа не сохранена: строку %1 изменил другой пользователь. Обновите список."))
-            .arg(lineName());
-    case StoredRowState::Unchanged:
-        break;
-    }
-    return QString();
+    if (state == StoredRowState::Unchanged)
+        return QString();
+    const bool deleted = state == StoredRowState::Deleted;
+    return deletion ? JobResourceTexts::goneOnDeletion(lineName(), deleted)
+                    : JobResourceTexts::goneOnSave(lineName(), deleted);
 }
 
 QString PanelZvOrderJobLines::lineName() const
 {
     if (cmbList->currentIndex() < 0)
         return QString();
-    return tr("«%1» (%2)").arg(currentListText(ElementColumn), currentListText(TypeColumn));
+    return JobResourceTexts::lineName(currentListText(ElementColumn), currentListText(TypeColumn));
 }
 
 void PanelZvOrderJobLines::explainJobRefusal(QString *failure)

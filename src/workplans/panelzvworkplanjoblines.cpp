@@ -8,6 +8,7 @@
 #include "displaylayout.h"
 #include "guardedwrite.h"
 #include "planexpenses.h"
+#include "jobresourcetexts.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
@@ -183,11 +184,7 @@ QString PanelZvWorkPlanJobLines::listQuery()
 
 QString PanelZvWorkPlanJobLines::shownRecordFateText(bool deleted) const
 {
-    const QString job = selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
-                                       .arg(sqlValue(JobKey), tablePrefix));
-    return (deleted ? tr("Ресурс «%1» работы «%2» удалил другой пользователь.")
-                    : tr("Ресурса «%1» у работы «%2» больше нет: его изменил или удалил другой пользователь."))
-        .arg(currentListText(3), job);
+    return JobResourceTexts::shownLineFate(currentListText(3), JobKey, deleted);
 }
 
 QString PanelZvWorkPlanJobLines::columnText(int row, int column) const
@@ -434,7 +431,8 @@ bool PanelZvWorkPlanJobLines::writeWithJob(const QString &lineKey, QString *refu
             table, key);
         if (result != GuardedWrite::Result::Done) {
             const QString name = rowName(rowOf(it.key()));
-            *refusalText = GuardedWrite::refusal(result, resourceGoneText(name, false), resourceGoneText(name, true));
+            *refusalText = GuardedWrite::refusal(result, JobResourceTexts::goneOnSave(name, false),
+                                                 JobResourceTexts::goneOnSave(name, true));
             if (refusalText->isEmpty())
                 errorMessage(write, 1);
             LineKey = shownLine;
@@ -558,18 +556,17 @@ bool PanelZvWorkPlanJobLines::writeRecord()
     const bool written = QReferencePanel::writeRecord();
     if (record.afterWrite(written, updating, resourceCondition(), selectQuery(), &refusal))
         return true;
-    if (updating && !refusal.isEmpty())
-        refusal = resourceGoneText(resourceName(), missingRowState(tablePrefix + QLatin1String("ZV_Work_Plans_Job_Lines"),
-                                                                   resourceCondition())
-                                                       == StoredRowState::Deleted);
+    if (updating && !refusal.isEmpty()) {
+        const StoredRowState state =
+            missingRowState(tablePrefix + QLatin1String("ZV_Work_Plans_Job_Lines"), resourceCondition());
+        refusal = JobResourceTexts::goneOnSave(resourceName(), state == StoredRowState::Deleted);
+    }
     return false;
 }
 
 QString PanelZvWorkPlanJobLines::deletionRefusalText(bool deleted) const
 {
-    return (deleted ? tr("Строка не удалена: строку %1 уже удалил другой пользователь. Обновите список.")
-                    : tr("Строка не удалена: строку %1 изменил другой пользователь. Обновите список."))
-        .arg(resourceName());
+    return JobResourceTexts::goneOnDeletion(resourceName(), deleted);
 }
 
 void PanelZvWorkPlanJobLines::explainJobRefusal(QString *jobRefusal)
@@ -583,14 +580,7 @@ void PanelZvWorkPlanJobLines::explainJobRefusal(QString *jobRefusal)
     const StoredRowState state =
         lockLoadedRow(tablePrefix + QLatin1String("ZV_Work_Plans_Job_Lines"), resourceCondition(), record.loaded());
     if (state != StoredRowState::Unchanged)
-        *jobRefusal = resourceGoneText(resourceName(), state == StoredRowState::Deleted);
-}
-
-QString PanelZvWorkPlanJobLines::resourceGoneText(const QString &name, bool deleted) const
-{
-    return (deleted ? tr("Работа не сохранена: строку %1 удалил другой пользователь. Обновите список.")
-                    : tr("Работа не сохранена: строку %1 изменил другой пользователь. Обновите список."))
-        .arg(name);
+        *jobRefusal = JobResourceTexts::goneOnSave(resourceName(), state == StoredRowState::Deleted);
 }
 
 QString PanelZvWorkPlanJobLines::resourceName() const
@@ -602,7 +592,7 @@ QString PanelZvWorkPlanJobLines::rowName(int row) const
 {
     if (row < 0)
         return QString();
-    return tr("«%1» (%2)").arg(columnText(row, 3), columnText(row, 0));
+    return JobResourceTexts::lineName(columnText(row, 3), columnText(row, 0));
 }
 
 int PanelZvWorkPlanJobLines::rowOf(const QString &key) const

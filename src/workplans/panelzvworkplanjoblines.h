@@ -139,8 +139,6 @@ private:
     QString rowName(int row) const;
     // The row of the resource `key` in the table (-1 when it has none).
     int rowOf(const QString &key) const;
-    // The refusal of the job's save for the resource `name` another user deleted or changed.
-    QString resourceGoneText(const QString &name, bool deleted) const;
     // Reads the stored figures of the table's resources, which a recalculation starts from
     // and its write expects to find.
     void readShownResources();
