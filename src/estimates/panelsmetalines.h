@@ -151,8 +151,9 @@ private:
     void readMeasureList();
     QString estimateDateQuery() const;
     void setCellValue(int row, int column, const QVariant &value);
-    // Makes the rows of the table those of the cell texts (ColumnCount per row).
-    void setRows(const QVector<QString> &cells);
+    // Makes the rows of the table those of the cell texts (ColumnCount per row): the rows
+    // of another estimate than the one shown are laid out anew, as its own.
+    void setRows(const QVector<QString> &cells, bool anotherEstimate);
     // The flags of a line's cells by column: editable in the editable columns only.
     QVector<Qt::ItemFlags> cellFlags() const;
     // Gives the cells of a row their texts (ColumnCount of them) and flags.
@@ -287,6 +288,8 @@ private:
     QHash<QString, QStringList> writtenLines;
     // The current cell before Alt+R, kept by its row's line.
     CurrentRecordCell shownCell;
+    // The estimate whose lines the rows show.
+    QString rowsEstimate;
 
     // Positions of the keys in jobKeys and measureKeys (a directory holds thousands of
     // jobs, and every loaded line looks its job up).
