@@ -600,9 +600,14 @@ bool PanelSmetaLines::deletionConfirmed(int row)
 bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
 {
     // The line is deleted only while it is as it was loaded; the estimate's last line takes
-    // its recorded index with it, in the same transaction.
+    // its recorded index with it, in the same transaction. The estimate is held first: lines
+    // another user is saving are committed before the deletion looks for them, or wait.
     if (!MainTransaction::begin(this))
         return false;
+    if (lockEstimate() == HeadRowState::Failed) {
+        MainTransaction::rollback(this);
+        return false;
+    }
     QSqlQueryWithLog query(mainDatabase);
     if (!query.exec(QStringLiteral("DELETE FROM %2zv_smeta_lines WHERE smeta_line_key = %1 AND %3")
                         .arg(sqlValue(lineKey), tablePrefix, unchangedLine(lineKey)))) {

@@ -11,6 +11,7 @@
 #include "currentrecordcell.h"
 #include "loadedrow.h"
 #include "recordlesspanel.h"
+#include "rowlocks.h"
 #include "smetaamounts.h"
 #include "smetalinecosts.h"
 #include "smetapriceindex.h"
@@ -170,6 +171,9 @@ private:
     bool deletionConfirmed(int row);
     // Deletes one stored line at once; false (reported) when it failed or found no line.
     bool deleteStoredLine(const QString &lineKey);
+    // Inside a writing transaction: the estimate held until it ends, as every writer of its
+    // lines holds it (on PostgreSQL the row is locked); a failed statement is reported.
+    HeadRowState lockEstimate();
 
     // The steps of the recalculation (panelsmetalines_calc.cpp); each one leaves the
     // current cell where its column's rule puts it.

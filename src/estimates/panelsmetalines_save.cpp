@@ -376,6 +376,16 @@ void PanelSmetaLines::takeSaved(const QList<SavedRow> &rows)
     ReSumTable();
 }
 
+HeadRowState PanelSmetaLines::lockEstimate()
+{
+    QSqlError error;
+    const HeadRowState head = lockHeadRow(tablePrefix + QLatin1String("zv_Smeta"),
+                                          QLatin1String("Smeta_key = ") + sqlValue(smetaKey), &error);
+    if (head == HeadRowState::Failed)
+        reportStatementFailure(this, QStringLiteral("SELECT zv_Smeta"), error);
+    return head;
+}
+
 bool PanelSmetaLines::writeLines(QList<SavedRow> &rows, const IndexChoice &choice)
 {
     const QString title = tr("Состав сметы не сохранен");
@@ -383,15 +393,10 @@ bool PanelSmetaLines::writeLines(QList<SavedRow> &rows, const IndexChoice &choic
         return false;
     // The lines are written only under an estimate that is still there; on PostgreSQL it
     // stays locked until the lines are committed.
-    QSqlError headError;
-    const HeadRowState head =
-        lockHeadRow(tablePrefix + QLatin1String("zv_Smeta"), QLatin1String("Smeta_key = ") + sqlValue(smetaKey),
-                    &headError);
+    const HeadRowState head = lockEstimate();
     if (head != HeadRowState::Present) {
         MainTransaction::rollback(this);
-        if (head == HeadRowState::Failed)
-            reportStatementFailure(this, QStringLiteral("SELECT zv_Smeta"), headError);
-        else
+        if (head == HeadRowState::Missing)
             QMessageBox::warning(this, title,
                                  tr("Смету удалил другой пользователь, её строки не записаны. Обновите список смет."),
                                  QMessageBox::Ok);
