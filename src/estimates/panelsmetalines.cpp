@@ -438,6 +438,10 @@ void PanelSmetaLines::populateTable()
                 if (typedBits.at(r) & (1 << i))
                     tblReference->item(r, typedColumns[i])->setData(TypedRole, true);
             }
+            // A stored line is priced at the index the estimate records (none known for
+            // lines of an earlier release that records none).
+            if (!loadedHead.index.isEmpty())
+                tblReference->item(r, ColJobKey)->setData(PricedIndexRole, loadedHead.index);
         }
     }
     // Only the rows the user changes from here on are written by the saving.
