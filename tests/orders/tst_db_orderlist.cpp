@@ -60,13 +60,15 @@ private slots:
 
     void currentStatusOfARequest_data()
     {
-        QTest::addColumn<QString>("lines");   // status:worker, worker "-" for none
+        QTest::addColumn<QString>("lines");   // status:executor, "-" for none, "b1" brigade 1
         QTest::addColumn<QString>("status");
         QTest::newRow("workers 5 and 7") << "30022:-;30023:5;30024:5;30023:7" << "назначен исполнитель";
         QTest::newRow("one worker") << "30022:-;30023:5;30024:5" << "в работе";
         QTest::newRow("only accepted") << "30022:-" << "принята";
         QTest::newRow("no status lines") << "" << "";
         QTest::newRow("two workers still at accepted") << "30022:5;30022:7" << "";
+        QTest::newRow("brigade suspended, worker completed")
+            << "30022:-;30023:b1;30024:b1;30025:b1;30023:5;30024:5;30026:5" << "выполнение приостановлено";
     }
 
     void currentStatusOfARequest()
@@ -77,10 +79,12 @@ private slots:
         int lineKey = 0;
         for (const QString &line : lines.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString worker = line.section(QLatin1Char(':'), 1);
-            TESTDB_EXEC(QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, worker_key) "
+            const bool brigade = worker.startsWith(QLatin1Char('b'));
+            TESTDB_EXEC(QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, %4) "
                                        "VALUES (1, %1, %2, %3);\n")
                             .arg(QString::number(++lineKey), line.section(QLatin1Char(':'), 0, 0),
-                                 worker == QLatin1String("-") ? QStringLiteral("NULL") : worker));
+                                 worker == QLatin1String("-") ? QStringLiteral("NULL") : worker.mid(brigade ? 1 : 0),
+                                 brigade ? QStringLiteral("brigade_key") : QStringLiteral("worker_key")));
         }
         // A second request without lines shows that each order gets its own status.
         TESTDB_EXEC(insertOrderSql(2, may.addDays(3), QStringLiteral("2"), 1, QStringLiteral("Петров")));
