@@ -12,6 +12,7 @@
 #include "sqlquerywithlog.h"
 #include "transactionlock.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -41,6 +42,49 @@ QVariant valueOrNull(const QString &text)
     return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text);
 }
 
+// The tables whose keys the writer counts and their key columns, in the order of
+// NormImportWriter::KeyTable.
+struct KeyColumn
+{
+    const char *table;
+    const char *column;
+};
+const KeyColumn keyColumns[] = {{"zv_jobs", "job_key"},
+                                {"zv_job_lines", "job_line_key"},
+                                {"zv_job_ticket_elements", "element_key"},
+                                {"zv_measures", "measure_key"}};
+
+// The INSERTs of the rows added together, and the columns of their values, in the order
+// of NormImportWriter::Pending.
+struct PendingInsert
+{
+    const char *head;
+    int columns;
+};
+const PendingInsert pendingInserts[] = {
+    {"INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, stuff_number, measure_key) "
+     "VALUES ",
+     5},
+    {"INSERT INTO zv_jobs (job_key, job_number, job_name_full, job_name, hierarchy_key, measure_key, comment, "
+     "hierarchy_code, labor_norm, mechanic_norm, worker_category) VALUES ",
+     11},
+    {"INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key) VALUES ", 6}};
+// The values of one statement at most: well within what both databases bind.
+const int valuesPerStatement = 900;
+
+// The columns of zv_jobs that JobRow holds, in its order.
+const char *const jobColumns = "job_key, job_number, job_name_full, job_name, measure_key, comment, hierarchy_code, "
+                               "labor_norm, mechanic_norm, worker_category";
+
+// The session of the connection: a connection opened again has another one.
+const void *sessionOf(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() ? *static_cast<const void *const *>(handle.constData()) : nullptr;
+}
+
 } // namespace
 
 NormImportWriter::NormImportWriter(ImportLog &log)
@@ -50,53 +94,121 @@ NormImportWriter::NormImportWriter(ImportLog &log)
 
 // ---- transaction and savepoints ---------------------------------------------------
 
-void NormImportWriter::beginTable()
+void NormImportWriter::forgetTable()
 {
-    // As every writer begins: another user's write in progress is waited for (SQLite).
-    reusedQueries.clear();
     toldTwins.clear();
     tableAdded.clear();
     tableFound.clear();
     tableChanged.clear();
+    jobs.clear();
+    childrenOf.clear();
+    numbered.clear();
+    lines.clear();
+    elementOfStuff.clear();
+    unitOfElement.clear();
+    measureOfName.clear();
+    listUnitOfName.clear();
+    keysRead = false;
+    for (int i = 0; i < PendingCount; ++i) {
+        pending[i].clear();
+        pendingAt[i].clear();
+    }
+}
+
+void NormImportWriter::beginTable(bool writeOneByOne)
+{
+    forgetTable();
+    oneByOne = writeOneByOne;
+    spoiledTable = false;
+    if (haltedRun)
+        return;
+    // As every writer begins: another user's write in progress is waited for (SQLite).
     QSqlError error;
     inTable = MainTransaction::beginOn(mainDatabase, &error);
     if (!inTable) {
-        statementFailed(QStringLiteral("BEGIN"), importErrorText(error));
+        // Nothing may be written outside the table's transaction.
+        haltedRun = true;
+        haltFault = error;
         return;
     }
     // Norm imports run one norm table after the other, whoever starts them: a second
     // import of the same document waits here for the first one's table and then finds
     // its rows, instead of looking them up while they are being written and adding them
     // a second time. (SQLite's writers run one after the other anyway.)
-    if (DbDialect::isSqlite())
-        return;
-    const QString lock =
-        QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(transactionLockKey(QStringLiteral("norm import")));
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(lock)) {
-        const QString text = importErrorText(query.lastError());
-        mainDatabase.rollback();
-        inTable = false;
-        statementFailed(lock, text);
+    if (!DbDialect::isSqlite()) {
+        QSqlQuery query(mainDatabase);
+        if (!query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)")
+                            .arg(transactionLockKey(QStringLiteral("norm import"))))) {
+            haltedRun = true;
+            haltFault = query.lastError();
+            return;
+        }
     }
+    // Written one statement at a time, each in a savepoint: the locks of new keys are
+    // taken before any savepoint, which would give them back with a refused step.
+    if (oneByOne)
+        readKeys();
+}
+
+bool NormImportWriter::flushTable()
+{
+    for (int i = 0; i < PendingCount && !idle(); ++i)
+        sendPending(Pending(i));
+    return !idle();
+}
+
+bool NormImportWriter::sendPending(Pending kind)
+{
+    const QVector<QVariantList> &rows = pending[kind];
+    const PendingInsert &insert = pendingInserts[kind];
+    const int rowsPerStatement = valuesPerStatement / insert.columns;
+    const QString tuple = QLatin1Char('(') + QStringLiteral("?, ").repeated(insert.columns - 1) + QLatin1String("?)");
+    for (int first = 0; first < rows.size(); first += rowsPerStatement) {
+        const int count = qMin(rowsPerStatement, rows.size() - first);
+        const QString text = QLatin1String(insert.head) + (tuple + QLatin1String(", ")).repeated(count - 1) + tuple;
+        QVariantList values;
+        for (int row = first; row < first + count; ++row)
+            values += rows.at(row);
+        QSqlQuery *query = reused(text, values);
+        if (!query || !query->exec()) {
+            const QSqlError error = query ? query->lastError() : mainDatabase.lastError();
+            writeFailed(text, error, importErrorText(error));
+            return false;
+        }
+    }
+    pending[kind].clear();
+    pendingAt[kind].clear();
+    return true;
 }
 
 bool NormImportWriter::commitTable(const QString &tableNumber)
 {
     if (!inTable)
         return true;
-    inTable = false;
-    if (mainDatabase.commit()) {
+    if (flushTable() && mainDatabase.commit()) {
+        inTable = false;
         runFound.unite(tableFound);
         runChanged.unite(tableChanged);
+        forgetTable();
         log.checkpoint();
         showFailures();
         return true;
     }
-    const QString error = importErrorText(mainDatabase.lastError());
+    const bool spoilt = idle();
+    const QSqlError error = spoilt ? QSqlError() : mainDatabase.lastError();
+    inTable = false;
     mainDatabase.rollback();
+    forgetTable();
+    if (haltedRun || haltOn(error)) {
+        failures.clear();
+        return false;
+    }
     showFailures();
-    statementFailed(QStringLiteral("COMMIT"), error);
+    if (spoilt)
+        log.countError();
+    else
+        statementFailed(QStringLiteral("COMMIT"), importErrorText(error));
+    spoiledTable = false;
     log.indentedLine(QStringLiteral("Пропущена таблица %1").arg(tableNumber));
     log.flush();
     return false;
@@ -105,6 +217,8 @@ bool NormImportWriter::commitTable(const QString &tableNumber)
 void NormImportWriter::rollbackTable()
 {
     failures.clear();
+    forgetTable();
+    spoiledTable = false;
     if (!inTable)
         return;
     inTable = false;
@@ -132,8 +246,9 @@ NormImportWriter::WriteStep::WriteStep(NormImportWriter &writer)
     writer.stepGuarded = false;
     // SQLite takes back a refused statement by itself and goes on with the transaction,
     // and a step writes with one statement: only PostgreSQL, which spoils the whole
-    // transaction at a refused statement, needs the savepoint.
-    if (writer.inTable && !DbDialect::isSqlite()) {
+    // transaction at a refused statement, needs the savepoint, and only where the table
+    // is written one statement at a time (else a refused statement writes it so anew).
+    if (writer.inTable && writer.oneByOne && !writer.idle() && !DbDialect::isSqlite()) {
         QSqlQuery savepoint(mainDatabase);
         writer.stepGuarded = savepoint.exec(QStringLiteral("SAVEPOINT norm_import_step"));
     }
@@ -160,8 +275,23 @@ int NormImportWriter::unchangedRows() const
     return (runFound - runChanged).size();
 }
 
+bool NormImportWriter::batching() const
+{
+    return inTable && !oneByOne && !operationLogEnabled;
+}
+
+bool NormImportWriter::leftAsItWas(const QString &key) const
+{
+    return tableFound.contains(key) && !tableChanged.contains(key);
+}
+
 QSqlQuery *NormImportWriter::reused(const QString &reusedText, const QVariantList &values)
 {
+    const void *session = sessionOf(mainDatabase);
+    if (session != reusedSession) {
+        reusedQueries.clear();
+        reusedSession = session;
+    }
     auto found = reusedQueries.find(reusedText);
     if (found == reusedQueries.end()) {
         QSqlQuery query(mainDatabase);
@@ -172,6 +302,40 @@ QSqlQuery *NormImportWriter::reused(const QString &reusedText, const QVariantLis
     for (int i = 0; i < values.size(); ++i)
         found->bindValue(i, values.at(i));
     return &found.value();
+}
+
+bool NormImportWriter::haltOn(const QSqlError &error)
+{
+    if (!stopsImport(error))
+        return false;
+    haltedRun = true;
+    haltFault = error;
+    return true;
+}
+
+void NormImportWriter::lookupFailed(const QSqlQuery &query, const QString &statement)
+{
+    if (haltOn(query.lastError()))
+        return;
+    if (batching()) {
+        spoiledTable = true;
+        return;
+    }
+    errorMessage(nullptr, query);
+    stepFailed = true;
+    log.countError();
+    log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(statement));
+}
+
+void NormImportWriter::writeFailed(const QString &statement, const QSqlError &error, const QString &errorText)
+{
+    if (haltOn(error))
+        return;
+    if (batching()) {
+        spoiledTable = true;
+        return;
+    }
+    statementFailed(statement, errorText);
 }
 
 QSqlQuery *NormImportWriter::runLookup(const QString &statement, const QString &reusedText,
@@ -188,10 +352,7 @@ QSqlQuery *NormImportWriter::runLookup(const QString &statement, const QString &
     }
     if (ran)
         return query;
-    errorMessage(nullptr, *query);
-    stepFailed = true;
-    log.countError();
-    log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(statement));
+    lookupFailed(*query, statement);
     return nullptr;
 }
 
@@ -206,83 +367,84 @@ QString NormImportWriter::lookupValue(const QString &statement, const QString &r
     return value;
 }
 
-QStringList NormImportWriter::lookupRow(const QString &statement)
-{
-    QStringList row;
-    QSqlQuery *query = runLookup(statement);
-    if (!query)
-        return row;
-    if (query->next()) {
-        for (int column = 0; column < query->record().count(); ++column)
-            row << columnText(*query, column);
-    }
-    query->finish();
-    return row;
-}
-
 QString NormImportWriter::lookup(const QString &statement)
 {
-    QSqlQuery query(mainDatabase);
-    if (query.exec(statement))
-        return query.next() ? variantText(query.value(0)) : QString();
-    errorMessage(nullptr, query);
-    stepFailed = true;
-    log.countError();
-    log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(statement));
-    return QString();
+    return lookupValue(statement, QString(), QVariantList());
 }
 
 bool NormImportWriter::write(const QString &statement, const QString &reusedText, const QVariantList &values)
 {
-    QString error;
+    QString errorText;
+    QSqlError error;
     // An INSERT compiled once; with the audit trail on every write goes as it stands, to
     // be recorded (runImportWrite).
     QSqlQuery *query = reusedText.isEmpty() || operationLogEnabled ? nullptr : reused(reusedText, values);
     if (query) {
         if (query->exec())
             return true;
-        error = importErrorText(query->lastError());
-    } else if (runImportWrite(statement, &error)) {
+        error = query->lastError();
+        errorText = importErrorText(error);
+    } else if (runImportWrite(statement, &errorText, &error)) {
         return true;
     }
-    statementFailed(statement, error);
+    writeFailed(statement, error, errorText);
     return false;
 }
 
-QStringList NormImportWriter::lookupAll(const QString &statement, const QString &reusedText,
-                                        const QVariantList &values)
+bool NormImportWriter::readKeys()
 {
-    QStringList found;
-    QSqlQuery *query = runLookup(statement, reusedText, values);
+    // The locks every writer takes before it reads the largest key of a table
+    // (nextKeyValue), in one statement; the largest keys after them, in another, which
+    // then sees what the writers before wrote.
+    if (!DbDialect::isSqlite()) {
+        QStringList locks;
+        for (const KeyColumn &key : keyColumns)
+            locks << QStringLiteral("pg_advisory_xact_lock(%1)")
+                         .arg(transactionLockKey(QStringLiteral("new keys of ")
+                                                 + (tablePrefix + QLatin1String(key.table)).toLower()));
+        QSqlQuery *query = runLookup(QStringLiteral("SELECT ") + locks.join(QLatin1String(", ")));
+        if (!query)
+            return false;
+        query->finish();
+    }
+    QStringList largest;
+    for (const KeyColumn &key : keyColumns)
+        largest << QStringLiteral("(SELECT max(%1) FROM %2%3)").arg(QLatin1String(key.column), tablePrefix,
+                                                                    QLatin1String(key.table));
+    QSqlQuery *query = runLookup(QStringLiteral("SELECT ") + largest.join(QLatin1String(", ")));
     if (!query)
-        return found;
-    while (query->next())
-        found << variantText(query->value(0));
+        return false;
+    const bool read = query->next();
+    for (int i = 0; i < KeyTableCount; ++i)
+        lastKey[i] = read ? query->value(i).toLongLong() : 0;
     query->finish();
-    return found;
+    keysRead = read;
+    return read;
 }
 
-QString NormImportWriter::newKey(const QString &maxStatement)
+QString NormImportWriter::newKey(KeyTable table)
 {
-    // The largest key plus one (nextKeyValue). On SQLite, where no lock of the keys comes
-    // before it (the writer runs alone, begun IMMEDIATE), with the statement compiled
-    // once: a norm table takes a key for each of its lines.
-    QString key;
-    QSqlQuery *query = DbDialect::isSqlite() ? reused(maxStatement, QVariantList()) : nullptr;
-    if (!query) {
-        key = nextKeyValue(maxStatement);
-    } else if (query->exec()) {
-        key = query->next() ? QString::number(query->value(0).toLongLong() + 1) : QStringLiteral("1");
-        query->finish();
-    } else {
-        errorMessage(nullptr, *query);
+    if (inTable) {
+        if (!keysRead && !readKeys())
+            return QString();
+        return QString::number(lastKey[table] + 1);
     }
+    // Outside a norm table, as every writer takes a key.
+    const QString maxStatement =
+        QStringLiteral("SELECT max(%1) FROM %2%3")
+            .arg(QLatin1String(keyColumns[table].column), tablePrefix, QLatin1String(keyColumns[table].table));
+    const QString key = nextKeyValue(maxStatement);
     if (key.isEmpty()) {
         stepFailed = true;
         log.countError();
         log.indentedEntry(QStringLiteral("ОШИБКА в запросе : %1").arg(maxStatement));
     }
     return key;
+}
+
+void NormImportWriter::keyTaken(KeyTable table, const QString &key)
+{
+    lastKey[table] = qMax(lastKey[table], key.toLongLong());
 }
 
 void NormImportWriter::statementFailed(const QString &statement, const QString &errorText)
@@ -301,24 +463,154 @@ void NormImportWriter::statementFailed(const QString &statement, const QString &
 
 // ---- jobs -------------------------------------------------------------------------------
 
-QStringList NormImportWriter::jobsNumbered(const QString &parentKey, const QString &jobNumber)
+NormImportWriter::JobRow NormImportWriter::jobRowOf(const QSqlQuery &query)
 {
-    // A row without a number is no job of a norm document.
-    const QString number = ImportTexts::withoutSpaces(jobNumber);
-    if (number.isEmpty())
-        return QStringList();
+    JobRow row;
+    row.key = variantText(query.value(0));
+    row.number = variantText(query.value(1));
+    row.nameFull = columnText(query, 2);
+    row.name = columnText(query, 3);
+    row.measureKey = columnText(query, 4);
+    row.comment = columnText(query, 5);
+    row.hierarchyCode = columnText(query, 6);
+    row.laborNorm = columnText(query, 7);
+    row.mechanicNorm = columnText(query, 8);
+    row.workerCategory = columnText(query, 9);
+    return row;
+}
+
+void NormImportWriter::keepJob(const JobRow &row, const QString &parentKey)
+{
+    jobs.insert(row.key, row);
+    auto children = childrenOf.find(parentKey);
+    if (children != childrenOf.end())
+        children->append(row.key);
+    auto same = numbered.find(parentKey + QLatin1Char('|') + ImportTexts::withoutSpaces(row.number));
+    if (same != numbered.end())
+        same->append(row.key);
+}
+
+QStringList NormImportWriter::numberedKeys(const QString &parentKey, const QString &number)
+{
+    const auto children = childrenOf.constFind(parentKey);
+    if (children != childrenOf.constEnd()) {
+        QStringList keys;
+        for (const QString &key : *children) {
+            if (jobs.value(key).number == number)
+                keys << key;
+        }
+        return keys;
+    }
+    const QString slot = parentKey + QLatin1Char('|') + number;
+    const auto known = numbered.constFind(slot);
+    if (known != numbered.constEnd())
+        return *known;
     const QString reusedText =
-        QStringLiteral("SELECT job_key FROM %1zv_jobs WHERE %2 AND job_number = ? ORDER BY job_key")
-            .arg(tablePrefix, parentKey.isEmpty() ? QStringLiteral("hierarchy_key IS NULL")
-                                                  : QStringLiteral("hierarchy_key = ?"));
+        QStringLiteral("SELECT %1 FROM %2zv_jobs WHERE %3 AND job_number = ? ORDER BY job_key")
+            .arg(QLatin1String(jobColumns), tablePrefix,
+                 parentKey.isEmpty() ? QStringLiteral("hierarchy_key IS NULL") : QStringLiteral("hierarchy_key = ?"));
     QVariantList values;
     if (!parentKey.isEmpty())
         values << quotedValue(parentKey);
     values << quotedValue(number);
-    return lookupAll(QStringLiteral("SELECT job_key FROM %3zv_jobs WHERE %1 AND %2 ORDER BY job_key")
-                         .arg(equalsValue(QStringLiteral("hierarchy_key"), parentKey),
-                              equalsValue(QStringLiteral("job_number"), number), tablePrefix),
-                     reusedText, values);
+    QSqlQuery *query = runLookup(QStringLiteral("SELECT %1 FROM %4zv_jobs WHERE %2 AND %3 ORDER BY job_key")
+                                     .arg(QLatin1String(jobColumns),
+                                          equalsValue(QStringLiteral("hierarchy_key"), parentKey),
+                                          equalsValue(QStringLiteral("job_number"), number), tablePrefix),
+                                 reusedText, values);
+    QStringList keys;
+    if (!query)
+        return keys;
+    while (query->next()) {
+        const JobRow row = jobRowOf(*query);
+        jobs.insert(row.key, row);
+        keys << row.key;
+    }
+    query->finish();
+    if (inTable)
+        numbered.insert(slot, keys);
+    return keys;
+}
+
+QStringList NormImportWriter::jobsNumbered(const QString &parentKey, const QString &jobNumber)
+{
+    // A row without a number is no job of a norm document.
+    const QString number = ImportTexts::withoutSpaces(jobNumber);
+    if (number.isEmpty() || idle())
+        return QStringList();
+    return numberedKeys(parentKey, number);
+}
+
+void NormImportWriter::readTableJobs(const QString &tableRowKey)
+{
+    if (idle() || !inTable || tableRowKey.isEmpty() || childrenOf.contains(tableRowKey))
+        return;
+    QSqlQuery *query = runLookup(
+        QStringLiteral("SELECT %1 FROM %3zv_jobs WHERE hierarchy_key = %2 ORDER BY job_key")
+            .arg(QLatin1String(jobColumns), sqlValue(tableRowKey), tablePrefix),
+        QStringLiteral("SELECT %1 FROM %2zv_jobs WHERE hierarchy_key = ? ORDER BY job_key")
+            .arg(QLatin1String(jobColumns), tablePrefix),
+        {quotedValue(tableRowKey)});
+    if (!query)
+        return;
+    QStringList keys;
+    QHash<QString, QVector<LineRow>> read;
+    while (query->next()) {
+        const JobRow row = jobRowOf(*query);
+        jobs.insert(row.key, row);
+        keys << row.key;
+        read.insert(row.key, QVector<LineRow>());
+    }
+    query->finish();
+    childrenOf.insert(tableRowKey, keys);
+    if (keys.isEmpty())
+        return;
+    query = runLookup(
+        QStringLiteral("SELECT job_line_key, job_key, element_key, norm, norm_by, measure_key FROM %2zv_job_lines "
+                       "WHERE job_key IN (SELECT job_key FROM %2zv_jobs WHERE hierarchy_key = %1) "
+                       "ORDER BY job_line_key")
+            .arg(sqlValue(tableRowKey), tablePrefix),
+        QStringLiteral("SELECT job_line_key, job_key, element_key, norm, norm_by, measure_key FROM %1zv_job_lines "
+                       "WHERE job_key IN (SELECT job_key FROM %1zv_jobs WHERE hierarchy_key = ?) "
+                       "ORDER BY job_line_key")
+            .arg(tablePrefix),
+        {quotedValue(tableRowKey)});
+    if (!query)
+        return;
+    while (query->next()) {
+        const QString job = variantText(query->value(1));
+        auto jobLines = read.find(job);
+        if (jobLines != read.end())
+            jobLines->append({variantText(query->value(0)), variantText(query->value(2)),
+                              variantText(query->value(3)), variantText(query->value(4)),
+                              variantText(query->value(5))});
+    }
+    query->finish();
+    for (auto each = read.cbegin(); each != read.cend(); ++each)
+        lines.insert(each.key(), each.value());
+}
+
+QVector<NormImportWriter::LineRow> *NormImportWriter::linesOf(const QString &jobKey)
+{
+    auto known = lines.find(jobKey);
+    if (known != lines.end())
+        return &known.value();
+    QSqlQuery *query =
+        runLookup(QStringLiteral("SELECT job_line_key, element_key, norm, norm_by, measure_key FROM %2zv_job_lines "
+                                 "WHERE job_key = %1 ORDER BY job_line_key")
+                      .arg(sqlValue(jobKey), tablePrefix),
+                  QStringLiteral("SELECT job_line_key, element_key, norm, norm_by, measure_key FROM %1zv_job_lines "
+                                 "WHERE job_key = ? ORDER BY job_line_key")
+                      .arg(tablePrefix),
+                  {valueOrNull(jobKey)});
+    if (!query)
+        return nullptr;
+    QVector<LineRow> read;
+    while (query->next())
+        read.append({variantText(query->value(0)), variantText(query->value(1)), variantText(query->value(2)),
+                     variantText(query->value(3)), variantText(query->value(4))});
+    query->finish();
+    return &lines.insert(jobKey, read).value();
 }
 
 QString NormImportWriter::twinsText(int count)
@@ -350,18 +642,27 @@ void NormImportWriter::refuseJob(const QString &parentKey, const QString &jobNum
     log.indentedLine(line + QLatin1String(": ") + twinsText(count));
 }
 
-bool NormImportWriter::sectionExists(const QString &sectionKey, QString *refusal)
+bool NormImportWriter::sectionExists(const QString &sectionKey, QString *refusal, QString *code)
 {
+    if (idle())
+        return false;
     WriteStep step(*this);
     // The shared row lock needs the right to change the table: a login that may only
     // read is refused here, which is no deletion by another user.
     QSqlQuery query(mainDatabase);
-    const QString statement = QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_key = %1%3")
+    const QString statement = QStringLiteral("SELECT job_key, hierarchy_code FROM %2zv_jobs WHERE job_key = %1%3")
                                   .arg(sqlValue(sectionKey), tablePrefix,
                                        DbDialect::isSqlite() ? QString() : QStringLiteral(" FOR SHARE"));
-    if (query.exec(statement))
-        return query.next();
+    if (query.exec(statement)) {
+        if (!query.next())
+            return false;
+        if (code)
+            *code = variantText(query.value(1));
+        return true;
+    }
     stepFailed = true;
+    if (haltOn(query.lastError()))
+        return false;
     log.countError();
     if (refusal)
         *refusal = failureText(query.lastError());
@@ -374,6 +675,8 @@ QString NormImportWriter::insertJob(const QString &jobNumber, const QString &doc
                                     const QString &measureKey, const QString &documentStructure,
                                     const QString &hierarchyCode)
 {
+    if (idle())
+        return QString();
     // The names as the pickers and lists show them: without the spaces the joining of
     // the document's paragraphs and runs leaves at their ends and between them.
     const QString jobNameFull = documentNameFull.simplified();
@@ -385,6 +688,8 @@ QString NormImportWriter::insertJob(const QString &jobNumber, const QString &doc
                                        sqlValue(hierarchyCode)}
                                .join(QLatin1String(", "));
     const QStringList found = jobsNumbered(hierarchyKey, jobNumber);
+    if (idle())
+        return QString();
     if (found.size() > 1) {
         refuseJob(hierarchyKey, jobNumber, found.size(), QStringLiteral("НЕ удалось обновить работу %1").arg(jobNumber));
         return QString();
@@ -393,40 +698,55 @@ QString NormImportWriter::insertJob(const QString &jobNumber, const QString &doc
         const QString existing = found.first();
         tableFound.insert(existing);
         // Only what the document changes is written and told.
-        const QStringList stored =
-            lookupRow(QStringLiteral("SELECT job_name_full, job_name, measure_key, comment, hierarchy_code FROM "
-                                     "%2zv_jobs WHERE job_key = %1")
-                          .arg(existing, tablePrefix));
-        if (stored.size() < 5)
-            return existing;
+        const JobRow stored = jobs.value(existing);
         QStringList changes;
-        if (stored.at(0) != jobNameFull)
-            changes << ImportTexts::textChange(QStringLiteral("job_name_full"), stored.at(0), jobNameFull);
-        if (stored.at(1) != jobName)
-            changes << ImportTexts::textChange(QStringLiteral("job_name"), stored.at(1), jobName);
-        if (stored.at(2) != measureKey)
-            changes << QStringLiteral("measure_key = %1 → %2").arg(stored.at(2), measureKey);
-        if (stored.at(3) != structure)
-            changes << ImportTexts::textChange(QStringLiteral("comment"), stored.at(3), structure);
-        if (stored.at(4) != hierarchyCode)
-            changes << ImportTexts::textChange(QStringLiteral("hierarchy_code"), stored.at(4), hierarchyCode);
+        if (stored.nameFull != jobNameFull)
+            changes << ImportTexts::textChange(QStringLiteral("job_name_full"), stored.nameFull, jobNameFull);
+        if (stored.name != jobName)
+            changes << ImportTexts::textChange(QStringLiteral("job_name"), stored.name, jobName);
+        if (stored.measureKey != measureKey)
+            changes << QStringLiteral("measure_key = %1 → %2").arg(stored.measureKey, measureKey);
+        if (stored.comment != structure)
+            changes << ImportTexts::textChange(QStringLiteral("comment"), stored.comment, structure);
+        if (stored.hierarchyCode != hierarchyCode)
+            changes << ImportTexts::textChange(QStringLiteral("hierarchy_code"), stored.hierarchyCode, hierarchyCode);
         if (changes.isEmpty())
             return existing;
         if (write(QStringLiteral("UPDATE zv_jobs SET (job_number, job_name_full, job_name, hierarchy_key, "
                                  "measure_key, comment, hierarchy_code) = (%2) WHERE job_key = %1")
                       .arg(existing, values))) {
+            JobRow &row = jobs[existing];
+            row.nameFull = jobNameFull;
+            row.name = jobName;
+            row.measureKey = measureKey;
+            row.comment = structure;
+            row.hierarchyCode = hierarchyCode;
             tableChanged.insert(existing);
             log.line(QStringLiteral("Обновили работу %1: %2").arg(jobNumber, changes.join(QLatin1String(", "))));
         }
         return existing;
     }
-    const QString key = newKey(QStringLiteral("SELECT max(job_key) FROM %1zv_jobs").arg(tablePrefix));
+    const QString key = newKey(JobKeys);
     if (key.isEmpty())
         return QString();
-    if (!write(QStringLiteral("INSERT INTO zv_jobs (job_key, job_number, job_name_full, job_name, hierarchy_key, "
-                              "measure_key, comment, hierarchy_code) VALUES (%1, %2)")
-                   .arg(key, values)))
+    if (batching()) {
+        pendingAt[PendingJobs].insert(key, pending[PendingJobs].size());
+        pending[PendingJobs].append({valueOrNull(key), valueOrNull(jobNumber), valueOrNull(jobNameFull),
+                                     valueOrNull(jobName), valueOrNull(hierarchyKey), valueOrNull(measureKey),
+                                     valueOrNull(structure), valueOrNull(hierarchyCode), valueOrNull(QString()),
+                                     valueOrNull(QString()), valueOrNull(QString())});
+    } else if (!write(QStringLiteral("INSERT INTO zv_jobs (job_key, job_number, job_name_full, job_name, "
+                                     "hierarchy_key, measure_key, comment, hierarchy_code) VALUES (%1, %2)")
+                          .arg(key, values))) {
         return QString();
+    }
+    keyTaken(JobKeys, key);
+    keepJob({key, jobNumber, jobNameFull, jobName, measureKey, structure, hierarchyCode, QString(), QString(),
+             QString()},
+            hierarchyKey);
+    // A row added now has nothing below it.
+    childrenOf.insert(key, QStringList());
+    lines.insert(key, QVector<LineRow>());
     tableAdded.insert(key);
     log.line(QStringLiteral("Добавили работу job_number = %1, job_name_full = %2, job_name = %3, measure_key = %4")
                  .arg(jobNumber, jobNameFull, jobName, measureKey));
@@ -436,6 +756,8 @@ QString NormImportWriter::insertJob(const QString &jobNumber, const QString &doc
 void NormImportWriter::updateJob(const QString &tableRowKey, const QString &jobNumber, const QString &laborNorm,
                                  const QString &mechanicNorm, const QString &workerCategory)
 {
+    if (idle())
+        return;
     // Named as the rows of the resource table name them.
     static const QStringList captions{QStringLiteral("Затраты труда рабочих"),
                                       QStringLiteral("Затраты труда машинистов"),
@@ -462,6 +784,8 @@ void NormImportWriter::updateJob(const QString &tableRowKey, const QString &jobN
     WriteStep step(*this);
     int count = 0;
     const QString key = jobOfTable(tableRowKey, jobNumber, &count);
+    if (idle())
+        return;
     if (key.isEmpty()) {
         refuseJob(tableRowKey, jobNumber, count, QStringLiteral("НЕ удалось обновить работу %1").arg(jobNumber));
         return;
@@ -469,30 +793,46 @@ void NormImportWriter::updateJob(const QString &tableRowKey, const QString &jobN
     const QString statement = QStringLiteral("UPDATE zv_jobs SET (labor_norm, mechanic_norm, worker_category) = "
                                              "(%2, %3, %4) WHERE job_key = %1")
                                   .arg(key, sqlValue(numbers.at(0)), sqlValue(numbers.at(1)), sqlValue(numbers.at(2)));
-    // A job this run added gets the document's values as they stand.
+    const auto keep = [this, &key, &numbers] {
+        JobRow &row = jobs[key];
+        row.laborNorm = numbers.at(0);
+        row.mechanicNorm = numbers.at(1);
+        row.workerCategory = numbers.at(2);
+    };
+    // A job this run added gets the document's values as they stand (those of a row still
+    // to be sent go with it).
     if (tableAdded.contains(key)) {
-        if (write(statement))
-            log.line(QStringLiteral("Обновили работу job_number = %1, labor_norm = %2, mechanic_norm = %3, "
-                                    "worker_category = %4")
-                         .arg(jobNumber, laborNorm, mechanicNorm, workerCategory));
+        const auto waiting = pendingAt[PendingJobs].constFind(key);
+        if (waiting != pendingAt[PendingJobs].constEnd()) {
+            QVariantList &row = pending[PendingJobs][*waiting];
+            for (int i = 0; i < 3; ++i)
+                row[8 + i] = valueOrNull(numbers.at(i));
+        } else if (!write(statement)) {
+            return;
+        }
+        keep();
+        log.line(QStringLiteral("Обновили работу job_number = %1, labor_norm = %2, mechanic_norm = %3, "
+                                "worker_category = %4")
+                     .arg(jobNumber, ImportTexts::figureText(numbers.at(0), 0, digits[0].fraction),
+                          ImportTexts::figureText(numbers.at(1), 0, digits[1].fraction),
+                          ImportTexts::figureText(numbers.at(2), 0, digits[2].fraction)));
         return;
     }
     // A job that was there before: only what the document changes is written and told.
-    const QStringList stored = lookupRow(
-        QStringLiteral("SELECT labor_norm, mechanic_norm, worker_category FROM %2zv_jobs WHERE job_key = %1")
-            .arg(key, tablePrefix));
-    if (stored.size() < 3)
-        return;
+    const JobRow stored = jobs.value(key);
+    const QStringList storedValues{stored.laborNorm, stored.mechanicNorm, stored.workerCategory};
     static const QStringList columns{QStringLiteral("labor_norm"), QStringLiteral("mechanic_norm"),
                                      QStringLiteral("worker_category")};
     QStringList changes;
     for (int i = 0; i < columns.size(); ++i) {
-        if (ImportTexts::figuresDiffer(stored.at(i), numbers.at(i)))
-            changes << ImportTexts::figureChange(columns.at(i), stored.at(i), numbers.at(i), 0, digits[i].fraction);
+        if (ImportTexts::figuresDiffer(storedValues.at(i), numbers.at(i)))
+            changes << ImportTexts::figureChange(columns.at(i), storedValues.at(i), numbers.at(i), 0,
+                                                 digits[i].fraction);
     }
     if (changes.isEmpty())
         return;
     if (write(statement)) {
+        keep();
         tableChanged.insert(key);
         log.line(QStringLiteral("Обновили работу %1: %2").arg(jobNumber, changes.join(QLatin1String(", "))));
     }
@@ -502,42 +842,122 @@ void NormImportWriter::updateJob(const QString &tableRowKey, const QString &jobN
 
 QString NormImportWriter::measureCode(const QString &measureName)
 {
+    if (idle())
+        return QString();
+    const auto known = measureOfName.constFind(measureName);
+    if (known != measureOfName.constEnd())
+        return *known;
     WriteStep step(*this);
     const QString found = lookup(QStringLiteral("SELECT measure_key FROM %2zv_measures WHERE measure_name = %1")
                                      .arg(sqlQuoted(measureName), tablePrefix));
-    if (!found.isEmpty())
+    if (idle())
+        return QString();
+    if (!found.isEmpty()) {
+        measureOfName.insert(measureName, found);
         return found;
-    const QString key = newKey(QStringLiteral("SELECT max(measure_key) FROM %1zv_measures").arg(tablePrefix));
+    }
+    const QString key = newKey(MeasureKeys);
     if (key.isEmpty()
         || !write(QStringLiteral("INSERT INTO zv_measures (measure_key, measure_name) values (%1, %2)")
                       .arg(key, sqlQuoted(measureName))))
         return QString();
+    keyTaken(MeasureKeys, key);
+    measureOfName.insert(measureName, key);
     return key;
+}
+
+void NormImportWriter::readElements(const QStringList &stuffNumbers)
+{
+    if (idle() || !inTable)
+        return;
+    QStringList wanted;
+    for (const QString &number : stuffNumbers) {
+        if (!elementOfStuff.contains(number) && !wanted.contains(number))
+            wanted << number;
+    }
+    if (wanted.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString &number : qAsConst(wanted))
+        quoted << sqlQuoted(number);
+    QSqlQuery *query = runLookup(
+        QStringLiteral("SELECT E.stuff_number, E.element_key, E.measure_key, L.internal_list_name "
+                       "FROM %1zv_job_ticket_elements E LEFT JOIN %1internal_lists L "
+                       "ON L.internal_list_key = E.measure_key WHERE E.stuff_number IN (%2) ORDER BY E.element_key")
+            .arg(tablePrefix, quoted.join(QLatin1String(", "))));
+    if (!query)
+        return;
+    QHash<QString, QString> found;
+    while (query->next()) {
+        const QString number = variantText(query->value(0));
+        const QString key = variantText(query->value(1));
+        if (found.contains(number))
+            continue;
+        found.insert(number, key);
+        unitOfElement.insert(key, {variantText(query->value(2)), variantText(query->value(3))});
+    }
+    query->finish();
+    for (const QString &number : qAsConst(wanted))
+        elementOfStuff.insert(number, found.value(number));
 }
 
 QString NormImportWriter::stuffCode(const QString &stuffName, const QString &stuffNumber, const QString &elementType)
 {
+    if (idle())
+        return QString();
     WriteStep step(*this);
-    const QString found =
-        lookupValue(QStringLiteral("SELECT element_key FROM %2zv_job_ticket_elements WHERE stuff_number = %1")
-                        .arg(sqlQuoted(stuffNumber), tablePrefix),
-                    QStringLiteral("SELECT element_key FROM %1zv_job_ticket_elements WHERE stuff_number = ?")
-                        .arg(tablePrefix),
-                    {quotedValue(stuffNumber)});
+    QString found;
+    const auto known = elementOfStuff.constFind(stuffNumber);
+    if (known != elementOfStuff.constEnd()) {
+        found = *known;
+    } else {
+        found = lookupValue(
+            QStringLiteral("SELECT element_key FROM %2zv_job_ticket_elements WHERE stuff_number = %1 "
+                           "ORDER BY element_key")
+                .arg(sqlQuoted(stuffNumber), tablePrefix),
+            QStringLiteral("SELECT element_key FROM %1zv_job_ticket_elements WHERE stuff_number = ? "
+                           "ORDER BY element_key")
+                .arg(tablePrefix),
+            {quotedValue(stuffNumber)});
+        if (idle())
+            return QString();
+        if (inTable && !found.isEmpty())
+            elementOfStuff.insert(stuffNumber, found);
+    }
     if (!found.isEmpty())
         return found;
-    const QString key =
-        newKey(QStringLiteral("SELECT max(element_key) FROM %1zv_job_ticket_elements").arg(tablePrefix));
-    if (key.isEmpty()
-        || !write(QStringLiteral("INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, "
-                                 "stuff_number) values (%1, %2, %3, %4)")
-                      .arg(key, sqlQuoted(stuffName), elementType, sqlQuoted(stuffNumber))))
+    const QString key = newKey(ElementKeys);
+    if (key.isEmpty())
         return QString();
+    if (batching()) {
+        pendingAt[PendingElements].insert(key, pending[PendingElements].size());
+        pending[PendingElements].append({valueOrNull(key), quotedValue(stuffName), valueOrNull(elementType),
+                                         quotedValue(stuffNumber), valueOrNull(QString())});
+    } else if (!write(QStringLiteral("INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, "
+                                     "stuff_number) values (%1, %2, %3, %4)")
+                          .arg(key, sqlQuoted(stuffName), elementType, sqlQuoted(stuffNumber)))) {
+        return QString();
+    }
+    keyTaken(ElementKeys, key);
+    if (inTable) {
+        elementOfStuff.insert(stuffNumber, key);
+        unitOfElement.insert(key, {QString(), QString()});
+    }
     return key;
 }
 
 void NormImportWriter::elementUnit(const QString &elementKey, QString *unitKey, QString *unitName)
 {
+    unitKey->clear();
+    unitName->clear();
+    if (idle())
+        return;
+    const auto known = unitOfElement.constFind(elementKey);
+    if (known != unitOfElement.constEnd()) {
+        *unitKey = known->value(0);
+        *unitName = known->value(1);
+        return;
+    }
     WriteStep step(*this);
     *unitKey = lookupValue(
         QStringLiteral("SELECT measure_key FROM %2zv_job_ticket_elements WHERE element_key = %1")
@@ -553,20 +973,42 @@ void NormImportWriter::elementUnit(const QString &elementKey, QString *unitKey, 
                                                  "internal_list_key = ?")
                                       .arg(tablePrefix),
                                   {valueOrNull(*unitKey)});
+    if (inTable && !idle())
+        unitOfElement.insert(elementKey, {*unitKey, *unitName});
 }
 
 QString NormImportWriter::giveElementUnit(const QString &elementKey, const QString &measureName)
 {
+    if (idle())
+        return QString();
     WriteStep step(*this);
-    // The stored name with a space after each point, doubled spaces made single and
-    // ". -" made ".-", without spaces at its ends.
-    const QString storedName = DbDialect::trimSpaces(QStringLiteral(
-        "replace(replace(replace(internal_list_name, '.', '. ') , '  ', ' '), '. -', '.-')"));
-    const QString key = lookup(QStringLiteral("SELECT internal_list_key FROM %3internal_lists WHERE %1 = %2 "
-                                              "AND internal_list_type_key = 50")
-                                   .arg(storedName, sqlQuoted(measureName), tablePrefix));
-    write(QStringLiteral("UPDATE zv_job_ticket_elements SET measure_key = %2 WHERE element_key = %1")
-              .arg(elementKey, sqlValue(key)));
+    QStringList unit = listUnitOfName.value(measureName);
+    if (unit.isEmpty()) {
+        // The stored name with a space after each point, doubled spaces made single and
+        // ". -" made ".-", without spaces at its ends.
+        const QString storedName = DbDialect::trimSpaces(QStringLiteral(
+            "replace(replace(replace(internal_list_name, '.', '. ') , '  ', ' '), '. -', '.-')"));
+        QSqlQuery *query =
+            runLookup(QStringLiteral("SELECT internal_list_key, internal_list_name FROM %3internal_lists WHERE %1 = %2 "
+                                     "AND internal_list_type_key = 50 ORDER BY internal_list_key")
+                          .arg(storedName, sqlQuoted(measureName), tablePrefix));
+        if (!query)
+            return QString();
+        unit = query->next() ? QStringList{variantText(query->value(0)), variantText(query->value(1))}
+                             : QStringList{QString(), QString()};
+        query->finish();
+        if (inTable)
+            listUnitOfName.insert(measureName, unit);
+    }
+    const QString key = unit.at(0);
+    const auto waiting = pendingAt[PendingElements].constFind(elementKey);
+    if (waiting != pendingAt[PendingElements].constEnd())
+        pending[PendingElements][*waiting][4] = valueOrNull(key);
+    else
+        write(QStringLiteral("UPDATE zv_job_ticket_elements SET measure_key = %2 WHERE element_key = %1")
+                  .arg(elementKey, sqlValue(key)));
+    if (inTable && !idle())
+        unitOfElement.insert(elementKey, unit);
     return key;
 }
 
@@ -585,6 +1027,8 @@ QString NormImportWriter::lineNormFault(const QString &where, const QString &nor
 
 void NormImportWriter::refuseJobLine(const QString &jobNumber, const QString &elementKey, const QString &reason)
 {
+    if (idle())
+        return;
     log.countError();
     log.indentedLine(jobLineRefusal(jobNumber, elementKey) + QLatin1String(": ") + reason);
 }
@@ -598,6 +1042,8 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
                                     const QString &elementKey, const QString &norm, const QString &normBy,
                                     const QString &measureKey)
 {
+    if (idle())
+        return;
     QString value;
     const QString fault = lineNormFault(QStringLiteral("норма"), norm, &value);
     if (!fault.isEmpty()) {
@@ -608,6 +1054,8 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
     WriteStep step(*this);
     int count = 0;
     const QString jobKey = jobOfTable(tableRowKey, jobNumber, &count);
+    if (idle())
+        return;
     if (jobKey.isEmpty()) {
         // No norm for a job the table does not have asks for nothing.
         if (!value.isEmpty())
@@ -616,32 +1064,24 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
     }
     // The job's line of the element as the document gave it before (its first one: a
     // further line of the same element was added by hand and is left to the user).
-    QSqlQuery *existing =
-        runLookup(QStringLiteral("SELECT job_line_key, norm, norm_by, measure_key FROM %3zv_job_lines "
-                                 "WHERE job_key = %1 AND element_key = %2 ORDER BY job_line_key")
-                      .arg(jobKey, sqlValue(elementKey), tablePrefix),
-                  QStringLiteral("SELECT job_line_key, norm, norm_by, measure_key FROM %1zv_job_lines "
-                                 "WHERE job_key = ? AND element_key = ? ORDER BY job_line_key")
-                      .arg(tablePrefix),
-                  {valueOrNull(jobKey), valueOrNull(elementKey)});
-    if (!existing)
+    QVector<LineRow> *jobLines = linesOf(jobKey);
+    if (!jobLines)
         return;
-    if (!existing->next()) {
-        existing->finish();
+    int at = 0;
+    while (at < jobLines->size() && jobLines->at(at).elementKey != elementKey)
+        ++at;
+    if (at == jobLines->size()) {
         if (!value.isEmpty())
-            addJobLine(jobKey, elementKey, norm, value, normBy, measureKey);
+            addJobLine(jobKey, elementKey, value, normBy, measureKey);
         return;
     }
-    const QString lineKey = variantText(existing->value(0));
-    const QString storedNorm = variantText(existing->value(1));
-    const QString storedNormBy = variantText(existing->value(2));
-    const QString storedMeasure = variantText(existing->value(3));
-    existing->finish();
-    const QString shownStored = shownFigure(storedNorm, 0, ImportTexts::normDigits.fraction, false);
+    const LineRow stored = jobLines->at(at);
+    const QString shownStored = shownFigure(stored.norm, 0, ImportTexts::normDigits.fraction, false);
     // The document no longer gives the job a norm of the element: the line goes, as a
     // first import of the document would not have made it.
     if (value.isEmpty()) {
-        if (write(QStringLiteral("DELETE FROM zv_job_lines WHERE job_line_key = %1").arg(lineKey))) {
+        if (write(QStringLiteral("DELETE FROM zv_job_lines WHERE job_line_key = %1").arg(stored.key))) {
+            jobLines->remove(at);
             tableChanged.insert(jobKey);
             log.line(QStringLiteral("Удалили строку работы %1: element_key = %2, norm = %3 (в документе нормы нет)")
                          .arg(jobNumber, elementKey, shownStored));
@@ -649,39 +1089,51 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
         return;
     }
     QStringList changes;
-    if (storedNorm.isEmpty() || !compareNumbers(storedNorm, QStringLiteral("="), value))
+    if (stored.norm.isEmpty() || !compareNumbers(stored.norm, QStringLiteral("="), value))
         changes << QStringLiteral("norm = %1 → %2")
                        .arg(shownStored, shownFigure(value, 0, ImportTexts::normDigits.fraction, false));
-    if (storedNormBy != normBy)
-        changes << QStringLiteral("norm_by = %1 → %2").arg(storedNormBy, normBy);
-    if (storedMeasure != measureKey)
-        changes << QStringLiteral("measure_key = %1 → %2").arg(storedMeasure, measureKey);
+    if (stored.normBy != normBy)
+        changes << QStringLiteral("norm_by = %1 → %2").arg(stored.normBy, normBy);
+    if (stored.measureKey != measureKey)
+        changes << QStringLiteral("measure_key = %1 → %2").arg(stored.measureKey, measureKey);
     if (changes.isEmpty())
         return;
     if (write(QStringLiteral("UPDATE zv_job_lines SET (norm, norm_by, measure_key) = (%2, %3, %4) "
                              "WHERE job_line_key = %1")
-                  .arg(lineKey, sqlValue(value), sqlValue(normBy), sqlValue(measureKey)))) {
+                  .arg(stored.key, sqlValue(value), sqlValue(normBy), sqlValue(measureKey)))) {
+        LineRow &line = (*jobLines)[at];
+        line.norm = value;
+        line.normBy = normBy;
+        line.measureKey = measureKey;
         tableChanged.insert(jobKey);
         log.line(QStringLiteral("Обновили строку работы %1: element_key = %2, %3")
                      .arg(jobNumber, elementKey, changes.join(QLatin1String(", "))));
     }
 }
 
-void NormImportWriter::addJobLine(const QString &jobKey, const QString &elementKey, const QString &norm,
-                                  const QString &value, const QString &normBy, const QString &measureKey)
+void NormImportWriter::addJobLine(const QString &jobKey, const QString &elementKey, const QString &value,
+                                  const QString &normBy, const QString &measureKey)
 {
-    const QString key = newKey(QStringLiteral("SELECT max(job_line_key) FROM %1zv_job_lines").arg(tablePrefix));
-    if (key.isEmpty()
-        || !write(QStringLiteral("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, "
-                                 "measure_key) VALUES (%1, %2, %3, %4, %5, %6)")
-                      .arg(key, jobKey, sqlValue(elementKey), sqlValue(value), sqlValue(normBy),
-                           sqlValue(measureKey)),
-                  QStringLiteral("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, "
-                                 "measure_key) VALUES (?, ?, ?, ?, ?, ?)"),
-                  {valueOrNull(key), valueOrNull(jobKey), valueOrNull(elementKey), valueOrNull(value),
-                   valueOrNull(normBy), valueOrNull(measureKey)}))
+    const QString key = newKey(LineKeys);
+    if (key.isEmpty())
         return;
+    const QVariantList values{valueOrNull(key),   valueOrNull(jobKey), valueOrNull(elementKey),
+                              valueOrNull(value), valueOrNull(normBy), valueOrNull(measureKey)};
+    if (batching()) {
+        pending[PendingLines].append(values);
+    } else if (!write(QStringLiteral("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, "
+                                     "measure_key) VALUES (%1, %2, %3, %4, %5, %6)")
+                          .arg(key, jobKey, sqlValue(elementKey), sqlValue(value), sqlValue(normBy),
+                               sqlValue(measureKey)),
+                      QStringLiteral("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, "
+                                     "measure_key) VALUES (?, ?, ?, ?, ?, ?)"),
+                      values)) {
+        return;
+    }
+    keyTaken(LineKeys, key);
+    lines[jobKey].append({key, elementKey, value, normBy, measureKey});
     tableChanged.insert(jobKey);
     log.line(QStringLiteral("Добавили строку в работу element_key = %1, norm = %2, norm_by = %3, measure_key = %4")
-                 .arg(elementKey, norm, normBy, measureKey));
+                 .arg(elementKey, shownFigure(value, 0, ImportTexts::normDigits.fraction, false), normBy,
+                      measureKey));
 }
