@@ -464,10 +464,8 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
             changedNotes << planChanges(db, plan, before);
     }
     UpgradeProgress::workDone(tariffsWork, plans.size(), plans.size());
-    if (!keptNotes.isEmpty())
-        *notes << keptHeading() << keptNotes;
-    if (!changedNotes.isEmpty())
-        *notes << changedHeading() << changedNotes;
+    *notes << SchemaUpgradeTexts::explainedNotes(keptHeading(), keptNotes)
+           << SchemaUpgradeTexts::explainedNotes(changedHeading(), changedNotes);
     return true;
 }
 
@@ -540,13 +538,13 @@ bool upgradeRecordedPlanMarks(QSqlDatabase &db, QStringList *notes, QString *err
                       .arg(jobCaption(db, line.key), shownFigure(line.volume, 0, 4, true), kept.join(QStringLiteral("; ")));
     }
     UpgradeProgress::workDone(work, lines.size(), lines.size());
-    if (!marked.isEmpty())
-        *notes << tr("Суммы работ планов ниже прежние версии программы сочли посчитанными по нормам, хотя справочник "
-                     "работ не даёт их цену за единицу ни при одном индексе цен их домов: они введены пользователем. "
-                     "Теперь они отмечены как введённые: остаются, как записаны, и при изменении объёма не "
-                     "пересчитываются. Проверьте их в окне «Работы плана работ» («Операции» → «Планы работ» → "
-                     "вкладка «Состав» → вкладка затрат → двойной щелчок по строке затрат); сумма, стёртая в поле и "
-                     "сохранённая кнопкой «Ok», снова считается по нормам.")
-               << marked;
+    *notes << SchemaUpgradeTexts::explainedNotes(
+        tr("Суммы работ планов ниже прежние версии программы сочли посчитанными по нормам, хотя справочник "
+           "работ не даёт их цену за единицу ни при одном индексе цен их домов: они введены пользователем. "
+           "Теперь они отмечены как введённые: остаются, как записаны, и при изменении объёма не "
+           "пересчитываются. Проверьте их в окне «Работы плана работ» («Операции» → «Планы работ» → "
+           "вкладка «Состав» → вкладка затрат → двойной щелчок по строке затрат); сумма, стёртая в поле и "
+           "сохранённая кнопкой «Ok», снова считается по нормам."),
+        marked);
     return true;
 }
