@@ -429,9 +429,10 @@ private slots:
         QCOMPARE(driver.title, QStringLiteral("Печать журнала заявок"));
         QCOMPARE(driver.markedAtStart, int(OptionWrapText));
         QVERIFY(!driver.copiesShown);
+        // Named for what it is and its months, as every print.
         const QStringList reports = QDir(folder.filePath(QStringLiteral("Reports")))
-                                        .entryList({QStringLiteral("report*.xml")}, QDir::Files);
-        QCOMPARE(reports.size(), 1);
+                                        .entryList({QStringLiteral("*.xml")}, QDir::Files);
+        QCOMPARE(reports, QStringList{QStringLiteral("Journal_202603-202605.xml")});
         QVERIFY(p.table->wrapCells);
         const QDomDocument saved = ReportTest::readXml(folder.filePath(QStringLiteral("Reports/") + reports.first()));
         QVERIFY(!saved.elementsByTagName(QStringLiteral("Layout")).isEmpty());
@@ -444,8 +445,8 @@ private slots:
         j.load();
         PrintDialogDriver again(ActionExcelShow);
         QTest::mouseClick(p.pbPrint, Qt::LeftButton);
-        QCOMPARE(QDir(folder.filePath(QStringLiteral("Reports"))).entryList({QStringLiteral("report*.xml")}, QDir::Files).size(),
-                 1);
+        QCOMPARE(QDir(folder.filePath(QStringLiteral("Reports"))).entryList({QStringLiteral("*.xml")}, QDir::Files),
+                 reports);
     }
 
     // Esc clears the filters and the table and goes back to the accounting month.
