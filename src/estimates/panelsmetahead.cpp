@@ -524,9 +524,7 @@ void PanelSmetaHead::pbContextSearchAddress_clicked()
 
 void PanelSmetaHead::ContextAddress(QString AddressKey)
 {
-    // A search cancelled (Esc, "Отмена") hands back no house and changes nothing.
-    if (AddressKey.isEmpty())
-        return;
+    // A search cancelled (Esc, "Отмена") calls nothing and changes nothing.
     cmbHouse->select(AddressKey);
 }
 
