@@ -165,7 +165,7 @@ void PanelOrderLog::changeHouse()
         cmbFlat->populate(QStringLiteral("SELECT F.object_info, F.object_info FROM (SELECT distinct object_info FROM "
                                          "%1zv_orders WHERE house_code = %2) F ORDER BY %3, 1")
                               .arg(tablePrefix, sqlValue(cmbHouse->currentCode()),
-                                   sqlDocumentNumberSortKey(QStringLiteral("F.object_info"))));
+                                   sqlNumberSortKey(QStringLiteral("F.object_info"))));
     }
     changeCriteria();
 }

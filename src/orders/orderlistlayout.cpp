@@ -150,8 +150,12 @@ void writeOrderListAmounts(QPopStandardItemModel *model, int row, const QSqlQuer
 
 void writeOrderListNumberKey(QPopStandardItemModel *model, int row, int numberColumn)
 {
+    // The pattern of the numbers, read with the first row of each fill.
+    static QString pattern;
+    if (row == 0)
+        pattern = documentNumberPatternText();
     const QModelIndex cell = model->index(row, numberColumn);
-    model->setData(cell, documentNumberSortKey(cell.data(Qt::EditRole).toString()), OrderListSortRole);
+    model->setData(cell, documentNumberSortKey(cell.data(Qt::EditRole).toString(), pattern), OrderListSortRole);
 }
 
 void writeOrderListDateTimeKeys(QPopStandardItemModel *model, int row, const QList<int> &columns)
