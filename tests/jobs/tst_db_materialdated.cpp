@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(QString(answerer.texts.first()).replace(QChar(0x00A0), ' '),
                  QStringLiteral("В поле «%1» должно быть число %2.").arg(field, range));
         QCOMPARE(RefBook::value(count), QStringLiteral("4"));
-        QCOMPARE(window.text(book.valueField).remove(' ').remove(QChar(0x00A0)), typed.remove(' '));
+        QVERIFY(sameNumber(panel->edValue->dbText(), typed.replace(',', '.')));
     }
 
     void requiredFields_data()

@@ -10,6 +10,7 @@
 #include "panelkoeff.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
 #include "refbookfixtures.h"
 
 using namespace RefBookTest;
@@ -174,7 +175,9 @@ private slots:
         QCOMPARE(QString(answerer.texts.first()).replace(QChar(0x00A0), ' '),
                  QStringLiteral("В поле «Значение коэффициента» должно быть число от 0,000000 до 9 999,999999."));
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Koeff"), QStringLiteral("5"));
-        QCOMPARE(book.text("edValue"), value);
+        auto *field = qobject_cast<QDoubleEdit *>(book.lineEditOf("edValue"));
+        QVERIFY(field);
+        QVERIFY(compareNumbers(field->dbText(), QStringLiteral("="), QString(value).replace(',', '.')));
     }
 
     // The end is the first day the coefficient no longer holds: an end on or before the
