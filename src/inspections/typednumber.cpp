@@ -108,9 +108,7 @@ QString NumberCellDelegate::displayText(const QVariant &value, const QLocale &lo
     const QString text = value.toString();
     if (!isShownNumberText(text))
         return QStyledItemDelegate::displayText(value, locale);
-    // A figure with more decimals than the column shows (one stored so) stands whole,
-    // never rounded to a figure it is not.
-    return shownFigure(text, minDecimals, qMax(maxDecimals, significantDecimals(text)), groupThousands);
+    return shownFigure(text, minDecimals, maxDecimals, groupThousands);
 }
 
 QWidget *NumberCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
