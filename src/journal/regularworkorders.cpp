@@ -7,7 +7,6 @@
 #include "dbconnection.h"
 #include "decimaltext.h"
 #include "maintransaction.h"
-#include "orderlinefigures.h"
 #include "orderinfokey.h"
 #include "orderstore.h"
 #include "regularworklist.h"
@@ -230,8 +229,7 @@ bool RegularWorkOrders::writeLine(bool plan, const QString &orderKey, const QDat
         return false;
     const QString insurance = validCoefficient(date, shortNameCondition(plan, QStringLiteral("страх")));
     const QString other = validCoefficient(date, shortNameCondition(plan, QStringLiteral("проч")));
-    // The shares of the price as the order's window computes them from the stored price.
-    const QString unitPrice = roundNumber(price(monthSum, line.laborTime, other, insurance), storedDecimals);
+    const QString unitPrice = price(monthSum, line.laborTime, other, insurance);
     const QStringList values = {
         sqlValue(lineKey),
         sqlValue(orderKey),
@@ -239,9 +237,9 @@ bool RegularWorkOrders::writeLine(bool plan, const QString &orderKey, const QDat
         sqlValue(series.volume),
         sqlValue(line.norm),
         sqlValue(line.laborTime),
-        sqlValue(unitPrice),
-        sqlValue(OrderLineFigures::priceShare(unitPrice, insurance)),
-        sqlValue(OrderLineFigures::priceShare(unitPrice, other)),
+        sqlValue(roundNumber(unitPrice, storedDecimals)),
+        sqlValue(roundNumber(multiplyNumbers(unitPrice, insurance, 6), storedDecimals)),
+        sqlValue(roundNumber(multiplyNumbers(unitPrice, other, 6), storedDecimals)),
         sqlValue(monthSum),
         sqlValue(monthSum),
         sqlValue(line.laborTime),
