@@ -451,10 +451,12 @@ bool PanelZvInspectionSheetLines::checkNumbers(QList<Line> *lines)
             }
             const QString title = tblReference->columnsTitle.value(rule.column).replace(QLatin1Char('\n'),
                                                                                        QLatin1Char(' '));
+            // The figure as the cell holds it: what the user typed.
             QMessageBox::critical(this, tr("Ошибка ввода"),
-                                  tr("В строке «%1» в графе «%2» должно быть число от %3 до %4, не более %5 знаков "
-                                     "после запятой. Изменения не сохранены.")
-                                      .arg(line.label, title, shownFigure(rule.least, 0, rule.decimals, true),
+                                  tr("В строке «%1» в графе «%2» «%3»: должно быть число от %4 до %5, не более %6 "
+                                     "знаков после запятой. Изменения не сохранены.")
+                                      .arg(line.label, title, (line.*rule.text).trimmed(),
+                                           shownFigure(rule.least, 0, rule.decimals, true),
                                            shownFigure(rule.most, 0, rule.decimals, true))
                                       .arg(rule.decimals),
                                   QMessageBox::Ok);

@@ -6,6 +6,7 @@
 #include "dlgzvjobticketelements.h"
 #include "elementkind.h"
 #include "panelzvjobticketelements.h"
+#include "positivefigure.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
@@ -177,7 +178,10 @@ QString PanelMaterialDated::deleteQuery()
 
 bool PanelMaterialDated::fineFields()
 {
-    return QReferencePanel::fineFields() && RefBookDates::typedDateExists(edDate->edDate);
+    // A price or a rest below zero feeds the orders, plans and estimates with a figure no
+    // material can have; zero stands.
+    return QReferencePanel::fineFields() && RefBookDates::typedDateExists(edDate->edDate)
+           && PositiveFigure::checkNotNegative(edValue, book.valueLabel);
 }
 
 bool PanelMaterialDated::beforeSave()

@@ -56,7 +56,7 @@ public:
     QPushButton *pbSearch = nullptr;
 
     void fillFields(QSqlQuery query) override;
-    // The required fields, and a date that exists.
+    // The required fields, a date that exists and a value of zero or more.
     bool fineFields() override;
     // Inside the save: no other row of the material and day.
     bool beforeSave() override;

@@ -536,9 +536,7 @@ void PanelZvJobs::pbContextSearchJob_clicked()
 
 void PanelZvJobs::ContextJob(QString JobKey)
 {
-    // A search cancelled (Esc, "Отмена") changes nothing: what the form holds stays.
-    if (JobKey.isEmpty())
-        return;
+    // A search cancelled (Esc, "Отмена") calls nothing: what the form holds stays.
     cmbJobNameChange(true, JobKey);
 }
 
@@ -569,8 +567,6 @@ LoadedRow PanelZvJobs::shownPlace(const QString &row) const
 
 void PanelZvJobs::ChangeParent(QString JobKey)
 {
-    if (JobKey.isEmpty())
-        return;
     const QString row = cmbJobName->currentKey();
     QString refusal;
     // The message waits until the move's transaction has ended.

@@ -6,6 +6,7 @@
 #include "decimalfields.h"
 #include "displaylayout.h"
 #include "guifunctions.h"
+#include "positivefigure.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
@@ -193,8 +194,10 @@ bool PanelKoeff::fineFields()
         cmbKoefName->setFocus();
         return false;
     }
-    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edStartDate->edDate)
-        || !RefBookDates::typedDateExists(edEndDate->edDate))
+    // A coefficient multiplies prices, norms and costs: below zero it would turn them
+    // negative; zero stands.
+    if (!QReferencePanel::fineFields() || !PositiveFigure::checkNotNegative(edValue, tr("Значение коэффициента"))
+        || !RefBookDates::typedDateExists(edStartDate->edDate) || !RefBookDates::typedDateExists(edEndDate->edDate))
         return false;
     // The end is the first day the coefficient no longer holds: on or before the start it
     // would hold on no day and leave every list.

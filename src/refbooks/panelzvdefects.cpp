@@ -75,7 +75,7 @@ bool PanelZvDefects::okToDelete()
     // Asked after this check: the question names the record.
     deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     static const RowReferences references({
-        {QStringLiteral("zv_inspection_sheet_lines"), QStringLiteral("defect_key"), tr("строки листов осмотра")},
+        {QStringLiteral("zv_inspection_sheet_lines"), QStringLiteral("defect_key"), tr("строки ведомостей осмотра")},
     });
     return references.allowDeletion(this, cmbList->currentCode());
 }

@@ -31,6 +31,18 @@ bool hasColumn(const QString &storedTable, const QString &column)
     return false;
 }
 
+// "ссылается" or "ссылаются" as the uses found ask: several of them, or one that names its
+// rows in the plural ("строки смет", "подчинённые элементы"), take the plural; one named
+// by a noun in the singular ("журнал статусов заказов": its first word ends in a
+// consonant, as no plural in the nominative does) takes the singular.
+QString referVerb(const QStringList &found)
+{
+    static const QString vowelsAndSigns = QStringLiteral("аеёиоуыэюяйьъ");
+    const QString first = found.size() == 1 ? found.first().section(QLatin1Char(' '), 0, 0).toLower() : QString();
+    const bool singular = !first.isEmpty() && !vowelsAndSigns.contains(first.at(first.size() - 1));
+    return singular ? QObject::tr("ссылается") : QObject::tr("ссылаются");
+}
+
 } // namespace
 
 QStringList RowReferences::usesOf(const QString &key) const
@@ -58,6 +70,7 @@ bool RowReferences::allowDeletion(QWidget *parent, const QString &key) const
     if (found.isEmpty())
         return true;
     QMessageBox::warning(parent, QObject::tr("Удаление невозможно"),
-                         QObject::tr("Запись не удалена: на неё ссылаются %1.").arg(found.join(QStringLiteral(", "))));
+                         QObject::tr("Запись не удалена: на неё %1 %2.")
+                             .arg(referVerb(found), found.join(QStringLiteral(", "))));
     return false;
 }

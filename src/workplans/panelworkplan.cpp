@@ -357,9 +357,9 @@ QString PanelWorkPlan::listQuery()
                           "else %4 || ', №'|| ZVIS.sheet_number ||' / '|| H.house_name end, WP.sheet_key, "
                           "WP.house_code FROM %2zv_work_plans WP JOIN %2houses H ON H.house_code = WP.house_code "
                           "JOIN %2firms F ON F.firm_code = WP.firm_code LEFT JOIN %2zv_inspection_sheets ZVIS ON "
-                          "ZVIS.sheet_key = WP.sheet_key WHERE 1=1 %1 ORDER BY 3, %5, 4 ")
+                          "ZVIS.sheet_key = WP.sheet_key WHERE 1=1 %1 ORDER BY %6, %5, 4 ")
         .arg(filter, tablePrefix, sqlDateText(QStringLiteral("plan_date")), sqlDateText(QStringLiteral("ZVIS.sheet_date")),
-             sqlDocumentNumberSortKey(QStringLiteral("WP.plan_number")));
+             sqlDocumentNumberSortKey(QStringLiteral("WP.plan_number")), sqlDateSortKey(QStringLiteral("plan_date")));
 }
 
 QString PanelWorkPlan::selectQuery()

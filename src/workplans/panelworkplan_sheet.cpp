@@ -123,9 +123,10 @@ QString PanelWorkPlan::sheetListQuery(const QStringList &kept) const
     return QStringLiteral("SELECT %2 || ', №'|| ZVIS.sheet_number ||' / '|| H.house_name, ZVIS.sheet_key "
                           "FROM %1zv_inspection_sheets ZVIS JOIN %1houses H ON H.house_code = ZVIS.house_code "
                           "WHERE (ZVIS.house_code = %3 AND NOT EXISTS (SELECT 1 FROM %1zv_work_plans WP "
-                          "WHERE WP.sheet_key = ZVIS.sheet_key%4))%5 ORDER BY ZVIS.sheet_date, %6, ZVIS.sheet_number")
+                          "WHERE WP.sheet_key = ZVIS.sheet_key%4))%5 ORDER BY %7, %6, ZVIS.sheet_number")
         .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.sheet_date")), sqlValue(cmbHouse->currentCode()), otherPlan,
-             keptCondition, sqlDocumentNumberSortKey(QStringLiteral("ZVIS.sheet_number")));
+             keptCondition, sqlDocumentNumberSortKey(QStringLiteral("ZVIS.sheet_number")),
+             sqlDateSortKey(QStringLiteral("ZVIS.sheet_date")));
 }
 
 void PanelWorkPlan::refillSheets(const QString &extra)

@@ -267,13 +267,13 @@ private slots:
     }
 
     // A figure that is no number, or one outside its column's range or decimals, is refused
-    // with the column's rule; nothing of the save is written.
+    // naming it, with the column's rule; nothing of the save is written.
     void numbersOnly_data()
     {
-        const QString wear = QStringLiteral("«Износ (%)» должно быть число от 0 до 100, не более 2 знаков после запятой");
+        const QString wear = QStringLiteral("«Износ (%)» «%1»: должно быть число от 0 до 100, не более 2 знаков после запятой");
         const QString volume =
-            QStringLiteral("«Объем работ» должно быть число от 0 до 99 999 999 999,9999, не более 4 знаков после запятой");
-        const QString cost = QStringLiteral("«Стоимость работ» должно быть число от 0 до 9 999 999 999 999,99, не более 2 "
+            QStringLiteral("«Объем работ» «%1»: должно быть число от 0 до 99 999 999 999,9999, не более 4 знаков после запятой");
+        const QString cost = QStringLiteral("«Стоимость работ» «%1»: должно быть число от 0 до 9 999 999 999 999,99, не более 2 "
                                             "знаков после запятой");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
@@ -303,10 +303,37 @@ private slots:
         panel.saveLines();
         QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
         QCOMPARE(answerer.texts.value(0),
-                 QStringLiteral("В строке «Фундамент - Бетон» в графе %1. Изменения не сохранены.").arg(rule));
+                 QStringLiteral("В строке «Фундамент - Бетон» в графе %1. Изменения не сохранены.").arg(rule.arg(typed)));
         QCOMPARE(sheetLines(), (QStringList{RoofLine, WallsLine}));
         QCOMPARE(panel.table()->currentRow(), panel.lineRow(Foundation));
         QCOMPARE(panel.table()->currentColumn(), column);
+    }
+
+    // A figure typed into a cell stands as typed: a decimal more than the column keeps is
+    // refused as it is typed, never shown rounded to a figure the user did not type.
+    void typedFigureStandsAsTyped()
+    {
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        panel.container->tabWidget->setCurrentIndex(1);
+        QSumTableWidget *table = panel.table();
+        const int row = panel.lineRow(Foundation);
+        QVERIFY(row >= 0);
+        const QModelIndex index = table->model()->index(row, Column::WorkSumColumn);
+        table->setFocus(Qt::OtherFocusReason);
+        table->setCurrentIndex(index);
+        table->edit(index);
+        QApplication::processEvents();
+        const QList<QLineEdit *> editors = table->viewport()->findChildren<QLineEdit *>();
+        QVERIFY(!editors.isEmpty());
+        QLineEdit *editor = editors.last();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("12,345"));
+        QCOMPARE(editor->text(), QStringLiteral("12,34"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(panel.cell(row, Column::WorkSumColumn), QStringLiteral("12,34"));
+        QCOMPARE(panel.shown(row, Column::WorkSumColumn), QStringLiteral("12,34"));
     }
 
     void emptiedLineOfAPlanIsRefused()

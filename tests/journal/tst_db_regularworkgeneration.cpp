@@ -78,10 +78,14 @@ private slots:
         QTest::newRow("across the year end")
             << "2" << QStringList{"2013", "11", "2014", "2"} << "300" << QString() << QString()
             << QStringList{"2013-11-01|1|75", "2013-12-02|1|75", "2014-01-01|1|75", "2014-02-03|1|75"};
-        // The months' sums are kopecks that add up to the sum typed.
-        QTest::newRow("sum not dividing evenly: the first month gives the kopeck over")
+        // The months' sums are kopecks that add up to the sum typed: the kopecks left over
+        // by the even shares go to the first months.
+        QTest::newRow("sum not dividing evenly: the first months take the kopecks left over")
             << "2" << QStringList{"2013", "3", "2013", "5"} << "200" << QString() << QString()
-            << QStringList{"2013-03-01|51|66.66", "2013-04-01|1|66.67", "2013-05-01|1|66.67"};
+            << QStringList{"2013-03-01|51|66.67", "2013-04-01|1|66.67", "2013-05-01|1|66.66"};
+        QTest::newRow("two kopecks left over")
+            << "2" << QStringList{"2013", "3", "2013", "5"} << "10000.01" << QString() << QString()
+            << QStringList{"2013-03-01|51|3333.34", "2013-04-01|1|3333.34", "2013-05-01|1|3333.33"};
         QTest::newRow("a thousand over three months")
             << "2" << QStringList{"2013", "3", "2013", "5"} << "1000" << QString() << QString()
             << QStringList{"2013-03-01|51|333.34", "2013-04-01|1|333.33", "2013-05-01|1|333.33"};

@@ -268,27 +268,35 @@ private slots:
         }
     }
 
-    // A stored job opened again computes insurance and other costs of its fact row to 6
-    // places; saved, they keep the 4 of their columns on both databases (PostgreSQL rounds
-    // them itself, SQLite would keep what it gets).
-    void resavedJobKeepsTheColumnsDecimals()
+    // A stored job opened again computes insurance and other costs of its rows to the 4
+    // places of their columns; a time typed again gives the sum for the volume of those
+    // figures, and Ok stores the figures the window shows, on both databases.
+    void reopenedJobShowsWhatItStores()
     {
         TESTDB_EXEC(storedJobSql() + "UPDATE ZV_Order_Lines SET price = 12.34;\n"
                                      "UPDATE ZV_Koeff SET koef_value = 1.123456 WHERE koef_key = 5;\n");
         LinesPanel panel;
         QVERIFY(panel.openJob("3"));
-        const QString insurance = panel.lines->edInsuranceFact->dbText();
-        const QString other = panel.lines->edOtherFact->dbText();
-        QVERIFY2(compareNumbers(insurance, QStringLiteral("="), QStringLiteral("16.06668")), qPrintable(insurance));
-        QVERIFY2(compareNumbers(other, QStringLiteral("="), QStringLiteral("13.863447")), qPrintable(other));
-        // Both rows changed by the user, so that both are written.
+        QCOMPARE(panel.shown("edInsuranceFact"), QStringLiteral("16.0667"));
+        QCOMPARE(panel.shown("edOtherFact"), QStringLiteral("13.8634"));
+        // (12,34 + 16,0667 + 13,8634) × 30; with the products' 6 places it would be
+        // 1 268,1038.
+        panel.typeNumber("edTimeFact", "30");
+        QCOMPARE(panel.shown("edSumByVolumeFact"), QStringLiteral("1268.103"));
+        // The plan row changed too, so that both are written.
         panel.typeNumber("edVolumePlan", "4");
-        panel.typeNumber("edVolumeFact", "5");
+        QCOMPARE(panel.shown("edSumByVolumePlan"), QStringLiteral("511.1724"));
         DialogAnswerer answerer;
         panel.save();
         QCOMPARE(answerer.titles, QStringList());
-        QCOMPARE(rows("SELECT plan, insurance, other FROM ZV_Order_Lines WHERE order_key = 1 ORDER BY plan"),
-                 (QStringList{"0|16.0667|14.191", "1|16.0667|13.8634"}));
+        QCOMPARE(rows("SELECT plan, insurance, other, sum_by_volume, temp_by FROM ZV_Order_Lines WHERE order_key = 1 "
+                      "ORDER BY plan"),
+                 (QStringList{"0|16.0667|14.191|511.1724|12",
+                              "1|16.0667|13.8634|1268.103|30"}));
+        // Opened again, the window shows what is stored.
+        QVERIFY(panel.openJob("3"));
+        QCOMPARE(panel.shown("edSumByVolumeFact"), QStringLiteral("1268.103"));
+        QCOMPARE(panel.shown("edInsuranceFact"), QStringLiteral("16.0667"));
     }
 
     void saveWithoutJob()
