@@ -14,7 +14,9 @@
 // writes the record only while they are still so, in the same statement, so that no
 // other user's write can come between the check and the write. Otherwise the whole save
 // is rolled back, the user told that another user changed the record, and the fields
-// keep what the user typed.
+// keep what the user typed. In the same transaction a save makes sure that every record it
+// names is still there (savedReferences), and a deletion, after its question, that no row
+// uses its record (usedRecord).
 //
 // Every window shows what is stored now: Alt+R and "Обновить" read the whole panel that
 // holds this one anew, with every panel within it (operateRefreshing). Where a part holds
