@@ -585,3 +585,8 @@ void PanelSmetaHead::pbPrint_clicked()
     if (!fileName.isEmpty())
         printReportFile(fileName, &options);
 }
+
+QList<RecordReference> PanelSmetaHead::savedReferences()
+{
+    return {{&ReferencedBooks::house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()}};
+}

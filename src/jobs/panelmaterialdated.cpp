@@ -269,3 +269,9 @@ bool PanelMaterialDated::okToDelete()
     deleteQuestion = book.deletionText.arg(currentListText(2), currentListText(4), currentListText(5));
     return QReferencePanel::okToDelete();
 }
+
+QList<RecordReference> PanelMaterialDated::savedReferences()
+{
+    return {{&ReferencedBooks::materialElement, QStringLiteral("element_key"), cmbElement->cmbComboBox->currentCode(),
+             cmbElement->cmbComboBox->currentText()}};
+}

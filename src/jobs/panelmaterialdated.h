@@ -66,6 +66,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    QList<RecordReference> savedReferences() override;
     // The deletion's question names the record: its material, day and value, so that
     // two rows of one material and day are told apart.
     bool okToDelete() override;

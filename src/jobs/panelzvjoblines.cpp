@@ -400,3 +400,10 @@ bool PanelZvJobLines::copyWithHead(const QString &toJob, bool withEditedLine, QS
         errorMessage(write, 1);
     return written;
 }
+
+QList<RecordReference> PanelZvJobLines::savedReferences()
+{
+    return {{&ReferencedBooks::resource, QStringLiteral("element_key"), cmbElement->cmbComboBox->currentCode(),
+             cmbElement->cmbComboBox->currentText()},
+            {&ReferencedBooks::job, QStringLiteral("reason_key"), reasonKey(), cmbReason->currentText()}};
+}

@@ -38,12 +38,14 @@ const int pickerLevels = 4;
 
 PanelZvJobs::PanelZvJobs(QWidget *parent, QString key, bool selectMode)
     : QReferencePanel(parent, selectMode ? 7 : 3, key)
-    , references({{QStringLiteral("zv_jobs"), QStringLiteral("hierarchy_key"), tr("подчинённые разделы и работы")},
+    , references(QStringLiteral("zv_jobs"), QStringLiteral("job_key"),
+                 {{QStringLiteral("zv_jobs"), QStringLiteral("hierarchy_key"), tr("подчинённые разделы и работы")},
                   {QStringLiteral("zv_job_lines"), QStringLiteral("reason_key"), tr("обоснования ресурсных строк")},
                   {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("job_key"), tr("работы планов работ")},
                   {QStringLiteral("ZV_Order_Lines"), QStringLiteral("job_key"), tr("работы заказов")},
                   {QStringLiteral("zv_Smeta_Lines"), QStringLiteral("job_key"), tr("строки смет")}})
 {
+    recordUses = &references;
     buildForm();
     for (int level = 0; level < pickerLevels - 1; ++level)
         listCriteria.add(QStringLiteral("c%1").arg(level), [this, level]() { return levelCode(level); });

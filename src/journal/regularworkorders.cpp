@@ -164,7 +164,10 @@ RegularWorkOrders::Outcome RegularWorkOrders::writeOrder(int year, int month, co
     const QDate date(year, month, firstWorkingDay(month, year));
     const QString key = failed ? QString() : OrderStore::newOrderKey();
     const QString number = key.isEmpty() ? QString() : numbers.propose(date);
-    bool ok = !number.isEmpty() && writeHead(key, number, date, monthSum);
+    // What the order names is there, and stays until it is committed.
+    if (!number.isEmpty())
+        failure = RecordReferences::refusal(series.references);
+    bool ok = !number.isEmpty() && failure.isEmpty() && writeHead(key, number, date, monthSum);
     if (ok && !series.jobKey.isEmpty()) {
         const Line line = jobLine(date);
         ok = writeLine(true, key, date, monthSum, line) && writeLine(false, key, date, monthSum, line);

@@ -14,6 +14,8 @@
 // series has no order of that month yet, checked inside the month's transaction: two
 // users, or two runs, never issue a month twice, and a run repeated after a failure
 // issues just the months still missing.
+#include "recordreferences.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,9 @@ struct RegularWorkSeries
     QString jobKey;          // empty: orders without lines
     QString volume;
     QString executionTime;   // typed labour time; empty: the norm times the volume
+    // The records the codes above name, as the window shows them: each month's order is
+    // written only while they are all there (recordreferences.h).
+    QList<RecordReference> references;
 };
 
 class RegularWorkOrders

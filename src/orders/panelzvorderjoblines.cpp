@@ -665,3 +665,9 @@ void PanelZvOrderJobLines::operateColumnsInfo()
     }
     tblReference->columnWidths = widths;
 }
+
+QList<RecordReference> PanelZvOrderJobLines::savedReferences()
+{
+    return {{&ReferencedBooks::resource, QStringLiteral("element_key"), cmbElementKey->currentCode(),
+             cmbElementKey->currentText()}};
+}

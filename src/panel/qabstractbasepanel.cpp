@@ -88,7 +88,7 @@ bool QAbstractBasePanel::saveRecord()
     // The values a failed save wrote go with its rollback: the loaded ones stay.
     const ProtocolRecord kept = loaded;
     loadedRecordWritten = false;
-    if (beforeSave() && writeRecord() && postSave()) {
+    if (beforeSave() && referencesStand() && writeRecord() && postSave()) {
         // What this save leaves stored is what a next save of the shown record expects.
         if (loadedRecordWritten)
             rememberLoadedRecord(loaded.statement);
@@ -167,6 +167,29 @@ bool QAbstractBasePanel::updateLoadedRecord(QSqlQueryWithLog &query, const QStri
     }
     loadedRecordWritten = guarded;
     return true;
+}
+
+bool QAbstractBasePanel::referencesStand()
+{
+    QList<RecordReference> references = savedReferences();
+    if (references.isEmpty())
+        return true;
+    // A key that the loaded record holds in that column stays as it is stored: what an
+    // earlier release left naming no record is kept, not refused.
+    const bool loadedWritten = mode == 1 && !loaded.values.isEmpty() && needUpdate()
+        && UpdateStatement::parse(updateQuery()).sameRecord(loaded.statement);
+    for (RecordReference &reference : references) {
+        if (loadedWritten && !reference.column.isEmpty() && loaded.values.contains(reference.column)
+            && variantText(loaded.values.value(reference.column)) == reference.key)
+            reference.held = true;
+    }
+    refusal = RecordReferences::refusal(references);
+    return refusal.isEmpty();
+}
+
+QList<RecordReference> QAbstractBasePanel::savedReferences()
+{
+    return {};
 }
 
 bool QAbstractBasePanel::needUpdate()
@@ -316,7 +339,7 @@ bool QAbstractBasePanel::removeRecord()
 {
     if (!beginTransaction())
         return false;
-    if (loadedRecordUnchanged() && beforeDelete() && deleteRecord() && afterDelete())
+    if (loadedRecordUnchanged() && usesAllowDeletion() && beforeDelete() && deleteRecord() && afterDelete())
         return commitTransaction();
     rollbackTransaction();
     showRefusal();
@@ -335,6 +358,20 @@ bool QAbstractBasePanel::loadedRecordUnchanged()
         return true;
     refusal = deletionRefusalText(false);
     return false;
+}
+
+bool QAbstractBasePanel::usesAllowDeletion()
+{
+    const UsedRecord record = usedRecord();
+    if (!record.uses)
+        return true;
+    refusal = record.uses->deletionRefusal(record.key);
+    return refusal.isEmpty();
+}
+
+UsedRecord QAbstractBasePanel::usedRecord()
+{
+    return {};
 }
 
 QString QAbstractBasePanel::deletionRefusalText(bool deleted) const

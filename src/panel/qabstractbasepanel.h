@@ -14,7 +14,9 @@
 // writes the record only while they are still so, in the same statement, so that no
 // other user's write can come between the check and the write. Otherwise the whole save
 // is rolled back, the user told that another user changed the record, and the fields
-// keep what the user typed.
+// keep what the user typed. In the same transaction a save makes sure that every record it
+// names is still there (savedReferences), and a deletion, after its question, that no row
+// uses its record (usedRecord).
 //
 // Every window shows what is stored now: Alt+R and "Обновить" read the whole panel that
 // holds this one anew, with every panel within it (operateRefreshing). Where a part holds
@@ -27,6 +29,8 @@
 #include "forminputs.h"
 #include "loadedrow.h"
 #include "qbasepanel.h"
+#include "recordreferences.h"
+#include "rowreferences.h"
 #include "updatestatement.h"
 
 #include <QAction>
@@ -181,10 +185,26 @@ protected:
     // (`deleted`) or changed it since it was loaded; a panel of lines names the line.
     virtual QString deletionRefusalText(bool deleted) const;
 
+    // The records that the save names (a house, a reason …: the column written, its book,
+    // the key and the record as the form shows it): each must still be there, checked
+    // and locked inside the save's transaction before it writes (recordreferences.h); a
+    // key that the loaded record holds already in that column is not refused. None here.
+    virtual QList<RecordReference> savedReferences();
+    // The uses of the record that a deletion removes and its key: looked up inside the
+    // deletion's transaction, after its question, the record locked first, so that a use
+    // saved while the question was open is seen (rowreferences.h). None here.
+    virtual UsedRecord usedRecord();
+    // In the save's transaction, between beforeSave and writeRecord: false, with `refusal`
+    // set, when a record the save names (savedReferences) is gone.
+    bool referencesStand();
+
 private:
     // beforeInsert() and insertQuery(), once more with a new key when another user took
     // the key meanwhile.
     bool insertRecord(QSqlQueryWithLog &query);
+    // In the deletion's transaction: false, with `refusal` set, when a row uses the record
+    // (usedRecord).
+    bool usesAllowDeletion();
     // Before a deletion of the loaded record: false, with `refusal` set, when another user
     // changed it since it was loaded; its row is locked until the transaction ends
     // (PostgreSQL) when it is still as loaded.

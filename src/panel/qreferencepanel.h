@@ -76,6 +76,11 @@ signals:
     void rowSelected(QString code);
 
 protected:
+    // The uses of the book's records that a deletion looks up again in its transaction
+    // (usedRecord: these and the list's current record); none when null.
+    const RowReferences *recordUses = nullptr;
+    UsedRecord usedRecord() override;
+
     // The list of records (cmbList and tblReference) chooses the record; it is no input.
     QList<const QWidget *> choosingInputs() const override;
     // Makes `code` the list's current row without loading the record (no row when the list

@@ -36,7 +36,8 @@ QString dateField(QDateLineEditWithCalendar *edit)
 
 PanelKoeff::PanelKoeff(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
-    , references({{QStringLiteral("zv_jobs"), QStringLiteral("koeff_2"), tr("работы справочника работ")},
+    , references(QStringLiteral("ZV_Koeff"), QStringLiteral("koef_key"),
+                 {{QStringLiteral("zv_jobs"), QStringLiteral("koeff_2"), tr("работы справочника работ")},
                   {QStringLiteral("zv_jobs"), QStringLiteral("koeff_vyp"), tr("работы справочника работ")},
                   {QStringLiteral("zv_jobs"), QStringLiteral("koeff_overhead"), tr("работы справочника работ")},
                   {QStringLiteral("zv_jobs"), QStringLiteral("koeff_profit"), tr("работы справочника работ")},
@@ -44,6 +45,7 @@ PanelKoeff::PanelKoeff(QWidget *parent, QString code, bool notifySaved)
                   {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_insur"), tr("работы планов работ")},
                   {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_other"), tr("работы планов работ")}})
 {
+    recordUses = &references;
     buildForm();
     createActions();
 }

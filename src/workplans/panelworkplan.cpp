@@ -656,3 +656,9 @@ bool PanelWorkPlan::eventFilter(QObject *watched, QEvent *event)
 {
     return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }
+
+QList<RecordReference> PanelWorkPlan::savedReferences()
+{
+    return {{&ReferencedBooks::house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()},
+            {&ReferencedBooks::firm, QStringLiteral("firm_code"), cmbFirm->currentCode(), cmbFirm->currentText()}};
+}

@@ -156,3 +156,10 @@ bool PanelWorkPlanConstExps::eventFilter(QObject *watched, QEvent *event)
 {
     return takePanelKey(this, watched, event) || PlanExpensePanel::eventFilter(watched, event);
 }
+
+QList<RecordReference> PanelWorkPlanConstExps::savedReferences()
+{
+    return PlanExpensePanel::savedReferences()
+           << RecordReference{&ReferencedBooks::callReason, QStringLiteral("call_reason"),
+                              cmbCallReason->cmbComboBox->currentCode(), cmbCallReason->cmbComboBox->currentText()};
+}

@@ -3,6 +3,7 @@
 // numbers as typed with "," or ".", refusals that write nothing and keep the edits).
 #include "inspectionfixtures.h"
 #include "inspectionpanel.h"
+#include "peerwrite.h"
 
 #include "comboboxdelegate.h"
 #include "decimaltext.h"
@@ -395,6 +396,40 @@ private slots:
         panel.saveLines();
         QCOMPARE(answerer.titles, QStringList{"Внимание!"});
         QCOMPARE(sheetLines(), QStringList{RoofLine});
+    }
+
+    // A defect chosen for a line that another user deleted before "Ok": refused naming it,
+    // nothing written. A line that already named a defect no longer there (an earlier
+    // release's) is saved with it when the user changes something else.
+    void deletedDefect_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("chosen, then deleted") << true;
+        QTest::newRow("stored already, another cell changed") << false;
+    }
+
+    void deletedDefect()
+    {
+        QFETCH(bool, chosen);
+        TESTDB_EXEC("UPDATE zv_inspection_sheet_lines SET defect_key = 77 WHERE sheet_line_key = 2;\n");
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        if (chosen)
+            applyEdits(panel, {{Foundation, Column::WearColumn, "5"}, {Foundation, Column::DefectColumn, "#2"}});
+        else
+            applyEdits(panel, {{Walls, Column::WearColumn, "12"}});
+        PEER_WRITE(QStringLiteral("DELETE FROM zv_defects WHERE defect_key = 2"));
+        DialogAnswerer answerer;
+        panel.saveLines();
+        if (chosen) {
+            QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: другой пользователь удалил дефект «Протечки». "
+                                                 "Обновите список и выберите другое значение."});
+            QCOMPARE(sheetLines(), (QStringList{RoofLine, "2|3|10.00|||||77"}));
+            QCOMPARE(panel.cell(panel.lineRow(Foundation), Column::WearColumn), QStringLiteral("5"));
+        } else {
+            QCOMPARE(answerer.texts, QStringList());
+            QCOMPARE(sheetLines(), (QStringList{RoofLine, "2|3|12.00|||||77"}));
+        }
     }
 
     // A drop-down of a cell opened on a row without a line and left as it was puts nothing

@@ -2,6 +2,7 @@
 // one transaction with the order's sums, an existing pair updated, a pair completed, a
 // refused statement leaving nothing behind, deletion with the job's materials.
 #include "orderlinesharness.h"
+#include "otherwriter.h"
 
 #include <QSignalSpy>
 
@@ -214,6 +215,25 @@ private slots:
             std::swap(expected[0], expected[1]);
         QCOMPARE(orderLines(), expected);
         QCOMPARE(panel.listColumn(PanelOrderLines::JobKeyColumn), QStringList{"2"});
+    }
+
+    // The job deleted by another user at the same moment, committed while the save waits:
+    // the save finds it gone and stores nothing (PostgreSQL: the job is locked by the
+    // save's look-up, which waits for the deletion).
+    void jobDeletedAtTheSameMomentIsNotStored()
+    {
+        const QStringList before = orderLines();
+        LinesPanel panel;
+        typeJob2(panel);
+        QString error;
+        OtherWriter other(QStringLiteral("DELETE FROM zv_jobs WHERE job_key = 2"), 700);
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        DialogAnswerer answerer;
+        panel.save();
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts,
+                 QStringList{"Работа не сохранена: работы нет в справочнике: её удалил другой пользователь."});
+        QCOMPARE(orderLines(), before);
     }
 
     // A statement refused by the database (or an order deleted meanwhile) rolls back both

@@ -2,8 +2,12 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "maintransaction.h"
+#include "rowlocks.h"
 
 #include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -31,6 +35,13 @@ bool hasColumn(const QString &storedTable, const QString &column)
     return false;
 }
 
+bool isKey(const QString &key)
+{
+    bool isNumber = false;
+    key.toLongLong(&isNumber);
+    return isNumber;
+}
+
 // "ссылается" or "ссылаются" as the uses found ask: several of them, or one that names its
 // rows in the plural ("строки смет", "подчинённые элементы"), take the plural; one named
 // by a noun in the singular ("журнал статусов заказов": its first word ends in a
@@ -45,22 +56,31 @@ QString referVerb(const QStringList &found)
 
 } // namespace
 
+bool RowReferences::findUses(const QString &key, QStringList *found, QSqlError *error) const
+{
+    for (const Use &use : uses) {
+        const QString stored = storedTableName(use.table);
+        if (stored.isEmpty() || !hasColumn(stored, use.column) || found->contains(use.what))
+            continue;
+        QSqlQuery query(mainDatabase);
+        if (!query.exec(QStringLiteral("SELECT 1 FROM %1%2 WHERE %3 = %4").arg(tablePrefix, use.table, use.column, key))) {
+            noteFailedStatement(query);
+            debugSqlFailure(query.lastQuery(), query.lastError().text());
+            *error = query.lastError();
+            return false;
+        }
+        if (query.next())
+            *found << use.what;
+    }
+    return true;
+}
+
 QStringList RowReferences::usesOf(const QString &key) const
 {
     QStringList found;
-    bool isNumber = false;
-    key.toLongLong(&isNumber);
-    if (!isNumber)
-        return found;
-    for (const Use &use : uses) {
-        const QString stored = storedTableName(use.table);
-        if (stored.isEmpty() || !hasColumn(stored, use.column))
-            continue;
-        const QString count = selectText(QStringLiteral("SELECT COUNT(*) FROM %1%2 WHERE %3 = %4")
-                                              .arg(tablePrefix, use.table, use.column, key));
-        if (count.toLongLong() > 0)
-            found << use.what;
-    }
+    QSqlError error;
+    if (isKey(key))
+        findUses(key, &found, &error);
     return found;
 }
 
@@ -69,8 +89,23 @@ bool RowReferences::allowDeletion(QWidget *parent, const QString &key) const
     const QStringList found = usesOf(key);
     if (found.isEmpty())
         return true;
-    QMessageBox::warning(parent, QObject::tr("Удаление невозможно"),
-                         QObject::tr("Запись не удалена: на неё %1 %2.")
-                             .arg(referVerb(found), found.join(QStringLiteral(", "))));
+    QMessageBox::warning(parent, QObject::tr("Удаление невозможно"), refusalText(found));
     return false;
+}
+
+QString RowReferences::deletionRefusal(const QString &key) const
+{
+    if (!isKey(key))
+        return QString();
+    QSqlError error;
+    QStringList found;
+    if (lockHeadRow(tablePrefix + table, QStringLiteral("%1 = %2").arg(keyColumn, key), &error) == HeadRowState::Failed
+        || !findUses(key, &found, &error))
+        return QObject::tr("Запись не удалена: %1").arg(failureText(error));
+    return found.isEmpty() ? QString() : refusalText(found);
+}
+
+QString RowReferences::refusalText(const QStringList &found) const
+{
+    return QObject::tr("Запись не удалена: на неё %1 %2.").arg(referVerb(found), found.join(QStringLiteral(", ")));
 }
