@@ -104,7 +104,7 @@ private slots:
             << lockedFirst("SELECT 1 FROM zv_defects WHERE defect_key = 1",
                            "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, "
                            "defect_key) VALUES (1, 1, 1, 1)")
-            << "SELECT defect_key FROM zv_defects" << "строки листов осмотра";
+            << "SELECT defect_key FROM zv_defects" << "строки ведомостей осмотра";
         QTest::newRow("reason in an order")
             << 2 << "1"
             << lockedFirst("SELECT 1 FROM zv_call_reasons WHERE reason_key = 1",
