@@ -37,9 +37,15 @@
 
 namespace {
 
-const QString notAnswering = QStringLiteral(
-    "Нет связи с сервером базы данных: действие не выполнено, ничего не прочитано и не сохранено. Повторите "
-    "действие, когда сервер снова будет доступен; если связь не появится, обратитесь к администратору базы данных.");
+// The words for a server that does not answer, naming it as the settings do (the test's
+// own server: its socket folder and port).
+QString notAnswering()
+{
+    return QStringLiteral("Нет связи с сервером базы данных «%1:%2»: действие не выполнено, ничего не прочитано и "
+                          "не сохранено. Повторите действие, когда сервер снова будет доступен; если связь не "
+                          "появится, обратитесь к администратору базы данных.")
+        .arg(qEnvironmentVariable("VELMORA_PG_HOST"), qEnvironmentVariable("VELMORA_PG_PORT"));
+}
 
 // What a window shows read from the database: the rows of each list and table and the
 // items of each combo, by the widget's place in the window.
@@ -247,7 +253,7 @@ private slots:
         QVERIFY2(server.halt(&error), qPrintable(error));
         readAnew(orders);
         const QStringList told = takeErrorDialogWarnings() + answerer.texts;
-        QCOMPARE(told, QStringList{notAnswering});
+        QCOMPARE(told, QStringList{notAnswering()});
         answerer.texts.clear();
         QVERIFY2(server.resume(&error), qPrintable(error));
         readAnew(orders);
@@ -275,7 +281,7 @@ private slots:
         QVERIFY2(server.halt(&error), qPrintable(error));
         QTest::mouseClick(ok, Qt::LeftButton);
         settled(book);
-        QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList{notAnswering});
+        QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList{notAnswering()});
         QCOMPARE(value->text(), QStringLiteral("8,1000"));
         answerer.texts.clear();
         QVERIFY2(server.resume(&error), qPrintable(error));
