@@ -154,8 +154,10 @@ bool restoreLostConnection(QSqlDatabase db, QString *error)
         return false;
     }
     QString reason;
-    if (reopenConnection(db, &reason))
+    if (reopenConnection(db, &reason)) {
+        emit ConnectionEvents::instance()->openedAgain(db.connectionName());
         return true;
+    }
     noteFailedAttempt(db, reason);
     if (error)
         *error = reason;
@@ -239,6 +241,12 @@ QString lostConnectionText(LostConnection state)
     return QObject::tr("Нет связи с сервером базы данных: действие не выполнено, ничего не прочитано и не "
                        "сохранено. Повторите действие, когда сервер снова будет доступен; если связь не появится, "
                        "обратитесь к администратору базы данных.");
+}
+
+ConnectionEvents *ConnectionEvents::instance()
+{
+    static ConnectionEvents *events = new ConnectionEvents;
+    return events;
 }
 
 ConnectionWatch::ConnectionWatch(QObject *parent)
