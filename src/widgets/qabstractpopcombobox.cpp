@@ -139,12 +139,19 @@ void QAbstractPopComboBox::readAgainKeepingChoice()
     {
         const QSignalBlocker blocker(this);
         readListAgain();
-        int now = code.isEmpty() ? -1 : rowOfCode(code);
-        if (now < 0 && !code.isEmpty())
-            now = holdUnlisted(code, name);
+        int now = -1;
+        if (!code.isEmpty()) {
+            now = rowOfCode(code);
+            if (now < 0)
+                now = holdUnlisted(code, name);
+        } else if (row >= 0) {
+            // A list of names without codes: the same name.
+            now = findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        }
         setCurrentIndex(now);
-        // A text being typed stays as typed; a name shown follows the list.
-        if (lineEdit() && text != name && lineEdit()->text() != text) {
+        // A text being typed stays as typed, also a name chosen from a list without codes;
+        // a name shown of a code follows the list.
+        if (lineEdit() && (text != name || code.isEmpty()) && lineEdit()->text() != text) {
             lineEdit()->setText(text);
             lineEdit()->setCursorPosition(cursor);
         }
