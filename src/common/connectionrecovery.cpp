@@ -206,8 +206,10 @@ bool restoreLostConnection(QSqlDatabase db, QString *error)
         return false;
     }
     QString reason;
-    if (reopenConnection(db, &reason))
+    if (reopenConnection(db, &reason)) {
+        emit ConnectionEvents::instance()->openedAgain(db.connectionName());
         return true;
+    }
     noteFailedAttempt(db, reason);
     if (error)
         *error = reason;
@@ -364,6 +366,12 @@ QString lostConnectionText(LostConnection state, const QSqlDatabase &db)
                        "действие, когда сервер снова будет доступен; если связь не появится, обратитесь к "
                        "администратору базы данных.")
         .arg(server);
+}
+
+ConnectionEvents *ConnectionEvents::instance()
+{
+    static ConnectionEvents *events = new ConnectionEvents;
+    return events;
 }
 
 ConnectionWatch::ConnectionWatch(QObject *parent)

@@ -8,7 +8,9 @@
 // - a writer, after its failed action has been rolled back, opens it again and tells the
 //   user to repeat the action (recoverLostConnection);
 // - the user's next action (a key or a mouse button, ConnectionWatch) finds a server that
-//   went away while the program waited and opens the connection before anything reads.
+//   went away while the program waited and opens the connection before anything reads;
+// - a connection opened again is told (ConnectionEvents), so that the lists of choices
+//   read from it are read again.
 //
 // A connection is never opened again while a writer's transaction may be open on it: the
 // new session would write the rest of the transaction without its beginning.
@@ -97,6 +99,23 @@ bool outsideTransaction(const QSqlDatabase &db);
 // The connection of mainDatabase or fiasDatabase that the query runs on; invalid for any
 // other.
 QSqlDatabase programConnectionOf(const QSqlQuery &query);
+
+// Tells that a connection of the program was opened again after it had been lost: what
+// was read from it before (a list of choices read while the server was down) may be read
+// again. Told as soon as the connection answers again; the lists of choices read from it
+// are read again at the next turn of the event loop (QPopComboBox).
+class ConnectionEvents : public QObject
+{
+    Q_OBJECT
+public:
+    static ConnectionEvents *instance();
+
+signals:
+    void openedAgain(const QString &connectionName);
+
+private:
+    ConnectionEvents() = default;
+};
 
 // Watches the user's actions: at a key or mouse button pressed anywhere, a server
 // connection of the program (mainDatabase, fiasDatabase) whose server went away while the
