@@ -30,6 +30,20 @@ const ReferencedBook materialElement{"zv_job_ticket_elements", "element_key",
                                      QT_TRANSLATE_NOOP("RecordReferences", "материал")};
 const ReferencedBook employee{"zv_job_ticket_elements", "element_key",
                               QT_TRANSLATE_NOOP("RecordReferences", "сотрудника")};
+const ReferencedBook profession{"zv_job_ticket_elements", "element_key",
+                                QT_TRANSLATE_NOOP("RecordReferences", "профессию")};
+const ReferencedBook reasonGroup{"zv_call_reasons", "reason_key",
+                                 QT_TRANSLATE_NOOP("RecordReferences", "группу причин вызова")};
+const ReferencedBook serviceGroup{"zv_Services", "service_code", QT_TRANSLATE_NOOP("RecordReferences", "группу услуг")};
+const ReferencedBook brigade{"ZV_Brigades", "Brigade_key", QT_TRANSLATE_NOOP("RecordReferences", "бригаду")};
+const ReferencedBook paymentSource{"zv_payment_sources", "source_key",
+                                   QT_TRANSLATE_NOOP("RecordReferences", "источник средств оплаты")};
+const ReferencedBook unit{"zv_Measures", "Measure_key", QT_TRANSLATE_NOOP("RecordReferences", "единицу измерения")};
+const ReferencedBook coefficient{"ZV_Koeff", "koef_key", QT_TRANSLATE_NOOP("RecordReferences", "коэффициент")};
+const ReferencedBook jobSection{"zv_jobs", "job_key", QT_TRANSLATE_NOOP("RecordReferences", "раздел")};
+const ReferencedBook plan{"zv_work_plans", "plan_key", QT_TRANSLATE_NOOP("RecordReferences", "план работ")};
+const ReferencedBook sheet{"zv_inspection_sheets", "sheet_key",
+                           QT_TRANSLATE_NOOP("RecordReferences", "ведомость осмотра")};
 } // namespace ReferencedBooks
 
 namespace RecordReferences {
@@ -99,6 +113,31 @@ bool lockExisting(const QString &table, const QString &keyColumn, const QStringL
             *found << variantText(query.value(0));
     }
     return true;
+}
+
+QString copiedRefusal(const ReferencedBook &book, const QString &table, const QString &column,
+                      const QString &condition)
+{
+    QSqlQuery query(mainDatabase);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT DISTINCT %1 FROM %2%3 WHERE %4 AND %1 IS NOT NULL ORDER BY 1")
+                        .arg(column, tablePrefix, table, condition))) {
+        noteFailedStatement(query);
+        debugSqlFailure(query.lastQuery(), query.lastError().text());
+        return tr("Запись не сохранена: не удалось проверить %1: %2").arg(tr(book.word), failureText(query.lastError()));
+    }
+    QStringList keys;
+    while (query.next())
+        keys << variantText(query.value(0));
+    QStringList found;
+    QSqlError error;
+    if (!lockExisting(QLatin1String(book.table), QLatin1String(book.keyColumn), keys, &found, &error))
+        return tr("Запись не сохранена: не удалось проверить %1: %2").arg(tr(book.word), failureText(error));
+    for (const QString &key : qAsConst(keys)) {
+        if (!found.contains(key))
+            return goneText(book, QString(), key);
+    }
+    return QString();
 }
 
 } // namespace RecordReferences
