@@ -244,8 +244,7 @@ void PanelZvJobLines::fillFields(QSqlQuery query)
 void PanelZvJobLines::showReason(const QString &reasonKey, const QString &reasonName)
 {
     if (!reasonKey.isEmpty()) {
-        cmbReason->select(reasonKey);
-        if (cmbReason->currentIndex() >= 0)
+        if (cmbReason->selectIfListed(reasonKey))
             return;
     }
     // A free text is one of the entries without a job; a job that is gone is looked

@@ -276,8 +276,14 @@ void RegularWorkOrders::noteFailure(const QSqlError &error)
 
 void RegularWorkOrders::fail()
 {
-    // Nothing waits for the user here: the caller tells the run's failures at its end.
-    MainTransaction::rollback(parent);
+    // Nothing waits for the user here: the caller tells the run's failures at its end, a
+    // lost server connection (opened again for the months that follow) among them.
+    QString lost;
+    if (MainTransaction::rollbackUntold(&lost)) {
+        failure = lost;
+        details.clear();
+        return;
+    }
     if (failure.isEmpty())
         failure = QObject::tr("Ошибка базы данных: её текст показан в отдельном сообщении.");
 }

@@ -654,8 +654,9 @@ bool PanelOrderLines::closeJobWrites(bool done, QString failure)
     if (done)
         done = OrderStore::writeOrderSums(orderKey, &sumPlan, &sumFact, &failure);
     if (!done) {
-        MainTransaction::rollback(this);
-        showError(failure);
+        // A lost server connection has been told by the rollback.
+        if (!MainTransaction::rollback(this))
+            showError(failure);
         return false;
     }
     if (!MainTransaction::commit(this))

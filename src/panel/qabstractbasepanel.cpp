@@ -442,9 +442,9 @@ bool QAbstractBasePanel::commitTransaction()
     return MainTransaction::commit(this);
 }
 
-void QAbstractBasePanel::rollbackTransaction()
+bool QAbstractBasePanel::rollbackTransaction()
 {
-    MainTransaction::rollback(this);
+    return MainTransaction::rollback(this);
 }
 
 void QAbstractBasePanel::reportDatabaseError(const QSqlError &error, const QString &statement)

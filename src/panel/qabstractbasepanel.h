@@ -169,7 +169,9 @@ protected:
     // Commits; when the commit fails the transaction is rolled back and the error
     // reported, so that nothing half-written stays and nothing looks saved.
     bool commitTransaction();
-    void rollbackTransaction();
+    // True when the failure was a lost server connection, told and opened again
+    // (MainTransaction::rollback): the panel then tells nothing of its own about it.
+    bool rollbackTransaction();
     void reportDatabaseError(const QSqlError &error, const QString &statement);
 
     // Runs an UPDATE of the record: when it writes the loaded record, only while the

@@ -4,6 +4,7 @@
 #include "qabstractbasepanel.h"
 
 #include "keyfilter.h"
+#include "qabstractpopcombobox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,6 +54,8 @@ void QAbstractBasePanel::refreshWithParts()
     const QPointer<QWidget> focused = QApplication::focusWidget();
     for (QAbstractBasePanel *part : qAsConst(parts))
         part->noteShownRecord();
+    // The lists of choices too: a record read anew may name what was added since.
+    QAbstractPopComboBox::readListsAgainWithin(this);
     QString gone;
     for (QAbstractBasePanel *part : qAsConst(parts)) {
         const QString told = part->showStoredAnew();

@@ -130,7 +130,9 @@ void PanelCallReasons::fillFields(QSqlQuery query)
 {
     edName->setText(query.value(0).toString());
     cbIsGroup->setChecked(query.value(1).toInt() != 0);
-    cmbGroup->select(variantText(query.value(2)));
+    // A group that is no group (any more) is not offered and not kept: the reason is saved
+    // without it.
+    cmbGroup->selectIfListed(variantText(query.value(2)));
     cbIsGroup_clicked();
 }
 

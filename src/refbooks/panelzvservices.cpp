@@ -117,7 +117,7 @@ void PanelZvServices::fillFields(QSqlQuery query)
 {
     recordCode = cmbList->currentCode();
     const QString parent = variantText(query.value(2));
-    cmbParent->select(parent);
+    cmbParent->selectIfListed(parent);
     forgetKeptParent();
     if (!parent.isEmpty() && cmbParent->currentIndex() < 0) {
         // The group is no longer offered (it belongs to a group itself): it is shown by

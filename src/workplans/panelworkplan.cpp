@@ -3,7 +3,6 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "calendardays.h"
-#include "comboselection.h"
 #include "database.h"
 #include "decimalfields.h"
 #include "desktopwidth.h"
@@ -413,8 +412,8 @@ void PanelWorkPlan::fillFields(QSqlQuery query)
     edDate->setText(RefBookDates::shownText(query.value(1)));
     edNumber->setText(variantText(query.value(2)));
     planNumbers.forget();
-    selectReadingAgain(cmbHouse, variantText(query.value(3)));
-    selectReadingAgain(cmbFirm, variantText(query.value(4)));
+    cmbHouse->select(variantText(query.value(3)));
+    cmbFirm->select(variantText(query.value(4)));
     DecimalFields::putValue(edTariffSum, variantText(query.value(5)));
     edComment->setPlainText(variantText(query.value(6)));
     storedSheet = variantText(query.value(7));
@@ -488,7 +487,7 @@ void PanelWorkPlan::SetUK()
         return;
     if (querySize(query, mainDatabase) != 1 || !query.next())
         return;
-    selectReadingAgain(cmbFirm, variantText(query.value(0)));
+    cmbFirm->select(variantText(query.value(0)));
 }
 
 void PanelWorkPlan::StartComboBox()

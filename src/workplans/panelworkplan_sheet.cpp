@@ -4,7 +4,6 @@
 #include "panelworkplan.h"
 
 #include "appglobals.h"
-#include "comboselection.h"
 #include "database.h"
 #include "documentnumbers.h"
 #include "panelperiodedit.h"
@@ -47,7 +46,7 @@ void PanelWorkPlan::initFromInspectionSheet()
         const QDate date = RefBookDates::storedDate(plan.value(1));
         periodEdit->setPeriod(date.toString(QStringLiteral("yyyy")), QString::number(date.month()));
         notePeriod();
-        selectReadingAgain(cmbHouse, variantText(plan.value(2)));
+        cmbHouse->select(variantText(plan.value(2)));
         // The list shows the plans of the sheet's house and month.
         listCriteria.take();
         populateList();
@@ -79,7 +78,7 @@ void PanelWorkPlan::prepareFromSheet()
         return;
     const int firms = querySize(sheet, mainDatabase);
     if (sheet.next()) {
-        selectReadingAgain(cmbHouse, variantText(sheet.value(0)));
+        cmbHouse->select(variantText(sheet.value(0)));
         const QDate date = RefBookDates::storedDate(sheet.value(2));
         edDate->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
         edNumber->setText(planNumbers.propose(date));
@@ -90,7 +89,7 @@ void PanelWorkPlan::prepareFromSheet()
         // several the user chooses one (the company of a plan shown before is no choice).
         const bool firmFromHouse = firms == 1 && !variantText(sheet.value(1)).isEmpty();
         if (firms == 1)
-            selectReadingAgain(cmbFirm, variantText(sheet.value(1)));
+            cmbFirm->select(variantText(sheet.value(1)));
         else
             cmbFirm->setCurrentIndex(-1);
         cmbFirm->setEnabled(!firmFromHouse);

@@ -4,6 +4,8 @@
 #include "regularworkharness.h"
 #include "journalfixtures.h"
 
+#include "cutsession.h"
+
 #include "panelactssummarity.h"
 #include "panelorderlog.h"
 
@@ -538,6 +540,35 @@ private slots:
         // Each month has its plan and fact line, the sum of the period shared by six.
         QCOMPARE(amounts(TestDb::rows("SELECT count(*), sum(sum_full) FROM ZV_Order_Lines")), amounts({"12|1200"}));
         QCOMPARE(form->listKeys().size(), 6);
+    }
+
+    // The server restarted inside a run: the month it cut is told in the run's one
+    // message, in words naming the server, and the months after it are issued on the
+    // connection opened again.
+    void restartInsideTheRunIsToldInItsMessage()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("a SQLite file has no server connection to lose");
+        TESTDB_EXEC(CutSession::triggerSql(QStringLiteral("ZV_Orders"), QStringLiteral("BEFORE INSERT")));
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("1"), QStringLiteral("2013"), QStringLiteral("3"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("300"));
+        DialogAnswerer answerer;
+        form->ok();
+        QTRY_VERIFY(!answerer.titles.isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(answerer.titles, QStringList{"Наряды для регулярных работ"});
+        QCOMPARE(answerer.texts.last(),
+                 QStringLiteral("Выписаны наряд-заказы за месяцы: февраль 2013, март 2013.\n"
+                                "Не выписаны наряд-заказы за месяцы: январь 2013. Связь с сервером базы данных "
+                                "«%1:%2» была прервана и восстановлена. Действие не выполнено: повторите его.\n"
+                                "Когда причина будет устранена, нажмите «Ok» ещё раз: будут выписаны только "
+                                "недостающие месяцы.")
+                     .arg(qEnvironmentVariable("VELMORA_PG_HOST"), qEnvironmentVariable("VELMORA_PG_PORT")));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT substr(cast(order_date as text), 1, 7), count(*) FROM ZV_Orders "
+                                             "WHERE order_key <> 50 GROUP BY substr(cast(order_date as text), 1, 7) "
+                                             "ORDER BY 1")),
+                 (QStringList{"2013-02|1", "2013-03|1"}));
     }
 
     // The series is work orders, not requests: it has no status line, so the order

@@ -5,6 +5,8 @@
 #include "otherwriter.h"
 #include "peerwrite.h"
 
+#include "cutsession.h"
+
 #include <QSignalSpy>
 
 using namespace OrderLinesTest;
@@ -300,6 +302,13 @@ private slots:
         QTest::newRow("fact row update refused") << refuseFactRowsSql("UPDATE") << true << "refused";
         QTest::newRow("order deleted meanwhile") << "DELETE FROM ZV_Orders WHERE order_key = 1;\n" << false
                                                  << "Работа не сохранена: наряд-заказ удалил другой пользователь.";
+        // The server restarted inside the save: told once, naming the server, the
+        // connection opened again.
+        QTest::newRow("server restarted inside the save")
+            << CutSession::triggerSql(QStringLiteral("ZV_Order_Lines"), QStringLiteral("AFTER INSERT")) << false
+            << QStringLiteral("Связь с сервером базы данных «%1:%2» была прервана и восстановлена. Действие не "
+                              "выполнено: повторите его.")
+                   .arg(qEnvironmentVariable("VELMORA_PG_HOST"), qEnvironmentVariable("VELMORA_PG_PORT"));
     }
 
     void refusedSaveWritesNothing()
@@ -307,6 +316,9 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(bool, stored);
         QFETCH(QString, message);
+        const bool cut = setup.contains(QLatin1String("cut_session"));
+        if (cut && !TestDb::isPostgres())
+            QSKIP("a SQLite file has no server connection to lose");
         if (stored)
             TESTDB_EXEC(storedJobSql());
         const QStringList before = orderLines();
@@ -324,7 +336,7 @@ private slots:
         QSignalSpy sums(panel.lines, SIGNAL(updateSum(QString,QString)));
         DialogAnswerer answerer;
         panel.save();
-        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(answerer.titles, QStringList{cut ? "Внимание!" : "Ошибка"});
         QVERIFY2(answerer.texts.value(0).contains(message), qPrintable(answerer.texts.value(0)));
         QCOMPARE(orderLines(), before);
         QCOMPARE(orderSums(), sumsBefore);
@@ -333,10 +345,15 @@ private slots:
         QCOMPARE(panel.lines->jobHierarchy->currentKey(), stored ? QStringLiteral("3") : QStringLiteral("2"));
         QCOMPARE(panel.lines->planLineKey, stored ? QStringLiteral("1") : QString());
         QCOMPARE(panel.lines->factLineKey, stored ? QStringLiteral("2") : QString());
-        // Once the cause is gone, the same editor saves.
+        // Once the cause is gone, the same editor saves (after a restart on the connection
+        // opened again).
         if (setup.contains("refuse_fact")) {
             TESTDB_EXEC("DROP TRIGGER refuse_fact" + QString(TestDb::isPostgres() ? " ON ZV_Order_Lines" : "") + ";\n");
             panel.save();
+            QCOMPARE(orderLines().size(), 2);
+        } else if (cut) {
+            panel.save();
+            QCOMPARE(answerer.titles.size(), 1);
             QCOMPARE(orderLines().size(), 2);
         }
     }
