@@ -64,6 +64,17 @@ QString lockingSelect(const QString &table, const QString &keyColumn, const QStr
     return DbDialect::isSqlite() ? select : select + QLatin1String(" FOR KEY SHARE");
 }
 
+// Why a look-up of what a save names failed, as the save's refusal: a login without the
+// right to change the data (the lock is refused), a read-only file, a full disk or a busy
+// database in the words every writer uses; else the check named with the failure.
+QString checkFailedText(const QString &what, const QSqlError &error)
+{
+    const QString unwritable = unwritableDatabaseText(error);
+    if (!unwritable.isEmpty())
+        return unwritable;
+    return tr("Запись не сохранена: не удалось проверить %1: %2").arg(what, failureText(error));
+}
+
 } // namespace
 
 QString goneText(const ReferencedBook &book, const QString &shown, const QString &key)
@@ -85,8 +96,8 @@ QString refusal(const QList<RecordReference> &references)
                                       condition))) {
             noteFailedStatement(query);
             debugSqlFailure(query.lastQuery(), query.lastError().text());
-            return tr("Запись не сохранена: не удалось проверить %1 «%2»: %3")
-                .arg(tr(reference.book->word), reference.shown.trimmed(), failureText(query.lastError()));
+            return checkFailedText(QStringLiteral("%1 «%2»").arg(tr(reference.book->word), reference.shown.trimmed()),
+                                   query.lastError());
         }
         if (!query.next() && !reference.held)
             return goneText(*reference.book, reference.shown, reference.key);
@@ -124,7 +135,7 @@ QString copiedRefusal(const ReferencedBook &book, const QString &table, const QS
                         .arg(column, tablePrefix, table, condition))) {
         noteFailedStatement(query);
         debugSqlFailure(query.lastQuery(), query.lastError().text());
-        return tr("Запись не сохранена: не удалось проверить %1: %2").arg(tr(book.word), failureText(query.lastError()));
+        return checkFailedText(tr(book.word), query.lastError());
     }
     QStringList keys;
     while (query.next())
@@ -132,7 +143,7 @@ QString copiedRefusal(const ReferencedBook &book, const QString &table, const QS
     QStringList found;
     QSqlError error;
     if (!lockExisting(QLatin1String(book.table), QLatin1String(book.keyColumn), keys, &found, &error))
-        return tr("Запись не сохранена: не удалось проверить %1: %2").arg(tr(book.word), failureText(error));
+        return checkFailedText(tr(book.word), error);
     for (const QString &key : qAsConst(keys)) {
         if (!found.contains(key))
             return goneText(book, QString(), key);
