@@ -71,6 +71,15 @@ QList<StoredLink> storedLinks()
                                           .arg(p);
     const QString sheetLineFrom =
         QStringLiteral("%1zv_inspection_sheet_lines R JOIN %1zv_inspection_sheets V ON V.sheet_key = R.sheet_key").arg(p);
+    const QString statusFrom = QStringLiteral("%1ZV_Orders_log R JOIN %1ZV_Orders O ON O.order_key = R.order_key").arg(p);
+    const QString statusLine = order + QStringLiteral(" || ', статусы заявки'");
+    const QString planJobFrom =
+        QStringLiteral("%1ZV_Work_Plans_Lines R JOIN %1zv_work_plans W ON W.plan_key = R.Plan_key").arg(p);
+    const QString planResourceFrom = QStringLiteral("%1ZV_Work_Plans_Job_Lines R JOIN %1ZV_Work_Plans_Lines L ON "
+                                                    "L.line_key = R.line_key JOIN %1zv_work_plans W ON W.plan_key = "
+                                                    "L.Plan_key")
+                                         .arg(p);
+    const QString planJobs = plan + QStringLiteral(" || ', вкладка «Состав», работы строк затрат'");
     const QString constFrom =
         QStringLiteral("%1zv_work_plan_const_exps R JOIN %1zv_work_plans W ON W.plan_key = R.plan_key").arg(p);
     return {
@@ -121,6 +130,21 @@ QList<StoredLink> storedLinks()
          QT_TR_NOOP("конструктивный элемент"), QStringLiteral("%1zv_materials R").arg(p),
          QStringLiteral("'«Справочники» → «Дома» → «Материалы конструктивных элементов», материал «' || "
             "COALESCE(R.material_name, '') || '»'")},
+        {"ZV_Orders", "plan_key", "zv_work_plans", "plan_key", QT_TR_NOOP("план работ"), ordersFrom, order},
+        {"ZV_Order_Lines", "source_key", "zv_payment_sources", "source_key", QT_TR_NOOP("источник средств оплаты"),
+         orderLineFrom, orderLines},
+        {"ZV_Orders_log", "worker_key", "zv_job_ticket_elements", "element_key", QT_TR_NOOP("исполнитель"),
+         statusFrom, statusLine},
+        {"ZV_Orders_log", "brigade_key", "ZV_Brigades", "Brigade_key", QT_TR_NOOP("бригада"), statusFrom, statusLine},
+        {"ZV_Work_Plans_Lines", "job_key", "zv_jobs", "job_key", QT_TR_NOOP("работа"), planJobFrom, planJobs},
+        {"ZV_Work_Plans_Job_Lines", "element_key", "zv_job_ticket_elements", "element_key", QT_TR_NOOP("ресурс"),
+         planResourceFrom, planJobs},
+        {"zv_work_plans", "sheet_key", "zv_inspection_sheets", "sheet_key", QT_TR_NOOP("ведомость осмотра"), plansFrom,
+         plan},
+        {"ZV_Element_Rest", "element_key", "zv_job_ticket_elements", "element_key", QT_TR_NOOP("материал"),
+         QStringLiteral("%1ZV_Element_Rest R").arg(p),
+         QStringLiteral("'«Справочники» → «Работы» → «Oстатки материалов», остаток на ' || COALESCE(%1, '')")
+             .arg(sqlDateText(QStringLiteral("R.Rest_date")))},
         {"zv_element_prices", "element_key", "zv_job_ticket_elements", "element_key", QT_TR_NOOP("материал"),
          QStringLiteral("%1zv_element_prices R").arg(p),
          QStringLiteral("'«Справочники» → «Работы» → «Цены материалов», цена от ' || COALESCE(%1, '')")

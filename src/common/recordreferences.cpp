@@ -30,6 +30,20 @@ const ReferencedBook materialElement{"zv_job_ticket_elements", "element_key",
                                      QT_TRANSLATE_NOOP("RecordReferences", "материал")};
 const ReferencedBook employee{"zv_job_ticket_elements", "element_key",
                               QT_TRANSLATE_NOOP("RecordReferences", "сотрудника")};
+const ReferencedBook profession{"zv_job_ticket_elements", "element_key",
+                                QT_TRANSLATE_NOOP("RecordReferences", "профессию")};
+const ReferencedBook reasonGroup{"zv_call_reasons", "reason_key",
+                                 QT_TRANSLATE_NOOP("RecordReferences", "группу причин вызова")};
+const ReferencedBook serviceGroup{"zv_Services", "service_code", QT_TRANSLATE_NOOP("RecordReferences", "группу услуг")};
+const ReferencedBook brigade{"ZV_Brigades", "Brigade_key", QT_TRANSLATE_NOOP("RecordReferences", "бригаду")};
+const ReferencedBook paymentSource{"zv_payment_sources", "source_key",
+                                   QT_TRANSLATE_NOOP("RecordReferences", "источник средств оплаты")};
+const ReferencedBook unit{"zv_Measures", "Measure_key", QT_TRANSLATE_NOOP("RecordReferences", "единицу измерения")};
+const ReferencedBook coefficient{"ZV_Koeff", "koef_key", QT_TRANSLATE_NOOP("RecordReferences", "коэффициент")};
+const ReferencedBook jobSection{"zv_jobs", "job_key", QT_TRANSLATE_NOOP("RecordReferences", "раздел")};
+const ReferencedBook plan{"zv_work_plans", "plan_key", QT_TRANSLATE_NOOP("RecordReferences", "план работ")};
+const ReferencedBook sheet{"zv_inspection_sheets", "sheet_key",
+                           QT_TRANSLATE_NOOP("RecordReferences", "ведомость осмотра")};
 } // namespace ReferencedBooks
 
 namespace RecordReferences {
@@ -48,6 +62,17 @@ QString lockingSelect(const QString &table, const QString &keyColumn, const QStr
 {
     const QString select = QStringLiteral("SELECT %3 FROM %1%2 WHERE %4").arg(tablePrefix, table, keyColumn, condition);
     return DbDialect::isSqlite() ? select : select + QLatin1String(" FOR KEY SHARE");
+}
+
+// Why a look-up of what a save names failed, as the save's refusal: a login without the
+// right to change the data (the lock is refused), a read-only file, a full disk or a busy
+// database in the words every writer uses; else the check named with the failure.
+QString checkFailedText(const QString &what, const QSqlError &error)
+{
+    const QString unwritable = unwritableDatabaseText(error);
+    if (!unwritable.isEmpty())
+        return unwritable;
+    return tr("Запись не сохранена: не удалось проверить %1: %2").arg(what, failureText(error));
 }
 
 } // namespace
@@ -71,13 +96,8 @@ QString refusal(const QList<RecordReference> &references)
                                       condition))) {
             noteFailedStatement(query);
             debugSqlFailure(query.lastQuery(), query.lastError().text());
-            // A login without the right to change data may not lock what it refers to
-            // either: it is told as any of its saves is.
-            const QSqlError error = query.lastError();
-            if (isRefusedRight(error) || isReadOnlyDatabase(error) || isDiskFull(error))
-                return unwritableDatabaseText(error);
-            return tr("Запись не сохранена: не удалось проверить %1 «%2»: %3")
-                .arg(tr(reference.book->word), reference.shown.trimmed(), failureText(query.lastError()));
+            return checkFailedText(QStringLiteral("%1 «%2»").arg(tr(reference.book->word), reference.shown.trimmed()),
+                                   query.lastError());
         }
         if (!query.next() && !reference.held)
             return goneText(*reference.book, reference.shown, reference.key);
@@ -104,6 +124,31 @@ bool lockExisting(const QString &table, const QString &keyColumn, const QStringL
             *found << variantText(query.value(0));
     }
     return true;
+}
+
+QString copiedRefusal(const ReferencedBook &book, const QString &table, const QString &column,
+                      const QString &condition)
+{
+    QSqlQuery query(mainDatabase);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT DISTINCT %1 FROM %2%3 WHERE %4 AND %1 IS NOT NULL ORDER BY 1")
+                        .arg(column, tablePrefix, table, condition))) {
+        noteFailedStatement(query);
+        debugSqlFailure(query.lastQuery(), query.lastError().text());
+        return checkFailedText(tr(book.word), query.lastError());
+    }
+    QStringList keys;
+    while (query.next())
+        keys << variantText(query.value(0));
+    QStringList found;
+    QSqlError error;
+    if (!lockExisting(QLatin1String(book.table), QLatin1String(book.keyColumn), keys, &found, &error))
+        return checkFailedText(tr(book.word), error);
+    for (const QString &key : qAsConst(keys)) {
+        if (!found.contains(key))
+            return goneText(book, QString(), key);
+    }
+    return QString();
 }
 
 } // namespace RecordReferences

@@ -43,6 +43,16 @@ extern const ReferencedBook job;
 extern const ReferencedBook resource;
 extern const ReferencedBook materialElement;
 extern const ReferencedBook employee;
+extern const ReferencedBook profession;
+extern const ReferencedBook reasonGroup;
+extern const ReferencedBook serviceGroup;
+extern const ReferencedBook brigade;
+extern const ReferencedBook paymentSource;
+extern const ReferencedBook unit;
+extern const ReferencedBook coefficient;
+extern const ReferencedBook jobSection;
+extern const ReferencedBook plan;
+extern const ReferencedBook sheet;
 } // namespace ReferencedBooks
 
 // A key that a save writes into a column that names a record of `book`.
@@ -74,5 +84,12 @@ QString refusal(const QList<RecordReference> &references);
 // when the look-up failed.
 bool lockExisting(const QString &table, const QString &keyColumn, const QStringList &keys, QStringList *found,
                   QSqlError *error);
+
+// For rows copied as they are stored (INSERT … SELECT): the records of `book` that the
+// column `column` of the rows of `table` meeting `condition` names are there, and locked
+// as refusal() locks them. Empty when all are; else goneText of the first one missing
+// (by its key: a record that is gone has no name to show) or the failed look-up's error.
+QString copiedRefusal(const ReferencedBook &book, const QString &table, const QString &column,
+                      const QString &condition);
 
 } // namespace RecordReferences

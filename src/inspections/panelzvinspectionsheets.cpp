@@ -286,13 +286,28 @@ bool PanelZvInspectionSheets::beforeSave()
     return sheetNumbers.claimInput(this, formDate(), edNumber, cmbList->currentCode());
 }
 
+QList<RecordReference> PanelZvInspectionSheets::savedReferences()
+{
+    return {{&ReferencedBooks::house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()}};
+}
+
 bool PanelZvInspectionSheets::deleteRecord()
 {
     // The lines go with their sheet, in the same transaction. The sheet is locked first,
     // so that lines another user saves meanwhile wait and are then refused, or are
-    // deleted with the rest.
-    GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheets"),
-                           QStringLiteral("sheet_key = ") + sqlValue(cmbList->currentCode()), true);
+    // deleted with the rest; so are its lines, so that a plan made from the sheet or
+    // costing one of its lines meanwhile is waited for and then refuses the deletion, as
+    // before its question.
+    const QString sheet = QStringLiteral("sheet_key = ") + sqlValue(cmbList->currentCode());
+    GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheets"), sheet, true);
+    GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheet_lines"), sheet, true);
+    bool checked = false;
+    const QList<SheetPlan> plans = plansUsingSheet(cmbList->currentCode(), &checked);
+    if (!checked || !plans.isEmpty()) {
+        refusal = checked ? planRefusalText(plans)
+                          : tr("Запись не удалена: не удалось проверить, связаны ли с ведомостью планы работ.");
+        return false;
+    }
     return CheckedWrite::exec(this, QStringLiteral("DELETE FROM %2zv_inspection_sheet_lines WHERE sheet_key = %1")
                                         .arg(sqlValue(cmbList->currentCode()), tablePrefix))
            && QReferencePanel::deleteRecord();

@@ -63,6 +63,9 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool beforeSave() override;
+    QList<RecordReference> savedReferences() override;
+    // Refused while a work plan is made from the sheet or costs one of its lines, looked
+    // up again inside the deletion's transaction.
     bool deleteRecord() override;
     void clearForNew() override;
     // Alt+R, "Обновить": a sheet another user deleted takes its lines along.

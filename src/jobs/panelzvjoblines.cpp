@@ -353,6 +353,23 @@ bool PanelZvJobLines::copyWithHead(const QString &toJob, bool withEditedLine, QS
         rows.append({model->index(row, 1).data().toLongLong(), row});
     std::sort(rows.begin(), rows.end());
     const QString table = tablePrefix + QLatin1String("zv_job_lines");
+    // What the copied lines name stays until the copy is committed: their elements, their
+    // reasons and the units of their norms; so does what the editor's line names.
+    using namespace ReferencedBooks;
+    const QString ofJob = QStringLiteral("job_key = ") + sqlValue(jobKey);
+    const QString lines = QStringLiteral("zv_job_lines");
+    QList<RecordReference> editorNames = withEditedLine ? savedReferences() : QList<RecordReference>();
+    for (RecordReference &reference : editorNames)
+        reference.held = false;
+    for (const QString &gone : {RecordReferences::copiedRefusal(resource, lines, QStringLiteral("element_key"), ofJob),
+                                RecordReferences::copiedRefusal(job, lines, QStringLiteral("reason_key"), ofJob),
+                                RecordReferences::copiedRefusal(unit, lines, QStringLiteral("norm_by"), ofJob),
+                                RecordReferences::refusal(editorNames)}) {
+        if (!gone.isEmpty()) {
+            *failure = gone;
+            return false;
+        }
+    }
     QSqlQueryWithLog write(mainDatabase);
     for (const auto &listed : qAsConst(rows)) {
         const QString key = QString::number(listed.first);
@@ -402,7 +419,19 @@ bool PanelZvJobLines::copyWithHead(const QString &toJob, bool withEditedLine, QS
 
 QList<RecordReference> PanelZvJobLines::savedReferences()
 {
-    return {{&ReferencedBooks::resource, QStringLiteral("element_key"), cmbElement->cmbComboBox->currentCode(),
-             cmbElement->cmbComboBox->currentText()},
-            {&ReferencedBooks::job, QStringLiteral("reason_key"), reasonKey(), cmbReason->currentText()}};
+    // A stored line keeps what it holds: a key an earlier release left without a record
+    // is not refused there.
+    const bool stored = needUpdate();
+    const auto held = [this, stored](const QString &column, const QString &key) {
+        return stored && variantText(record.loaded().value(column)) == key;
+    };
+    const QString element = cmbElement->cmbComboBox->currentCode();
+    const QString reason = reasonKey();
+    const QString unit = cmbNormBy->currentCode();
+    return {{&ReferencedBooks::resource, QStringLiteral("element_key"), element, cmbElement->cmbComboBox->currentText(),
+             held(QStringLiteral("element_key"), element)},
+            {&ReferencedBooks::job, QStringLiteral("reason_key"), reason, cmbReason->currentText(),
+             held(QStringLiteral("reason_key"), reason)},
+            {&ReferencedBooks::unit, QStringLiteral("norm_by"), unit, cmbNormBy->currentText(),
+             held(QStringLiteral("norm_by"), unit)}};
 }

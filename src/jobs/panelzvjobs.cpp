@@ -266,6 +266,25 @@ QString PanelZvJobs::valueList() const
     return values.join(QStringLiteral(", "));
 }
 
+QList<RecordReference> PanelZvJobs::savedReferences()
+{
+    using namespace ReferencedBooks;
+    QList<RecordReference> references{{&unit, QStringLiteral("measure_key"), cmbMeasure->cmbComboBox->currentCode(),
+                                       cmbMeasure->cmbComboBox->currentText()}};
+    const int level = deepestTypedLevel();
+    if (level > 0)
+        references << RecordReference{&jobSection, QStringLiteral("hierarchy_key"), levelCode(level - 1),
+                                      levelText(level - 1)};
+    const QList<QPair<QString, QPopComboBox *>> coefficients{{QStringLiteral("koeff_2"), cmbKoeff2},
+                                                             {QStringLiteral("koeff_vyp"), cmbKoeffVyp},
+                                                             {QStringLiteral("koeff_overhead"), cmbKoeffOverhead},
+                                                             {QStringLiteral("koeff_profit"), cmbKoeffProfit}};
+    for (const auto &column : coefficients)
+        references << RecordReference{&coefficient, column.first, column.second->currentCode(),
+                                      column.second->currentText()};
+    return references;
+}
+
 QString PanelZvJobs::insertQuery()
 {
     return QStringLiteral("INSERT INTO zv_jobs (job_key, job_name_full, job_number, measure_key, direct_exp_sum, "

@@ -84,6 +84,8 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool checkInputExtra() override;
+    // The job's unit, its coefficients and the section it is stored under.
+    QList<RecordReference> savedReferences() override;
     // A resource line typed below the job is written in the job's transaction.
     bool postSave() override;
     // "Скопировать": the copy of the job shown is stored with the job's resource lines and

@@ -186,6 +186,12 @@ QString PanelZvJobTicketElements::valueList() const
              sqlValue(cmbProfession->currentCode()), sqlValue(edStuffNumber->text().trimmed()));
 }
 
+QList<RecordReference> PanelZvJobTicketElements::savedReferences()
+{
+    return {{&ReferencedBooks::profession, QStringLiteral("profession_key"), cmbProfession->currentCode(),
+             cmbProfession->currentText()}};
+}
+
 QString PanelZvJobTicketElements::insertQuery()
 {
     return QStringLiteral("INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, measure_key, "

@@ -38,6 +38,8 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    // A person's profession (itself an element of the directory).
+    QList<RecordReference> savedReferences() override;
     bool okToDelete() override;
 
     void afterClear() override;

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "orderinfokey.h"
+#include "recordreferences.h"
 #include "reportedqueries.h"
 #include "sqlquerywithlog.h"
 
@@ -41,8 +42,23 @@ bool copyJobLines(QWidget *parent, const QString &oldLineKey, const QString &new
 
 namespace OrderCopy {
 
-bool copyLines(QWidget *parent, const QString &oldOrderKey, const QString &newOrderKey)
+bool copyLines(QWidget *parent, const QString &oldOrderKey, const QString &newOrderKey, QString *refusal)
 {
+    const QString ofOrder = QStringLiteral("order_key = ") + keyLiteral(oldOrderKey);
+    const QString ofOrderLines =
+        QStringLiteral("line_key IN (SELECT line_key FROM %1ZV_Order_Lines WHERE %2)").arg(tablePrefix, ofOrder);
+    using namespace ReferencedBooks;
+    for (const QString &gone :
+         {RecordReferences::copiedRefusal(job, QStringLiteral("ZV_Order_Lines"), QStringLiteral("job_key"), ofOrder),
+          RecordReferences::copiedRefusal(paymentSource, QStringLiteral("ZV_Order_Lines"), QStringLiteral("source_key"),
+                                          ofOrder),
+          RecordReferences::copiedRefusal(resource, QStringLiteral("ZV_Order_Job_Lines"), QStringLiteral("element_key"),
+                                          ofOrderLines)}) {
+        if (!gone.isEmpty()) {
+            *refusal = gone;
+            return false;
+        }
+    }
     QStringList oldKeys;
     if (!selectKeysReported(parent,
                     QStringLiteral("SELECT line_key FROM %1zv_order_lines WHERE order_key = %2 ORDER BY 1")

@@ -9,7 +9,10 @@ class QWidget;
 
 namespace OrderCopy {
 
-// False after the first failed statement, which is shown to the user.
-bool copyLines(QWidget *parent, const QString &oldOrderKey, const QString &newOrderKey);
+// False after the first failed statement, which is shown to the user, or with `refusal`
+// naming a job, payment source or resource element that the copied rows name and that is
+// no longer there: those they name are locked against deletion until the copy is
+// committed (recordreferences.h).
+bool copyLines(QWidget *parent, const QString &oldOrderKey, const QString &newOrderKey, QString *refusal);
 
 } // namespace OrderCopy

@@ -166,7 +166,7 @@ bool PanelOrderHead::postSave()
         && !OrderStore::writeAcceptedStatus(this, recordCode, shownDate(edOrderDate), edOrderTime->text(), &refusal))
         return false;
     // A copy takes the jobs of the copied order along with the new head.
-    return copiedOrderKey.isEmpty() || OrderCopy::copyLines(this, copiedOrderKey, recordCode);
+    return copiedOrderKey.isEmpty() || OrderCopy::copyLines(this, copiedOrderKey, recordCode, &refusal);
 }
 
 bool PanelOrderHead::deleteRecord()
@@ -594,6 +594,16 @@ void PanelOrderHead::startNewOrderOfList()
 QList<RecordReference> PanelOrderHead::savedReferences()
 {
     using namespace ReferencedBooks;
+    // The plan as the insert or the update writes it: a new order without one chosen takes
+    // the plan the dock was opened for.
+    QString planCode = cmbPlan->currentCode();
+    if (planCode.isEmpty() && !needUpdate())
+        planCode = planKey;
+    QString planShown;
+    for (int row = 0; row < cmbPlan->count(); ++row) {
+        if (cmbPlan->codeAt(row) == planCode)
+            planShown = cmbPlan->itemText(row);
+    }
     return {{&house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()},
             {&firm, QStringLiteral("UK_code"), cmbUK->currentCode(), cmbUK->currentText()},
             {&firm, QStringLiteral("ServiseFirm_code"), cmbServiceFirm->currentCode(), cmbServiceFirm->currentText()},
@@ -602,5 +612,6 @@ QList<RecordReference> PanelOrderHead::savedReferences()
             {&service, QStringLiteral("service_code"), cmbService->cmbComboBox->currentCode(),
              cmbService->cmbComboBox->currentText()},
             {&expenditure, QStringLiteral("expenditure_code"), cmbExpenditure->cmbComboBox->currentCode(),
-             cmbExpenditure->cmbComboBox->currentText()}};
+             cmbExpenditure->cmbComboBox->currentText()},
+            {&plan, QStringLiteral("plan_key"), planCode, planShown}};
 }

@@ -18,6 +18,7 @@
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
+#include "recordreferences.h"
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
@@ -545,6 +546,14 @@ bool PanelOrderLines::saveJobRows(bool withLine)
         done = refusal.isEmpty();
         if (!done)
             failure = tr("Работа не сохранена: %1%2").arg(refusal.left(1).toLower(), refusal.mid(1));
+    }
+    // So does the payment source the rows name (one the loaded rows hold is kept as it is).
+    if (done) {
+        const QString source = cmbSource->cmbComboBox->currentCode();
+        failure = RecordReferences::refusal({{&ReferencedBooks::paymentSource, QStringLiteral("source_key"), source,
+                                              cmbSource->cmbComboBox->currentText(),
+                                              source == planSourceKey || source == factSourceKey}});
+        done = failure.isEmpty();
     }
     for (int plan = 0; done && plan <= 1; ++plan) {
         currentPlan = plan;

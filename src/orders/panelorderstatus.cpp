@@ -656,6 +656,18 @@ QString PanelOrderStatus::brigadeValue() const
                                                        : QStringLiteral("NULL");
 }
 
+QList<RecordReference> PanelOrderStatus::savedReferences()
+{
+    const bool held = !executorChanged();
+    const bool brigade = cmbWorkerType->currentCode() == BrigadeKind;
+    const QString chosen = cmbWorker->cmbComboBox->currentCode();
+    const QString shown = cmbWorker->cmbComboBox->currentText();
+    return {{&ReferencedBooks::employee, QStringLiteral("worker_key"), held ? shownWorker : (brigade ? QString() : chosen),
+             shown, held},
+            {&ReferencedBooks::brigade, QStringLiteral("brigade_key"), held ? shownBrigade : (brigade ? chosen : QString()),
+             shown, held}};
+}
+
 QString PanelOrderStatus::lineUpdate(bool withEnd, bool withExecutor) const
 {
     QStringList columns = {QStringLiteral("status_key"), QStringLiteral("date_start"), QStringLiteral("time_start"),

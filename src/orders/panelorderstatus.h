@@ -66,6 +66,9 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool needUpdate() override;
     bool beforeSave() override;
+    // The executor written: an employee or a brigade the user chose is refused when another
+    // user deleted it; the one the line holds, left as it is, is kept.
+    QList<RecordReference> savedReferences() override;
     bool postSave() override;
     // A status line saved or deleted and committed is told to every list of requests
     // (OrderStatusNotice), whichever window opened this one.

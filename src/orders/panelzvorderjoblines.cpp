@@ -337,7 +337,7 @@ bool PanelZvOrderJobLines::removeRecord()
 bool PanelZvOrderJobLines::writeLine(QString *failure)
 {
     refusal.clear();
-    const bool done = beforeSave() && writeRecord() && postSave();
+    const bool done = beforeSave() && referencesStand() && writeRecord() && postSave();
     if (!done)
         *failure = refusal;
     refusal.clear();
@@ -668,6 +668,8 @@ void PanelZvOrderJobLines::operateColumnsInfo()
 
 QList<RecordReference> PanelZvOrderJobLines::savedReferences()
 {
+    // A stored line that keeps its element writes the element it holds.
+    const bool held = needUpdate() && !shownLine.isEmpty() && shownLine.first() == lineValues().first();
     return {{&ReferencedBooks::resource, QStringLiteral("element_key"), cmbElementKey->currentCode(),
-             cmbElementKey->currentText()}};
+             cmbElementKey->currentText(), held}};
 }

@@ -86,6 +86,14 @@ QString PanelCallReasons::groupKeyText()
     return cbIsGroup->isChecked() ? QStringLiteral("NULL") : sqlValue(cmbGroup->currentCode());
 }
 
+QList<RecordReference> PanelCallReasons::savedReferences()
+{
+    if (cbIsGroup->isChecked())
+        return {};
+    return {{&ReferencedBooks::reasonGroup, QStringLiteral("group_key"), cmbGroup->currentCode(),
+             cmbGroup->currentText()}};
+}
+
 QString PanelCallReasons::updateQuery()
 {
     return QStringLiteral("UPDATE zv_call_reasons SET (reason_Name, is_group, group_key) = (%2, %3, %4) "

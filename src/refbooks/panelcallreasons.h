@@ -26,6 +26,8 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    // The group (the parent) the record is stored under.
+    QList<RecordReference> savedReferences() override;
     bool okToDelete() override;
     // A group text that names no group refuses the save.
     bool checkInputExtra() override;

@@ -122,6 +122,12 @@ QString PanelZvConstructions::selectQuery()
         .arg(sqlValue(cmbList->currentCode()), tablePrefix);
 }
 
+QList<RecordReference> PanelZvConstructions::savedReferences()
+{
+    return {{&ReferencedBooks::construction, QStringLiteral("construction_parent_key"), cmbParent->currentCode(),
+             cmbParent->currentText()}};
+}
+
 QString PanelZvConstructions::updateQuery()
 {
     return QStringLiteral("UPDATE zv_constructions SET (construction_name, construction_type, "

@@ -186,6 +186,11 @@ QString PanelZvServices::selectQuery()
         .arg(sqlValue(cmbList->currentCode()), tablePrefix);
 }
 
+QList<RecordReference> PanelZvServices::savedReferences()
+{
+    return {{&ReferencedBooks::serviceGroup, QStringLiteral("parent_code"), parentCode(), cmbParent->currentText()}};
+}
+
 QString PanelZvServices::updateQuery()
 {
     return QStringLiteral("UPDATE zv_Services SET (service_name, service_id, parent_code, tax_sum, service_name_short) "

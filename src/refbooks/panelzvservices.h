@@ -36,6 +36,8 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    // The group (the parent) the record is stored under.
+    QList<RecordReference> savedReferences() override;
     bool okToDelete() override;
 
 public slots:

@@ -607,20 +607,27 @@ QString PanelWorkPlan::ordersRefusalText(const QList<QPair<QString, QString>> &o
                  .arg(one ? QStringLiteral("й") : QStringLiteral("е"), one ? QString() : QStringLiteral("ы"));
 }
 
+bool PanelWorkPlan::readOrders(const QString &code, QList<QPair<QString, QString>> *orders)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT order_number, order_date FROM %2zv_orders WHERE plan_key = %1")
+                        .arg(sqlValue(code), tablePrefix))) {
+        errorMessage(query, 3);
+        return false;
+    }
+    while (query.next())
+        orders->append({variantText(query.value(0)), RefBookDates::shownText(query.value(1))});
+    return true;
+}
+
 void PanelWorkPlan::operateDeletion()
 {
     const QString code = cmbList->currentCode();
     if (code.isEmpty())
         return;
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT order_number, order_date FROM %2zv_orders WHERE plan_key = %1")
-                        .arg(sqlValue(code), tablePrefix))) {
-        errorMessage(query, 3);
-        return;
-    }
     QList<QPair<QString, QString>> orders;
-    while (query.next())
-        orders.append({variantText(query.value(0)), RefBookDates::shownText(query.value(1))});
+    if (!readOrders(code, &orders))
+        return;
     if (orders.isEmpty()) {
         // The question names the plan the form shows, as the list shows it.
         deleteQuestion = tr("Удалить план работ %1 вместе с его строками затрат и работами?")
@@ -636,11 +643,19 @@ bool PanelWorkPlan::deleteRecord()
     // The plan goes with everything that belongs to it: the resources of its jobs, the
     // jobs of its expense lines and the expense lines themselves. The plan is locked
     // first, so that lines another user saves meanwhile wait and are then refused, or
-    // are deleted with the rest.
-    GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + sqlValue(cmbList->currentCode()),
-                           true);
+    // are deleted with the rest; so does an order made from the plan meanwhile, which the
+    // deletion then finds and is refused by, as before its question.
+    const QString code = cmbList->currentCode();
+    GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + sqlValue(code), true);
+    QList<QPair<QString, QString>> orders;
+    if (!readOrders(code, &orders))
+        return false;
+    if (!orders.isEmpty()) {
+        refusal = ordersRefusalText(orders);
+        return false;
+    }
     QSqlQueryWithLog query(mainDatabase);
-    for (const QString &statement : WorkPlanRows::childDeletions(cmbList->currentCode())) {
+    for (const QString &statement : WorkPlanRows::childDeletions(code)) {
         if (!query.exec(statement)) {
             errorMessage(query, 3);
             return false;
@@ -659,5 +674,6 @@ bool PanelWorkPlan::eventFilter(QObject *watched, QEvent *event)
 QList<RecordReference> PanelWorkPlan::savedReferences()
 {
     return {{&ReferencedBooks::house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()},
-            {&ReferencedBooks::firm, QStringLiteral("firm_code"), cmbFirm->currentCode(), cmbFirm->currentText()}};
+            {&ReferencedBooks::firm, QStringLiteral("firm_code"), cmbFirm->currentCode(), cmbFirm->currentText()},
+            {&ReferencedBooks::sheet, QStringLiteral("sheet_key"), cmbSheet->currentCode(), cmbSheet->currentText()}};
 }

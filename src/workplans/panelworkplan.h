@@ -149,6 +149,9 @@ private:
     void connectHouseCriteria();
     void disconnectHouseCriteria();
     void prepareFromSheet();
+    // The orders made from the plan `code`, as pairs of number and date ("dd.MM.yyyy");
+    // false when the look-up failed (the error shown).
+    bool readOrders(const QString &code, QList<QPair<QString, QString>> *orders);
     // The head holds a new plan: no key, the tariff of no lines.
     void announceNewPlan();
     // The list turns to the month of the plan's date when the period shown leaves it out.

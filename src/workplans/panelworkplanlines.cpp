@@ -452,6 +452,22 @@ bool PanelWorkPlanLines::beforeSave()
     return false;
 }
 
+QList<RecordReference> PanelWorkPlanLines::savedReferences()
+{
+    const bool stored = needUpdate();
+    QList<RecordReference> references;
+    const QList<QPair<QString, QPopComboBoxWithRefDialog *>> coefficients{{QStringLiteral("koeff_norm"), cmbKoefNorm},
+                                                                         {QStringLiteral("koeff_insur"), cmbKoefInsurance},
+                                                                         {QStringLiteral("koeff_other"), cmbKoefOther}};
+    for (const auto &column : coefficients) {
+        const QString key = column.second->cmbComboBox->currentCode();
+        references << RecordReference{&ReferencedBooks::coefficient, column.first, key,
+                                      column.second->cmbComboBox->currentText(),
+                                      stored && variantText(record.loaded().value(column.first)) == key};
+    }
+    return references;
+}
+
 bool PanelWorkPlanLines::writeRecord()
 {
     const bool updating = needUpdate();

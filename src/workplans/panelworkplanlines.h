@@ -96,6 +96,8 @@ public:
     bool afterDelete() override;
     // A job is written only while its plan is there and, when it is updated,
     // while it is as it was loaded.
+    // The coefficients of the job (those a stored job keeps as it holds them are not refused).
+    QList<RecordReference> savedReferences() override;
     bool beforeSave() override;
     bool writeRecord() override;
 

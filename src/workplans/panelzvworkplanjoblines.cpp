@@ -431,7 +431,8 @@ bool PanelZvWorkPlanJobLines::writeWithJob(const QString &lineKey, QString *refu
             return false;
         }
     }
-    if (AllFieldsInLineIsEmpty() || writeRecord())
+    // The element the edit row names stays in the directory until the job is committed.
+    if (AllFieldsInLineIsEmpty() || (referencesStand() && writeRecord()))
         return true;
     *refusalText = refusal;
     refusal.clear();
@@ -449,6 +450,11 @@ bool PanelZvWorkPlanJobLines::copyShownTo(const QString &fromLine, const QString
     for (int row = 0; row < rows; ++row)
         keys << columnText(row, 1).toLongLong();
     std::sort(keys.begin(), keys.end());
+    // The elements the copies name stay in the directory until the copy is committed.
+    *refusalText = RecordReferences::copiedRefusal(ReferencedBooks::resource, table, QStringLiteral("element_key"),
+                                                   QStringLiteral("line_key = ") + keyLiteral(fromLine));
+    if (!refusalText->isEmpty())
+        return false;
     QSqlQueryWithLog write(mainDatabase);
     for (const qlonglong number : qAsConst(keys)) {
         const QString key = QString::number(number);
@@ -540,6 +546,13 @@ bool PanelZvWorkPlanJobLines::keepJob(QString *refusal)
 bool PanelZvWorkPlanJobLines::beforeSave()
 {
     return QReferencePanel::beforeSave() && keepJob(&refusal);
+}
+
+QList<RecordReference> PanelZvWorkPlanJobLines::savedReferences()
+{
+    const QString element = cmbElementKey->currentCode();
+    const bool held = needUpdate() && variantText(record.loaded().value(QStringLiteral("element_key"))) == element;
+    return {{&ReferencedBooks::resource, QStringLiteral("element_key"), element, cmbElementKey->currentText(), held}};
 }
 
 bool PanelZvWorkPlanJobLines::writeRecord()

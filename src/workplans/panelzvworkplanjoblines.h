@@ -60,6 +60,9 @@ public:
     // A resource is written only while the plan's job is there and, when it is updated,
     // while it is as it was loaded.
     bool beforeSave() override;
+    // The element of the resource (a stored resource that keeps its element is not refused
+    // for one an earlier release left without a record).
+    QList<RecordReference> savedReferences() override;
     // A resource another user deleted or changed since it was loaded refuses the save
     // naming it, and telling which of the two it was.
     bool writeRecord() override;

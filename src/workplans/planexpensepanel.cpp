@@ -378,7 +378,7 @@ bool PlanExpensePanel::writeRecord()
 bool PlanExpensePanel::postSave()
 {
     // A copy takes the jobs of the line it copies: its cost is theirs.
-    if (!copiedLine.isEmpty() && !PlanExpenses::copyLineJobs(this, kind, copiedLine, recordCode))
+    if (!copiedLine.isEmpty() && !PlanExpenses::copyLineJobs(this, kind, copiedLine, recordCode, &refusal))
         return false;
     if (PlanTariffs::bringAlong(this, PlanKey, &refusal) != PlanTariffs::Outcome::Done)
         return false;

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "recordreferences.h"
 #include "reportedqueries.h"
 #include "sqlquerywithlog.h"
 
@@ -103,9 +104,29 @@ bool deleteLineJobs(QSqlQueryWithLog &query, const QString &kind, const QString 
            && query.exec(QStringLiteral("DELETE FROM %1ZV_Work_Plans_Lines WHERE %2 = %3").arg(tablePrefix, column, key));
 }
 
-bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, const QString &toLine)
+bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, const QString &toLine,
+                  QString *refusal)
 {
     const QString column = lineKeyColumn(kind);
+    if (column.isEmpty())
+        return false;
+    const QString ofLine = QStringLiteral("%1 = %2").arg(column, keyLiteral(lineKey));
+    const QString ofLineJobs =
+        QStringLiteral("line_key IN (SELECT line_key FROM %1ZV_Work_Plans_Lines WHERE %2)").arg(tablePrefix, ofLine);
+    const QString jobsTable = QStringLiteral("ZV_Work_Plans_Lines");
+    using namespace ReferencedBooks;
+    for (const QString &gone :
+         {RecordReferences::copiedRefusal(job, jobsTable, QStringLiteral("job_key"), ofLine),
+          RecordReferences::copiedRefusal(coefficient, jobsTable, QStringLiteral("koeff_norm"), ofLine),
+          RecordReferences::copiedRefusal(coefficient, jobsTable, QStringLiteral("koeff_insur"), ofLine),
+          RecordReferences::copiedRefusal(coefficient, jobsTable, QStringLiteral("koeff_other"), ofLine),
+          RecordReferences::copiedRefusal(resource, QStringLiteral("ZV_Work_Plans_Job_Lines"),
+                                          QStringLiteral("element_key"), ofLineJobs)}) {
+        if (!gone.isEmpty()) {
+            *refusal = gone;
+            return false;
+        }
+    }
     QStringList jobs;
     if (column.isEmpty()
         || !selectKeysReported(parent,

@@ -56,8 +56,11 @@ bool deleteLineJobs(QSqlQueryWithLog &query, const QString &kind, const QString 
 // Copies the jobs of an expense line with their resources to the line `toLine` of the
 // same kind, inside the caller's transaction: new keys, one after the other in the order
 // of the old ones, every other column as stored. False after the first failed statement,
-// which is shown over `parent`.
-bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, const QString &toLine);
+// which is shown over `parent`, or with `refusal` naming a job, coefficient or resource
+// element the copies would name and that is no longer there: those they name are locked
+// against deletion until the copy is committed (recordreferences.h).
+bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, const QString &toLine,
+                  QString *refusal);
 
 // Deletes the resources of one job of a plan through `query`; false when it fails.
 bool deleteJobResources(QSqlQueryWithLog &query, const QString &jobLineKey);

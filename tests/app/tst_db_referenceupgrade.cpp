@@ -34,7 +34,8 @@ QStringList storedRows()
     for (const char *table : {"ZV_Orders", "ZV_Order_Lines", "ZV_Order_Job_Lines", "zv_inspection_sheets",
                               "zv_inspection_sheet_lines", "zv_work_plans", "zv_work_plan_const_exps",
                               "zv_work_plan_manage_exps", "zv_Smeta", "zv_Smeta_Lines", "zv_job_lines",
-                              "zv_Brigade_lines", "zv_house_constructions", "zv_materials", "zv_element_prices"})
+                              "zv_Brigade_lines", "zv_house_constructions", "zv_materials", "zv_element_prices",
+                              "ZV_Orders_log", "ZV_Work_Plans_Lines", "ZV_Work_Plans_Job_Lines", "ZV_Element_Rest"})
         all << TestDb::rows(QStringLiteral("SELECT '%1', COUNT(*) FROM %1").arg(QLatin1String(table)));
     all << TestDb::rows("SELECT sheet_key, sheet_number FROM zv_inspection_sheets ORDER BY 1")
         << TestDb::rows("SELECT plan_key, plan_number FROM zv_work_plans ORDER BY 1")
@@ -64,7 +65,11 @@ private slots:
             "INSERT INTO zv_materials (material_key, material_name, construction_key) VALUES (2, 'Шифер', 9);\n"
             "INSERT INTO zv_house_constructions (house_construction_key, house_code, construction_key, material_key) VALUES (1, 1, 1, 1);\n"
             "INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, call_reason) VALUES (1, '2019-04-10', '7', 99, 1);\n"
-            "INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, call_reason) VALUES (2, '2019-04-10', '8 ', 1, 98);\n"
+            "INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, call_reason, plan_key) VALUES (2, '2019-04-10', '8 ', 1, 98, 55);\n"
+            "INSERT INTO ZV_Order_Lines (line_key, order_key, plan, source_key) VALUES (1, 2, 0, 66);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key) VALUES (1, 1);\n"
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key) VALUES (1, 1, 77);\n"
+            "INSERT INTO ZV_Element_Rest (Rest_key, element_key, Rest_date, Rest) VALUES (1, 88, '2019-04-01', 5);\n"
             "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (1, '1', '2019-04-09', 1);\n"
             "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (2, '1 ', '2019-04-09', 1);\n"
             "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (3, ' 2', '2019-04-09', 1);\n"
@@ -86,7 +91,15 @@ private slots:
             "«Операции» → «Ведомости осмотров», № 1 от 09.04.2019, вкладка «Состав»: нет в базе — элемент дома с кодом "
             "5. Запись оставлена как есть: выберите в ней другое значение.",
             "«Справочники» → «Дома» → «Материалы конструктивных элементов», материал «Шифер»: нет в базе — "
-            "конструктивный элемент с кодом 9. Запись оставлена как есть: выберите в ней другое значение."};
+            "конструктивный элемент с кодом 9. Запись оставлена как есть: выберите в ней другое значение.",
+            "«Операции» → «Наряд-заказы», № 8 от 10.04.2019: нет в базе — план работ с кодом 55. Запись оставлена как "
+            "есть: выберите в ней другое значение.",
+            "«Операции» → «Наряд-заказы», № 8 от 10.04.2019, вкладка «Состав»: нет в базе — источник средств оплаты с "
+            "кодом 66. Запись оставлена как есть: выберите в ней другое значение.",
+            "«Операции» → «Планы работ», № 5 от 01.04.2019, вкладка «Состав», работы строк затрат: нет в базе — ресурс "
+            "с кодом 77. Запись оставлена как есть: выберите в ней другое значение.",
+            "«Справочники» → «Работы» → «Oстатки материалов», остаток на 01.04.2019: нет в базе — материал с кодом 88. "
+            "Запись оставлена как есть: выберите в ней другое значение."};
         QStringList notes;
         QString error;
         QVERIFY2(upgrade(&notes, &error), qPrintable(error));

@@ -4,6 +4,7 @@
 // the print of a sheet with unsaved input asked about first.
 #include "inspectionfixtures.h"
 #include "inspectionpanel.h"
+#include "otherwriter.h"
 #include "peerwrite.h"
 #include "searchcancel.h"
 
@@ -272,6 +273,46 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{message});
         QCOMPARE(sheetCount(), 2);
         QCOMPARE(panel.currentKey(), QStringLiteral("2"));
+    }
+
+    // A plan made from the sheet, or one costing a line of it, saved by the other user at
+    // the same moment (locking the sheet or the line first, as the program's saves do) and
+    // committed while the deletion waits after its question: the sheet and its lines stay,
+    // the refusal names the plan.
+    void deletionSeesAPlanMadeMeanwhile_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("plan made from the sheet")
+            << "SELECT 1 FROM zv_inspection_sheets WHERE sheet_key = 2 FOR KEY SHARE"
+            << "INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, sheet_key) VALUES (7, '3', '2026-12-10', 2)";
+        QTest::newRow("plan costing a line of the sheet")
+            << "SELECT 1 FROM zv_inspection_sheet_lines WHERE sheet_line_key = 5 FOR UPDATE"
+            << "INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, sheet_key) VALUES (7, '3', '2026-12-10', "
+               "1);\n"
+               "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key, total_sum) "
+               "VALUES (1, 7, 5, 100)";
+    }
+
+    void deletionSeesAPlanMadeMeanwhile()
+    {
+        QFETCH(QString, lock);
+        QFETCH(QString, plan);
+        TESTDB_EXEC("INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear) "
+                    "VALUES (5, 2, 4, 5);\n");
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        QString error;
+        OtherWriter other(TestDb::isPostgres() ? lock + QStringLiteral(";\n") + plan : plan, 700);
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        panel.press(Qt::Key_D, Qt::AltModifier);
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(answerer.texts.at(1), QStringLiteral("Имеется план работ, связанный с удаляемой ведомостью: №3 от "
+                                                      "10.12.2026. Удалите сначала указанный документ."));
+        QCOMPARE(sheetCount(), 2);
+        QCOMPARE(RefBook::rows("SELECT sheet_line_key FROM zv_inspection_sheet_lines WHERE sheet_key = 2"), QStringList{"5"});
     }
 
     // Another month chosen while a sheet is shown: the form is emptied for a new sheet of

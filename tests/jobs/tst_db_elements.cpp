@@ -3,6 +3,8 @@
 // delete an element still in use, and the window opened from a combo's button.
 #include "jobsfixtures.h"
 #include "jobstesting.h"
+#include "otherwriter.h"
+#include "peerwrite.h"
 #include "questionanswer.h"
 
 #include "panelzvjobticketelements.h"
@@ -190,6 +192,40 @@ private slots:
                                "zv_job_ticket_elements WHERE element_key = 6"),
                  QStringList{"Иванов Пётр|1053|5|4"});
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_job_ticket_elements"), QStringLiteral("8"));
+    }
+
+    // The profession chosen for an employee, deleted by the other user before Ok or at the
+    // same moment (committed while the save waits): the employee keeps the profession it
+    // has, the refusal names the one chosen, the form keeps it.
+    void professionDeletedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("sameMoment");
+        QTest::newRow("before Ok") << false;
+        QTest::newRow("at the same moment") << true;
+    }
+
+    void professionDeletedMeanwhile()
+    {
+        QFETCH(bool, sameMoment);
+        RefBook book(elementsWindow(1053));
+        QVERIFY(book.clickKey("6"));
+        QVERIFY(choose(elementsPanel(book)->cmbProfession, "Маляр"));
+        const QString deletion = QStringLiteral("DELETE FROM zv_job_ticket_elements WHERE element_key = 5");
+        QString error;
+        OtherWriter other(deletion, 700);
+        if (sameMoment)
+            QVERIFY2(other.startHolding(&error), qPrintable(error));
+        else
+            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
+        DialogAnswerer answerer;
+        book.save();
+        if (sameMoment)
+            QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: другой пользователь удалил профессию «Маляр». "
+                                             "Обновите список и выберите другое значение."});
+        QCOMPARE(RefBook::value("SELECT profession_key FROM zv_job_ticket_elements WHERE element_key = 6"),
+                 QStringLiteral("4"));
+        QCOMPARE(book.code("cmbProfession"), QStringLiteral("5"));
     }
 
     // A nomenclature number typed into the blank form opens the material that has it, in

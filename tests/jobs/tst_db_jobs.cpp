@@ -4,6 +4,8 @@
 // deletion and its refusals, copying, and texts stored exactly.
 #include "jobsfixtures.h"
 #include "jobsform.h"
+#include "otherwriter.h"
+#include "peerwrite.h"
 #include "questionanswer.h"
 #include "refbookfixtures.h"
 
@@ -684,6 +686,62 @@ private slots:
         QCOMPARE(RefBook::value(QStringLiteral("SELECT %1 FROM zv_jobs WHERE job_key = 8").arg(columns)),
                  RefBook::value(QStringLiteral("SELECT %1 FROM zv_jobs WHERE job_key = 4").arg(columns)));
         QVERIFY(sameNumber(RefBook::value("SELECT direct_exp_sum FROM zv_jobs WHERE job_key = 8"), "1984.6"));
+    }
+
+    // A job naming a unit, a coefficient or a section that the other user deletes before Ok
+    // or at the same moment (committed while the save waits): nothing naming it is stored,
+    // the refusal names it, the form keeps what was typed.
+    void jobNamingADeletedRecord_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<bool>("sameMoment");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("unit, before Ok") << "unit" << "DELETE FROM zv_Measures WHERE Measure_key = 2" << false
+                                         << "единицу измерения «м2»";
+        QTest::newRow("coefficient, at the same moment")
+            << "coefficient" << "DELETE FROM ZV_Koeff WHERE koef_key = 1" << true
+            << "коэффициент «Коэффициент к норме (норма)»";
+        QTest::newRow("section of a new job, at the same moment")
+            << "section" << "DELETE FROM zv_jobs WHERE job_key = 3" << true << "раздел «Разборка»";
+    }
+
+    void jobNamingADeletedRecord()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, deletion);
+        QFETCH(bool, sameMoment);
+        QFETCH(QString, named);
+        JobsForm form;
+        PanelZvJobs *jobs = form.jobs();
+        if (what == QLatin1String("unit")) {
+            QVERIFY(form.clickKey("4"));
+            jobs->cmbMeasure->cmbComboBox->select(QStringLiteral("2"));
+        } else if (what == QLatin1String("coefficient")) {
+            QVERIFY(form.clickKey("5"));
+            jobs->cmbKoeffVyp->select(QStringLiteral("1"));
+        } else {
+            QVERIFY(form.clickKey("3"));
+            form.typeLevel(3, QStringLiteral("Новая работа"));
+            form.type(jobs->edJobNumber, QStringLiteral("58-01-001-09"));
+        }
+        jobs->edComment->setPlainText(QStringLiteral("проверено"));
+        QString error;
+        OtherWriter other(deletion, 700);
+        if (sameMoment)
+            QVERIFY2(other.startHolding(&error), qPrintable(error));
+        else
+            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
+        DialogAnswerer answerer;
+        form.save();
+        if (sameMoment)
+            QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Запись не сохранена: другой пользователь удалил %1. "
+                                                            "Обновите список и выберите другое значение.")
+                                                 .arg(named)});
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_jobs WHERE Comment = 'проверено' OR job_name = 'Новая работа'"),
+                 QStringLiteral("0"));
+        QCOMPARE(jobs->edComment->toPlainText(), QStringLiteral("проверено"));
     }
 
     // The unit's button opens the units book; a unit added there comes back chosen.

@@ -3,6 +3,8 @@
 // consecutive keys pointing to the copies, a request's accepted line, and a failure that
 // leaves nothing behind.
 #include "orderharness.h"
+#include "otherwriter.h"
+#include "peerwrite.h"
 
 #include "decimaltext.h"
 #include "dlgcalendarr.h"
@@ -41,7 +43,16 @@ QString orderWithJobsSql(const QString &client)
         "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key, norm, sum_fact) VALUES (22, 12, 502, 2, 120.5);\n"
         "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key) VALUES (23, 12, 999);\n"
         "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key) VALUES (60, 40, 503);\n"
-        "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, worker_key) VALUES (5, 70, 30024, 3);\n");
+        "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, worker_key) VALUES (5, 70, 30024, 3);\n"
+        // What the lines name: a copy names only records that are there.
+        "INSERT INTO zv_jobs (job_key, job_name, job_name_full) VALUES (101, 'Замена стояка', 'Замена стояка');\n"
+        "INSERT INTO zv_jobs (job_key, job_name, job_name_full) VALUES (102, 'Прочистка', 'Прочистка канализации');\n"
+        "INSERT INTO zv_jobs (job_key, job_name, job_name_full) VALUES (103, 'Покраска', 'Покраска');\n"
+        "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type) VALUES (501, 'Труба', 1050);\n"
+        "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type) VALUES (502, 'Муфта', 1050);\n"
+        "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type) VALUES (503, 'Краска', 1050);\n"
+        "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type) VALUES (999, 'Хомут', 1050);\n"
+        "INSERT INTO zv_payment_sources (source_key, source_Name) VALUES (1, 'Средства собственников');\n");
     return sql;
 }
 
@@ -189,6 +200,51 @@ private slots:
         QCOMPARE(dock.head->orderDateText(), QStringLiteral("12.03.2019"));
         QCOMPARE(dock.head->edOrderNumber->text(), QStringLiteral("3"));
         QCOMPARE(dock.head->pnlPeriod->periodText(), QStringLiteral("201903"));
+    }
+
+    // A job, a payment source or a material that the copied lines name, deleted by the
+    // other user before the copy or at the same moment (committed while the copy waits):
+    // the copy is refused naming it, and nothing of it is stored.
+    void copyNamingADeletedRecordIsRefused_data()
+    {
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<bool>("sameMoment");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("job, at the same moment") << "DELETE FROM zv_jobs WHERE job_key = 102" << true
+                                                 << "работу с кодом 102";
+        QTest::newRow("payment source, before") << "DELETE FROM zv_payment_sources WHERE source_key = 1" << false
+                                                << "источник средств оплаты с кодом 1";
+        QTest::newRow("material, at the same moment")
+            << "DELETE FROM zv_job_ticket_elements WHERE element_key = 502" << true << "ресурс с кодом 502";
+    }
+
+    void copyNamingADeletedRecordIsRefused()
+    {
+        QFETCH(QString, deletion);
+        QFETCH(bool, sameMoment);
+        QFETCH(QString, named);
+        TESTDB_EXEC(orderWithJobsSql(QString()));
+        const QString stored = QStringLiteral(
+            "SELECT 'O', order_key FROM ZV_Orders UNION ALL SELECT 'L', line_key FROM ZV_Order_Lines UNION ALL "
+            "SELECT 'J', order_job_line_key FROM ZV_Order_Job_Lines ORDER BY 1, 2");
+        const QStringList before = rows(stored);
+        OrderDock dock;
+        QString error;
+        OtherWriter other(deletion, 700);
+        if (sameMoment)
+            QVERIFY2(other.startHolding(&error), qPrintable(error));
+        else
+            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
+        DialogAnswerer answerer;
+        copyTo(dock, april);
+        if (sameMoment)
+            QVERIFY2(other.finish(&error), qPrintable(error));
+        QTRY_COMPARE(answerer.texts,
+                     QStringList{QStringLiteral("Запись не сохранена: другой пользователь удалил %1. Обновите список "
+                                                "и выберите другое значение.")
+                                     .arg(named)});
+        QCOMPARE(rows(stored), before);
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("5"));
     }
 
     void copyWithoutAnOrderRefused()

@@ -379,6 +379,60 @@ private slots:
         QCOMPARE(head->edFlat->text(), QStringLiteral("12"));
     }
 
+    // An order that names a work plan: a new one made from the plan (the dock opened for
+    // it) or a stored one given the plan in the form; the other user deletes the plan before
+    // Ok or at the same moment, committing while the save waits. Nothing is stored, the
+    // refusal names the plan, the input stays.
+    void orderOfADeletedPlan_data()
+    {
+        QTest::addColumn<bool>("fromPlan");
+        QTest::addColumn<bool>("sameMoment");
+        QTest::newRow("made from the plan, deleted before") << true << false;
+        QTest::newRow("made from the plan, deleted at the same moment") << true << true;
+        QTest::newRow("stored order given the plan, deleted at the same moment") << false << true;
+    }
+
+    void orderOfADeletedPlan()
+    {
+        QFETCH(bool, fromPlan);
+        QFETCH(bool, sameMoment);
+        if (!mainDatabase.record(QStringLiteral("zv_work_plans")).contains(QStringLiteral("firm_code")))
+            TESTDB_EXEC("ALTER TABLE zv_work_plans ADD COLUMN firm_code INTEGER;\n");
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, firm_code) "
+                                   "VALUES (7, 'П-3', '%1', 2, 3);\n")
+                        .arg(dbDate(today)));
+        TESTDB_EXEC(insertOrderSql(4, today, QStringLiteral("4"), 2));
+        const QString stored = QStringLiteral("SELECT order_key, order_number, plan_key, object_info FROM ZV_Orders "
+                                              "ORDER BY 1");
+        const QStringList before = rows(stored);
+        std::unique_ptr<OrderDock> dock(fromPlan ? new OrderDock({QStringLiteral("7"), QString(), QString(), QString()})
+                                                 : new OrderDock);
+        PanelOrderHead *head = dock->head;
+        if (!fromPlan) {
+            clickListRow(*dock, QStringLiteral("4"));
+            head->cmbPlan->select(QStringLiteral("7"));
+        }
+        QCOMPARE(head->cmbPlan->currentCode(), QStringLiteral("7"));
+        OrderDock::type(head->edFlat, QStringLiteral("12"));
+        const QString deletion = QStringLiteral("DELETE FROM zv_work_plans WHERE plan_key = 7");
+        QString error;
+        OtherWriter other(deletion, 700);
+        if (sameMoment)
+            QVERIFY2(other.startHolding(&error), qPrintable(error));
+        else
+            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
+        DialogAnswerer answerer;
+        dock->save();
+        if (sameMoment)
+            QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Запись не сохранена: другой пользователь удалил план работ "
+                                                            "«%1, №П-3 / ул. Ленина д. 14». Обновите список и выберите "
+                                                            "другое значение.")
+                                                 .arg(today.toString(QStringLiteral("dd.MM.yyyy")))});
+        QCOMPARE(rows(stored), before);
+        QCOMPARE(head->edFlat->text(), QStringLiteral("12"));
+    }
+
     // The sums go through the fields and back into the row: the save writes the row (its
     // comment changed) and every kopeck of the sums stays.
     void largeSumsKeepTheirKopecks_data()

@@ -3,6 +3,7 @@
 // refused statement leaving nothing behind, deletion with the job's materials.
 #include "orderlinesharness.h"
 #include "otherwriter.h"
+#include "peerwrite.h"
 
 #include "cutsession.h"
 
@@ -236,6 +237,58 @@ private slots:
         QCOMPARE(answerer.texts,
                  QStringList{"Работа не сохранена: работы нет в справочнике: её удалил другой пользователь."});
         QCOMPARE(orderLines(), before);
+    }
+
+    // The payment source the job's rows name, or the material of a line typed with the job,
+    // deleted by another user before Ok or at the same moment (committed while the save
+    // waits): nothing is stored, the refusal names what is gone, the input stays.
+    void namedRecordDeletedIsNotStored_data()
+    {
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<bool>("sameMoment");
+        QTest::addColumn<bool>("withLine");
+        QTest::addColumn<QString>("named");
+        const QString source = QStringLiteral("DELETE FROM zv_payment_sources WHERE source_key = 2");
+        QTest::newRow("payment source, before Ok") << source << false << false
+                                                   << "источник средств оплаты «Капитальный ремонт»";
+        QTest::newRow("payment source, at the same moment") << source << true << false
+                                                            << "источник средств оплаты «Капитальный ремонт»";
+        QTest::newRow("material of the line, at the same moment")
+            << "DELETE FROM zv_job_ticket_elements WHERE element_key = 1" << true << true << "ресурс «Рубероид»";
+    }
+
+    void namedRecordDeletedIsNotStored()
+    {
+        QFETCH(QString, deletion);
+        QFETCH(bool, sameMoment);
+        QFETCH(bool, withLine);
+        QFETCH(QString, named);
+        const QString jobLines = QStringLiteral("SELECT * FROM ZV_Order_Job_Lines");
+        const QStringList before = orderLines() + TestDb::rows(jobLines);
+        LinesPanel panel;
+        typeJob2(panel);
+        if (withLine) {
+            QVERIFY(panel.pick("cmbElementType", "Материал"));
+            QVERIFY(panel.pickCode("cmbElementKey", "1"));
+            panel.typeNumber("edConsumptionPlan", "2.5");
+        }
+        QString error;
+        OtherWriter other(deletion, 700);
+        if (sameMoment)
+            QVERIFY2(other.startHolding(&error), qPrintable(error));
+        else
+            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
+        DialogAnswerer answerer;
+        panel.save();
+        if (sameMoment)
+            QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Запись не сохранена: другой пользователь удалил %1. "
+                                                            "Обновите список и выберите другое значение.")
+                                                 .arg(named)});
+        QCOMPARE(orderLines() + TestDb::rows(jobLines), before);
+        QCOMPARE(panel.shown("edVolumeFact"), QStringLiteral("3.0000"));
+        if (withLine)
+            QCOMPARE(panel.code("cmbElementKey"), QStringLiteral("1"));
     }
 
     // A statement refused by the database (or an order deleted meanwhile) rolls back both

@@ -4,6 +4,7 @@
 // executor's course is not refused for it. Two programs saving a status of one request at
 // the same moment: one is stored, the other refused. The request deleted by the other user
 // while the window shows it: Ok and Alt+R name the request.
+#include "otherwriter.h"
 #include "parallelsessions.h"
 #include "peerstatements.h"
 #include "statusfixtures.h"
@@ -11,6 +12,8 @@
 #include "programlocale.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -386,6 +389,56 @@ private slots:
         window.save();
         QCOMPARE(answerer.texts.mid(1),
                  QStringList{"Статус не сохранен: заявку № 1 от 04.03.2019 удалил другой пользователь."});
+    }
+
+    // The executor chosen for "назначен исполнитель", deleted by the other user before Ok or
+    // at the same moment (committed while the save waits): nothing is stored, the refusal
+    // names the executor, the input stays.
+    void executorDeletedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<bool>("sameMoment");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("employee, before Ok") << "сотрудник" << "11"
+                                             << "DELETE FROM zv_job_ticket_elements WHERE element_key = 11" << false
+                                             << "сотрудника «Слесарь: Иванов П. С.»";
+        QTest::newRow("brigade, at the same moment") << "бригада" << "2"
+                                                     << "DELETE FROM ZV_Brigades WHERE Brigade_key = 2" << true
+                                                     << "бригаду «Аварийная бригада»";
+    }
+
+    void executorDeletedMeanwhile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, code);
+        QFETCH(QString, deletion);
+        QFETCH(bool, sameMoment);
+        QFETCH(QString, named);
+        TESTDB_EXEC(StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00"));
+        const QStringList before = storedLines();
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QVERIFY(chooseNewStatus(window, "назначен исполнитель", "01.03.2019 1000"));
+        QVERIFY(window.pick("cmbWorkerType", kind));
+        panel->cmbWorker->cmbComboBox->select(code);
+        QCOMPARE(panel->cmbWorker->cmbComboBox->currentCode(), code);
+        QString error;
+        OtherWriter other(deletion, 700);
+        if (sameMoment)
+            QVERIFY2(other.startHolding(&error), qPrintable(error));
+        else
+            QVERIFY(otherUserRuns(deletion));
+        DialogAnswerer answerer;
+        window.save();
+        if (sameMoment)
+            QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Запись не сохранена: другой пользователь удалил %1. "
+                                                            "Обновите список и выберите другое значение.")
+                                                 .arg(named)});
+        QCOMPARE(storedLines(), before);
+        QCOMPARE(panel->cmbNewStatus->currentText(), QStringLiteral("назначен исполнитель"));
     }
 
     // The other user deletes the request the window shows: Ok and Alt+D are refused naming

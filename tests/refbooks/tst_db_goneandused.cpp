@@ -8,8 +8,10 @@
 #include "peerwrite.h"
 
 #include "dlgcallreasons.h"
+#include "dlgzvconstructions.h"
 #include "dlgzvdefects.h"
 #include "dlgzvmaterials.h"
+#include "dlgzvservices.h"
 
 using namespace RefBookTest;
 
@@ -82,6 +84,57 @@ private slots:
         QCOMPARE(RefBook::rows("SELECT material_key, material_name, construction_key FROM zv_materials"),
                  QStringList{"1|Рубероид|1"});
         QCOMPARE(book.text("edMaterialName"), QStringLiteral("Бутовый камень"));
+    }
+
+    // A new record of a book of groups put under a group (a reason's group, a service's
+    // group, an element's parent) that the other user deletes at the same moment, committed
+    // while the save waits: nothing is stored, the refusal names the group.
+    void newRecordUnderADeletedGroup_data()
+    {
+        QTest::addColumn<int>("book");
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("call reason") << 0 << "DELETE FROM zv_call_reasons WHERE reason_key = 2"
+                                     << "SELECT COUNT(*) FROM zv_call_reasons WHERE reason_Name = 'Новая'"
+                                     << "группу причин вызова «Отопление»";
+        QTest::newRow("service") << 1 << "DELETE FROM zv_Services WHERE service_code = 1"
+                                 << "SELECT COUNT(*) FROM zv_Services WHERE service_name = 'Новая'"
+                                 << "группу услуг «Платные»";
+        QTest::newRow("structural element") << 2 << "DELETE FROM zv_constructions WHERE construction_key = 2"
+                                            << "SELECT COUNT(*) FROM zv_constructions WHERE construction_name = 'Новая'"
+                                            << "конструктивный элемент «Фундамент»";
+    }
+
+    void newRecordUnderADeletedGroup()
+    {
+        QFETCH(int, book);
+        QFETCH(QString, deletion);
+        QFETCH(QString, stored);
+        QFETCH(QString, named);
+        TESTDB_EXEC("INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (2, 'Отопление', 1, NULL);\n"
+                    "INSERT INTO zv_Services (service_code, service_name, service_id) VALUES (1, 'Платные', '300');\n");
+        const WindowFactory factories[] = {makeWindow<DlgCallReasons>, makeWindow<DlgZvServices>,
+                                           makeWindow<DlgZvConstructions>};
+        const char *const names[] = {"edName", "edServiceName", "edConstructionName"};
+        const char *const groups[] = {"cmbGroup", "cmbParent", "cmbParent"};
+        const char *const groupNames[] = {"Отопление", "Платные", "Фундамент"};
+        RefBook window(factories[book]);
+        if (book == 2)
+            QVERIFY(window.pick("cmbType", "Конструктивные элементы"));
+        QVERIFY(window.pick(QLatin1String(groups[book]), QString::fromUtf8(groupNames[book])));
+        window.type(QLatin1String(names[book]), "Новая");
+        QString error;
+        OtherWriter other(deletion, 700);
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        DialogAnswerer answerer;
+        window.save();
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Запись не сохранена: другой пользователь удалил %1. "
+                                                            "Обновите список и выберите другое значение.")
+                                                 .arg(named)});
+        QCOMPARE(RefBook::value(stored), QStringLiteral("0"));
+        QCOMPARE(window.text(QLatin1String(names[book])), QStringLiteral("Новая"));
     }
 
     // A material, a defect and a reason that nothing used when the question was put; the

@@ -2,6 +2,7 @@
 // after this user opened it: Ok, Alt+D and "Скопировать" name it by its element and its kind
 // and tell a deletion as a deletion; nothing is stored of what the window still shows of it.
 #include "planfixtures.h"
+#include "otherwriter.h"
 #include "peerstatements.h"
 
 #include "panelzvworkplanjoblines.h"
@@ -133,6 +134,51 @@ private slots:
                  (QStringList{QStringLiteral("Удалить строку %1 из описания работы?").arg(paint), message}));
         QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines"), left);
         QCOMPARE(rows("SELECT sum_full, cost_materials FROM ZV_Work_Plans_Lines").join(QLatin1Char(';')), job);
+    }
+
+    // A new resource of the job: the other user deletes its element (and the directory's
+    // resource line that offered it) before Ok, or at the same moment and commits while the
+    // save waits. Nothing of the job is stored, the refusal names the element, the edit row
+    // keeps what was typed.
+    void newResourceOfDeletedElement_data()
+    {
+        QTest::addColumn<bool>("sameMoment");
+        QTest::newRow("deleted before Ok") << false;
+        QTest::newRow("deleted at the same moment") << true;
+    }
+
+    void newResourceOfDeletedElement()
+    {
+        QFETCH(bool, sameMoment);
+        JobsWindow jobs("1", "const", "1");
+        jobs.chooseRow("9");
+        PanelZvWorkPlanJobLines *resources = jobs.panel->pnlJobLines;
+        resources->cmbElementType->select(QStringLiteral("1051"));
+        resources->cmbElementKey->select(QStringLiteral("503"));
+        QCOMPARE(resources->cmbElementKey->currentCode(), QStringLiteral("503"));
+        enter(resources->edNormBy, "3");
+        enter(resources->edPrice, "40");
+        const QString planRows = QStringLiteral("SELECT * FROM ZV_Work_Plans_Lines");
+        const QString resourceRows = QStringLiteral("SELECT * FROM ZV_Work_Plans_Job_Lines");
+        const QStringList stored = rows(planRows) + rows(resourceRows);
+        const QString deletion = QStringLiteral("DELETE FROM zv_job_lines WHERE element_key = 503;\n"
+                                                "DELETE FROM zv_job_ticket_elements WHERE element_key = 503");
+        QString error;
+        OtherWriter other(deletion, 700);
+        if (sameMoment)
+            QVERIFY2(other.startHolding(&error), qPrintable(error));
+        else
+            QVERIFY(otherUserRuns(deletion));
+        DialogAnswerer answerer;
+        jobs.panel->pbOk->click();
+        QApplication::processEvents();
+        if (sameMoment)
+            QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: другой пользователь удалил ресурс «Подъемник». "
+                                             "Обновите список и выберите другое значение."});
+        QCOMPARE(rows(planRows) + rows(resourceRows), stored);
+        QCOMPARE(resources->cmbElementKey->currentText(), QStringLiteral("Подъемник"));
+        QCOMPARE(resources->edPrice->dbText(), QStringLiteral("40.0000"));
     }
 
     // The job copied after the other user deleted its resource: the copy, which would lack

@@ -2,6 +2,7 @@
 // plans saved, duplicates refused, deletions refused while orders refer to the plan,
 // the default management company, and Esc.
 #include "dialoganswerer.h"
+#include "otherwriter.h"
 #include "peerwrite.h"
 #include "searchcancel.h"
 #include "workplanfixtures.h"
@@ -521,6 +522,32 @@ private slots:
         QTest::keyClick(head->edNumber, Qt::Key_D, Qt::AltModifier);
         QCOMPARE(answerer.titles, QStringList{"Предупреждение"});
         QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(planCount(), 3);
+    }
+
+    // An order made from the plan by the other user at the same moment (the plan locked
+    // first, as the program's save locks what it names), committed while the deletion
+    // waits after its question: the plan stays, the refusal names the order.
+    void deletionSeesAnOrderMadeMeanwhile()
+    {
+        const QString insert = QStringLiteral(
+            "INSERT INTO zv_orders (order_key, order_number, order_date, plan_key) VALUES (1, '7', '2019-03-01', 2)");
+        OtherWriter other(TestDb::isPostgres()
+                              ? QStringLiteral("SELECT 1 FROM zv_work_plans WHERE plan_key = 2 FOR KEY SHARE;\n") + insert
+                              : insert,
+                          700);
+        openHead();
+        head->cmbList->select(QStringLiteral("2"));
+        QString error;
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        MessageBoxAnswerer answerer({QMessageBox::Yes});
+        QTest::keyClick(head->edNumber, Qt::Key_D, Qt::AltModifier);
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts,
+                 (QStringList{"Удалить план работ 05.12.2026, №2 / ул. Ленина д. 14 вместе с его строками затрат и "
+                              "работами?",
+                              "Имеется ордер работ, связанный с удаляемым планом работ: №7 от 01.03.2019. Удалите "
+                              "сначала указанный документ."}));
         QCOMPARE(planCount(), 3);
     }
 
