@@ -19,6 +19,7 @@
 #include "sheetplans.h"
 #include "sqltextbuilders.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
 
@@ -103,6 +104,9 @@ void PanelWorkPlan::prepareFromSheet()
         SetEnabledFromSheet(0);
         cmbFirm->setEnabled(true);
     }
+    // Nothing of a plan shown before is carried into the new one.
+    edComment->clear();
+    takeNewPlanAsShown();
 }
 
 // ---- the sheets a plan may be made from ------------------------------------------------------
