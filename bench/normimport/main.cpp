@@ -6,8 +6,9 @@
 // 50 norms per table, 50,000 by default. Then it times, each run in a fresh process:
 //   ours      the norm import through its window (offscreen): the window opened on the
 //             database, the section chosen, "Ok" clicked: the document loaded as a DOM,
-//             walked, written statement by statement in a transaction per norm table,
-//             with its log file and on-screen log;
+//             walked and written in a transaction per norm table (what the table compares
+//             read once, the rows it adds sent together when it ends), with its log file
+//             and on-screen log;
 //   baseline  one QXmlStreamReader pass over the file that gathers the same rows
 //             (norm-table rows and jobs with their labour norms, new elements, resource
 //             lines, the unit) and writes them by prepared INSERTs, one transaction per
@@ -534,7 +535,8 @@ void compare(const Target &target, const QString &document, int rounds, int norm
     }
     if (ours.wall > 0 && baseline.wall > 0)
         out << "  ratio ours/baseline: wall " << QString::number(double(ours.wall) / baseline.wall, 'f', 2) << "  cpu "
-            << QString::number(double(ours.cpu) / qMax<qint64>(1, baseline.cpu), 'f', 2) << "  (goal on SQLite: at most 5)\n";
+            << QString::number(double(ours.cpu) / qMax<qint64>(1, baseline.cpu), 'f', 2)
+            << (target.backend == QLatin1String("sqlite") ? "  (goal: at most 5)\n" : "  (goal: at most 3 in wall time)\n");
     out.flush();
 }
 

@@ -6,6 +6,8 @@
 #include "maintransaction.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,9 +77,20 @@ bool FiasAddressRecord::registerAvailable()
 
 QString FiasAddressRecord::registerUnavailableText()
 {
-    return QObject::tr("Адресный реестр (ФИАС) недоступен: новый адрес выбрать нельзя, сохранённые адреса "
-                       "показываются без названий и остаются как есть. Остальные сведения можно просматривать "
-                       "и изменять.");
+    const QString consequence = QObject::tr("новый адрес выбрать нельзя, сохранённые адреса показываются без названий "
+                                            "и остаются как есть. Остальные сведения можно просматривать и изменять.");
+    // Named as the start-up opened it: the file, or the database on the server.
+    const QString name = fiasDatabase.isValid() ? fiasDatabase.databaseName() : QString();
+    if (name.isEmpty())
+        return QObject::tr("Адресный реестр (ФИАС) недоступен: %1").arg(consequence);
+    if (fiasDatabase.driverName() == QLatin1String("QSQLITE"))
+        return QObject::tr("Адресный реестр (ФИАС) недоступен: файл адресной базы данных «%1» не открылся или не "
+                           "содержит реестра; %2 Положите исправный файл адресной базы на его место или укажите "
+                           "другой в ключе FiasBase файла Velmora.ini.")
+            .arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()), consequence);
+    return QObject::tr("Адресный реестр (ФИАС) недоступен: адресная база данных «%1» на сервере не открылась или не "
+                       "содержит реестра; %2 Обратитесь к администратору сервера базы данных.")
+        .arg(name, consequence);
 }
 
 int FiasAddressRecord::lookupCentStatus(const FiasAddressRecord &record)

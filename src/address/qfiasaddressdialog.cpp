@@ -255,7 +255,7 @@ void QFIASAddressDialog::showAddress(int level)
         if (address->regionName.isEmpty())
             cmbRegion->selectSingle();
         else if (!address->regionCode.isEmpty())
-            cmbRegion->select(address->regionCode);
+            cmbRegion->selectIfListed(address->regionCode);
         else
             cmbRegion->selectByName(address->regionName);
     }
@@ -268,13 +268,14 @@ void QFIASAddressDialog::showAddress(int level)
         QPopComboBox *combo = std::get<0>(levels.at(i));
         const QString &code = *std::get<1>(levels.at(i));
         if (!code.isEmpty())
-            combo->select(code);
+            combo->selectIfListed(code);
         else
             combo->selectByName(*std::get<2>(levels.at(i)));
     }
     bool showRecordNumbers = true;
     if (!address->houseCode.isEmpty()) {
-        cmbHouse->select(address->houseCode);
+        // A house the address book lacks is shown by the numbers stored with the address.
+        cmbHouse->selectIfListed(address->houseCode);
         cmbHouse_currentIndexChanged(cmbHouse->currentIndex(), cmbHouse->currentText());
         showRecordNumbers = cmbHouse->currentCode().isEmpty();
     }

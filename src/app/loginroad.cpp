@@ -58,9 +58,11 @@ bool connectDatabase(const QString &driverName, const LoginData &login, const QS
     QString error;
     bool opened = false;
     if (driverName == QLatin1String("QSQLITE") && !QFileInfo(connection.database).isFile()) {
-        // Opening would create an empty database file in its place.
+        // Opening would create an empty database file in its place. The connection is
+        // left unopened under the file's name, which later messages name.
         if (!QSqlDatabase::contains(connectionName))
             QSqlDatabase::addDatabase(driverName, connectionName);
+        QSqlDatabase::database(connectionName, false).setDatabaseName(connection.database);
         error = QStringLiteral("Файл базы данных не найден: \"%1\"").arg(connection.database);
     } else {
         opened = openConnection(connectionName, connection, &error);

@@ -2,6 +2,7 @@
 
 #include "jobcodeupgrade.h"
 #include "planupgrade.h"
+#include "referenceupgrade.h"
 #include "smetaupgrade.h"
 
 #include <QDir>
@@ -26,6 +27,10 @@ SchemaUpgradeSteps programUpgradeSteps()
         // Each norm table of a part of a collection with a sort code of its own, the rows
         // below it following it.
         {16, upgradeNormTableCodes},
+        // The rows that name a record no longer there named in the notes (kept as they
+        // are), and the documents' numbers stored without the spaces around them where no
+        // other document of the date has that number.
+        {18, upgradeReferencesAndNumbers},
     };
 }
 

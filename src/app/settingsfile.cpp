@@ -137,6 +137,27 @@ int SettingsFile::intValue(const QString &key, int defaultValue) const
     return ok ? number : 0;
 }
 
+const QStringList &SettingsFile::programKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("AutoLogin"),  QStringLiteral("Base"),       QStringLiteral("User"),
+        QStringLiteral("Password"),   QStringLiteral("Comment"),    QStringLiteral("Server"),
+        QStringLiteral("ServerPG"),   QStringLiteral("Port"),       QStringLiteral("FiasBase"),
+        QStringLiteral("KladrPath"),  QStringLiteral("AutoUnload"), QStringLiteral("UnloadPath"),
+        QStringLiteral("DumpPath"),   QStringLiteral("ColorScheme")};
+    return keys;
+}
+
+bool SettingsFile::holdsProgramKey() const
+{
+    for (const QString &key : programKeys()) {
+        const SettingsNode *node = findNode(m_root, key, true, -1);
+        if (node && node->kind == SettingsNode::KeyOrSection && !node->isSection())
+            return true;
+    }
+    return false;
+}
+
 SettingsNode *SettingsFile::parseLine(const QString &line, SettingsNode *currentSection)
 {
     if (line.startsWith(QLatin1Char('['))) {

@@ -3,6 +3,7 @@
 // "name=value" and bare lines, kept as a tree in file order. Lookups ignore sections and
 // take the first key of a name in file order.
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -56,6 +57,14 @@ public:
 
     QString value(const QString &key) const;
     int intValue(const QString &key, int defaultValue) const;
+
+    // The keys the program reads from its settings file (the login, the server, the
+    // address database, the backups, the look).
+    static const QStringList &programKeys();
+    // Whether the loaded file holds a key line of at least one of the program's keys: a
+    // file without any (bytes of another kind, a text of something else) is no settings
+    // file of the program, whatever other lines and comments a real one may hold.
+    bool holdsProgramKey() const;
 
     SettingsNode *parseLine(const QString &line, SettingsNode *currentSection);
     SettingsNode *addNode(SettingsNode *parent, const QString &name);

@@ -5,6 +5,7 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "connectionrecovery.h"
+#include "damageddatabase.h"
 #include "database.h"
 #include "databasebackup.h"
 #include "databaseupgrade.h"
@@ -86,6 +87,13 @@ bool initApplicationNoLogin(QApplication &application, const QString &settingsFi
 {
     if (!settingsFile.load(settingsFileName))
         return false;
+    if (!settingsFile.holdsProgramKey()) {
+        showShellMessage(QMessageBox::Critical, nullptr, ShellTexts::errorTitle(),
+                         StartupFaults::settingsWithoutKeysText(settingsFileName));
+        return false;
+    }
+    // A damaged database found later is told with the backups to restore it from.
+    DamagedDatabase::setUnloadPath(settingsFile.value(QStringLiteral("UnloadPath")));
     removeReportOutputs(QStringLiteral("Reports"));
     setApplicationStyle(application);
     return true;
@@ -145,9 +153,18 @@ void openAddressDatabase(const QString &driverName, const LoginData &login)
     // Told as the address database's failure, in words; the run goes on without it.
     const bool opened = connectDatabase(driverName, address, QLatin1String(addressConnection), &error);
     fiasDatabase = QSqlDatabase::database(QLatin1String(addressConnection), false);
-    if (!opened)
+    if (!opened) {
         showShellMessage(QMessageBox::Critical, nullptr, ShellTexts::errorTitle(),
                          StartupFaults::addressDatabaseText(address.databaseName, error, mainDatabase));
+        return;
+    }
+    // SQLite opens any file; only a first read finds one that is no database (written
+    // over, of another kind). It is closed, as a missing one is absent.
+    const QString damaged = StartupFaults::damagedAddressDatabaseText(fiasDatabase);
+    if (!damaged.isEmpty()) {
+        fiasDatabase.close();
+        showShellMessage(QMessageBox::Critical, nullptr, ShellTexts::errorTitle(), damaged);
+    }
 }
 
 void runAutomaticBackup(const QString &moment)

@@ -1,5 +1,6 @@
 #include "startupfaults.h"
 
+#include "damageddatabase.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "maintransaction.h"
@@ -15,19 +16,19 @@ namespace StartupFaults {
 
 namespace {
 
-// The folder the backups are written to: UnloadPath is the beginning of their names,
-// relative to the working folder as the backups take it ("Backup/" a folder there,
-// "D:/copies/work" names beginning with "work" in "D:/copies").
-QString backupFolder(const QString &unloadPath)
-{
-    const QString named = QDir::current().absoluteFilePath(unloadPath + QLatin1Char('x'));
-    return QDir::toNativeSeparators(QFileInfo(named).absolutePath());
-}
-
 const QString mapWord = QStringLiteral("адреса из реестра ФИАС (адрес организации) выбрать нельзя, остальная работа "
                                        "идёт как обычно");
 
 } // namespace
+
+QString settingsWithoutKeysText(const QString &path)
+{
+    return QObject::tr("Файл настроек «%1» не содержит ни одной настройки программы (ключей Base, User, Server и "
+                       "других): он испорчен или это файл другого вида. Восстановите его из копии или запишите в "
+                       "него настройки входа, например строки «Base=velmora.db» и «User=имя пользователя» (ключи "
+                       "описаны в README программы, раздел «Settings»), и запустите программу снова.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
 
 QString damagedDatabaseText(const QSqlDatabase &db, const QSqlError &probeError, const QString &unloadPath)
 {
@@ -37,11 +38,7 @@ QString damagedDatabaseText(const QSqlDatabase &db, const QSqlError &probeError,
     // An empty file is a database without tables to SQLite: it was cut to nothing.
     if (!isDamagedDatabase(probeError) && !(file.isFile() && file.size() == 0))
         return QString();
-    return QObject::tr("Файл базы данных «%1» повреждён (обрезан или испорчен): программа не может с ним работать. "
-                       "Восстановите базу из резервной копии: когда программа закрыта у всех пользователей, "
-                       "скопируйте на место этого файла последнюю копию «%2_<дата>_….backup» из папки резервных "
-                       "копий «%3».")
-        .arg(QDir::toNativeSeparators(file.absoluteFilePath()), file.completeBaseName(), backupFolder(unloadPath));
+    return DamagedDatabase::text(file.filePath(), unloadPath);
 }
 
 QString addressDatabaseText(const QString &name, const QString &error, const QSqlDatabase &main)
@@ -71,6 +68,19 @@ QString addressDatabaseText(const QString &name, const QString &error, const QSq
     return QObject::tr("Адресная база данных «%1» на сервере не открылась: %2. Обратитесь к администратору сервера "
                        "(ответ сервера: %3).")
         .arg(name, mapWord, maskPasswords(error));
+}
+
+QString damagedAddressDatabaseText(const QSqlDatabase &fias)
+{
+    if (!fias.isOpen() || !DbDialect::isSqlite(fias))
+        return QString();
+    QSqlQuery probe(fias);
+    if (probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return QString();
+    return QObject::tr("Файл адресной базы данных «%1» повреждён или не является базой данных: %2. Замените его "
+                       "исправной копией из поставки программы или укажите другой файл в ключе FiasBase файла "
+                       "Velmora.ini.")
+        .arg(QDir::toNativeSeparators(QFileInfo(fias.databaseName()).absoluteFilePath()), mapWord);
 }
 
 } // namespace StartupFaults

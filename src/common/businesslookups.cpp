@@ -80,14 +80,49 @@ int partAfterSecondDash(const QString &text)
 
 namespace {
 
-// The index of the house type and walls of a query's first two columns at the date; ""
-// when none is stored.
-QString indexOfHouse(const QSqlQuery &house, const QDate &date)
+// The index types of a house: one for each of its rows of house_additions (the building
+// type and wall material it has had), in the order read, each once.
+bool houseIndexTypes(const QSqlDatabase &db, const QString &houseCode, QStringList *types, QSqlError *error)
 {
-    const int indexType = priceIndexType(house.value(0).toString(), house.value(1).toInt());
-    return selectText(QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
-                                     "AND start_date <= '%2' ORDER by start_date desc limit 1")
-                          .arg(QString::number(indexType), date.toString(QStringLiteral("yyyy-MM-dd")), tablePrefix));
+    types->clear();
+    QSqlQuery house(db);
+    house.prepare(QStringLiteral("SELECT H.house_type, ZV.walls_material FROM %1houses H JOIN %1house_additions ZV "
+                                 "ON H.house_code = ZV.house_code WHERE H.house_code = ?")
+                      .arg(tablePrefix));
+    house.addBindValue(houseCode);
+    if (!house.exec()) {
+        *error = house.lastError();
+        return false;
+    }
+    while (house.next()) {
+        const QString type = QString::number(priceIndexType(house.value(0).toString(), house.value(1).toInt()));
+        if (!types->contains(type))
+            *types << type;
+    }
+    return true;
+}
+
+// The latest index of the type started on or before the day ("yyyy-MM-dd"); "" when none
+// is stored.
+bool latestIndex(const QSqlDatabase &db, const QString &indexType, const QString &day, QString *index,
+                 QSqlError *error)
+{
+    index->clear();
+    QSqlQuery value(db);
+    if (!execRead(value, QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
+                                        "AND start_date <= '%2' ORDER by start_date desc limit 1")
+                             .arg(indexType, day, tablePrefix))) {
+        *error = value.lastError();
+        return false;
+    }
+    if (value.next())
+        *index = variantText(value.value(0));
+    return true;
+}
+
+void reportIndexFailure(const QSqlError &error)
+{
+    reportStatementFailure(nullptr, QStringLiteral("SELECT ... FROM zv_index_price"), error);
 }
 
 } // namespace
@@ -97,7 +132,7 @@ QString priceIndexCoefficient(const QString &docType, const QString &docKey)
     QString index;
     QSqlError error;
     if (!priceIndexCoefficient(mainDatabase, docType, docKey, &index, &error)) {
-        reportStatementFailure(nullptr, QStringLiteral("SELECT ... FROM zv_index_price"), error);
+        reportIndexFailure(error);
         return QStringLiteral("1");
     }
     return index;
@@ -123,54 +158,33 @@ bool priceIndexCoefficient(const QSqlDatabase &db, const QString &docType, const
         return true;
     const int indexType = priceIndexType(query.value(0).toString(), query.value(1).toInt());
     const QString date = query.value(2).toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    QSqlQuery value(db);
-    if (!execRead(value, QStringLiteral("SELECT koef_value FROM %3zv_index_price WHERE koef_type = %1 "
-                                        "AND start_date <= '%2' ORDER by start_date desc limit 1")
-                             .arg(QString::number(indexType), date, tablePrefix))) {
-        *error = value.lastError();
+    QString latest;
+    if (!latestIndex(db, QString::number(indexType), date, &latest, error))
         return false;
-    }
-    if (value.next() && !variantText(value.value(0)).isEmpty())
-        *index = variantText(value.value(0));
+    if (!latest.isEmpty())
+        *index = latest;
     return true;
 }
 
 QString housePriceIndex(const QString &houseCode, const QDate &date)
 {
-    QSqlQuery query(mainDatabase);
-    query.prepare(QStringLiteral("SELECT H.house_type, ZV.walls_material FROM %1houses H JOIN %1house_additions ZV "
-                                 "ON H.house_code = ZV.house_code WHERE H.house_code = ?")
-                      .arg(tablePrefix));
-    query.addBindValue(houseCode);
-    QString result;
-    if (query.exec() && query.next())
-        result = indexOfHouse(query, date);
-    return result.isEmpty() ? QStringLiteral("1") : result;
+    QStringList types;
+    QString latest;
+    QSqlError error;
+    if (!houseIndexTypes(mainDatabase, houseCode, &types, &error)
+        || (!types.isEmpty()
+            && !latestIndex(mainDatabase, types.first(), date.toString(QStringLiteral("yyyy-MM-dd")), &latest, &error)))
+        reportIndexFailure(error);
+    return latest.isEmpty() ? QStringLiteral("1") : latest;
 }
 
 bool housePriceIndexes(const QSqlDatabase &db, const QString &houseCode, QStringList *indexes, QSqlError *error)
 {
     indexes->clear();
-    if (houseCode.trimmed().isEmpty()) {
-        // A document without a house has had no index but none.
-        indexes->append(QStringLiteral("1"));
-        return true;
-    }
-    QSqlQuery house(db);
-    house.prepare(QStringLiteral("SELECT H.house_type, ZV.walls_material FROM %1houses H JOIN %1house_additions ZV "
-                                 "ON H.house_code = ZV.house_code WHERE H.house_code = ?")
-                      .arg(tablePrefix));
-    house.addBindValue(houseCode);
-    if (!house.exec()) {
-        *error = house.lastError();
-        return false;
-    }
+    // A document without a house finds no type: it has had no index but none.
     QStringList types;
-    while (house.next()) {
-        const QString type = QString::number(priceIndexType(house.value(0).toString(), house.value(1).toInt()));
-        if (!types.contains(type))
-            types << type;
-    }
+    if (!houseIndexTypes(db, houseCode, &types, error))
+        return false;
     if (!types.isEmpty()) {
         QSqlQuery values(db);
         if (!values.exec(QStringLiteral("SELECT koef_value FROM %1zv_index_price WHERE koef_type IN (%2) "

@@ -2,11 +2,14 @@
 
 #include "database.h"
 #include "dbconnection.h"
+#include "errdialog.h"
 #include "maintransaction.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -69,6 +72,55 @@ void noteFailedAttempt(const QSqlDatabase &db, const QString &error)
         QTimer::singleShot(0, QCoreApplication::instance(), [] { failedThisTurn().clear(); });
     failedThisTurn().insert(db.driver());
     lastReopenFailure() = error;
+}
+
+// The one dialog of a lost connection on the screen: the failed statements of one
+// action (a window's lists, one after the other, a writer's statements and its rollback)
+// are told once.
+QPointer<QErrDialog> &lostConnectionDialog()
+{
+    static QPointer<QErrDialog> dialog;
+    return dialog;
+}
+
+// The loss a writer's rollback has told (its first failed statement), for the rest of
+// this turn of the event loop: a writer that reports its failed statement only after the
+// rollback says nothing more.
+struct ToldLoss
+{
+    bool told = false;
+    QSqlError failure;
+};
+
+ToldLoss &toldThisTurn()
+{
+    static ToldLoss loss;
+    return loss;
+}
+
+void noteToldThisTurn()
+{
+    if (!toldThisTurn().told && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { toldThisTurn() = ToldLoss(); });
+    toldThisTurn().told = true;
+    toldThisTurn().failure = firstFailureOfTransaction();
+}
+
+void showLostConnection(QWidget *parent, const QString &details, const QString &text)
+{
+    QPointer<QErrDialog> &shown = lostConnectionDialog();
+    if (shown && shown->isVisible()) {
+        shown->lblMessage->setText(text);
+        if (!details.isEmpty())
+            shown->detailText = details;
+        shown->raise();
+        return;
+    }
+    auto *dialog = new QErrDialog(parent, details);
+    dialog->lblMessage->setText(text);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    shown = dialog;
 }
 
 } // namespace
@@ -154,8 +206,10 @@ bool restoreLostConnection(QSqlDatabase db, QString *error)
         return false;
     }
     QString reason;
-    if (reopenConnection(db, &reason))
+    if (reopenConnection(db, &reason)) {
+        emit ConnectionEvents::instance()->openedAgain(db.connectionName());
         return true;
+    }
     noteFailedAttempt(db, reason);
     if (error)
         *error = reason;
@@ -195,23 +249,78 @@ void noteTransactionBegun(const QSqlDatabase &db)
         transactionsBegun().insert(db.driver());
 }
 
+namespace {
+
+// The connection of mainDatabase opened again after the writer's rollback; whether it
+// answers, `error` the failure of the attempt.
+bool reopenAfterRollback(QString *error)
+{
+    // The writer has rolled its action back: no transaction of it is open any more.
+    transactionsBegun().remove(mainDatabase.driver());
+    lostConnections().insert(mainDatabase.driver());
+    return restoreLostConnection(mainDatabase, error);
+}
+
+} // namespace
+
+bool recoverLostConnectionUntold(QString *words)
+{
+    if (!connectionLost(mainDatabase))
+        return false;
+    const bool restored = reopenAfterRollback(nullptr);
+    *words = lostConnectionText(restored ? LostConnection::Restored : LostConnection::NotRestored, mainDatabase);
+    return true;
+}
+
 bool recoverLostConnection(QWidget *parent)
 {
     if (!connectionLost(mainDatabase))
         return false;
-    // The writer has rolled its action back: no transaction of it is open any more.
-    transactionsBegun().remove(mainDatabase.driver());
-    lostConnections().insert(mainDatabase.driver());
     QString error;
-    const bool restored = restoreLostConnection(mainDatabase, &error);
-    QMessageBox box(restored ? QMessageBox::Warning : QMessageBox::Critical,
-                    restored ? QObject::tr("Внимание!") : QObject::tr("Ошибка"),
-                    lostConnectionText(restored ? LostConnection::Restored : LostConnection::NotRestored),
-                    QMessageBox::Ok, parent);
-    if (!restored && !error.isEmpty())
-        box.setDetailedText(maskPasswords(error));
-    box.exec();
+    const bool restored = reopenAfterRollback(&error);
+    const LostConnection state = restored ? LostConnection::Restored : LostConnection::NotRestored;
+    // A failed statement of the action has shown the loss: its dialog says how it ended.
+    const QPointer<QErrDialog> &shown = lostConnectionDialog();
+    if (shown && shown->isVisible()) {
+        showLostConnection(parent, restored ? QString() : maskPasswords(error),
+                           lostConnectionText(state, mainDatabase));
+    } else {
+        QMessageBox box(restored ? QMessageBox::Warning : QMessageBox::Critical,
+                        restored ? QObject::tr("Внимание!") : QObject::tr("Ошибка"),
+                        lostConnectionText(state, mainDatabase), QMessageBox::Ok, parent);
+        if (!restored && !error.isEmpty())
+            box.setDetailedText(maskPasswords(error));
+        box.exec();
+    }
+    // Noted once the box is closed: the rest of the writer's action says nothing more.
+    noteToldThisTurn();
     return true;
+}
+
+bool lostConnectionTold(const QSqlError &error)
+{
+    const ToldLoss &loss = toldThisTurn();
+    if (!loss.told)
+        return false;
+    // The same failure, or one of the lost session (a server's refusal always names its
+    // state; the driver's own failures of a connection gone name none).
+    return !error.isValid() || isLostConnection(error) || error.nativeErrorCode().isEmpty()
+           || (error.text() == loss.failure.text() && error.nativeErrorCode() == loss.failure.nativeErrorCode());
+}
+
+void reportLostConnection(QWidget *parent, QSqlDatabase db, const QString &details)
+{
+    if (toldThisTurn().told)
+        return;
+    // Opened again where no writer's transaction may be open, so that the user's next
+    // try finds the server; inside one the writer's rollback opens it again and the
+    // dialog then says how that went.
+    QString reopenError;
+    LostConnection state = LostConnection::InsideTransaction;
+    if (!db.isValid() || outsideTransaction(db))
+        state = restoreLostConnection(db, &reopenError) ? LostConnection::Restored : LostConnection::NotRestored;
+    showLostConnection(parent, details.isEmpty() ? maskPasswords(reopenError) : details,
+                       lostConnectionText(state, db.isValid() ? db : mainDatabase));
 }
 
 bool isLostConnection(const QSqlError &error)
@@ -229,16 +338,40 @@ bool failedForLostConnection(const QSqlQuery &query)
     return isLostConnection(query.lastError()) || !driver->isOpen();
 }
 
+QString serverName(const QSqlDatabase &db)
+{
+    if (!isServer(db) || db.hostName().isEmpty())
+        return QString();
+    return db.port() > 0 ? QStringLiteral("%1:%2").arg(db.hostName()).arg(db.port()) : db.hostName();
+}
+
 QString lostConnectionText(LostConnection state)
 {
+    return lostConnectionText(state, mainDatabase);
+}
+
+QString lostConnectionText(LostConnection state, const QSqlDatabase &db)
+{
+    const QString name = serverName(db);
+    const QString server = name.isEmpty() ? QObject::tr("сервером базы данных")
+                                          : QObject::tr("сервером базы данных «%1»").arg(name);
     if (state == LostConnection::Restored)
-        return QObject::tr("Связь с сервером базы данных была прервана и восстановлена. Действие не выполнено: "
-                           "повторите его.");
+        return QObject::tr("Связь с %1 была прервана и восстановлена. Действие не выполнено: повторите его.")
+            .arg(server);
     if (state == LostConnection::InsideTransaction)
-        return QObject::tr("Связь с сервером базы данных прервалась: действие не выполнено, ничего не сохранено.");
-    return QObject::tr("Нет связи с сервером базы данных: действие не выполнено, ничего не прочитано и не "
-                       "сохранено. Повторите действие, когда сервер снова будет доступен; если связь не появится, "
-                       "обратитесь к администратору базы данных.");
+        return QObject::tr("Связь с %1 прервалась: действие не выполнено, ничего не сохранено. Повторите действие; "
+                           "если связь не появится, обратитесь к администратору базы данных.")
+            .arg(server);
+    return QObject::tr("Нет связи с %1: действие не выполнено, ничего не прочитано и не сохранено. Повторите "
+                       "действие, когда сервер снова будет доступен; если связь не появится, обратитесь к "
+                       "администратору базы данных.")
+        .arg(server);
+}
+
+ConnectionEvents *ConnectionEvents::instance()
+{
+    static ConnectionEvents *events = new ConnectionEvents;
+    return events;
 }
 
 ConnectionWatch::ConnectionWatch(QObject *parent)

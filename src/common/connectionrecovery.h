@@ -8,7 +8,9 @@
 // - a writer, after its failed action has been rolled back, opens it again and tells the
 //   user to repeat the action (recoverLostConnection);
 // - the user's next action (a key or a mouse button, ConnectionWatch) finds a server that
-//   went away while the program waited and opens the connection before anything reads.
+//   went away while the program waited and opens the connection before anything reads;
+// - a connection opened again is told (ConnectionEvents), so that the lists of choices
+//   read from it are read again.
 //
 // A connection is never opened again while a writer's transaction may be open on it: the
 // new session would write the rest of the transaction without its beginning.
@@ -49,9 +51,27 @@ void noteSessionOpened(const QSqlDatabase &db);
 // For the writers of the program, after a failed action has been rolled back: when
 // mainDatabase has lost its server, it is reopened once and the user is told over
 // `parent` that the action was not done and is to be repeated (or, in words, that the
-// server does not answer, the driver's text behind the details). True when the
-// connection had been lost.
+// server does not answer, the driver's text behind the details). A loss a failed
+// statement of the action has shown already (errorMessage) is not told a second time: its
+// dialog gets the words of the reopened connection. True when the connection had been
+// lost: the writer then tells nothing of its own about the failure.
 bool recoverLostConnection(QWidget *parent);
+
+// The same without a word, for a writer that tells its failures itself (a run of several
+// actions, told at its end): true when the connection had been lost, with the words of
+// how its reopening went in `words`.
+bool recoverLostConnectionUntold(QString *words);
+
+// Tells, over `parent`, a statement that failed because the server connection `db` is
+// gone, `details` (the driver's text) behind "Подробнее": outside a writer's transaction
+// the connection is opened again first and the words say whether it answers; inside one
+// the words say that nothing was done, and the writer's rollback opens it again. The
+// failed statements of one action share one dialog.
+void reportLostConnection(QWidget *parent, QSqlDatabase db, const QString &details);
+// Whether a writer's rollback has told a lost connection during this turn of the event
+// loop and `error` is the failure of that lost session: a writer that reports its failed
+// statement after the rollback then says nothing more (errorMessage, showFailureDialog).
+bool lostConnectionTold(const QSqlError &error);
 
 // True when the query's statement failed, or did not run at all, because its server
 // connection is gone: the driver marked the connection closed, or the server ended the
@@ -59,11 +79,16 @@ bool recoverLostConnection(QWidget *parent);
 bool failedForLostConnection(const QSqlQuery &query);
 // True when the error is one of the server's states of a connection gone.
 bool isLostConnection(const QSqlError &error);
-// The words for an action a lost connection stopped: the connection opened again (repeat
-// the action), the server that does not answer (what to do), or a loss inside a writer's
-// transaction, which the writer's rollback then opens again and tells (recoverLostConnection).
+// The words for an action a lost connection stopped, naming the server of `db`: the
+// connection opened again (repeat the action), the server that does not answer (what to
+// do), or a loss inside a writer's transaction, which the writer's rollback then opens
+// again (recoverLostConnection). Without a connection, that of mainDatabase.
 enum class LostConnection { Restored, NotRestored, InsideTransaction };
 QString lostConnectionText(LostConnection state);
+QString lostConnectionText(LostConnection state, const QSqlDatabase &db);
+// The server of a connection as the user knows it from the settings: "host:port", the
+// host alone without a port of its own; empty for a SQLite file.
+QString serverName(const QSqlDatabase &db);
 // The lost connection of a failed statement opened again, when no writer's transaction
 // may be open on it and no attempt failed during this turn of the event loop; true when
 // it answers again.
@@ -74,6 +99,23 @@ bool outsideTransaction(const QSqlDatabase &db);
 // The connection of mainDatabase or fiasDatabase that the query runs on; invalid for any
 // other.
 QSqlDatabase programConnectionOf(const QSqlQuery &query);
+
+// Tells that a connection of the program was opened again after it had been lost: what
+// was read from it before (a list of choices read while the server was down) may be read
+// again. Told as soon as the connection answers again; the lists of choices read from it
+// are read again at the next turn of the event loop (QPopComboBox).
+class ConnectionEvents : public QObject
+{
+    Q_OBJECT
+public:
+    static ConnectionEvents *instance();
+
+signals:
+    void openedAgain(const QString &connectionName);
+
+private:
+    ConnectionEvents() = default;
+};
 
 // Watches the user's actions: at a key or mouse button pressed anywhere, a server
 // connection of the program (mainDatabase, fiasDatabase) whose server went away while the

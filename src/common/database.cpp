@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "connectionrecovery.h"
+#include "damageddatabase.h"
 #include "dbconnection.h"
 #include "decimaltext.h"
 #include "errdialog.h"
@@ -186,6 +187,8 @@ QString failureText(const QSqlError &error)
     if ((!error.isValid() && !DbDialect::isSqlite()) || isLostConnection(error))
         return lostConnectionText(LostConnection::NotRestored);
     const QString clash = concurrentSaveText(error);
+    if (clash.isEmpty() && isDamagedDatabase(error) && DbDialect::isSqlite())
+        return DamagedDatabase::textOfMain();
     return clash.isEmpty() ? error.text() : clash;
 }
 
@@ -202,48 +205,21 @@ bool isPlainRead(const QString &statement)
            && !lock.match(text).hasMatch();
 }
 
-// The one dialog of a lost connection on the screen: the failed statements of one
-// action (a window's lists, one after the other) are told once.
-QPointer<QErrDialog> &lostConnectionDialog()
-{
-    static QPointer<QErrDialog> dialog;
-    return dialog;
-}
-
-void showLostConnection(QWidget *parent, const QString &details, LostConnection state)
-{
-    QPointer<QErrDialog> &shown = lostConnectionDialog();
-    if (shown && shown->isVisible()) {
-        shown->lblMessage->setText(lostConnectionText(state));
-        shown->detailText = details;
-        shown->raise();
-        return;
-    }
-    auto *dialog = new QErrDialog(parent, details);
-    dialog->lblMessage->setText(lostConnectionText(state));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    shown = dialog;
-}
-
 } // namespace
 
 void errorMessage(QWidget *parent, const QSqlQuery &query)
 {
     const QSqlError error = query.lastError();
     const QString statement = query.lastQuery();
+    if ((error.isValid() || failedForLostConnection(query)) && lostConnectionTold(error)) {
+        // The writer's rollback has told this loss already.
+        debugSqlFailure(statement, error.text());
+        return;
+    }
     if (failedForLostConnection(query)) {
-        // Opened again where no writer's transaction may be open, so that the user's
-        // next try finds the server; inside one the writer's rollback opens it again and
-        // says so. Told in words either way.
-        const QSqlDatabase db = programConnectionOf(query);
-        QString reopenError;
-        LostConnection state = LostConnection::InsideTransaction;
-        if (!db.isValid() || outsideTransaction(db))
-            state = restoreLostConnection(db, &reopenError) ? LostConnection::Restored : LostConnection::NotRestored;
-        const QString details = error.isValid() ? error.text() : reopenError;
-        debugSqlFailure(statement, details);
-        showLostConnection(parent, maskedErrorText(statement, details), state);
+        debugSqlFailure(statement, error.text());
+        reportLostConnection(parent, programConnectionOf(query),
+                             error.isValid() ? maskedErrorText(statement, error.text()) : QString());
         return;
     }
     if (!error.isValid())
@@ -257,7 +233,7 @@ void errorMessage(QWidget *parent, const QSqlQuery &query)
         dialog->show();
         return;
     }
-    showFailureDialog(parent, maskedErrorText(statement, error.text()), error);
+    showFailureDialog(parent, maskedErrorText(statement, error.text()), error, programConnectionOf(query));
 }
 
 namespace {

@@ -55,7 +55,8 @@ void errorMessage(QWidget *parent, const QSqlQuery &query);
 QString concurrentSaveText(const QSqlError &error);
 // The text a message box shows for a failed statement: a lost server connection in words
 // (also a statement the driver did not run for it: no error at all), those words, else the
-// driver's text.
+// driver's text. (A writer whose rollback told a lost connection, MainTransaction::rollback,
+// shows no words of its own.)
 QString failureText(const QSqlError &error);
 // The three debug messages of a failed statement: its text, the error text, an empty line.
 void debugSqlFailure(const QString &statement, const QString &errorText);

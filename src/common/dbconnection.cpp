@@ -143,11 +143,15 @@ void sqliteNumberText(sqlite3_context *context, int, sqlite3_value **argv)
 }
 
 // number_sort_key(text): the key that orders document numbers by their figures
-// (documentNumberSortKey); NULL is an empty number.
-void sqliteNumberSortKey(sqlite3_context *context, int, sqlite3_value **argv)
+// (documentNumberSortKey); NULL is an empty number. number_sort_key(text, pattern): the
+// same by a dated pattern of numbers (year, month and counter first).
+void sqliteNumberSortKey(sqlite3_context *context, int count, sqlite3_value **argv)
 {
-    resultText(context, documentNumberSortKey(sqlite3_value_type(argv[0]) == SQLITE_NULL ? QString()
-                                                                                          : sqliteText(argv[0])));
+    const QString number = sqlite3_value_type(argv[0]) == SQLITE_NULL ? QString() : sqliteText(argv[0]);
+    if (count < 2 || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        resultText(context, documentNumberSortKey(number));
+    else
+        resultText(context, documentNumberSortKey(number, sqliteText(argv[1])));
 }
 
 bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
@@ -165,6 +169,8 @@ bool registerSqliteFunctions(QSqlDatabase &db, QString *error)
     rc |= sqlite3_create_function(sqlite, "like", 3, flags, nullptr, sqliteLike, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "number_text", 1, flags, nullptr, sqliteNumberText, nullptr, nullptr);
     rc |= sqlite3_create_function(sqlite, "number_sort_key", 1, flags, nullptr, sqliteNumberSortKey, nullptr,
+                                  nullptr);
+    rc |= sqlite3_create_function(sqlite, "number_sort_key", 2, flags, nullptr, sqliteNumberSortKey, nullptr,
                                   nullptr);
     rc |= registerExactSums(sqlite);
     // Waits for another user's lock are announced to the long writers (writerturn.h).

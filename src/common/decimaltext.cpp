@@ -197,3 +197,10 @@ QString withoutTrailingZeros(const QString &number)
         --end;
     return number.left(end == point + 1 ? point : end);
 }
+
+bool sameFigure(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    return compareNumbers(a, QStringLiteral("="), b);
+}

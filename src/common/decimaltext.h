@@ -30,6 +30,10 @@ QString roundNumber(const QString &number, int decimals);
 // -0 is smaller than 0.
 bool compareNumbers(const QString &a, const QString &op, const QString &b);
 
+// Two stored or computed figures alike: both empty (no figure), or both of one value
+// ("2.50" and "2.5"); a figure is never alike to none.
+bool sameFigure(const QString &a, const QString &b);
+
 // False for an empty text, else compareNumbers(number, "!=", "0").
 bool isNonZero(const QString &number);
 

@@ -40,10 +40,12 @@ QString DocumentNumberGuard::holder(QWidget *parent, const QDate &date, const QS
                                     bool *failed) const
 {
     QSqlQuery query(mainDatabase);
-    query.prepare(QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 = ? AND %5 = ?")
+    // Spaces around a number make no other number: "1 " is the "1" of the same date (a
+    // number an earlier release stored with them included).
+    query.prepare(QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 = ? AND TRIM(%5) = ?")
                       .arg(keyColumn, tablePrefix, table, dateColumn, numberColumn));
     query.addBindValue(DbDialect::dateText(date));
-    query.addBindValue(number);
+    query.addBindValue(number.trimmed());
     if (!query.exec()) {
         errorMessage(parent, query);
         if (failed)
@@ -84,6 +86,9 @@ QString DocumentNumberGuard::renumberedText(const QString &shownNumber, const QS
 
 bool DocumentNumberGuard::claimInput(QWidget *parent, const QDate &date, QLineEdit *number, const QString &ownKey)
 {
+    // The number is stored without the spaces typed around it.
+    if (number->text() != number->text().trimmed())
+        number->setText(number->text().trimmed());
     shownNumber = number->text();
     claimedNumber = shownNumber;
     lastOutcome = claim(parent, date, &claimedNumber, ownKey);

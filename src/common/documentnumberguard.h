@@ -40,8 +40,9 @@ public:
     // against every document but `ownKey` (empty for a new one).
     Outcome claim(QWidget *parent, const QDate &date, QString *number, const QString &ownKey);
 
-    // The key of a document other than `ownKey` with this date and number; empty when
-    // there is none; *failed is set when the lookup failed (it is reported).
+    // The key of a document other than `ownKey` with this date and number (spaces around
+    // either not counted); empty when there is none; *failed is set when the lookup failed
+    // (it is reported).
     QString holder(QWidget *parent, const QDate &date, const QString &number, const QString &ownKey,
                    bool *failed) const;
 
@@ -49,7 +50,8 @@ public:
     static QString renumberedText(const QString &shownNumber, const QString &savedNumber);
 
     // A form's save: claim() with the text of its number input, inside the transaction
-    // (the form's beforeSave); a new number goes into the input. False stops the save.
+    // (the form's beforeSave); the input loses the spaces around its number first (the
+    // form stores what it shows), and a new number goes into it. False stops the save.
     bool claimInput(QWidget *parent, const QDate &date, QLineEdit *number, const QString &ownKey);
     // After the form's save, with the transaction gone: a refused number is told with
     // `duplicateMessage` (critical message "Ошибка", focus to `dateInput`); a saved

@@ -17,6 +17,19 @@ bool isCounter(QChar c)
     return c == QLatin1Char('N') || c == QLatin1Char('n');
 }
 
+// The text as a regular expression of itself: a character that is no letter or digit
+// escaped, as both Qt's and PostgreSQL's expressions read it.
+QString literalRegex(const QString &text)
+{
+    QString regex;
+    for (const QChar c : text) {
+        if (!c.isLetterOrNumber())
+            regex += QLatin1Char('\\');
+        regex += c;
+    }
+    return regex;
+}
+
 } // namespace
 
 DocumentNumberPattern::DocumentNumberPattern(const QString &pattern)
@@ -62,5 +75,38 @@ DocumentNumberPattern::Composed DocumentNumberPattern::compose(const QDate &date
         }
     }
     (counterFound ? result.afterCounter : result.beforeCounter) += m_tail;
+    return result;
+}
+
+DocumentNumberPattern::Shape DocumentNumberPattern::shape() const
+{
+    Shape result;
+    result.regex = QStringLiteral("^");
+    int group = 0;
+    for (const Pair &pair : m_pairs) {
+        result.regex += literalRegex(pair.literal);
+        const QChar field = pair.field.toUpper();
+        if (field == QLatin1Char('Y')) {
+            result.regex += pair.runLength == 2 ? QStringLiteral("([0-9]{2})") : QStringLiteral("([0-9]{4})");
+            result.yearGroup = ++group;
+        } else if (field == QLatin1Char('M')) {
+            result.regex += pair.runLength == 2 ? QStringLiteral("([0-9]{2})") : QStringLiteral("([0-9]{1,2})");
+            result.monthGroup = ++group;
+        } else if (isCounter(pair.field)) {
+            if (result.counterGroup) {
+                result.regex += literalRegex(QString(pair.runLength, pair.field));
+            } else {
+                result.regex += QStringLiteral("([0-9]+)");
+                result.counterGroup = ++group;
+            }
+        }
+    }
+    result.regex += literalRegex(m_tail);
+    // A pattern without a counter has it after everything else.
+    if (!result.counterGroup) {
+        result.regex += QStringLiteral("([0-9]+)");
+        result.counterGroup = ++group;
+    }
+    result.regex += QLatin1Char('$');
     return result;
 }

@@ -27,6 +27,19 @@ public:
     // copied as written.
     Composed compose(const QDate &date) const;
 
+    // The shape of the numbers the pattern makes as a regular expression that reads alike
+    // in Qt and in PostgreSQL (digits as [0-9], every other character of the pattern
+    // itself), and the numbers (from 1) of its groups: the year, the month and the
+    // counter, 0 for a field the pattern has not.
+    struct Shape
+    {
+        QString regex;
+        int yearGroup = 0;
+        int monthGroup = 0;
+        int counterGroup = 0;
+    };
+    Shape shape() const;
+
 private:
     struct Pair
     {

@@ -7,6 +7,7 @@
 #include "decimaltext.h"
 #include "documentnumberpattern.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -128,7 +129,7 @@ QString documentNumberSortKey(const QString &number)
     return key;
 }
 
-QString sqlDocumentNumberSortKey(const QString &column)
+QString sqlNumberSortKey(const QString &column)
 {
     if (DbDialect::isSqlite())
         return QStringLiteral("number_sort_key(%1)").arg(column);
@@ -139,4 +140,71 @@ QString sqlDocumentNumberSortKey(const QString &column)
                "else NSK.part[1] end, '' ORDER BY NSK.n) FROM regexp_matches(%1, '[0-9]+|[^0-9]+', 'g') "
                "WITH ORDINALITY AS NSK(part, n)), '')) COLLATE \"C\"")
         .arg(column);
+}
+
+namespace {
+
+// A run of digits as the keys write it: its length in three digits, then the digits
+// without their leading zeros.
+QString digitsKey(const QString &digits)
+{
+    int first = 0;
+    while (first < digits.size() && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    return QString::number(digits.size() - first).rightJustified(3, QLatin1Char('0')) + digits.mid(first);
+}
+
+bool isDated(const DocumentNumberPattern::Shape &shape)
+{
+    return shape.yearGroup > 0 || shape.monthGroup > 0;
+}
+
+} // namespace
+
+QString documentNumberPatternText()
+{
+    return adjustmentValue(QStringLiteral("78"), QString());
+}
+
+QString documentNumberSortKey(const QString &number, const QString &pattern)
+{
+    if (pattern.isEmpty())
+        return documentNumberSortKey(number);
+    // The last pattern's shape is kept: a list's numbers come one after another.
+    static QString shapedPattern;
+    static DocumentNumberPattern::Shape shape;
+    static QRegularExpression regex;
+    if (pattern != shapedPattern) {
+        shapedPattern = pattern;
+        shape = DocumentNumberPattern(pattern).shape();
+        regex.setPattern(shape.regex);
+    }
+    const QRegularExpressionMatch match = isDated(shape) ? regex.match(number) : QRegularExpressionMatch();
+    if (!match.hasMatch())
+        return documentNumberSortKey(number);
+    QString key(QStringLiteral("0"));
+    for (const int group : {shape.yearGroup, shape.monthGroup, shape.counterGroup}) {
+        if (group > 0)
+            key += digitsKey(match.captured(group));
+    }
+    return key;
+}
+
+QString sqlDocumentNumberSortKey(const QString &column)
+{
+    const QString pattern = documentNumberPatternText();
+    const DocumentNumberPattern::Shape shape = DocumentNumberPattern(pattern).shape();
+    if (!isDated(shape))
+        return sqlNumberSortKey(column);
+    if (DbDialect::isSqlite())
+        return QStringLiteral("number_sort_key(%1, %2)").arg(column, sqlQuoted(pattern));
+    QStringList parts{QStringLiteral("'0'")};
+    for (const int group : {shape.yearGroup, shape.monthGroup, shape.counterGroup}) {
+        if (group <= 0)
+            continue;
+        const QString digits = QStringLiteral("(regexp_match(%1, %2))[%3]").arg(column, sqlQuoted(shape.regex)).arg(group);
+        parts << QStringLiteral("lpad(cast(length(ltrim(%1, '0')) as text), 3, '0') || ltrim(%1, '0')").arg(digits);
+    }
+    return QStringLiteral("(case when %1 ~ %2 then %3 else %4 end) COLLATE \"C\"")
+        .arg(column, sqlQuoted(shape.regex), parts.join(QStringLiteral(" || ")), sqlNumberSortKey(column));
 }

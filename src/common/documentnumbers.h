@@ -34,5 +34,19 @@ QString documentNumberSortKey(const QString &number);
 // The same key of a text column in SQL, to order by (never a cast of the text to a
 // number, which a number that is no figure would make fail): number_sort_key(column) on
 // SQLite; on PostgreSQL the same key written out with its regular expressions, in the
-// byte order of its characters (COLLATE "C"), as SQLite compares texts.
+// byte order of its characters (COLLATE "C"), as SQLite compares texts. Numbers of any
+// kind (a flat's: 5, 15, 21а) are ordered so.
+QString sqlNumberSortKey(const QString &column);
+
+// The pattern of new document numbers (numbered setting 78), "" when none is set.
+QString documentNumberPatternText();
+// The key that orders the numbers of documents: a number of the shape of a dated
+// `pattern` (one with a year or a month) by its year, month and counter, whatever order
+// the pattern writes them in ("2/12/2026" of "N/M/Y" before "1/1/2027" and after
+// "10/11/2026"); any other number by documentNumberSortKey.
+QString documentNumberSortKey(const QString &number, const QString &pattern);
+// The same key of a column of document numbers in SQL, by the pattern stored now:
+// number_sort_key(column, pattern) on SQLite; on PostgreSQL the pattern's regular
+// expression picks the year, month and counter out. Without a dated pattern it is
+// sqlNumberSortKey.
 QString sqlDocumentNumberSortKey(const QString &column);

@@ -191,6 +191,15 @@ QString damagedText(const QString &detail, Origin origin)
     return QObject::tr("%1. Выберите исправный файл").arg(what);
 }
 
+QString otherKindText(const QString &wanted, const QString &found, Origin origin)
+{
+    const QString what = found.isEmpty() ? QObject::tr("это не %1").arg(wanted)
+                                         : QObject::tr("это не %1 (%2)").arg(wanted, found);
+    if (origin == Origin::Placed)
+        return QObject::tr("%1. Замените его файлом %2").arg(what, putBackText());
+    return QObject::tr("%1. Выберите другой файл").arg(what);
+}
+
 QString reason(const QString &path, const QString &systemText, Access access)
 {
     return reason(path, systemText, access, Origin::Chosen);

@@ -36,6 +36,11 @@ QString reason(const QString &path, const QString &systemText, Access access, Or
 // parentheses when one is given ("обрывается на строке 12"), and what to do.
 QString damagedText(const QString &detail, Origin origin);
 
+// A file that was read whole but is a document of another kind than the one wanted, as
+// reason() tells a fault: "это не <wanted>" with `found` in parentheses when it is known
+// ("корневой элемент «w:wordDocument»"), and what to do.
+QString otherKindText(const QString &wanted, const QString &found, Origin origin);
+
 // The words for a disk without room for a file.
 QString diskFullText();
 // The words for a write that failed without a reason the system named.

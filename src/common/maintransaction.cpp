@@ -1,12 +1,14 @@
 #include "maintransaction.h"
 
 #include "connectionrecovery.h"
+#include "damageddatabase.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "errdialog.h"
 #include "writerturn.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -87,10 +89,16 @@ bool commit(QWidget *parent)
     return false;
 }
 
-void rollback(QWidget *parent)
+bool rollback(QWidget *parent)
 {
     mainDatabase.rollback();
-    recoverLostConnection(parent);
+    return recoverLostConnection(parent);
+}
+
+bool rollbackUntold(QString *lostWords)
+{
+    mainDatabase.rollback();
+    return recoverLostConnectionUntold(lostWords);
 }
 
 } // namespace MainTransaction
@@ -103,6 +111,33 @@ void reportStatementFailure(QWidget *parent, const QString &statement, const QSq
 
 void showFailureDialog(QWidget *parent, const QString &details, const QSqlError &error)
 {
+    showFailureDialog(parent, details, error, mainDatabase);
+}
+
+void showFailureDialog(QWidget *parent, const QString &details, const QSqlError &error, const QSqlDatabase &db)
+{
+    // A failure of a lost connection that the writer's rollback has told already.
+    if (lostConnectionTold(error))
+        return;
+    if (isLostConnection(error)) {
+        reportLostConnection(parent, db, details);
+        return;
+    }
+    const QString damaged = isDamagedDatabase(error) ? DamagedDatabase::textOf(db) : QString();
+    if (!damaged.isEmpty()) {
+        // Every statement on the file may meet the damage: told once while on the screen.
+        static QPointer<QErrDialog> shown;
+        if (shown && shown->isVisible()) {
+            shown->detailText = details;
+            shown->raise();
+            return;
+        }
+        shown = new QErrDialog(parent, details);
+        shown->lblMessage->setText(damaged);
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        shown->show();
+        return;
+    }
     auto *dialog = new QErrDialog(parent, details);
     // A clash with another user's work is told in words (the driver's text stays behind
     // "Подробнее"); the writer has rolled back.

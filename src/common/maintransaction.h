@@ -23,8 +23,14 @@ bool beginOn(QSqlDatabase db, QSqlError *error);
 bool begin(QWidget *parent);
 // Commits; on failure rolls back, reports over `parent` and gives false.
 bool commit(QWidget *parent);
-// Rolls back after a failed step (the step reported its own failure).
-void rollback(QWidget *parent);
+// Rolls back after a failed step (the step reported its own failure). True when the
+// failure was a lost server connection, which has been told and opened again: the writer
+// then shows no message of its own about the failure.
+bool rollback(QWidget *parent);
+// Rolls back telling nothing, for a writer that tells its failures itself: true when the
+// failure was a lost server connection, opened again, with the words for it in
+// `lostWords`.
+bool rollbackUntold(QString *lostWords);
 
 } // namespace MainTransaction
 
@@ -45,8 +51,12 @@ QSqlError firstFailureOfTransaction();
 void reportStatementFailure(QWidget *parent, const QString &statement, const QSqlError &error);
 // The modeless QErrDialog over `parent` (freed when closed) with `details` behind
 // "Подробнее"; a failure that concurrentSaveText (database.h) puts in words shows those
-// words instead of the warning that asks the user to call support.
+// words instead of the warning that asks the user to call support. A lost server
+// connection is told as such (reportLostConnection); a damaged SQLite file of `db`
+// (mainDatabase when none is given) names the file and, for the main database, the
+// backups' folder, one dialog for the failed statements while it is on the screen.
 void showFailureDialog(QWidget *parent, const QString &details, const QSqlError &error);
+void showFailureDialog(QWidget *parent, const QString &details, const QSqlError &error, const QSqlDatabase &db);
 
 // True when the statement was refused for a duplicate primary or unique key.
 bool isDuplicateKey(const QSqlError &error);

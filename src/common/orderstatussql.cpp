@@ -16,8 +16,8 @@ QString statusLinesLatestFirst(const QString &alias)
 QString currentStatusLines(const QString &orderKey)
 {
     // The line is found for each order by itself, through the index of the lines by their
-    // order: the latest line of the order; with several workers, of the lines past the
-    // accepted status that are the latest of their worker, the smallest status, the latest
+    // order: the latest line of the order; with several executors, of the lines past the
+    // accepted status that are the latest of their executor, the smallest status, the latest
     // line on a tie. Asked for order by order, it costs the same whatever the databases'
     // planners expect of the lists around it (a table of all orders' current lines, joined
     // to a list whose month they took for a handful of rows, was read again for each row).
@@ -25,22 +25,28 @@ QString currentStatusLines(const QString &orderKey)
     const QString latest =
         QStringLiteral("(SELECT L1.line_key FROM %1 L1 WHERE L1.order_key = ZO.order_key ORDER BY %2 LIMIT 1)")
             .arg(lines, statusLinesLatestFirst(QStringLiteral("L1")));
-    const QString latestOfWorker =
-        QStringLiteral("(SELECT L3.line_key FROM %1 L3 WHERE L3.order_key = L2.order_key AND (L3.worker_key = "
-                       "L2.worker_key OR (L3.worker_key IS NULL AND L2.worker_key IS NULL)) ORDER BY %2 LIMIT 1)")
-            .arg(lines, statusLinesLatestFirst(QStringLiteral("L3")));
+    // An executor is a brigade (brigade_key; it wins over a worker named beside it) or an
+    // employee (worker_key); the lines of neither form one group, the common lines.
+    const QString sameExecutor =
+        QStringLiteral("(L3.brigade_key = L2.brigade_key OR (L3.brigade_key IS NULL AND L2.brigade_key IS NULL AND "
+                       "(L3.worker_key = L2.worker_key OR (L3.worker_key IS NULL AND L2.worker_key IS NULL))))");
+    const QString latestOfExecutor =
+        QStringLiteral("(SELECT L3.line_key FROM %1 L3 WHERE L3.order_key = L2.order_key AND %3 ORDER BY %2 LIMIT 1)")
+            .arg(lines, statusLinesLatestFirst(QStringLiteral("L3")), sameExecutor);
     const QString reachedByAll =
         QStringLiteral("(SELECT L2.line_key FROM %1 L2 WHERE L2.order_key = ZO.order_key AND L2.status_key > %2 AND "
                        "L2.line_key = %3 ORDER BY L2.status_key, %4 LIMIT 1)")
-            .arg(lines, QLatin1String(acceptedOrderStatus), latestOfWorker,
+            .arg(lines, QLatin1String(acceptedOrderStatus), latestOfExecutor,
                  statusLinesLatestFirst(QStringLiteral("L2")));
-    const QString workers =
-        QStringLiteral("(SELECT count(distinct W.worker_key) FROM %1 W WHERE W.order_key = ZO.order_key)").arg(lines);
+    const QString executors =
+        QStringLiteral("(SELECT count(distinct case when W.brigade_key IS NULL then W.worker_key end) + "
+                       "count(distinct W.brigade_key) FROM %1 W WHERE W.order_key = ZO.order_key)")
+            .arg(lines);
     const QString only = orderKey.isEmpty() ? QString() : QStringLiteral(" WHERE ZO.order_key = ") + orderKey;
     return QStringLiteral("(SELECT CS.order_key, SL.status_key, CS.line_key FROM (SELECT ZO.order_key, case when "
                           "%3 > 1 then %4 else %5 end AS line_key FROM %1ZV_Orders ZO%6) CS JOIN %2 SL ON "
                           "SL.line_key = CS.line_key)")
-        .arg(tablePrefix, lines, workers, reachedByAll, latest, only);
+        .arg(tablePrefix, lines, executors, reachedByAll, latest, only);
 }
 
 QString currentStatusSubquery()

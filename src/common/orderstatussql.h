@@ -13,12 +13,14 @@ QString statusLinesLatestFirst(const QString &alias);
 
 // The current status of each order, as a derived table (order_key, status_key, line_key)
 // to be followed by its alias: the line the order stands at, read from its status lines
-// by their starts (date, time, then key; a line without a start is the earliest). With
-// one worker or none (lines without a worker form one group) it is the latest line of
-// all. With more than one worker, each worker's latest line counts, and the order stands
-// at the smallest of their statuses past the accepted one: it has reached a status when
-// every worker has (none when no worker is past acceptance). An order without status
-// lines has none. `orderKey` (an SQL value) limits it to one order.
+// by their starts (date, time, then key; a line without a start is the earliest). An
+// executor is a brigade or an employee, as the status lines' check tells them apart
+// (StatusLineChain: a line naming a brigade is the brigade's); lines of neither are the
+// common lines. With one executor or none it is the latest line of all. With more than one,
+// each executor's latest line counts, and the order stands at the smallest of their
+// statuses past the accepted one: it has reached a status when every executor has (none
+// when no executor is past acceptance). An order without status lines has none.
+// `orderKey` (an SQL value) limits it to one order.
 QString currentStatusLines(const QString &orderKey = QString());
 
 // currentStatusLines() as the derived table ST with its join condition on the orders

@@ -150,4 +150,12 @@ QString twins(const QStringList &groups)
                       "базы данных) и запустите обновление снова.");
 }
 
+QStringList explainedNotes(const QString &explanation, const QStringList &remarks)
+{
+    QStringList notes = remarks;
+    if (!notes.isEmpty())
+        notes.first().prepend(explanation + QLatin1Char('\n'));
+    return notes;
+}
+
 } // namespace SchemaUpgradeTexts

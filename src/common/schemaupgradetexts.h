@@ -53,4 +53,10 @@ QString newerDatabase(int databaseLevel, int upgradeLevel);
 // row on a line of its own.
 QString twins(const QStringList &groups);
 
+// The notes of remarks under a paragraph that explains them: the paragraph leads the
+// first remark's note, on a line of its own above it, so that every note is a remark (the
+// upgrade's message counts them) while the message and the file show the paragraph above
+// its remarks. No remarks, no notes.
+QStringList explainedNotes(const QString &explanation, const QStringList &remarks);
+
 } // namespace SchemaUpgradeTexts

@@ -94,6 +94,11 @@ QString sqlAmountSortKey(const QString &column)
     return sqlPadLeft(QStringLiteral("cast(cast(round(%1 * 100) as bigint) as text)").arg(column), 20, ' ');
 }
 
+QString sqlDateSortKey(const QString &column)
+{
+    return QStringLiteral("replace(substr(cast(%1 as text), 1, 10), '-', '')").arg(column);
+}
+
 QString sqlDatePart(const QString &column, const QString &part)
 {
     if (part == QLatin1String("year"))

@@ -43,6 +43,10 @@ QString sqlPadLeft(const QString &expr, int width, char fill);
 // that ordered as text it orders by the amount (the amount's own text would not: SQLite
 // writes 100.5 and 99.25, whose texts are of one length and sort the other way).
 QString sqlAmountSortKey(const QString &column);
+// The sort key of a date column by the day it holds: "yyyyMMdd", the same on both
+// databases also where SQLite keeps a time after the date ("2026-12-03 10:00:00"), which
+// would order that day's row after the day's others.
+QString sqlDateSortKey(const QString &column);
 // Year ("year"), month ("month") or day ("day") of a date column as text; "" for any
 // other part name.
 QString sqlDatePart(const QString &column, const QString &part);

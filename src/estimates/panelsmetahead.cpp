@@ -257,8 +257,9 @@ QString PanelSmetaHead::listQuery()
     const QString date = sqlDateText(QStringLiteral("S.Smeta_Date"));
     return QStringLiteral("SELECT %3 || ', №'|| Smeta_Number ||' / '|| H.house_name, Smeta_Key, %3, Smeta_Number, "
                           "house_name, S.House_Code, Comment FROM %2zv_Smeta S JOIN %2houses H ON H.house_code = "
-                          "S.house_code WHERE 1=1 %1 ORDER BY S.Smeta_Date, %4, 4 ")
-        .arg(conditions, tablePrefix, date, sqlDocumentNumberSortKey(QStringLiteral("S.Smeta_Number")));
+                          "S.house_code WHERE 1=1 %1 ORDER BY %5, %4, 4 ")
+        .arg(conditions, tablePrefix, date, sqlDocumentNumberSortKey(QStringLiteral("S.Smeta_Number")),
+             sqlDateSortKey(QStringLiteral("S.Smeta_Date")));
 }
 
 void PanelSmetaHead::beforeInsert()
@@ -523,9 +524,7 @@ void PanelSmetaHead::pbContextSearchAddress_clicked()
 
 void PanelSmetaHead::ContextAddress(QString AddressKey)
 {
-    // A search cancelled (Esc, "Отмена") hands back no house and changes nothing.
-    if (AddressKey.isEmpty())
-        return;
+    // A search cancelled (Esc, "Отмена") calls nothing and changes nothing.
     cmbHouse->select(AddressKey);
 }
 
@@ -585,4 +584,9 @@ void PanelSmetaHead::pbPrint_clicked()
         whileBusy([&] { return printSmeta(cmbList->currentCode(), !(options.options & OptionNoPageBreaks)); });
     if (!fileName.isEmpty())
         printReportFile(fileName, &options);
+}
+
+QList<RecordReference> PanelSmetaHead::savedReferences()
+{
+    return {{&ReferencedBooks::house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()}};
 }

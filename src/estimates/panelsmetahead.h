@@ -61,6 +61,7 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool beforeSave() override;
+    QList<RecordReference> savedReferences() override;
     bool beforeDelete() override;
     // A copy is a new estimate of the same date: it takes the next number of the date.
     void afterCopy() override;

@@ -428,7 +428,9 @@ void PanelSmetaLines::populateTable()
                 row[ColMeasure] = QString::number(positionOf(measurePositions, row[ColMeasureKey]));
         }
     }
-    setRows(cells);
+    const QString estimate = cmbSmeta->currentCode();
+    setRows(cells, estimate != rowsEstimate);
+    rowsEstimate = estimate;
     {
         const QSignalBlocker blocker(tblReference->model());
         for (int r = 0; r < typedBits.size(); ++r) {
@@ -436,6 +438,10 @@ void PanelSmetaLines::populateTable()
                 if (typedBits.at(r) & (1 << i))
                     tblReference->item(r, typedColumns[i])->setData(TypedRole, true);
             }
+            // A stored line is priced at the index the estimate records (none known for
+            // lines of an earlier release that records none).
+            if (!loadedHead.index.isEmpty())
+                tblReference->item(r, ColJobKey)->setData(PricedIndexRole, loadedHead.index);
         }
     }
     // Only the rows the user changes from here on are written by the saving.
@@ -446,15 +452,20 @@ void PanelSmetaLines::populateTable()
     connectRecalculation();
 }
 
-void PanelSmetaLines::setRows(const QVector<QString> &cells)
+void PanelSmetaLines::setRows(const QVector<QString> &cells, bool anotherEstimate)
 {
     // An estimate has many rows: the table gets their number first (the view learns of
     // rows added or removed), then every cell its text and editability with the model's
     // notifications held back, and the view is repainted once. Cells of rows the table
     // had already are written over in place (a reload after saving finds the same rows
-    // again). Each cell is editable in the editable columns only; the alignment comes
-    // from the column (ColumnAlignedDelegate).
+    // again), and the columns learn of their texts at once. Another estimate starts from
+    // an empty table: its columns take the widths of its own figures, none of the estimate
+    // shown before. Each cell is editable in the editable columns only; the alignment
+    // comes from the column (ColumnAlignedDelegate).
     const int rows = cells.size() / ColumnCount;
+    if (anotherEstimate)
+        tblReference->setRowCount(0);
+    const int rewritten = qMin(rows, tblReference->rowCount());
     tblReference->setRowCount(rows);
     const QVector<Qt::ItemFlags> flags = cellFlags();
     {
@@ -462,6 +473,9 @@ void PanelSmetaLines::setRows(const QVector<QString> &cells)
         for (int r = 0; r < rows; ++r)
             fillRow(r, cells.constData() + r * ColumnCount, flags);
     }
+    QAbstractItemModel *model = tblReference->model();
+    if (rewritten > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(rewritten - 1, ColumnCount - 1));
     tblReference->viewport()->update();
 }
 
@@ -590,9 +604,14 @@ bool PanelSmetaLines::deletionConfirmed(int row)
 bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
 {
     // The line is deleted only while it is as it was loaded; the estimate's last line takes
-    // its recorded index with it, in the same transaction.
+    // its recorded index with it, in the same transaction. The estimate is held first: lines
+    // another user is saving are committed before the deletion looks for them, or wait.
     if (!MainTransaction::begin(this))
         return false;
+    if (lockEstimate() == HeadRowState::Failed) {
+        MainTransaction::rollback(this);
+        return false;
+    }
     QSqlQueryWithLog query(mainDatabase);
     if (!query.exec(QStringLiteral("DELETE FROM %2zv_smeta_lines WHERE smeta_line_key = %1 AND %3")
                         .arg(sqlValue(lineKey), tablePrefix, unchangedLine(lineKey)))) {

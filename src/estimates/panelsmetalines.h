@@ -11,6 +11,7 @@
 #include "currentrecordcell.h"
 #include "loadedrow.h"
 #include "recordlesspanel.h"
+#include "rowlocks.h"
 #include "smetaamounts.h"
 #include "smetalinecosts.h"
 #include "smetapriceindex.h"
@@ -151,8 +152,9 @@ private:
     void readMeasureList();
     QString estimateDateQuery() const;
     void setCellValue(int row, int column, const QVariant &value);
-    // Makes the rows of the table those of the cell texts (ColumnCount per row).
-    void setRows(const QVector<QString> &cells);
+    // Makes the rows of the table those of the cell texts (ColumnCount per row): the rows
+    // of another estimate than the one shown are laid out anew, as its own.
+    void setRows(const QVector<QString> &cells, bool anotherEstimate);
     // The flags of a line's cells by column: editable in the editable columns only.
     QVector<Qt::ItemFlags> cellFlags() const;
     // Gives the cells of a row their texts (ColumnCount of them) and flags.
@@ -169,6 +171,9 @@ private:
     bool deletionConfirmed(int row);
     // Deletes one stored line at once; false (reported) when it failed or found no line.
     bool deleteStoredLine(const QString &lineKey);
+    // Inside a writing transaction: the estimate held until it ends, as every writer of its
+    // lines holds it (on PostgreSQL the row is locked); a failed statement is reported.
+    HeadRowState lockEstimate();
 
     // The steps of the recalculation (panelsmetalines_calc.cpp); each one leaves the
     // current cell where its column's rule puts it.
@@ -255,6 +260,20 @@ private:
     // The rows to be written that this window priced from the directory under an index
     // other than `index` (with a cost not typed).
     QList<int> rowsPricedElsewhere(const QList<SavedRow> &rows, const QString &index) const;
+    bool pricedElsewhere(int row, const QString &index) const;
+    // Rows priced under another index than the estimate's `target` now
+    // (panelsmetalines_repriced.cpp): the window shows the estimate's lines as stored now
+    // with the user's input over them, the rows `stale` names brought to `target`, and says
+    // so; or refuses, naming a stored line the user changed that another user changed
+    // otherwise than by a repricing.
+    void repriceUnderStored(const QList<SavedRow> &rows, const QList<int> &stale, const IndexChoice &choice,
+                            const QString &target);
+    // The lines as stored now, each row the user changed or added kept over them as typed;
+    // those priced under another index than `target` repriced at it. The rows repriced.
+    QList<int> showStoredUnderInput(const QString &target);
+    // Whether the stored line meets the condition now; false (reported) when the look-up
+    // failed, with `failed` set.
+    bool storedLineMeets(const QString &lineKey, const QString &condition, bool *failed);
     // After the rows were written: the table as the database now holds them.
     void takeSaved(const QList<SavedRow> &rows);
     // After the rows were written: true when a stored line of the estimate besides them
@@ -265,8 +284,11 @@ private:
     // Of them, the marks of the costs the user typed (wages, machines, materials).
     static QStringList typedLineColumns();
     // The condition that the stored line is still as it was loaded (the columns the saving
-    // writes); "1 = 0" for a line that was not loaded.
-    QString unchangedLine(const QString &lineKey) const;
+    // writes, or of them those `only` names); "1 = 0" for a line that was not loaded.
+    QString unchangedLine(const QString &lineKey, const QStringList &only = QStringList()) const;
+    // The columns of a stored line that another user's repricing leaves as they were loaded:
+    // all but the priced ones, and of these the costs the line holds as typed.
+    QStringList keptByRepricing(const QString &lineKey) const;
     // The refusal of a line that a guarded statement did not touch (deleted or changed by
     // another user meanwhile), told after the rollback.
     QString lineRefusal(int row, const QString &lineKey) const;
@@ -287,6 +309,8 @@ private:
     QHash<QString, QStringList> writtenLines;
     // The current cell before Alt+R, kept by its row's line.
     CurrentRecordCell shownCell;
+    // The estimate whose lines the rows show.
+    QString rowsEstimate;
 
     // Positions of the keys in jobKeys and measureKeys (a directory holds thousands of
     // jobs, and every loaded line looks its job up).

@@ -54,13 +54,15 @@ QStringList PanelSmetaLines::typedLineColumns()
     return {QStringLiteral("wage_typed"), QStringLiteral("mechanic_exp_typed"), QStringLiteral("material_exp_typed")};
 }
 
-QString PanelSmetaLines::unchangedLine(const QString &lineKey) const
+QString PanelSmetaLines::unchangedLine(const QString &lineKey, const QStringList &only) const
 {
     const auto written = writtenLines.constFind(lineKey);
     if (written != writtenLines.constEnd()) {
         const QStringList columns = QStringList{QStringLiteral("smeta_key")} + savedLineColumns();
         QStringList parts;
         for (int i = 0; i < columns.size(); ++i) {
+            if (!only.isEmpty() && !only.contains(columns.at(i)))
+                continue;
             const QString &value = written->at(i);
             parts << columns.at(i) + (value == QLatin1String("NULL") ? QStringLiteral(" IS NULL")
                                                                      : QLatin1String(" = ") + value);
@@ -68,7 +70,37 @@ QString PanelSmetaLines::unchangedLine(const QString &lineKey) const
         return parts.join(QLatin1String(" AND "));
     }
     const auto loaded = loadedLines.constFind(lineKey);
-    return loaded == loadedLines.constEnd() ? QStringLiteral("1 = 0") : loaded->unchangedCondition();
+    if (loaded == loadedLines.constEnd())
+        return QStringLiteral("1 = 0");
+    if (only.isEmpty())
+        return loaded->unchangedCondition();
+    QStringList parts;
+    for (const QString &column : only)
+        parts << LoadedRow::columnCondition(mainDatabase, column, loaded->value(column));
+    return parts.join(QLatin1String(" AND "));
+}
+
+QStringList PanelSmetaLines::keptByRepricing(const QString &lineKey) const
+{
+    // The marks of the line as loaded (or last written) tell which costs it holds as typed.
+    QStringList marks;
+    const auto written = writtenLines.constFind(lineKey);
+    if (written != writtenLines.constEnd()) {
+        marks = written->mid(written->size() - typedLineColumns().size());
+    } else {
+        for (const QString &column : typedLineColumns())
+            marks << variantText(loadedLines.value(lineKey).value(column));
+    }
+    const QStringList typedCosts{QStringLiteral("wage_sum"), QStringLiteral("mechanic_exp_sum"),
+                                 QStringLiteral("material_exp_sum")};
+    const QStringList priced = SmetaRepricing::pricedColumns();
+    QStringList kept;
+    for (const QString &column : QStringList{QStringLiteral("smeta_key")} + savedLineColumns()) {
+        const int typed = typedCosts.indexOf(column);
+        if (!priced.contains(column) || (typed >= 0 && marks.value(typed) == QLatin1String("1")))
+            kept << column;
+    }
+    return kept;
 }
 
 QString PanelSmetaLines::lineRefusal(int row, const QString &lineKey) const
@@ -225,21 +257,7 @@ bool PanelSmetaLines::chooseIndex(const QList<SavedRow> &rows, IndexQuestion que
     const QString target = now.index.isEmpty() ? choice->inForce : now.index;
     const QList<int> stale = rowsPricedElsewhere(rows, target);
     if (!stale.isEmpty()) {
-        const QString priced = tblReference->item(stale.first(), ColJobKey)->data(PricedIndexRole).toString();
-        QString reason = indexMoveText(loadedHead, loadedInForce, now, choice->inForce,
-                                       tr("Пока вы вводили строки,"));
-        if (reason.isEmpty())
-            reason = tr("Строки сметы рассчитываются по индексу цен %1.").arg(shown(target));
-        repriceRows(stale, target);
-        QStringList numbers;
-        for (int row : stale)
-            numbers << QString::number(row + 1);
-        QMessageBox::warning(this, title,
-                             tr("%1 Строки %2 были рассчитаны по индексу %3: они пересчитаны по индексу %4 (затраты, "
-                                "введённые вручную, остались как введены). Проверьте их и сохраните снова.")
-                                 .arg(reason, numbers.join(QLatin1String(", ")), shown(priced), shown(target)),
-                             QMessageBox::Ok);
-        setCurrent(stale.first(), ColJobNumber);
+        repriceUnderStored(rows, stale, *choice, target);
         return false;
     }
     const bool writesLines = std::any_of(rows.begin(), rows.end(), [](const SavedRow &line) { return !line.empty; });
@@ -322,14 +340,19 @@ QList<int> PanelSmetaLines::rowsPricedElsewhere(const QList<SavedRow> &rows, con
 {
     QList<int> stale;
     for (const SavedRow &line : rows) {
-        const QTableWidgetItem *job = line.empty ? nullptr : tblReference->item(line.row, ColJobKey);
-        const QVariant priced = job ? job->data(PricedIndexRole) : QVariant();
-        if (!priced.isValid() || compareNumbers(priced.toString(), QStringLiteral("="), index))
-            continue;
-        if (typedMarks(line.row) != QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")})
+        if (!line.empty && pricedElsewhere(line.row, index))
             stale << line.row;
     }
     return stale;
+}
+
+bool PanelSmetaLines::pricedElsewhere(int row, const QString &index) const
+{
+    const QTableWidgetItem *job = tblReference->item(row, ColJobKey);
+    const QVariant priced = job ? job->data(PricedIndexRole) : QVariant();
+    if (!priced.isValid() || compareNumbers(priced.toString(), QStringLiteral("="), index))
+        return false;
+    return typedMarks(row) != QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
 }
 
 void PanelSmetaLines::takeSaved(const QList<SavedRow> &rows)
@@ -376,6 +399,16 @@ void PanelSmetaLines::takeSaved(const QList<SavedRow> &rows)
     ReSumTable();
 }
 
+HeadRowState PanelSmetaLines::lockEstimate()
+{
+    QSqlError error;
+    const HeadRowState head = lockHeadRow(tablePrefix + QLatin1String("zv_Smeta"),
+                                          QLatin1String("Smeta_key = ") + sqlValue(smetaKey), &error);
+    if (head == HeadRowState::Failed)
+        reportStatementFailure(this, QStringLiteral("SELECT zv_Smeta"), error);
+    return head;
+}
+
 bool PanelSmetaLines::writeLines(QList<SavedRow> &rows, const IndexChoice &choice)
 {
     const QString title = tr("Состав сметы не сохранен");
@@ -383,15 +416,10 @@ bool PanelSmetaLines::writeLines(QList<SavedRow> &rows, const IndexChoice &choic
         return false;
     // The lines are written only under an estimate that is still there; on PostgreSQL it
     // stays locked until the lines are committed.
-    QSqlError headError;
-    const HeadRowState head =
-        lockHeadRow(tablePrefix + QLatin1String("zv_Smeta"), QLatin1String("Smeta_key = ") + sqlValue(smetaKey),
-                    &headError);
+    const HeadRowState head = lockEstimate();
     if (head != HeadRowState::Present) {
         MainTransaction::rollback(this);
-        if (head == HeadRowState::Failed)
-            reportStatementFailure(this, QStringLiteral("SELECT zv_Smeta"), headError);
-        else
+        if (head == HeadRowState::Missing)
             QMessageBox::warning(this, title,
                                  tr("Смету удалил другой пользователь, её строки не записаны. Обновите список смет."),
                                  QMessageBox::Ok);

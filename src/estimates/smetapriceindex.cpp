@@ -43,9 +43,7 @@ QString inForce(const QString &smetaKey)
 
 bool same(const QString &a, const QString &b)
 {
-    if (a.isEmpty() || b.isEmpty())
-        return a.isEmpty() && b.isEmpty();
-    return compareNumbers(a, QStringLiteral("="), b);
+    return sameFigure(a, b);
 }
 
 QString shown(const QString &index)

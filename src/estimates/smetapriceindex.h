@@ -40,7 +40,8 @@ QString shown(const QString &index);
 bool record(QWidget *parent, const QString &smetaKey, const QString &index);
 
 // Empties the recorded index of an estimate that has no lines left, in the caller's
-// transaction; false (reported) when the statement failed.
+// transaction, which holds the estimate as every writer of its lines does (no other user's
+// lines can come in before it commits); false (reported) when the statement failed.
 bool forgetWithoutLines(QWidget *parent, const QString &smetaKey);
 
 } // namespace SmetaPriceIndex

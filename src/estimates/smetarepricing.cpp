@@ -39,6 +39,13 @@ QString literal(const QString &number)
 
 } // namespace
 
+QStringList pricedColumns()
+{
+    return {QStringLiteral("unit_sum"),         QStringLiteral("direct_exp_sum"), QStringLiteral("wage_sum"),
+            QStringLiteral("mechanic_exp_sum"), QStringLiteral("material_exp_sum"), QStringLiteral("overhead_sum"),
+            QStringLiteral("profit_sum"),       QStringLiteral("full_sum")};
+}
+
 int lineCount(QWidget *parent, const QString &smetaKey)
 {
     QSqlQuery query(mainDatabase);
@@ -91,6 +98,7 @@ bool repriceLines(QWidget *parent, const QString &smetaKey)
         reportStatementFailure(parent, QStringLiteral("SELECT zv_jobs"), jobsError);
         return false;
     }
+    const QStringList columns = pricedColumns();
     QSqlQueryWithLog update(mainDatabase);
     for (const StoredLine &line : qAsConst(lines)) {
         // A line whose job the directory no longer holds keeps its figures.
@@ -99,13 +107,15 @@ bool repriceLines(QWidget *parent, const QString &smetaKey)
             continue;
         const SmetaLineCosts::Line priced = SmetaLineCosts::priced(job->costs, index, line.costs, line.volume,
                                                                    line.overheadShare, line.profitShare);
-        const QString statement =
-            QStringLiteral("UPDATE zv_Smeta_Lines SET unit_sum = %1, direct_exp_sum = %2, wage_sum = %3, "
-                           "mechanic_exp_sum = %4, material_exp_sum = %5, overhead_sum = %6, profit_sum = %7, "
-                           "full_sum = %8 WHERE smeta_line_key = %9")
-                .arg(literal(priced.sums.unit), literal(priced.costs.direct), literal(priced.costs.wages),
-                     literal(priced.costs.machines), literal(priced.costs.materials), literal(priced.sums.overhead),
-                     literal(priced.sums.profit), literal(priced.sums.full), sqlValue(line.key));
+        const QStringList values{literal(priced.sums.unit),       literal(priced.costs.direct),
+                                 literal(priced.costs.wages),     literal(priced.costs.machines),
+                                 literal(priced.costs.materials), literal(priced.sums.overhead),
+                                 literal(priced.sums.profit),     literal(priced.sums.full)};
+        QStringList assignments;
+        for (int i = 0; i < columns.size(); ++i)
+            assignments << columns.at(i) + QLatin1String(" = ") + values.at(i);
+        const QString statement = QStringLiteral("UPDATE zv_Smeta_Lines SET %1 WHERE smeta_line_key = %2")
+                                      .arg(assignments.join(QLatin1String(", ")), sqlValue(line.key));
         if (!update.exec(statement)) {
             ::errorMessage(parent, update);
             return false;

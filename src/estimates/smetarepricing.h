@@ -5,10 +5,16 @@
 // them again; the jobs read by SmetaJobs, each line priced by SmetaLineCosts::priced as the
 // window prices one), in the transaction that saves the estimate's head.
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 namespace SmetaRepricing {
+
+// The columns of a stored line that a repricing writes: its unit costs (a cost the user
+// typed written as it was) and the figures made of them. Its job, volume, shares and the
+// marks of its typed costs a repricing leaves as they are.
+QStringList pricedColumns();
 
 // The number of stored lines of the estimate; -1 when the count failed (reported).
 int lineCount(QWidget *parent, const QString &smetaKey);

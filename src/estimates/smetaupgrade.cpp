@@ -65,13 +65,6 @@ QString formerPart(const QString &a, const QString &b, bool add)
     return add ? addNumbers(a, b) : subtractNumbers(a, b);
 }
 
-bool sameCost(const QString &stored, const QString &directory)
-{
-    if (stored.isEmpty() || directory.isEmpty())
-        return stored.isEmpty() && directory.isEmpty();
-    return compareNumbers(stored, QStringLiteral("="), directory);
-}
-
 QString moneyText(const QString &figure)
 {
     return figure.isEmpty() ? tr("без суммы") : tr("%1 руб.").arg(SmetaAmounts::shown(figure, SmetaAmounts::money));
@@ -181,8 +174,8 @@ public:
             QVector<QStringList> giving(costCount);
             for (int i = 0; i < costCount; ++i)
                 giving[i] = UpgradedFigures::indexesGiving(indexes, [&](const QString &index) {
-                    return sameCost(line.costs[i], at.value(index).now[i])
-                           || sameCost(line.costs[i], at.value(index).former[i]);
+                    return sameFigure(line.costs[i], at.value(index).now[i])
+                           || sameFigure(line.costs[i], at.value(index).former[i]);
                 });
             m_giving << giving;
             m_directory << at;

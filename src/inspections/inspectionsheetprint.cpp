@@ -35,29 +35,38 @@ const LineField lineFields[] = {{"#n#", false},          {"#df_element#", false}
                                 {"#df_defect#", false},  {"#df_wear#", true},         {"#df_work_volume#", true},
                                 {"#df_measure#", false}, {"#df_work_sum#", true},     {"#df_comment#", false}};
 
-// Writes the report header with the sheet's head; returns what names the sheet in the file
-// name ("yyyy-mm-dd_number"), empty when the sheet is not found.
-QString writeHead(XmlReport &report, const QString &sheetKey)
+// Writes the report header with the sheet's head; `namePart` gets what names the sheet in
+// the file name ("yyyy-mm-dd_number"). False, after a message, when the sheet cannot be
+// read or another user deleted it: nothing is printed then.
+bool writeHead(XmlReport &report, const QString &sheetKey, QString *namePart)
 {
-    if (!report.selectBlock(reportHeader))
-        return QString();
-    report.appendBlock();
     QSqlQuery head(mainDatabase);
     const QString statement =
         QStringLiteral("SELECT sheet_number || ' от ' || %3, sheet_date || '_'||sheet_number, house_name, comment, "
                        "house_state FROM %2zv_inspection_sheets ZvIS JOIN %2houses H ON H.house_code = ZvIS.house_code "
                        "WHERE sheet_key = %1")
             .arg(sqlValue(sheetKey), tablePrefix, sqlDateText(QStringLiteral("sheet_date")));
-    if (!head.exec(statement))
-        return QString();
-    const bool found = head.next();
+    if (!head.exec(statement)) {
+        errorMessage(nullptr, head);
+        return false;
+    }
+    if (!head.next()) {
+        QMessageBox::warning(nullptr, tr("Ведомость осмотра"),
+                             tr("Ведомость осмотра не напечатана: её удалил другой пользователь. Обновите список."),
+                             QMessageBox::Ok);
+        return false;
+    }
+    *namePart = head.value(1).toString();
+    if (!report.selectBlock(reportHeader))
+        return true;
+    report.appendBlock();
     const QStringList placeholders = {QStringLiteral("#df_number#"), QStringLiteral("#HouseName#"),
                                       QStringLiteral("#comment#"), QStringLiteral("#house_state#")};
     const int columns[] = {0, 2, 3, 4};
     for (int i = 0; i < placeholders.size(); ++i)
-        report.replaceInBlock(placeholders.at(i), found ? head.value(columns[i]).toString() : QString(),
+        report.replaceInBlock(placeholders.at(i), head.value(columns[i]).toString(),
                               XmlReport::ReplaceText | XmlReport::ReplaceFitHeight);
-    return found ? head.value(1).toString() : QString();
+    return true;
 }
 
 void writeLines(XmlReport &report, const QStandardItemModel &lines, bool pageBreaks)
@@ -129,7 +138,9 @@ QString printInspectionSheet(const QString &sheetKey, bool pageBreaks)
     if (!loadPrintTemplate(report, QStringLiteral("WS.xml")))
         return QString();
 
-    const QString namePart = writeHead(report, sheetKey);
+    QString namePart;
+    if (!writeHead(report, sheetKey, &namePart))
+        return QString();
     if (report.selectBlock(pageHeader))
         report.appendBlock();
     QStandardItemModel lines;

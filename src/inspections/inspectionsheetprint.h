@@ -8,8 +8,8 @@ class QStandardItemModel;
 
 // Writes the report of the sheet and returns the written file's path; with `pageBreaks`
 // the lines are spread over pages, each continued page under the column headings again.
-// An empty result (after a message) when the template cannot be read or the file cannot
-// be written.
+// An empty result (after a message) when the template cannot be read, the sheet cannot be
+// read or another user deleted it (nothing is written then), or the file cannot be written.
 QString printInspectionSheet(const QString &sheetKey, bool pageBreaks);
 
 // The printed lines of the sheet: number, element, material, defect, wear, volume, unit,

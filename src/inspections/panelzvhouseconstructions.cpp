@@ -36,9 +36,24 @@ const int commentLength = 500;
 
 } // namespace
 
+namespace {
+
+// The rows that use a passport row: it is not deleted while they do.
+const RowReferences &passportRowUses()
+{
+    static const RowReferences uses(QStringLiteral("zv_house_constructions"), QStringLiteral("house_construction_key"), {
+        {QStringLiteral("zv_inspection_sheet_lines"), QStringLiteral("house_construction_key"),
+         QObject::tr("строки ведомостей осмотра")},
+    });
+    return uses;
+}
+
+} // namespace
+
 PanelZvHouseConstructions::PanelZvHouseConstructions(QWidget *parent, QString code, bool notify)
     : QReferencePanel(parent, notify ? 7 : 3, code)
 {
+    recordUses = &passportRowUses();
     setObjectName(QStringLiteral("PanelZvHouseConstructions"));
     createWidgets();
     operateColumnInfo();
@@ -141,7 +156,11 @@ void PanelZvHouseConstructions::createWidgets()
 QString PanelZvHouseConstructions::listQuery()
 {
     const QString house = cmbHouse->currentCode();
-    const QString filter = house.isEmpty() ? QString() : QStringLiteral("WHERE ZC.House_Code = %1").arg(house);
+    // The row shown stays listed when it is given another house: Ok moves it.
+    const QString kept =
+        keptRow.isEmpty() ? QString() : QStringLiteral(" OR ZC.House_Construction_Key = %1").arg(sqlValue(keptRow));
+    const QString filter =
+        house.isEmpty() ? QString() : QStringLiteral("WHERE (ZC.House_Code = %1%2)").arg(house, kept);
     const QString shown = house.isEmpty() ? QStringLiteral("House_name||' : '||construction_name")
                                           : QStringLiteral("construction_name");
     return QStringLiteral("SELECT %2, House_Construction_Key, Material_name, comment, House_name "
@@ -211,11 +230,7 @@ void PanelZvHouseConstructions::beforeInsert()
 
 bool PanelZvHouseConstructions::okToDelete()
 {
-    static const RowReferences references({
-        {QStringLiteral("zv_inspection_sheet_lines"), QStringLiteral("house_construction_key"),
-         tr("строки ведомостей осмотра")},
-    });
-    return references.allowDeletion(this, cmbList->currentCode());
+    return passportRowUses().allowDeletion(this, cmbList->currentCode());
 }
 
 void PanelZvHouseConstructions::fillFields(QSqlQuery query)
@@ -284,6 +299,7 @@ void PanelZvHouseConstructions::comboBox_select(QPopComboBoxWithRefDialog *combo
 
 void PanelZvHouseConstructions::populate()
 {
+    keptRow = cmbList->currentCode();
     RefBookList::refillKeepingRecord(this);
     operateColumnInfo();
     GetTotalArea();
@@ -440,4 +456,13 @@ void PanelZvHouseConstructions::SaveArea()
     const HouseAreaRows::Row yearRow = year == yearReadAt ? yearRowRead : HouseAreaRows::Row();
     if (HouseAreaRows::saveYearArea(this, house, year, area, newest, yearRow) == HouseAreaRows::Outcome::Written)
         GetTotalArea();
+}
+
+QList<RecordReference> PanelZvHouseConstructions::savedReferences()
+{
+    // The house is kept by beforeSave (keepHead), in words of its own.
+    return {{&ReferencedBooks::construction, QStringLiteral("construction_key"),
+             cmbConstruction->cmbComboBox->currentCode(), cmbConstruction->cmbComboBox->currentText().trimmed()},
+            {&ReferencedBooks::material, QStringLiteral("material_key"), cmbMaterial->cmbComboBox->currentCode(),
+             cmbMaterial->cmbComboBox->currentText()}};
 }

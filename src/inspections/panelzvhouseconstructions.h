@@ -47,6 +47,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    QList<RecordReference> savedReferences() override;
     bool okToDelete() override;
     // The comment within the length its column stores.
     bool checkInputExtra() override;
@@ -78,6 +79,10 @@ public slots:
     void operateColumnInfo();
 
 private:
+    // The row shown when the house was last chosen: the list narrowed to the house keeps
+    // it, so that the row given another house stays the record that Ok updates, not a new
+    // one it inserts.
+    QString keptRow;
     void createWidgets();
     void selectHouseAgain(const QString &houseCode);
     QString rowCondition() const;

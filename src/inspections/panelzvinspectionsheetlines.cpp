@@ -44,6 +44,7 @@ struct PanelZvInspectionSheetLines::Line
     QString workSum;
     QString comment;
     QString defectKey;
+    QString defectName; // as the cell shows it; empty where the cell keeps the stored key
     // The number columns whose cells still hold the stored figure: it is written back as
     // stored, whatever its decimals.
     QList<int> storedNumbers;
@@ -408,6 +409,7 @@ QList<PanelZvInspectionSheetLines::Line> PanelZvInspectionSheetLines::tableLines
         // stored key (also one that the list no longer offers).
         const QString defect = cellText(row, DefectColumn);
         line.defectKey = defect.isEmpty() ? cellText(row, DefectKeyColumn) : defectKeys.value(defect.toInt());
+        line.defectName = defect.isEmpty() ? QString() : defectDelegate->items.value(defect.toInt());
         line.measureKey = line.unitCell.isEmpty() ? cellText(row, MeasureKeyColumn)
                                                   : measureKeys.value(line.unitCell.toInt());
         // A figure left as it was loaded is written back as stored (the cell may show it
@@ -451,10 +453,12 @@ bool PanelZvInspectionSheetLines::checkNumbers(QList<Line> *lines)
             }
             const QString title = tblReference->columnsTitle.value(rule.column).replace(QLatin1Char('\n'),
                                                                                        QLatin1Char(' '));
+            // The figure as the cell holds it: what the user typed.
             QMessageBox::critical(this, tr("Ошибка ввода"),
-                                  tr("В строке «%1» в графе «%2» должно быть число от %3 до %4, не более %5 знаков "
-                                     "после запятой. Изменения не сохранены.")
-                                      .arg(line.label, title, shownFigure(rule.least, 0, rule.decimals, true),
+                                  tr("В строке «%1» в графе «%2» «%3»: должно быть число от %4 до %5, не более %6 "
+                                     "знаков после запятой. Изменения не сохранены.")
+                                      .arg(line.label, title, (line.*rule.text).trimmed(),
+                                           shownFigure(rule.least, 0, rule.decimals, true),
                                            shownFigure(rule.most, 0, rule.decimals, true))
                                       .arg(rule.decimals),
                                   QMessageBox::Ok);
@@ -526,6 +530,23 @@ GuardedWrite::Result PanelZvInspectionSheetLines::writeLine(QSqlQueryWithLog &qu
                                               values.join(QLatin1String(", "))));
 }
 
+QString PanelZvInspectionSheetLines::goneReference(const Line &line) const
+{
+    // An emptied line is deleted, an empty new one not written: they name nothing.
+    if (line.isEmpty())
+        return QString();
+    const LoadedRow loaded = loadedLines.value(line.lineKey);
+    const auto held = [&loaded, &line](const QString &column, const QString &key) {
+        return !line.lineKey.isEmpty() && loaded.contains(column) && variantText(loaded.value(column)) == key;
+    };
+    const QString element = QStringLiteral("house_construction_key");
+    const QString defect = QStringLiteral("defect_key");
+    return RecordReferences::refusal(
+        {{&ReferencedBooks::houseConstruction, element, line.houseConstructionKey, line.label,
+          held(element, line.houseConstructionKey)},
+         {&ReferencedBooks::defect, defect, line.defectKey, line.defectName, held(defect, line.defectKey)}});
+}
+
 bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
 {
     if (!beginTransaction())
@@ -551,6 +572,15 @@ bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
             QMessageBox::warning(this, tr("Предупреждение"), planRefusal, QMessageBox::Ok);
             showCell(refusedRow, DefectColumn);
         }
+        return false;
+    }
+    for (const Line &line : lines) {
+        const QString gone = goneReference(line);
+        if (gone.isEmpty())
+            continue;
+        rollbackTransaction();
+        QMessageBox::warning(this, tr("Внимание!"), gone, QMessageBox::Ok);
+        showCell(line.row, DefectColumn);
         return false;
     }
     QSqlQueryWithLog query(mainDatabase);

@@ -112,6 +112,9 @@ private:
     // defect and its values (the line is locked, so that no plan takes it meanwhile); else
     // false with the refusal naming the plan in `refusal` and the line's row in `row`.
     bool checkPlanUses(const QList<Line> &lines, QString *refusal, int *row);
+    // In the save's transaction: the refusal naming the passport row or the defect that the
+    // line names and another user deleted (recordreferences.h); empty when both are there.
+    QString goneReference(const Line &line) const;
     bool writeLines(const QList<Line> &lines);
     GuardedWrite::Result writeLine(class QSqlQueryWithLog &query, const Line &line);
     void showCell(int row, int column);

@@ -237,9 +237,9 @@ QString PanelZvInspectionSheets::listQuery()
     return QStringLiteral("SELECT %3 || ', №'|| Sheet_Number ||' / '|| H.house_name, Sheet_Key, Sheet_Date, "
                           "Sheet_Number, house_name, ZVIS.House_Code, Comment, House_State "
                           "FROM %2zv_inspection_sheets ZVIS JOIN %2houses H ON H.house_code = ZVIS.house_code "
-                          "WHERE 1=1 %1 ORDER BY 3, %4, 4 ")
+                          "WHERE 1=1 %1 ORDER BY %5, %4, 4 ")
         .arg(filter, tablePrefix, sqlDateText(QStringLiteral("Sheet_Date")),
-             sqlDocumentNumberSortKey(QStringLiteral("ZVIS.Sheet_Number")));
+             sqlDocumentNumberSortKey(QStringLiteral("ZVIS.Sheet_Number")), sqlDateSortKey(QStringLiteral("Sheet_Date")));
 }
 
 QString PanelZvInspectionSheets::selectQuery()

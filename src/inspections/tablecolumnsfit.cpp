@@ -131,6 +131,41 @@ int TableColumnsFit::neededWidth(int column, int nameLineCount) const
     return need;
 }
 
+int TableColumnsFit::narrowedNames(QHash<int, int> *widths, int room) const
+{
+    if (room >= 0)
+        return 0;
+    // The widest names are narrowed first, all of them to one width (`cap`), the least
+    // that frees the room; none below its title.
+    QHash<int, int> least;
+    int most = 0;
+    for (int column : nameColumns) {
+        if (!widths->contains(column))
+            continue;
+        least.insert(column, headerLinesWidth(table->horizontalHeader(), column));
+        most = qMax(most, widths->value(column));
+    }
+    const auto freed = [&](int cap) {
+        int sum = 0;
+        for (auto column = least.constBegin(); column != least.constEnd(); ++column)
+            sum += widths->value(column.key()) - qMax(column.value(), qMin(widths->value(column.key()), cap));
+        return sum;
+    };
+    int narrow = 0;
+    int wide = most;
+    while (narrow < wide) {
+        const int cap = (narrow + wide + 1) / 2;
+        if (freed(cap) >= -room)
+            narrow = cap;
+        else
+            wide = cap - 1;
+    }
+    const int given = freed(narrow);
+    for (auto column = least.constBegin(); column != least.constEnd(); ++column)
+        (*widths)[column.key()] = qMax(column.value(), qMin(widths->value(column.key()), narrow));
+    return given;
+}
+
 void TableColumnsFit::fit()
 {
     pending = false;
@@ -147,6 +182,10 @@ void TableColumnsFit::fit()
     }
     const bool restShown = restColumn >= 0 && restColumn < table->columnCount() && !table->isColumnHidden(restColumn);
     const int restNeed = restShown ? neededWidth(restColumn, 1) : 0;
+    // Names too long for the table in two lines (a material of three hundred characters)
+    // give up width down to their titles and wrap into as many lines as they need, so
+    // that the figures and the comment beside them stay on the screen.
+    taken -= narrowedNames(&widths, table->viewport()->width() - taken - restNeed);
     // Where the table has room, the rest column shows its texts whole in one line, and the
     // names stand in one line with what is left before the rest column widens further.
     int restWhole = restNeed;

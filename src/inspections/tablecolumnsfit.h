@@ -4,9 +4,11 @@
 // element, a material, a defect) as wide as its widest name needs in at most two lines,
 // any other column as its widest text in one line (a figure, a unit), and the column of
 // longer texts (a comment) takes the width left over, at least its title's. Names and
-// comments wrap at their words and the rows are as high as their lines. The table is
-// fitted again after a fill, an edit of a cell and a change of its width; a table too
-// narrow for what it shows scrolls sideways rather than cut a name.
+// comments wrap at their words and the rows are as high as their lines. Where the names
+// in two lines leave the other columns no room, the widest names narrow (down to their
+// titles) and wrap into more lines, so that the figures beside them stay on the screen.
+// The table is fitted again after a fill, an edit of a cell and a change of its width; a
+// table too narrow even so scrolls sideways rather than cut a name.
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -45,6 +47,9 @@ private:
     // The width the column needs for its title, its choices and its cells, names in at
     // most `nameLineCount` lines.
     int neededWidth(int column, int nameLineCount) const;
+    // Narrows the name columns of `widths` where the table lacks `room` (below zero) for
+    // them: the widest first, none below its title. The width given up.
+    int narrowedNames(QHash<int, int> *widths, int room) const;
     // The text of a cell whose delegate draws a text of its own (a choice by its key).
     bool drawsOwnText(const QModelIndex &index, QString *text) const;
 

@@ -5,7 +5,8 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QToolTip>
+#include <QValidator>
 
 bool typedNumberForSql(const QString &typed, int maxDigits, int maxDecimals, QString *sqlText)
 {
@@ -39,6 +40,59 @@ namespace {
 // Long enough for any text a cell may hold as a number.
 const int anyDigits = 100;
 
+// The digits after the point of a typed number (blanks aside), trailing zeros counted.
+int typedDecimals(const QString &text)
+{
+    int point = text.indexOf(QLatin1Char(','));
+    if (point < 0)
+        point = text.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return 0;
+    int digits = 0;
+    for (int i = point + 1; i < text.size(); ++i) {
+        if (text.at(i).isDigit())
+            ++digits;
+    }
+    return digits;
+}
+
+// The decimals of a figure beyond the zeros that end it ("12.3400" has 2).
+int significantDecimals(const QString &text)
+{
+    QString sql;
+    if (!typedNumberForSql(text, anyDigits, anyDigits, &sql) || sql.isEmpty())
+        return 0;
+    int digits = fractionDigits(sql);
+    while (digits > 0 && sql.endsWith(QLatin1Char('0'))) {
+        sql.chop(1);
+        --digits;
+    }
+    return digits;
+}
+
+// Digits, blanks, one "," or "." and a leading "-"; after the point no more digits than
+// `decimals`. A key that would make more is refused as it is typed, with a note beside
+// the editor; shortening a longer figure stays possible.
+class CellNumberValidator : public QValidator
+{
+public:
+    CellNumberValidator(int decimals, QLineEdit *editor)
+        : QValidator(editor)
+        , decimals(decimals)
+    {
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        static const QRegularExpression typing(QStringLiteral("^-?[0-9 \\x{00A0}]*[.,]?[0-9]*$"));
+        if (!typing.match(input).hasMatch())
+            return Invalid;
+        return typedDecimals(input) > decimals ? Invalid : Acceptable;
+    }
+
+    const int decimals;
+};
+
 } // namespace
 
 NumberCellDelegate::NumberCellDelegate(int minDecimals, int maxDecimals, bool groupThousands, QObject *parent)
@@ -62,8 +116,14 @@ QWidget *NumberCellDelegate::createEditor(QWidget *parent, const QStyleOptionVie
 {
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        static const QRegularExpression typing(QStringLiteral("-?[0-9 \\x00A0]*[.,]?[0-9]*"));
-        line->setValidator(new QRegularExpressionValidator(typing, line));
+        // The column's decimals, or those of the figure the cell holds when it has more.
+        const int decimals = qMax(maxDecimals, significantDecimals(index.data(Qt::EditRole).toString()));
+        line->setValidator(new CellNumberValidator(decimals, line));
+        connect(line, &QLineEdit::inputRejected, line, [line, decimals]() {
+            if (typedDecimals(line->text()) >= decimals)
+                QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())),
+                                   tr("Знаков после запятой не больше %1.").arg(decimals), line);
+        });
     }
     return editor;
 }

@@ -1,6 +1,7 @@
 #include "directexpimport.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "importdocument.h"
 #include "importlog.h"
@@ -9,6 +10,7 @@
 #include "normdocumentwalk.h"
 
 #include <QDomDocument>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace ImportTexts;
@@ -69,10 +71,13 @@ QString DirectExpImport::documentFault(const QDomDocument &document)
 void DirectExpImport::run(const QDomDocument &document)
 {
     unchanged = 0;
+    stopped = false;
     const QDomElement table = firstDescendant(document, QStringLiteral("w:tbl"));
     if (table.isNull())
         return;
     for (const QDomElement &row : descendants(table, QStringLiteral("w:tr"))) {
+        if (stopped)
+            break;
         const QVector<QDomElement> cells = rowCells(row);
         const QString jobNumber = jobNumberOf(cells);
         if (jobNumber.isEmpty())
@@ -105,6 +110,14 @@ void DirectExpImport::run(const QDomDocument &document)
         log.line(QStringLiteral("Работ без изменений: %1").arg(unchanged));
 }
 
+void DirectExpImport::stop(const QString &jobNumber, const QSqlError &error)
+{
+    stopped = true;
+    const QString words = tellImportStop(error);
+    log.countError();
+    log.indentedLine(importStopLine(words, QStringLiteral("Работа %1 и следующие за ней").arg(jobNumber)));
+}
+
 void DirectExpImport::refuse(const QString &jobNumber, const QString &reason)
 {
     log.countError();
@@ -127,10 +140,15 @@ void DirectExpImport::updateJob(const QString &jobNumber, const QString &directS
         }
         numbers.append(number);
     }
-    // A number that several jobs of the directory have names none of them.
+    // A number that several jobs of the directory have names none of them. (A read: the
+    // connection of a server restarted meanwhile is opened again.)
     QSqlQuery lookup(mainDatabase);
-    if (!lookup.exec(QStringLiteral("SELECT job_key, %3 FROM %2zv_jobs WHERE job_number = %1")
-                         .arg(sqlQuoted(jobNumber), tablePrefix, sumColumns().join(QLatin1String(", "))))) {
+    if (!execRead(lookup, QStringLiteral("SELECT job_key, %3 FROM %2zv_jobs WHERE job_number = %1")
+                              .arg(sqlQuoted(jobNumber), tablePrefix, sumColumns().join(QLatin1String(", "))))) {
+        if (stopsImport(lookup.lastError())) {
+            stop(jobNumber, lookup.lastError());
+            return;
+        }
         errorMessage(nullptr, lookup);
         refuse(jobNumber, QStringLiteral("работа не найдена: ошибка базы данных"));
         return;
@@ -170,7 +188,12 @@ void DirectExpImport::updateJob(const QString &jobNumber, const QString &directS
                                   .arg(keys.first(), values.join(QLatin1String(", ")),
                                        sumColumns().join(QLatin1String(", ")));
     QString error;
-    if (!runCommittedImportWrite(statement, &error)) {
+    QSqlError failure;
+    if (!runCommittedImportWrite(statement, &error, &failure)) {
+        if (stopsImport(failure)) {
+            stop(jobNumber, failure);
+            return;
+        }
         log.flush();
         showImportError(error);
         refuse(jobNumber, error);

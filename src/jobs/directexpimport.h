@@ -10,13 +10,17 @@
 // ("-", "–", "—" or "−", the documents' sign for none), a row without all five sums, a
 // number that no job or several jobs have, or an update the database refuses leaves
 // every stored sum of the job as it was, counts as an error and is logged with its
-// reason ("нет в справочнике работ" for a number the directory does not have).
+// reason ("нет в справочнике работ" for a number the directory does not have). A fault
+// after which nothing can be written (stopsImport: the server's connection lost, the
+// disk full, …) stops the run at its row: told once, and logged with the rows not
+// written.
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 class ImportLog;
 class QDomDocument;
+class QSqlError;
 class QDomElement;
 
 class DirectExpImport
@@ -51,7 +55,10 @@ private:
     static QString jobNumberOf(const QVector<QDomElement> &cells);
     // Counts the row and logs "НЕ удалось обновить работу <number>: <reason>".
     void refuse(const QString &jobNumber, const QString &reason);
+    // Ends the run at the row of that job: the fault told, the log's line.
+    void stop(const QString &jobNumber, const QSqlError &error);
 
     ImportLog &log;
     int unchanged = 0;
+    bool stopped = false;
 };

@@ -94,7 +94,7 @@ bool EmbeddedLinesPanel::writeWithHead(QString *failure)
     refusal.clear();
     recordBeforeHeadSave = record;
     const bool updating = needUpdate();
-    const bool written = beforeSave() && writeRecord() && postSave();
+    const bool written = beforeSave() && referencesStand() && writeRecord() && postSave();
     if (written) {
         failure->clear();
         return true;

@@ -82,6 +82,7 @@ void ImportLog::checkWritten()
 
 void ImportLog::finish()
 {
+    dropHeading();
     entry(QStringLiteral("Закончена загрузка %1. Произошло ошибок: %2").arg(timeStamp(), QString::number(errorCount)));
     screenLine(QStringLiteral("\nЗакончена загрузка %1. Произошло ошибок: %2").arg(timeStamp(), QString::number(errorCount)));
     flush();
@@ -95,7 +96,8 @@ void ImportLog::finish()
 
 void ImportLog::line(const QString &text)
 {
-    screenLine(text);
+    releaseHeading();
+    pendingScreen.append(text);
     entry(text);
 }
 
@@ -106,12 +108,40 @@ void ImportLog::indentedLine(const QString &text)
 
 void ImportLog::screenLine(const QString &text)
 {
-    pendingScreen.append(text);
+    if (!heading.isEmpty())
+        headingScreenLines.append(text);
+    else
+        pendingScreen.append(text);
 }
 
 void ImportLog::indentedEntry(const QString &text)
 {
+    releaseHeading();
     entry(indented(text));
+}
+
+void ImportLog::holdHeading(const QString &text)
+{
+    dropHeading();
+    heading = text;
+}
+
+void ImportLog::dropHeading()
+{
+    heading.clear();
+    headingScreenLines.clear();
+}
+
+void ImportLog::releaseHeading()
+{
+    if (heading.isEmpty())
+        return;
+    const QString text = heading;
+    heading.clear();
+    pendingScreen.append(text);
+    entry(text);
+    pendingScreen.append(headingScreenLines);
+    headingScreenLines.clear();
 }
 
 void ImportLog::entry(const QString &text)
@@ -147,6 +177,7 @@ ImportLog::Mark ImportLog::mark() const
 
 void ImportLog::revert(const Mark &mark)
 {
+    dropHeading();
     while (pendingScreen.size() > mark.screenLines)
         pendingScreen.removeLast();
     errorCount = mark.errors;

@@ -40,6 +40,13 @@ public:
     // Only in the file, indented.
     void indentedEntry(const QString &text);
 
+    // The line that heads what a norm table logs, held until the table logs a line or an
+    // entry of its own and then written before it (with the screen lines that came with it
+    // meanwhile); dropped with them when the table logs nothing: a norm table the run
+    // leaves as it was is not logged.
+    void holdHeading(const QString &text);
+    void dropHeading();
+
     void countError() { ++errorCount; }
     int errors() const { return errorCount; }
     QString fileName() const { return file.fileName(); }
@@ -69,6 +76,8 @@ public:
 
 private:
     void entry(const QString &text);
+    // Writes the held heading and its screen lines out before a line of the table.
+    void releaseHeading();
     // Reports a failed write of the file once, removes it and drops its further entries.
     void checkWritten();
     // The message box that tells the run's file is not written, and why.
@@ -84,5 +93,7 @@ private:
     QString failedWrite;  // why the file could not be written, until told
     bool failedFileRemoved = false;
     QStringList pendingScreen;
+    QString heading;               // held, empty when none
+    QStringList headingScreenLines;  // screen lines held with it
     int errorCount = 0;
 };

@@ -218,13 +218,16 @@ bool figuresDiffer(const QString &stored, const QString &given)
     return !compareNumbers(stored, QStringLiteral("="), given);
 }
 
+QString figureText(const QString &value, int minDecimals, int maxDecimals)
+{
+    return value.isEmpty() ? QStringLiteral("нет") : shownFigure(value, minDecimals, maxDecimals, false);
+}
+
 QString figureChange(const QString &column, const QString &stored, const QString &given, int minDecimals,
                      int maxDecimals)
 {
-    const auto shown = [minDecimals, maxDecimals](const QString &value) {
-        return value.isEmpty() ? QStringLiteral("нет") : shownFigure(value, minDecimals, maxDecimals, false);
-    };
-    return QStringLiteral("%1 = %2 → %3").arg(column, shown(stored), shown(given));
+    return QStringLiteral("%1 = %2 → %3")
+        .arg(column, figureText(stored, minDecimals, maxDecimals), figureText(given, minDecimals, maxDecimals));
 }
 
 QString textChange(const QString &column, const QString &stored, const QString &given)

@@ -72,9 +72,11 @@ QString numberCellFault(const QString &where, const QString &text, Digits digits
 // Whether a stored value and the one a document gives differ: one empty and the other
 // not, or two numbers that are not equal ("0.5" and "0.50000" are one figure).
 bool figuresDiffer(const QString &stored, const QString &given);
-// A changed value as the log tells it, "<column> = <old> → <new>": figures in Russian
-// form with `minDecimals` to `maxDecimals` decimals (shownFigure), texts in «», no value
-// as "нет".
+// A figure as the log tells it: in Russian form with `minDecimals` to `maxDecimals`
+// decimals (shownFigure, "2,5" of "2.5000"), no value as "нет".
+QString figureText(const QString &value, int minDecimals, int maxDecimals);
+// A changed value as the log tells it, "<column> = <old> → <new>": figures as figureText,
+// texts in «».
 QString figureChange(const QString &column, const QString &stored, const QString &given, int minDecimals,
                      int maxDecimals);
 QString textChange(const QString &column, const QString &stored, const QString &given);

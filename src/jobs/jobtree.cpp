@@ -5,6 +5,7 @@
 #include "database.h"
 #include "dbconnection.h"
 #include "maintransaction.h"
+#include "recordreferences.h"
 #include "rowlocks.h"
 #include "rowreferences.h"
 #include "sqlquerywithlog.h"
@@ -202,10 +203,21 @@ QHash<QString, QString> jobRefusals(QWidget *parent, const QStringList &jobKeys)
     for (int first = 0; first < asked.size(); first += keysPerStatement) {
         const QStringList part = asked.mid(first, keysPerStatement);
         const QString keys = part.join(QLatin1String(", "));
-        // How many of the keys are rows of the directory, and which of them are sections
-        // (rows that other rows name as their parent): one row and the few sections.
+        // Inside a save's transaction the jobs found stay in the directory until it ends: a
+        // deletion of one waits for the save, or the save for a deletion begun before it
+        // (PostgreSQL; SQLite runs one writer at a time), and then finds it gone.
         QSqlQuery query(mainDatabase);
         query.setForwardOnly(true);
+        QSqlError lockError;
+        if (!RecordReferences::lockExisting(QStringLiteral("zv_jobs"), QStringLiteral("job_key"), part, nullptr,
+                                            &lockError)) {
+            reportStatementFailure(parent, QStringLiteral("SELECT ... FROM zv_jobs FOR KEY SHARE"), lockError);
+            for (const QString &key : qAsConst(asked))
+                refuse(key, failed);
+            return refusals;
+        }
+        // How many of the keys are rows of the directory, and which of them are sections
+        // (rows that other rows name as their parent): one row and the few sections.
         if (!query.exec(QStringLiteral("SELECT 1, count(*) FROM %2zv_jobs WHERE job_key IN (%1) UNION ALL "
                                        "SELECT 2, hierarchy_key FROM (SELECT DISTINCT hierarchy_key FROM %2zv_jobs "
                                        "WHERE hierarchy_key IN (%1)) S")
@@ -273,7 +285,7 @@ QString notASectionRefusal(const QString &parent)
 {
     if (!isKey(parent))
         return QString();
-    static const RowReferences documents({
+    static const RowReferences documents(QStringLiteral("zv_jobs"), QStringLiteral("job_key"), {
         {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("job_key"), QObject::tr("работы планов работ")},
         {QStringLiteral("ZV_Order_Lines"), QStringLiteral("job_key"), QObject::tr("работы заказов")},
         {QStringLiteral("zv_Smeta_Lines"), QStringLiteral("job_key"), QObject::tr("строки смет")},

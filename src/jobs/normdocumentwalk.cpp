@@ -5,6 +5,7 @@
 #include "directexpimport.h"
 #include "importdocument.h"
 #include "importlog.h"
+#include "importstatement.h"
 #include "importtexts.h"
 #include "normimportwriter.h"
 
@@ -55,7 +56,15 @@ void NormDocumentWalk::run(const QDomDocument &document)
     unwrapSections(document);
     at.table = firstDescendant(document, tableTag);
     Step step = Step::NormTable;
-    while (step != Step::End) {
+    for (;;) {
+        if (step == Step::End) {
+            // The last norm table committed; written again when its rows were refused.
+            Step instead = Step::End;
+            if (closeTable(&instead) || instead == Step::End)
+                break;
+            step = instead;
+            continue;
+        }
         switch (step) {
         case Step::NormTable:
             step = readNormTable();
@@ -79,15 +88,76 @@ void NormDocumentWalk::run(const QDomDocument &document)
         case Step::End:
             break;
         }
-        if (stopped)
-            step = askAndRewrite();
+        step = afterStep(step);
     }
-    if (tableOpen)
-        writer.commitTable(at.tableNumber);
     // A document imported again tells only what it changed; the rest is counted.
     const int unchanged = writer.unchangedRows();
     if (unchanged > 0)
         log.line(QStringLiteral("Строк справочника работ без изменений: %1").arg(unchanged));
+}
+
+NormDocumentWalk::Step NormDocumentWalk::afterStep(Step next)
+{
+    if (writer.halted())
+        return runStopped ? Step::End : stopRun();
+    if (writer.spoiled())
+        return rewriteOneByOne();
+    if (stopped)
+        return askAndRewrite();
+    return next;
+}
+
+bool NormDocumentWalk::closeTable(Step *instead)
+{
+    if (!tableOpen)
+        return true;
+    const bool sent = writer.flushTable();
+    if (sent)
+        writer.commitTable(shownTable());
+    tableOpen = false;
+    if (writer.halted()) {
+        *instead = runStopped ? Step::End : stopRun();
+        return false;
+    }
+    if (!sent) {
+        *instead = rewriteOneByOne();
+        return false;
+    }
+    log.dropHeading();
+    return true;
+}
+
+NormDocumentWalk::Step NormDocumentWalk::rewriteOneByOne()
+{
+    // As after a question: nothing of the table stays written, shown or counted.
+    writer.rollbackTable();
+    tableOpen = false;
+    stopped = false;
+    log.revert(logAtTableStart);
+    at = tableStart;
+    rewriting = true;
+    oneByOne = true;
+    return Step::NormTable;
+}
+
+NormDocumentWalk::Step NormDocumentWalk::stopRun()
+{
+    runStopped = true;
+    writer.rollbackTable();
+    tableOpen = false;
+    stopped = false;
+    // What the table wrote is gone: its lines too. The fault is told once, with no
+    // transaction open.
+    log.revert(logAtTableStart);
+    const QString words = tellImportStop(writer.haltError());
+    log.countError();
+    log.indentedLine(importStopLine(words, QStringLiteral("Таблица %1 и следующие за ней").arg(shownTable())));
+    return Step::End;
+}
+
+QString NormDocumentWalk::shownTable() const
+{
+    return at.tableNumber.isEmpty() ? QStringLiteral("«%1»").arg(at.tableName) : at.tableNumber;
 }
 
 bool NormDocumentWalk::isTitleTable(const QDomElement &table)
@@ -170,19 +240,19 @@ NormDocumentWalk::Step NormDocumentWalk::askAndRewrite()
 
 NormDocumentWalk::Step NormDocumentWalk::readNormTable()
 {
-    if (tableOpen)
-        writer.commitTable(at.tableNumber);
-    tableOpen = false;
+    Step instead = Step::End;
+    if (!closeTable(&instead))
+        return instead;
     if (at.table.isNull())
         return Step::End;
-    if (!rewriting)
+    if (!rewriting) {
         answers.clear();
+        oneByOne = false;
+    }
     rewriting = false;
     answered = 0;
     tableStart = at;
     logAtTableStart = log.mark();
-    writer.beginTable();
-    tableOpen = true;
     skipping = false;
 
     // A title has one row; another table keeps the number and name read before.
@@ -196,6 +266,10 @@ NormDocumentWalk::Step NormDocumentWalk::readNormTable()
                 at.tableNumber = titleTableNumber(at.tableName);
         }
     }
+    writer.beginTable(oneByOne);
+    tableOpen = true;
+    if (writer.halted())
+        return Step::End;
     if (!readComposition()) {
         // Named by its own number, not by one carried over from the table before.
         log.countError();
@@ -206,7 +280,9 @@ NormDocumentWalk::Step NormDocumentWalk::readNormTable()
     // Another user may have deleted the section since it was chosen: nothing is written
     // below a section that is no longer there.
     QString refusal;
-    if (!writer.sectionExists(sectionKey, &refusal)) {
+    if (!writer.sectionExists(sectionKey, &refusal, &sectionCode)) {
+        if (writer.halted())
+            return Step::End;
         if (!refusal.isEmpty()) {
             log.indentedLine(refusal + QStringLiteral(" Загрузка остановлена."));
             return Step::End;
@@ -259,18 +335,26 @@ void NormDocumentWalk::writeTableRow()
         return;
     }
     at.measureKey = writer.measureCode(unitOfParagraph(at.working));
-    {
-        NormImportWriter::WriteStep step(writer);
-        const QString code = jobHierarchyCode(sectionKey, at.tableNumber, 2);
-        at.tableRowKey = writer.insertJob(at.tableNumber, at.tableName, at.tableName, sectionKey, at.measureKey,
-                                          at.composition, code);
-    }
-    log.line(QStringLiteral("Добавляем вид работ: номер = %1, наименование = %2, код измерителя = %3")
-                 .arg(at.tableNumber, at.tableName, at.measureKey));
+    // The code of the section's rows, as jobHierarchyCode makes it, from the section's
+    // code read with it.
+    at.tableCode = sectionCode + jobHierarchySegments(at.tableNumber, 2).join(QString());
+    at.tableRowKey = writer.insertJob(at.tableNumber, at.tableName, at.tableName, sectionKey, at.measureKey,
+                                      at.composition, at.tableCode);
+    if (writer.idle())
+        return;
+    const QString heading = QStringLiteral("Добавляем вид работ: номер = %1, наименование = %2, код измерителя = %3")
+                                .arg(at.tableNumber, at.tableName, at.measureKey);
+    // A norm table found as it was is told only with what changes in it.
+    if (!at.tableRowKey.isEmpty() && writer.leftAsItWas(at.tableRowKey))
+        log.holdHeading(heading);
+    else
+        log.line(heading);
     if (at.tableRowKey.isEmpty()) {
         skipping = true;
         log.indentedLine(QStringLiteral("Пропущена таблица %1").arg(at.tableNumber));
+        return;
     }
+    writer.readTableJobs(at.tableRowKey);
 }
 
 // ---- jobs ---------------------------------------------------------------------------------
@@ -316,9 +400,10 @@ void NormDocumentWalk::readJobsTable()
             return;
         if (skipping || jobNumber.isEmpty())
             continue;
+        if (writer.idle())
+            return;
         const QString jobName = QLatin1Char(' ') + cellText(cells.at(1));
-        NormImportWriter::WriteStep step(writer);
-        const QString code = jobHierarchyCode(at.tableRowKey, jobNumber, 3);
+        const QString code = at.tableCode + jobHierarchySegments(jobNumber, 3).join(QString());
         writer.insertJob(jobNumber, at.commonBeginning + jobName, jobName, at.tableRowKey, at.measureKey,
                          at.composition, code);
     }
@@ -355,8 +440,16 @@ void NormDocumentWalk::readResourceTable()
         for (int j = 0; j < at.headers[0].size(); ++j)
             writer.updateJob(at.tableRowKey, at.headers[0].at(j), at.headers[1].value(j), at.headers[3].value(j),
                              at.headers[2].value(j));
+        // The elements of the table's rows, read at once.
+        QStringList codes;
+        for (int r = 4; r < rows.size(); ++r) {
+            const QString code = cellText(rowCells(rows.at(r)).value(0));
+            if (code != QLatin1String("3") && code != QLatin1String("4"))
+                codes << code;
+        }
+        writer.readElements(codes);
     }
-    for (int r = 4; r < rows.size() && !stopped; ++r)
+    for (int r = 4; r < rows.size() && !stopped && !writer.idle(); ++r)
         readResourceRow(rows.at(r));
 }
 
@@ -390,6 +483,8 @@ void NormDocumentWalk::readResourceRow(const QDomElement &row)
     QString unitKey;
     QString unitName;
     writer.elementUnit(elementKey, &unitKey, &unitName);
+    if (writer.idle())
+        return;
 
     QString coefficient = QStringLiteral("1");
     QString refusal;
@@ -418,7 +513,7 @@ void NormDocumentWalk::writeResourceLines(const QVector<QDomElement> &cells, con
                                           const QString &refusal)
 {
     const bool converted = refusal.isEmpty() && !compareNumbers(coefficient, QStringLiteral("="), QStringLiteral("1"));
-    for (int c = 3; c < cells.size(); ++c) {
+    for (int c = 3; c < cells.size() && !writer.idle(); ++c) {
         QString norm = cellText(cells.at(c));
         const QString jobNumber = at.headers[0].value(c - 3);
         QString value;

@@ -17,10 +17,18 @@
 // removed as the document gives them, NormImportWriter::writeJobLine). No question waits
 // for the user while it is open: a row that needs a coefficient takes the table back,
 // the question is asked, and the table is written again from its beginning with the
-// answers given so far, each for its question in the table's order. A norm table whose
-// row cannot be written is skipped with its jobs and resource tables; a title whose
-// composition or unit paragraph never comes ends the walk, since no later table of the
-// same part of the document can find one either.
+// answers given so far, each for its question in the table's order. A table whose rows,
+// sent together, are refused is taken back the same way and written again one statement
+// at a time, where each refusal is told. A norm table whose row cannot be written is
+// skipped with its jobs and resource tables; a title whose composition or unit paragraph
+// never comes ends the walk, since no later table of the same part of the document can
+// find one either. A fault after which nothing can be written (the server's connection
+// lost, the disk full: NormImportWriter::halted) ends the run: the table it met is taken
+// back, the fault told once, and the log says that this table and those after it are
+// not written.
+//
+// The log tells what changes: a norm table the run finds as it was is not logged (its
+// heading "Добавляем вид работ…" comes only with a change or a refusal of the table).
 #include "coefficientquestion.h"
 #include "importlog.h"
 
@@ -81,6 +89,7 @@ private:
         QString composition;
         QString measureKey;
         QString tableRowKey;
+        QString tableCode;  // the hierarchy code of the norm table's row
         QString commonBeginning;
         QString sectionMarker;
         QStringList headers[4];
@@ -97,6 +106,19 @@ private:
     // table is then taken back and the question asked by askAndRewrite).
     bool nextAnswer(const UnitQuestion &question, QString *coefficient, bool *cancelled);
     Step askAndRewrite();
+    // Ends the open norm table: its rows sent and committed, true. False when the table is
+    // to be written again one statement at a time or the run stopped; `instead` is then
+    // the walk's next step.
+    bool closeTable(Step *instead);
+    // Takes the table back for writing it again one statement at a time.
+    Step rewriteOneByOne();
+    // Ends the run the writer halted: the table taken back, the fault told, the log's line.
+    Step stopRun();
+    // The walk's next step after one: `next`, unless the run halted, the table is to be
+    // written again, or a question is to be asked.
+    Step afterStep(Step next);
+    // The norm table as the log names it: its number, else its title.
+    QString shownTable() const;
 
     static QString firstCellText(const QDomElement &table);
     static bool isResourceTable(const QDomElement &table);
@@ -117,4 +139,7 @@ private:
     bool rewriting = false;   // the current norm table is written again after a question
     Answer unanswered;        // the question that stopped the pass
     bool stopped = false;
+    bool oneByOne = false;    // the current norm table is written one statement at a time
+    bool runStopped = false;  // the halted run has been ended and told
+    QString sectionCode;      // the hierarchy code of the chosen section
 };

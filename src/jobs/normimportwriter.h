@@ -10,17 +10,29 @@
 // its resources in its jobs follow it (writeJobLine); lines of other elements, added by
 // hand, stay.
 //
-// The import writes a norm table in one transaction (beginTable / commitTable) and each
-// write in a savepoint of it (WriteStep), so that a refused statement takes back only
-// its own step and an interrupted run leaves no half-written table. No message box waits
-// for the user while the transaction and its locks are open: the failures of a table are
-// shown once it has been committed or rolled back.
+// The import writes a norm table in one transaction (beginTable / commitTable), so that
+// an interrupted run leaves no half-written table. What the table compares is read once
+// in it (its row, its jobs with their lines, the elements of a resource table), the keys
+// of new rows are counted from the largest ones, read once, and the rows it adds are sent
+// together when it ends (flushTable): a few statements a table instead of several a
+// norm. A refused statement then spoils the whole table (spoiled()): the walk takes it
+// back and writes it again one statement at a time (beginTable(true)), each write in a
+// savepoint of the transaction (WriteStep), so that a refused statement takes back only
+// its own step and is told as above. No message box waits for the user while the
+// transaction and its locks are open: the failures of a table are shown once it has
+// been committed or rolled back.
+//
+// A fault after which nothing can be written (stopsImport: the server's connection lost,
+// the disk full, …) halts the writer (halted()): every later call does nothing, and the
+// walk ends the run.
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVector>
 
 class ImportLog;
 
@@ -47,15 +59,17 @@ public:
     // Writes the labour norms and the grade of the job of the norm table `tableRowKey`
     // with that number. A dash of any kind or nothing is written as NULL; a value that is no number
     // refuses the job's three values (counted and logged with the cell). A job added by
-    // this run is logged with the values the document gives; one that was there before
-    // is written and logged only when they change, each changed value from old to new.
+    // this run is logged with the values it gets; one that was there before is written
+    // and logged only when they change, each changed value from old to new. Figures are
+    // logged in one form (shownFigure, "нет" for none).
     void updateJob(const QString &tableRowKey, const QString &jobNumber, const QString &laborNorm,
                    const QString &mechanicNorm, const QString &workerCategory);
     // The key of the unit of work volume of that name, made when missing; empty when it
     // could not be made.
     QString measureCode(const QString &measureName);
-    // The key of the element with that stuff number, made (with the name and type) when
-    // missing; empty when it could not be made.
+    // The key of the element with that stuff number (the first one, when a database made
+    // earlier holds several), made (with the name and type) when missing; empty when it
+    // could not be made.
     QString stuffCode(const QString &stuffName, const QString &stuffNumber, const QString &elementType);
     // The unit (code list 50) of an element: its key and its name, both empty when it has
     // none.
@@ -67,11 +81,11 @@ public:
     // Makes the resource line of the element in the job of the norm table `tableRowKey`
     // with that number what the document gives: added when the job has none, its norm
     // (and its units) updated when they changed, removed when the document gives the job
-    // no norm of the element ("-" of any kind, or nothing). Each change is logged; lines
-    // of other elements (added by hand) are not touched. "П" and "(П)" are a norm of 0; a
-    // norm that cannot be written (the product of a coefficient too long for the column)
-    // is refused, counted and logged. The walk refuses a document row with a norm it
-    // cannot read before it gets here.
+    // no norm of the element ("-" of any kind, or nothing). Each change is logged, the
+    // norm as stored (shownFigure); lines of other elements (added by hand) are not
+    // touched. "П" and "(П)" are a norm of 0; a norm that cannot be written (the product
+    // of a coefficient too long for the column) is refused, counted and logged. The walk
+    // refuses a document row with a norm it cannot read before it gets here.
     void writeJobLine(const QString &tableRowKey, const QString &jobNumber, const QString &elementKey,
                       const QString &norm, const QString &normBy, const QString &measureKey);
     // The norm a resource line is written with: "П" and "(П)" (labour counted elsewhere)
@@ -82,25 +96,50 @@ public:
     // Counts and logs a resource line that is not written, and why.
     void refuseJobLine(const QString &jobNumber, const QString &elementKey, const QString &reason);
 
-    // True when the row `sectionKey` is still in the directory; on PostgreSQL it is kept
-    // there (a shared row lock) until the norm table's transaction ends. False also when
-    // the database refused the look-up (shown, counted): `refusal` then says why in words
-    // (a login without the right to change the directory), and is left empty when the
-    // section is simply gone.
-    bool sectionExists(const QString &sectionKey, QString *refusal = nullptr);
+    // True when the row `sectionKey` is still in the directory, with its hierarchy code in
+    // `code`; on PostgreSQL it is kept there (a shared row lock) until the norm table's
+    // transaction ends. False also when the database refused the look-up: `refusal` then
+    // says why in words, and is left empty when the section is simply gone (or the writer
+    // halted).
+    bool sectionExists(const QString &sectionKey, QString *refusal = nullptr, QString *code = nullptr);
+
+    // Reads the jobs below a norm table's row and their resource lines at once, for the
+    // rest of the norm table's transaction (a row the run added has none).
+    void readTableJobs(const QString &tableRowKey);
+    // Reads the elements of these stuff numbers and their units at once, for the rest of
+    // the norm table's transaction.
+    void readElements(const QStringList &stuffNumbers);
+    // True when the row `key` was found in the directory and the open table has left it
+    // as it was so far.
+    bool leftAsItWas(const QString &key) const;
 
     // The transaction of one norm table, begun after the norm imports of other users
     // have written theirs (PostgreSQL: an advisory lock held until the table ends).
-    // commitTable is false when the table's rows were not kept (counted and logged).
-    void beginTable();
+    // `oneByOne`: every write at once, each in its own savepoint; else the rows to add
+    // wait for flushTable. commitTable sends them (when the caller did not) and is false
+    // when the table's rows were not kept (counted and logged).
+    void beginTable(bool oneByOne = false);
+    // Sends the rows the table adds; false when the writer halted or the table is spoiled.
+    bool flushTable();
     bool commitTable(const QString &tableNumber);
     // Takes back what the table's transaction wrote, with the failures it met and has not
     // shown (the table is written again from its beginning).
     void rollbackTable();
 
+    // A statement refused while the rows were written together: the table is to be taken
+    // back and written again one statement at a time. Calls do nothing meanwhile.
+    bool spoiled() const { return spoiledTable; }
+    // A fault after which nothing can be written (stopsImport): calls do nothing any more;
+    // haltError says what it was.
+    bool halted() const { return haltedRun; }
+    QSqlError haltError() const { return haltFault; }
+    // Either: the walk stops writing the table.
+    bool idle() const { return haltedRun || spoiledTable; }
+
     // One write and the lookups it rests on, in a savepoint of the table's transaction
-    // (on PostgreSQL): taken back when one of its statements is refused. Steps may nest;
-    // the outermost one holds the savepoint.
+    // (on PostgreSQL, when the table is written one statement at a time): taken back when
+    // one of its statements is refused. Steps may nest; the outermost one holds the
+    // savepoint.
     class WriteStep
     {
     public:
@@ -125,42 +164,99 @@ public:
     static QString twinsText(int count);
 
 private:
+    // A row of zv_jobs as the table read or wrote it.
+    struct JobRow
+    {
+        QString key;
+        QString number;
+        QString nameFull;
+        QString name;
+        QString measureKey;
+        QString comment;
+        QString hierarchyCode;
+        QString laborNorm;
+        QString mechanicNorm;
+        QString workerCategory;
+    };
+    // A resource line of a job.
+    struct LineRow
+    {
+        QString key;
+        QString elementKey;
+        QString norm;
+        QString normBy;
+        QString measureKey;
+    };
+    // The tables whose new keys the writer counts, in the order of keyTables().
+    enum KeyTable { JobKeys, LineKeys, ElementKeys, MeasureKeys, KeyTableCount };
+    // Rows waiting for flushTable, by table.
+    enum Pending { PendingElements, PendingJobs, PendingLines, PendingCount };
+
+    // Rows wait for flushTable: in a table's transaction not written one by one, unless
+    // the audit trail records every write as it stands.
+    bool batching() const;
+
     QString lookup(const QString &statement);
-    // The statements of every resource row and line run compiled once in a norm table's
-    // transaction, again and again with other values: compiling one costs more than
-    // running it. Such a statement is given as its text with a "?" for each of its
-    // values (`reusedText`, `values`: an empty text binds what the statement as it stands
-    // says, '' or NULL) beside the statement as it stands (`statement`), which runs
-    // instead where the database does not take the text and names the statement in the
-    // log and the messages. The compiled statement for `reusedText` bound to `values`,
-    // null when it does not compile.
+    // The statements run again and again with other values, compiled once for the run
+    // (for the connection's session: a connection opened again has none of them). Such
+    // a statement is given as its text with a "?" for each of its values (`reusedText`,
+    // `values`: an empty text binds what the statement as it stands says, '' or NULL)
+    // beside the statement as it stands (`statement`), which runs instead where the
+    // database does not take the text and names the statement in the log and the
+    // messages. The compiled statement for `reusedText` bound to `values`, null when it
+    // does not compile.
     QSqlQuery *reused(const QString &reusedText, const QVariantList &values);
     // The query that ran the lookup, before its first row; null when it was refused
-    // (shown, counted and logged).
+    // (lookupFailed).
     QSqlQuery *runLookup(const QString &statement, const QString &reusedText = QString(),
                          const QVariantList &values = QVariantList());
     // The first column of the first row, empty when none.
     QString lookupValue(const QString &statement, const QString &reusedText, const QVariantList &values);
-    // The columns of the first row of a query as texts (numbers as numberColumnText);
-    // empty when there is no row or the query failed (counted and logged).
-    QStringList lookupRow(const QString &statement);
-    QStringList lookupAll(const QString &statement, const QString &reusedText = QString(),
-                          const QVariantList &values = QVariantList());
     bool write(const QString &statement, const QString &reusedText = QString(),
                const QVariantList &values = QVariantList());
-    QString newKey(const QString &maxStatement);
+    // A refused lookup: the writer halted (a fault nothing gets past), the table spoiled
+    // (rows written together), or the failure shown, counted and logged.
+    void lookupFailed(const QSqlQuery &query, const QString &statement);
+    // A refused write, told the same way (statementFailed).
+    void writeFailed(const QString &statement, const QSqlError &error, const QString &errorText);
+    // Halts the writer when the error is a fault nothing gets past; true then.
+    bool haltOn(const QSqlError &error);
+    void statementFailed(const QString &statement, const QString &errorText);
+    void showFailures();
+
+    // The key a new row of `table` gets: its largest key plus one, the largest keys read
+    // once in the table's transaction (on PostgreSQL under the locks of new keys that
+    // every writer takes, held to its end) and counted on as rows are added (keyTaken).
+    // Outside a table: nextKeyValue. Empty when it could not be read (counted and logged).
+    QString newKey(KeyTable table);
+    void keyTaken(KeyTable table, const QString &key);
+    bool readKeys();
+
+    // The rows numbered `number` below `parentKey`: from the rows read below it, or read.
+    QStringList numberedKeys(const QString &parentKey, const QString &number);
+    void keepJob(const JobRow &row, const QString &parentKey);
+    static JobRow jobRowOf(const QSqlQuery &query);
+    // The resource lines of a job, read when they have not been.
+    QVector<LineRow> *linesOf(const QString &jobKey);
+
     // Counts and logs `line` for a job that is not written because `count` rows (none, or
     // several) below `parentKey` have its number; several are said once per table.
     void refuseJob(const QString &parentKey, const QString &jobNumber, int count, const QString &line);
     static QString jobLineRefusal(const QString &jobNumber, const QString &elementKey);
-    // Inserts the line; `norm` as the document shows it (for the log), `value` as stored.
-    void addJobLine(const QString &jobKey, const QString &elementKey, const QString &norm, const QString &value,
-                    const QString &normBy, const QString &measureKey);
-    void statementFailed(const QString &statement, const QString &errorText);
-    void showFailures();
+    // Inserts the line (or keeps it for flushTable).
+    void addJobLine(const QString &jobKey, const QString &elementKey, const QString &value, const QString &normBy,
+                    const QString &measureKey);
+    // Sends the rows waiting for `pending` together, a few hundred values a statement.
+    bool sendPending(Pending pending);
+    // Forgets what the table read and counted.
+    void forgetTable();
 
     ImportLog &log;
     bool inTable = false;
+    bool oneByOne = false;
+    bool spoiledTable = false;
+    bool haltedRun = false;
+    QSqlError haltFault;
     int stepDepth = 0;
     bool stepFailed = false;
     bool stepGuarded = false;
@@ -173,8 +269,26 @@ private:
     QSet<QString> tableChanged;
     QSet<QString> runFound;
     QSet<QString> runChanged;
-    // The compiled statements of the open norm table by their texts (made anew for each
-    // table: a server connection reopened between tables has none of the earlier ones).
+
+    // What the open table read and wrote of the directory.
+    QHash<QString, JobRow> jobs;                  // by key
+    QHash<QString, QStringList> childrenOf;       // parent key → the keys of all its rows
+    QHash<QString, QStringList> numbered;         // "<parent key>|<number>" → keys
+    QHash<QString, QVector<LineRow>> lines;       // job key → all its lines, by key
+    QHash<QString, QString> elementOfStuff;       // stuff number → element key, empty: none
+    QHash<QString, QStringList> unitOfElement;    // element key → {unit key, unit name}
+    QHash<QString, QString> measureOfName;        // unit of work volume → key
+    QHash<QString, QStringList> listUnitOfName;   // a unit's name → {key, stored name}
+    bool keysRead = false;
+    qint64 lastKey[KeyTableCount] = {};
+
+    // The rows waiting for flushTable, their values in the order of the statement's
+    // columns, and where a row of a key stands among them.
+    QVector<QVariantList> pending[PendingCount];
+    QHash<QString, int> pendingAt[PendingCount];
+
+    // The compiled statements by their texts, for the session `reusedSession`.
     QHash<QString, QSqlQuery> reusedQueries;
+    const void *reusedSession = nullptr;
     QSqlQuery plainQuery;  // a lookup run as its statement stands
 };

@@ -6,6 +6,7 @@
 #include "dlgzvjobticketelements.h"
 #include "elementkind.h"
 #include "panelzvjobticketelements.h"
+#include "positivefigure.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
@@ -177,7 +178,10 @@ QString PanelMaterialDated::deleteQuery()
 
 bool PanelMaterialDated::fineFields()
 {
-    return QReferencePanel::fineFields() && RefBookDates::typedDateExists(edDate->edDate);
+    // A price or a rest below zero feeds the orders, plans and estimates with a figure no
+    // material can have; zero stands.
+    return QReferencePanel::fineFields() && RefBookDates::typedDateExists(edDate->edDate)
+           && PositiveFigure::checkNotNegative(edValue, book.valueLabel);
 }
 
 bool PanelMaterialDated::beforeSave()
@@ -264,4 +268,10 @@ bool PanelMaterialDated::okToDelete()
 {
     deleteQuestion = book.deletionText.arg(currentListText(2), currentListText(4), currentListText(5));
     return QReferencePanel::okToDelete();
+}
+
+QList<RecordReference> PanelMaterialDated::savedReferences()
+{
+    return {{&ReferencedBooks::materialElement, QStringLiteral("element_key"), cmbElement->cmbComboBox->currentCode(),
+             cmbElement->cmbComboBox->currentText()}};
 }

@@ -56,7 +56,7 @@ public:
     QPushButton *pbSearch = nullptr;
 
     void fillFields(QSqlQuery query) override;
-    // The required fields, and a date that exists.
+    // The required fields, a date that exists and a value of zero or more.
     bool fineFields() override;
     // Inside the save: no other row of the material and day.
     bool beforeSave() override;
@@ -66,6 +66,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    QList<RecordReference> savedReferences() override;
     // The deletion's question names the record: its material, day and value, so that
     // two rows of one material and day are told apart.
     bool okToDelete() override;

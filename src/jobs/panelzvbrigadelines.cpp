@@ -194,3 +194,9 @@ QString PanelZvBrigadeLines::shownRecordFateText(bool deleted) const
                          "пользователь."))
         .arg(currentListText(3), currentListText(0));
 }
+
+QList<RecordReference> PanelZvBrigadeLines::savedReferences()
+{
+    return {{&ReferencedBooks::employee, QStringLiteral("element_key"), cmbWorker->cmbComboBox->currentCode(),
+             cmbWorker->cmbComboBox->currentText()}};
+}

@@ -38,6 +38,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    QList<RecordReference> savedReferences() override;
     // Before anything is written: true when the chosen employee is not in the brigade yet;
     // otherwise the user is told and the employee keeps the focus.
     bool memberIsNew();

@@ -18,8 +18,10 @@
 
 PanelZvBrigades::PanelZvBrigades(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
-    , references({{QStringLiteral("ZV_Orders_log"), QStringLiteral("brigade_key"), tr("журнал статусов заказов")}})
+    , references(QStringLiteral("ZV_Brigades"), QStringLiteral("Brigade_key"),
+                 {{QStringLiteral("ZV_Orders_log"), QStringLiteral("brigade_key"), tr("журнал статусов заказов")}})
 {
+    recordUses = &references;
     buildForm();
     createActions();
 }

@@ -244,8 +244,7 @@ void PanelZvJobLines::fillFields(QSqlQuery query)
 void PanelZvJobLines::showReason(const QString &reasonKey, const QString &reasonName)
 {
     if (!reasonKey.isEmpty()) {
-        cmbReason->select(reasonKey);
-        if (cmbReason->currentIndex() >= 0)
+        if (cmbReason->selectIfListed(reasonKey))
             return;
     }
     // A free text is one of the entries without a job; a job that is gone is looked
@@ -399,4 +398,11 @@ bool PanelZvJobLines::copyWithHead(const QString &toJob, bool withEditedLine, QS
     if (!written)
         errorMessage(write, 1);
     return written;
+}
+
+QList<RecordReference> PanelZvJobLines::savedReferences()
+{
+    return {{&ReferencedBooks::resource, QStringLiteral("element_key"), cmbElement->cmbComboBox->currentCode(),
+             cmbElement->cmbComboBox->currentText()},
+            {&ReferencedBooks::job, QStringLiteral("reason_key"), reasonKey(), cmbReason->currentText()}};
 }

@@ -58,6 +58,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    QList<RecordReference> savedReferences() override;
     // A norm, where one is typed, is never negative.
     bool checkInputExtra() override;
     // The list of the job's lines, and the lines as stored then (a copy of the job carries

@@ -38,12 +38,14 @@ const int pickerLevels = 4;
 
 PanelZvJobs::PanelZvJobs(QWidget *parent, QString key, bool selectMode)
     : QReferencePanel(parent, selectMode ? 7 : 3, key)
-    , references({{QStringLiteral("zv_jobs"), QStringLiteral("hierarchy_key"), tr("подчинённые разделы и работы")},
+    , references(QStringLiteral("zv_jobs"), QStringLiteral("job_key"),
+                 {{QStringLiteral("zv_jobs"), QStringLiteral("hierarchy_key"), tr("подчинённые разделы и работы")},
                   {QStringLiteral("zv_job_lines"), QStringLiteral("reason_key"), tr("обоснования ресурсных строк")},
                   {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("job_key"), tr("работы планов работ")},
                   {QStringLiteral("ZV_Order_Lines"), QStringLiteral("job_key"), tr("работы заказов")},
                   {QStringLiteral("zv_Smeta_Lines"), QStringLiteral("job_key"), tr("строки смет")}})
 {
+    recordUses = &references;
     buildForm();
     for (int level = 0; level < pickerLevels - 1; ++level)
         listCriteria.add(QStringLiteral("c%1").arg(level), [this, level]() { return levelCode(level); });
@@ -543,9 +545,7 @@ void PanelZvJobs::pbContextSearchJob_clicked()
 
 void PanelZvJobs::ContextJob(QString JobKey)
 {
-    // A search cancelled (Esc, "Отмена") changes nothing: what the form holds stays.
-    if (JobKey.isEmpty())
-        return;
+    // A search cancelled (Esc, "Отмена") calls nothing: what the form holds stays.
     cmbJobNameChange(true, JobKey);
 }
 
@@ -576,8 +576,6 @@ LoadedRow PanelZvJobs::shownPlace(const QString &row) const
 
 void PanelZvJobs::ChangeParent(QString JobKey)
 {
-    if (JobKey.isEmpty())
-        return;
     const QString row = cmbJobName->currentKey();
     QString refusal;
     // The message waits until the move's transaction has ended.

@@ -34,7 +34,8 @@ QString internalListQuery(const QString &listType)
 PanelZvJobTicketElements::PanelZvJobTicketElements(QWidget *parent, int elementType, QString key, bool selectMode)
     : QReferencePanel(parent, selectMode ? 7 : 3, key)
     , elementType(elementType)
-    , references({{QStringLiteral("zv_job_lines"), QStringLiteral("element_key"), tr("ресурсные строки работ")},
+    , references(QStringLiteral("zv_job_ticket_elements"), QStringLiteral("element_key"),
+                 {{QStringLiteral("zv_job_lines"), QStringLiteral("element_key"), tr("ресурсные строки работ")},
                   {QStringLiteral("zv_Brigade_lines"), QStringLiteral("element_key"), tr("составы бригад")},
                   {QStringLiteral("zv_element_prices"), QStringLiteral("element_key"), tr("цены материалов")},
                   {QStringLiteral("ZV_Element_Rest"), QStringLiteral("element_key"), tr("остатки материалов")},
@@ -45,6 +46,7 @@ PanelZvJobTicketElements::PanelZvJobTicketElements(QWidget *parent, int elementT
                   {QStringLiteral("ZV_Order_Job_Lines"), QStringLiteral("element_key"), tr("ресурсы работ заказов")},
                   {QStringLiteral("ZV_Orders_log"), QStringLiteral("worker_key"), tr("журнал статусов заказов")}})
 {
+    recordUses = &references;
     buildForm();
     createActions();
 }

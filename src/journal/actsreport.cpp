@@ -7,6 +7,7 @@
 #include "printfiles.h"
 #include "programfolder.h"
 #include "reportfiles.h"
+#include "reportfilename.h"
 #include "russianwords.h"
 #include "sqlquerywithlog.h"
 #include "xmlreport.h"
@@ -276,10 +277,9 @@ QString actsReportFileName(const QString &periodFrom, const QString &periodTo, c
     if (!expenditureCode.isEmpty())
         suffix = isRepairItem(expenditureName(expenditureCode)) ? QStringLiteral("_rem") : QStringLiteral("_tech");
     const QString full = estimates ? QStringLiteral("_Full") : QString();
-    const QString periods = periodFrom == periodTo ? periodFrom : periodFrom + QLatin1Char('-') + periodTo;
     // A folder "Reports" that cannot be made is told when the report is saved there.
     return programPath(QStringLiteral("Reports"))
-           + QStringLiteral("/Acts%1%2_%3.xml").arg(suffix, full, safeFileNamePart(periods));
+           + QStringLiteral("/Acts%1%2_%3.xml").arg(suffix, full, safeFileNamePart(periodNamePart(periodFrom, periodTo)));
 }
 
 QString actsGroupSheetPart(const QString &groupName, const QString &groupKey, QStringList *taken)

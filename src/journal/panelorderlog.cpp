@@ -16,6 +16,7 @@
 #include "qpopcombobox.h"
 #include "qprndialog.h"
 #include "qsumtablewidget.h"
+#include "reportfilename.h"
 #include "reportcolumnlayout.h"
 #include "sqltextbuilders.h"
 
@@ -160,9 +161,11 @@ void PanelOrderLog::changeHouse()
 {
     {
         const QSignalBlocker blocker(cmbFlat);
-        cmbFlat->populate(QStringLiteral("SELECT distinct object_info, object_info FROM %1zv_orders "
-                                         "WHERE house_code = %2 ORDER BY 1")
-                              .arg(tablePrefix, sqlValue(cmbHouse->currentCode())));
+        // The flats by their numbers' values (5, 6, 15, 21, 21а), the texts after them.
+        cmbFlat->populate(QStringLiteral("SELECT F.object_info, F.object_info FROM (SELECT distinct object_info FROM "
+                                         "%1zv_orders WHERE house_code = %2) F ORDER BY %3, 1")
+                              .arg(tablePrefix, sqlValue(cmbHouse->currentCode()),
+                                   sqlNumberSortKey(QStringLiteral("F.object_info"))));
     }
     changeCriteria();
 }
@@ -317,6 +320,8 @@ void PanelOrderLog::pbPrint_clicked()
         return;
     table->setTitle(0, tr("Журнал заявок"));
     table->wrapCells = options.options & OptionWrapText;
-    QString name;
+    // Named for what it is, as every print: "Journal_202611-202612.xml".
+    QString name = QStringLiteral("Journal_")
+                   + periodNamePart(pnlStartPeriod->periodText(), pnlEndPeriod->periodText());
     table->printSummary(QStringLiteral("Reports"), 13, &options, &name);
 }

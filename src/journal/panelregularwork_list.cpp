@@ -162,10 +162,13 @@ void PanelRegularWork::setAmountTexts(int row, QSqlQuery qry)
                           {{RegularWorkListSumPlan, RegularWorkListSumPlanSort},
                            {RegularWorkListSumFact, RegularWorkListSumFactSort}});
     writeOrderListNumberKey(tblReference->popModel, row, RegularWorkListNumber);
+    writeOrderListDateTimeKeys(tblReference->popModel, row, {RegularWorkListStart, RegularWorkListEnd});
+    // The priority by name, as the order list shows it.
+    writeOrderListPriority(tblReference->popModel, row, RegularWorkListPriority, qry.value(RegularWorkListPriority));
 }
 
 void PanelRegularWork::ChangeOrder(int colNum)
 {
-    sortOrderList(tblReference->model(), regularWorkSortColumn(colNum), RegularWorkListNumber,
+    sortOrderList(tblReference->model(), regularWorkSortColumn(colNum),
                   tblReference->horizontalHeader()->sortIndicatorOrder());
 }

@@ -113,6 +113,19 @@ RegularWorkSeries PanelRegularWork::series() const
     s.jobKey = pnlJob->currentKey();
     s.volume = edVolume->dbText();
     s.executionTime = edExecutionTime->dbText();
+    QString jobShown;
+    for (int level = 0; level < pnlJob->levels && level < PanelHierarchy::maxLevels; ++level) {
+        if (pnlJob->cmbName[level] && !s.jobKey.isEmpty() && pnlJob->cmbName[level]->currentCode() == s.jobKey)
+            jobShown = pnlJob->cmbName[level]->currentText();
+    }
+    using namespace ReferencedBooks;
+    s.references = {{&house, QStringLiteral("house_code"), s.houseCode, cmbHouse->currentText()},
+                    {&firm, QStringLiteral("UK_code"), s.ukCode, cmbUK->currentText()},
+                    {&firm, QStringLiteral("ServiseFirm_code"), s.serviceFirmCode, cmbServiceFirm->currentText()},
+                    {&callReason, QStringLiteral("call_reason"), s.callReason, cmbCallReason->currentText()},
+                    {&service, QStringLiteral("service_code"), s.serviceCode, cmbService->currentText()},
+                    {&expenditure, QStringLiteral("expenditure_code"), s.expenditureCode, cmbExpenditure->currentText()},
+                    {&job, QStringLiteral("job_key"), s.jobKey, jobShown}};
     return s;
 }
 

@@ -85,15 +85,15 @@ QString regularWorkSeriesOrdersQuery(const RegularWorkListCriteria &criteria, co
     const QString dates = QStringLiteral("AND ZVO.order_date >= %1 AND ZVO.order_date < %2 ")
                               .arg(DbDialect::dateLiteral(from), DbDialect::dateLiteral(to.addDays(1)));
     return QStringLiteral("SELECT ZVO.order_number, %1 FROM %2ZV_Orders ZVO WHERE (1=1 %3%4%5) "
-                          "ORDER BY ZVO.order_date, %6, ZVO.order_number")
+                          "ORDER BY %7, %6, ZVO.order_number")
         .arg(sqlDateText(QStringLiteral("ZVO.order_date")), tablePrefix, dates, seriesClauses(criteria), job,
-             sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number")));
+             sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number")), sqlDateSortKey(QStringLiteral("ZVO.order_date")));
 }
 
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
 {
     // The houses are joined on the left: without a house the list shows the orders that
-    // have none. Column 15 orders by the stored date as "yyyyMMdd", then the numbers go by
+    // have none. Column 15 orders by the stored day as "yyyyMMdd", then the numbers go by
     // their figures. The start and end show the date alone when no time is stored. The
     // sums (columns 13 and 14) and their sort keys (17 and 18) come as the stored numbers:
     // the panel writes their texts, as the order list does.
@@ -101,7 +101,7 @@ QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
         "SELECT %1 || ', №'|| order_number ||' / '|| H.house_name, ZVO.order_key, %1, order_number, house_name, "
         "object_info, entrance, level_num, enter_code, reason_name, priority, "
         "%2, %3, "
-        "sum_plan, sum_fact, replace(cast(ZVO.order_date as text), '-', ''), %5|| ', №'|| plan_number, sum_plan, sum_fact, %6 AS HouseCode "
+        "sum_plan, sum_fact, %10, %5|| ', №'|| plan_number, sum_plan, sum_fact, %6 AS HouseCode "
         "FROM %7ZV_Orders ZVO LEFT JOIN %7houses H ON H.house_code = ZVO.house_code "
         "LEFT JOIN %7zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
         "LEFT JOIN %7zv_work_plans WP ON WP.plan_key = ZVO.plan_key LEFT JOIN %8"
@@ -116,7 +116,8 @@ QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
                                   houseSortKeySql(),
                                   tablePrefix,
                                   houseSortJoinSql(),
-                                  filterClauses(criteria)});
+                                  filterClauses(criteria),
+                                  sqlDateSortKey(QStringLiteral("ZVO.order_date"))});
 }
 
 RegularWorkListLayout regularWorkListLayout(int desktopWidth)

@@ -30,6 +30,9 @@ enum RegularWorkListColumn {
     RegularWorkListNumber = 3,
     RegularWorkListHouse = 4,
     RegularWorkListReason = 9,
+    RegularWorkListPriority = 10,
+    RegularWorkListStart = 11,
+    RegularWorkListEnd = 12,
     RegularWorkListSumPlan = 13,
     RegularWorkListSumFact = 14,
     RegularWorkListDateSort = 15,
@@ -57,5 +60,6 @@ RegularWorkListLayout regularWorkListLayout(int desktopWidth);
 
 // The hidden column that orders the list for a click on a column's header: the date by
 // the stored date, the sums by their amounts, the house by its natural sort key; any
-// other column by itself (the number by its figures, sortOrderList).
+// other column by itself (the number, the start and end and the priority by their cells'
+// sort keys, sortOrderList).
 int regularWorkSortColumn(int column);

@@ -10,7 +10,6 @@
 #include "orderinfokey.h"
 #include "orderstore.h"
 #include "regularworklist.h"
-#include "roundingshares.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 #include "transactionlock.h"
@@ -34,6 +33,13 @@ QString numberOrZero(const QString &number)
     return number.isEmpty() ? QStringLiteral("0") : number;
 }
 
+// A sum of zero or more cut (not rounded) to whole kopecks.
+QString truncatedKopecks(const QString &sum)
+{
+    const int point = sum.indexOf(QLatin1Char('.'));
+    return roundNumber(point < 0 ? sum : sum.left(point + 3), 2);
+}
+
 } // namespace
 
 RegularWorkOrders::RegularWorkOrders(const RegularWorkSeries &series, QWidget *parent)
@@ -47,11 +53,20 @@ QStringList RegularWorkOrders::monthSums(const QString &plannedSum, int months)
     if (months < 1)
         return QStringList();
     const QString whole = roundNumber(numberOrZero(plannedSum), 2);
-    QStringList exact;
-    for (int month = 0; month < months; ++month)
-        exact << divideNumbers(whole, QString::number(months));
-    // The months are equal: the kopecks left over go to them in their order.
-    return RoundingShares().share(exact, whole, 2);
+    const QString count = QString::number(months);
+    // Each month's share cut to kopecks; the kopecks that leaves over go one each to the
+    // first months.
+    const QString share = truncatedKopecks(divideNumbers(whole, count));
+    const QString left = subtractNumbers(whole, multiplyNumbers(share, count, 2));
+    QString kopecksLeft = multiplyNumbers(left, QStringLiteral("100"), 0);
+    QStringList sums;
+    for (int month = 0; month < months; ++month) {
+        const bool extra = compareNumbers(kopecksLeft, QStringLiteral(">"), QStringLiteral("0"));
+        sums << (extra ? addNumbers(share, QStringLiteral("0.01")) : share);
+        if (extra)
+            kopecksLeft = subtractNumbers(kopecksLeft, QStringLiteral("1"));
+    }
+    return sums;
 }
 
 QString RegularWorkOrders::coefficient(bool plan, const QString &type, const QDate &date, const QString &jobKey)
@@ -149,7 +164,10 @@ RegularWorkOrders::Outcome RegularWorkOrders::writeOrder(int year, int month, co
     const QDate date(year, month, firstWorkingDay(month, year));
     const QString key = failed ? QString() : OrderStore::newOrderKey();
     const QString number = key.isEmpty() ? QString() : numbers.propose(date);
-    bool ok = !number.isEmpty() && writeHead(key, number, date, monthSum);
+    // What the order names is there, and stays until it is committed.
+    if (!number.isEmpty())
+        failure = RecordReferences::refusal(series.references);
+    bool ok = !number.isEmpty() && failure.isEmpty() && writeHead(key, number, date, monthSum);
     if (ok && !series.jobKey.isEmpty()) {
         const Line line = jobLine(date);
         ok = writeLine(true, key, date, monthSum, line) && writeLine(false, key, date, monthSum, line);
@@ -258,8 +276,14 @@ void RegularWorkOrders::noteFailure(const QSqlError &error)
 
 void RegularWorkOrders::fail()
 {
-    // Nothing waits for the user here: the caller tells the run's failures at its end.
-    MainTransaction::rollback(parent);
+    // Nothing waits for the user here: the caller tells the run's failures at its end, a
+    // lost server connection (opened again for the months that follow) among them.
+    QString lost;
+    if (MainTransaction::rollbackUntold(&lost)) {
+        failure = lost;
+        details.clear();
+        return;
+    }
     if (failure.isEmpty())
         failure = QObject::tr("Ошибка базы данных: её текст показан в отдельном сообщении.");
 }

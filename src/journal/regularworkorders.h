@@ -14,6 +14,8 @@
 // series has no order of that month yet, checked inside the month's transaction: two
 // users, or two runs, never issue a month twice, and a run repeated after a failure
 // issues just the months still missing.
+#include "recordreferences.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,9 @@ struct RegularWorkSeries
     QString jobKey;          // empty: orders without lines
     QString volume;
     QString executionTime;   // typed labour time; empty: the norm times the volume
+    // The records the codes above name, as the window shows them: each month's order is
+    // written only while they are all there (recordreferences.h).
+    QList<RecordReference> references;
 };
 
 class RegularWorkOrders
@@ -62,10 +67,10 @@ public:
     // the lookup failed (it is reported).
     QStringList monthOrders(int year, int month, bool *failed) const;
 
-    // The planned sum shared by the months in kopecks that add up to it, as the printed
-    // documents share their sums: the kopecks the even shares miss go to the first months,
-    // those they make too many come back from the first months (1000 over three months:
-    // 333.34, 333.33, 333.33; 200: 66.66, 66.67, 66.67).
+    // The planned sum shared by the months in kopecks that add up to it: each month has the
+    // sum divided by the months, cut to kopecks, and the kopecks that leaves over go one
+    // each to the first months (1000 over three months: 333.34, 333.33, 333.33; 200:
+    // 66.67, 66.67, 66.66; 10000.01: 3333.34, 3333.34, 3333.33).
     static QStringList monthSums(const QString &plannedSum, int months);
 
     // The value of a coefficient valid at the date (started on or before it, not yet

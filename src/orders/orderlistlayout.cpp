@@ -150,21 +150,46 @@ void writeOrderListAmounts(QPopStandardItemModel *model, int row, const QSqlQuer
 
 void writeOrderListNumberKey(QPopStandardItemModel *model, int row, int numberColumn)
 {
+    // The pattern of the numbers, read with the first row of each fill.
+    static QString pattern;
+    if (row == 0)
+        pattern = documentNumberPatternText();
     const QModelIndex cell = model->index(row, numberColumn);
-    model->setData(cell, documentNumberSortKey(cell.data(Qt::EditRole).toString()), OrderListNumberSortRole);
+    model->setData(cell, documentNumberSortKey(cell.data(Qt::EditRole).toString(), pattern), OrderListSortRole);
 }
 
-void sortOrderList(QAbstractItemModel *model, int sortColumn, int numberColumn, Qt::SortOrder order)
+void writeOrderListDateTimeKeys(QPopStandardItemModel *model, int row, const QList<int> &columns)
+{
+    for (const int column : columns) {
+        const QModelIndex cell = model->index(row, column);
+        const QString shown = cell.data(Qt::EditRole).toString();
+        // "dd.MM.yyyy" and what follows it (" hh:mm").
+        const QString key = shown.size() < 10 ? QString() : shown.mid(6, 4) + shown.mid(3, 2) + shown.left(2) + shown.mid(10);
+        model->setData(cell, key, OrderListSortRole);
+    }
+}
+
+void writeOrderListPriority(QPopStandardItemModel *model, int row, int column, const QVariant &stored)
+{
+    const QModelIndex cell = model->index(row, column);
+    const QString name = orderPriorityName(stored);
+    model->setData(cell, name, Qt::EditRole);
+    // The codes rank the priorities from the highest on.
+    model->setData(cell, name.isEmpty() ? -1 : stored.toString().toInt(), OrderListSortRole);
+}
+
+void sortOrderList(QAbstractItemModel *model, int sortColumn, Qt::SortOrder order)
 {
     auto *items = qobject_cast<QStandardItemModel *>(model);
-    if (!items || sortColumn != numberColumn) {
+    const bool keyed = items && items->rowCount() > 0 && items->index(0, sortColumn).data(OrderListSortRole).isValid();
+    if (!keyed) {
         if (model)
             model->sort(sortColumn, order);
         return;
     }
     const int shownRole = items->sortRole();
-    items->setSortRole(OrderListNumberSortRole);
-    items->sort(numberColumn, order);
+    items->setSortRole(OrderListSortRole);
+    items->sort(sortColumn, order);
     items->setSortRole(shownRole);
 }
 

@@ -65,16 +65,23 @@ QString orderListAmountSortKey(const QString &stored);
 void writeOrderListAmounts(QPopStandardItemModel *model, int row, const QSqlQuery &query,
                            const QList<QPair<int, int>> &sumAndSortColumns);
 
-// The role of a listed document number's cell that keeps the number's sort key
-// (documentNumberSortKey), so that a click on the number's header orders by its figures
-// (3 before 10 and 12), as the list's own order does.
-const int OrderListNumberSortRole = Qt::UserRole + 2;
+// The role of a listed cell that keeps the key a click on its header orders the list by,
+// where its shown text would not: a document number by its figures (documentNumberSortKey:
+// 3 before 10 and 12, as the list's own order), the start and end of the work by their
+// dates and times, a priority by its rank (высокий, средний, низкий).
+const int OrderListSortRole = Qt::UserRole + 2;
 // Writes the sort key of the number in `numberColumn` of a listed row.
 void writeOrderListNumberKey(QPopStandardItemModel *model, int row, int numberColumn);
-// Orders a list of orders for a click on its header: the number's column by the numbers'
-// figures, any other column by `sortColumn` (the hidden key of a date, an amount, a
-// house, or the column itself), in `order`.
-void sortOrderList(QAbstractItemModel *model, int sortColumn, int numberColumn, Qt::SortOrder order);
+// Writes the sort keys of the listed date-and-time cells ("dd.MM.yyyy hh:mm", or the date
+// alone) in `columns` of a row: "yyyyMMdd hh:mm", none first.
+void writeOrderListDateTimeKeys(QPopStandardItemModel *model, int row, const QList<int> &columns);
+// Writes the name of a stored priority (orderPriorityName) in place of its code, and its
+// rank as the sort key (none first).
+void writeOrderListPriority(QPopStandardItemModel *model, int row, int column, const QVariant &stored);
+// Orders a list of orders for a click on its header: by `sortColumn` (the hidden key of a
+// date, an amount, a house, or the clicked column itself), by its cells' sort keys where
+// they keep them (OrderListSortRole), in `order`.
+void sortOrderList(QAbstractItemModel *model, int sortColumn, Qt::SortOrder order);
 
 // "высокий", "0", "средний", "1", "низкий", "2": name and code of each priority.
 QStringList orderPriorityNames();

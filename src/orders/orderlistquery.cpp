@@ -93,8 +93,9 @@ QString orderListQuery(const OrderListCriteria &criteria)
     const QString orderDate = sqlDateText(QStringLiteral("order_date"));
 
     // Every part is filled in by one pass, so that no inserted text is read as a
-    // placeholder. Column 15, the sort key of the date, is "yyyyMMdd": a text of the
-    // form yyyy-MM-dd would be shown (and sorted) as dd.MM.yyyy by the list model. The
+    // placeholder. Column 15, the sort key of the date, is "yyyyMMdd" of the day (a time
+    // SQLite keeps after it plays no part): a text of the form yyyy-MM-dd would be shown
+    // (and sorted) as dd.MM.yyyy by the list model. The
     // orders of a date come by their numbers' figures (3 before 10); the start and end of
     // the work show a date and time, or the date alone when no time is stored.
     // The sums (columns 13 and 14) and their sort keys (17 and 18) come as the stored
@@ -104,7 +105,7 @@ QString orderListQuery(const OrderListCriteria &criteria)
         "SELECT %10 || ', №'|| order_number ||' / '|| H.house_name, ZVO.order_key, %10, order_number, house_name, "
         "object_info, entrance, level_num, enter_code, reason_name, priority, "
         "%11, %12, "
-        "sum_plan, sum_fact, replace(cast(order_date as text), '-', ''), %4, sum_plan, sum_fact, %8 AS HouseCode "
+        "sum_plan, sum_fact, %14, %4, sum_plan, sum_fact, %8 AS HouseCode "
         "FROM %3ZV_Orders ZVO JOIN %3houses H ON H.house_code = ZVO.house_code "
         "LEFT JOIN %3zv_call_reasons CR ON CR.reason_key = ZVO.call_reason %5 JOIN %9 "
         "WHERE (%1 %2) %6 %7 ORDER BY 16, %13, 4, 5, 20");
@@ -121,6 +122,7 @@ QString orderListQuery(const OrderListCriteria &criteria)
                                sqlDateTimeText(QStringLiteral("execute_date_start"),
                                                QStringLiteral("execute_time_start")),
                                sqlDateTimeText(QStringLiteral("execute_date_end"), QStringLiteral("execute_time_end")),
-                               sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number"))};
+                               sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number")),
+                               sqlDateSortKey(QStringLiteral("order_date"))};
     return fillPlaceholders(sql, parts);
 }

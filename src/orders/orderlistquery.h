@@ -35,6 +35,8 @@ enum OrderListColumn {
     OrderListFlat = 5,
     OrderListReason = 9,
     OrderListPriority = 10,
+    OrderListStart = 11,
+    OrderListEnd = 12,
     OrderListSumPlan = 13,
     OrderListSumFact = 14,
     OrderListDateSort = 15,

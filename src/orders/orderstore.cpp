@@ -88,6 +88,11 @@ QString newOrderKey()
     return nextKeyValue(QStringLiteral("SELECT MAX(order_key) FROM %1ZV_Orders").arg(tablePrefix));
 }
 
+QString newStatusLineKey()
+{
+    return nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Orders_log").arg(tablePrefix));
+}
+
 DocumentNumberGuard numberGuard()
 {
     return DocumentNumberGuard(QStringLiteral("zv_orders"), QStringLiteral("order_key"), QStringLiteral("order_date"),
@@ -140,8 +145,7 @@ bool writeAcceptedStatus(QWidget *parent, const QString &orderKey, const QDate &
     if (const StatusLineChain::Line *stored = chain.accepted())
         accepted = *stored;
     accepted.status = QLatin1String(acceptedOrderStatus);
-    const QTime clock = QTime::fromString(time, QStringLiteral("HH:mm"));
-    accepted.start = date.isValid() ? QDateTime(date, clock.isValid() ? clock : QTime(0, 0)) : QDateTime();
+    accepted.start = StatusLineChain::moment(date, time);
     StatusLineChain::Save save;
     save.corrected = &accepted;
     const StatusLineChain::Fault fault = chain.refusal(save);
@@ -157,7 +161,7 @@ bool writeAcceptedStatus(QWidget *parent, const QString &orderKey, const QDate &
                                    .arg(keyLiteral(accepted.key), dateValue(date), sqlValue(time)),
                                vanishedStatusLine(), refusal);
     }
-    const QString newLineKey = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Orders_log").arg(tablePrefix));
+    const QString newLineKey = newStatusLineKey();
     if (newLineKey.isEmpty())
         return false;
     QSqlQueryWithLog query(mainDatabase);

@@ -53,6 +53,8 @@ namespace OrderStore {
 
 // Largest stored order key plus one ("1" for no orders); "" after a reported error.
 QString newOrderKey();
+// The same of the status lines' keys (unique over all orders' lines).
+QString newStatusLineKey();
 // The guard of the order numbers (unique with the order date; the next number within
 // the month of the date by the numbering pattern) for one form or writer; every writer
 // of new orders takes its lock before the new key and the number.

@@ -148,6 +148,7 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool beforeSave() override;
+    QList<RecordReference> savedReferences() override;
     bool writeRecord() override;
     bool postSave() override;
     bool deleteRecord() override;

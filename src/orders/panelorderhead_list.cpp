@@ -240,15 +240,12 @@ void PanelOrderHead::ChangeOrder(int colNum)
     case OrderListSumFact: sortColumn = OrderListSumFactSort; break;
     default: break;
     }
-    sortOrderList(tblReference->model(), sortColumn, OrderListNumber,
-                  tblReference->horizontalHeader()->sortIndicatorOrder());
+    sortOrderList(tblReference->model(), sortColumn, tblReference->horizontalHeader()->sortIndicatorOrder());
 }
 
 void PanelOrderHead::setPriorityName(int row, QSqlQuery qry)
 {
-    QPopStandardItemModel *model = tblReference->popModel;
-    model->setData(model->index(row, OrderListPriority), orderPriorityName(qry.value(OrderListPriority)),
-                   Qt::EditRole);
+    writeOrderListPriority(tblReference->popModel, row, OrderListPriority, qry.value(OrderListPriority));
 }
 
 void PanelOrderHead::setAmountTexts(int row, QSqlQuery qry)
@@ -256,6 +253,7 @@ void PanelOrderHead::setAmountTexts(int row, QSqlQuery qry)
     writeOrderListAmounts(tblReference->popModel, row, qry,
                           {{OrderListSumPlan, OrderListSumPlanSort}, {OrderListSumFact, OrderListSumFactSort}});
     writeOrderListNumberKey(tblReference->popModel, row, OrderListNumber);
+    writeOrderListDateTimeKeys(tblReference->popModel, row, {OrderListStart, OrderListEnd});
 }
 
 void PanelOrderHead::GetTableSumAdd()

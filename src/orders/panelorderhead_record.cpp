@@ -605,3 +605,17 @@ void PanelOrderHead::startNewOrderOfList()
     takeInputAsShown();
     emit OrderKeyChanged(QString(), false);
 }
+
+QList<RecordReference> PanelOrderHead::savedReferences()
+{
+    using namespace ReferencedBooks;
+    return {{&house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()},
+            {&firm, QStringLiteral("UK_code"), cmbUK->currentCode(), cmbUK->currentText()},
+            {&firm, QStringLiteral("ServiseFirm_code"), cmbServiceFirm->currentCode(), cmbServiceFirm->currentText()},
+            {&callReason, QStringLiteral("call_reason"), cmbCallReason->cmbComboBox->currentCode(),
+             cmbCallReason->cmbComboBox->currentText()},
+            {&service, QStringLiteral("service_code"), cmbService->cmbComboBox->currentCode(),
+             cmbService->cmbComboBox->currentText()},
+            {&expenditure, QStringLiteral("expenditure_code"), cmbExpenditure->cmbComboBox->currentCode(),
+             cmbExpenditure->cmbComboBox->currentText()}};
+}

@@ -228,9 +228,9 @@ private:
     void priceChanged(int plan);
     void sumRecalc(int plan);
     void sumFullRecalc(int plan);
-    // A value computed from the hour price of a row and the coefficient of a combo (or
-    // cleared without one), given the value's own decimals.
-    void showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPopComboBoxWithRefDialog *koef, int decimals);
+    // A share of the hour price of a row under the coefficient of a combo (or cleared
+    // without one), given the value's own decimals.
+    void showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPopComboBoxWithRefDialog *koef);
     void showNorm(QDoubleEdit *field, QPopComboBoxWithRefDialog *koef);
 
     // The job's plan and fact rows as they were loaded (0 plan, 1 fact): their keys, their

@@ -1,13 +1,15 @@
 // The recalculation that keeps each row of a job consistent: the labour norm under its
 // coefficient, the labour and time for the volume, insurance and other costs of the hour
 // price, the sum for the volume and the sum of the job. Every product is rounded twice,
-// first to 8 places and then to the value's own number of places. While a job is being
-// loaded (`loading`) each step computes its own fields and starts nothing further.
+// first to 8 places and then to the value's own number of places; insurance, other costs
+// and the sum for the volume are those a save stores (OrderLineFigures). While a job is
+// being loaded (`loading`) each step computes its own fields and starts nothing further.
 #include "panelorderlines.h"
 
 #include "decimalfields.h"
 #include "decimaltext.h"
 #include "displaylayout.h"
+#include "orderlinefigures.h"
 #include "panelzvorderjoblines.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
@@ -53,14 +55,13 @@ void PanelOrderLines::showNorm(QDoubleEdit *field, QPopComboBoxWithRefDialog *ko
     putWithOwnDecimals(field, value);
 }
 
-void PanelOrderLines::showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPopComboBoxWithRefDialog *koef,
-                                     int decimals)
+void PanelOrderLines::showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPopComboBoxWithRefDialog *koef)
 {
     // No hour price (a job whose sums were typed) gives no share of it: the field stays
-    // empty, never "0,00".
+    // empty, never "0,00". The share is the one stored, after a load as after a price typed.
     if (hasKoef(koef) && !price->text().isEmpty())
-        putWithDecimalsAtLeastTwo(field,
-                                  product(price->dbText(), getKoefValue(koef->cmbComboBox->currentText()), decimals));
+        putWithDecimalsAtLeastTwo(field, OrderLineFigures::priceShare(
+                                             price->dbText(), getKoefValue(koef->cmbComboBox->currentText())));
     else
         field->clear();
 }
@@ -73,13 +74,13 @@ void PanelOrderLines::koefChanged(int KoefCode)
     if (chosen(2))
         showNorm(edNormFact, cmbKoefNormFact);
     if (chosen(3))
-        showPriceShare(edInsurancePlan, edPricePlan, cmbKoefInsurancePlan, 4);
+        showPriceShare(edInsurancePlan, edPricePlan, cmbKoefInsurancePlan);
     if (chosen(4))
-        showPriceShare(edInsuranceFact, edPriceFact, cmbKoefInsuranceFact, 6);
+        showPriceShare(edInsuranceFact, edPriceFact, cmbKoefInsuranceFact);
     if (chosen(5))
-        showPriceShare(edOtherPlan, edPricePlan, cmbKoefOtherPlan, 6);
+        showPriceShare(edOtherPlan, edPricePlan, cmbKoefOtherPlan);
     if (chosen(6))
-        showPriceShare(edOtherFact, edPriceFact, cmbKoefOtherFact, 6);
+        showPriceShare(edOtherFact, edPriceFact, cmbKoefOtherFact);
     if (!loading) {
         VolumeFactChanged();
         VolumePlanChanged();
@@ -138,8 +139,8 @@ void PanelOrderLines::volumeChanged(int plan)
 void PanelOrderLines::priceChanged(int plan)
 {
     const RowFields row = rowFields(plan);
-    showPriceShare(row.other, row.price, row.koefOther, 4);
-    showPriceShare(row.insurance, row.price, row.koefInsurance, 4);
+    showPriceShare(row.other, row.price, row.koefOther);
+    showPriceShare(row.insurance, row.price, row.koefInsurance);
     if (!loading)
         sumRecalc(plan);
 }
@@ -156,8 +157,8 @@ void PanelOrderLines::sumRecalc(int plan)
             sumFullRecalc(plan);
         return;
     }
-    const QString hourCost = addNumbers(addNumbers(row.insurance->dbText(), row.other->dbText()), row.price->dbText());
-    putValue(row.sumByVolume, product(hourCost, row.time->dbText(), 4));
+    putValue(row.sumByVolume, OrderLineFigures::sumByVolume(row.price->dbText(), row.insurance->dbText(),
+                                                            row.other->dbText(), row.time->dbText()));
     if (!loading)
         sumFullRecalc(plan);
 }

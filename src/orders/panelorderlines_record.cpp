@@ -38,9 +38,6 @@ namespace {
 
 const char *const orderLinesTable = "ZV_Order_Lines";
 
-// Decimals of the insurance and other columns (NUMERIC(17,4)).
-const int storedPriceShareDecimals = 4;
-
 // Columns of a row after its key, order and job, in the order of rowValues().
 const QStringList valueColumns = {QStringLiteral("volume"),        QStringLiteral("norm"),
                                   QStringLiteral("norm_by"),       QStringLiteral("price"),
@@ -475,14 +472,9 @@ void PanelOrderLines::populateComboBox()
 QStringList PanelOrderLines::rowValues(bool plan) const
 {
     const RowFields row = rowFields(plan ? 0 : 1);
-    // Insurance and other costs are shown with the decimals of their coefficient's
-    // product; their columns keep 4 (PostgreSQL rounds to them itself, SQLite would not).
-    const auto stored = [](const QDoubleEdit *field) {
-        const QString text = field->dbText();
-        return text.isEmpty() ? text : roundNumber(text, storedPriceShareDecimals);
-    };
+    // Insurance and other costs are shown as their columns keep them (OrderLineFigures).
     return OrderSqlTexts::literals({row.volume->dbText(), row.norm->dbText(), row.normBy->dbText(),
-                                    row.price->dbText(), stored(row.insurance), stored(row.other),
+                                    row.price->dbText(), row.insurance->dbText(), row.other->dbText(),
                                     row.sumByVolume->dbText(), row.costMaterials->dbText(), row.sumFull->dbText(),
                                     cmbSource->cmbComboBox->currentCode(), row.time->dbText()});
 }
@@ -653,8 +645,9 @@ bool PanelOrderLines::closeJobWrites(bool done, QString failure)
     if (done)
         done = OrderStore::writeOrderSums(orderKey, &sumPlan, &sumFact, &failure);
     if (!done) {
-        MainTransaction::rollback(this);
-        showError(failure);
+        // A lost server connection has been told by the rollback.
+        if (!MainTransaction::rollback(this))
+            showError(failure);
         return false;
     }
     if (!MainTransaction::commit(this))

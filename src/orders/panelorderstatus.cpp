@@ -70,13 +70,21 @@ QSelLineEdit *timeEdit(QWidget *parent, const QString &name)
     return edit;
 }
 
-// The moment of a date and a time input as shown ("dd.MM.yyyy", "HH:mm"); invalid without
-// a whole date, 00:00 without a time.
+// The moment of a date and a time input as shown ("dd.MM.yyyy", "HH:mm"), as a status
+// line's moment.
 QDateTime shownMoment(const QDateLineEditWithCalendar *date, const QSelLineEdit *time)
 {
-    const QTime clock = QTime::fromString(time->text(), QStringLiteral("HH:mm"));
-    return QDateTime(QDate::fromString(date->edDate->text(), QStringLiteral("dd.MM.yyyy")),
-                     clock.isValid() ? clock : QTime(0, 0));
+    return StatusLineChain::moment(QDate::fromString(date->edDate->text(), QStringLiteral("dd.MM.yyyy")),
+                                   time->text());
+}
+
+// An employee as the executor inputs and the list name him: his profession, a colon and
+// his name ("Слесарь: Иванов П. С."), or his name alone when he has no profession.
+QString employeeNameSql(const QString &employee, const QString &profession)
+{
+    return QStringLiteral("case when %2.element_name IS NULL then %1.element_name else %2.element_name || ': ' || "
+                          "%1.element_name end")
+        .arg(employee, profession);
 }
 
 QDateLineEditWithCalendar *dateEdit(QWidget *parent, const QString &name)
@@ -331,10 +339,12 @@ void PanelOrderStatus::WorkerTypeChanged()
     if (kind == BrigadeKind) {
         statement = QStringLiteral("SELECT brigade_name, brigade_key FROM %1ZV_Brigades ORDER BY 1").arg(tablePrefix);
     } else if (kind == EmployeeKind) {
-        statement = QStringLiteral("SELECT JTE2.element_name || ': ' || JTE.element_name, JTE.element_key FROM "
-                                   "%1zv_job_ticket_elements JTE JOIN %1zv_job_ticket_elements JTE2 ON "
-                                   "JTE.profession_key = JTE2.element_key WHERE JTE.element_type = %2 ORDER BY 1")
-                        .arg(tablePrefix, QString::number(PersonnelElementType));
+        // Every employee, also one without a profession (the field is optional).
+        statement = QStringLiteral("SELECT %3, JTE.element_key FROM %1zv_job_ticket_elements JTE LEFT JOIN "
+                                   "%1zv_job_ticket_elements JTE2 ON JTE.profession_key = JTE2.element_key "
+                                   "WHERE JTE.element_type = %2 ORDER BY 1")
+                        .arg(tablePrefix, QString::number(PersonnelElementType),
+                             employeeNameSql(QStringLiteral("JTE"), QStringLiteral("JTE2")));
     }
     cmbWorker->cmbComboBox->populate(statement);
 }
@@ -379,10 +389,20 @@ QString PanelOrderStatus::selectQuery()
 
 void PanelOrderStatus::fillFields(QSqlQuery query)
 {
-    loadedLine.load(cmbList->currentCode(), query);
+    shownKey = cmbList->currentCode();
+    loadedLine.load(shownKey, query);
+    shownLine = StatusLineChain::Line();
+    shownLine.key = shownKey;
+    shownLine.status = variantText(query.value(0));
+    shownLine.start = StatusLineChain::moment(RefBookDates::storedDate(query.value(1)), variantText(query.value(3)));
+    shownLine.end = StatusLineChain::moment(RefBookDates::storedDate(query.value(2)), variantText(query.value(4)));
+    shownLine.comment = variantText(query.value(5));
+    shownWorker = variantText(query.value(8));
+    shownBrigade = variantText(query.value(9));
+    shownLine.executor = StatusLineChain::executor(shownWorker, shownBrigade);
     // The line the request stands at offers the statuses that may follow it; any other
     // line shows as itself, with its end, for a correction.
-    loadedIsCurrent = cmbList->currentCode() == currentLineKey();
+    loadedIsCurrent = shownKey == currentLineKey();
     showLoadedLineRole();
     // Loading the status offers what may follow it, also when the line before had the same.
     const int shownStatus = cmbCurrentStatus->currentIndex();
@@ -416,6 +436,12 @@ bool PanelOrderStatus::loadedLineCorrected() const
     // loaded line's.
     if (cmbNewStatus->currentCode() == OrderStatus::Assigned)
         return false;
+    return executorChanged();
+}
+
+bool PanelOrderStatus::executorChanged() const
+{
+    const LineInput now = lineInput();
     return now.workerKind != loadedInput.workerKind || now.worker != loadedInput.worker;
 }
 
@@ -435,11 +461,27 @@ void PanelOrderStatus::showLoadedLineRole()
 
 void PanelOrderStatus::operateSelection(int index)
 {
-    QReferencePanel::operateSelection(index);
+    // Another line chosen (clicked, or in the list's combo): asked first when the form or the
+    // line's documents hold input (anotherRecordQuestion).
+    if (!listChoiceMayGo())
+        return;
+    const bool shown = showListedRecord(index);
+    emit rowSelected(cmbList->currentCode());
+    // A line whose read failed is not shown: the list returns to the line the form still
+    // shows (none when it was cleared), so that Ok and Alt+D never name another.
+    if (!shown || (index >= 0 && cmbList->currentCode() != shownKey)) {
+        reselectWithoutLoading(shownKey);
+        return;
+    }
     if (!keepTypedLink)
         pnlDocuments->operateSelection(-1);
     pnlDocuments->setEnabled(index >= 0);
     cmbNewStatus->setFocus();
+}
+
+QString PanelOrderStatus::anotherRecordQuestion() const
+{
+    return tr("Изменения в окне не сохранены. Показать другую строку и отказаться от них?");
 }
 
 QString PanelOrderStatus::currentLineKey() const
@@ -471,11 +513,7 @@ void PanelOrderStatus::populateList()
     // Read before the list: a line another user stores in between makes a save refused
     // (and the list read anew), never missed.
     shownLines.read(this, orderKey);
-    QSqlQuery request(mainDatabase);
-    if (request.exec(QStringLiteral("SELECT order_number, order_date FROM %2ZV_Orders WHERE order_key = %1")
-                         .arg(sqlValue(orderKey), tablePrefix))
-        && request.next())
-        requestName = tr("№ %1 от %2").arg(variantText(request.value(0)), RefBookDates::shownText(request.value(1)));
+    requestNow();
     QReferencePanel::populateList();
 }
 
@@ -496,6 +534,16 @@ QString PanelOrderStatus::showStoredAnew()
     return told;
 }
 
+QString PanelOrderStatus::requestNow() const
+{
+    QSqlQuery request(mainDatabase);
+    if (request.exec(QStringLiteral("SELECT order_number, order_date FROM %2ZV_Orders WHERE order_key = %1")
+                         .arg(sqlValue(orderKey), tablePrefix))
+        && request.next())
+        requestName = tr("№ %1 от %2").arg(variantText(request.value(0)), RefBookDates::shownText(request.value(1)));
+    return requestName;
+}
+
 QString PanelOrderStatus::shownRecordFateText(bool deleted) const
 {
     // The lines go with their request: a request deleted is told as such, not as its line.
@@ -509,8 +557,8 @@ QString PanelOrderStatus::shownRecordFateText(bool deleted) const
 
 QString PanelOrderStatus::listQuery()
 {
-    const QString executor = QStringLiteral("case when OL.brigade_key IS NOT NULL then brigade_name else "
-                                            "JTE2.element_name || ': ' || JTE.element_name end");
+    const QString executor = QStringLiteral("case when OL.brigade_key IS NOT NULL then brigade_name else %1 end")
+                                 .arg(employeeNameSql(QStringLiteral("JTE"), QStringLiteral("JTE2")));
     const QString minutes = orderLineMinutesSql(QStringLiteral("OL"));
     // A start or end stored without a time shows its date alone, as the journal and the
     // order list show it.
@@ -587,12 +635,16 @@ bool PanelOrderStatus::needUpdate()
 
 QString PanelOrderStatus::workerValue() const
 {
+    if (!executorChanged())
+        return sqlValue(shownWorker);
     return cmbWorkerType->currentCode() == BrigadeKind ? QStringLiteral("NULL")
                                                        : sqlValue(cmbWorker->cmbComboBox->currentCode());
 }
 
 QString PanelOrderStatus::brigadeValue() const
 {
+    if (!executorChanged())
+        return sqlValue(shownBrigade);
     return cmbWorkerType->currentCode() == BrigadeKind ? sqlValue(cmbWorker->cmbComboBox->currentCode())
                                                        : QStringLiteral("NULL");
 }
@@ -612,9 +664,9 @@ QString PanelOrderStatus::lineUpdate(bool withEnd, bool withExecutor) const
         values << dateValue(edNewDate) << sqlValue(edNewTime->text());
     }
     return QStringLiteral("UPDATE ZV_Orders_log SET (%3) = (%4) WHERE order_key = %1 AND line_key = %2")
-               .arg(sqlValue(orderKey), sqlValue(cmbList->currentCode()), columns.join(QStringLiteral(", ")),
+               .arg(sqlValue(orderKey), sqlValue(shownKey), columns.join(QStringLiteral(", ")),
                     values.join(QStringLiteral(", ")))
-        + loadedLine.unchangedClause(cmbList->currentCode());
+        + loadedLine.unchangedClause(shownKey);
 }
 
 QString PanelOrderStatus::updateQuery()
@@ -636,17 +688,27 @@ QString PanelOrderStatus::insertQuery()
 
 void PanelOrderStatus::beforeInsert()
 {
-    recordCode = nextKeyValue(QStringLiteral("SELECT MAX(line_key) FROM %1ZV_Orders_log").arg(tablePrefix));
+    recordCode = OrderStore::newStatusLineKey();
 }
 
 QString PanelOrderStatus::requestGoneRefusal() const
 {
-    return tr("Статус не сохранен: заявку %1 удалил другой пользователь.").arg(requestName);
+    return tr("Статус не сохранен: заявку %1 удалил другой пользователь.").arg(requestNow());
 }
 
-QString PanelOrderStatus::lineGoneRefusal()
+QString PanelOrderStatus::shownLineRefusal(bool deletion)
 {
-    return tr("Статус не сохранен: его строку удалил другой пользователь. Обновите (Alt+R).");
+    StatusLineChain chain;
+    if (!chain.read(this, orderKey))
+        return QString();
+    StatusLineChain::Fault fault = chain.shownLineFate(shownLine);
+    // Changed in what the lines do not hold: told as changed all the same.
+    if (!fault.refused()) {
+        fault.kind = StatusLineChain::Fault::LineChanged;
+        fault.status = shownLine.status;
+        fault.start = shownLine.start;
+    }
+    return deletion ? fault.deletionText() : fault.statusText();
 }
 
 bool PanelOrderStatus::execTouchingRow(const QString &statement)
@@ -671,18 +733,12 @@ bool PanelOrderStatus::requestNumberFree()
     }
     QString number = stored.next() ? variantText(stored.value(0)) : QString();
     const QDate date = QDate::fromString(edCurrentDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
+    // The request keeps its own number: the guard proposes none, so it is free or taken.
     DocumentNumberGuard numbers = OrderStore::numberGuard();
-    switch (numbers.claim(this, date, &number, orderKey)) {
-    case DocumentNumberGuard::Free:
-    case DocumentNumberGuard::Renumbered:
-        return true;
-    case DocumentNumberGuard::Taken:
+    const DocumentNumberGuard::Outcome outcome = numbers.claim(this, date, &number, orderKey);
+    if (outcome == DocumentNumberGuard::Taken)
         refusal = OrderStore::duplicateText().trimmed();
-        return false;
-    case DocumentNumberGuard::Failed:
-        break;
-    }
-    return false;
+    return outcome == DocumentNumberGuard::Free;
 }
 
 bool PanelOrderStatus::beforeSave()
@@ -696,22 +752,15 @@ bool PanelOrderStatus::beforeSave()
         refusal = requestGoneRefusal();
         return false;
     }
+    requestNow();
     // A new status is checked first with the course as the list showed it: what another
     // user stored meanwhile is named.
     if (newChosen && !linesWillFollow())
         return false;
     const bool withNewStatus = writesLoadedLineWithNewStatus();
-    if (needUpdate() || withNewStatus) {
-        switch (loadedLine.lockState(cmbList->currentCode())) {
-        case StoredRowState::Changed:
-            refusal = tr("Статус не сохранен: его строку изменил другой пользователь. Обновите список.");
-            return false;
-        case StoredRowState::Deleted:
-            refusal = lineGoneRefusal();
-            return false;
-        case StoredRowState::Unchanged:
-            break;
-        }
+    if ((needUpdate() || withNewStatus) && loadedLine.lockState(shownKey) != StoredRowState::Unchanged) {
+        refusal = shownLineRefusal(false);
+        return false;
     }
     if (!newChosen && !linesWillFollow())
         return false;
@@ -733,8 +782,8 @@ bool PanelOrderStatus::beforeSave()
         QSqlQueryWithLog query(mainDatabase);
         const bool written = updateLoadedRecord(
             query, lineUpdate(closing, cmbNewStatus->currentCode() != OrderStatus::Assigned));
-        if (!written && refusal == deletedMeanwhileText())
-            refusal = lineGoneRefusal();
+        if (!written && !refusal.isEmpty())
+            refusal = shownLineRefusal(false);
         errorMessage(query, 1);
         return written;
     }
@@ -743,6 +792,8 @@ bool PanelOrderStatus::beforeSave()
 
 QString PanelOrderStatus::inputExecutor() const
 {
+    if (!executorChanged())
+        return shownLine.executor;
     const QString key = cmbWorker->cmbComboBox->currentCode();
     return cmbWorkerType->currentCode() == BrigadeKind ? StatusLineChain::executor(QString(), key)
                                                        : StatusLineChain::executor(key, QString());
@@ -750,7 +801,7 @@ QString PanelOrderStatus::inputExecutor() const
 
 bool PanelOrderStatus::linesWillFollow()
 {
-    const QString key = cmbList->currentCode();
+    const QString key = shownKey;
     const QString newStatus = cmbNewStatus->currentCode();
     const bool closing = !newStatus.isEmpty() && cmbCurrentStatus->currentCode() == OrderStatus::InWork;
     // The lines as they are stored now (the request is locked on PostgreSQL): also those
@@ -822,23 +873,41 @@ bool PanelOrderStatus::removeRecord()
 
 QString PanelOrderStatus::deleteQuery()
 {
-    return QStringLiteral("DELETE FROM %2ZV_Orders_log WHERE line_key = %1").arg(sqlValue(cmbList->currentCode()), tablePrefix)
-        + loadedLine.unchangedClause(cmbList->currentCode());
+    return QStringLiteral("DELETE FROM %2ZV_Orders_log WHERE line_key = %1").arg(sqlValue(shownKey), tablePrefix)
+        + loadedLine.unchangedClause(shownKey);
 }
 
 bool PanelOrderStatus::beforeDelete()
 {
     // The request first, as every writer of its lines locks it.
     if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey))) {
-        refusal = tr("Статус не удален: заявку %1 удалил другой пользователь.").arg(requestName);
+        refusal = tr("Статус не удален: заявку %1 удалил другой пользователь.").arg(requestNow());
         return false;
     }
-    refusal = loadedLine.deletionRefusal(cmbList->currentCode());
-    return refusal.isEmpty() && QReferencePanel::beforeDelete();
+    requestNow();
+    if (loadedLine.lockState(shownKey) != StoredRowState::Unchanged) {
+        refusal = shownLineRefusal(true);
+        return false;
+    }
+    // The lines as they are stored now, the request locked: the ones left keep their
+    // courses, and none of them was changed by another user since the list was read.
+    StatusLineChain chain;
+    if (!chain.read(this, orderKey))
+        return false;
+    const StatusLineChain::Fault fault = chain.deletionRefusal(shownKey, &shownLines);
+    if (fault.refused()) {
+        refusal = fault.deletionText();
+        return false;
+    }
+    return QReferencePanel::beforeDelete();
 }
 
 void PanelOrderStatus::clearForNew()
 {
+    shownKey.clear();
+    shownLine = StatusLineChain::Line();
+    shownWorker.clear();
+    shownBrigade.clear();
     loadedLine.clear();
     loadedInput = LineInput();
     loadedIsCurrent = true;
@@ -857,7 +926,10 @@ void PanelOrderStatus::deleteWhereFocused()
 
 void PanelOrderStatus::operateDeletion()
 {
-    // The question names the line as the list shows it: its status and its start.
+    // Only the line the form shows; the question names it as the list shows it: its status
+    // and its start.
+    if (shownKey.isEmpty() || cmbList->currentCode() != shownKey)
+        return;
     if (cmbList->currentIndex() >= 0)
         deleteQuestion = tr("Удалить статус «%1» от %2?").arg(currentListText(0), currentListText(2));
     QReferencePanel::operateDeletion();

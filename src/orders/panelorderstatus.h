@@ -11,8 +11,15 @@
 // new line as they will stand together), which follows the latest stored line of its
 // executor's course and is refused when another user changed that course since the list was
 // read (StatusLineChain); the accepted line moves the request's own date and time with it,
-// under the rule of the order numbers, and cannot be deleted. Below the status inputs lie
-// the request's scanned-document links, saved after the status.
+// under the rule of the order numbers, and cannot be deleted. A line is deleted only while
+// the lines left keep their courses (StatusLineChain). Below the status inputs lie the
+// request's scanned-document links, saved after the status.
+//
+// Ok and Alt+D act on the line the form shows, never on another: a line clicked whose read
+// fails leaves the list on the line shown. A line clicked over input typed (a start, an
+// end, a note, a new status, a document link) asks first; "Нет" keeps the input and the
+// line. An executor the user did not change is saved as stored, also when its combo cannot
+// show it.
 #include "loadedorderrecord.h"
 #include "qreferencepanel.h"
 #include "statuslinechain.h"
@@ -122,9 +129,12 @@ public:
 private:
     void createWidgets();
     void connectWidgets();
-    // The executor columns (worker, brigade) of the executor inputs, as SQL values.
+    // The executor columns (worker, brigade) of the executor inputs, as SQL values: those
+    // stored in the line shown while the user has not changed the inputs.
     QString workerValue() const;
     QString brigadeValue() const;
+    // Whether the user changed the executor inputs since the line was shown.
+    bool executorChanged() const;
     // The loaded line rewritten from the inputs; with `withEnd` also its end, from the
     // inputs of the second row (the new status's start, or the clicked line's own end);
     // without `withExecutor` it keeps its executor (the inputs name the new status's).
@@ -153,9 +163,13 @@ private:
     bool linesWillFollow();
     // The executor the executor inputs name, as the status lines' check tells executors apart.
     QString inputExecutor() const;
-    // The refusals when the request or its status line is gone.
+    // The refusals when the request is gone, and when the line shown was changed or deleted
+    // by another user (read inside the transaction, naming what the other user did).
     QString requestGoneRefusal() const;
-    static QString lineGoneRefusal();
+    QString shownLineRefusal(bool deletion);
+    // The request as the window names it ("№ 1 от 01.03.2019"), read as stored now; as it
+    // was last read when it is gone.
+    QString requestNow() const;
     // Inside the save's transaction: the request's date moved with its accepted line keeps
     // a number no other order holds on that date (the order numbers' own guard and words).
     bool requestNumberFree();
@@ -163,16 +177,24 @@ private:
 protected:
     // A line whose request another user deleted is told as the request's deletion.
     QString shownRecordFateText(bool deleted) const override;
+    // The question before another line is chosen over input typed in the status inputs or
+    // the documents' link.
+    QString anotherRecordQuestion() const override;
 
 private:
 
     // The status line as it was loaded: it is corrected, closed or deleted only while it
-    // still holds these values.
+    // still holds these values. `shownKey` is the line the form shows ("" none), which every
+    // write names; `shownLine` the line as read, its executor's stored keys beside it.
     LoadedOrderRecord loadedLine;
-    // The request's lines as the list was read, and the request as the window names it
+    QString shownKey;
+    StatusLineChain::Line shownLine;
+    QString shownWorker;
+    QString shownBrigade;
+    // The request's lines as the list was read, and the request as the window last read it
     // ("№ 1 от 01.03.2019"; kept when it is gone).
     StatusLineChain shownLines;
-    QString requestName;
+    mutable QString requestName;
     LineInput loadedInput;
     bool loadedIsCurrent = true;
     // The document link was refused after the status had been saved: clearing the status

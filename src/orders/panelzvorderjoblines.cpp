@@ -327,8 +327,8 @@ bool PanelZvOrderJobLines::removeRecord()
            && OrderStore::writeOrderSums(OrderKey, &writtenSumPlan, &writtenSumFact, &refusal);
     if (done)
         return commitTransaction();
-    rollbackTransaction();
-    if (!refusal.isEmpty())
+    // A lost server connection has been told by the rollback.
+    if (!rollbackTransaction() && !refusal.isEmpty())
         QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
     refusal.clear();
     return false;
@@ -664,4 +664,10 @@ void PanelZvOrderJobLines::operateColumnsInfo()
                                         25);
     }
     tblReference->columnWidths = widths;
+}
+
+QList<RecordReference> PanelZvOrderJobLines::savedReferences()
+{
+    return {{&ReferencedBooks::resource, QStringLiteral("element_key"), cmbElementKey->currentCode(),
+             cmbElementKey->currentText()}};
 }

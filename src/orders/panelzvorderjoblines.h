@@ -83,6 +83,7 @@ public:
     // Inside the save's transaction: the order and the job's fact row are still there and
     // the loaded line still as it was loaded.
     bool beforeSave() override;
+    QList<RecordReference> savedReferences() override;
     // The line, the job's materials cost and the order's sums in one transaction.
     bool removeRecord() override;
 

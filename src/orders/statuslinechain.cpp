@@ -23,14 +23,9 @@ bool earlier(const StatusLineChain::Line &a, const StatusLineChain::Line &b)
     return a.key.toLongLong() < b.key.toLongLong();
 }
 
-// A stored date and time as one moment: invalid without a date, 00:00 without a time.
 QDateTime storedMoment(const QVariant &date, const QVariant &time)
 {
-    const QDate day = RefBookDates::storedDate(date);
-    if (!day.isValid())
-        return QDateTime();
-    const QTime clock = QTime::fromString(variantText(time).left(5), QStringLiteral("HH:mm"));
-    return QDateTime(day, clock.isValid() ? clock : QTime(0, 0));
+    return StatusLineChain::moment(RefBookDates::storedDate(date), variantText(time));
 }
 
 // A status as the refusals name it: its name, or its code when it has none.
@@ -56,6 +51,14 @@ QString StatusLineChain::executor(const QString &workerKey, const QString &briga
     return QString();
 }
 
+QDateTime StatusLineChain::moment(const QDate &date, const QString &time)
+{
+    if (!date.isValid())
+        return QDateTime();
+    const QTime clock = QTime::fromString(time.left(5), QStringLiteral("HH:mm"));
+    return QDateTime(date, clock.isValid() ? clock : QTime(0, 0));
+}
+
 QString StatusLineChain::shown(const QDateTime &moment)
 {
     return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
@@ -72,7 +75,7 @@ bool StatusLineChain::read(QWidget *parent, const QString &orderKey)
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT OL.line_key, OL.status_key, OL.date_start, OL.time_start, OL.date_end, "
                                    "OL.time_end, OL.worker_key, OL.brigade_key, case when OL.brigade_key IS NOT NULL "
-                                   "then ZB.brigade_name else JTE.element_name end FROM %2ZV_Orders_log OL "
+                                   "then ZB.brigade_name else JTE.element_name end, OL.comment FROM %2ZV_Orders_log OL "
                                    "LEFT JOIN %2zv_job_ticket_elements JTE ON JTE.element_key = OL.worker_key "
                                    "LEFT JOIN %2ZV_Brigades ZB ON ZB.brigade_key = OL.brigade_key "
                                    "WHERE OL.order_key = %1")
@@ -88,6 +91,7 @@ bool StatusLineChain::read(QWidget *parent, const QString &orderKey)
         line.end = storedMoment(query.value(4), query.value(5));
         line.executor = executor(variantText(query.value(6)), variantText(query.value(7)));
         line.executorName = variantText(query.value(8));
+        line.comment = variantText(query.value(9));
         lines << line;
     }
     std::sort(lines.begin(), lines.end(), earlier);
@@ -253,6 +257,116 @@ StatusLineChain::Fault StatusLineChain::added(const Line &line, const Line *foll
     return fault;
 }
 
+bool StatusLineChain::firstOfExecutor(int index) const
+{
+    const QString &executor = lines.at(index).executor;
+    for (int i = 0; i < index; ++i) {
+        if (lines.at(i).executor == executor)
+            return false;
+    }
+    return true;
+}
+
+StatusLineChain::Fault StatusLineChain::deletionRefusal(const QString &key, const StatusLineChain *read) const
+{
+    int at = -1;
+    for (int i = 0; i < lines.size() && at < 0; ++i) {
+        if (lines.at(i).key == key)
+            at = i;
+    }
+    if (at < 0)
+        return Fault();
+    const Line &removed = lines.at(at);
+    // The lines that follow the deleted one, each with the line it would follow without it:
+    // the next line of each chain the deleted line is in, and the first line of an executor
+    // handed the work right after the deleted line of another executor.
+    struct Successor
+    {
+        const Line *line;
+        const Line *prior;
+    };
+    QList<Successor> successors;
+    const auto lastOfChainBefore = [this](const QString &executor, int before) -> const Line * {
+        for (int i = before - 1; i >= 0; --i) {
+            if (sameChain(executor, lines.at(i)))
+                return &lines.at(i);
+        }
+        return nullptr;
+    };
+    // Only a line whose status may follow the deleted one followed it: one that may not is
+    // left as it stands.
+    const QStringList mayFollow = statusTransitions(removed.status);
+    for (int i = at + 1; i < lines.size(); ++i) {
+        const Line &next = lines.at(i);
+        if (!mayFollow.contains(next.status))
+            continue;
+        if (lastOfChainBefore(next.executor, i) == &removed)
+            successors.append(Successor{&next, lastOfChainBefore(next.executor, at)});
+        else if (i == at + 1 && !next.executor.isEmpty() && !sameChain(next.executor, removed) && firstOfExecutor(i))
+            successors.append(Successor{&next, at > 0 ? &lines.at(at - 1) : nullptr});
+    }
+    Fault fault;
+    fault.status = removed.status;
+    fault.start = removed.start;
+    // What another user stored in these courses since the window read them comes first.
+    if (read) {
+        QStringList executors{removed.executor};
+        for (const Successor &successor : qAsConst(successors))
+            executors << successor.line->executor;
+        Fault meanwhile = changedSince(*read, executors);
+        if (meanwhile.refused()) {
+            meanwhile.status = removed.status;
+            meanwhile.start = removed.start;
+            return meanwhile;
+        }
+    }
+    // A line that followed the deleted one may not be left after a line it cannot follow.
+    for (const Successor &successor : qAsConst(successors)) {
+        const QString &status = successor.line->status;
+        if (!successor.prior || statusTransitions(successor.prior->status).contains(status))
+            continue;
+        fault.kind = Fault::NoLongerFollows;
+        fault.otherStatus = status;
+        fault.otherName = successor.line->executorName;
+        fault.since = successor.line->start;
+        fault.priorStatus = successor.prior->status;
+        fault.priorStart = successor.prior->start;
+        return fault;
+    }
+    return Fault();
+}
+
+StatusLineChain::Fault StatusLineChain::shownLineFate(const Line &shown) const
+{
+    Fault fault;
+    fault.status = shown.status;
+    fault.start = shown.start;
+    const Line *now = line(shown.key);
+    if (!now) {
+        fault.kind = Fault::LineDeleted;
+        return fault;
+    }
+    QStringList changes;
+    if (now->status != shown.status)
+        changes << tr("статус: «%1»").arg(statusName(now->status));
+    const auto momentText = [](const QDateTime &moment) {
+        return moment.isValid() ? StatusLineChain::shown(moment) : tr("нет");
+    };
+    if (now->start != shown.start)
+        changes << tr("начало: %1").arg(momentText(now->start));
+    if (now->end != shown.end)
+        changes << tr("окончание: %1").arg(momentText(now->end));
+    if (now->executor != shown.executor)
+        changes << tr("исполнитель: %1").arg(now->executor.isEmpty() ? tr("нет") : now->executorName);
+    if (now->comment != shown.comment)
+        changes << tr("примечание");
+    if (changes.isEmpty())
+        return Fault();
+    fault.kind = Fault::LineChanged;
+    fault.changes = changes.join(QStringLiteral(", "));
+    return fault;
+}
+
 StatusLineChain::Fault StatusLineChain::changedSince(const StatusLineChain &before, const QStringList &executors) const
 {
     const auto inCourse = [&executors](const Line &line) {
@@ -300,6 +414,38 @@ QString storedLineText(const StatusLineChain::Fault &fault)
     return text;
 }
 
+// "«назначен исполнитель», начатый 01.03.2019 10:00," of the line a window shows.
+QString shownLineText(const StatusLineChain::Fault &fault)
+{
+    QString text = QStringLiteral("«%1»").arg(statusName(fault.status));
+    if (fault.start.isValid())
+        text += tr(", начатый %1,").arg(StatusLineChain::shown(fault.start));
+    return text;
+}
+
+// What another user did meanwhile, after "Статус «…» не сохранен: " or "… не удален: ";
+// empty for a fault of another kind.
+QString meanwhileText(const StatusLineChain::Fault &fault)
+{
+    switch (fault.kind) {
+    case StatusLineChain::Fault::AddedMeanwhile:
+        return tr("другой пользователь тем временем сохранил статус %1. Обновите (Alt+R).").arg(storedLineText(fault));
+    case StatusLineChain::Fault::ChangedMeanwhile:
+        return tr("другой пользователь тем временем изменил статус %1. Обновите (Alt+R).").arg(storedLineText(fault));
+    case StatusLineChain::Fault::DeletedMeanwhile:
+        return tr("другой пользователь тем временем удалил статус %1. Обновите (Alt+R).").arg(storedLineText(fault));
+    case StatusLineChain::Fault::LineChanged:
+        if (fault.changes.isEmpty())
+            return tr("другой пользователь тем временем изменил его. Обновите (Alt+R).");
+        return tr("другой пользователь тем временем изменил его (%1). Обновите (Alt+R).").arg(fault.changes);
+    case StatusLineChain::Fault::LineDeleted:
+        return tr("другой пользователь тем временем удалил его. Обновите (Alt+R).");
+    default:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
 QString StatusLineChain::Fault::statusText() const
@@ -331,15 +477,35 @@ QString StatusLineChain::Fault::statusText() const
                   "выберите новый статус снова.")
             .arg(name, statusName(otherStatus), shown(since));
     case AddedMeanwhile:
-        return tr("Статус «%1» не сохранен: другой пользователь тем временем сохранил статус %2. Обновите (Alt+R).")
-            .arg(name, storedLineText(*this));
     case ChangedMeanwhile:
-        return tr("Статус «%1» не сохранен: другой пользователь тем временем изменил статус %2. Обновите (Alt+R).")
-            .arg(name, storedLineText(*this));
     case DeletedMeanwhile:
-        return tr("Статус «%1» не сохранен: другой пользователь тем временем удалил статус %2. Обновите (Alt+R).")
-            .arg(name, storedLineText(*this));
+        return tr("Статус «%1» не сохранен: %2").arg(name, meanwhileText(*this));
+    case LineChanged:
+    case LineDeleted:
+        return tr("Статус %1 не сохранен: %2").arg(shownLineText(*this), meanwhileText(*this));
+    case NoLongerFollows:
     case None:
+        break;
+    }
+    return QString();
+}
+
+QString StatusLineChain::Fault::deletionText() const
+{
+    switch (kind) {
+    case NoLongerFollows:
+        return tr("Статус «%1» не удален: без него статус «%2», начатый %3, следовал бы за статусом «%4», начатым %5, "
+                  "а следовать за ним он не может.")
+            .arg(statusName(status), statusName(otherStatus), shown(since), statusName(priorStatus),
+                 shown(priorStart));
+    case AddedMeanwhile:
+    case ChangedMeanwhile:
+    case DeletedMeanwhile:
+        return tr("Статус «%1» не удален: %2").arg(statusName(status), meanwhileText(*this));
+    case LineChanged:
+    case LineDeleted:
+        return tr("Статус %1 не удален: %2").arg(shownLineText(*this), meanwhileText(*this));
+    default:
         break;
     }
     return QString();

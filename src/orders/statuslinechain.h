@@ -18,6 +18,12 @@
 // end and executor stay as stored keeps the place it has: a correction of its note alone is
 // never refused. A new status saved from a window that read the lines earlier is refused when
 // another user has added, changed or deleted a line of its course since.
+//
+// A deletion leaves every course as the window would build it: it is refused when a line
+// that followed the deleted one (the next line of its chain, or the first line of an
+// executor handed the work right after the deleted line of another executor) could not
+// follow the line it would follow then. It is refused too when another user has changed the
+// deleted line's course since the window read it, as a save is.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -37,6 +43,7 @@ public:
         QString executorName; // the employee's or the brigade's name as stored
         QDateTime start;      // invalid without a start date; a missing time reads as 00:00
         QDateTime end;        // the same of the end
+        QString comment;
 
         // The same status, start, end and executor.
         bool samePlace(const Line &other) const;
@@ -55,7 +62,12 @@ public:
             DoesNotFollow,
             AddedMeanwhile,
             ChangedMeanwhile,
-            DeletedMeanwhile
+            DeletedMeanwhile,
+            // A deletion: the line after the deleted one would follow a line it may not.
+            NoLongerFollows,
+            // The line the window shows was changed or deleted by another user since.
+            LineChanged,
+            LineDeleted
         };
         Kind kind = None;
         QString status;      // of the line checked
@@ -65,10 +77,15 @@ public:
         QString otherName;   // that line's executor's name
         QDateTime since;     // that line's start
         QDateTime until;     // that line's end
+        QString priorStatus; // NoLongerFollows: the line it would follow
+        QDateTime priorStart;
+        QString changes;     // LineChanged: what the other user changed ("начало: …")
 
         bool refused() const { return kind != None; }
         // The status window's refusal: "Статус «…» не сохранен: он …".
         QString statusText() const;
+        // The status window's refusal of a deletion: "Статус «…» не удален: …".
+        QString deletionText() const;
         // The order head's refusal when the request's date and time move its accepted line.
         QString requestText() const;
     };
@@ -101,6 +118,16 @@ public:
     // The check of a save against the lines as stored (this chain, read inside the save's
     // transaction): the first fault, a refusal when the save would leave them out of order.
     Fault refusal(const Save &save) const;
+    // The check of the deletion of the stored line `key` (this chain read inside the
+    // deletion's transaction), from a window that read the lines as `read` (nullptr: none).
+    Fault deletionRefusal(const QString &key, const StatusLineChain *read) const;
+    // What became of the line a window shows, `shown` as it read it (its note too): None
+    // while it is stored so, else LineChanged naming what differs now, or LineDeleted.
+    Fault shownLineFate(const Line &shown) const;
+
+    // A line's moment from a date and a time ("HH:mm", more is cut): invalid without a
+    // date, 00:00 without a time.
+    static QDateTime moment(const QDate &date, const QString &time);
 
     // The executor of a line from its worker and brigade keys (the brigade wins).
     static QString executor(const QString &workerKey, const QString &brigadeKey);
@@ -113,6 +140,8 @@ private:
     Fault corrected(const Line &changed) const;
     // A new line following the line `follows` as that will stand (nullptr: none).
     Fault added(const Line &line, const Line *follows) const;
+    // Whether the line at `index` is the first line of its own executor.
+    bool firstOfExecutor(int index) const;
     // The first line of the chains of `executors` that another user added, changed or
     // deleted since `before` was read: the latest added first, then the latest changed, then
     // the latest deleted.

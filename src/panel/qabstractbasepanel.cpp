@@ -89,7 +89,7 @@ bool QAbstractBasePanel::saveRecord()
     const ProtocolRecord kept = loaded;
     loadedRecordWritten = false;
     insertedRecord = false;
-    if (beforeSave() && writeRecord() && postSave()) {
+    if (beforeSave() && referencesStand() && writeRecord() && postSave()) {
         // What this save leaves stored is what a next save of the shown record expects; a
         // record inserted is no longer the one loaded.
         if (loadedRecordWritten)
@@ -180,6 +180,29 @@ bool QAbstractBasePanel::updateLoadedRecord(QSqlQueryWithLog &query, const QStri
     }
     loadedRecordWritten = guarded;
     return true;
+}
+
+bool QAbstractBasePanel::referencesStand()
+{
+    QList<RecordReference> references = savedReferences();
+    if (references.isEmpty())
+        return true;
+    // A key that the loaded record holds in that column stays as it is stored: what an
+    // earlier release left naming no record is kept, not refused.
+    const bool loadedWritten = mode == 1 && !loaded.values.isEmpty() && needUpdate()
+        && UpdateStatement::parse(updateQuery()).sameRecord(loaded.statement);
+    for (RecordReference &reference : references) {
+        if (loadedWritten && !reference.column.isEmpty() && loaded.values.contains(reference.column)
+            && variantText(loaded.values.value(reference.column)) == reference.key)
+            reference.held = true;
+    }
+    refusal = RecordReferences::refusal(references);
+    return refusal.isEmpty();
+}
+
+QList<RecordReference> QAbstractBasePanel::savedReferences()
+{
+    return {};
 }
 
 bool QAbstractBasePanel::needUpdate()
@@ -342,7 +365,7 @@ bool QAbstractBasePanel::removeRecord()
 {
     if (!beginTransaction())
         return false;
-    if (loadedRecordUnchanged() && beforeDelete() && deleteRecord() && afterDelete())
+    if (loadedRecordUnchanged() && usesAllowDeletion() && beforeDelete() && deleteRecord() && afterDelete())
         return commitTransaction();
     rollbackTransaction();
     showRefusal();
@@ -361,6 +384,20 @@ bool QAbstractBasePanel::loadedRecordUnchanged()
         return true;
     refusal = deletionRefusalText(false);
     return false;
+}
+
+bool QAbstractBasePanel::usesAllowDeletion()
+{
+    const UsedRecord record = usedRecord();
+    if (!record.uses)
+        return true;
+    refusal = record.uses->deletionRefusal(record.key);
+    return refusal.isEmpty();
+}
+
+UsedRecord QAbstractBasePanel::usedRecord()
+{
+    return {};
 }
 
 QString QAbstractBasePanel::deletionRefusalText(bool deleted) const
@@ -431,9 +468,9 @@ bool QAbstractBasePanel::commitTransaction()
     return MainTransaction::commit(this);
 }
 
-void QAbstractBasePanel::rollbackTransaction()
+bool QAbstractBasePanel::rollbackTransaction()
 {
-    MainTransaction::rollback(this);
+    return MainTransaction::rollback(this);
 }
 
 void QAbstractBasePanel::reportDatabaseError(const QSqlError &error, const QString &statement)

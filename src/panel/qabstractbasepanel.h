@@ -14,7 +14,9 @@
 // writes the record only while they are still so, in the same statement, so that no
 // other user's write can come between the check and the write. Otherwise the whole save
 // is rolled back, the user told that another user changed the record, and the fields
-// keep what the user typed.
+// keep what the user typed. In the same transaction a save makes sure that every record it
+// names is still there (savedReferences), and a deletion, after its question, that no row
+// uses its record (usedRecord).
 //
 // Every window shows what is stored now: Alt+R and "Обновить" read the whole panel that
 // holds this one anew, with every panel within it (operateRefreshing). Where a part holds
@@ -34,6 +36,8 @@
 #include "forminputs.h"
 #include "loadedrow.h"
 #include "qbasepanel.h"
+#include "recordreferences.h"
+#include "rowreferences.h"
 #include "updatestatement.h"
 
 #include <QAction>
@@ -168,6 +172,8 @@ protected:
     // to drop it. "Нет", preselected, gives false: the caller keeps the record shown, its
     // list on it, and the input.
     bool mayShowAnother(QAbstractBasePanel *whole = nullptr);
+    // The words of that question: "another record" here, a panel's own word where it has one.
+    virtual QString anotherRecordQuestion() const;
     // Whether `whole` or a panel within it holds input no save wrote: an edit of a record
     // shown (editsUnsaved) and, with `newRecords`, a new record typed (newRecordTyped). An
     // open cell editor first puts its text into its cell.
@@ -207,7 +213,9 @@ protected:
     // Commits; when the commit fails the transaction is rolled back and the error
     // reported, so that nothing half-written stays and nothing looks saved.
     bool commitTransaction();
-    void rollbackTransaction();
+    // True when the failure was a lost server connection, told and opened again
+    // (MainTransaction::rollback): the panel then tells nothing of its own about it.
+    bool rollbackTransaction();
     void reportDatabaseError(const QSqlError &error, const QString &statement);
 
     // Runs an UPDATE of the record: when it writes the loaded record, only while the
@@ -223,10 +231,26 @@ protected:
     // (`deleted`) or changed it since it was loaded; a panel of lines names the line.
     virtual QString deletionRefusalText(bool deleted) const;
 
+    // The records that the save names (a house, a reason …: the column written, its book,
+    // the key and the record as the form shows it): each must still be there, checked
+    // and locked inside the save's transaction before it writes (recordreferences.h); a
+    // key that the loaded record holds already in that column is not refused. None here.
+    virtual QList<RecordReference> savedReferences();
+    // The uses of the record that a deletion removes and its key: looked up inside the
+    // deletion's transaction, after its question, the record locked first, so that a use
+    // saved while the question was open is seen (rowreferences.h). None here.
+    virtual UsedRecord usedRecord();
+    // In the save's transaction, between beforeSave and writeRecord: false, with `refusal`
+    // set, when a record the save names (savedReferences) is gone.
+    bool referencesStand();
+
 private:
     // beforeInsert() and insertQuery(), once more with a new key when another user took
     // the key meanwhile.
     bool insertRecord(QSqlQueryWithLog &query);
+    // In the deletion's transaction: false, with `refusal` set, when a row uses the record
+    // (usedRecord).
+    bool usesAllowDeletion();
     // Before a deletion of the loaded record: false, with `refusal` set, when another user
     // changed it since it was loaded; its row is locked until the transaction ends
     // (PostgreSQL) when it is still as loaded.

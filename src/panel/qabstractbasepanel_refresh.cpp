@@ -4,6 +4,7 @@
 #include "qabstractbasepanel.h"
 
 #include "keyfilter.h"
+#include "qabstractpopcombobox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -55,7 +56,12 @@ bool QAbstractBasePanel::mayShowAnother(QAbstractBasePanel *whole)
 {
     if (!partsHoldInput(whole ? whole : this, true))
         return true;
-    return confirmed(tr("Изменения в окне не сохранены. Показать другую запись и отказаться от них?"));
+    return confirmed(anotherRecordQuestion());
+}
+
+QString QAbstractBasePanel::anotherRecordQuestion() const
+{
+    return tr("Изменения в окне не сохранены. Показать другую запись и отказаться от них?");
 }
 
 QString QAbstractBasePanel::closingQuestion()
@@ -104,6 +110,8 @@ void QAbstractBasePanel::refreshWithParts()
     const QPointer<QWidget> focused = QApplication::focusWidget();
     for (QAbstractBasePanel *part : qAsConst(parts))
         part->noteShownRecord();
+    // The lists of choices too: a record read anew may name what was added since.
+    QAbstractPopComboBox::readListsAgainWithin(this);
     QString gone;
     for (QAbstractBasePanel *part : qAsConst(parts)) {
         const QString told = part->showStoredAnew();

@@ -431,6 +431,11 @@ void QReferencePanel::operateDeletion()
         QAbstractBasePanel::operateDeletion();
 }
 
+UsedRecord QReferencePanel::usedRecord()
+{
+    return {recordUses, cmbList->currentCode()};
+}
+
 QString QReferencePanel::currentListText(int column) const
 {
     const int row = cmbList->currentIndex();

@@ -84,6 +84,11 @@ signals:
     void rowSelected(QString code);
 
 protected:
+    // The uses of the book's records that a deletion looks up again in its transaction
+    // (usedRecord: these and the list's current record); none when null.
+    const RowReferences *recordUses = nullptr;
+    UsedRecord usedRecord() override;
+
     // The list of records (cmbList and tblReference) chooses the record; it is no input.
     QList<const QWidget *> choosingInputs() const override;
     // The code of the record the form shows, as last loaded (empty for a new record).

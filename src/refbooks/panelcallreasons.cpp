@@ -14,9 +14,26 @@
 #include <QGridLayout>
 #include <QLabel>
 
+namespace {
+
+// The rows that use a call reason: it is not deleted while they do.
+const RowReferences &reasonUses()
+{
+    static const RowReferences uses(QStringLiteral("zv_call_reasons"), QStringLiteral("reason_key"), {
+        {QStringLiteral("zv_call_reasons"), QStringLiteral("group_key"), QObject::tr("причины вызова группы")},
+        {QStringLiteral("zv_work_plan_const_exps"), QStringLiteral("call_reason"),
+         QObject::tr("постоянные затраты планов работ")},
+        {QStringLiteral("ZV_Orders"), QStringLiteral("call_reason"), QObject::tr("наряд-заказы и заявки")},
+    });
+    return uses;
+}
+
+} // namespace
+
 PanelCallReasons::PanelCallReasons(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 0x17 : 0x13, code)
 {
+    recordUses = &reasonUses();
     lblList->setText(tr("Список причин вызова"));
     lblList->show();
     cmbList->show();
@@ -98,20 +115,16 @@ bool PanelCallReasons::okToDelete()
 {
     // Asked after this check: the question names the record.
     deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
-    static const RowReferences references({
-        {QStringLiteral("zv_call_reasons"), QStringLiteral("group_key"), tr("причины вызова группы")},
-        {QStringLiteral("zv_work_plan_const_exps"), QStringLiteral("call_reason"),
-         tr("постоянные затраты планов работ")},
-        {QStringLiteral("ZV_Orders"), QStringLiteral("call_reason"), tr("наряд-заказы и заявки")},
-    });
-    return references.allowDeletion(this, cmbList->currentCode());
+    return reasonUses().allowDeletion(this, cmbList->currentCode());
 }
 
 void PanelCallReasons::fillFields(QSqlQuery query)
 {
     edName->setText(query.value(0).toString());
     cbIsGroup->setChecked(query.value(1).toInt() != 0);
-    cmbGroup->select(variantText(query.value(2)));
+    // A group that is no group (any more) is not offered and not kept: the reason is saved
+    // without it.
+    cmbGroup->selectIfListed(variantText(query.value(2)));
     cbIsGroup_clicked();
 }
 

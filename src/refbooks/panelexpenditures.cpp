@@ -13,9 +13,27 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace {
+
+// The rows that use an expenditure item: it is not deleted while they do.
+const RowReferences &expenditureUses()
+{
+    static const RowReferences uses(QStringLiteral("Expenditures"), QStringLiteral("Expenditure_Code"), {
+        {QStringLiteral("zv_work_plan_const_exps"), QStringLiteral("expenditure_code"),
+         QObject::tr("постоянные затраты планов работ")},
+        {QStringLiteral("zv_work_plan_manage_exps"), QStringLiteral("expenditure_code"),
+         QObject::tr("затраты на управление планов работ")},
+        {QStringLiteral("ZV_Orders"), QStringLiteral("expenditure_code"), QObject::tr("наряд-заказы и заявки")},
+    });
+    return uses;
+}
+
+} // namespace
+
 PanelExpenditures::PanelExpenditures(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 0x17 : 0x13, code)
 {
+    recordUses = &expenditureUses();
     lblList->setText(tr("Список затрат"));
 
     lblShortName = RefBookForm::label(this, QStringLiteral("lblShortName"), tr("Код затраты"), false);
@@ -84,14 +102,7 @@ bool PanelExpenditures::okToDelete()
 {
     // Asked after this check: the question names the record.
     deleteQuestion = RefBookForm::deletionQuestion(currentListText(2));
-    static const RowReferences references({
-        {QStringLiteral("zv_work_plan_const_exps"), QStringLiteral("expenditure_code"),
-         tr("постоянные затраты планов работ")},
-        {QStringLiteral("zv_work_plan_manage_exps"), QStringLiteral("expenditure_code"),
-         tr("затраты на управление планов работ")},
-        {QStringLiteral("ZV_Orders"), QStringLiteral("expenditure_code"), tr("наряд-заказы и заявки")},
-    });
-    return references.allowDeletion(this, cmbList->currentCode());
+    return expenditureUses().allowDeletion(this, cmbList->currentCode());
 }
 
 void PanelExpenditures::fillFields(QSqlQuery query)

@@ -6,6 +6,7 @@
 #include "decimalfields.h"
 #include "displaylayout.h"
 #include "guifunctions.h"
+#include "positivefigure.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
@@ -35,7 +36,8 @@ QString dateField(QDateLineEditWithCalendar *edit)
 
 PanelKoeff::PanelKoeff(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
-    , references({{QStringLiteral("zv_jobs"), QStringLiteral("koeff_2"), tr("работы справочника работ")},
+    , references(QStringLiteral("ZV_Koeff"), QStringLiteral("koef_key"),
+                 {{QStringLiteral("zv_jobs"), QStringLiteral("koeff_2"), tr("работы справочника работ")},
                   {QStringLiteral("zv_jobs"), QStringLiteral("koeff_vyp"), tr("работы справочника работ")},
                   {QStringLiteral("zv_jobs"), QStringLiteral("koeff_overhead"), tr("работы справочника работ")},
                   {QStringLiteral("zv_jobs"), QStringLiteral("koeff_profit"), tr("работы справочника работ")},
@@ -43,6 +45,7 @@ PanelKoeff::PanelKoeff(QWidget *parent, QString code, bool notifySaved)
                   {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_insur"), tr("работы планов работ")},
                   {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_other"), tr("работы планов работ")}})
 {
+    recordUses = &references;
     buildForm();
     createActions();
 }
@@ -193,8 +196,10 @@ bool PanelKoeff::fineFields()
         cmbKoefName->setFocus();
         return false;
     }
-    if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edStartDate->edDate)
-        || !RefBookDates::typedDateExists(edEndDate->edDate))
+    // A coefficient multiplies prices, norms and costs: below zero it would turn them
+    // negative; zero stands.
+    if (!QReferencePanel::fineFields() || !PositiveFigure::checkNotNegative(edValue, tr("Значение коэффициента"))
+        || !RefBookDates::typedDateExists(edStartDate->edDate) || !RefBookDates::typedDateExists(edEndDate->edDate))
         return false;
     // The end is the first day the coefficient no longer holds: on or before the start it
     // would hold on no day and leave every list.

@@ -15,9 +15,26 @@
 #include <QLabel>
 #include <QStyle>
 
+namespace {
+
+// The rows that use an element: it is not deleted while they do.
+const RowReferences &constructionUses()
+{
+    static const RowReferences uses(QStringLiteral("zv_constructions"), QStringLiteral("construction_key"), {
+        {QStringLiteral("zv_constructions"), QStringLiteral("construction_parent_key"), QObject::tr("подчинённые элементы")},
+        {QStringLiteral("zv_materials"), QStringLiteral("construction_key"), QObject::tr("материалы элемента")},
+        {QStringLiteral("zv_house_constructions"), QStringLiteral("construction_key"),
+         QObject::tr("конструктивные паспорта домов")},
+    });
+    return uses;
+}
+
+} // namespace
+
 PanelZvConstructions::PanelZvConstructions(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
 {
+    recordUses = &constructionUses();
     lblList->setText(tr("Список элементов/оборудования"));
     gridLayout->addWidget(cmbList, 0, 1, 1, 3);
     lblName->hide();
@@ -136,13 +153,7 @@ bool PanelZvConstructions::okToDelete()
 {
     // Asked after this check: the question names the record.
     deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
-    static const RowReferences references({
-        {QStringLiteral("zv_constructions"), QStringLiteral("construction_parent_key"), tr("подчинённые элементы")},
-        {QStringLiteral("zv_materials"), QStringLiteral("construction_key"), tr("материалы элемента")},
-        {QStringLiteral("zv_house_constructions"), QStringLiteral("construction_key"),
-         tr("конструктивные паспорта домов")},
-    });
-    return references.allowDeletion(this, cmbList->currentCode());
+    return constructionUses().allowDeletion(this, cmbList->currentCode());
 }
 
 void PanelZvConstructions::TypeKeyChange()

@@ -12,9 +12,23 @@
 #include <QGridLayout>
 #include <QLabel>
 
+namespace {
+
+// The rows that use a defect: it is not deleted while they do.
+const RowReferences &defectUses()
+{
+    static const RowReferences uses(QStringLiteral("zv_defects"), QStringLiteral("defect_key"), {
+        {QStringLiteral("zv_inspection_sheet_lines"), QStringLiteral("defect_key"), QObject::tr("строки ведомостей осмотра")},
+    });
+    return uses;
+}
+
+} // namespace
+
 PanelZvDefects::PanelZvDefects(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
 {
+    recordUses = &defectUses();
     lblList->setText(tr("Список дефектов"));
     gridLayout->addWidget(cmbList, 0, 1, 1, 2);
     lblName->hide();
@@ -74,8 +88,5 @@ bool PanelZvDefects::okToDelete()
 {
     // Asked after this check: the question names the record.
     deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
-    static const RowReferences references({
-        {QStringLiteral("zv_inspection_sheet_lines"), QStringLiteral("defect_key"), tr("строки листов осмотра")},
-    });
-    return references.allowDeletion(this, cmbList->currentCode());
+    return defectUses().allowDeletion(this, cmbList->currentCode());
 }

@@ -17,9 +17,23 @@
 #include <QGridLayout>
 #include <QLabel>
 
+namespace {
+
+// The rows that use a material: it is not deleted while they do.
+const RowReferences &materialUses()
+{
+    static const RowReferences uses(QStringLiteral("zv_materials"), QStringLiteral("material_key"), {
+        {QStringLiteral("zv_house_constructions"), QStringLiteral("material_key"), QObject::tr("конструктивные паспорта домов")},
+    });
+    return uses;
+}
+
+} // namespace
+
 PanelZvMaterials::PanelZvMaterials(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
 {
+    recordUses = &materialUses();
     lblList->setText(tr("Список материалов"));
     gridLayout->addWidget(cmbList, 0, 1, 1, 5);
     // The list combo shows the material's own name: the element's name is empty for a
@@ -56,7 +70,10 @@ PanelZvMaterials::PanelZvMaterials(QWidget *parent, QString code, bool notifySav
 QString PanelZvMaterials::listQuery()
 {
     const QString element = cmbConstruction->cmbComboBox->currentCode();
-    const QString filter = element.isEmpty() ? QString() : QStringLiteral("WHERE C.construction_Key = %1 ").arg(element);
+    // The material shown stays listed when it is given another element: Ok moves it.
+    const QString kept = keptMaterial.isEmpty() ? QString() : QStringLiteral("OR M.material_key = %1 ").arg(sqlValue(keptMaterial));
+    const QString filter =
+        element.isEmpty() ? QString() : QStringLiteral("WHERE C.construction_Key = %1 %2").arg(element, kept);
     return QStringLiteral("SELECT construction_Name, Material_Key, Material_Name FROM %2zv_materials M "
                           "LEFT JOIN %2zv_constructions C ON C.construction_Key = M.construction_Key %1 "
                           "ORDER BY 1, 3")
@@ -98,10 +115,7 @@ bool PanelZvMaterials::okToDelete()
 {
     // Asked after this check: the question names the record.
     deleteQuestion = RefBookForm::deletionQuestion(currentListText(2));
-    static const RowReferences references({
-        {QStringLiteral("zv_house_constructions"), QStringLiteral("material_key"), tr("конструктивные паспорта домов")},
-    });
-    return references.allowDeletion(this, cmbList->currentCode());
+    return materialUses().allowDeletion(this, cmbList->currentCode());
 }
 
 void PanelZvMaterials::fillFields(QSqlQuery query)
@@ -112,6 +126,7 @@ void PanelZvMaterials::fillFields(QSqlQuery query)
 
 void PanelZvMaterials::ConstructionKeyChange()
 {
+    keptMaterial = cmbList->currentCode();
     RefBookList::refillKeepingRecord(this);
 }
 
@@ -120,4 +135,10 @@ void PanelZvMaterials::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QStr
     auto *window = new DlgZvConstructions(QApplication::activeWindow(), code, true);
     connect(window->panel, SIGNAL(rowSaved(QString)), comboBox, SLOT(savedAndSelected(QString)));
     window->show();
+}
+
+QList<RecordReference> PanelZvMaterials::savedReferences()
+{
+    return {{&ReferencedBooks::construction, QStringLiteral("construction_key"),
+             cmbConstruction->cmbComboBox->currentCode(), cmbConstruction->cmbComboBox->currentText()}};
 }

@@ -25,6 +25,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void beforeInsert() override;
+    QList<RecordReference> savedReferences() override;
     bool okToDelete() override;
 
 public slots:
@@ -32,4 +33,10 @@ public slots:
     // there is chosen in the combo.
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
     void ConstructionKeyChange();
+
+private:
+    // The material shown when the element was last chosen: the list narrowed to the
+    // element keeps it, so that the material given another element stays the record that
+    // Ok updates, not a new one it inserts.
+    QString keptMaterial;
 };

@@ -15,9 +15,11 @@
 
 PanelZvServices::PanelZvServices(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
-    , references({{QStringLiteral("zv_Services"), QStringLiteral("parent_code"), tr("услуги этой группы")},
+    , references(QStringLiteral("zv_Services"), QStringLiteral("service_code"),
+                 {{QStringLiteral("zv_Services"), QStringLiteral("parent_code"), tr("услуги этой группы")},
                   {QStringLiteral("ZV_Orders"), QStringLiteral("service_code"), tr("наряд-заказы и заявки")}})
 {
+    recordUses = &references;
     lblName->hide();
     edName->hide();
     lblList->setText(tr("Список услуг"));
@@ -115,7 +117,7 @@ void PanelZvServices::fillFields(QSqlQuery query)
 {
     recordCode = cmbList->currentCode();
     const QString parent = variantText(query.value(2));
-    cmbParent->select(parent);
+    cmbParent->selectIfListed(parent);
     forgetKeptParent();
     if (!parent.isEmpty() && cmbParent->currentIndex() < 0) {
         // The group is no longer offered (it belongs to a group itself): it is shown by

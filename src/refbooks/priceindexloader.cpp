@@ -35,6 +35,32 @@ QString fileText(const QByteArray &content)
     return QTextCodec::codecForUtfText(content, utf8)->toUnicode(content);
 }
 
+// The most bad lines a message names one by one.
+const int shownBadLines = 5;
+
+QString numberList(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (int number : numbers)
+        texts << QString::number(number);
+    return texts.join(QStringLiteral(", "));
+}
+
+// "в строке 3", "в строках 2, 3", or for many "в 248 строках (1, 2, 3, 4, 5 и ещё 243)".
+QString badLinesText(const QList<int> &lines)
+{
+    if (lines.size() == 1)
+        return QObject::tr("в строке %1").arg(lines.first());
+    if (lines.size() <= shownBadLines)
+        return QObject::tr("в строках %1").arg(numberList(lines));
+    const int count = lines.size();
+    const bool singular = count % 10 == 1 && count % 100 != 11;
+    return (singular ? QObject::tr("в %1 строке (%2 и ещё %3)") : QObject::tr("в %1 строках (%2 и ещё %3)"))
+        .arg(count)
+        .arg(numberList(lines.mid(0, shownBadLines)))
+        .arg(count - shownBadLines);
+}
+
 } // namespace
 
 QDate PriceIndexLoader::startDateOfName(const QString &path)
@@ -106,21 +132,24 @@ QDate PriceIndexLoader::load(QWidget *parent, const QString &path)
     const QList<Entry> entries = parse(file.readAll(), &badLines);
     file.close();
     if (!badLines.isEmpty()) {
-        QStringList numbers;
-        for (int number : badLines)
-            numbers << QString::number(number);
-        const QString lines = badLines.size() == 1 ? QObject::tr("в строке %1") : QObject::tr("в строках %1");
-        QMessageBox::critical(parent, loaderTitle,
-                              QObject::tr("Файл \"%1\" не загружен: %2 нет значения индекса и его типа "
-                                          "в виде \"значение;тип;\" (тип: %3; значение: не более 6 цифр до "
-                                          "запятой и 4 после неё).")
-                                  .arg(QFileInfo(path).fileName(), lines.arg(numbers.join(QStringLiteral(", "))),
-                                       PriceIndexStore::shownTypes().join(QStringLiteral(", "))),
-                              QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, loaderTitle,
+                        QObject::tr("Файл \"%1\" не загружен: %2 нет значения индекса и его типа в виде "
+                                    "\"значение;тип;\" (тип: %3; значение: не более 6 цифр до запятой и 4 после неё).")
+                            .arg(QFileInfo(path).fileName(), badLinesText(badLines),
+                                 PriceIndexStore::shownTypes().join(QStringLiteral(", "))),
+                        QMessageBox::Ok, parent);
+        // A file of another kind has a bad line on nearly every line: the message names
+        // the first few, and the whole list is behind the details.
+        if (badLines.size() > shownBadLines)
+            box.setDetailedText(QObject::tr("Строки без значения индекса и его типа: %1.").arg(numberList(badLines)));
+        box.exec();
         return QDate();
     }
     if (entries.isEmpty()) {
-        QMessageBox::critical(parent, loaderTitle, QObject::tr("В файле нет индексов"), QMessageBox::Ok);
+        QMessageBox::critical(parent, loaderTitle,
+                              QObject::tr("В файле \"%1\" нет индексов: ни одной строки вида \"значение;тип;\".")
+                                  .arg(QFileInfo(path).fileName()),
+                              QMessageBox::Ok);
         return QDate();
     }
     QList<PriceIndexStore::TypedValue> values;

@@ -11,8 +11,9 @@ SingleNamePanel::SingleNamePanel(QWidget *parent, QString code, bool notifySaved
                                  const QList<RowReferences::Use> &uses)
     : QReferencePanel(parent, notifySaved ? 0x17 : 0x13, code)
     , table(table)
-    , references(uses)
+    , references(table.name, table.keyColumn, uses)
 {
+    recordUses = &references;
     QReferencePanel::createActions();
     // The names take the whole width; the key column stays hidden.
     tblReference->columnTitles = QStringList{tr("Наименование"), QString()};

@@ -1,5 +1,6 @@
 #include "printfiles.h"
 
+#include "filefaults.h"
 #include "programfolder.h"
 #include "reportfiles.h"
 #include "reportmessages.h"
@@ -17,10 +18,24 @@ QString printTemplatePath(const QString &fileName)
 bool loadPrintTemplate(XmlReport &report, const QString &fileName)
 {
     const QString path = printTemplatePath(fileName);
-    if (report.load(path))
-        return true;
-    showTemplateNotLoaded(nullptr, path, report.fileFault(FileFaults::Origin::Placed));
-    return false;
+    if (!report.load(path)) {
+        showTemplateNotLoaded(nullptr, path, report.fileFault(FileFaults::Origin::Placed));
+        return false;
+    }
+    // A well-formed document of another kind (a word-processing one under the template's
+    // name) would fill nothing and print empty pages.
+    if (!report.isSpreadsheet()) {
+        const QString root = report.rootName();
+        showTemplateNotLoaded(
+            nullptr, path,
+            FileFaults::otherKindText(QStringLiteral("шаблон электронной таблицы формата XML Spreadsheet 2003"),
+                                      root == QLatin1String("Workbook")
+                                          ? QStringLiteral("в нём нет ни одного листа")
+                                          : QStringLiteral("его корневой элемент «%1»").arg(root),
+                                      FileFaults::Origin::Placed));
+        return false;
+    }
+    return true;
 }
 
 bool savePrintedReport(XmlReport &report, const QString &path, QWidget *parent)

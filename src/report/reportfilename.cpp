@@ -7,3 +7,8 @@ QString reportCopyName(const QString &reportFileName, const QString &suffix)
         return reportFileName.left(reportFileName.size() - xml.size()) + suffix;
     return reportFileName + suffix;
 }
+
+QString periodNamePart(const QString &from, const QString &to)
+{
+    return from == to ? from : from + QLatin1Char('-') + to;
+}

@@ -145,6 +145,16 @@ bool XmlReport::load(const QString &fileName)
     return true;
 }
 
+bool XmlReport::isSpreadsheet() const
+{
+    return !workbookElement.isNull() && !ReportDom::worksheets(workbookElement).isEmpty();
+}
+
+QString XmlReport::rootName() const
+{
+    return document.documentElement().tagName();
+}
+
 void XmlReport::noteFault(const QString &path, FileFaults::Access access, const QString &systemText,
                           const QString &damage)
 {

@@ -53,6 +53,12 @@ public:
     // parse, nests deeper than a few hundred levels, or whose column, row and cell
     // positions, spans and merges do not fit a sheet (TemplateLimits).
     bool load(const QString &fileName);
+    // Whether the loaded document is a workbook of XML Spreadsheet 2003 (its root element
+    // "Workbook") with at least one worksheet: what a print template and a filled report
+    // are. Another XML document (a word-processing one) loads but holds no sheet.
+    bool isSpreadsheet() const;
+    // The name of the loaded document's root element ("Workbook" for a spreadsheet).
+    QString rootName() const;
     // Selects a worksheet (empty name: the first): reads its column widths, expands
     // row indexes and spans (every spanned row becomes its rows), cuts its "#BLOCK#" rows into the block store and
     // computes the printable page size.

@@ -7,6 +7,7 @@
 #include "guifunctions.h"
 #include "helpwindow.h"
 #include "panelkeys.h"
+#include "qabstractpopcombobox.h"
 #include "qprogresspanel.h"
 #include "qsumtablewidget.h"
 #include "rowscrollarea.h"
@@ -148,7 +149,8 @@ void QSummarityPanel::operateRefreshing()
 {
     // A report shown is loaded anew with the filters as they stand (another user may have
     // written meanwhile), its current row kept on its record; a report not asked for yet
-    // is not loaded by Alt+R.
+    // is not loaded by Alt+R. The lists of the filters are read anew either way.
+    QAbstractPopComboBox::readListsAgainWithin(this);
     if (table->rowCount() == 0 && table->totalTable->rowCount() == 0)
         return;
     CurrentRecordCell current;

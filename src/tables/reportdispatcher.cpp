@@ -6,6 +6,7 @@
 #include "xlapplication.h"
 #include "xmlreport.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -48,9 +49,16 @@ bool printReportFile(QString fileName, PrintOptions *options)
     case ActionPreview: {
         // What does not reach its output is told by the renderer.
         PrintReport report;
+        const bool pdf = options->options & OptionSavePdf;
         const bool done = report.printFile(fileName, options->action == ActionPreview, options->copies,
-                                           options->sheet, options->fromPage, options->toPage,
-                                           options->options & OptionSavePdf, options->options & OptionNoOpenPdf);
+                                           options->sheet, options->fromPage, options->toPage, pdf,
+                                           options->options & OptionNoOpenPdf);
+        if (pdf && !done) {
+            // The PDF asked for was not written (a full disk, a folder that takes no file):
+            // none of its companions is left either, the report it was made of included.
+            QFile::remove(fileName);
+            return false;
+        }
         if (saveXlsx)
             saveAskedCopy(fileName, xlsxCopyName(fileName));
         return done;

@@ -14,8 +14,9 @@
 // output (no printer, a printer that refuses it or stops on the way, a PDF that cannot
 // be written, the spreadsheet program missing or failing) is told to the user by the
 // road it took, naming its file, and so is an XLSX copy asked for that cannot be written;
-// the callers need say nothing. Whether it reached its
-// output (a printed document: every page; false for nothing to do).
+// the callers need say nothing. A PDF asked for that was not written leaves nothing
+// behind: no XLSX copy is written and the report file itself is removed. Whether it
+// reached its output (a printed document: every page; false for nothing to do).
 bool printReportFile(QString fileName, PrintOptions *options);
 
 // The same for a caller that keeps its file name.

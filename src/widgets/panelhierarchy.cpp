@@ -180,7 +180,9 @@ void PanelHierarchy::setKey(const QString &key)
 
     for (int i = 0; i < levels; ++i) {
         cmbName[i]->setFocus();
-        cmbName[i]->select(path.at(i));
+        // A level read again when it lacks the node (one added since); a key of no node
+        // of the tree shows nothing.
+        cmbName[i]->selectIfListed(path.at(i));
         if (i > keyDepth + 1) {
             cmbName[i]->hide();
             cmbName[i]->setCurrentIndex(-1);

@@ -6,8 +6,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -17,6 +19,9 @@ namespace {
 // Wide characters (Qt's measure, "X") of a name that a combo narrowed by its layout
 // still shows: the first four or five letters.
 const int shownCharacters = 3;
+
+// Marks the item of a code that the list does not hold.
+const int UnlistedRole = Qt::UserRole + 730;
 
 } // namespace
 
@@ -37,6 +42,9 @@ QAbstractPopComboBox::QAbstractPopComboBox(QWidget *parent, bool clearInvalidate
     // asks for is still that of its longest name.
     setMinimumContentsLength(shownCharacters);
     installFilterRecursive(this, this);
+    // Connected first: the item of an unlisted code is gone before any form hears of the change.
+    connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &QAbstractPopComboBox::currentItemChanged);
 }
 
 QAbstractPopComboBox::~QAbstractPopComboBox()
@@ -65,20 +73,159 @@ QString QAbstractPopComboBox::currentCode()
     return codeAt(currentIndex());
 }
 
+int QAbstractPopComboBox::rowOfCode(const QString &code) const
+{
+    const int rows = model() ? model()->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        if (codeAt(row) == code)
+            return row;
+    }
+    return -1;
+}
+
+bool QAbstractPopComboBox::readsItsList() const
+{
+    return false;
+}
+
+bool QAbstractPopComboBox::readListAgain()
+{
+    return false;
+}
+
+int QAbstractPopComboBox::listedRow(const QString &code)
+{
+    dropUnlistedRows();
+    const int row = rowOfCode(code);
+    if ((row >= 0 && !isUnlistedRow(row)) || readingAgain || !readsItsList())
+        return row;
+    // A row added since the list was read (by another user, in another window), or a list
+    // that could not be read then.
+    readingAgain = true;
+    readListAgain();
+    readingAgain = false;
+    return rowOfCode(code);
+}
+
 void QAbstractPopComboBox::select(const QString &code)
 {
     if (code.isEmpty() || !model()) {
         setCurrentIndex(-1);
         return;
     }
-    const int rows = model()->rowCount();
-    for (int row = 0; row < rows; ++row) {
-        if (codeAt(row) == code) {
-            setCurrentIndex(row);
-            return;
+    int row = listedRow(code);
+    if (row < 0 && readsItsList())
+        row = holdUnlisted(code, QString());
+    setCurrentIndex(row);
+    showUnlistedState();
+}
+
+bool QAbstractPopComboBox::selectIfListed(const QString &code)
+{
+    const int row = code.isEmpty() || !model() ? -1 : listedRow(code);
+    setCurrentIndex(isUnlistedRow(row) ? -1 : row);
+    return currentIndex() >= 0;
+}
+
+void QAbstractPopComboBox::readAgainKeepingChoice()
+{
+    if (!readsItsList())
+        return;
+    const QString code = currentCode();
+    const int row = currentIndex();
+    const QString name = itemText(row);
+    const QString text = lineEdit() ? lineEdit()->text() : name;
+    const int cursor = lineEdit() ? lineEdit()->cursorPosition() : 0;
+    {
+        const QSignalBlocker blocker(this);
+        readListAgain();
+        int now = -1;
+        if (!code.isEmpty()) {
+            now = rowOfCode(code);
+            if (now < 0)
+                now = holdUnlisted(code, name);
+        } else if (row >= 0) {
+            // A list of names without codes: the same name.
+            now = findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        }
+        setCurrentIndex(now);
+        // A text being typed stays as typed, also a name chosen from a list without codes;
+        // a name shown of a code follows the list.
+        if (lineEdit() && (text != name || code.isEmpty()) && lineEdit()->text() != text) {
+            lineEdit()->setText(text);
+            lineEdit()->setCursorPosition(cursor);
+        }
+        if (focusInIndex == row && row >= 0) {
+            focusInIndex = now;
+            focusInItemText = itemText(now);
         }
     }
-    setCurrentIndex(-1);
+    showUnlistedState();
+}
+
+void QAbstractPopComboBox::readListsAgainWithin(QWidget *within)
+{
+    if (!within)
+        return;
+    const QList<QAbstractPopComboBox *> combos = within->findChildren<QAbstractPopComboBox *>();
+    for (QAbstractPopComboBox *combo : combos)
+        combo->readAgainKeepingChoice();
+}
+
+int QAbstractPopComboBox::holdUnlisted(const QString &code, const QString &name)
+{
+    auto *items = qobject_cast<QStandardItemModel *>(model());
+    if (!items || items != popModel)
+        return -1;
+    if (items->columnCount() < 2)
+        items->setColumnCount(2);
+    QList<QStandardItem *> cells;
+    for (int column = 0; column < items->columnCount(); ++column)
+        cells << new QStandardItem;
+    cells[0]->setData(name, Qt::EditRole);
+    cells[0]->setData(true, UnlistedRole);
+    cells[1]->setData(code, Qt::EditRole);
+    items->appendRow(cells);
+    return items->rowCount() - 1;
+}
+
+bool QAbstractPopComboBox::isUnlistedRow(int row) const
+{
+    const QAbstractItemModel *shown = model();
+    if (!shown || row < 0 || row >= shown->rowCount())
+        return false;
+    return shown->index(row, 0).data(UnlistedRole).toBool();
+}
+
+bool QAbstractPopComboBox::showsUnlistedCode() const
+{
+    return isUnlistedRow(currentIndex());
+}
+
+void QAbstractPopComboBox::dropUnlistedRows()
+{
+    QAbstractItemModel *shown = model();
+    if (!shown || shown != popModel)
+        return;
+    for (int row = shown->rowCount() - 1; row >= 0; --row) {
+        if (row != currentIndex() && isUnlistedRow(row))
+            shown->removeRow(row);
+    }
+}
+
+void QAbstractPopComboBox::currentItemChanged(int)
+{
+    dropUnlistedRows();
+    showUnlistedState();
+}
+
+void QAbstractPopComboBox::showUnlistedState()
+{
+    const bool hint = showsUnlistedCode() && itemText(currentIndex()).isEmpty();
+    if (!lineEdit() || hint == unlistedHint)
+        return;
+    unlistedHint = hint;
+    lineEdit()->setPlaceholderText(hint ? tr("нет в списке") : QString());
 }
 
 void QAbstractPopComboBox::select(int row)
@@ -212,6 +359,18 @@ bool QAbstractPopComboBox::eventFilter(QObject *watched, QEvent *event)
     return QComboBox::eventFilter(watched, event);
 }
 
+void QAbstractPopComboBox::keyPressEvent(QKeyEvent *event)
+{
+    // The empty field of an unlisted code is emptied by the keys that erase.
+    const bool erasing = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (erasing && event->modifiers() == Qt::NoModifier && showsUnlistedCode() && currentText().isEmpty()) {
+        setCurrentIndex(-1);
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
 void QAbstractPopComboBox::focusInEvent(QFocusEvent *event)
 {
     focusInIndex = currentIndex();
@@ -239,7 +398,9 @@ void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
     const QString typed = currentText();
 
     const int found = rowOfTypedText(typed, oldIndex);
-    if (lineEdit() && lineEdit()->text().isEmpty())
+    // An unlisted code shown without a name stays while its field is left empty.
+    const bool unlistedLeft = isUnlistedRow(oldIndex) && oldItemText.isEmpty();
+    if (lineEdit() && lineEdit()->text().isEmpty() && !unlistedLeft)
         setCurrentIndex(-1);
     else if (clearInvalidateText)
         setCurrentIndex(found);
@@ -292,6 +453,8 @@ QSize QAbstractPopComboBox::minimumSizeHint() const
 
 void QAbstractPopComboBox::showPopup()
 {
+    // An unlisted code left behind unchosen is no entry to offer.
+    dropUnlistedRows();
     if (view())
         view()->setMinimumWidth(view()->sizeHintForColumn(0) + 25);
     QComboBox::showPopup();

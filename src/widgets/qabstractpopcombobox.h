@@ -9,6 +9,13 @@
 // a few characters (the general least width of the style sheet gives way too); its list
 // still opens as wide as the names. A width the form sets for it (a maximum, or its own
 // style sheet) holds.
+//
+// A combo whose list is read from the database (readsItsList) reads it again when it is
+// asked to show a code the list lacks (a row another user added since, a list that could
+// not be read); a code that is still not listed then stays chosen as it is, in an item of
+// its own at the end of the list ("нет в списке" in the field, or the name it showed), so
+// that what a form saves keeps the reference the user did not touch. The user drops it by
+// choosing another item or by emptying the field (Delete).
 #include <QComboBox>
 #include <QModelIndex>
 #include <QPoint>
@@ -27,6 +34,19 @@ public:
     virtual void setModel(QAbstractItemModel *model);
     virtual QString currentCode();
 
+    // Whether the combo reads its list from the database, and can read it again.
+    virtual bool readsItsList() const;
+    // Reads the list again as it was last read (false when it has no list to read);
+    // the choice is not kept.
+    virtual bool readListAgain();
+    // The list read again (Alt+R, a connection opened again) with the same code chosen and
+    // a text being typed kept, without any signal of a change: what the combo shows stays.
+    void readAgainKeepingChoice();
+    // Whether the current item is a code the list does not hold (see above).
+    bool showsUnlistedCode() const;
+    // Every such combo within the widget reads its list again, keeping its choice.
+    static void readListsAgainWithin(QWidget *within);
+
     // Code of a row of the shown model ("" when there is none).
     QString codeAt(int row) const;
     void showPopup() override;
@@ -43,7 +63,12 @@ public:
     QStandardItemModel *popModel = nullptr;
 
 public slots:
+    // Chooses the item of the code: the list read again when it lacks the code, and a code
+    // still not listed kept (see above); an empty code chooses nothing.
     void select(const QString &code);
+    // Chooses the item of the code only when the list (read again if need be) holds it;
+    // otherwise nothing is chosen. True when chosen.
+    bool selectIfListed(const QString &code);
     void select(int row);
     void select(const QModelIndex &index);
     bool selectSingle();
@@ -58,6 +83,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -72,7 +98,22 @@ protected:
 
 private slots:
     void selectTypedName();
+    void currentItemChanged(int row);
 
 private:
     int rowOfTypedText(const QString &text, int current) const;
+    // The first row of the code (-1 when none).
+    int rowOfCode(const QString &code) const;
+    // The row of the code, the list read again when it lacks it.
+    int listedRow(const QString &code);
+    // Appends the item of a code the list does not hold, showing `name`; its row.
+    int holdUnlisted(const QString &code, const QString &name);
+    bool isUnlistedRow(int row) const;
+    // Items of unlisted codes that are not the current one leave the list.
+    void dropUnlistedRows();
+    // The field tells that it holds a code not listed when it shows no name for it.
+    void showUnlistedState();
+
+    bool readingAgain = false;
+    bool unlistedHint = false;
 };

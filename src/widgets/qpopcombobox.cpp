@@ -1,5 +1,6 @@
 #include "qpopcombobox.h"
 
+#include "connectionrecovery.h"
 #include "qpopstandarditemmodel.h"
 #include "sqltextbuilders.h"
 
@@ -12,6 +13,28 @@ QPopComboBox::QPopComboBox(QWidget *parent, bool clearInvalidateText)
     if (!popModel)
         popModel = new QPopStandardItemModel(nullptr);
     setModel(popModel);
+    // After the turn that opened it: a read that met the lost server is over by then.
+    connect(ConnectionEvents::instance(), &ConnectionEvents::openedAgain, this, &QPopComboBox::connectionOpenedAgain,
+            Qt::QueuedConnection);
+}
+
+bool QPopComboBox::readsItsList() const
+{
+    return popModel && model() == popModel && !query.isEmpty();
+}
+
+bool QPopComboBox::readListAgain()
+{
+    if (!readsItsList())
+        return false;
+    populate(query);
+    return true;
+}
+
+void QPopComboBox::connectionOpenedAgain(const QString &connectionName)
+{
+    if (popModel && itemModel()->database.connectionName() == connectionName)
+        readAgainKeepingChoice();
 }
 
 QPopStandardItemModel *QPopComboBox::itemModel() const
@@ -38,6 +61,8 @@ void QPopComboBox::populate()
 
 void QPopComboBox::populate(const QStringList &list, int cols)
 {
+    // A list given as it stands: there is no statement to read it again by.
+    query.clear();
     if (popModel)
         itemModel()->populate(list, cols, false);
     setCurrentIndex(-1);

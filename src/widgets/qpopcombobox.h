@@ -1,6 +1,8 @@
 #pragma once
 // Pop combo box that owns its item model and fills it from an SQL text or a flat
-// list of texts; it can also follow the typing with a context search.
+// list of texts; it can also follow the typing with a context search. A list read from an
+// SQL text is read again by that text (query): when a code it lacks is asked for, at
+// Alt+R of its window and when the connection to the server has been opened again.
 #include "qabstractpopcombobox.h"
 
 #include <QSqlDatabase>
@@ -19,6 +21,9 @@ public:
     void setDatabase(const QSqlDatabase &db);
     QPopStandardItemModel *itemModel() const;
 
+    bool readsItsList() const override;
+    bool readListAgain() override;
+
     // The context query with the typed text, lower-cased, with its single quotes doubled
     // and its LIKE wildcards escaped (likeEscaped: "50%" finds only "50%"), in place of
     // "%1". The query compares by LIKE with "\" as escape, the default of both databases.
@@ -33,6 +38,10 @@ public slots:
     void populate();
     void populate(const QStringList &list, int cols);
     void populateContext(const QString &text);
+
+private slots:
+    // A connection of the program was opened again: a list read from it is read again.
+    void connectionOpenedAgain(const QString &connectionName);
 
 private:
     bool contextSearchOn = false;

@@ -3,7 +3,6 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "calendardays.h"
-#include "comboselection.h"
 #include "database.h"
 #include "decimalfields.h"
 #include "desktopwidth.h"
@@ -358,9 +357,9 @@ QString PanelWorkPlan::listQuery()
                           "else %4 || ', №'|| ZVIS.sheet_number ||' / '|| H.house_name end, WP.sheet_key, "
                           "WP.house_code FROM %2zv_work_plans WP JOIN %2houses H ON H.house_code = WP.house_code "
                           "JOIN %2firms F ON F.firm_code = WP.firm_code LEFT JOIN %2zv_inspection_sheets ZVIS ON "
-                          "ZVIS.sheet_key = WP.sheet_key WHERE 1=1 %1 ORDER BY 3, %5, 4 ")
+                          "ZVIS.sheet_key = WP.sheet_key WHERE 1=1 %1 ORDER BY %6, %5, 4 ")
         .arg(filter, tablePrefix, sqlDateText(QStringLiteral("plan_date")), sqlDateText(QStringLiteral("ZVIS.sheet_date")),
-             sqlDocumentNumberSortKey(QStringLiteral("WP.plan_number")));
+             sqlDocumentNumberSortKey(QStringLiteral("WP.plan_number")), sqlDateSortKey(QStringLiteral("plan_date")));
 }
 
 QString PanelWorkPlan::selectQuery()
@@ -414,8 +413,8 @@ void PanelWorkPlan::fillFields(QSqlQuery query)
     edDate->setText(RefBookDates::shownText(query.value(1)));
     edNumber->setText(variantText(query.value(2)));
     planNumbers.forget();
-    selectReadingAgain(cmbHouse, variantText(query.value(3)));
-    selectReadingAgain(cmbFirm, variantText(query.value(4)));
+    cmbHouse->select(variantText(query.value(3)));
+    cmbFirm->select(variantText(query.value(4)));
     DecimalFields::putValue(edTariffSum, variantText(query.value(5)));
     edComment->setPlainText(variantText(query.value(6)));
     storedSheet = variantText(query.value(7));
@@ -499,7 +498,7 @@ void PanelWorkPlan::SetUK()
         return;
     if (querySize(query, mainDatabase) != 1 || !query.next())
         return;
-    selectReadingAgain(cmbFirm, variantText(query.value(0)));
+    cmbFirm->select(variantText(query.value(0)));
     if (formRecordCode().isEmpty() && !newPlanForm.isEmpty())
         newPlanForm[3] = formValues().at(3);
 }
@@ -675,4 +674,10 @@ bool PanelWorkPlan::deleteRecord()
 bool PanelWorkPlan::eventFilter(QObject *watched, QEvent *event)
 {
     return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
+}
+
+QList<RecordReference> PanelWorkPlan::savedReferences()
+{
+    return {{&ReferencedBooks::house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()},
+            {&ReferencedBooks::firm, QStringLiteral("firm_code"), cmbFirm->currentCode(), cmbFirm->currentText()}};
 }

@@ -64,6 +64,7 @@ public:
     QString listQuery() override;
     void beforeInsert() override;
     bool beforeSave() override;
+    QList<RecordReference> savedReferences() override;
     bool deleteRecord() override;
     // The plan's tariff is its lines' (PlanTariffs): the head's save brings it along (the
     // plan's house, and so its area, may be another now).

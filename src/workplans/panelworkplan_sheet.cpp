@@ -4,7 +4,6 @@
 #include "panelworkplan.h"
 
 #include "appglobals.h"
-#include "comboselection.h"
 #include "database.h"
 #include "documentnumbers.h"
 #include "panelperiodedit.h"
@@ -48,7 +47,7 @@ void PanelWorkPlan::initFromInspectionSheet()
         const QDate date = RefBookDates::storedDate(plan.value(1));
         periodEdit->setPeriod(date.toString(QStringLiteral("yyyy")), QString::number(date.month()));
         notePeriod();
-        selectReadingAgain(cmbHouse, variantText(plan.value(2)));
+        cmbHouse->select(variantText(plan.value(2)));
         // The list shows the plans of the sheet's house and month.
         listCriteria.take();
         populateList();
@@ -80,7 +79,7 @@ void PanelWorkPlan::prepareFromSheet()
         return;
     const int firms = querySize(sheet, mainDatabase);
     if (sheet.next()) {
-        selectReadingAgain(cmbHouse, variantText(sheet.value(0)));
+        cmbHouse->select(variantText(sheet.value(0)));
         const QDate date = RefBookDates::storedDate(sheet.value(2));
         edDate->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
         edNumber->setText(planNumbers.propose(date));
@@ -91,7 +90,7 @@ void PanelWorkPlan::prepareFromSheet()
         // several the user chooses one (the company of a plan shown before is no choice).
         const bool firmFromHouse = firms == 1 && !variantText(sheet.value(1)).isEmpty();
         if (firms == 1)
-            selectReadingAgain(cmbFirm, variantText(sheet.value(1)));
+            cmbFirm->select(variantText(sheet.value(1)));
         else
             cmbFirm->setCurrentIndex(-1);
         cmbFirm->setEnabled(!firmFromHouse);
@@ -127,9 +126,10 @@ QString PanelWorkPlan::sheetListQuery(const QStringList &kept) const
     return QStringLiteral("SELECT %2 || ', №'|| ZVIS.sheet_number ||' / '|| H.house_name, ZVIS.sheet_key "
                           "FROM %1zv_inspection_sheets ZVIS JOIN %1houses H ON H.house_code = ZVIS.house_code "
                           "WHERE (ZVIS.house_code = %3 AND NOT EXISTS (SELECT 1 FROM %1zv_work_plans WP "
-                          "WHERE WP.sheet_key = ZVIS.sheet_key%4))%5 ORDER BY ZVIS.sheet_date, %6, ZVIS.sheet_number")
+                          "WHERE WP.sheet_key = ZVIS.sheet_key%4))%5 ORDER BY %7, %6, ZVIS.sheet_number")
         .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.sheet_date")), sqlValue(cmbHouse->currentCode()), otherPlan,
-             keptCondition, sqlDocumentNumberSortKey(QStringLiteral("ZVIS.sheet_number")));
+             keptCondition, sqlDocumentNumberSortKey(QStringLiteral("ZVIS.sheet_number")),
+             sqlDateSortKey(QStringLiteral("ZVIS.sheet_date")));
 }
 
 void PanelWorkPlan::refillSheets(const QString &extra)

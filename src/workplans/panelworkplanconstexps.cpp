@@ -1,7 +1,6 @@
 #include "panelworkplanconstexps.h"
 
 #include "appglobals.h"
-#include "comboselection.h"
 #include "database.h"
 #include "decimalfields.h"
 #include "desktopwidth.h"
@@ -102,10 +101,10 @@ QString PanelWorkPlanConstExps::selectQuery()
 
 void PanelWorkPlanConstExps::fillFields(QSqlQuery query)
 {
-    selectReadingAgain(cmbExpenditure->cmbComboBox, variantText(query.value(1)));
+    cmbExpenditure->cmbComboBox->select(variantText(query.value(1)));
     DecimalFields::putValue(edTariffSum, variantText(query.value(2)));
     DecimalFields::putValue(edTotalSum, variantText(query.value(3)));
-    selectReadingAgain(cmbCallReason->cmbComboBox, variantText(query.value(4)));
+    cmbCallReason->cmbComboBox->select(variantText(query.value(4)));
     edMonths->setText(variantText(query.value(5)));
     record.load(query);
 }
@@ -155,4 +154,11 @@ void PanelWorkPlanConstExps::comboBox_select(QPopComboBoxWithRefDialog *comboBox
 bool PanelWorkPlanConstExps::eventFilter(QObject *watched, QEvent *event)
 {
     return takePanelKey(this, watched, event) || PlanExpensePanel::eventFilter(watched, event);
+}
+
+QList<RecordReference> PanelWorkPlanConstExps::savedReferences()
+{
+    return PlanExpensePanel::savedReferences()
+           << RecordReference{&ReferencedBooks::callReason, QStringLiteral("call_reason"),
+                              cmbCallReason->cmbComboBox->currentCode(), cmbCallReason->cmbComboBox->currentText()};
 }

@@ -21,6 +21,7 @@ public:
     QString insertQuery() override;
     QString selectQuery() override;
     QString listQuery() override;
+    QList<RecordReference> savedReferences() override;
 
 signals:
     void GoToOrder(QString PlanKey, QString TypePlanLine, QString PlanLineKey, QString OrderKey);

@@ -803,9 +803,7 @@ void PanelWorkPlanLines::pbContextSearchJob_clicked()
 
 void PanelWorkPlanLines::ContextJob(QString JobKey)
 {
-    // A search cancelled on a stored line leaves it as it is.
-    if (JobKey.isEmpty() && cmbList->currentIndex() >= 0)
-        return;
+    // A search cancelled calls nothing: the line stays as it is.
     pnlJob->setKey(JobKey);
     jobPicked();
 }

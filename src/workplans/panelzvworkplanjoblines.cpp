@@ -34,14 +34,6 @@ const int sumColumn = 8;
 // The element's type code, hidden after the shown columns.
 const int typeColumn = 9;
 
-// Two stored or computed numbers alike (both empty, or of one value).
-bool sameNumber(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return a.isEmpty() && b.isEmpty();
-    return compareNumbers(a, QStringLiteral("="), b);
-}
-
 QDoubleEdit *numberEdit(QWidget *parent, const QString &name, int digits, int decimals)
 {
     auto *edit = new QDoubleEdit(digits, decimals, parent);
@@ -421,7 +413,7 @@ bool PanelZvWorkPlanJobLines::writeWithJob(const QString &lineKey, QString *refu
         const LoadedRow stored = shownResources.value(it.key());
         const QString normBy = variantText(stored.value(QStringLiteral("norm_by")));
         const QString sum = variantText(stored.value(QStringLiteral("sum_plan")));
-        if (sameNumber(normBy, it->normBy) && sameNumber(sum, it->sum))
+        if (sameFigure(normBy, it->normBy) && sameFigure(sum, it->sum))
             continue;
         const QString key = QStringLiteral("Work_Plans_job_line_key = ") + keyLiteral(it.key());
         const GuardedWrite::Result result = GuardedWrite::exec(

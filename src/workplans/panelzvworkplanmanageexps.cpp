@@ -1,7 +1,6 @@
 #include "panelzvworkplanmanageexps.h"
 
 #include "appglobals.h"
-#include "comboselection.h"
 #include "database.h"
 #include "decimalfields.h"
 #include "desktopwidth.h"
@@ -86,7 +85,7 @@ QString PanelZvWorkPlanManageExps::selectQuery()
 
 void PanelZvWorkPlanManageExps::fillFields(QSqlQuery query)
 {
-    selectReadingAgain(cmbExpenditure->cmbComboBox, variantText(query.value(1)));
+    cmbExpenditure->cmbComboBox->select(variantText(query.value(1)));
     DecimalFields::putValue(edPercent, variantText(query.value(2)));
     DecimalFields::putValue(edTariffSum, variantText(query.value(3)));
     DecimalFields::putValue(edTotalSum, variantText(query.value(4)));

@@ -540,3 +540,9 @@ void PlanExpensePanel::operateDeletion()
     QReferencePanel::operateDeletion();
     GetSum(true);
 }
+
+QList<RecordReference> PlanExpensePanel::savedReferences()
+{
+    return {{&ReferencedBooks::expenditure, QStringLiteral("expenditure_code"),
+             cmbExpenditure->cmbComboBox->currentCode(), cmbExpenditure->cmbComboBox->currentText()}};
+}

@@ -51,6 +51,7 @@ public:
 
     QString deleteQuery() override;
     void beforeInsert() override;
+    QList<RecordReference> savedReferences() override;
     bool beforeDelete() override;
     // A line is written only while its plan is there and, when it is updated, while it is
     // as it was loaded.

@@ -44,14 +44,6 @@ int totalDigits(const QString &kind)
 }
 const int tariffDigits = 11;
 
-// Two stored or computed figures alike (both empty, or of one value).
-bool same(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return a.isEmpty() && b.isEmpty();
-    return compareNumbers(a, QStringLiteral("="), b);
-}
-
 QString kindWords(const QString &kind)
 {
     if (kind == QLatin1String("defect"))
@@ -174,7 +166,8 @@ const bool followsHouseAreas = [] {
 bool Line::upToDate() const
 {
     const bool defect = kind == QLatin1String("defect");
-    return same(storedTotal, total) && same(storedTariff, tariff) && (!defect || !hasJobs || same(storedWork, total));
+    return sameFigure(storedTotal, total) && sameFigure(storedTariff, tariff)
+           && (!defect || !hasJobs || sameFigure(storedWork, total));
 }
 
 bool Figures::upToDate() const
@@ -183,7 +176,7 @@ bool Figures::upToDate() const
         if (!line.upToDate())
             return false;
     }
-    return same(storedTariff, tariff);
+    return sameFigure(storedTariff, tariff);
 }
 
 QList<Line> Figures::ofKind(const QString &kind) const
@@ -289,7 +282,7 @@ Outcome bringAlong(QWidget *parent, const QString &planKey, QString *refusal)
             return written;
     }
     const QString &tariff = figures.tariff;
-    if (same(tariff, figures.storedTariff))
+    if (sameFigure(tariff, figures.storedTariff))
         return Outcome::Done;
     if (!fits(tariff, tariffDigits)) {
         *refusal = tooLargeText(tr("Тариф плана работ"), tariff, tariffDigits, 4);

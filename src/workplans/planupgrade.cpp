@@ -264,26 +264,19 @@ QString sentence(const QString &text)
     return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
 }
 
-bool sameNumber(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return a.isEmpty() && b.isEmpty();
-    return compareNumbers(a, QStringLiteral("="), b);
-}
-
 // The changes of a job's figures: "«Эксплуатация машин» 1 691,364 руб. → 1 098,00 руб.;
 // сумма 50 526,35 руб. → 36 358,11 руб."; empty when none changed.
 QStringList jobChanges(const StoredPlanLines::Line &line, const StoredPlanLines::Figures &figures)
 {
     const QString rub = tr("руб.");
     QStringList changes;
-    if (!sameNumber(line.machines, figures.machines))
+    if (!sameFigure(line.machines, figures.machines))
         changes << UpgradedFigures::change(tr("«Эксплуатация машин»"), jobMoney(line.machines),
                                            jobMoney(figures.machines), rub);
-    if (!sameNumber(line.materials, figures.materials))
+    if (!sameFigure(line.materials, figures.materials))
         changes << UpgradedFigures::change(tr("«Затраты на материалы»"), jobMoney(line.materials),
                                            jobMoney(figures.materials), rub);
-    if (!sameNumber(line.sum, figures.sum))
+    if (!sameFigure(line.sum, figures.sum))
         changes << UpgradedFigures::change(tr("сумма"), shownMoney(line.sum), shownMoney(figures.sum), rub);
     return changes;
 }
@@ -296,19 +289,19 @@ QStringList planChanges(const QSqlDatabase &db, const QString &planKey, const Pl
     for (const PlanTariffs::Line &line : figures.lines) {
         QStringList changes;
         const bool defect = line.kind == QLatin1String("defect");
-        if (defect && line.hasJobs && !sameNumber(line.storedWork, line.total))
+        if (defect && line.hasJobs && !sameFigure(line.storedWork, line.total))
             changes << UpgradedFigures::change(tr("стоимость работ"), shownMoney(line.storedWork),
                                                shownMoney(line.total), rub);
-        if (!sameNumber(line.storedTotal, line.total))
+        if (!sameFigure(line.storedTotal, line.total))
             changes << UpgradedFigures::change(defect ? tr("итого затрат") : tr("сумма затрат"),
                                                shownMoney(line.storedTotal), shownMoney(line.total), rub);
-        if (!sameNumber(line.storedTariff, line.tariff))
+        if (!sameFigure(line.storedTariff, line.tariff))
             changes << UpgradedFigures::change(tr("тариф"), shownNumber(line.storedTariff, 4, false),
                                                shownNumber(line.tariff, 4, false), QString());
         if (!changes.isEmpty())
             notes << sentence(tr("%1: %2").arg(expenseCaption(db, line.kind, line.key), changes.join(QStringLiteral("; "))));
     }
-    if (!sameNumber(figures.storedTariff, figures.tariff))
+    if (!sameFigure(figures.storedTariff, figures.tariff))
         notes << sentence(tr("%1: %2").arg(planCaption(db, planKey),
                                            UpgradedFigures::change(tr("тариф"), shownNumber(figures.storedTariff, 4, false),
                                                                    shownNumber(figures.tariff, 4, false), QString())));
@@ -464,10 +457,8 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
             changedNotes << planChanges(db, plan, before);
     }
     UpgradeProgress::workDone(tariffsWork, plans.size(), plans.size());
-    if (!keptNotes.isEmpty())
-        *notes << keptHeading() << keptNotes;
-    if (!changedNotes.isEmpty())
-        *notes << changedHeading() << changedNotes;
+    *notes << SchemaUpgradeTexts::explainedNotes(keptHeading(), keptNotes)
+           << SchemaUpgradeTexts::explainedNotes(changedHeading(), changedNotes);
     return true;
 }
 
@@ -507,7 +498,7 @@ bool upgradeRecordedPlanMarks(QSqlDatabase &db, QStringList *notes, QString *err
             if (mark != figuredMark || unit.isEmpty() || isZero(unit))
                 return false;
             return UpgradedFigures::judge(planIndexes, [&](const QString &index) {
-                       return sameNumber(PlanLineFigures::unitCostAtIndex(directoryUnit, index), unit);
+                       return sameFigure(PlanLineFigures::unitCostAtIndex(directoryUnit, index), unit);
                    }).typed;
         };
         const bool machines = line.resources.of(PlanLineFigures::machineType).isEmpty()
@@ -540,13 +531,13 @@ bool upgradeRecordedPlanMarks(QSqlDatabase &db, QStringList *notes, QString *err
                       .arg(jobCaption(db, line.key), shownFigure(line.volume, 0, 4, true), kept.join(QStringLiteral("; ")));
     }
     UpgradeProgress::workDone(work, lines.size(), lines.size());
-    if (!marked.isEmpty())
-        *notes << tr("Суммы работ планов ниже прежние версии программы сочли посчитанными по нормам, хотя справочник "
-                     "работ не даёт их цену за единицу ни при одном индексе цен их домов: они введены пользователем. "
-                     "Теперь они отмечены как введённые: остаются, как записаны, и при изменении объёма не "
-                     "пересчитываются. Проверьте их в окне «Работы плана работ» («Операции» → «Планы работ» → "
-                     "вкладка «Состав» → вкладка затрат → двойной щелчок по строке затрат); сумма, стёртая в поле и "
-                     "сохранённая кнопкой «Ok», снова считается по нормам.")
-               << marked;
+    *notes << SchemaUpgradeTexts::explainedNotes(
+        tr("Суммы работ планов ниже прежние версии программы сочли посчитанными по нормам, хотя справочник "
+           "работ не даёт их цену за единицу ни при одном индексе цен их домов: они введены пользователем. "
+           "Теперь они отмечены как введённые: остаются, как записаны, и при изменении объёма не "
+           "пересчитываются. Проверьте их в окне «Работы плана работ» («Операции» → «Планы работ» → "
+           "вкладка «Состав» → вкладка затрат → двойной щелчок по строке затрат); сумма, стёртая в поле и "
+           "сохранённая кнопкой «Ok», снова считается по нормам."),
+        marked);
     return true;
 }

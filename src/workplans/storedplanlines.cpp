@@ -9,17 +9,6 @@
 
 namespace StoredPlanLines {
 
-namespace {
-
-bool sameNumber(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return a.isEmpty() && b.isEmpty();
-    return compareNumbers(a, QStringLiteral("="), b);
-}
-
-} // namespace
-
 bool read(const QSqlDatabase &db, const QString &condition, QList<Line> *lines, QSqlError *error)
 {
     lines->clear();
@@ -93,8 +82,8 @@ Figures figure(const Line &line)
 
 bool differ(const Line &line, const Figures &figures)
 {
-    return !sameNumber(line.machines, figures.machines) || !sameNumber(line.materials, figures.materials)
-           || !sameNumber(line.sum, figures.sum);
+    return !sameFigure(line.machines, figures.machines) || !sameFigure(line.materials, figures.materials)
+           || !sameFigure(line.sum, figures.sum);
 }
 
 QStringList figureColumns()

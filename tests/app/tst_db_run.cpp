@@ -1,7 +1,11 @@
 // A whole run of the program in-process: settings, login, rights, user settings, period,
 // address database, backups before and after, the maximised main window and the exit code.
+#include "hostilefiles.h"
+
 #include "appglobals.h"
 #include "database.h"
+#include "fiasaddressrecord.h"
+#include "logindialog.h"
 #include "mainwindow.h"
 #include "russianwords.h"
 #include "shelltesting.h"
@@ -156,6 +160,107 @@ private slots:
             QVERIFY(!QFile::exists(missing));
         fiasDatabase = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("FIAS_BASE"));
+    }
+
+    // An address database file of garbage (SQLite opens any file) is told at the start as
+    // a missing one is, naming the file, and the run goes on without it; the windows that
+    // need the register later name the file too.
+    void garbageAddressDatabaseIsToldAtTheStart()
+    {
+        if (TestDb::isPostgres())
+            QSKIP("an address database file of SQLite");
+        const QString fias = dir.filePath(QStringLiteral("fias.db"));
+        QByteArray garbage("PK\x03\x04 это не база данных\n", 36);
+        garbage += QByteArray(5000, '\x7F');
+        QVERIFY(HostileFiles::writeBytes(fias, garbage));
+        MessageRecorder recorder;
+        Seen seen;
+        QCOMPARE(run(writeSettings(fias), seen), 0);
+        QVERIFY(seen.maximised);
+        QCOMPARE(recorder.texts(),
+                 QStringList{QStringLiteral("Файл адресной базы данных «%1» повреждён или не является базой данных: "
+                                            "адреса из реестра ФИАС (адрес организации) выбрать нельзя, остальная "
+                                            "работа идёт как обычно. Замените его исправной копией из поставки "
+                                            "программы или укажите другой файл в ключе FiasBase файла Velmora.ini.")
+                                 .arg(QDir::toNativeSeparators(fias))});
+        QCOMPARE(recorder.messages.first().title, QStringLiteral("Ошибка"));
+        QVERIFY(!fiasDatabase.isOpen());
+        QVERIFY(!FiasAddressRecord::registerAvailable());
+        const QString later = FiasAddressRecord::registerUnavailableText();
+        QVERIFY2(later.startsWith(QStringLiteral("Адресный реестр (ФИАС) недоступен"))
+                     && later.contains(QStringLiteral("«%1»").arg(QDir::toNativeSeparators(fias))),
+                 qPrintable(later));
+        QCOMPARE(HostileFiles::readBytes(fias), garbage);
+        fiasDatabase = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("FIAS_BASE"));
+    }
+
+    // A settings file that holds none of the program's settings (bytes of another kind,
+    // a text of something else, comments alone) is told, naming it and what to do, and
+    // the program ends with exit code 1 before any login window; a real settings file
+    // with a key the program does not know and comments runs as ever.
+    void settingsFileWithoutSettings_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("told");
+        QByteArray picture("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+        for (int i = 0; i < 400; ++i)
+            picture += char((i * 37) % 256);
+        QTest::newRow("a picture") << picture << true;
+        QTest::newRow("a page of a web site")
+            << QByteArray("<!DOCTYPE html>\n<html><head><title>Велмора</title></head>\n<body>Base: velmora.db</body>"
+                          "</html>\n")
+            << true;
+        QTest::newRow("comments alone") << QByteArray("; настройки будут позже\n# Base=velmora.db\n") << true;
+        QTest::newRow("a real file with an unknown key and comments") << QByteArray() << false;
+    }
+
+    void settingsFileWithoutSettings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, told);
+        const QString fias = dir.filePath(QStringLiteral("fias.db"));
+        writeTextFile(fias, QString());
+        const QString ini = writeSettings(TestDb::isPostgres() ? databaseName : fias);
+        if (told)
+            QVERIFY(HostileFiles::writeBytes(ini, content));
+        else
+            QVERIFY(HostileFiles::writeBytes(ini, "; рабочее место диспетчера\n" + HostileFiles::readBytes(ini)
+                                                      + "Theme=dark\n"));
+        // A login window the start-up would show is noted and closed.
+        bool loginWindow = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&loginWindow] {
+            if (auto *dialog = qobject_cast<QLoginDialog *>(QApplication::activeModalWidget())) {
+                loginWindow = true;
+                dialog->reject();
+            }
+        });
+        watch.start(50);
+        MessageRecorder recorder;
+        Seen seen;
+        const int exitCode = run(ini, seen);
+        QVERIFY(!loginWindow);
+        if (!told) {
+            QCOMPARE(exitCode, 0);
+            QVERIFY(seen.maximised);
+            QCOMPARE(recorder.texts(), QStringList());
+            fiasDatabase = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("FIAS_BASE"));
+            return;
+        }
+        QCOMPARE(exitCode, 1);
+        QVERIFY(seen.title.isEmpty());
+        QCOMPARE(recorder.texts(),
+                 QStringList{QStringLiteral("Файл настроек «%1» не содержит ни одной настройки программы (ключей Base, "
+                                            "User, Server и других): он испорчен или это файл другого вида. "
+                                            "Восстановите его из копии или запишите в него настройки входа, "
+                                            "например строки «Base=velmora.db» и «User=имя пользователя» (ключи "
+                                            "описаны в README программы, раздел «Settings»), и запустите программу "
+                                            "снова.")
+                                 .arg(QDir::toNativeSeparators(ini))});
+        QCOMPARE(recorder.messages.first().title, QStringLiteral("Ошибка"));
+        QVERIFY(!QDir(dir.filePath(QStringLiteral("backup"))).exists());
     }
 
     void refusedUserEndsWithExitCodeOne()

@@ -5,7 +5,8 @@
 // key, without a word: the order list of the month, its houses and reasons are full again,
 // the regular works issue their orders. A server left down is told in words, once, and
 // no list is passed off as stored rows; once the server is back the lists are full again.
-// A SQLite file has no server to lose.
+// A window opened while the server was down fills its drop-downs once the server is back,
+// at Alt+R or at the user's next key. A SQLite file has no server to lose.
 #include "dialoganswerer.h"
 #include "ownpgserver.h"
 #include "shelltesting.h"
@@ -16,10 +17,15 @@
 #include "errdialog.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
+#include "panelactssummarity.h"
+#include "panelorderhead.h"
+#include "panelorderlines.h"
+#include "panelorderlog.h"
 #include "panelhierarchy.h"
 #include "panelregularwork.h"
 #include "qdoubleedit.h"
 #include "qabstractbasepanel.h"
+#include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "qreferencepanel.h"
 #include "workpanelregistry.h"
@@ -35,11 +41,19 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
-const QString notAnswering = QStringLiteral(
-    "Нет связи с сервером базы данных: действие не выполнено, ничего не прочитано и не сохранено. Повторите "
-    "действие, когда сервер снова будет доступен; если связь не появится, обратитесь к администратору базы данных.");
+// The words for a server that does not answer, naming it as the settings do (the test's
+// own server: its socket folder and port).
+QString notAnswering()
+{
+    return QStringLiteral("Нет связи с сервером базы данных «%1:%2»: действие не выполнено, ничего не прочитано и "
+                          "не сохранено. Повторите действие, когда сервер снова будет доступен; если связь не "
+                          "появится, обратитесь к администратору базы данных.")
+        .arg(qEnvironmentVariable("VELMORA_PG_HOST"), qEnvironmentVariable("VELMORA_PG_PORT"));
+}
 
 // What a window shows read from the database: the rows of each list and table and the
 // items of each combo, by the widget's place in the window.
@@ -95,6 +109,66 @@ void typeFigure(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Tab);
     QApplication::processEvents();
+}
+
+// A drop-down of a work panel, and the statement that counts what it lists.
+struct DropList {
+    const char *name;
+    std::function<QComboBox *(QWidget *panel)> combo;
+    QString counted;
+};
+
+template <class Panel> Panel *inside(QWidget *area)
+{
+    return area->findChild<Panel *>();
+}
+
+QList<DropList> dropListsOf(const QString &code)
+{
+    const QString reasons = QStringLiteral("SELECT count(*) FROM zv_call_reasons WHERE is_group = 0");
+    const QString houses = QStringLiteral("SELECT count(*) FROM houses");
+    const QString topJobs = QStringLiteral("SELECT count(*) FROM zv_jobs WHERE hierarchy_key IS NULL");
+    if (code == QLatin1String("3"))
+        return {
+            {"house", [](QWidget *w) { return inside<PanelOrderHead>(w)->cmbHouse; }, houses},
+            {"plan", [](QWidget *w) { return inside<PanelOrderHead>(w)->cmbPlan; },
+             QStringLiteral("SELECT count(*) FROM zv_work_plans WP JOIN houses H ON H.house_code = WP.house_code")},
+            {"firm", [](QWidget *w) { return inside<PanelOrderHead>(w)->cmbUK; }, QStringLiteral("SELECT count(*) FROM firms")},
+            {"service firm", [](QWidget *w) { return inside<PanelOrderHead>(w)->cmbServiceFirm; },
+             QStringLiteral("SELECT count(*) FROM firms")},
+            {"reason", [](QWidget *w) { return inside<PanelOrderHead>(w)->cmbCallReason->cmbComboBox; }, reasons},
+            {"service", [](QWidget *w) { return inside<PanelOrderHead>(w)->cmbService->cmbComboBox; },
+             QStringLiteral("SELECT count(*) FROM zv_services")},
+            {"cost item", [](QWidget *w) { return inside<PanelOrderHead>(w)->cmbExpenditure->cmbComboBox; },
+             QStringLiteral("SELECT count(*) FROM expenditures")},
+            {"job", [](QWidget *w) { return inside<PanelOrderLines>(w)->jobHierarchy->cmbName[0]; }, topJobs},
+            {"source", [](QWidget *w) { return inside<PanelOrderLines>(w)->cmbSource->cmbComboBox; },
+             QStringLiteral("SELECT count(*) FROM zv_payment_sources")},
+        };
+    if (code == QLatin1String("7"))
+        return {
+            {"house", [](QWidget *w) { return inside<PanelOrderLog>(w)->cmbHouse; }, houses},
+            {"reason", [](QWidget *w) { return inside<PanelOrderLog>(w)->cmbCallReason; }, reasons},
+            {"job", [](QWidget *w) { return inside<PanelOrderLog>(w)->pnlJobs->cmbName[0]; }, topJobs},
+        };
+    return {
+        {"house", [](QWidget *w) { return inside<PanelActsSummarity>(w)->cmbHouse; }, houses},
+        {"reason", [](QWidget *w) { return inside<PanelActsSummarity>(w)->cmbCallReason; }, reasons},
+        {"cost item", [](QWidget *w) { return inside<PanelActsSummarity>(w)->cmbExpenditure; },
+         QStringLiteral("SELECT count(*) FROM expenditures")},
+    };
+}
+
+// "name: items" of each drop-down of the panel, or the stored rows it should list.
+QStringList dropListRows(const QString &code, QWidget *area, bool stored)
+{
+    QStringList rows;
+    for (const DropList &list : dropListsOf(code)) {
+        const QString count = stored ? TestDb::rows(list.counted).value(0)
+                                     : QString::number(list.combo(area)->count());
+        rows << QStringLiteral("%1: %2").arg(QString::fromUtf8(list.name), count);
+    }
+    return rows;
 }
 
 // Alt+R typed in the window: it reads itself anew.
@@ -247,7 +321,7 @@ private slots:
         QVERIFY2(server.halt(&error), qPrintable(error));
         readAnew(orders);
         const QStringList told = takeErrorDialogWarnings() + answerer.texts;
-        QCOMPARE(told, QStringList{notAnswering});
+        QCOMPARE(told, QStringList{notAnswering()});
         answerer.texts.clear();
         QVERIFY2(server.resume(&error), qPrintable(error));
         readAnew(orders);
@@ -275,7 +349,7 @@ private slots:
         QVERIFY2(server.halt(&error), qPrintable(error));
         QTest::mouseClick(ok, Qt::LeftButton);
         settled(book);
-        QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList{notAnswering});
+        QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList{notAnswering()});
         QCOMPARE(value->text(), QStringLiteral("8,1000"));
         answerer.texts.clear();
         QVERIFY2(server.resume(&error), qPrintable(error));
@@ -284,6 +358,44 @@ private slots:
         QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList());
         QCOMPARE(TestDb::rows(stored), QStringList{"8.1000000"});
         book->close();
+    }
+
+    void windowOpenedWithTheServerDown_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("work orders, Alt+R") << "3" << "Alt+R";
+        QTest::newRow("work orders, the next key") << "3" << "key";
+        QTest::newRow("order journal, the next key") << "7" << "key";
+        QTest::newRow("acts, Alt+R") << "4" << "Alt+R";
+    }
+
+    // The work orders (with «Состав»), the order journal and the acts opened while the
+    // server is down: their drop-downs are empty; the server back, Alt+R or the user's next
+    // key fills each of them with what is stored.
+    void windowOpenedWithTheServerDown()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, way);
+        DialogAnswerer answerer({}, DialogAnswerer::LeaveErrorDialogs);
+        QString error;
+        QVERIFY2(server.halt(&error), qPrintable(error));
+        QWidget *opened = dock(code);
+        QVERIFY(opened);
+        QVERIFY(dropListRows(code, opened, false).first().endsWith(QLatin1String(": 0")));
+        QVERIFY2(server.resume(&error), qPrintable(error));
+        takeErrorDialogWarnings();
+        answerer.texts.clear();
+        if (way == QLatin1String("Alt+R")) {
+            readAnew(opened);
+        } else {
+            QWidget *place = typingPlace(opened);
+            place->setFocus();
+            QTest::keyClick(place, Qt::Key_End);
+            settled(opened);
+        }
+        QCOMPARE(dropListRows(code, opened, false), dropListRows(code, opened, true));
+        QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList());
     }
 
     // Every window that reads, opened after a restart of the server as a new user opens

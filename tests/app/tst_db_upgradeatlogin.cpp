@@ -485,7 +485,8 @@ private slots:
         QVERIFY2(text.contains(QLatin1String("\n\n") + kept.first() + QLatin1Char('\n') + kept.at(1)), qPrintable(text));
         const int shown = text.count(QStringLiteral("объём 4:"));
         QVERIFY2(shown > 0 && shown < 20, qPrintable(text));
-        QVERIFY2(text.endsWith(QStringLiteral("\n…\nЗамечаний всего: 47.\n\nВсе замечания обновления сохранены в файле "
+        // The remarks are counted, not the two paragraphs that explain them.
+        QVERIFY2(text.endsWith(QStringLiteral("\n…\nЗамечаний всего: 45.\n\nВсе замечания обновления сохранены в файле "
                                               "«%1».")
                                    .arg(notesFile)),
                  qPrintable(text));

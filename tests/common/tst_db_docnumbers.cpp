@@ -211,6 +211,48 @@ private slots:
         QCOMPARE(query.value(0).toString(), documentNumberSortKey(QStringLiteral("2026-12-9")));
     }
 
+    // Numbers of a dated pattern whose counter comes first ("N/M/Y") by year, month and
+    // counter, in SQL on both databases as in the program's own key; numbers of another
+    // shape by their figures; a pattern of the same fields in another order ("Y-M-N")
+    // orders its own numbers alike.
+    void datedPatternOrderedByYearMonthAndCounter_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("ordered");
+        QTest::newRow("counter first")
+            << "N/M/Y" << QStringList{"3", "10/11/2026", "2/12/2026", "10/12/2026", "1/1/2027", "НЗ-5"};
+        QTest::newRow("counter with its width, year in two digits")
+            << "№nnn.MM.yy" << QStringList{"№009.11.26", "№010.11.26", "№001.12.26", "№002.01.27"};
+        QTest::newRow("counter last") << "Y-M-N" << QStringList{"2026-11-10", "2026-12-2", "2026-12-10", "2027-1-1"};
+    }
+
+    void datedPatternOrderedByYearMonthAndCounter()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, ordered);
+        QVERIFY(setPattern(pattern));
+        QStringList shuffled = ordered;
+        std::reverse(shuffled.begin(), shuffled.end());
+        int key = 0;
+        for (const QString &number : shuffled)
+            QVERIFY(execSql(QStringLiteral("INSERT INTO zv_orders (order_key, order_number) VALUES (%1, %2)")
+                                .arg(++key)
+                                .arg(sqlValue(number))));
+        QSqlQuery query(mainDatabase);
+        QVERIFY(query.exec(QStringLiteral("SELECT order_number FROM zv_orders ORDER BY %1, order_key")
+                               .arg(sqlDocumentNumberSortKey(QStringLiteral("order_number")))));
+        QStringList read;
+        while (query.next())
+            read << query.value(0).toString();
+        QCOMPARE(read, ordered);
+        QCOMPARE(newErrorDialogs(), 0);
+        // The program's own key orders them alike.
+        std::sort(shuffled.begin(), shuffled.end(), [&pattern](const QString &a, const QString &b) {
+            return documentNumberSortKey(a, pattern) < documentNumberSortKey(b, pattern);
+        });
+        QCOMPARE(shuffled, ordered);
+    }
+
     void failedStatements()
     {
         QVERIFY(setPattern(QStringLiteral("nn")));

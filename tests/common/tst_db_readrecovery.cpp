@@ -15,18 +15,40 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSqlError>
 #include <QtTest>
 
 namespace {
 
-const QString notAnswering = QStringLiteral(
-    "Нет связи с сервером базы данных: действие не выполнено, ничего не прочитано и не сохранено. Повторите "
-    "действие, когда сервер снова будет доступен; если связь не появится, обратитесь к администратору базы данных.");
-const QString restoredText =
-    QStringLiteral("Связь с сервером базы данных была прервана и восстановлена. Действие не выполнено: повторите его.");
-const QString interrupted =
-    QStringLiteral("Связь с сервером базы данных прервалась: действие не выполнено, ничего не сохранено.");
+// The server as the settings name it: its socket folder and port.
+QString server()
+{
+    return qEnvironmentVariable("VELMORA_PG_HOST") + QLatin1Char(':') + qEnvironmentVariable("VELMORA_PG_PORT");
+}
+
+QString notAnswering()
+{
+    return QStringLiteral("Нет связи с сервером базы данных «%1»: действие не выполнено, ничего не прочитано и не "
+                          "сохранено. Повторите действие, когда сервер снова будет доступен; если связь не появится, "
+                          "обратитесь к администратору базы данных.")
+        .arg(server());
+}
+
+QString restoredText()
+{
+    return QStringLiteral("Связь с сервером базы данных «%1» была прервана и восстановлена. Действие не выполнено: "
+                          "повторите его.")
+        .arg(server());
+}
+
+QString interrupted()
+{
+    return QStringLiteral("Связь с сервером базы данных «%1» прервалась: действие не выполнено, ничего не сохранено. "
+                          "Повторите действие; если связь не появится, обратитесь к администратору базы данных.")
+        .arg(server());
+}
+
 const QStringList storedKeys{"1", "2", "3"};
 
 // The server's process of the main connection's session.
@@ -119,7 +141,7 @@ private slots:
         QSqlQuery own(mainDatabase);
         QVERIFY(!own.exec(QStringLiteral("SELECT count(*) FROM t_rows")));
         errorMessage(nullptr, own);
-        QCOMPARE(shownWarnings(), QStringList{restoredText});
+        QCOMPARE(shownWarnings(), QStringList{restoredText()});
         QSqlQuery again(mainDatabase);
         QVERIFY2(again.exec(QStringLiteral("SELECT count(*) FROM t_rows")) && again.next(),
                  qPrintable(again.lastError().text()));
@@ -141,8 +163,8 @@ private slots:
         QSqlQuery own(mainDatabase);
         QVERIFY(!own.exec(QStringLiteral("SELECT count(*) FROM t_rows")));
         errorMessage(nullptr, own);
-        QCOMPARE(shownWarnings(), QStringList{notAnswering});
-        QCOMPARE(failureText(own.lastError()), notAnswering);
+        QCOMPARE(shownWarnings(), QStringList{notAnswering()});
+        QCOMPARE(failureText(own.lastError()), notAnswering());
         QVERIFY(!errorDialogs().first()->detailText.isEmpty());
 
         QVERIFY2(server.resume(&error), qPrintable(error));
@@ -163,15 +185,62 @@ private slots:
         QVERIFY(!mainDatabase.isOpen());
         QSqlQueryWithLog second(mainDatabase);
         QVERIFY(!second.exec(QStringLiteral("INSERT INTO t_rows VALUES (5, 'пятый')")));
-        QCOMPARE(shownWarnings(), QStringList{interrupted});
+        QCOMPARE(shownWarnings(), QStringList{interrupted()});
         deleteErrorDialogs();
         {
             DialogAnswerer answerer;
             MainTransaction::rollback(nullptr);
-            QCOMPARE(answerer.texts, QStringList{restoredText});
+            QCOMPARE(answerer.texts, QStringList{restoredText()});
         }
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT k FROM t_rows ORDER BY k")), storedKeys);
         restartServer();
+        QCOMPARE(storedRows(), storedKeys);
+        QCOMPARE(shownWarnings(), QStringList());
+    }
+
+    // However a writer reports the failed statement of a transaction a restart ended (in
+    // the database-error dialog before or after its rollback, or in words of its own unless
+    // the rollback told a lost connection), the loss is told once, in words naming the
+    // server, and the rollback opens the connection again: the next read reads.
+    void cutSaveIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("reported, then rolled back") << "reported first";
+        QTest::newRow("rolled back, then reported") << "rolled back first";
+        QTest::newRow("rolled back, then its statement's failure") << "statement failure";
+        QTest::newRow("own words after the rollback") << "own words";
+    }
+
+    void cutSaveIsToldOnce()
+    {
+        QFETCH(QString, road);
+        QVERIFY(MainTransaction::begin(nullptr));
+        QSqlQueryWithLog write(mainDatabase);
+        QVERIFY(write.exec(QStringLiteral("INSERT INTO t_rows VALUES (4, 'четвёртый')")));
+        restartServer();
+        QSqlQueryWithLog second(mainDatabase);
+        QVERIFY(!second.exec(QStringLiteral("INSERT INTO t_rows VALUES (5, 'пятый')")));
+        {
+            DialogAnswerer answerer({}, DialogAnswerer::LeaveErrorDialogs);
+            if (road == QLatin1String("reported first")) {
+                errorMessage(nullptr, second);
+                MainTransaction::rollback(nullptr);
+            } else if (road == QLatin1String("rolled back first")) {
+                MainTransaction::rollback(nullptr);
+                errorMessage(nullptr, second);
+            } else if (road == QLatin1String("statement failure")) {
+                MainTransaction::rollback(nullptr);
+                reportStatementFailure(nullptr, QStringLiteral("INSERT"), second.lastError());
+            } else {
+                const QString words = failureText(second.lastError());
+                if (!MainTransaction::rollback(nullptr))
+                    QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), words, QMessageBox::Ok);
+            }
+            QApplication::processEvents();
+            QCOMPARE(shownWarnings() + answerer.texts, QStringList{restoredText()});
+            deleteErrorDialogs();
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT k FROM t_rows ORDER BY k")), storedKeys);
         QCOMPARE(storedRows(), storedKeys);
         QCOMPARE(shownWarnings(), QStringList());
     }

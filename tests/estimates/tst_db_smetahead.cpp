@@ -75,7 +75,7 @@ private slots:
         QTest::addColumn<int>("estimates");
         const QStringList refused{"Смета с таким номером и такой датой уже существует. Информация не сохранена! "};
         QTest::newRow("same date and number") << false << "05.12.2026" << "1" << refused << 1;
-        QTest::newRow("the number with a blank before it") << false << "05.12.2026" << " 1" << QStringList() << 2;
+        QTest::newRow("the number with a blank before it") << false << "05.12.2026" << " 1" << refused << 1;
         QTest::newRow("same number, another date") << false << "06.12.2026" << "1" << QStringList() << 2;
         QTest::newRow("same date, another number") << false << "05.12.2026" << "2" << QStringList() << 2;
         QTest::newRow("a quote in the number") << false << "05.12.2026" << "5'А" << QStringList() << 2;

@@ -69,12 +69,14 @@ QString linesQuestion(const QString &reason, const QString &next)
         .arg(reason, next);
 }
 
-// The refusal of a save of lines typed at 1,50 while another user moved the estimate's index.
-QString repricedInTheWindow(const QString &reason, const QString &next)
+// The refusal of a save of lines typed at 1,50 while another user moved the estimate's index:
+// row `row` repriced in the window.
+QString repricedInTheWindow(const QString &reason, const QString &next, int row = 2)
 {
-    return QStringLiteral("%1 Строки 2 были рассчитаны по индексу 1,50: они пересчитаны по индексу %2 (затраты, "
-                          "введённые вручную, остались как введены). Проверьте их и сохраните снова.")
-        .arg(reason, next);
+    return QStringLiteral("%1 Строка %3 была рассчитана по индексу 1,50: она пересчитана по индексу %2 (затраты, "
+                          "объём и доли, введённые вручную, остались как введены). Проверьте её и сохраните снова.")
+        .arg(reason, next)
+        .arg(row);
 }
 
 // The stored lines as "key|wages|full cost", the wages and the full cost as numbers.
@@ -121,6 +123,35 @@ bool showWithNewLine(SmetaDock &dock)
 }
 
 const char *const recordedAt15 = "UPDATE zv_Smeta SET price_index = 1.5 WHERE Smeta_key = 1;\n";
+
+// Another user's "Ok" with "Пересчитать" at `index`: line 1 (KR-1, volume `volume`) brought to
+// the figures of the index (direct, wages, machines, materials, overhead, profit, per unit,
+// full), and a line 2 of KR-1, volume 1, saved at it.
+QString otherUserReprices(const QString &head, const QStringList &figures, const QString &volume = QStringLiteral("2"))
+{
+    return head
+           + QStringLiteral(";\nUPDATE zv_Smeta_Lines SET volume = %9, direct_exp_sum = %1, wage_sum = %2, "
+                            "mechanic_exp_sum = %3, material_exp_sum = %4, overhead_sum = %5, profit_sum = %6, "
+                            "unit_sum = %7, full_sum = %10 WHERE smeta_line_key = 1;\n"
+                            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, "
+                            "direct_exp_sum, wage_sum, mechanic_exp_sum, material_exp_sum, overhead_koef, "
+                            "overhead_sum, profit_koef, profit_sum, full_sum) VALUES (2, 1, 1, 1, %7, %1, %2, %3, %4, "
+                            "0.9, %5, 0.6, %6, %8)")
+                 .arg(figures.at(0), figures.at(1), figures.at(2), figures.at(3), figures.at(4), figures.at(5),
+                      figures.at(6), figures.at(7), volume)
+                 .arg(figures.at(7).toInt() * volume.toInt());
+}
+
+// The rows of the lines window as "volume|wages|machines|full".
+QStringList shownRows(const SmetaDock &dock)
+{
+    QStringList rows;
+    for (int r = 0; r < dock.table()->rowCount(); ++r)
+        rows << dock.row(r, {PanelSmetaLines::ColVolume, PanelSmetaLines::ColWage, PanelSmetaLines::ColMachines,
+                             PanelSmetaLines::ColFull})
+                    .join(QLatin1Char('|'));
+    return rows;
+}
 const char *const indexOfDecember = "INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES "
                                     "(4, 20001, '2026-12-01', 1.8)";
 
@@ -404,6 +435,113 @@ private slots:
         QCOMPARE(recordedIndex().isEmpty(), index.isEmpty());
         if (!index.isEmpty())
             QCOMPARE_NUMBER(recordedIndex(), index);
+    }
+
+    // Another user saves a line and reprices the estimate while this one types: the volume
+    // and the machines of the stored line 1, or a new line. "Ok" stores nothing and the
+    // window shows what its next "Ok" stores: the lines as stored now (the other user's line
+    // 2 among them), the typed rows repriced at the new index with what was typed kept, the
+    // total, the estimate's date as stored. The next "Ok" stores them. A stored line the other
+    // user changed besides repricing it is refused, the typed figures left on the screen.
+    void typedWhileAnotherUserReprices_data()
+    {
+        QTest::addColumn<bool>("storedLine");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("estimate");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("index");
+        const QStringList at18{"180", "90", "36", "36", "81", "54", "315", "315"};
+        const QString repricedAt18 = QStringLiteral(
+            "Пока вы вводили строки, другой пользователь пересчитал строки сметы по индексу цен 1,80 (они были "
+            "рассчитаны по индексу 1,50).");
+        const QString otherAt18 = otherUserReprices(QString::fromUtf8(indexOfDecember)
+                                                        + QStringLiteral(";\nUPDATE zv_Smeta SET price_index = 1.8 "
+                                                                         "WHERE Smeta_key = 1"),
+                                                    at18);
+        QTest::newRow("a stored line's volume and machines")
+            << true << otherAt18 << repricedInTheWindow(repricedAt18, "1,80", 1)
+            << QStringList{"3|90,00|35,00|888,00", "1|90,00|36,00|315,00"} << "1 203,00"
+            << "05.12.2026, №1 / ул. Заречная д. 1" << QStringList{"1|90|888", "2|90|315"} << "1.8";
+        QTest::newRow("a new line")
+            << false << otherAt18 << repricedInTheWindow(repricedAt18, "1,80", 3)
+            << QStringList{"2|90,00|36,00|630,00", "1|90,00|36,00|315,00", "1|90,00|36,00|315,00"} << "1 260,00"
+            << "05.12.2026, №1 / ул. Заречная д. 1" << QStringList{"1|90|630", "2|90|315", "3|90|315"} << "1.8";
+        QTest::newRow("a stored line, the date moved and the lines repriced")
+            << true
+            << otherUserReprices(QStringLiteral("UPDATE zv_Smeta SET Smeta_date = '2027-01-05', price_index = 2 WHERE "
+                                                "Smeta_key = 1"),
+                                 {"200", "100", "40", "40", "90", "60", "350", "350"})
+            << repricedInTheWindow("Пока вы вводили строки, другой пользователь изменил дату сметы на 05.01.2027 и "
+                                   "пересчитал строки сметы по индексу цен 2,00.",
+                                   "2,00", 1)
+            << QStringList{"3|100,00|35,00|975,00", "1|100,00|40,00|350,00"} << "1 325,00"
+            << "05.01.2027, №1 / ул. Заречная д. 1" << QStringList{"1|100|975", "2|100|350"} << "2";
+        QTest::newRow("a stored line whose volume the other user changed too: refused")
+            << true << otherUserReprices(QString::fromUtf8(indexOfDecember) + QStringLiteral(
+                                             ";\nUPDATE zv_Smeta SET price_index = 1.8 WHERE Smeta_key = 1"),
+                                         at18, QStringLiteral("4"))
+            << "Строка 1: её изменил другой пользователь. Обновите состав сметы."
+            << QStringList{"3|75,00|35,00|757,50"} << "757,50" << "05.12.2026, №1 / ул. Заречная д. 1"
+            << QStringList{"1|90|1260", "2|90|315"} << "1.8";
+    }
+
+    void typedWhileAnotherUserReprices()
+    {
+        QFETCH(bool, storedLine);
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, total);
+        QFETCH(QString, estimate);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, index);
+        TESTDB_EXEC(QString::fromUtf8(recordedAt15));
+        SmetaDock dock;
+        if (storedLine) {
+            QVERIFY(dock.ready);
+            QVERIFY(dock.showEstimate(QStringLiteral("1")));
+            dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("3"));
+            dock.typeInCell(0, PanelSmetaLines::ColMachines, QStringLiteral("35"));
+            QCOMPARE(dock.cell(0, PanelSmetaLines::ColFull), QStringLiteral("757,50"));
+        } else {
+            QVERIFY(showWithNewLine(dock));
+        }
+        asOtherUser(other);
+
+        SmetaTest::QuestionWatch answerer(QMessageBox::No);
+        dock.saveLines();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(shownRows(dock), shown);
+        QCOMPARE(dock.lines->lblTotal->text(), QStringLiteral("Общая стоимость сметы: %1 руб.").arg(total));
+        QCOMPARE(dock.lines->cmbSmeta->currentText(), estimate);
+        // Nothing of this user's is stored yet.
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines")), QStringList{"2"});
+        QCOMPARE_NUMBER(SmetaTest::rows(QStringLiteral("SELECT volume FROM zv_Smeta_Lines WHERE smeta_line_key = 1"))
+                            .value(0),
+                        QString::number(message.startsWith(QStringLiteral("Строка 1:")) ? 4 : 2));
+
+        if (!message.startsWith(QStringLiteral("Строка 1:")))
+            dock.saveLines();
+        QCOMPARE(answerer.texts.size(), 1);
+        compareLines(stored);
+        QCOMPARE_NUMBER(recordedIndex(), index);
+        if (storedLine)
+            QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT volume, mechanic_exp_sum, wage_typed, mechanic_exp_typed, "
+                                                    "material_exp_typed FROM zv_Smeta_Lines WHERE smeta_line_key = 1"))
+                         .value(0)
+                         .split(QLatin1Char('|'))
+                         .mid(2),
+                     (QStringList{"0", message.startsWith(QStringLiteral("Строка 1:")) ? "0" : "1", "0"}));
+        if (message.startsWith(QStringLiteral("Строка 1:")))
+            return;
+        // What the window shows is what is stored.
+        QCOMPARE(shownRows(dock), shown);
+        QCOMPARE_NUMBER(SmetaTest::rows(QStringLiteral("SELECT volume FROM zv_Smeta_Lines WHERE smeta_line_key = 1"))
+                            .value(0),
+                        shown.first().section(QLatin1Char('|'), 0, 0));
     }
 
     // An estimate first priced records the index of its lines, with them; its last line

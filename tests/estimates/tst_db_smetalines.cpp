@@ -1,7 +1,8 @@
 // The lines of an estimate on the tab "Состав": what a cell typed into the table's own
 // editor does to its line (one table of the steps), the blank row of an empty table,
-// and the row-delete button.
+// the row-delete button, and the columns of figures as wide as the estimate shown needs.
 #include "smetadock.h"
+#include "textmeasuring.h"
 
 using SmetaTest::SmetaDock;
 
@@ -407,6 +408,61 @@ private slots:
         QTest::mouseClick(dock.lines->pbDelRow, Qt::LeftButton);
         QCOMPARE(none.texts, QStringList());
         QCOMPARE(dock.table()->rowCount(), rowsLeft);
+    }
+
+    // Each column of figures fits the estimate shown, whichever was shown before: as wide as
+    // its widest figure needs ("126 801,20" stood as "126" over "801,20" after an estimate of
+    // smaller figures), and as wide as when the estimate is the first shown.
+    void columnsFitTheEstimateShown_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("larger figures after smaller") << "1" << "2";
+        QTest::newRow("smaller figures after larger") << "2" << "1";
+    }
+
+    void columnsFitTheEstimateShown()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, shown);
+        // Estimate 2: a direct cost of six digits on its first line, a full cost of seven
+        // on its second.
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (2, '2026-12-06', '2', 1);\n"
+            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, direct_exp_sum, "
+            "wage_sum, mechanic_exp_sum, material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, "
+            "full_sum) VALUES (3, 2, 1, 1, 126913.70, 126801.20, 75.00, 30.00, 126696.20, 0.9, 67.50, 0.6, 45.00, "
+            "126913.70);\n"
+            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, direct_exp_sum, "
+            "wage_sum, mechanic_exp_sum, material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, "
+            "full_sum) VALUES (4, 2, 1, 4889.377, 252.50, 140.00, 75.00, 30.00, 30.00, 0.9, 67.50, 0.6, 45.00, "
+            "1234567.69);\n"));
+        QList<int> first;
+        {
+            SmetaDock dock;
+            QVERIFY(dock.ready);
+            QVERIFY(dock.showEstimate(shown));
+            for (int column = PanelSmetaLines::ColVolume; column <= PanelSmetaLines::ColFull; ++column)
+                first << dock.table()->columnWidth(column);
+        }
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(before));
+        QVERIFY(dock.showEstimate(shown));
+        QSumTableWidget *table = dock.table();
+        for (int column = PanelSmetaLines::ColVolume; column <= PanelSmetaLines::ColFull; ++column) {
+            const QString title = table->columnsTitle.value(column).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            QVERIFY2(table->columnWidth(column) >= widestFigureText(table, column),
+                     qPrintable(QStringLiteral("«%1»: %2 px for figures of %3 px")
+                                    .arg(title)
+                                    .arg(table->columnWidth(column))
+                                    .arg(widestFigureText(table, column))));
+            QVERIFY2(table->columnWidth(column) == first.at(column - PanelSmetaLines::ColVolume),
+                     qPrintable(QStringLiteral("«%1»: %2 px, %3 px when the estimate is shown first")
+                                    .arg(title)
+                                    .arg(table->columnWidth(column))
+                                    .arg(first.at(column - PanelSmetaLines::ColVolume))));
+        }
     }
 };
 

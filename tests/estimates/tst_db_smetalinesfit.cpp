@@ -1,9 +1,11 @@
 // The lines of an estimate on laptop screens: the program started on its own start-up road
 // (its style, style sheet and translation, the login from Velmora.ini, the main window
 // maximised by the window manager) on the demo database, the estimates opened from their
-// menu entry, each demo estimate chosen in the head's list and its "Состав" shown. Every
+// menu entry, each demo estimate chosen in the head's list and its "Состав" shown, each one
+// after each other (the columns fit the estimate shown, not the one before). Every
 // figure and every title line of the lines table stands whole as it painted them
-// ("126 …" and "15 …" were cut, "Сметная стоимость" clipped), each job's name stands whole
+// ("126 …" and "15 …" were cut, "126" stood over "801,20" after another estimate had been
+// shown, "Сметная стоимость" clipped), each job's name stands whole
 // in its lines ("Разборка покрытий кр…" was cut), and the estimate's combo shows the
 // estimate whole; at 1366×768 the table shows all its columns without scrolling sideways.
 // A volume typed with five decimals stands whole in its cell ("1,…" before), and so does
@@ -78,7 +80,9 @@ private slots:
             keys << head->cmbList->codeAt(row);
         QCOMPARE(keys.size(), 3);
         QStringList faults;
-        for (const QString &key : qAsConst(keys)) {
+        // The last first, then every estimate after every other.
+        const QStringList shown{keys.at(2), keys.at(1), keys.at(0), keys.at(2), keys.at(0), keys.at(1), keys.at(2)};
+        for (const QString &key : shown) {
             smeta->tabWidget->setCurrentIndex(0);
             head->cmbList->select(key);
             settle();

@@ -2,6 +2,7 @@
 // changed or added, each stored line only while it is as it was loaded, and lines only
 // under an estimate that is still there. The other user acts through a second connection
 // to the same database; a refused saving writes nothing and keeps what was typed.
+#include "otherwriter.h"
 #include "parallelsessions.h"
 #include "smetadock.h"
 
@@ -206,6 +207,40 @@ private slots:
         QCOMPARE(dock.table()->rowCount(), 2);
         QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key FROM zv_Smeta_Lines ORDER BY 1")),
                  (QStringList{"1", "2"}));
+    }
+
+    // The last line of the window deleted while another user's save of a line of the same
+    // estimate is under way (it holds the estimate, as a saving of lines does): the deletion
+    // waits for it, and the estimate keeps the index its lines are priced at.
+    void lastLineDeletedWhileAnotherUserSavesOne()
+    {
+        TESTDB_EXEC(QStringLiteral("DELETE FROM zv_Smeta_Lines WHERE smeta_line_key = 2;\n"
+                                   "UPDATE zv_Smeta SET price_index = 1.5 WHERE Smeta_key = 1;\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        QCOMPARE(dock.table()->rowCount(), 1);
+
+        const QString holdEstimate = QStringLiteral("SELECT 1 FROM zv_Smeta WHERE Smeta_key = 1")
+                                     + (TestDb::isPostgres() ? QStringLiteral(" FOR UPDATE") : QString());
+        OtherWriter other(holdEstimate
+                          + QStringLiteral(";\nINSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, "
+                                           "volume, unit_sum, direct_exp_sum, wage_sum, mechanic_exp_sum, "
+                                           "material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, "
+                                           "full_sum) VALUES (3, 1, 1, 1, 262.50, 150.00, 75.00, 30.00, 30.00, 0.9, "
+                                           "67.50, 0.6, 45.00, 262.50)"));
+        QString error;
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        dock.table()->setCurrentCell(0, PanelSmetaLines::ColVolume);
+        QTest::mouseClick(dock.lines->pbDelRow, Qt::LeftButton);
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key FROM zv_Smeta_Lines ORDER BY 1")),
+                 QStringList{"3"});
+        const QString index =
+            SmetaTest::rows(QStringLiteral("SELECT price_index FROM zv_Smeta WHERE Smeta_key = 1")).value(0);
+        QCOMPARE_NUMBER(index, QStringLiteral("1.5"));
     }
 };
 

@@ -5,6 +5,7 @@
 // it.
 #include "smetadock.h"
 
+#include "cutsession.h"
 #include "sqliteconnection.h"
 
 #include <memory>
@@ -260,6 +261,42 @@ private slots:
         QCOMPARE(dock.table()->rowCount(), 3);
         for (int row = 0; row < 3; ++row)
             QCOMPARE(dock.row(row, {1, 2, 5, 15, 16}), typed.at(row));
+    }
+
+    // The server restarted inside the saving: told once, in words naming the server;
+    // nothing stored, the table as typed, and the repeated "Ok" stores it on the
+    // connection opened again.
+    void restartInsideTheSavingIsToldOnce()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("a SQLite file has no server connection to lose");
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume) VALUES "
+                                   "(2, 1, 2, 1);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("4"));
+        dock.typeInCell(1, PanelSmetaLines::ColVolume, QStringLiteral("5"));
+        TESTDB_EXEC(CutSession::triggerSql(QStringLiteral("zv_Smeta_Lines"), QStringLiteral("BEFORE UPDATE")));
+        const QStringList storedBefore = SmetaTest::rows(QStringLiteral("SELECT * FROM zv_Smeta_Lines ORDER BY 1"));
+
+        DialogAnswerer answerer;
+        dock.saveLines();
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Связь с сервером базы данных «%1:%2» была прервана и "
+                                                            "восстановлена. Действие не выполнено: повторите его.")
+                                                 .arg(qEnvironmentVariable("VELMORA_PG_HOST"),
+                                                      qEnvironmentVariable("VELMORA_PG_PORT"))});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT * FROM zv_Smeta_Lines ORDER BY 1")), storedBefore);
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("4"));
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColVolume), QStringLiteral("5"));
+
+        dock.saveLines();
+        QCOMPARE(answerer.texts.size(), 1);
+        const QStringList volumes = SmetaTest::rows(QStringLiteral("SELECT volume FROM zv_Smeta_Lines ORDER BY smeta_line_key"));
+        QCOMPARE(volumes.size(), 2);
+        QCOMPARE_NUMBER(volumes.value(0), QStringLiteral("4"));
+        QCOMPARE_NUMBER(volumes.value(1), QStringLiteral("5"));
     }
 };
 

@@ -325,6 +325,24 @@ private slots:
                  QStringList{"2|1|1|Сборный"});
     }
 
+    // A row shown and given another house is moved there: the list narrowed to that house
+    // keeps it, and Ok writes it, storing no second row.
+    void anotherHouseMovesTheRow()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey("4"));
+        QVERIFY(book.pick("cmbHouse", Mira27));
+        QCOMPARE(book.currentKey(), QStringLiteral("4"));
+        book.type("edTotalArea", "2870");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(passportRows(), 4);
+        QCOMPARE(RefBook::rows("SELECT house_code, construction_key, material_key FROM zv_house_constructions "
+                               "WHERE house_construction_key = 4"),
+                 QStringList{"3|1|1"});
+    }
+
     // Opened with select mode on, the window closes after the first committed save.
     void selectModeClosesAfterSave()
     {

@@ -115,6 +115,9 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::newRow("new with a stored date and number") << QString() << "03.12.2026" << "1" << true;
         QTest::newRow("new with another number") << QString() << "03.12.2026" << "2" << false;
+        QTest::newRow("new, the stored number and a space") << QString() << "03.12.2026" << "1 " << true;
+        QTest::newRow("new, a space and the stored number") << QString() << "03.12.2026" << " 1" << true;
+        QTest::newRow("new, another number between spaces") << QString() << "03.12.2026" << " 2 " << false;
         QTest::newRow("new, same number, another day") << QString() << "04.12.2026" << "1" << false;
         QTest::newRow("shown sheet unchanged") << "2" << "03.12.2026" << "1" << false;
         QTest::newRow("shown sheet onto another's") << "1" << "03.12.2026" << "1" << true;
@@ -146,6 +149,10 @@ private slots:
         } else {
             QCOMPARE(answerer.titles, QStringList());
             QCOMPARE(sheetCount(), shown.isEmpty() ? 3 : 2);
+            // Stored without the spaces around it.
+            if (shown.isEmpty())
+                QCOMPARE(RefBook::value("SELECT sheet_number FROM zv_inspection_sheets WHERE sheet_key = 3"),
+                         number.trimmed());
         }
     }
 

@@ -3,6 +3,7 @@
 // numbers as typed with "," or ".", refusals that write nothing and keep the edits).
 #include "inspectionfixtures.h"
 #include "inspectionpanel.h"
+#include "peerwrite.h"
 
 #include "comboboxdelegate.h"
 #include "decimaltext.h"
@@ -267,13 +268,13 @@ private slots:
     }
 
     // A figure that is no number, or one outside its column's range or decimals, is refused
-    // with the column's rule; nothing of the save is written.
+    // naming it, with the column's rule; nothing of the save is written.
     void numbersOnly_data()
     {
-        const QString wear = QStringLiteral("«Износ (%)» должно быть число от 0 до 100, не более 2 знаков после запятой");
+        const QString wear = QStringLiteral("«Износ (%)» «%1»: должно быть число от 0 до 100, не более 2 знаков после запятой");
         const QString volume =
-            QStringLiteral("«Объем работ» должно быть число от 0 до 99 999 999 999,9999, не более 4 знаков после запятой");
-        const QString cost = QStringLiteral("«Стоимость работ» должно быть число от 0 до 9 999 999 999 999,99, не более 2 "
+            QStringLiteral("«Объем работ» «%1»: должно быть число от 0 до 99 999 999 999,9999, не более 4 знаков после запятой");
+        const QString cost = QStringLiteral("«Стоимость работ» «%1»: должно быть число от 0 до 9 999 999 999 999,99, не более 2 "
                                             "знаков после запятой");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
@@ -303,10 +304,37 @@ private slots:
         panel.saveLines();
         QCOMPARE(answerer.titles, QStringList{"Ошибка ввода"});
         QCOMPARE(answerer.texts.value(0),
-                 QStringLiteral("В строке «Фундамент - Бетон» в графе %1. Изменения не сохранены.").arg(rule));
+                 QStringLiteral("В строке «Фундамент - Бетон» в графе %1. Изменения не сохранены.").arg(rule.arg(typed)));
         QCOMPARE(sheetLines(), (QStringList{RoofLine, WallsLine}));
         QCOMPARE(panel.table()->currentRow(), panel.lineRow(Foundation));
         QCOMPARE(panel.table()->currentColumn(), column);
+    }
+
+    // A figure typed into a cell stands as typed: a decimal more than the column keeps is
+    // refused as it is typed, never shown rounded to a figure the user did not type.
+    void typedFigureStandsAsTyped()
+    {
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        panel.container->tabWidget->setCurrentIndex(1);
+        QSumTableWidget *table = panel.table();
+        const int row = panel.lineRow(Foundation);
+        QVERIFY(row >= 0);
+        const QModelIndex index = table->model()->index(row, Column::WorkSumColumn);
+        table->setFocus(Qt::OtherFocusReason);
+        table->setCurrentIndex(index);
+        table->edit(index);
+        QApplication::processEvents();
+        const QList<QLineEdit *> editors = table->viewport()->findChildren<QLineEdit *>();
+        QVERIFY(!editors.isEmpty());
+        QLineEdit *editor = editors.last();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("12,345"));
+        QCOMPARE(editor->text(), QStringLiteral("12,34"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(panel.cell(row, Column::WorkSumColumn), QStringLiteral("12,34"));
+        QCOMPARE(panel.shown(row, Column::WorkSumColumn), QStringLiteral("12,34"));
     }
 
     void emptiedLineOfAPlanIsRefused()
@@ -368,6 +396,40 @@ private slots:
         panel.saveLines();
         QCOMPARE(answerer.titles, QStringList{"Внимание!"});
         QCOMPARE(sheetLines(), QStringList{RoofLine});
+    }
+
+    // A defect chosen for a line that another user deleted before "Ok": refused naming it,
+    // nothing written. A line that already named a defect no longer there (an earlier
+    // release's) is saved with it when the user changes something else.
+    void deletedDefect_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("chosen, then deleted") << true;
+        QTest::newRow("stored already, another cell changed") << false;
+    }
+
+    void deletedDefect()
+    {
+        QFETCH(bool, chosen);
+        TESTDB_EXEC("UPDATE zv_inspection_sheet_lines SET defect_key = 77 WHERE sheet_line_key = 2;\n");
+        InspectionPanel panel;
+        openFirstSheet(panel);
+        if (chosen)
+            applyEdits(panel, {{Foundation, Column::WearColumn, "5"}, {Foundation, Column::DefectColumn, "#2"}});
+        else
+            applyEdits(panel, {{Walls, Column::WearColumn, "12"}});
+        PEER_WRITE(QStringLiteral("DELETE FROM zv_defects WHERE defect_key = 2"));
+        DialogAnswerer answerer;
+        panel.saveLines();
+        if (chosen) {
+            QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: другой пользователь удалил дефект «Протечки». "
+                                                 "Обновите список и выберите другое значение."});
+            QCOMPARE(sheetLines(), (QStringList{RoofLine, "2|3|10.00|||||77"}));
+            QCOMPARE(panel.cell(panel.lineRow(Foundation), Column::WearColumn), QStringLiteral("5"));
+        } else {
+            QCOMPARE(answerer.texts, QStringList());
+            QCOMPARE(sheetLines(), (QStringList{RoofLine, "2|3|12.00|||||77"}));
+        }
     }
 
     // A drop-down of a cell opened on a row without a line and left as it was puts nothing

@@ -7,6 +7,7 @@
 
 #include "inspectionpanel.h"
 #include "inspectionsheetprint.h"
+#include "peerwrite.h"
 #include "printdialogdriver.h"
 #include "printformtesting.h"
 #include "printoptions.h"
@@ -258,9 +259,37 @@ private slots:
         QStandardItemModel lines;
         inspectionSheetPrintData(&lines, QStringLiteral("42"));
         QCOMPARE(lines.rowCount(), 0);
-        const QString file = printInspectionSheet(QStringLiteral("42"), true);
-        QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("Inspect_.xml"));
-        QCOMPARE(savedRows(file).value(0).value(0), QStringLiteral("Ведомость осмотра № "));
+        // No sheet is no empty sheet: told, and no file written.
+        DialogAnswerer answerer;
+        QCOMPARE(printInspectionSheet(QStringLiteral("42"), true), QString());
+        QCOMPARE(answerer.texts,
+                 QStringList{"Ведомость осмотра не напечатана: её удалил другой пользователь. Обновите список."});
+        QVERIFY(QDir(reports()).entryList(QDir::Files).isEmpty());
+    }
+
+    // "Печать" of the sheet shown, which another user deleted meanwhile: told, nothing
+    // printed, no file written.
+    void deletedSheetIsNotPrinted()
+    {
+        installTemplate();
+        InspectionFixture::setPeriod();
+        openedUrls.clear();
+        InspectionTest::InspectionPanel panel;
+        panel.showMonth("2019", "4");
+        QVERIFY(panel.openSheet("5"));
+        QString error;
+        QVERIFY2(PeerWrite::run("DELETE FROM zv_inspection_sheet_lines WHERE sheet_key = 5;\n"
+                                "DELETE FROM zv_inspection_sheets WHERE sheet_key = 5",
+                                &error),
+                 qPrintable(error));
+        PrintDialogDriver driver({OptionSavePdf}, false);
+        DialogAnswerer answerer;
+        QTest::mouseClick(panel.head->pbPrint, Qt::LeftButton);
+        QVERIFY2(answerer.texts.contains(
+                     "Ведомость осмотра не напечатана: её удалил другой пользователь. Обновите список."),
+                 qPrintable(answerer.texts.join(" / ")));
+        QVERIFY(QDir(reports()).entryList(QDir::Files).isEmpty());
+        QVERIFY(openedUrls.isEmpty());
     }
 
     void unwritableReports()

@@ -84,6 +84,41 @@ private slots:
         faults << cutFigureTexts(sheets->pnlInspectionSheetLines, &rowsSeen);
         QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
     }
+
+    // A material of 289 characters: its name wraps in as many lines as it needs, whole,
+    // and the cost and the comment beside it stay on the screen, the table scrolling
+    // nowhere sideways.
+    void longNameLeavesTheFiguresInView()
+    {
+        const QString longName = QStringLiteral("Кирпич керамический полнотелый одинарный марки М150 ").repeated(6).left(289);
+        TESTDB_EXEC(QStringLiteral("UPDATE zv_materials SET material_name = '%1';\n").arg(longName));
+        QVERIFY(program.start());
+        DialogAnswerer answerer;
+        QDockWidget *dock = program.openedDock(QStringLiteral("1"));
+        auto *sheets = dock ? qobject_cast<PanelIS *>(dock->widget()) : nullptr;
+        QVERIFY(sheets);
+        PanelZvInspectionSheets *head = sheets->pnlInspectionSheets;
+        QTRY_VERIFY(!head->firstClearing);
+        head->cmbList->select(QStringLiteral("2"));
+        settle();
+        sheets->tabWidget->setCurrentIndex(1);
+        settle();
+        QSumTableWidget *lines = sheets->pnlInspectionSheetLines->tblReference;
+        QVERIFY(lines->rowCount() > 0);
+        QCOMPARE(lines->item(0, Column::MaterialColumn)->text(), longName);
+        QStringList faults = CutNames::cutNames(lines, {Column::MaterialColumn}, QStringLiteral("lines"));
+        if (lines->horizontalScrollBar()->isVisible())
+            faults << QStringLiteral("lines: the table scrolls sideways");
+        for (int column : {Column::WorkSumColumn, Column::CommentColumn}) {
+            const int right = lines->columnViewportPosition(column) + lines->columnWidth(column);
+            if (lines->columnViewportPosition(column) < 0 || right > lines->viewport()->width())
+                faults << QStringLiteral("lines: column %1 reaches %2 of %3 pixels")
+                              .arg(column)
+                              .arg(right)
+                              .arg(lines->viewport()->width());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faultReport(faults)));
+    }
 };
 
 START_UP_ROAD_TEST_MAIN(TestSheetScreens)

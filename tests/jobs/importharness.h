@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -192,6 +193,42 @@ inline QString jobsTable(const QString &check)
         .arg(check);
 }
 
+// What every window says of a database whose disk is full.
+const char *const fullDiskText = "На диске базы данных не хватает места: изменения не сохранены. Освободите место на "
+                                 "диске (для сервера базы данных — попросите администратора) и повторите.";
+
+// From the write of a zv_jobs row meeting `condition` (an INSERT or an UPDATE, as `event`
+// says) the database's disk is full: on SQLite that row makes the database grow past the
+// pages it may have, on PostgreSQL the server says so (disk_full). roomAgain ends it.
+inline bool fillDiskAt(const QString &event, const QString &condition)
+{
+    if (TestDb::isPostgres())
+        return TestDb::exec(QStringLiteral("CREATE FUNCTION fill_disk() RETURNS trigger AS $$\n"
+                                           "BEGIN\n"
+                                           "  RAISE EXCEPTION USING ERRCODE = 'disk_full', MESSAGE = 'could not "
+                                           "extend file \"base/16384/16385\": No space left on device';\n"
+                                           "END;\n"
+                                           "$$ LANGUAGE plpgsql;\n"
+                                           "CREATE TRIGGER fill_disk BEFORE %1 ON zv_jobs FOR EACH ROW WHEN (%2) "
+                                           "EXECUTE FUNCTION fill_disk();\n")
+                                .arg(event, condition));
+    if (!TestDb::exec(QStringLiteral("CREATE TABLE filler (b BLOB);\n"
+                                     "CREATE TRIGGER fill_disk AFTER %1 ON zv_jobs WHEN %2 "
+                                     "BEGIN INSERT INTO filler VALUES (randomblob(200000)); END;\n")
+                          .arg(event, condition)))
+        return false;
+    QSqlQuery pages(mainDatabase);
+    return pages.exec(QStringLiteral("PRAGMA page_count")) && pages.next()
+           && pages.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.value(0).toInt() + 8));
+}
+
+inline bool roomAgain()
+{
+    if (TestDb::isPostgres())
+        return TestDb::exec(QStringLiteral("DROP TRIGGER fill_disk ON zv_jobs;\n"));
+    return TestDb::exec(QStringLiteral("DROP TRIGGER fill_disk;\nPRAGMA max_page_count = 1073741823;\n"));
+}
+
 // A program folder of its own for the test, with "Reports" in it.
 class ImportFolder
 {
@@ -275,6 +312,31 @@ struct ImportRun
 // A log compared line by line, so that a failure names the line; the lists are equal
 // exactly when the texts are (a final line end would be one more, empty line).
 #define COMPARE_LOG(actual, expected) QCOMPARE((actual).split('\n'), (expected).split('\n'))
+
+// Calls back when a question (or, when asked, also a message box) is shown, before
+// anyone answers it.
+class QuestionWatcher : public QObject
+{
+public:
+    explicit QuestionWatcher(std::function<void()> shown, bool messageBoxes = false)
+        : shown(std::move(shown))
+        , messageBoxes(messageBoxes)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show
+            && (qobject_cast<QInputDialog *>(watched) || (messageBoxes && qobject_cast<QMessageBox *>(watched))))
+            shown();
+        return false;
+    }
+
+private:
+    std::function<void()> shown;
+    bool messageBoxes;
+};
 
 // An import window as the menu opens it, shown offscreen and initialised.
 template <class Window> class ImportWindow

@@ -386,7 +386,7 @@ private slots:
     {
         TESTDB_EXEC("INSERT INTO ZV_Orders_log (line_key, order_key, brigade_key) VALUES (1, 1, 2);\n");
         const BookSpec spec = brigadesSpec();
-        checkDeleteRefused(spec, "2", QStringLiteral("журнал статусов заказов"));
+        checkDeleteRefused(spec, "2", QStringLiteral("Запись не удалена: на неё ссылается журнал статусов заказов."));
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM zv_Brigade_lines"), QStringLiteral("2"));
     }
 

@@ -202,6 +202,24 @@ private slots:
         QVERIFY2(run.log.endsWith("\nЗакончена загрузка <время>. Произошло ошибок: 2"), qPrintable(run.log));
     }
 
+    // The database's disk full at the first row: the run stops there and tells it once, in
+    // Russian; no later row is written, and the log says which are not.
+    void fullDiskStopsTheRun()
+    {
+        QVERIFY(fillDiskAt(QStringLiteral("UPDATE"), QStringLiteral("NEW.job_number = '58-01-001-01'")));
+        ImportFolder folder;
+        const ImportRun run = importFixture(folder, QStringLiteral("direct-expenses-three-rows.xml"));
+        QCOMPARE(run.titles, QStringList{"Ошибка"});
+        QCOMPARE(run.texts, QStringList{fullDiskText});
+        QCOMPARE(run.log.split('\n').mid(1),
+                 (QStringList{QString(21, ' ') + fullDiskText
+                                  + " Загрузка остановлена. Работа 58-01-001-01 и следующие за ней не записаны.",
+                              "Закончена загрузка <время>. Произошло ошибок: 1"}));
+        QCOMPARE(sumsOf("58-01-001-01"), QStringLiteral("||||"));
+        QCOMPARE(sumsOf("58-01-001-02"), QStringLiteral("||||"));
+        QVERIFY(roomAgain());
+    }
+
     void okWithoutFile()
     {
         ImportFolder folder;

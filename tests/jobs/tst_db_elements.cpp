@@ -253,7 +253,7 @@ private slots:
             << "ресурсы работ заказов";
         QTest::newRow("executor in the status log")
             << "7" << "INSERT INTO ZV_Orders_log (line_key, order_key, worker_key) VALUES (1, 1, 7);\n"
-            << "журнал статусов заказов";
+            << "на неё ссылается журнал статусов заказов.";
     }
 
     void removeRefusedWhileUsed()

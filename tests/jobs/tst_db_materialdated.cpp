@@ -273,6 +273,45 @@ private slots:
         QVERIFY(sameNumber(storedValue("5"), QString(fitting).replace(',', '.')));
     }
 
+    // A price or a rest below zero is refused on Ok, naming the field and its range from
+    // zero; nothing is stored and the figure stays for a correction. Zero is stored.
+    void figuresFromZero_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("below zero") << "-21500" << false;
+        QTest::newRow("a kopeck below zero") << "-0,01" << false;
+        QTest::newRow("zero") << "0" << true;
+    }
+
+    void figuresFromZero()
+    {
+        QFETCH_GLOBAL(QString, bookName);
+        QFETCH(QString, typed);
+        QFETCH(bool, stored);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + book.table;
+        RefBook window(book.open);
+        DialogAnswerer answerer;
+        PanelMaterialDated *panel = datedPanel(window);
+        QVERIFY(choose(panel->cmbElement->cmbComboBox, "Гвозди"));
+        window.type("edDate", "02.03.2026");
+        window.type(book.valueField, typed);
+        window.save();
+        if (stored) {
+            QCOMPARE(answerer.texts, QStringList());
+            QVERIFY(sameNumber(storedValue("5"), QStringLiteral("0")));
+            return;
+        }
+        const QString field = bookName == "prices" ? QStringLiteral("Цена") : QStringLiteral("Остаток");
+        const QString range = bookName == "prices" ? QStringLiteral("от 0,00 до 9 999 999 999,99")
+                                                   : QStringLiteral("от 0,0000 до 99 999 999 999,9999");
+        QCOMPARE(answerer.titles, QStringList{"Неверное значение"});
+        QCOMPARE(QString(answerer.texts.first()).replace(QChar(0x00A0), ' '),
+                 QStringLiteral("В поле «%1» должно быть число %2.").arg(field, range));
+        QCOMPARE(RefBook::value(count), QStringLiteral("4"));
+        QVERIFY(sameNumber(panel->edValue->dbText(), typed.replace(',', '.')));
+    }
+
     void requiredFields_data()
     {
         QTest::addColumn<QString>("left");

@@ -39,31 +39,6 @@ const QString nailsQuestion =
                    "Введите коэффициент для перевода т в кг");
 const QString wrongDocument = QStringLiteral("Ошибка открытия файла");
 
-// Calls back when a question (or, when asked, also a message box) is shown, before
-// anyone answers it.
-class QuestionWatcher : public QObject
-{
-public:
-    explicit QuestionWatcher(std::function<void()> shown, bool messageBoxes = false)
-        : shown(std::move(shown))
-        , messageBoxes(messageBoxes)
-    {
-        qApp->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show
-            && (qobject_cast<QInputDialog *>(watched) || (messageBoxes && qobject_cast<QMessageBox *>(watched))))
-            shown();
-        return false;
-    }
-
-private:
-    std::function<void()> shown;
-    bool messageBoxes;
-};
-
 // "none" when no other connection of the test database holds a transaction open, as a
 // second user sees it: PostgreSQL lists the sessions idle in a transaction; SQLite lets
 // the second user take the write lock at once only when no one holds it.
@@ -216,11 +191,14 @@ private slots:
         const ImportRun second = window.run();
         QCOMPARE(second.titles, QStringList());
         QCOMPARE(importedRows(), first);
-        // Nothing changed is told as changed: the rows found are counted.
+        // Nothing changed is told as changed, in the file or the window, not even the norm
+        // table: the rows found are counted.
         QCOMPARE(second.log.split('\n').mid(1),
-                 (QStringList{"Добавляем вид работ: номер = 51-01-001, наименование = Разборка покрытий кровель, "
-                              "код измерителя = 1",
-                              "Строк справочника работ без изменений: 3",
+                 (QStringList{"Строк справочника работ без изменений: 3",
+                              "Закончена загрузка <время>. Произошло ошибок: 0"}));
+        QCOMPARE(second.screen.split('\n').mid(second.screen.split('\n').indexOf("Строк справочника работ без "
+                                                                                "изменений: 3")),
+                 (QStringList{"Строк справочника работ без изменений: 3", QString(),
                               "Закончена загрузка <время>. Произошло ошибок: 0"}));
         QCOMPARE(folder.logFiles().size(), 2);
         QCOMPARE(window.panel()->cmbSection->currentCode(), QStringLiteral("2"));
@@ -429,6 +407,41 @@ private slots:
         QCOMPARE(importedRows(), expectedRows(QStringLiteral("norms-worked-example")));
     }
 
+    // The database's disk full at the second of three norm tables: the run stops there and
+    // tells it once, in Russian; nothing of that table stays, the log keeps the first one,
+    // says which are not written and counts the fault once. With room again, the document
+    // imported again adds the two tables missing, once.
+    void fullDiskStopsTheRun()
+    {
+        QTemporaryDir dir;
+        const QString document = dir.filePath(QStringLiteral("three.xml"));
+        QVERIFY(writeRepeatedNormTables(document, 3, [](int i) { return QStringLiteral("51-01-00%1").arg(i + 1); }));
+        QVERIFY(fillDiskAt(QStringLiteral("INSERT"), QStringLiteral("NEW.job_number = '51-01-002'")));
+        ImportFolder folder;
+        Window window(folder);
+        choose(window, document);
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList{"Ошибка"});
+        QCOMPARE(run.texts, QStringList{fullDiskText});
+        QStringList expected = expectedLog(QStringLiteral("norms-worked-example")).split('\n');
+        expected.removeLast();
+        expected << QString(22, ' ') + fullDiskText
+                        + " Загрузка остановлена. Таблица 51-01-002 и следующие за ней не записаны."
+                 << "Закончена загрузка <время>. Произошло ошибок: 1";
+        QCOMPARE(run.log.split('\n'), expected);
+        QCOMPARE(importedRows(), expectedRows(QStringLiteral("norms-worked-example")));
+
+        QVERIFY(roomAgain());
+        QTest::qWait(2);  // the second log file gets a later name
+        const ImportRun again = window.run();
+        QCOMPARE(again.titles, QStringList());
+        QVERIFY2(again.log.endsWith("Произошло ошибок: 0"), qPrintable(again.log));
+        QCOMPARE(queryRows("SELECT job_number FROM zv_jobs WHERE job_key > 2 ORDER BY job_key"),
+                 (QStringList{"51-01-001", "51-01-001-01", "51-01-001-02", "51-01-002", "51-01-002-01", "51-01-002-02",
+                              "51-01-003", "51-01-003-01", "51-01-003-02"}));
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_job_lines"), QStringList{"15"});
+    }
+
     // A row that another user wrote with the same number or key between the import's
     // lookup and its write: the refused write is told in words, not in the database's.
     void duplicateToldInWords()
@@ -622,9 +635,9 @@ private slots:
                  (QStringList{"1|4|1|2.5|1|5005", "2|5|1|3|1|5005", "3|4|2|50|1|5001", "4|5|2|70|1|5001"}));
         QString log = expectedLog(QStringLiteral("norms-other-unit"));
         log.replace(QStringLiteral("element_key = 2, norm = 0,5, norm_by = 1, measure_key = "),
-                    QStringLiteral("element_key = 2, norm = 50.0000, norm_by = 1, measure_key = 5001"));
+                    QStringLiteral("element_key = 2, norm = 50, norm_by = 1, measure_key = 5001"));
         log.replace(QStringLiteral("element_key = 2, norm = 0,7, norm_by = 1, measure_key = "),
-                    QStringLiteral("element_key = 2, norm = 70.0000, norm_by = 1, measure_key = 5001"));
+                    QStringLiteral("element_key = 2, norm = 70, norm_by = 1, measure_key = 5001"));
         COMPARE_LOG(run.log, log);
         QCOMPARE(run.screen.count(QStringLiteral("Добавляем вид работ")), 1);
     }

@@ -315,6 +315,28 @@ private slots:
         QCOMPARE(p.cmbFlat->count(), 0);
     }
 
+    // The flats of a house come by their numbers' values, the texts after them.
+    void flatsByTheirNumbers()
+    {
+        QString rows = QStringLiteral("INSERT INTO houses (house_code, house_name, house, building, structure, "
+                                      "street_code) VALUES (4, 'ул. Садовая д. 1', '1', NULL, NULL, 20);\n");
+        int key = 500;
+        for (const char *flat : {"15", "офис", "21", "5", "21а", "6", "15"})
+            rows += QStringLiteral("INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, "
+                                   "object_info) VALUES (%1, '2026-03-15', '%1', 4, %2);\n")
+                        .arg(++key)
+                        .arg(sqlValue(QString::fromUtf8(flat)));
+        TESTDB_EXEC(rows);
+        Journal j;
+        PanelOrderLog &p = j.panel;
+        p.ContextAddress(QStringLiteral("4"));
+        QStringList flats;
+        for (int row = 0; row < p.cmbFlat->count(); ++row)
+            flats << p.cmbFlat->itemText(row);
+        flats.removeAll(QString());
+        QCOMPARE(flats, (QStringList{"5", "6", "15", "21", "21а", "офис"}));
+    }
+
     void filters_data()
     {
         QTest::addColumn<QString>("filter");
@@ -429,9 +451,10 @@ private slots:
         QCOMPARE(driver.title, QStringLiteral("Печать журнала заявок"));
         QCOMPARE(driver.markedAtStart, int(OptionWrapText));
         QVERIFY(!driver.copiesShown);
+        // Named for what it is and its months, as every print.
         const QStringList reports = QDir(folder.filePath(QStringLiteral("Reports")))
-                                        .entryList({QStringLiteral("report*.xml")}, QDir::Files);
-        QCOMPARE(reports.size(), 1);
+                                        .entryList({QStringLiteral("*.xml")}, QDir::Files);
+        QCOMPARE(reports, QStringList{QStringLiteral("Journal_202603-202605.xml")});
         QVERIFY(p.table->wrapCells);
         const QDomDocument saved = ReportTest::readXml(folder.filePath(QStringLiteral("Reports/") + reports.first()));
         QVERIFY(!saved.elementsByTagName(QStringLiteral("Layout")).isEmpty());
@@ -444,8 +467,8 @@ private slots:
         j.load();
         PrintDialogDriver again(ActionExcelShow);
         QTest::mouseClick(p.pbPrint, Qt::LeftButton);
-        QCOMPARE(QDir(folder.filePath(QStringLiteral("Reports"))).entryList({QStringLiteral("report*.xml")}, QDir::Files).size(),
-                 1);
+        QCOMPARE(QDir(folder.filePath(QStringLiteral("Reports"))).entryList({QStringLiteral("*.xml")}, QDir::Files),
+                 reports);
     }
 
     // Esc clears the filters and the table and goes back to the accounting month.

@@ -1,8 +1,9 @@
 // Every print form of the program on the demo database, with its files made to fail for
-// real: its template missing, the folder "Templates" missing, the template cut short,
-// "Reports" taken by a file, and a disk that takes no more (a limit on the size of the
-// files the test writes). Each failure is told once, in Russian, naming the file, why and
-// what to do; nothing is left in "Reports".
+// real: its template missing, the folder "Templates" missing, the template cut short, a
+// document of another kind in the template's place, "Reports" taken by a file, and a disk
+// that takes no more (a limit on the size of the files the test writes). Each failure is
+// told once, in Russian, naming the file, why and what to do; nothing is left in
+// "Reports".
 #include "demoprintroad.h"
 
 #include "hostilefiles.h"
@@ -71,7 +72,7 @@ private slots:
             const QStringList faults = templateOf(form).isEmpty()
                                            ? QStringList{"Reports a file", "full disk"}
                                            : QStringList{"template missing", "Templates missing", "template cut short",
-                                                         "Reports a file", "full disk"};
+                                                         "template of another kind", "Reports a file", "full disk"};
             for (const QString &fault : faults)
                 QTest::addRow("%s, %s", formNames[form], qPrintable(fault)) << form << fault;
         }
@@ -98,6 +99,16 @@ private slots:
             const QByteArray whole = HostileFiles::readBytes(templatePath);
             QVERIFY(HostileFiles::writeBytes(templatePath, whole.left(whole.size() / 2)));
             words = QStringLiteral("файл повреждён (разметка нарушена в строке ");
+        } else if (fault == QLatin1String("template of another kind")) {
+            // A word-processing document saved under the template's name: well-formed XML.
+            QVERIFY(HostileFiles::writeBytes(
+                templatePath, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\">"
+                              "<w:body><w:p><w:r><w:t>Наряд-заказ № {Номер}</w:t></w:r></w:p></w:body>"
+                              "</w:wordDocument>\n"));
+            words = QStringLiteral("это не шаблон электронной таблицы формата XML Spreadsheet 2003 (его корневой "
+                                   "элемент «w:wordDocument»). Замените его файлом из поставки программы или с "
+                                   "другого рабочего места.");
         } else if (fault == QLatin1String("Reports a file")) {
             QVERIFY(HostileFiles::writeBytes(program.reports(), "not a folder"));
             title = QStringLiteral("Ошибка сохранения файла");

@@ -4,6 +4,8 @@
 #include "regularworkharness.h"
 #include "journalfixtures.h"
 
+#include "cutsession.h"
+
 #include "panelactssummarity.h"
 #include "panelorderlog.h"
 
@@ -78,10 +80,14 @@ private slots:
         QTest::newRow("across the year end")
             << "2" << QStringList{"2013", "11", "2014", "2"} << "300" << QString() << QString()
             << QStringList{"2013-11-01|1|75", "2013-12-02|1|75", "2014-01-01|1|75", "2014-02-03|1|75"};
-        // The months' sums are kopecks that add up to the sum typed.
-        QTest::newRow("sum not dividing evenly: the first month gives the kopeck over")
+        // The months' sums are kopecks that add up to the sum typed: the kopecks left over
+        // by the even shares go to the first months.
+        QTest::newRow("sum not dividing evenly: the first months take the kopecks left over")
             << "2" << QStringList{"2013", "3", "2013", "5"} << "200" << QString() << QString()
-            << QStringList{"2013-03-01|51|66.66", "2013-04-01|1|66.67", "2013-05-01|1|66.67"};
+            << QStringList{"2013-03-01|51|66.67", "2013-04-01|1|66.67", "2013-05-01|1|66.66"};
+        QTest::newRow("two kopecks left over")
+            << "2" << QStringList{"2013", "3", "2013", "5"} << "10000.01" << QString() << QString()
+            << QStringList{"2013-03-01|51|3333.34", "2013-04-01|1|3333.34", "2013-05-01|1|3333.33"};
         QTest::newRow("a thousand over three months")
             << "2" << QStringList{"2013", "3", "2013", "5"} << "1000" << QString() << QString()
             << QStringList{"2013-03-01|51|333.34", "2013-04-01|1|333.33", "2013-05-01|1|333.33"};
@@ -534,6 +540,35 @@ private slots:
         // Each month has its plan and fact line, the sum of the period shared by six.
         QCOMPARE(amounts(TestDb::rows("SELECT count(*), sum(sum_full) FROM ZV_Order_Lines")), amounts({"12|1200"}));
         QCOMPARE(form->listKeys().size(), 6);
+    }
+
+    // The server restarted inside a run: the month it cut is told in the run's one
+    // message, in words naming the server, and the months after it are issued on the
+    // connection opened again.
+    void restartInsideTheRunIsToldInItsMessage()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("a SQLite file has no server connection to lose");
+        TESTDB_EXEC(CutSession::triggerSql(QStringLiteral("ZV_Orders"), QStringLiteral("BEFORE INSERT")));
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("1"), QStringLiteral("2013"), QStringLiteral("3"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("300"));
+        DialogAnswerer answerer;
+        form->ok();
+        QTRY_VERIFY(!answerer.titles.isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(answerer.titles, QStringList{"Наряды для регулярных работ"});
+        QCOMPARE(answerer.texts.last(),
+                 QStringLiteral("Выписаны наряд-заказы за месяцы: февраль 2013, март 2013.\n"
+                                "Не выписаны наряд-заказы за месяцы: январь 2013. Связь с сервером базы данных "
+                                "«%1:%2» была прервана и восстановлена. Действие не выполнено: повторите его.\n"
+                                "Когда причина будет устранена, нажмите «Ok» ещё раз: будут выписаны только "
+                                "недостающие месяцы.")
+                     .arg(qEnvironmentVariable("VELMORA_PG_HOST"), qEnvironmentVariable("VELMORA_PG_PORT")));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT substr(cast(order_date as text), 1, 7), count(*) FROM ZV_Orders "
+                                             "WHERE order_key <> 50 GROUP BY substr(cast(order_date as text), 1, 7) "
+                                             "ORDER BY 1")),
+                 (QStringList{"2013-02|1", "2013-03|1"}));
     }
 
     // The series is work orders, not requests: it has no status line, so the order

@@ -3,6 +3,7 @@
 // search windows, the layouts of a narrow and a wide desktop and the keyboard.
 #include "regularworkharness.h"
 
+#include "desktopwidth.h"
 #include "dlgcontextsearch.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
@@ -184,6 +185,29 @@ private slots:
         clickHeader(column);
         std::reverse(ascending.begin(), ascending.end());
         QCOMPARE(form->listKeys(), ascending);
+    }
+
+    // The priorities are named as the order list names them, and a click on "Приоритет"
+    // orders them by rank (высокий, средний, низкий), not by their names.
+    void prioritiesNamedAndRanked()
+    {
+        // A desktop wide enough for the priority's column.
+        struct WideDesktop
+        {
+            WideDesktop() { setAvailableDesktopWidth(1920); }
+            ~WideDesktop() { setAvailableDesktopWidth(0); }
+        } wide;
+        const QStringList priorities = {"2", "0", "1"};
+        for (int i = 0; i < priorities.size(); ++i)
+            TESTDB_EXEC(insertOrderSql(70 + i, QDate(2013, 11, 4 + i), 1)
+                        + QStringLiteral("UPDATE ZV_Orders SET priority = %1 WHERE order_key = %2;\n")
+                              .arg(priorities.at(i), QString::number(70 + i)));
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("11"), QStringLiteral("2014"), QStringLiteral("2"));
+        form->fill(QStringLiteral("1"), QString(), QStringLiteral("1"), QStringLiteral("1"));
+        QCOMPARE(form->listColumn(RegularWorkListPriority), (QStringList{"низкий", "высокий", "средний"}));
+        clickHeader(RegularWorkListPriority);
+        QCOMPARE(form->listKeys(), (QStringList{"71", "72", "70"}));
     }
 
     // "Номер" orders the numbers by their figures (3 before 10 and 100), as the list's own

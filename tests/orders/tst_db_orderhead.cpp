@@ -6,6 +6,7 @@
 // the list's widths.
 #include "defaultbuttons.h"
 #include "orderharness.h"
+#include "otherwriter.h"
 #include "peerwrite.h"
 #include "searchcancel.h"
 #include "popupkeys.h"
@@ -322,6 +323,60 @@ private slots:
         dock.save();
         QCOMPARE(answerer.titles.size(), 2);
         QCOMPARE(value("SELECT count(*) FROM ZV_Orders"), QStringLiteral("2"));
+    }
+
+    // A record the order names that another user deleted, before Ok or at the same moment
+    // (committed while the save waits): refused naming it, nothing stored, the input kept.
+    void deletedRecordIsNotNamed_data()
+    {
+        QTest::addColumn<QString>("shown");  // the stored order edited; empty for a new one
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<bool>("sameMoment");
+        QTest::addColumn<QString>("refusal");
+        const QString house = QStringLiteral("DELETE FROM houses WHERE house_code = 2");
+        const QString reason = QStringLiteral("DELETE FROM zv_call_reasons WHERE reason_key = 6");
+        const QString houseGone = QStringLiteral("Запись не сохранена: другой пользователь удалил дом «ул. Ленина д. "
+                                                 "14». Обновите список и выберите другое значение.");
+        const QString reasonGone = QStringLiteral("Запись не сохранена: другой пользователь удалил причину вызова "
+                                                  "«Засор канализации». Обновите список и выберите другое значение.");
+        QTest::newRow("new order, house deleted before") << QString() << house << false << houseGone;
+        QTest::newRow("new order, house deleted at the same moment") << QString() << house << true << houseGone;
+        QTest::newRow("stored order, reason deleted at the same moment") << "7" << reason << true << reasonGone;
+    }
+
+    void deletedRecordIsNotNamed()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, deletion);
+        QFETCH(bool, sameMoment);
+        QFETCH(QString, refusal);
+        TESTDB_EXEC(insertOrderSql(7, today, QStringLiteral("5"), 2));
+        const QString stored = QStringLiteral("SELECT order_key, order_number, house_code, call_reason, object_info "
+                                              "FROM ZV_Orders ORDER BY 1");
+        const QStringList before = rows(stored);
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        if (shown.isEmpty()) {
+            fillRequired(dock, QStringLiteral("1"), QString());
+        } else {
+            clickListRow(dock, shown);
+            head->cmbCallReason->cmbComboBox->select(QStringLiteral("6"));
+            QCOMPARE(head->cmbCallReason->cmbComboBox->currentCode(), QStringLiteral("6"));
+        }
+        OrderDock::type(head->edFlat, QStringLiteral("12"));
+        QString error;
+        OtherWriter other(deletion, 700);
+        if (sameMoment)
+            QVERIFY2(other.startHolding(&error), qPrintable(error));
+        else
+            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
+        DialogAnswerer answerer;
+        dock.save();
+        if (sameMoment)
+            QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts, QStringList{refusal});
+        QCOMPARE(rows(stored), before);
+        QCOMPARE(head->edFlat->text(), QStringLiteral("12"));
     }
 
     // The sums go through the fields and back into the row: the save writes the row (its

@@ -176,8 +176,8 @@ private slots:
     }
 
     // Opening a stored job shows its stored sums, while norm, insurance and other are
-    // derived again from the coefficients, the plan insurance to 4 places and the others
-    // to 6; a price typed afterwards gives 4 places to all.
+    // derived again from the coefficients, to the 4 places their columns keep, as a price
+    // typed afterwards gives them.
     void loadedJob()
     {
         TESTDB_EXEC(storedJobSql());
@@ -191,7 +191,7 @@ private slots:
                                  {"edTimePlan", "6.00"},     {"edSumByVolumePlan", "999.99"},
                                  {"edCostMaterialsPlan", "0.50"}, {"edSumFullPlan", "1000.49"},
                                  {"edInsurancePlan", "13.033"},  {"edOtherPlan", "11.5115"},
-                                 {"edInsuranceFact", "13.03302"}, {"edOtherFact", "11.5115"},
+                                 {"edInsuranceFact", "13.033"}, {"edOtherFact", "11.5115"},
                                  {"edSumByVolumeFact", "3106.80"}, {"cmbSource", "Содержание жилья"}};
         for (const auto &field : stored)
             QCOMPARE(field.first + "=" + panel.shown(field.first), field.first + "=" + field.second);

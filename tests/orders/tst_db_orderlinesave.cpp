@@ -2,6 +2,9 @@
 // one transaction with the order's sums, an existing pair updated, a pair completed, a
 // refused statement leaving nothing behind, deletion with the job's materials.
 #include "orderlinesharness.h"
+#include "otherwriter.h"
+
+#include "cutsession.h"
 
 #include <QSignalSpy>
 
@@ -216,6 +219,25 @@ private slots:
         QCOMPARE(panel.listColumn(PanelOrderLines::JobKeyColumn), QStringList{"2"});
     }
 
+    // The job deleted by another user at the same moment, committed while the save waits:
+    // the save finds it gone and stores nothing (PostgreSQL: the job is locked by the
+    // save's look-up, which waits for the deletion).
+    void jobDeletedAtTheSameMomentIsNotStored()
+    {
+        const QStringList before = orderLines();
+        LinesPanel panel;
+        typeJob2(panel);
+        QString error;
+        OtherWriter other(QStringLiteral("DELETE FROM zv_jobs WHERE job_key = 2"), 700);
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        DialogAnswerer answerer;
+        panel.save();
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts,
+                 QStringList{"Работа не сохранена: работы нет в справочнике: её удалил другой пользователь."});
+        QCOMPARE(orderLines(), before);
+    }
+
     // A statement refused by the database (or an order deleted meanwhile) rolls back both
     // rows and the sums; the editor keeps what was typed.
     void refusedSaveWritesNothing_data()
@@ -227,6 +249,13 @@ private slots:
         QTest::newRow("fact row update refused") << refuseFactRowsSql("UPDATE") << true << "refused";
         QTest::newRow("order deleted meanwhile") << "DELETE FROM ZV_Orders WHERE order_key = 1;\n" << false
                                                  << "Работа не сохранена: наряд-заказ удалил другой пользователь.";
+        // The server restarted inside the save: told once, naming the server, the
+        // connection opened again.
+        QTest::newRow("server restarted inside the save")
+            << CutSession::triggerSql(QStringLiteral("ZV_Order_Lines"), QStringLiteral("AFTER INSERT")) << false
+            << QStringLiteral("Связь с сервером базы данных «%1:%2» была прервана и восстановлена. Действие не "
+                              "выполнено: повторите его.")
+                   .arg(qEnvironmentVariable("VELMORA_PG_HOST"), qEnvironmentVariable("VELMORA_PG_PORT"));
     }
 
     void refusedSaveWritesNothing()
@@ -234,6 +263,9 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(bool, stored);
         QFETCH(QString, message);
+        const bool cut = setup.contains(QLatin1String("cut_session"));
+        if (cut && !TestDb::isPostgres())
+            QSKIP("a SQLite file has no server connection to lose");
         if (stored)
             TESTDB_EXEC(storedJobSql());
         const QStringList before = orderLines();
@@ -251,7 +283,7 @@ private slots:
         QSignalSpy sums(panel.lines, SIGNAL(updateSum(QString,QString)));
         DialogAnswerer answerer;
         panel.save();
-        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QCOMPARE(answerer.titles, QStringList{cut ? "Внимание!" : "Ошибка"});
         QVERIFY2(answerer.texts.value(0).contains(message), qPrintable(answerer.texts.value(0)));
         QCOMPARE(orderLines(), before);
         QCOMPARE(orderSums(), sumsBefore);
@@ -260,35 +292,48 @@ private slots:
         QCOMPARE(panel.lines->jobHierarchy->currentKey(), stored ? QStringLiteral("3") : QStringLiteral("2"));
         QCOMPARE(panel.lines->planLineKey, stored ? QStringLiteral("1") : QString());
         QCOMPARE(panel.lines->factLineKey, stored ? QStringLiteral("2") : QString());
-        // Once the cause is gone, the same editor saves.
+        // Once the cause is gone, the same editor saves (after a restart on the connection
+        // opened again).
         if (setup.contains("refuse_fact")) {
             TESTDB_EXEC("DROP TRIGGER refuse_fact" + QString(TestDb::isPostgres() ? " ON ZV_Order_Lines" : "") + ";\n");
             panel.save();
             QCOMPARE(orderLines().size(), 2);
+        } else if (cut) {
+            panel.save();
+            QCOMPARE(answerer.titles.size(), 1);
+            QCOMPARE(orderLines().size(), 2);
         }
     }
 
-    // A stored job opened again computes insurance and other costs of its fact row to 6
-    // places; saved, they keep the 4 of their columns on both databases (PostgreSQL rounds
-    // them itself, SQLite would keep what it gets).
-    void resavedJobKeepsTheColumnsDecimals()
+    // A stored job opened again computes insurance and other costs of its rows to the 4
+    // places of their columns; a time typed again gives the sum for the volume of those
+    // figures, and Ok stores the figures the window shows, on both databases.
+    void reopenedJobShowsWhatItStores()
     {
         TESTDB_EXEC(storedJobSql() + "UPDATE ZV_Order_Lines SET price = 12.34;\n"
                                      "UPDATE ZV_Koeff SET koef_value = 1.123456 WHERE koef_key = 5;\n");
         LinesPanel panel;
         QVERIFY(panel.openJob("3"));
-        const QString insurance = panel.lines->edInsuranceFact->dbText();
-        const QString other = panel.lines->edOtherFact->dbText();
-        QVERIFY2(compareNumbers(insurance, QStringLiteral("="), QStringLiteral("16.06668")), qPrintable(insurance));
-        QVERIFY2(compareNumbers(other, QStringLiteral("="), QStringLiteral("13.863447")), qPrintable(other));
-        // Both rows changed by the user, so that both are written.
+        QCOMPARE(panel.shown("edInsuranceFact"), QStringLiteral("16.0667"));
+        QCOMPARE(panel.shown("edOtherFact"), QStringLiteral("13.8634"));
+        // (12,34 + 16,0667 + 13,8634) × 30; with the products' 6 places it would be
+        // 1 268,1038.
+        panel.typeNumber("edTimeFact", "30");
+        QCOMPARE(panel.shown("edSumByVolumeFact"), QStringLiteral("1268.103"));
+        // The plan row changed too, so that both are written.
         panel.typeNumber("edVolumePlan", "4");
-        panel.typeNumber("edVolumeFact", "5");
+        QCOMPARE(panel.shown("edSumByVolumePlan"), QStringLiteral("511.1724"));
         DialogAnswerer answerer;
         panel.save();
         QCOMPARE(answerer.titles, QStringList());
-        QCOMPARE(rows("SELECT plan, insurance, other FROM ZV_Order_Lines WHERE order_key = 1 ORDER BY plan"),
-                 (QStringList{"0|16.0667|14.191", "1|16.0667|13.8634"}));
+        QCOMPARE(rows("SELECT plan, insurance, other, sum_by_volume, temp_by FROM ZV_Order_Lines WHERE order_key = 1 "
+                      "ORDER BY plan"),
+                 (QStringList{"0|16.0667|14.191|511.1724|12",
+                              "1|16.0667|13.8634|1268.103|30"}));
+        // Opened again, the window shows what is stored.
+        QVERIFY(panel.openJob("3"));
+        QCOMPARE(panel.shown("edSumByVolumeFact"), QStringLiteral("1268.103"));
+        QCOMPARE(panel.shown("edInsuranceFact"), QStringLiteral("16.0667"));
     }
 
     void saveWithoutJob()

@@ -393,7 +393,8 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::newRow("line changed: refused")
             << "UPDATE ZV_Orders_log SET time_start = '10:01' WHERE line_key = 2" << false
-            << "Статус не сохранен: его строку изменил другой пользователь. Обновите список."
+            << "Статус «назначен исполнитель», начатый 01.03.2019 10:00, не сохранен: другой пользователь тем временем "
+               "изменил его (начало: 01.03.2019 10:01). Обновите (Alt+R)."
             << QStringList{"30022|2019-03-01|09:00|||||", "30023|2019-03-01|10:01||||1|"};
         QTest::newRow("line changed, the request's other line: stored")
             << "UPDATE ZV_Orders_log SET comment = 'Ключ у соседей' WHERE line_key = 1" << false << QString()
@@ -438,7 +439,8 @@ private slots:
         QVERIFY(otherUserRuns("UPDATE ZV_Orders_log SET time_start = '10:02' WHERE line_key = 2"));
         window.save();
         QCOMPARE(answerer.texts,
-                 QStringList{"Статус не сохранен: его строку изменил другой пользователь. Обновите список."});
+                 QStringList{"Статус «назначен исполнитель», начатый 01.03.2019 10:00, не сохранен: другой "
+                             "пользователь тем временем изменил его (начало: 01.03.2019 10:02). Обновите (Alt+R)."});
     }
 
     // A document link loaded by its type and described anew while the other user changed

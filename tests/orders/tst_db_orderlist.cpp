@@ -4,6 +4,7 @@
 // hidden sort keys.
 #include "orderharness.h"
 
+#include "desktopwidth.h"
 #include "qdoubleedit.h"
 #include "qpopnamelistcombobox.h"
 #include "qpoptableview.h"
@@ -60,13 +61,15 @@ private slots:
 
     void currentStatusOfARequest_data()
     {
-        QTest::addColumn<QString>("lines");   // status:worker, worker "-" for none
+        QTest::addColumn<QString>("lines");   // status:executor, "-" for none, "b1" brigade 1
         QTest::addColumn<QString>("status");
         QTest::newRow("workers 5 and 7") << "30022:-;30023:5;30024:5;30023:7" << "назначен исполнитель";
         QTest::newRow("one worker") << "30022:-;30023:5;30024:5" << "в работе";
         QTest::newRow("only accepted") << "30022:-" << "принята";
         QTest::newRow("no status lines") << "" << "";
         QTest::newRow("two workers still at accepted") << "30022:5;30022:7" << "";
+        QTest::newRow("brigade suspended, worker completed")
+            << "30022:-;30023:b1;30024:b1;30025:b1;30023:5;30024:5;30026:5" << "выполнение приостановлено";
     }
 
     void currentStatusOfARequest()
@@ -77,10 +80,12 @@ private slots:
         int lineKey = 0;
         for (const QString &line : lines.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString worker = line.section(QLatin1Char(':'), 1);
-            TESTDB_EXEC(QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, worker_key) "
+            const bool brigade = worker.startsWith(QLatin1Char('b'));
+            TESTDB_EXEC(QStringLiteral("INSERT INTO ZV_Orders_log (order_key, line_key, status_key, %4) "
                                        "VALUES (1, %1, %2, %3);\n")
                             .arg(QString::number(++lineKey), line.section(QLatin1Char(':'), 0, 0),
-                                 worker == QLatin1String("-") ? QStringLiteral("NULL") : worker));
+                                 worker == QLatin1String("-") ? QStringLiteral("NULL") : worker.mid(brigade ? 1 : 0),
+                                 brigade ? QStringLiteral("brigade_key") : QStringLiteral("worker_key")));
         }
         // A second request without lines shows that each order gets its own status.
         TESTDB_EXEC(insertOrderSql(2, may.addDays(3), QStringLiteral("2"), 1, QStringLiteral("Петров")));
@@ -407,6 +412,20 @@ private slots:
         QCOMPARE(dock.listCell(QStringLiteral("1"), 11), QString());
     }
 
+    // A request whose date SQLite holds with a time lists with that day's others, by its
+    // number, not after them.
+    void dateStoredWithATimeListsWithItsDay()
+    {
+        const QString day = dbDate(may.addDays(4));
+        TESTDB_EXEC(QStringLiteral("INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, UK_code, "
+                                   "ServiseFirm_code) VALUES (1, '%1 10:00:00', '1', 1, 1, 2);\n")
+                        .arg(day));
+        TESTDB_EXEC(insertOrderSql(2, may.addDays(4), QStringLiteral("100"), 1));
+        TESTDB_EXEC(insertOrderSql(3, may.addDays(4), QStringLiteral("09"), 1));
+        OrderDock dock;
+        QCOMPARE(dock.listColumn(OrderListNumber), (QStringList{"1", "09", "100"}));
+    }
+
     // "Номер" orders the numbers by their figures (3 before 10 and 100, a number with a
     // letter after the figures it begins with, one that begins with a letter last), not by
     // their texts ("10" before "3"); a second click reverses it.
@@ -433,6 +452,57 @@ private slots:
         clickHeader();
         std::reverse(ascending.begin(), ascending.end());
         QCOMPARE(dock.listColumn(OrderListNumber), ascending);
+    }
+
+    // "Начать" and "Закончить" order by the date and time they show, "Приоритет" by rank
+    // (высокий, средний, низкий), not by their texts; none comes first.
+    void headerClickSortsDatesAndRanks_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QStringList>("values");  // of orders 1 to 3
+        QTest::addColumn<QString>("ascending");
+        QTest::newRow("start") << int(OrderListStart) << ", execute_date_start, execute_time_start"
+                               << QStringList{"'2027-01-01', NULL", "'2026-12-03', '10:00'", "'2026-12-03', NULL"}
+                               << "4,3,2,1";
+        QTest::newRow("end") << int(OrderListEnd) << ", execute_date_end, execute_time_end"
+                             << QStringList{"'2026-12-03', '09:30'", "'2027-01-01', '08:00'", "'2026-11-30', NULL"}
+                             << "4,3,1,2";
+        QTest::newRow("priority") << int(OrderListPriority) << ", priority" << QStringList{"2", "0", "1"} << "4,2,3,1";
+    }
+
+    void headerClickSortsDatesAndRanks()
+    {
+        // A desktop wide enough for the priority's column.
+        struct WideDesktop
+        {
+            WideDesktop() { setAvailableDesktopWidth(1920); }
+            ~WideDesktop() { setAvailableDesktopWidth(0); }
+        } wide;
+        QFETCH(int, column);
+        QFETCH(QString, columns);
+        QFETCH(QStringList, values);
+        QFETCH(QString, ascending);
+        for (int key = 1; key <= 3; ++key)
+            TESTDB_EXEC(insertOrderSql(key, may.addDays(key), QString::number(key), 1, QString(), columns,
+                                       QStringLiteral(", ") + values.at(key - 1)));
+        TESTDB_EXEC(insertOrderSql(4, may.addDays(4), "4", 1));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        dock.window->resize(1900, 1000);
+        QHeaderView *header = head->tblReference->horizontalHeader();
+        const auto clickHeader = [&]() {
+            head->tblReference->scrollTo(head->tblReference->model()->index(0, column));
+            const QPoint point(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                               header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        };
+        clickHeader();
+        QCOMPARE(dock.listKeys().join(QLatin1Char(',')), ascending);
+        clickHeader();
+        QStringList descending = ascending.split(QLatin1Char(','));
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(dock.listKeys(), descending);
     }
 
     void headerClickSortsByTheStoredValue_data()

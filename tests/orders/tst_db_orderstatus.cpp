@@ -92,7 +92,7 @@ private slots:
     }
 
     // The executor of a new "назначен исполнитель" line is required, and lists the brigades
-    // or the employees with their professions (one without a profession is not offered).
+    // or the employees with their professions (one without a profession by his name alone).
     void assigningNeedsExecutor()
     {
         TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00"));
@@ -113,7 +113,7 @@ private slots:
         QStringList employees;
         for (int row = 0; row < panel->cmbWorker->cmbComboBox->count(); ++row)
             employees << panel->cmbWorker->cmbComboBox->itemText(row);
-        QCOMPARE(employees, (QStringList{"Слесарь: Иванов П. С.", "Слесарь: Смирнов А. В."}));
+        QCOMPARE(employees, (QStringList{"Без профессии", "Слесарь: Иванов П. С.", "Слесарь: Смирнов А. В."}));
         QVERIFY(window.pick("cmbWorkerType", "бригада"));
         panel->cmbWorker->cmbComboBox->select(QStringLiteral("2"));
         QCOMPARE(panel->cmbWorker->cmbComboBox->currentText(), QStringLiteral("Аварийная бригада"));

@@ -12,6 +12,7 @@
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 
 using StatusFixture::StatusWindow;
@@ -200,6 +201,191 @@ private slots:
                                          "Обновите (Alt+R).");
         QCOMPARE(messages, firstStored ? (QStringList{"messages:", "messages:" + refused})
                                        : (QStringList{"messages:" + refused, "messages:"}));
+    }
+
+    // This user deletes the line the window shows (Alt+D, "Да") or saves a note typed into
+    // it (Ok), after the other user acted on the request's lines. A deletion that would leave
+    // a line after one it cannot follow (the work in the middle of a course, the suspension
+    // a hand-over to another executor followed) is refused naming that line; so is one from
+    // a window whose course the other user changed since, as a save is; the line itself
+    // changed or deleted meanwhile is named with what the other user did. Nothing is
+    // written; a deletion the courses allow (the latest line, another executor's status
+    // stored meanwhile) is done.
+    void linesActedOnMeanwhile_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("line");   // clicked; empty: the current line
+        QTest::addColumn<QString>("other");  // the other user's statements
+        QTest::addColumn<bool>("deletion");  // Alt+D, else a note and Ok
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("stored");  // the lines afterwards
+
+        const QString accepted = logLine(1, 1, "30022", "2019-03-01", "09:00");
+        const QString assigned = accepted + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11");
+        const QString worked = assigned + logLine(1, 3, "30024", "2019-03-01", "11:00", QString(), QString(), "11");
+        const QStringList assignedStored{"30022|2019-03-01|09:00|||||", "30023|2019-03-01|10:00|||11||"};
+        const QStringList workedStored = assignedStored + QStringList{"30024|2019-03-01|11:00|||11||"};
+        QTest::newRow("assigned deleted after the other stored the work")
+            << assigned << QString()
+            << "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start, worker_key) "
+               "VALUES (1, 3, 30024, '2019-03-01', '12:00', 11)"
+            << true
+            << "Статус «назначен исполнитель» не удален: другой пользователь тем временем сохранил статус «в работе» "
+               "(Иванов П. С.), начатый 01.03.2019 12:00. Обновите (Alt+R)."
+            << assignedStored + QStringList{"30024|2019-03-01|12:00|||11||"};
+        QTest::newRow("the work between the assignment and the completion")
+            << logLine(1, 1, "30022", "2019-03-01", "09:00")
+                   + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11")
+                   + logLine(1, 3, "30024", "2019-03-01", "11:00", "2019-03-01", "14:00", "11")
+                   + logLine(1, 4, "30026", "2019-03-01", "14:00", QString(), QString(), "11")
+            << "3" << QString() << true
+            << "Статус «в работе» не удален: без него статус «завершена», начатый 01.03.2019 14:00, следовал бы за "
+               "статусом «назначен исполнитель», начатым 01.03.2019 10:00, а следовать за ним он не может."
+            << assignedStored
+                   + QStringList{"30024|2019-03-01|11:00|2019-03-01|14:00|11||", "30026|2019-03-01|14:00|||11||"};
+        QTest::newRow("the suspension a hand-over followed")
+            << accepted + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), QString(), "1")
+                   + logLine(1, 3, "30024", "2019-03-01", "11:00", "2019-03-01", "12:00", QString(), "1")
+                   + logLine(1, 4, "30025", "2019-03-01", "12:00", QString(), QString(), QString(), "1")
+                   + logLine(1, 5, "30023", "2019-03-01", "13:00", QString(), QString(), "11")
+            << "4" << QString() << true
+            << "Статус «выполнение приостановлено» не удален: без него статус «назначен исполнитель», начатый "
+               "01.03.2019 13:00, следовал бы за статусом «в работе», начатым 01.03.2019 11:00, а следовать за ним он "
+               "не может."
+            << QStringList{"30022|2019-03-01|09:00|||||", "30023|2019-03-01|10:00||||1|",
+                           "30024|2019-03-01|11:00|2019-03-01|12:00||1|", "30025|2019-03-01|12:00||||1|",
+                           "30023|2019-03-01|13:00|||11||"};
+        QTest::newRow("the latest line, another executor's status stored meanwhile")
+            << worked << QString()
+            << "INSERT INTO ZV_Orders_log (order_key, line_key, status_key, date_start, time_start, brigade_key) "
+               "VALUES (1, 4, 30023, '2019-03-01', '11:30', 2)"
+            << true << QString()
+            << assignedStored + QStringList{"30023|2019-03-01|11:30||||2|"};
+        const QString changed = QStringLiteral("UPDATE ZV_Orders_log SET time_start = '11:05', comment = 'Позже' "
+                                               "WHERE line_key = 3");
+        const QStringList changedStored = assignedStored + QStringList{"30024|2019-03-01|11:05|||11||Позже"};
+        QTest::newRow("the line changed: its deletion refused")
+            << worked << QString() << changed << true
+            << "Статус «в работе», начатый 01.03.2019 11:00, не удален: другой пользователь тем временем изменил его "
+               "(начало: 01.03.2019 11:05, примечание). Обновите (Alt+R)."
+            << changedStored;
+        QTest::newRow("the line changed: its note refused")
+            << worked << QString() << changed << false
+            << "Статус «в работе», начатый 01.03.2019 11:00, не сохранен: другой пользователь тем временем изменил его "
+               "(начало: 01.03.2019 11:05, примечание). Обновите (Alt+R)."
+            << changedStored;
+        QTest::newRow("the line given another executor: its note refused")
+            << worked << QString() << "UPDATE ZV_Orders_log SET worker_key = NULL, brigade_key = 1 WHERE line_key = 3"
+            << false
+            << "Статус «в работе», начатый 01.03.2019 11:00, не сохранен: другой пользователь тем временем изменил его "
+               "(исполнитель: Сантехническая бригада). Обновите (Alt+R)."
+            << assignedStored + QStringList{"30024|2019-03-01|11:00||||1|"};
+        QTest::newRow("the line deleted: its deletion refused")
+            << worked << QString() << "DELETE FROM ZV_Orders_log WHERE line_key = 3" << true
+            << "Статус «в работе», начатый 01.03.2019 11:00, не удален: другой пользователь тем временем удалил его. "
+               "Обновите (Alt+R)."
+            << assignedStored;
+        QTest::newRow("the line deleted: its note refused")
+            << worked << QString() << "DELETE FROM ZV_Orders_log WHERE line_key = 3" << false
+            << "Статус «в работе», начатый 01.03.2019 11:00, не сохранен: другой пользователь тем временем удалил его. "
+               "Обновите (Alt+R)."
+            << assignedStored;
+    }
+
+    void linesActedOnMeanwhile()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, line);
+        QFETCH(QString, other);
+        QFETCH(bool, deletion);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, stored);
+        TESTDB_EXEC(StatusFixture::baseRows() + lines);
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        if (!line.isEmpty())
+            QVERIFY(window.clickKey(line));
+        const QString shown = window.currentKey();
+        const QString question = QStringLiteral("Удалить статус «%1» от %2?")
+                                     .arg(panel->cmbCurrentStatus->currentText(),
+                                          window.text("edCurrentDate") + ' ' + window.text("edCurrentTime"));
+        if (!deletion)
+            panel->edStatusComment->setPlainText(QStringLiteral("Позвонить"));
+        if (!other.isEmpty())
+            QVERIFY(otherUserRuns(other));
+        QSignalSpy changed(panel, SIGNAL(Status_changed()));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        if (deletion) {
+            panel->cmbNewStatus->setFocus();
+            window.press(Qt::Key_D, Qt::AltModifier);
+        } else {
+            window.save();
+        }
+        QStringList told = refusal.isEmpty() ? QStringList() : QStringList{refusal};
+        if (deletion)
+            told.prepend(question);
+        QCOMPARE(answerer.texts, told);
+        QCOMPARE(storedLines(), stored);
+        QCOMPARE(changed.count(), refusal.isEmpty() ? 1 : 0);
+        if (refusal.isEmpty())
+            return;
+        QCOMPARE(window.currentKey(), shown);
+        if (!deletion)
+            QCOMPARE(panel->edStatusComment->toPlainText(), QStringLiteral("Позвонить"));
+    }
+
+    // A line clicked while its read fails (the other user has the table away a moment): the
+    // form still shows the line it showed, and so does the list; Ok writes that line and
+    // Alt+D names it, the line clicked stays as stored.
+    void lineWhoseReadFailed()
+    {
+        TESTDB_EXEC(StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30024", "2019-03-01", "10:00", "2019-03-01", "12:00", "11")
+                    + logLine(1, 3, "30026", "2019-03-01", "12:00", QString(), QString(), "11"));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QCOMPARE(window.currentKey(), QStringLiteral("3"));
+        QVERIFY(otherUserRuns("ALTER TABLE ZV_Orders_log RENAME TO zv_orders_log_away"));
+        {
+            DialogAnswerer answerer;
+            window.clickKey("2");
+            QTRY_VERIFY(!answerer.titles.isEmpty());
+        }
+        QVERIFY(otherUserRuns("ALTER TABLE zv_orders_log_away RENAME TO ZV_Orders_log"));
+        QCOMPARE(window.currentKey(), QStringLiteral("3"));
+        QCOMPARE(panel->tblReference->currentIndex().row(), panel->cmbList->currentIndex());
+        QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30026"));
+
+        panel->edStatusComment->setPlainText(QStringLiteral("Принято жильцом"));
+        DialogAnswerer answerer({QMessageBox::No});
+        window.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(storedLines(), (QStringList{"30022|2019-03-01|09:00|||||",
+                                             "30024|2019-03-01|10:00|2019-03-01|12:00|11||",
+                                             "30026|2019-03-01|12:00|||11||Принято жильцом"}));
+        panel->cmbNewStatus->setFocus();
+        window.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.texts, QStringList{"Удалить статус «завершена» от 01.03.2019 12:00?"});
+        QCOMPARE(storedLines().size(), 3);
+    }
+
+    // The request's name in a refusal is the request as stored when the window last met it:
+    // moved by the other user, then deleted, it is named with its new date.
+    void requestNamedAsLastRead()
+    {
+        TESTDB_EXEC(assignedRequestSql());
+        StatusWindow window;
+        QVERIFY(otherUserRuns("UPDATE ZV_Orders SET order_date = '2019-03-04' WHERE order_key = 1"));
+        // A save refused for its own reason reads the request as it stands.
+        QVERIFY(chooseNewStatus(window, "в работе", "01.03.2019 1000"));
+        DialogAnswerer answerer;
+        window.save();
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY(otherUserRuns("DELETE FROM ZV_Orders_log WHERE order_key = 1;\nDELETE FROM ZV_Orders WHERE order_key = 1"));
+        window.type("edNewTime", "1200");
+        window.save();
+        QCOMPARE(answerer.texts.mid(1),
+                 QStringList{"Статус не сохранен: заявку № 1 от 04.03.2019 удалил другой пользователь."});
     }
 
     // The other user deletes the request the window shows: Ok and Alt+D are refused naming

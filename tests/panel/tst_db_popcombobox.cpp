@@ -1,9 +1,13 @@
 // Pop combo boxes over a real database: filling from SQL, the context search as the
-// user types (Cyrillic in any case, quotes, percent signs, "%1") and the
-// reference-book cycle of the combo with its "..." button.
+// user types (Cyrillic in any case, quotes, percent signs, "%1"), the
+// reference-book cycle of the combo with its "..." button, and a list read again when
+// another user has added to it: a code asked for that the list lacks, Alt+R, a
+// connection opened again; a code still not listed stays chosen until the user drops it.
+#include "connectionrecovery.h"
 #include "database.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "peerwrite.h"
 #include "qpopstandarditemmodel.h"
 #include "testdb.h"
 
@@ -59,6 +63,12 @@ private slots:
 
     void referenceBookCycle();
     void referenceButtonIsSquareAndNeverFocused();
+
+    void codeAskedForReadsTheListAgain_data();
+    void codeAskedForReadsTheListAgain();
+    void unlistedCodeStaysUntilTheUserDropsIt();
+    void listsReadAgainKeepTheChoice_data();
+    void listsReadAgainKeepTheChoice();
 
 private:
     // A combo with context search in the window, `typed` typed into it.
@@ -326,6 +336,150 @@ void TestDbPopComboBox::referenceButtonIsSquareAndNeverFocused()
     QVERIFY(ref->cmbComboBox->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(after->hasFocus());
+}
+
+void TestDbPopComboBox::codeAskedForReadsTheListAgain_data()
+{
+    QTest::addColumn<bool>("fromQuery");
+    QTest::addColumn<bool>("ifListed");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("shownCode");
+    QTest::addColumn<QString>("shownText");
+    QTest::addColumn<int>("items");
+    // Another user added "Арматура А500" (9) after the list was read.
+    QTest::newRow("a row added since: read again, chosen") << true << false << "9" << "9" << "Арматура А500" << 9;
+    QTest::newRow("a code no row has: kept, without a name") << true << false << "42" << "42" << "" << 10;
+    QTest::newRow("only if listed: a row added since") << true << true << "9" << "9" << "Арматура А500" << 9;
+    QTest::newRow("only if listed: a code no row has") << true << true << "42" << "" << "" << 9;
+    QTest::newRow("a list given as it stands: nothing to read") << false << false << "42" << "" << "" << 2;
+}
+
+// A record shows a code its combo's list lacks: the list is read again, and a code still
+// not listed stays what the combo gives a save.
+void TestDbPopComboBox::codeAskedForReadsTheListAgain()
+{
+    QFETCH(bool, fromQuery);
+    QFETCH(bool, ifListed);
+    QFETCH(QString, code);
+    QFETCH(QString, shownCode);
+    QFETCH(QString, shownText);
+    QFETCH(int, items);
+    auto *combo = new QPopComboBox(window);
+    window->layout()->addWidget(combo);
+    window->show();
+    if (fromQuery)
+        combo->populate(QString::fromLatin1(listQuery));
+    else
+        combo->populate(QStringList{QStringLiteral("Бетон М200"), QStringLiteral("3"), QStringLiteral("Песок речной"),
+                                    QStringLiteral("8")},
+                        2);
+    combo->select(QStringLiteral("3"));
+    PEER_WRITE(QStringLiteral("INSERT INTO t_materials VALUES (9, 'Арматура А500')"));
+
+    if (ifListed)
+        QCOMPARE(combo->selectIfListed(code), !shownCode.isEmpty());
+    else
+        combo->select(code);
+    QCOMPARE(combo->currentCode(), shownCode);
+    QCOMPARE(combo->currentText(), shownText);
+    QCOMPARE(combo->count(), items);
+    const bool unlisted = shownCode == QLatin1String("42");
+    QCOMPARE(combo->showsUnlistedCode(), unlisted);
+    QCOMPARE(combo->lineEdit()->placeholderText(), unlisted ? QStringLiteral("нет в списке") : QString());
+}
+
+// A kept code goes only by the user's hand: the focus passing through its empty field
+// leaves it, another item chosen or Delete in the field drops it; its item leaves the list.
+void TestDbPopComboBox::unlistedCodeStaysUntilTheUserDropsIt()
+{
+    auto *before = new QLineEdit(window);
+    auto *combo = new QPopComboBox(window);
+    auto *after = new QLineEdit(window);
+    for (QWidget *widget : {static_cast<QWidget *>(before), static_cast<QWidget *>(combo),
+                            static_cast<QWidget *>(after)})
+        window->layout()->addWidget(widget);
+    window->show();
+    QApplication::setActiveWindow(window);
+    combo->populate(QString::fromLatin1(listQuery));
+    combo->select(QStringLiteral("42"));
+    QSignalSpy changes(combo, &QAbstractPopComboBox::selectionChanged);
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(combo->hasFocus());
+    QTest::keyClick(combo, Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+    QCOMPARE(combo->currentCode(), QStringLiteral("42"));
+    QCOMPARE(changes.count(), 0);
+
+    QVERIFY(PopTesting::pickFromPopup(combo, QStringLiteral("Бетон М200")));
+    QCOMPARE(combo->currentCode(), QStringLiteral("3"));
+    QCOMPARE(combo->count(), 8);
+    QCOMPARE(combo->lineEdit()->placeholderText(), QString());
+
+    combo->select(QStringLiteral("42"));
+    combo->setFocus();
+    const int told = changes.count();
+    QTest::keyClick(combo, Qt::Key_Delete);
+    QTest::keyClick(combo, Qt::Key_Tab);
+    QCOMPARE(combo->currentCode(), QString());
+    QCOMPARE(combo->count(), 8);
+    QCOMPARE(changes.count(), told + 1);
+}
+
+void TestDbPopComboBox::listsReadAgainKeepTheChoice_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Alt+R of the window") << "window";
+    QTest::newRow("the connection opened again") << "connection";
+}
+
+// Read again, each combo shows what it showed: a chosen row under the name stored now, a
+// chosen row another user deleted under the name it had (its code kept), a text being
+// typed as typed; the rows added since are offered, and no combo tells of a change.
+void TestDbPopComboBox::listsReadAgainKeepTheChoice()
+{
+    QFETCH(QString, way);
+    QPopComboBox *renamed = nullptr;
+    QPopComboBox *deleted = nullptr;
+    QPopComboBox *typing = nullptr;
+    for (QPopComboBox **combo : {&renamed, &deleted, &typing}) {
+        *combo = new QPopComboBox(window);
+        (*combo)->populate(QString::fromLatin1(listQuery));
+        window->layout()->addWidget(*combo);
+    }
+    window->show();
+    QApplication::setActiveWindow(window);
+    renamed->select(QStringLiteral("3"));
+    deleted->select(QStringLiteral("1"));
+    typing->setFocus();
+    PopTesting::typeText(typing->lineEdit(), QStringLiteral("Цем"));
+    typing->lineEdit()->setCursorPosition(1);
+    QSignalSpy renamedChanges(renamed, SIGNAL(currentIndexChanged(int)));
+    QSignalSpy deletedChanges(deleted, SIGNAL(currentIndexChanged(int)));
+    PEER_WRITE(QStringLiteral("UPDATE t_materials SET mat_name = 'Бетон М300' WHERE mat_key = 3;\n"
+                              "DELETE FROM t_materials WHERE mat_key = 1;\n"
+                              "INSERT INTO t_materials VALUES (9, 'Арматура А500')"));
+
+    if (way == QLatin1String("window")) {
+        QAbstractPopComboBox::readListsAgainWithin(window);
+    } else {
+        emit ConnectionEvents::instance()->openedAgain(mainDatabase.connectionName());
+        QApplication::processEvents();
+    }
+    QCOMPARE(renamed->currentCode(), QStringLiteral("3"));
+    QCOMPARE(renamed->currentText(), QStringLiteral("Бетон М300"));
+    QVERIFY(renamed->findText(QStringLiteral("Арматура А500")) >= 0);
+    QCOMPARE(renamed->count(), 8);
+    QCOMPARE(deleted->currentCode(), QStringLiteral("1"));
+    QCOMPARE(deleted->currentText(), QStringLiteral("Кирпич силикатный"));
+    QVERIFY(deleted->showsUnlistedCode());
+    QCOMPARE(typing->currentCode(), QString());
+    QCOMPARE(typing->lineEdit()->text(), QStringLiteral("Цем"));
+    QCOMPARE(typing->lineEdit()->cursorPosition(), 1);
+    QCOMPARE(typing->count(), 8);
+    QCOMPARE(renamedChanges.count(), 0);
+    QCOMPARE(deletedChanges.count(), 0);
 }
 
 VELMORA_TEST_MAIN(TestDbPopComboBox)

@@ -97,7 +97,7 @@ private slots:
     void removeRefusedWhileSheetLinesUseIt()
     {
         QVERIFY(RefBookFixture::insertUse("zv_inspection_sheet_lines", "sheet_line_key", "defect_key", "3"));
-        checkDeleteRefused(spec, "3", QStringLiteral("строки листов осмотра"));
+        checkDeleteRefused(spec, "3", QStringLiteral("Запись не удалена: на неё ссылаются строки ведомостей осмотра."));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "panelkoeff.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
 #include "refbookfixtures.h"
 
 using namespace RefBookTest;
@@ -142,6 +143,41 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{message});
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Koeff"), QStringLiteral("5"));
         QCOMPARE(book.text("cmbKoefName"), QStringLiteral("Норма"));
+    }
+
+    // A coefficient below zero is refused on Ok, naming the field and its range from zero;
+    // nothing is stored and the input stays. Zero is stored.
+    void valueFromZero_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored");  // the row stored; empty: refused
+        QTest::newRow("a half below zero") << "-0,5" << "";
+        QTest::newRow("two below zero") << "-2" << "";
+        QTest::newRow("zero") << "0" << "Норма|0.000000|2024-01-01||";
+    }
+
+    void valueFromZero()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        RefBook book(spec.open);
+        DialogAnswerer answerer;
+        book.type("cmbKoefName", "Норма");
+        book.type("edValue", value);
+        book.type("edStartDate", "01.01.2024");
+        book.save();
+        if (!stored.isEmpty()) {
+            QCOMPARE(answerer.titles, QStringList());
+            QCOMPARE(koeff("6"), stored);
+            return;
+        }
+        QCOMPARE(answerer.titles, QStringList{"Неверное значение"});
+        QCOMPARE(QString(answerer.texts.first()).replace(QChar(0x00A0), ' '),
+                 QStringLiteral("В поле «Значение коэффициента» должно быть число от 0,000000 до 9 999,999999."));
+        QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Koeff"), QStringLiteral("5"));
+        auto *field = qobject_cast<QDoubleEdit *>(book.lineEditOf("edValue"));
+        QVERIFY(field);
+        QVERIFY(compareNumbers(field->dbText(), QStringLiteral("="), QString(value).replace(',', '.')));
     }
 
     // The end is the first day the coefficient no longer holds: an end on or before the

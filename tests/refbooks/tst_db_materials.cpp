@@ -123,16 +123,19 @@ private slots:
 
     void edit() { checkEdit(spec, "2", QStringLiteral("Рубероид 'РКП-350'")); }
 
-    void otherElementMakesNewMaterial()
+    // A material shown and given another element is moved: the list narrowed to the new
+    // element keeps it, and Ok writes it, storing no second material of its name.
+    void otherElementMovesMaterial()
     {
         RefBook book(spec.open);
         QVERIFY(book.clickKey("3"));
         QVERIFY(book.pick(Element, "Кровля"));
-        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.currentKey(), QStringLiteral("3"));
         book.save();
         QCOMPARE(RefBook::rows("SELECT material_key, construction_key FROM zv_materials WHERE material_name = 'Бетон' "
                                "ORDER BY 1"),
-                 (QStringList{"3|2", "5|1"}));
+                 (QStringList{"3|1"}));
+        QCOMPARE(rowCount(spec), 4);
     }
 
     void elementRemovedFromShownMaterial()

@@ -5,6 +5,7 @@
 
 #include "dlgsmetaindex.h"
 #include "priceindexhelpers.h"
+#include "priceindexstore.h"
 #include "refbookfixtures.h"
 #include "unreadablefile.h"
 
@@ -120,6 +121,35 @@ private slots:
         QCOMPARE(storedIndexes(), QStringList{"20000|2018-01-01|7.5000"});
     }
 
+    // A file of another kind whose every line begins like a value (a log of dates): one
+    // short message counts the bad lines and names the first few, the whole list behind
+    // the details; nothing is written, also of the lines that would pass.
+    void fileOfAnotherKindToldShortly()
+    {
+        QByteArray content;
+        for (int line = 1; line <= 300; ++line)
+            content += QStringLiteral("%1.03.2024 09:%2 вход пользователя ivanov\n").arg(line % 28 + 1).arg(line % 60)
+                           .toUtf8();
+        content += "1,052;20000;\n";
+        const QString path = writeFile("20200101.txt", content);
+        RefBook book(open);
+        DialogAnswerer answerer;
+        loadThroughButton(book, path);
+        QCOMPARE(answerer.titles, QStringList{"Загрузка индексов"});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral(
+                                     "Файл \"20200101.txt\" не загружен: в 300 строках (1, 2, 3, 4, 5 и ещё 295) нет "
+                                     "значения индекса и его типа в виде \"значение;тип;\" (тип: %1; значение: не "
+                                     "более 6 цифр до запятой и 4 после неё).")
+                                     .arg(PriceIndexStore::shownTypes().join(QStringLiteral(", ")))});
+        QStringList all;
+        for (int line = 1; line <= 300; ++line)
+            all << QString::number(line);
+        QCOMPARE(answerer.details,
+                 QStringList{QStringLiteral("Строки без значения индекса и его типа: %1.").arg(all.join(", "))});
+        QCOMPARE(storedIndexes(), QStringList{"20000|2018-01-01|7.5000"});
+        QCOMPARE(book.currentKey(), QString());
+    }
+
     // A file the user may not read is told why in Russian, with what to do; nothing is
     // written.
     void unreadableFileToldInWords()
@@ -162,8 +192,8 @@ private slots:
         QTest::newRow("UTF-16 big-endian with a byte-order mark") << bom16be + be << "" << loaded;
         QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") + lines.toUtf8() << "" << loaded;
         QTest::newRow("comment lines only") << QByteArray("Индексы;;\n# значения будут позже\n\n")
-                                            << "В файле нет индексов" << QStringList{old};
-        QTest::newRow("empty file") << QByteArray() << "В файле нет индексов" << QStringList{old};
+                                            << "В файле \"20190101.txt\" нет индексов" << QStringList{old};
+        QTest::newRow("empty file") << QByteArray() << "В файле \"20190101.txt\" нет индексов" << QStringList{old};
         QTest::newRow("type the book does not show") << QByteArray("1,052;20000;\n1,1;12345;\n") << "в строке 2"
                                                      << QStringList{old};
         QTest::newRow("more than 6 digits before the comma")

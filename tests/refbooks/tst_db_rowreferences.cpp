@@ -33,7 +33,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QStringList, expected);
-        const RowReferences references({
+        const RowReferences references("zv_constructions", "construction_key", {
             {"ZV_MATERIALS", "Construction_Key", "материалы"},
             {"zv_call_reasons", "group_key", "причины"},
             {"zv_no_such_table", "construction_key", "нет таблицы"},
@@ -45,7 +45,7 @@ private slots:
     void refusalMessage()
     {
         DialogAnswerer answerer;
-        const RowReferences references({{"zv_materials", "construction_key", "материалы элемента"}});
+        const RowReferences references("zv_constructions", "construction_key", {{"zv_materials", "construction_key", "материалы элемента"}});
         QVERIFY(!references.allowDeletion(nullptr, "7"));
         QVERIFY(references.allowDeletion(nullptr, "9"));
         QCOMPARE(answerer.titles, QStringList{"Удаление невозможно"});

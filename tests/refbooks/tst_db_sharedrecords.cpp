@@ -4,6 +4,8 @@
 // was cut is opened again with its session settings.
 #include "refbookharness.h"
 
+#include "cutsession.h"
+
 #include "database.h"
 #include "dbconnection.h"
 #include "dlgzvdefects.h"
@@ -174,29 +176,46 @@ private slots:
         QCOMPARE(defects(), stored + QStringList{QStringLiteral("%1|Сырость").arg(nextKey)});
     }
 
-    // The server ends the program's session (a restart, a cut network): the save in
-    // progress is refused with the advice to repeat it, the connection is opened again
-    // with its session settings, and the repeated save goes through.
+    // The server ends the program's session (a restart, a cut network) while the window
+    // waits, or inside the save: the save is refused with the advice to repeat it, told
+    // once, naming the server; the connection is opened again with its session settings,
+    // and the repeated save goes through.
+    void cutConnectionIsReopened_data()
+    {
+        QTest::addColumn<bool>("insideTheSave");
+        QTest::newRow("while the window waits") << false;
+        QTest::newRow("inside the save") << true;
+    }
+
     void cutConnectionIsReopened()
     {
+        QFETCH(bool, insideTheSave);
         if (!TestDb::isPostgres())
             QSKIP("a SQLite file has no server connection to lose");
         RefBook book(makeWindow<DlgZvDefects>);
         QVERIFY(book.clickKey("2"));
         book.type("edDefectName", "Протечки кровли");
         const QString backend = mainBackend();
-        QString error;
-        QSqlQuery other(TestDb::openPeer(QLatin1String(peerName), &error));
-        QVERIFY2(other.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend)), qPrintable(error));
-        QTRY_VERIFY(other.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(backend))
-                    && other.next() && other.value(0).toInt() == 0);
+        if (insideTheSave) {
+            TESTDB_EXEC(CutSession::triggerSql(QStringLiteral("zv_defects"), QStringLiteral("BEFORE UPDATE")));
+        } else {
+            QString error;
+            QSqlQuery other(TestDb::openPeer(QLatin1String(peerName), &error));
+            QVERIFY2(other.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend)), qPrintable(error));
+            QTRY_VERIFY(other.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(backend))
+                        && other.next() && other.value(0).toInt() == 0);
+        }
 
         {
-            DialogAnswerer answerer;
+            DialogAnswerer answerer({}, DialogAnswerer::LeaveErrorDialogs);
             book.save();
-            QCOMPARE(answerer.titles, QStringList{"Внимание!"});
-            QCOMPARE(answerer.texts, QStringList{"Связь с сервером базы данных была прервана и восстановлена. "
-                                                 "Действие не выполнено: повторите его."});
+            QApplication::processEvents();
+            const QString server = qEnvironmentVariable("VELMORA_PG_HOST") + QLatin1Char(':')
+                                   + qEnvironmentVariable("VELMORA_PG_PORT");
+            QCOMPARE(takeErrorDialogWarnings() + answerer.texts,
+                     QStringList{QStringLiteral("Связь с сервером базы данных «%1» была прервана и восстановлена. "
+                                                "Действие не выполнено: повторите его.")
+                                     .arg(server)});
             QCOMPARE(book.text("edDefectName"), QStringLiteral("Протечки кровли"));
             QCOMPARE(book.currentKey(), QStringLiteral("2"));
             QCOMPARE(defects(), (QStringList{"1|Трещины", "2|Протечки", "3|Коррозия металла"}));

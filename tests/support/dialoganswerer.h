@@ -35,6 +35,8 @@ public:
 
     QStringList titles;
     QStringList texts;
+    // The details of each message box ("" for one without), in the order of `texts`' boxes.
+    QStringList details;
 
 private:
     void answer()
@@ -46,6 +48,7 @@ private:
                 handled.append(box);
                 titles.append(box->windowTitle());
                 texts.append(box->text());
+                details.append(box->detailedText());
                 QMessageBox::StandardButton button = QMessageBox::NoButton;
                 if (!answers.isEmpty())
                     button = answers.takeFirst();

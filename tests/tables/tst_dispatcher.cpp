@@ -2,6 +2,7 @@
 // read back with openpyxl, and the spreadsheet road through a stand-in "soffice" first
 // on PATH that records its arguments and keeps a copy of the file it was handed.
 #include "automationerror.h"
+#include "hostilefiles.h"
 #include "qpoplistwidget.h"
 #include "qprndialog.h"
 #include "reportdispatcher.h"
@@ -107,6 +108,8 @@ private slots:
     void excelShowWithoutCopyGetsATemporaryCopy();
     void excelGetsATemporaryCopyWhenTheSavedCopyFails();
     void unwritableCopyIsTold();
+    void pdfOnAFullDiskLeavesNothing_data();
+    void pdfOnAFullDiskLeavesNothing();
     void nothingHappens_data();
     void nothingHappens();
     void dialogChoiceTakesTheWholeRoad();
@@ -356,6 +359,40 @@ void TestDispatcher::unwritableCopyIsTold()
                                    .arg(QDir::toNativeSeparators(work->filePath(QStringLiteral("Reports/Plan_3.xlsx"))))};
     QCOMPARE(QDir(work->filePath(QStringLiteral("Reports"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
              (QStringList{"Plan_3.pdf", "Plan_3.xlsx", "Plan_3.xml"}));
+}
+
+void TestDispatcher::pdfOnAFullDiskLeavesNothing_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("printed as a PDF") << int(ActionPrint);
+    QTest::newRow("previewed as a PDF") << int(ActionPreview);
+}
+
+// A disk that takes the report and its XLSX copy but not the PDF (a limit on the size of
+// the files the test writes): the PDF is refused once, in Russian, naming it, and nothing
+// of the print is left, neither the report nor an XLSX copy written after the message.
+void TestDispatcher::pdfOnAFullDiskLeavesNothing()
+{
+    QFETCH(int, action);
+    const QString file = writeReport(QStringLiteral("Reports/Plan_3.xml"));
+    PrintOptions options;
+    options.action = action;
+    options.options = OptionSavePdf | OptionNoOpenPdf | OptionSaveXlsx;
+    {
+        // The report (under 1 KB) and its XLSX copy (about 5.5 KB) fit, its PDF (7 KB) does not.
+        HostileFiles::FileSizeLimit limit(6144);
+        QVERIFY(limit.active);
+        QVERIFY(!printReportFile(file, &options));
+    }
+    QTRY_COMPARE(told.size(), 1);
+    expectedTold = QStringList{
+        QStringLiteral("Ошибка сохранения файла|Не удалось сохранить файл отчёта \"%1\": запись на диск не удалась: "
+                       "на нём, вероятно, не хватает места, или он отключён. Освободите место на диске, проверьте его "
+                       "и повторите.")
+            .arg(QDir::toNativeSeparators(work->filePath(QStringLiteral("Reports/Plan_3.pdf"))))};
+    QCOMPARE(QDir(work->filePath(QStringLiteral("Reports"))).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(openedUrls.isEmpty());
 }
 
 void TestDispatcher::nothingHappens_data()

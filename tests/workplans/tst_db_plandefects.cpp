@@ -5,6 +5,8 @@
 // the jobs window of an unsaved line, and the work-order request.
 #include "planfixtures.h"
 
+#include "cutsession.h"
+
 #include "dlgworkplanlines.h"
 #include "panelcalcultariffs.h"
 #include "panelworkplanlines.h"
@@ -408,6 +410,33 @@ private slots:
         QCOMPARE(defects.text(0, Column::CommentColumn), QStringLiteral("Принято"));
         QCOMPARE(defects.text(newRow, Column::WorkColumn), QStringLiteral("50"));
         QCOMPARE(defects.text(newRow, Column::KeyColumn), QString());
+    }
+
+    // The server restarted inside the save: told once, in words naming the server; nothing
+    // stored, the table keeps its edits, and the repeated "Ok" stores them on the
+    // connection opened again.
+    void restartInsideTheSaveIsToldOnce()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("a SQLite file has no server connection to lose");
+        QVERIFY(exec(QString::fromUtf8(secondLineSql)));
+        const QStringList before = storedLines();
+        Defects defects("1", "100");
+        defects.type(0, Column::CommentColumn, "Принято");
+        QVERIFY(exec(CutSession::triggerSql(QStringLiteral("zv_work_plan_defect_exps"), QStringLiteral("BEFORE UPDATE"))));
+        DialogAnswerer answerer;
+        defects.panel->pbOk->click();
+        QTRY_VERIFY(!answerer.texts.isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Связь с сервером базы данных «%1:%2» была прервана и "
+                                                            "восстановлена. Действие не выполнено: повторите его.")
+                                                 .arg(qEnvironmentVariable("VELMORA_PG_HOST"),
+                                                      qEnvironmentVariable("VELMORA_PG_PORT"))});
+        QCOMPARE(storedLines(), before);
+        QCOMPARE(defects.text(0, Column::CommentColumn), QStringLiteral("Принято"));
+        defects.panel->pbOk->click();
+        QTRY_COMPARE(storedLines(), (QStringList{"1|1|12|Принято", "2|2|6|"}));
+        QCOMPARE(answerer.texts.size(), 1);
     }
 
     // A double click on a line never saved stores it without values so that its jobs have

@@ -45,14 +45,17 @@ QStringList asNumbers(const QStringList &rows)
     return result;
 }
 
-// The program's upgrade of the test database; its notes about plans.
+// The program's upgrade of the test database; the lines its notes show about plans (a
+// paragraph that explains remarks leads the first of them, on a line of its own).
 bool upgrade(QStringList *notes, QString *error)
 {
     SchemaUpgradeReport report;
     const bool upgraded = SchemaInstaller(TestDb::schemaDir(), programUpgradeSteps()).upgradeSchema(mainDatabase, error, &report);
     for (const QString &note : qAsConst(report.notes)) {
-        if (note.startsWith(QStringLiteral("План работ")) || note.startsWith(QStringLiteral("Суммы")))
-            *notes << note;
+        for (const QString &line : note.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("План работ")) || line.startsWith(QStringLiteral("Суммы")))
+                *notes << line;
+        }
     }
     return upgraded;
 }

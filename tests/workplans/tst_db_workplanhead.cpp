@@ -164,8 +164,9 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<bool>("refused");
         QTest::newRow("the number of plan 1") << "1" << true;
-        QTest::newRow("a blank makes another number") << " 1" << false;
+        QTest::newRow("a blank makes no other number") << " 1" << true;
         QTest::newRow("another number") << "9" << false;
+        QTest::newRow("another number between blanks") << " 9 " << false;
     }
 
     void sameDateAndNumberIsRefused()
@@ -184,6 +185,9 @@ private slots:
                      QStringList{"План работ с таким номером и такой датой уже существует. Информация не сохранена! "});
         } else {
             QCOMPARE(answerer.texts, QStringList());
+            // Stored without the blanks around it.
+            QCOMPARE(TestDb::rows("SELECT plan_number FROM zv_work_plans WHERE plan_key = 4"),
+                     QStringList{number.trimmed()});
         }
     }
 

@@ -1,6 +1,6 @@
 // velmora-initdb: creates the tables of the program (and, on request, the demo rows)
 // in a new SQLite file or an empty PostgreSQL database, recording the level of the
-// schema; or brings a database of an earlier level up to date (--upgrade), with the
+// schema (an earlier release's folder: that release's level); or brings a database of an earlier level up to date (--upgrade), with the
 // program's own C++ steps, and says what it did.
 #include "dbconnection.h"
 #include "schemainstaller.h"
@@ -80,7 +80,12 @@ int main(int argc, char *argv[])
             out << note << "\n";
         return 0;
     }
-    if (!installer.installSchema(db, &error) || (parser.isSet(demoOption) && !installer.installDemo(db, &error))) {
+    // A folder of an earlier release (its upgrade files below this program's level) makes a
+    // database of that release: the level of its own files is recorded, not this
+    // program's, so that the program upgrades it as it would an office's.
+    const SchemaInstaller folder(parser.value(schemaOption));
+    const SchemaInstaller &creator = folder.level() < programSchema().level() ? folder : installer;
+    if (!creator.installSchema(db, &error) || (parser.isSet(demoOption) && !creator.installDemo(db, &error))) {
         err << "velmora-initdb: " << error << "\n";
         return 1;
     }

@@ -1,0 +1,8 @@
+-- Databases of the releases whose saves did not look whether a record they named was still
+-- there, nor what spaces stood around a document's number: an order may name a house or a
+-- reason that is gone, a sheet's line a defect, a brigade a member, and a sheet numbered
+-- "1 " stood beside the "1" of its date. The program's step of this number names every
+-- row that refers to nothing in the upgrade's notes, keeping it as it is, and stores the
+-- numbers of sheets, plans, orders and estimates without the spaces around them, except
+-- where that would repeat another document's number of the same date: those are named in
+-- the notes. This file holds no statement of its own: it gives the schema its level.

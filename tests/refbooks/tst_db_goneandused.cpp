@@ -1,0 +1,144 @@
+// Two users of the books where records name each other: a save whose record another user
+// deleted (before it, or at the same moment and not yet committed) is refused naming the
+// record and stores nothing; a deletion looks for the uses inside its transaction, after
+// its question, so that a use another user saves meanwhile keeps the record. Read back from
+// the database.
+#include "refbookharness.h"
+#include "otherwriter.h"
+#include "peerwrite.h"
+
+#include "dlgcallreasons.h"
+#include "dlgzvdefects.h"
+#include "dlgzvmaterials.h"
+
+using namespace RefBookTest;
+
+namespace {
+
+const QString Element = QStringLiteral("QPopComboBoxWithRefDialog");
+
+// The other user's save that names a record, as the program stores one: the record locked
+// against deletion (PostgreSQL) before the row is written.
+QString lockedFirst(const QString &lock, const QString &insert)
+{
+    return TestDb::isPostgres() ? lock + QStringLiteral(" FOR KEY SHARE;\n") + insert : insert;
+}
+
+} // namespace
+
+class TestGoneAndUsed : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        TESTDB_EXEC(
+            "INSERT INTO zv_constructions (construction_key, construction_name, construction_type, construction_parent_key) VALUES (1, 'Кровля', 7301, NULL);\n"
+            "INSERT INTO zv_constructions (construction_key, construction_name, construction_type, construction_parent_key) VALUES (2, 'Фундамент', 7301, NULL);\n"
+            "INSERT INTO zv_materials (material_key, material_name, construction_key) VALUES (1, 'Рубероид', 1);\n"
+            "INSERT INTO zv_defects (defect_key, defect_name) VALUES (1, 'Трещины');\n"
+            "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (1, 'Протечка', 0, NULL);\n"
+            "INSERT INTO houses (house_code, house_name) VALUES (1, 'ул. Ленина, 5');\n"
+            "INSERT INTO zv_house_constructions (house_construction_key, house_code, construction_key, material_key) VALUES (1, 1, 1, 1);\n"
+            "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (1, '1', '2019-04-09', 1);\n");
+    }
+
+    // A new material of an element, and a material moved to an element: the element deleted
+    // by the other user before Ok, or at the same moment and committed while the save waits.
+    void saveNamingDeletedElement_data()
+    {
+        QTest::addColumn<bool>("newMaterial");
+        QTest::addColumn<bool>("sameMoment");
+        QTest::newRow("new material, deleted before") << true << false;
+        QTest::newRow("new material, deleted at the same moment") << true << true;
+        QTest::newRow("material moved, deleted before") << false << false;
+        QTest::newRow("material moved, deleted at the same moment") << false << true;
+    }
+
+    void saveNamingDeletedElement()
+    {
+        QFETCH(bool, newMaterial);
+        QFETCH(bool, sameMoment);
+        RefBook book(makeWindow<DlgZvMaterials>);
+        DialogAnswerer answerer;
+        if (!newMaterial)
+            QVERIFY(book.clickKey("1"));
+        QVERIFY(book.pick(Element, "Фундамент"));
+        book.type("edMaterialName", "Бутовый камень");
+        QString error;
+        const QString deletion = QStringLiteral("DELETE FROM zv_constructions WHERE construction_key = 2");
+        OtherWriter other(deletion, 700);
+        if (sameMoment)
+            QVERIFY2(other.startHolding(&error), qPrintable(error));
+        else
+            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
+        book.save();
+        if (sameMoment)
+            QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: другой пользователь удалил конструктивный элемент "
+                                             "«Фундамент». Обновите список и выберите другое значение."});
+        QCOMPARE(RefBook::rows("SELECT material_key, material_name, construction_key FROM zv_materials"),
+                 QStringList{"1|Рубероид|1"});
+        QCOMPARE(book.text("edMaterialName"), QStringLiteral("Бутовый камень"));
+    }
+
+    // A material, a defect and a reason that nothing used when the question was put; the
+    // other user saves a row naming it at the same moment and commits while the deletion
+    // waits: the record stays, the deletion names the use.
+    void deletionSeesUseSavedMeanwhile_data()
+    {
+        QTest::addColumn<int>("book");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("material in a passport")
+            << 0 << "1"
+            << lockedFirst("SELECT 1 FROM zv_materials WHERE material_key = 1",
+                           "UPDATE zv_house_constructions SET material_key = 1 WHERE house_construction_key = 1")
+            << "SELECT material_key FROM zv_materials" << "конструктивные паспорта домов";
+        QTest::newRow("defect in a sheet's line")
+            << 1 << "1"
+            << lockedFirst("SELECT 1 FROM zv_defects WHERE defect_key = 1",
+                           "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, "
+                           "defect_key) VALUES (1, 1, 1, 1)")
+            << "SELECT defect_key FROM zv_defects" << "строки ведомостей осмотра";
+        QTest::newRow("reason in an order")
+            << 2 << "1"
+            << lockedFirst("SELECT 1 FROM zv_call_reasons WHERE reason_key = 1",
+                           "INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, call_reason) "
+                           "VALUES (1, '2019-04-10', '1', 1, 1)")
+            << "SELECT reason_key FROM zv_call_reasons" << "наряд-заказы и заявки";
+    }
+
+    void deletionSeesUseSavedMeanwhile()
+    {
+        QFETCH(int, book);
+        QFETCH(QString, key);
+        QFETCH(QString, use);
+        QFETCH(QString, stored);
+        QFETCH(QString, refusal);
+        // The material starts unused: the passport row names no material yet.
+        TESTDB_EXEC("UPDATE zv_house_constructions SET material_key = NULL;\n");
+        const WindowFactory factories[] = {makeWindow<DlgZvMaterials>, makeWindow<DlgZvDefects>,
+                                           makeWindow<DlgCallReasons>};
+        RefBook window(factories[book]);
+        QVERIFY(window.clickKey(key));
+        QString error;
+        OtherWriter other(use, 700);
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        window.press(Qt::Key_D, Qt::AltModifier);
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(answerer.texts.at(1), QStringLiteral("Запись не удалена: на неё ссылаются %1.").arg(refusal));
+        QCOMPARE(RefBook::rows(stored), QStringList{key});
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+};
+
+VELMORA_TEST_MAIN(TestGoneAndUsed)
+#include "tst_db_goneandused.moc"
