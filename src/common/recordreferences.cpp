@@ -71,6 +71,11 @@ QString refusal(const QList<RecordReference> &references)
                                       condition))) {
             noteFailedStatement(query);
             debugSqlFailure(query.lastQuery(), query.lastError().text());
+            // A login without the right to change data may not lock what it refers to
+            // either: it is told as any of its saves is.
+            const QSqlError error = query.lastError();
+            if (isRefusedRight(error) || isReadOnlyDatabase(error) || isDiskFull(error))
+                return unwritableDatabaseText(error);
             return tr("Запись не сохранена: не удалось проверить %1 «%2»: %3")
                 .arg(tr(reference.book->word), reference.shown.trimmed(), failureText(query.lastError()));
         }

@@ -43,6 +43,10 @@ PanelSmeta::PanelSmeta(QWidget *parent, QString SmetaKey)
         return unsaved ? pnlSmetaLines->cmbSmeta->currentText() : QString();
     };
     pnlSmetaHead->settleLinesBeforeRepricing = [this]() { return settleLinesBeforeRepricing(); };
+    pnlSmetaLines->headShownAnew = [this]() {
+        if (pnlSmetaHead->cmbList->currentCode() == pnlSmetaLines->smetaKey)
+            pnlSmetaHead->showStoredHead();
+    };
     connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
 }
 

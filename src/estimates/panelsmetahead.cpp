@@ -4,6 +4,7 @@
 #include "businesslookups.h"
 #include "busycursor.h"
 #include "calendardays.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "desktopwidth.h"
@@ -31,6 +32,7 @@
 #include "sqltextbuilders.h"
 
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -546,6 +548,25 @@ PanelSmetaHead::HeadState PanelSmetaHead::headState() const
 bool PanelSmetaHead::holdsUnsavedInput() const
 {
     return !cmbList->currentCode().isEmpty() && headState() != shownHead;
+}
+
+void PanelSmetaHead::showStoredHead()
+{
+    const QString key = cmbList->currentCode();
+    if (key.isEmpty() || holdsUnsavedInput())
+        return;
+    // The lines already go by the head as stored now: they are not handed it again.
+    const QSignalBlocker quiet(this);
+    loadRecord();
+    // The list row names the date and number as stored, while the estimate stays listed
+    // (a date moved out of the chosen period leaves the list as it was).
+    QSqlQuery list(mainDatabase);
+    bool listed = false;
+    if (execRead(list, listQuery()))
+        while (!listed && list.next())
+            listed = variantText(list.value(1)) == key;
+    if (listed)
+        refillKeepingShownRecord();
 }
 
 bool PanelSmetaHead::mayPrintStored()

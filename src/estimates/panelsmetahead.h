@@ -51,6 +51,9 @@ public:
     std::function<bool()> settleLinesBeforeRepricing;
     // The form holds what the user typed into the estimate it shows and has not saved.
     bool holdsUnsavedInput() const;
+    // The estimate shown as stored now, its list row too, unless the user typed into the
+    // head: after the lines tab read the estimate anew under what the user typed there.
+    void showStoredHead();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void fillFields(QSqlQuery query) override;

@@ -17,6 +17,7 @@
 #include "smetapriceindex.h"
 
 #include <QHash>
+#include <functional>
 #include <QPersistentModelIndex>
 #include <QList>
 #include <QPair>
@@ -114,6 +115,9 @@ public:
     // Reads the estimate's head (its recorded index, date and house) as stored now, for the
     // lines shown: after the head was saved in this window.
     void readEstimateHead();
+    // Set by the dock: the lines were shown anew under the estimate's head as stored now
+    // (another user changed its date or house while lines were typed); the head follows.
+    std::function<void()> headShownAnew;
 
 public slots:
     void populateTable();

@@ -143,5 +143,7 @@ QList<int> PanelSmetaLines::showStoredUnderInput(const QString &target)
     ReSumTable();
     linesFit->refit(0, tblReference->rowCount() - 1);
     connectRecalculation();
+    if (headShownAnew)
+        headShownAnew();
     return stale;
 }

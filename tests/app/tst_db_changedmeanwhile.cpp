@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -237,8 +238,9 @@ private slots:
             return;
         }
         // The protocol's own text, or a window's text in its style (a status names its line).
-        const QString refusal = peer == QLatin1String("changed") ? QStringLiteral("изменил другой пользователь")
-                                                                 : QStringLiteral("удалил другой пользователь");
+        const QString verb = peer == QLatin1String("changed") ? QStringLiteral("изменил") : QStringLiteral("удалил");
+        const QRegularExpression refusal(
+            QStringLiteral("%1 другой пользователь|другой пользователь тем временем %1").arg(verb));
         QVERIFY2(answerer.texts.filter(refusal).size() == 1, qPrintable(answerer.texts.join('|')));
         QCOMPARE(typedStored, QStringLiteral("0"));
         QCOMPARE(shownText(field), typed);
@@ -275,8 +277,10 @@ private slots:
         QVERIFY(!panel->removeRecord());
         // The protocol's own text, or a window's text in its style (a resource line names itself).
         QCOMPARE(answerer.texts.size(), 1);
+        const QRegularExpression changed(QStringLiteral("(изменил другой пользователь\\. Обновите список|другой "
+                                                        "пользователь тем временем изменил .*Обновите \\(Alt\\+R\\))\\.$"));
         QVERIFY2(answerer.texts.first().contains(QStringLiteral(" не удал"))
-                     && answerer.texts.first().endsWith(QStringLiteral("изменил другой пользователь. Обновите список.")),
+                     && changed.match(answerer.texts.first()).hasMatch(),
                  qPrintable(answerer.texts.first()));
         QCOMPARE(single(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND %3")
                             .arg(c.table, c.keyCondition, c.peerChange)),

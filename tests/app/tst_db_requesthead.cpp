@@ -349,6 +349,10 @@ private slots:
         QVERIFY(openRequests());
         DialogAnswerer answerer;
         QSqlQuery change(mainDatabase);
+        // The employee is the request's only executor: a brigade left on the earlier lines
+        // would be an executor of its own, still at "в работе".
+        QVERIFY(change.exec("UPDATE ZV_Orders_log SET worker_key = 14, brigade_key = NULL WHERE order_key = 10 AND "
+                            "brigade_key IS NOT NULL"));
         QVERIFY(change.exec("UPDATE ZV_Orders_log SET worker_key = 14, brigade_key = NULL, date_end = '2027-01-25', "
                             "time_end = '11:05' WHERE line_key = 106"));
         QVERIFY(change.exec("UPDATE ZV_Orders_log SET status_key = 30025, worker_key = 14, brigade_key = NULL "

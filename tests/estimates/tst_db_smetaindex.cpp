@@ -426,6 +426,12 @@ private slots:
         if (!asked) {
             QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines")), QStringList{"1"});
             QCOMPARE_NUMBER(dock.cell(1, PanelSmetaLines::ColWage), wages);
+            // The head tab shows the estimate as stored now, as the lines go by it; its
+            // next "Ok" is no save over the other user's date.
+            if (other.contains(QLatin1String("Smeta_date")))
+                QCOMPARE(dock.head->edSmetaDate->edDate->text(), QStringLiteral("05.01.2027"));
+            QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
+            QVERIFY(!dock.head->holdsUnsavedInput());
             dock.saveLines();
             QCOMPARE(answerer.texts.size(), 1);
         }

@@ -25,11 +25,26 @@ using namespace ImportTest;
 
 namespace {
 
-const QString restored =
-    QStringLiteral("Связь с сервером базы данных была прервана и восстановлена. Действие не выполнено: повторите его.");
-const QString notAnswering = QStringLiteral(
-    "Нет связи с сервером базы данных: действие не выполнено, ничего не прочитано и не сохранено. Повторите "
-    "действие, когда сервер снова будет доступен; если связь не появится, обратитесь к администратору базы данных.");
+// The server as the messages name it: the test's own one.
+QString shownServer()
+{
+    return QStringLiteral("«%1:%2»").arg(qEnvironmentVariable("VELMORA_PG_HOST"), qEnvironmentVariable("VELMORA_PG_PORT"));
+}
+
+QString restored()
+{
+    return QStringLiteral("Связь с сервером базы данных %1 была прервана и восстановлена. Действие не выполнено: "
+                          "повторите его.")
+        .arg(shownServer());
+}
+
+QString notAnswering()
+{
+    return QStringLiteral("Нет связи с сервером базы данных %1: действие не выполнено, ничего не прочитано и не "
+                          "сохранено. Повторите действие, когда сервер снова будет доступен; если связь не появится, "
+                          "обратитесь к администратору базы данных.")
+        .arg(shownServer());
+}
 
 // The nails are kept in kilograms; the documents give them in tonnes.
 const char *const nailsInKilograms =
@@ -125,11 +140,11 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("logged");
         QTest::newRow("server restarted while a question waits")
-            << "question" << "Внимание!" << restored << "Связь с сервером базы данных прервалась и восстановлена.";
+            << "question" << "Внимание!" << restored() << "Связь с сервером базы данных прервалась и восстановлена.";
         QTest::newRow("session ended by the server in the middle of a table")
-            << "session" << "Внимание!" << restored << "Связь с сервером базы данных прервалась и восстановлена.";
+            << "session" << "Внимание!" << restored() << "Связь с сервером базы данных прервалась и восстановлена.";
         QTest::newRow("server stopped in the middle of a table, started later")
-            << "server" << "Ошибка" << notAnswering << "Связь с сервером базы данных прервалась, сервер не отвечает.";
+            << "server" << "Ошибка" << notAnswering() << "Связь с сервером базы данных прервалась, сервер не отвечает.";
     }
 
     void cutImport()
