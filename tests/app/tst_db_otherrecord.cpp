@@ -1,5 +1,5 @@
-// Another record chosen in a window's list, as the user chooses it (a click on its row):
-// typed input that is not saved, in the record shown or in a new record being typed, is
+// Another record chosen in a window's list, as the user chooses it (a click on its row, or Down
+// in its combo): typed input that is not saved, in the record shown or in a new record being typed, is
 // dropped only after a question, "Нет" preselected; "Нет" keeps the input and the record
 // shown, the list on it; with nothing typed nothing is asked and the record chosen is
 // shown. And a record whose read fails at that moment (another session has its table
@@ -268,8 +268,8 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("way");
         for (int i = 0; i < windowCases().size(); ++i) {
-            for (const char *way : {"nothing typed", "typed, Нет", "typed, Да", "new record, nothing typed",
-                                    "new record typed, Нет"})
+            for (const char *way : {"nothing typed", "typed, Нет", "typed, Да", "typed, Down in the list, Нет",
+                                    "new record, nothing typed", "new record typed, Нет"})
                 QTest::addRow("%s, %s", windowCases().at(i).name, way) << i << QString::fromUtf8(way);
         }
     }
@@ -305,7 +305,18 @@ private slots:
         const QString typed = QStringLiteral("Введено А");
         typeOver(opened.field, typed);
         const bool agreed = way.endsWith(QStringLiteral("Да"));
-        const AskedQuestion asked = answerQuestion([&] { QVERIFY(clickRow(opened.list, c.other)); }, agreed);
+        const auto choose = [&] {
+            if (!way.contains(QLatin1String("Down"))) {
+                QVERIFY(clickRow(opened.list, c.other));
+                return;
+            }
+            // The list's combo worked with the keyboard: the next row (the one before at the end).
+            QComboBox *list = opened.list->cmbList;
+            list->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(list, list->currentIndex() + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+            QApplication::processEvents();
+        };
+        const AskedQuestion asked = answerQuestion(choose, agreed);
         QVERIFY2(asked.text.contains(QStringLiteral("не сохранен")), qPrintable(asked.text));
         QVERIFY(asked.noPreselected);
         if (agreed) {
