@@ -370,8 +370,14 @@ bool QReferencePanel::saveRecord()
     recordCode = cmbList->currentCode();
     if (!QAbstractBasePanel::saveRecord())
         return false;
-    if (flags & EmitSignals)
+    if (flags & EmitSignals) {
+        // What was saved is what the form shows: a window that closes on the signal drops
+        // nothing typed.
+        takeInputsAsShown();
+        if (!shownStatement.isEmpty())
+            shownStatement = updateQuery();
         emit rowSaved(recordCode);
+    }
     return true;
 }
 

@@ -302,6 +302,8 @@ private slots:
             QCOMPARE(shownText(opened.field), otherStored);
             return;
         }
+        if (way.contains(QLatin1String("Down")) && !opened.list->cmbList->isVisible())
+            QSKIP("The window shows its list as a table only, with no combo to work with Down");
         const QString typed = QStringLiteral("Введено А");
         typeOver(opened.field, typed);
         const bool agreed = way.endsWith(QStringLiteral("Да"));
