@@ -2,6 +2,7 @@
 // keys and focus between the panels.
 #include "mainwindow.h"
 
+#include "qabstractbasepanel.h"
 #include "usersettings.h"
 #include "workpanelregistry.h"
 
@@ -74,6 +75,8 @@ QDockWidget *MainWindow::createPanelDock(const QString &code, const QString &key
     dock->setAllowedAreas(Qt::LeftDockWidgetArea);
     dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
+    // Its own close button asks first where typed input would be lost (eventFilter).
+    dock->installEventFilter(this);
     if (!dockWidgets.isEmpty())
         tabifyDockWidget(dockWidgets.last(), dock);
     dockWidgets.append(dock);
@@ -202,6 +205,9 @@ void MainWindow::tabCloseClicked(int tabIndex)
         return;
     QDockWidget *dock = dockWidgets.at(index);
     if (panelIdentity(dock->widget()) != panelIds.at(index))
+        return;
+    // Typed input not saved goes with the tab only after a question.
+    if (!QAbstractBasePanel::windowInputMayGo(dock->widget(), QAbstractBasePanel::closingQuestion()))
         return;
     const bool sheetsClosed = panelCodes.at(index) == QLatin1String("1");
     forgetDock(index);

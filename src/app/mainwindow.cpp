@@ -4,10 +4,14 @@
 #include "database.h"
 #include "helpdocument.h"
 #include "mainwindowform.h"
+#include "qabstractbasepanel.h"
 #include "usersettings.h"
 #include "workpanelregistry.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
 #include <QHash>
 #include <QMenu>
 #include <QSqlDatabase>
@@ -61,6 +65,47 @@ MainWindow::~MainWindow()
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
     delete ui;
+}
+
+bool MainWindow::inputMayGo()
+{
+    // Each window that holds typed input asks, naming itself: the work tabs, then the
+    // windows of their own (books, a status window) that end with the program.
+    QList<QPair<QWidget *, QString>> windows;
+    for (QDockWidget *dock : qAsConst(dockWidgets)) {
+        if (dock->widget())
+            windows.append({dock->widget(), dock->windowTitle()});
+    }
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != this && top->isVisible() && !qobject_cast<QDockWidget *>(top))
+            windows.append({top, top->windowTitle()});
+    }
+    for (const auto &window : qAsConst(windows)) {
+        if (!QAbstractBasePanel::windowInputMayGo(window.first,
+                                                  QAbstractBasePanel::quittingQuestion().arg(window.second)))
+            return false;
+    }
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!inputMayGo()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *dock = qobject_cast<QDockWidget *>(watched);
+    if (event->type() == QEvent::Close && dock && registryIndexOf(dock) >= 0
+        && !QAbstractBasePanel::windowInputMayGo(dock->widget(), QAbstractBasePanel::closingQuestion())) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::setTitle()

@@ -1,7 +1,8 @@
 #pragma once
 // The one top-level window of a run: the menus of reference books, work panels, reports
 // and service entries, and the work panels in tabbed docks of the left dock area, with
-// the relays of keys between them.
+// the relays of keys between them. A work tab closed, or the program ended, with typed
+// input not saved in it (or in any window of the program) asks first.
 #include <QDate>
 #include <QList>
 #include <QMainWindow>
@@ -37,6 +38,10 @@ public:
 
     // The registered dock of a tab of a dock group; null when the tab shows none of them.
     QDockWidget *dockOfTab(QTabBar *tabBar, int tabIndex) const;
+
+    // Whether the program may end: no window of it (a work tab, a book's or a status
+    // window) holds typed input not saved, or the user agrees to drop what each one holds.
+    bool inputMayGo();
 
 signals:
     void ChangePlan(QString SheetKey);
@@ -92,6 +97,12 @@ public slots:
     void on_act_Unload_Direct_Exp_From_xml_triggered();
     void on_actAbout_triggered();
     void on_actHelp_triggered();
+
+protected:
+    // Closing the main window ends the program: asked first where input would be lost.
+    void closeEvent(QCloseEvent *event) override;
+    // A work tab closed by its own button: asked first where its input would be lost.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void enableWiredActions();

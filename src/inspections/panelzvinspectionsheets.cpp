@@ -449,7 +449,10 @@ void PanelZvInspectionSheets::operateSelection(int index)
         keepListOnShownSheet();
         return;
     }
-    QReferencePanel::operateSelection(index);
+    // Asked above (the base's question would come a second time); a sheet not read leaves
+    // the list on the sheet shown.
+    showListedRecord(index);
+    emit rowSelected(cmbList->currentCode());
 }
 
 void PanelZvInspectionSheets::clearForNew()

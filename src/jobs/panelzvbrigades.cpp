@@ -130,7 +130,14 @@ void PanelZvBrigades::fillFields(QSqlQuery query)
 
 void PanelZvBrigades::operateSelection(int index)
 {
-    QReferencePanel::operateSelection(index);
+    // Another brigade chosen: asked first when the form or its members hold input; a brigade
+    // not read leaves the form, its members and the list on the brigade shown.
+    if (!listChoiceMayGo())
+        return;
+    const bool shown = showListedRecord(index);
+    emit rowSelected(cmbList->currentCode());
+    if (!shown)
+        return;
     brigadeLines->operateSelection(-1);
     brigadeLines->setEnabled(index >= 0);
 }

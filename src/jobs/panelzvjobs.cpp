@@ -412,9 +412,16 @@ void PanelZvJobs::populateComboBox()
 
 void PanelZvJobs::operateSelection(int index)
 {
+    // Another job chosen: asked first when the form or its resource lines hold input; a job
+    // not read leaves the form, its lines and the list on the job shown.
+    if (!listChoiceMayGo())
+        return;
     if (index < 0)
         copiedJob.clear();
-    QReferencePanel::operateSelection(index);
+    const bool shown = showListedRecord(index);
+    emit rowSelected(cmbList->currentCode());
+    if (!shown)
+        return;
     jobLines->operateSelection(-1);
     jobLines->setEnabled(index >= 0);
 }

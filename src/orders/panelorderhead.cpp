@@ -453,7 +453,7 @@ bool PanelOrderHead::eventFilter(QObject *watched, QEvent *event)
         // The second click of a double click follows a press the user answered already.
         if (event->type() == QEvent::MouseButtonDblClick)
             return row >= 0 && row != cmbList->currentIndex();
-        if (row >= 0 && row != cmbList->currentIndex() && holdsUnsavedInput()) {
+        if (row >= 0 && row != cmbList->currentIndex() && inputAtStake()) {
             chooseListRow(row);
             return true;
         }

@@ -131,6 +131,9 @@ public:
     // from what the program last put into the form (a new order as proposed, an order as
     // loaded or saved). The type and the period choose the list; they are no input.
     bool holdsUnsavedInput() const;
+    // Whether input no save has written would go with the order the form shows: the head's
+    // own, a new order typed, or the jobs of "Состав" (the dock's other tab follows the head).
+    bool inputAtStake();
     // A plan and order the dock was asked to follow while the head held unsaved input: the
     // form stays as it is, says what waits (in the caption of its divider), and takes them
     // up at its next clearing (Esc).
@@ -155,6 +158,7 @@ public:
     // Alt+R, "Обновить" (panelorderhead_refresh.cpp): the order shown is read anew first,
     // since its fields choose the list, then the list and its totals.
     bool editsUnsaved() override;
+    bool newRecordTyped() override;
     QString showStoredAnew() override;
     // After the jobs of the order shown were saved or deleted on "Состав" (its sums
     // rewritten): the order is read anew, so that its stored sums show and the head's next

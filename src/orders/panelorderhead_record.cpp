@@ -180,7 +180,17 @@ void PanelOrderHead::operateSelection(int index)
 {
     if (loadSuppressed > 0)
         return;
-    const QString code = cmbList->currentCode();
+    QString code = cmbList->currentCode();
+    // The user's choice in the list's combo (or a click no question took yet): input not
+    // saved, here or in "Состав", goes only after a question; "Нет" keeps the list on the
+    // order the form shows.
+    if (usersListChoice() && code != loadedOrderKey
+        && !unsavedInputMayGo(index < 0 ? tr("Очистить форму")
+                                        : tr("Перейти к № %1 от %2")
+                                              .arg(currentListText(OrderListNumber), currentListText(OrderListDate)))) {
+        chooseListedWithoutLoading(loadedOrderKey);
+        return;
+    }
     // Loading may refill the list (another type); the order stays the one chosen and is
     // not loaded a second time.
     ++loadSuppressed;
@@ -189,6 +199,10 @@ void PanelOrderHead::operateSelection(int index)
         clearForNew();
     } else {
         loadRecord();
+        // Not read: the form and the list stay on the order the form shows (none for a new
+        // one), so that "Ok" and Alt+D act on it.
+        if (lastReadFailed())
+            code = loadedOrderKey;
     }
     cmbList->select(code);
     if (cmbList->currentIndex() >= 0)
@@ -313,9 +327,10 @@ void PanelOrderHead::forgetAwaitedContext()
 
 bool PanelOrderHead::unsavedInputMayGo(const QString &whereTo)
 {
-    if (!holdsUnsavedInput())
+    if (!inputAtStake())
         return true;
-    const bool loaded = !cmbList->currentCode().isEmpty();
+    // The order the form shows (the list may have moved to the one chosen already).
+    const bool loaded = !loadedOrderKey.isEmpty();
     const bool request = loaded ? !shownInput.client.isEmpty() : typeOfList == QLatin1String("2");
     QString question;
     if (!loaded)

@@ -58,6 +58,16 @@ bool PanelOrderHead::editsUnsaved()
     return !cmbList->currentCode().isEmpty() && holdsUnsavedInput();
 }
 
+bool PanelOrderHead::newRecordTyped()
+{
+    return cmbList->currentCode().isEmpty() && holdsUnsavedInput();
+}
+
+bool PanelOrderHead::inputAtStake()
+{
+    return partsHoldInput(outermostPanel(), true);
+}
+
 QString PanelOrderHead::showStoredAnew()
 {
     const QString shown = shownRecordCode();

@@ -118,6 +118,8 @@ public:
     // Alt+R, "Обновить" (panelorderlines_refresh.cpp): the order's jobs and the job shown as
     // stored now; a job being typed that the order does not hold yet stays as typed.
     bool editsUnsaved() override;
+    // Values typed for a job the order does not hold yet, which another order drops.
+    bool newRecordTyped() override;
     QString showStoredAnew() override;
 
 signals:

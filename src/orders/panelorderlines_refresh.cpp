@@ -14,6 +14,11 @@ bool PanelOrderLines::editsUnsaved()
     return (!planLineKey.isEmpty() || !factLineKey.isEmpty()) && holdsChangedJob();
 }
 
+bool PanelOrderLines::newRecordTyped()
+{
+    return planLineKey.isEmpty() && factLineKey.isEmpty() && holdsChangedJob();
+}
+
 QString PanelOrderLines::showStoredAnew()
 {
     const QString job = lineKeysJob;
@@ -43,4 +48,9 @@ QString PanelOrderLines::showStoredAnew()
 bool PanelZvOrderJobLines::editsUnsaved()
 {
     return !cmbList->currentCode().isEmpty() && hasUnsavedLine();
+}
+
+bool PanelZvOrderJobLines::newRecordTyped()
+{
+    return cmbList->currentCode().isEmpty() && hasUnsavedLine();
 }

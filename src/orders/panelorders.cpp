@@ -75,7 +75,7 @@ void PanelOrders::enableLinesForChosenOrder()
 void PanelOrders::ChangeOrderKeyFromMain(QString InfoKey)
 {
     GetInfoFromInfoKey(InfoKey);
-    if (head->holdsUnsavedInput()) {
+    if (head->inputAtStake()) {
         // A plan chosen in its own panel (or the dock asked for again) takes nothing the
         // user typed here and has not saved: the head keeps it and follows at its clearing.
         head->awaitContext(planKey, orderKey);

@@ -461,10 +461,15 @@ void PanelOrderStatus::showLoadedLineRole()
 
 void PanelOrderStatus::operateSelection(int index)
 {
-    QReferencePanel::operateSelection(index);
+    // Another line chosen (clicked, or in the list's combo): asked first when the form or the
+    // line's documents hold input (anotherRecordQuestion).
+    if (!listChoiceMayGo())
+        return;
+    const bool shown = showListedRecord(index);
+    emit rowSelected(cmbList->currentCode());
     // A line whose read failed is not shown: the list returns to the line the form still
     // shows (none when it was cleared), so that Ok and Alt+D never name another.
-    if (index >= 0 && cmbList->currentCode() != shownKey) {
+    if (!shown || (index >= 0 && cmbList->currentCode() != shownKey)) {
         reselectWithoutLoading(shownKey);
         return;
     }
@@ -474,21 +479,9 @@ void PanelOrderStatus::operateSelection(int index)
     cmbNewStatus->setFocus();
 }
 
-bool PanelOrderStatus::inputWouldBeDropped()
+QString PanelOrderStatus::anotherRecordQuestion() const
 {
-    return editsUnsaved() || pnlDocuments->editsUnsaved();
-}
-
-void PanelOrderStatus::operateSelection(const QModelIndex &index)
-{
-    const int row = index.isValid() ? index.row() : -1;
-    if (row != cmbList->currentIndex() && inputWouldBeDropped()
-        && !confirmed(tr("Изменения в окне не сохранены. Показать другую строку и отказаться от них?"))) {
-        // The table marks the line shown again.
-        tblReference->selectRow(cmbList->currentIndex());
-        return;
-    }
-    QReferencePanel::operateSelection(index);
+    return tr("Изменения в окне не сохранены. Показать другую строку и отказаться от них?");
 }
 
 QString PanelOrderStatus::currentLineKey() const

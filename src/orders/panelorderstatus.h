@@ -120,8 +120,6 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateSelection(int index) override;
-    // A line clicked in the list: asked first over input that choosing it would drop.
-    void operateSelection(const QModelIndex &index) override;
     // The loaded status line, after a question that names it.
     void operateDeletion() override;
     // Alt+D: what the part of the window the user is in shows. In the documents, the
@@ -182,9 +180,9 @@ private:
 protected:
     // A line whose request another user deleted is told as the request's deletion.
     QString shownRecordFateText(bool deleted) const override;
-    // Whether the user has typed input that choosing another line would drop, in the status
-    // inputs or the documents' link.
-    bool inputWouldBeDropped();
+    // The question before another line is chosen over input typed in the status inputs or
+    // the documents' link.
+    QString anotherRecordQuestion() const override;
 
 private:
 

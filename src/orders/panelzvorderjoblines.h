@@ -93,6 +93,7 @@ public:
     // A stored line open in the editor row with changes not saved (reading the lines anew
     // would drop them; a new line being typed stays). In panelorderlines_refresh.cpp.
     bool editsUnsaved() override;
+    bool newRecordTyped() override;
     // Whether the line of the editor row was typed for the job `jobKey` whose fact row is
     // `lineKey`: the job the list was last filled for, its fact row the same or not stored
     // then.

@@ -88,10 +88,14 @@ bool QAbstractBasePanel::saveRecord()
     // The values a failed save wrote go with its rollback: the loaded ones stay.
     const ProtocolRecord kept = loaded;
     loadedRecordWritten = false;
+    insertedRecord = false;
     if (beforeSave() && referencesStand() && writeRecord() && postSave()) {
-        // What this save leaves stored is what a next save of the shown record expects.
+        // What this save leaves stored is what a next save of the shown record expects; a
+        // record inserted is no longer the one loaded.
         if (loadedRecordWritten)
             rememberLoadedRecord(loaded.statement);
+        else if (insertedRecord)
+            loaded = ProtocolRecord();
         if (commitTransaction()) {
             if (needAfterCommit())
                 afterCommit();
@@ -116,6 +120,7 @@ bool QAbstractBasePanel::writeRecord()
             result = updateLoadedRecord(query, updateQuery());
         } else {
             result = insertRecord(query);
+            insertedRecord = result;
         }
     } else if (mode == 2) {
         result = query.exec(deleteQuery());
@@ -148,8 +153,16 @@ bool QAbstractBasePanel::insertRecord(QSqlQueryWithLog &query)
 bool QAbstractBasePanel::updateLoadedRecord(QSqlQueryWithLog &query, const QString &statement)
 {
     const UpdateStatement update = UpdateStatement::parse(statement);
-    // The columns this statement sets, as they were loaded; none when the record loaded
-    // was another one (or none was), and then the statement runs as it stands.
+    // A record loaded whose row this statement does not write: the form does not show what
+    // the statement would write over (the list was moved to another record while its read
+    // failed). Nothing is written.
+    if (update.isValid() && loaded.statement.isValid() && !update.sameRecord(loaded.statement)) {
+        refusal = tr("Запись не сохранена: форма показывает не ту запись, которую сохранение записало бы, или "
+                     "запись не удалось прочитать. Выберите запись в списке снова.");
+        return false;
+    }
+    // The columns this statement sets, as they were loaded; none when no record was loaded,
+    // and then the statement runs as it stands.
     LoadedRow expected;
     if (update.sameRecord(loaded.statement)) {
         for (const QString &column : update.columns()) {
@@ -235,6 +248,7 @@ bool QAbstractBasePanel::checkInputExtra()
 void QAbstractBasePanel::loadRecord()
 {
     const QString statement = selectQuery();
+    lastRead = ReadOutcome::Shown;
     // The stored values of the columns the save writes are read once the fields are
     // filled (the filled panel names its UPDATE). The record is then read once more: when
     // another user changed it in between, it is shown anew, so that the values kept are
@@ -242,6 +256,10 @@ void QAbstractBasePanel::loadRecord()
     for (int attempt = 0; attempt < 3; ++attempt) {
         QSqlQuery query(mainDatabase);
         if (!execRead(query, statement)) {
+            // Not read: the form still shows what it showed (a record shown anew after
+            // another user's change stays as read the first time).
+            if (attempt == 0)
+                lastRead = ReadOutcome::Failed;
             errorMessage(query, 2);
             return;
         }
@@ -249,6 +267,7 @@ void QAbstractBasePanel::loadRecord()
             loaded = ProtocolRecord();
             shownStatement.clear();
             recordShown = false;
+            lastRead = ReadOutcome::NotStored;
             clearForNew();
             takeInputsAsShown();
             return;
@@ -290,6 +309,13 @@ void QAbstractBasePanel::rememberLoadedRecord(UpdateStatement statement)
         loaded.statement = statement;
         loaded.values = LoadedRow::fromQuery(query, statement.columns());
     }
+}
+
+void QAbstractBasePanel::forgetLoadedRecord()
+{
+    loaded = ProtocolRecord();
+    shownStatement.clear();
+    recordShown = false;
 }
 
 void QAbstractBasePanel::fillFields(QSqlQuery)

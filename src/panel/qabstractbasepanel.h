@@ -26,6 +26,13 @@
 // head keep their chosen line when the head is loaded again. A record that another user
 // deleted meanwhile is said to be gone and the form starts clean: it is never saved anew
 // as a new record.
+//
+// A record whose read failed (the server gone a moment, a table locked) is never saved or
+// deleted in the place of the one the form shows: loadRecord() leaves the form as it was and
+// tells how the read went (lastReadOutcome), so that the panel's list goes back to the record
+// shown; and a save's UPDATE of a row other than the one loaded is refused, not run
+// unguarded. Showing another record (mayShowAnother) and closing a window
+// (windowInputMayGo) ask first, as Alt+R does, wherever typed input would be lost.
 #include "forminputs.h"
 #include "loadedrow.h"
 #include "qbasepanel.h"
@@ -114,6 +121,11 @@ public:
     virtual bool okToDelete();
     virtual bool writeAfterDelete();
 
+    // Whether a new record is being typed: the panel inserts (needUpdate() false) and an input
+    // of the form shows something else than when it was cleared for the new record. Reading
+    // anew keeps it; choosing another record or closing the window would drop it.
+    virtual bool newRecordTyped();
+
     // Whether the panel holds edits that no save wrote, which reading it anew would drop:
     // here, when a record is loaded (needUpdate) and an input of the form shows something
     // else than when the record was shown as stored (its address, its document, a mark, a
@@ -129,6 +141,15 @@ public:
     // that what the panel showed is gone, or an empty text.
     virtual QString showStoredAnew();
 
+    // Before `window` closes (a book's window, a work tab, the main window with the program):
+    // true when none of its panels holds typed input that no save wrote (an edit of a record
+    // shown, a new record typed, in any part of a form), or when the user, asked with
+    // `question` ("Нет" preselected), agrees to drop it.
+    static bool windowInputMayGo(QWidget *window, const QString &question);
+    // The words of that question for a window that closes, and for the program that ends.
+    static QString closingQuestion();
+    static QString quittingQuestion();
+
 signals:
     void saved();
     void deleted();
@@ -143,6 +164,29 @@ protected:
     QAbstractBasePanel *outermostPanel();
     // The refreshing of operateRefreshing, on this panel and every panel within it.
     void refreshWithParts();
+
+    // Before this panel shows another record (chosen in its list or its combo, by another
+    // window, another sheet or period): true when nothing typed and not saved would go with
+    // what it shows, here or in the panels within `whole` (this panel when none is given; a
+    // head whose lines lie in another tab of its dock gives the dock), or when the user agrees
+    // to drop it. "Нет", preselected, gives false: the caller keeps the record shown, its
+    // list on it, and the input.
+    bool mayShowAnother(QAbstractBasePanel *whole = nullptr);
+    // The words of that question: "another record" here, a panel's own word where it has one.
+    virtual QString anotherRecordQuestion() const;
+    // Whether `whole` or a panel within it holds input no save wrote: an edit of a record
+    // shown (editsUnsaved) and, with `newRecords`, a new record typed (newRecordTyped). An
+    // open cell editor first puts its text into its cell.
+    static bool partsHoldInput(QAbstractBasePanel *whole, bool newRecords);
+
+    // How the last loadRecord() went: the record chosen shown; not stored (the form cleared
+    // for a new record); or not read, the form left showing what it showed.
+    enum class ReadOutcome { Shown, NotStored, Failed };
+    ReadOutcome lastReadOutcome() const { return lastRead; }
+    bool lastReadFailed() const { return lastRead == ReadOutcome::Failed; }
+    // The form no longer shows the record loaded (it was cleared for a new one): a save's
+    // UPDATE compares with nothing of it.
+    void forgetLoadedRecord();
 
     // What updateQuery() gave right after the record was loaded: what the save of the
     // record as shown writes (editsUnsaved). Empty while no record was loaded.
@@ -222,6 +266,8 @@ private:
     // Reads the stored values of the columns updateQuery() writes, of the row its WHERE
     // names; nothing is kept when the statement is not a record's UPDATE or no row is read.
     void rememberLoadedRecord(UpdateStatement statement);
+    ReadOutcome lastRead = ReadOutcome::Shown;
+    bool insertedRecord = false;  // the save in progress inserted the record
     // True when the select statement still gives the record's values as they were shown.
     bool stillShown(const QString &statement, const QSqlRecord &shown);
     ProtocolRecord loaded;

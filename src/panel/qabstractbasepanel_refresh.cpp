@@ -33,22 +33,78 @@ void QAbstractBasePanel::operateRefreshing()
     refreshWithParts();
 }
 
-void QAbstractBasePanel::refreshWithParts()
+bool QAbstractBasePanel::partsHoldInput(QAbstractBasePanel *whole, bool newRecords)
 {
     // What an open cell editor holds is typed input like the rest: it goes into its cell
     // first (the question counts it, "Нет" keeps it there), and no editor stays open over
-    // lines read anew.
-    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+    // what is shown anew.
+    if (QWidget *focused = QApplication::focusWidget(); focused && whole->isAncestorOf(focused))
         finishCellEdit(focused);
-    QList<QAbstractBasePanel *> parts{this};
-    parts += findChildren<QAbstractBasePanel *>();
-    bool unsaved = false;
-    for (QAbstractBasePanel *part : qAsConst(parts))
-        unsaved = unsaved || part->editsUnsaved();
-    if (unsaved
+    QList<QAbstractBasePanel *> parts{whole};
+    parts += whole->findChildren<QAbstractBasePanel *>();
+    for (QAbstractBasePanel *part : qAsConst(parts)) {
+        // A panel still to be set up shows nothing typed yet.
+        if (part->initPending())
+            continue;
+        if (part->editsUnsaved() || (newRecords && part->newRecordTyped()))
+            return true;
+    }
+    return false;
+}
+
+bool QAbstractBasePanel::mayShowAnother(QAbstractBasePanel *whole)
+{
+    if (!partsHoldInput(whole ? whole : this, true))
+        return true;
+    return confirmed(anotherRecordQuestion());
+}
+
+QString QAbstractBasePanel::anotherRecordQuestion() const
+{
+    return tr("Изменения в окне не сохранены. Показать другую запись и отказаться от них?");
+}
+
+QString QAbstractBasePanel::closingQuestion()
+{
+    return tr("Изменения в окне не сохранены. Закрыть окно и отказаться от них?");
+}
+
+QString QAbstractBasePanel::quittingQuestion()
+{
+    return tr("Изменения в окне «%1» не сохранены. Выйти из программы и отказаться от них?");
+}
+
+bool QAbstractBasePanel::windowInputMayGo(QWidget *window, const QString &question)
+{
+    if (!window)
+        return true;
+    // The outermost panels of the window: each holds the panels within it.
+    QAbstractBasePanel *unsaved = nullptr;
+    QList<QAbstractBasePanel *> panels;
+    if (auto *panel = qobject_cast<QAbstractBasePanel *>(window))
+        panels << panel;
+    panels += window->findChildren<QAbstractBasePanel *>();
+    for (QAbstractBasePanel *panel : qAsConst(panels)) {
+        if (panel->outermostPanel() == panel && partsHoldInput(panel, true)) {
+            unsaved = panel;
+            break;
+        }
+    }
+    if (!unsaved)
+        return true;
+    return QMessageBox::question(unsaved, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void QAbstractBasePanel::refreshWithParts()
+{
+    if (partsHoldInput(this, false)
         && !confirmed(tr("Изменения в окне не сохранены. Показать то, что записано в базе данных, и отказаться "
                          "от них?")))
         return;
+    QList<QAbstractBasePanel *> parts{this};
+    parts += findChildren<QAbstractBasePanel *>();
     // The field the user was in keeps the focus (a head loaded anew moves it to its first
     // field, also from the tab of its lines).
     const QPointer<QWidget> focused = QApplication::focusWidget();
@@ -79,6 +135,11 @@ bool QAbstractBasePanel::editsUnsaved()
     if (!recordShown)
         return false;
     return shownInputs.changedIn(this) || (!shownStatement.isEmpty() && updateQuery() != shownStatement);
+}
+
+bool QAbstractBasePanel::newRecordTyped()
+{
+    return !needUpdate() && shownInputs.changedIn(this);
 }
 
 bool QAbstractBasePanel::belowShownRecord() const

@@ -3,9 +3,11 @@
 #include "helpwindow.h"
 #include "panelkeys.h"
 #include "plainscrollarea.h"
+#include "qabstractbasepanel.h"
 #include "qbasepanel.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -196,6 +198,15 @@ bool QModMainWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void QModMainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!QAbstractBasePanel::windowInputMayGo(this, QAbstractBasePanel::closingQuestion())) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void QModMainWindow::operateClearing()

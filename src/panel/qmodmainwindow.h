@@ -7,7 +7,8 @@
 // no room for the whole panel does it scroll. The keyboard commands of all its widgets
 // (Esc, Alt+D, Alt+R, F11/Alt+F1) become its clearing, deletion, refreshing and help
 // operations, which a derived window forwards to its panel; refreshing reads the window's
-// panel anew without a window of its own saying so.
+// panel anew without a window of its own saying so. Closed with typed input not saved, it
+// asks first.
 #include <QAction>
 #include <QMainWindow>
 #include <QRect>
@@ -39,6 +40,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closing the window drops what its panel holds typed and not saved only after a
+    // question ("Нет" keeps the window open).
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Moves the window, with the frame the window manager gave it, within the available

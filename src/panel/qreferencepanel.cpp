@@ -2,6 +2,8 @@
 
 #include "guifunctions.h"
 
+#include <QAbstractItemView>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 
 QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &initialCode)
@@ -200,6 +202,8 @@ void QReferencePanel::clearFields()
 
 void QReferencePanel::clearForNew()
 {
+    // The form shows no record of the list any more.
+    formCode.clear();
     clearWidgets(this, edName, nullptr);
     afterClear();
 }
@@ -228,19 +232,101 @@ void QReferencePanel::operateClearing()
 
 void QReferencePanel::operateSelection(int index)
 {
+    if (!listChoiceMayGo())
+        return;
+    showListedRecord(index);
+    emit rowSelected(cmbList->currentCode());
+}
+
+bool QReferencePanel::listChoiceMayGo(QAbstractBasePanel *whole)
+{
+    // Only the user's choice in the list asks: the panel's own steps that move the list
+    // (a clearing, a save, a record read anew) have settled what the form keeps.
+    if (!usersListChoice() || cmbList->currentCode() == formCode)
+        return true;
+    // A list to look at, whose rows load no record into the form: nothing goes.
+    if (selectQuery().isEmpty())
+        return true;
+    QAbstractBasePanel *parts = whole ? whole : this;
+    // Weighed with the list on the record the form shows, as what tells that the form holds
+    // input reads it (a save's UPDATE names the list's record, a new record has no row); the
+    // list then goes on to the row chosen, or stays on the record shown.
+    const int chosen = cmbList->currentIndex();
+    {
+        const QSignalBlocker blocker(cmbList);
+        cmbList->select(formCode);
+    }
+    if (partsHoldInput(parts, true) && !mayShowAnother(parts)) {
+        keepListOnForm();
+        return false;
+    }
+    const QSignalBlocker blocker(cmbList);
+    cmbList->setCurrentIndex(chosen);
+    return true;
+}
+
+bool QReferencePanel::usersListChoice() const
+{
+    // The list moved again while a record is loaded is a step of the load.
+    if (sender() != cmbList || loading > 0)
+        return false;
+    if (tableChoosing > 0)
+        return true;
+    return cmbList->hasFocus() || (cmbList->view() && cmbList->view()->isVisible());
+}
+
+bool QReferencePanel::showListedRecord(int index)
+{
     if (index < 0) {
         tblReference->clearSelection();
         clearForNew();
+        formShowsNewRecord();
         takeInputsAsShown();
-    } else {
-        loadRecord();
+        return true;
     }
-    emit rowSelected(cmbList->currentCode());
+    loadRecord();
+    return !lastReadFailed();
+}
+
+void QReferencePanel::loadRecord()
+{
+    const QString code = cmbList->currentCode();
+    ++loading;
+    QAbstractBasePanel::loadRecord();
+    --loading;
+    switch (lastReadOutcome()) {
+    case ReadOutcome::Shown:
+        formCode = code;
+        break;
+    case ReadOutcome::NotStored:
+        formCode.clear();
+        break;
+    case ReadOutcome::Failed:
+        keepListOnForm();
+        break;
+    }
+}
+
+void QReferencePanel::formShowsNewRecord()
+{
+    formCode.clear();
+    forgetLoadedRecord();
+}
+
+void QReferencePanel::keepListOnForm()
+{
+    reselectWithoutLoading(formCode);
+    if (cmbList->currentIndex() < 0)
+        tblReference->clearSelection();
+    else
+        tblReference->selectRow(cmbList->currentIndex());
 }
 
 void QReferencePanel::operateSelection(const QModelIndex &index)
 {
+    ++tableChoosing;
     cmbList->select(index.isValid() ? index.row() : -1);
+    --tableChoosing;
     edName->setFocus();
     emit rowSelected(cmbList->currentCode());
 }
@@ -284,8 +370,14 @@ bool QReferencePanel::saveRecord()
     recordCode = cmbList->currentCode();
     if (!QAbstractBasePanel::saveRecord())
         return false;
-    if (flags & EmitSignals)
+    if (flags & EmitSignals) {
+        // What was saved is what the form shows: a window that closes on the signal drops
+        // nothing typed.
+        takeInputsAsShown();
+        if (!shownStatement.isEmpty())
+            shownStatement = updateQuery();
         emit rowSaved(recordCode);
+    }
     return true;
 }
 
@@ -327,6 +419,10 @@ void QReferencePanel::operateDeletion()
             return;
         for (const QModelIndex &row : rows) {
             operateSelection(row);
+            // A row whose record was not shown (its read failed): nothing else is deleted in
+            // its place.
+            if (cmbList->currentIndex() != row.row())
+                return;
             if (!okToDelete())
                 continue;
             if (!removeRecord())

@@ -4,6 +4,11 @@
 // the name edName of the record being edited, copying of a record, group deletion of
 // selected table rows, an initial record, and the signals rowSaved and rowSelected
 // through which other screens learn which record was saved or picked.
+//
+// Another record chosen in the list (a click, the combo, Down) while the form holds typed
+// input that no save wrote asks first; "Нет" keeps the input and puts the list back on the
+// record shown. A record whose read fails is not shown: the list goes back to the record the
+// form shows, so that "Ok" and Alt+D act on the record the form shows.
 #include "qabstractbasepanel.h"
 
 #include <QGridLayout>
@@ -55,6 +60,9 @@ public:
     bool saveRecord() override;
     bool needUpdate() override;
     void fillFields(QSqlQuery query) override;
+    // The record of the list's current row loaded; when it cannot be read, the list goes
+    // back to the record the form shows (none: no row), which is not loaded again.
+    void loadRecord() override;
 
     // The text of `column` in the list's current row as the list shows it (a deletion's
     // question names the record by it); empty without a current row.
@@ -83,6 +91,24 @@ protected:
 
     // The list of records (cmbList and tblReference) chooses the record; it is no input.
     QList<const QWidget *> choosingInputs() const override;
+    // The code of the record the form shows, as last loaded (empty for a new record).
+    QString formRecordCode() const { return formCode; }
+    // The form shows no record of the list any more (cleared for a new one by a road of the
+    // panel's own).
+    void formShowsNewRecord();
+    // Whether the list's row changed at the user's choice: a row of the table clicked, or the
+    // list's combo worked in (focused, or its rows open); not a step of the panel's own that
+    // moves the list.
+    bool usersListChoice() const;
+    // Whether the list, having just moved to another row at the user's choice, may show it:
+    // true when the form's input may go (mayShowAnother over `whole`), else the list is put
+    // back on the record the form shows and false.
+    bool listChoiceMayGo(QAbstractBasePanel *whole = nullptr);
+    // Shows the record of list row `index` (a new record for -1): true when it is shown;
+    // false when its read failed and the list went back to the record the form shows.
+    bool showListedRecord(int index);
+    // The list's current row on the record the form shows, without loading it.
+    void keepListOnForm();
     // Makes `code` the list's current row without loading the record (no row when the list
     // lacks it).
     void reselectWithoutLoading(const QString &code);
@@ -113,6 +139,9 @@ protected:
     bool keepListChoices(const QList<ComboChoice> &before);
 
 private:
+    QString formCode;
+    int tableChoosing = 0;  // a row of the table clicked is being chosen
+    int loading = 0;        // a record is being loaded (its steps may move the list again)
     // What noteShownRecord noted.
     QString shownCode;
     QString shownDeletedText;

@@ -209,3 +209,11 @@ void PanelZvConstructions::populate()
     populateList();
     tblReference->clearSelection();
 }
+
+QList<const QWidget *> PanelZvConstructions::choosingInputs() const
+{
+    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
+    if (cmbList->currentIndex() < 0)
+        choosing << cmbType << cmbParent;
+    return choosing;
+}

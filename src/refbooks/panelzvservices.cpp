@@ -222,3 +222,11 @@ bool PanelZvServices::okToDelete()
     deleteQuestion = RefBookForm::deletionQuestion(currentListText(0));
     return references.allowDeletion(this, cmbList->currentCode());
 }
+
+QList<const QWidget *> PanelZvServices::choosingInputs() const
+{
+    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
+    if (cmbList->currentIndex() < 0)
+        choosing << cmbParent;
+    return choosing;
+}

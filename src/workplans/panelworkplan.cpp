@@ -299,7 +299,8 @@ void PanelWorkPlan::periodChosen()
         && periodEdit->cmbMonth->currentCode() == listedMonth)
         return;
     if (!shown.isEmpty()) {
-        if (holdsUnsavedInput()
+        // The plan's tabs of "Состав" follow the head: their input goes with it.
+        if (partsHoldInput(outermostPanel(), true)
             && !confirmed(tr("Изменения плана работ №%1 от %2 не сохранены. Показать планы другого периода без "
                              "них?")
                               .arg(currentListText(3), currentListText(2)))) {
@@ -430,6 +431,10 @@ void PanelWorkPlan::operateSelection(int index)
         initFromInspectionSheet();
         return;
     }
+    // Another plan chosen in the list: what is typed and not saved in the head or in the
+    // tabs of "Состав", which follow the head, goes only after a question.
+    if (!listChoiceMayGo(outermostPanel()))
+        return;
     if (index < 0) {
         tblReference->clearSelection();
         clearForNew();
@@ -473,6 +478,12 @@ void PanelWorkPlan::SetPlanDateAndNumber(QDate SetFromDate)
 {
     edDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
     edNumber->setText(planNumbers.propose(SetFromDate));
+    // Proposals of a new plan, not the user's input.
+    if (formRecordCode().isEmpty() && !newPlanForm.isEmpty()) {
+        const QStringList now = formValues();
+        newPlanForm[0] = now.at(0);
+        newPlanForm[1] = now.at(1);
+    }
 }
 
 void PanelWorkPlan::SetPlanDateAndNumber()
@@ -488,6 +499,8 @@ void PanelWorkPlan::SetUK()
     if (querySize(query, mainDatabase) != 1 || !query.next())
         return;
     cmbFirm->select(variantText(query.value(0)));
+    if (formRecordCode().isEmpty() && !newPlanForm.isEmpty())
+        newPlanForm[3] = formValues().at(3);
 }
 
 void PanelWorkPlan::StartComboBox()
@@ -530,8 +543,15 @@ void PanelWorkPlan::operateClearing(bool changeFocus)
 void PanelWorkPlan::announceNewPlan()
 {
     PlanKey.clear();
+    formShowsNewRecord();
     DecimalFields::putValue(edTariffSum, QStringLiteral("0"));
     emit PlanKeyChanged(PlanKey, false);
+    takeNewPlanAsShown();
+}
+
+void PanelWorkPlan::takeNewPlanAsShown()
+{
+    newPlanForm = formValues();
 }
 
 void PanelWorkPlan::operateClearing()

@@ -80,6 +80,8 @@ public:
     // Alt+R, "Обновить" (the refreshing of every panel, QAbstractBasePanel): the question
     // is asked when the plan shown holds what was typed; then readStoredAnew.
     bool editsUnsaved() override;
+    // A new plan being typed, which another plan chosen (or another sheet) drops.
+    bool newRecordTyped() override;
     QString showStoredAnew() override;
     // The focus to the first field the user may edit.
     void focusFirstField();
@@ -187,4 +189,9 @@ private:
     // is input not saved.
     QStringList formValues() const;
     QStringList loadedForm;
+    // The form of a new plan as the program prepared it (its proposals, the sheet's
+    // fields); empty before the first. A difference, other than the house that also
+    // chooses the list, is a new plan being typed.
+    QStringList newPlanForm;
+    void takeNewPlanAsShown();
 };

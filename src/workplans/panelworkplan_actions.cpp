@@ -136,7 +136,20 @@ void PanelWorkPlan::showStoredFigures()
 bool PanelWorkPlan::holdsUnsavedInput() const
 {
     // A new plan being typed is not read anew (nothing of it is stored), so it is never lost.
-    return !cmbList->currentCode().isEmpty() && formValues() != loadedForm;
+    // The plan is the one the form shows (the list may have moved to another already).
+    return !formRecordCode().isEmpty() && formValues() != loadedForm;
+}
+
+bool PanelWorkPlan::newRecordTyped()
+{
+    if (!formRecordCode().isEmpty() || newPlanForm.isEmpty())
+        return false;
+    QStringList now = formValues();
+    QStringList shown = newPlanForm;
+    // The house of a new plan chooses the list as well: chosen alone it is no input.
+    now[2].clear();
+    shown[2].clear();
+    return now != shown;
 }
 
 void PanelWorkPlan::readStoredAnew()

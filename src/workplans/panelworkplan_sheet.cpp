@@ -18,6 +18,7 @@
 #include "sheetplans.h"
 #include "sqltextbuilders.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
 
@@ -102,6 +103,9 @@ void PanelWorkPlan::prepareFromSheet()
         SetEnabledFromSheet(0);
         cmbFirm->setEnabled(true);
     }
+    // Nothing of a plan shown before is carried into the new one.
+    edComment->clear();
+    takeNewPlanAsShown();
 }
 
 // ---- the sheets a plan may be made from ------------------------------------------------------

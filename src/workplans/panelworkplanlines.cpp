@@ -313,12 +313,21 @@ QString PanelWorkPlanLines::selectQuery()
 
 void PanelWorkPlanLines::operateSelection(int index)
 {
+    // Another job chosen in the list: what is typed and not saved, in the job or its
+    // resources, goes only after a question.
+    if (!listChoiceMayGo())
+        return;
     disconnectAll();
     recordLoaded = true;
     if (index < 0) {
         operateClearing(false);
     } else {
         loadRecord();
+        if (lastReadFailed()) {
+            // Not read: the form, its resources and the list stay on the job shown.
+            connectAll();
+            return;
+        }
         pnlJobLines->setEnabled(!loadedJobKey.isEmpty());
         if (!loadedJobKey.isEmpty()) {
             pnlJobLines->JobKey = loadedJobKey;
@@ -783,6 +792,9 @@ void PanelWorkPlanLines::fullClear()
     tblReference->clearSelection();
     populateComboBox();
     pnlJobLines->operateClearing(true);
+    // A new job of the line, as the program prepared it.
+    formShowsNewRecord();
+    takeInputsAsShown();
     if (pnlJob->cmbName[0])
         pnlJob->cmbName[0]->setFocus();
 }
@@ -864,6 +876,8 @@ void PanelWorkPlanLines::startNewLine()
     recordCode.clear();
     record.clear();
     pnlJobLines->LineKey.clear();
+    // The job chosen is the user's input for a new line: the form shows no stored one.
+    formShowsNewRecord();
 }
 
 void PanelWorkPlanLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

@@ -112,6 +112,11 @@ void PanelWP::operateClearing()
 
 void PanelWP::ChangeSheetPlanKeyFromMain(QString SheetKey)
 {
+    // Another sheet chosen, or none (the sheets' tab opened or closed): the head takes the
+    // sheet's plan, and "Состав" follows it. What is typed and not saved in either tab goes
+    // only after a question; "Нет" keeps the plan shown, its input and its sheet.
+    if (!mayShowAnother())
+        return;
     this->SheetKey = SheetKey;
     pnlWorkPlan->SheetKey = SheetKey;
     pnlWorkPlan->operateClearing(true);

@@ -284,6 +284,8 @@ private slots:
     void init() { TESTDB_OPEN_DEMO(); }
     void cleanup()
     {
+        // Closing a window that holds input asks first: the answers let it go.
+        DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TestDb::closeMain();

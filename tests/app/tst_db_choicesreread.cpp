@@ -185,6 +185,8 @@ public:
 
     ~OpenWindow()
     {
+        // A window closed with input typed asks first: what the test typed goes with it.
+        DialogAnswerer answerer({QMessageBox::Yes});
         if (window)
             window->close();
         QApplication::processEvents();

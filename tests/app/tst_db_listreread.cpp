@@ -135,6 +135,8 @@ private slots:
     void init() { TESTDB_OPEN_DEMO(); }
     void cleanup()
     {
+        // Closing a window that holds input asks first: the answers let it go.
+        DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
         QApplication::closeAllWindows();
         for (QWidget *widget : QApplication::topLevelWidgets())
             widget->deleteLater();

@@ -305,6 +305,8 @@ private slots:
     }
     void cleanup()
     {
+        // Closing a window that holds input asks first: the answers let it go.
+        DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
         QApplication::closeAllWindows();
         for (QWidget *widget : QApplication::topLevelWidgets())
             widget->deleteLater();

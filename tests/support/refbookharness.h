@@ -87,6 +87,8 @@ public:
 
     ~RefBook()
     {
+        // A window closed with input typed asks first: what the test typed goes with it.
+        DialogAnswerer answerer({QMessageBox::Yes});
         if (window)
             window->close();
         QApplication::processEvents();
