@@ -607,3 +607,16 @@ void PanelZvJobs::ChangeParent(QString JobKey)
     populateList();
     cmbList->select(row);
 }
+
+QList<const QWidget *> PanelZvJobs::choosingInputs() const
+{
+    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
+    if (cmbList->currentIndex() < 0) {
+        // The level combos stand in the form's grid, not inside the picker.
+        choosing << cmbJobName;
+        for (const QPopComboBox *level : cmbJobName->cmbName)
+            if (level)
+                choosing << level;
+    }
+    return choosing;
+}

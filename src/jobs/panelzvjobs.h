@@ -99,6 +99,11 @@ public:
     // The picker's level whose combo holds the deepest text (0 when none does).
     int deepestTypedLevel() const;
 
+protected:
+    // With no row loaded the picker chooses the rows the list shows: chosen alone it is no
+    // input of a new row.
+    QList<const QWidget *> choosingInputs() const override;
+
 public slots:
     void operateColumnsInfo();
     void operateSelection(int index) override;
