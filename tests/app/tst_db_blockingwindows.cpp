@@ -245,6 +245,8 @@ private slots:
     void initTestCase()
     {
         program.openDemo();
+        if (!mainDatabase.isOpen())
+            return;  // skipped: no X server or no test server
         // The print forms the program delivers, for the preview.
         const QDir templates(QStringLiteral(VELMORA_SOURCE_DIR "/templates"));
         QVERIFY(QDir(program.dir.path()).mkpath(QStringLiteral("Templates")));

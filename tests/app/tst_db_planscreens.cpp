@@ -94,6 +94,8 @@ private slots:
     void initTestCase()
     {
         program.openDemo();
+        if (!mainDatabase.isOpen())
+            return;  // skipped: no X server or no test server
         // The roof's defect line is costed by two jobs of one table of norms, whose names
         // begin alike: "Разборка покрытий кровель из …".
         TESTDB_EXEC("INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_defect_line_key, job_key, volume, "
