@@ -610,13 +610,12 @@ void PanelZvJobs::ChangeParent(QString JobKey)
 
 QList<const QWidget *> PanelZvJobs::choosingInputs() const
 {
+    // The picker's levels choose the rows the list shows (a row loaded shows its own chain
+    // there): a section picked is no input of the form.
     QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
-    if (cmbList->currentIndex() < 0) {
-        // The level combos stand in the form's grid, not inside the picker.
-        choosing << cmbJobName;
-        for (const QPopComboBox *level : cmbJobName->cmbName)
-            if (level)
-                choosing << level;
-    }
+    choosing << cmbJobName;
+    for (const QPopComboBox *level : cmbJobName->cmbName)
+        if (level)
+            choosing << level;
     return choosing;
 }

@@ -100,8 +100,7 @@ public:
     int deepestTypedLevel() const;
 
 protected:
-    // With no row loaded the picker chooses the rows the list shows: chosen alone it is no
-    // input of a new row.
+    // The picker chooses the rows the list shows: a section picked is no input of the form.
     QList<const QWidget *> choosingInputs() const override;
 
 public slots:

@@ -957,12 +957,15 @@ private slots:
         QCOMPARE(book.text(QStringLiteral("edName")), QStringLiteral("ООО «Отказ»"));
         QCOMPARE(book.shownMark(), QStringLiteral("1"));
 
-        // An edited organisation keeps its row and mark as they were.
+        // An edited organisation keeps its row and mark as they were. The refused new one is
+        // still on the form: choosing another asks first ("Да" lets it go).
         QVERIFY(book.clickKey(QStringLiteral("1")));
+        QCOMPARE(answerer.texts.value(1),
+                 QStringLiteral("Изменения в окне не сохранены. Показать другую запись и отказаться от них?"));
         book.type(QStringLiteral("edName"), QStringLiteral("Переименована"));
         book.click(book.self->rbContractor);
         book.save();
-        QTRY_COMPARE(answerer.titles.size(), 2);
+        QTRY_COMPARE(answerer.titles.size(), 3);
         QCOMPARE(RefBook::value(QStringLiteral("SELECT firm_name FROM firms WHERE firm_code = 1")),
                  QStringLiteral("ООО «УК Жилищный стандарт»"));
         QCOMPARE(mark(QStringLiteral("1")), QStringLiteral("0"));

@@ -419,6 +419,9 @@ private slots:
             QVERIFY(panel);
             const auto chooseRecord = [&]() {
                 QApplication::setActiveWindow(window);
+                // Back to the record: what an input left on the form (a list narrowed, a
+                // new record begun) goes, as the test has weighed it already.
+                DialogAnswerer dropping({QMessageBox::Yes, QMessageBox::Yes});
                 return panel->cmbList->currentCode() == c.key
                        || ((c.headKey.isEmpty() || choose(window, outermostListOf(window), c.headKey))
                            && choose(window, panel, c.key));
@@ -470,6 +473,7 @@ private slots:
                 }
             }
             if (again) {
+                DialogAnswerer closing({QMessageBox::Yes});
                 window->close();
                 window->deleteLater();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

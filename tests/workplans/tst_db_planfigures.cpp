@@ -623,6 +623,9 @@ private slots:
             "zv_work_plan_defect_exps)");
         const QString before = value(everything);
         DialogAnswerer answerer;
+        // What the refusal said; the window closed afterwards with the refused input asks
+        // whether to drop it.
+        QStringList told;
         if (window == QLatin1String("jobs")) {
             JobsWindow jobs("1", "const", "3");
             jobs.pickJob({"1", "2", "4", "8"});
@@ -631,6 +634,7 @@ private slots:
                 enter(jobs.panel->edVolume, typed);
             jobs.panel->operateSaving();
             QCOMPARE(answerer.titles, QStringList{"Неверное значение"});
+            told = answerer.texts;
         } else if (window == QLatin1String("defect")) {
             PanelHost host;
             auto *defects = host.hold(new PanelZvWorkPlanDefectExps(host.window, QStringLiteral("1")));
@@ -653,7 +657,9 @@ private slots:
             panel->pbOk->click();
             QCOMPARE(panel->edMonths->text(), typed);
         }
-        QCOMPARE(answerer.texts, QStringList{message});
+        if (window != QLatin1String("jobs"))
+            told = answerer.texts;
+        QCOMPARE(told, QStringList{message});
         QCOMPARE(value(everything), before);
     }
 };
