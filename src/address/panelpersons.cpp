@@ -348,7 +348,10 @@ bool PanelPersons::fineFields()
     box.setDefaultButton(QMessageBox::NoButton);
     if (box.exec() == QMessageBox::Yes)
         return true;
-    // The existing person is the one meant: the caller takes it, nothing is saved.
+    // The existing person is the one meant: the caller takes it, nothing is saved, and what
+    // was typed of the new one goes with the user's answer (a window closing on the signal
+    // asks nothing more).
+    takeInputsAsShown();
     emit rowSaved(existing);
     return false;
 }
