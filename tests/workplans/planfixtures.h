@@ -270,6 +270,8 @@ struct JobsWindow
     JobsWindow &operator=(const JobsWindow &) = delete;
     ~JobsWindow()
     {
+        // A window closed with input on it asks first: the test is done with it.
+        DialogAnswerer letGo({QMessageBox::Yes});
         if (window)
             window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
