@@ -251,3 +251,8 @@ void PanelKoeff::fillFields(QSqlQuery query)
     edEndDate->setText(RefBookDates::shownText(query.value(4)));
     edShortName->setText(variantText(query.value(5)));
 }
+
+QList<const QWidget *> PanelKoeff::choosingInputs() const
+{
+    return QReferencePanel::choosingInputs() << cbShowInvalid;
+}

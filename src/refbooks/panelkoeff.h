@@ -46,6 +46,10 @@ public:
     // with a leading " AND ".
     static QString validityCondition(const QDate &date);
 
+protected:
+    // "Показывать недействующие" chooses the rows the list shows: it is no input of the form.
+    QList<const QWidget *> choosingInputs() const override;
+
 public slots:
     void populateComboBox() override;
     // Refills the list; the shown record stays current when the list still holds it.
