@@ -487,9 +487,36 @@ void PanelSmetaHead::operateDeletion()
     QReferencePanel::operateDeletion();
 }
 
+bool PanelSmetaHead::criteriaMayChange()
+{
+    // A house or period chosen while an estimate is shown starts a new estimate: what was
+    // typed into the estimate shown goes only on the user's word (the lines ask of their own).
+    if (formRecordCode().isEmpty())
+        return true;
+    const QString chosenHouse = cmbHouse->currentCode();
+    {
+        const QSignalBlocker quiet(cmbHouse);
+        cmbHouse->select(shownHead.house);
+    }
+    if (partsHoldInput(this, true)
+        && !confirmed(tr("Изменения сметы №%1 от %2 не сохранены. Показать сметы другого периода или дома без "
+                         "них?")
+                          .arg(shownHead.number, shownHead.date))) {
+        pnlPeriod->setPeriod(listCriteria.value(QStringLiteral("year")), listCriteria.value(QStringLiteral("month")));
+        return false;
+    }
+    const QSignalBlocker quiet(cmbHouse);
+    cmbHouse->select(chosenHouse);
+    return true;
+}
+
 void PanelSmetaHead::changeCriteria()
 {
     disconnectCriteria();
+    if (!criteriaMayChange()) {
+        connectCriteria();
+        return;
+    }
     cmbList->setCurrentIndex(-1);
     listCriteria.take();
     populateList();
@@ -505,6 +532,19 @@ void PanelSmetaHead::SetSmetaDateAndNumber(QDate SetFromDate)
 {
     edSmetaDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
     edSmetaNumber->setText(smetaNumbers.propose(SetFromDate));
+    // Proposed for a new estimate: nothing the user typed.
+    takeProposalsAsShown({edSmetaDate, edSmetaNumber});
+}
+
+QList<const QWidget *> PanelSmetaHead::choosingInputs() const
+{
+    // The period only narrows the list; the house of a new estimate does so as well, and
+    // chosen alone it is no input.
+    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
+    choosing << pnlPeriod;
+    if (cmbList->currentIndex() < 0)
+        choosing << cmbHouse;
+    return choosing;
 }
 
 void PanelSmetaHead::SetSmetaDateAndNumber()

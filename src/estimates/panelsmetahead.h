@@ -51,6 +51,9 @@ public:
     std::function<bool()> settleLinesBeforeRepricing;
     // The form holds what the user typed into the estimate it shows and has not saved.
     bool holdsUnsavedInput() const;
+    // Before another house or period is chosen for the list: whether what the estimate shown
+    // holds may go (asked); false puts the criteria back as the list has them.
+    bool criteriaMayChange();
     // The estimate shown as stored now, its list row too, unless the user typed into the
     // head: after the lines tab read the estimate anew under what the user typed there.
     void showStoredHead();
@@ -76,6 +79,7 @@ public:
     // Inside the save's transaction: the lines brought to the estimate's new index when
     // the user chose so.
     bool postSave() override;
+    QList<const QWidget *> choosingInputs() const override;
 
 signals:
     void SmetaKeyChanged(QString SmetaKey, bool FocusNeedChange);

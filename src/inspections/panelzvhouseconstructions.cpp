@@ -362,9 +362,11 @@ void PanelZvHouseConstructions::operateSaving()
         SaveArea();
         return;
     }
-    if (!fineFields() || !saveRecord())
+    // The area goes with the row before a window opened to choose one closes on it.
+    if (!fineFields() || !writeRecordUnannounced())
         return;
     SaveArea();
+    announceSaved();
     operateClearing(false);
     selectHouseAgain(house);
 }

@@ -59,6 +59,9 @@ public:
     // the house's area as stored now; an area typed and not saved is asked about first.
     bool editsUnsaved() override;
     QString showStoredAnew() override;
+    // With no row shown the house only narrows the list; the area is typed input only as
+    // editsUnsaved tells it (it is read with the house).
+    QList<const QWidget *> choosingInputs() const override;
 
 public slots:
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);

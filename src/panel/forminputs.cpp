@@ -105,3 +105,18 @@ bool FormInputs::changedIn(const QWidget *panel) const
     }
     return false;
 }
+
+void FormInputs::retake(const QList<const QWidget *> &inputs)
+{
+    for (auto &input : shown) {
+        const QWidget *widget = input.first.data();
+        if (!widget)
+            continue;
+        for (const QWidget *proposed : inputs) {
+            if (proposed && (proposed == widget || proposed->isAncestorOf(widget))) {
+                shownValue(widget, &input.second);
+                break;
+            }
+        }
+    }
+}

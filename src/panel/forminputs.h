@@ -28,6 +28,10 @@ public:
 
     bool isEmpty() const { return shown.isEmpty(); }
 
+    // What the program proposed in `inputs` (or in the inputs within them) is what they show
+    // now: a figure it puts there is no input of the user's.
+    void retake(const QList<const QWidget *> &inputs);
+
 private:
     QList<QPair<QPointer<const QWidget>, QString>> shown;
 };

@@ -197,6 +197,9 @@ protected:
     // cleared for a new one, and after a save; a panel that shows a record through a road of
     // its own calls it once the record is shown.
     void takeInputsAsShown();
+    // What the program itself put into `inputs` (a new document's proposed date and number)
+    // is taken as shown; what the user typed elsewhere stays typed input.
+    void takeProposalsAsShown(const QList<const QWidget *> &inputs);
     // Whether a panel that holds this one shows a stored record.
     bool belowShownRecord() const;
     // The inputs of the panel that choose what the form shows rather than hold what it

@@ -157,6 +157,11 @@ void QAbstractBasePanel::takeInputsAsShown()
     shownInputs = FormInputs::read(this, choosingInputs());
 }
 
+void QAbstractBasePanel::takeProposalsAsShown(const QList<const QWidget *> &inputs)
+{
+    shownInputs.retake(inputs);
+}
+
 QList<const QWidget *> QAbstractBasePanel::choosingInputs() const
 {
     return {};

@@ -367,18 +367,28 @@ void QReferencePanel::fillFields(QSqlQuery query)
 
 bool QReferencePanel::saveRecord()
 {
-    recordCode = cmbList->currentCode();
-    if (!QAbstractBasePanel::saveRecord())
+    if (!writeRecordUnannounced())
         return false;
-    if (flags & EmitSignals) {
-        // What was saved is what the form shows: a window that closes on the signal drops
-        // nothing typed.
-        takeInputsAsShown();
-        if (!shownStatement.isEmpty())
-            shownStatement = updateQuery();
-        emit rowSaved(recordCode);
-    }
+    announceSaved();
     return true;
+}
+
+bool QReferencePanel::writeRecordUnannounced()
+{
+    recordCode = cmbList->currentCode();
+    return QAbstractBasePanel::saveRecord();
+}
+
+void QReferencePanel::announceSaved()
+{
+    if (!(flags & EmitSignals))
+        return;
+    // What was saved is what the form shows: a window that closes on the signal drops
+    // nothing typed.
+    takeInputsAsShown();
+    if (!shownStatement.isEmpty())
+        shownStatement = updateQuery();
+    emit rowSaved(recordCode);
 }
 
 void QReferencePanel::beforeCopy()

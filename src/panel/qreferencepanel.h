@@ -84,6 +84,12 @@ signals:
     void rowSelected(QString code);
 
 protected:
+    // The record written as saveRecord writes it, without telling rowSaved yet: a panel
+    // that stores more with the record (in a transaction of its own) tells it after that,
+    // with announceSaved.
+    bool writeRecordUnannounced();
+    void announceSaved();
+
     // The uses of the book's records that a deletion looks up again in its transaction
     // (usedRecord: these and the list's current record); none when null.
     const RowReferences *recordUses = nullptr;

@@ -130,6 +130,14 @@ void PanelZvMaterials::ConstructionKeyChange()
     RefBookList::refillKeepingRecord(this);
 }
 
+QList<const QWidget *> PanelZvMaterials::choosingInputs() const
+{
+    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
+    if (cmbList->currentIndex() < 0)
+        choosing << cmbConstruction << cmbConstruction->cmbComboBox;
+    return choosing;
+}
+
 void PanelZvMaterials::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
 {
     auto *window = new DlgZvConstructions(QApplication::activeWindow(), code, true);

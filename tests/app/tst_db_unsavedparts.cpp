@@ -24,13 +24,17 @@
 #include "panelorderhead.h"
 #include "panelorderlines.h"
 #include "panelorders.h"
+#include "panelperiodedit.h"
 #include "panelworkplan.h"
 #include "panelworkplanconstexps.h"
 #include "panelworkplanlines.h"
 #include "panelwp.h"
+#include "panelsmeta.h"
+#include "panelsmetahead.h"
 #include "panelzvinspectionsheets.h"
 #include "panelzvworkplandefectexps.h"
 #include "qdoubleedit.h"
+#include "qpopnamelistcombobox.h"
 #include "qpoptableview.h"
 #include "qsumtablewidget.h"
 #include "russianwords.h"
@@ -196,6 +200,40 @@ private slots:
         QVERIFY(asked.text.contains(notSaved));
         QCOMPARE(orders->head->cmbList->currentCode(), QStringLiteral("2"));
         QCOMPARE(lines->orderKey, QStringLiteral("2"));
+    }
+
+    // An estimate shown with a note typed: another period or house chosen for the list
+    // asks first; "Нет" keeps the estimate, its note and the list as it was.
+    void estimateBelowAnotherPeriodOrHouse()
+    {
+        auto *smeta = openDock<PanelSmeta>(holder);
+        QVERIFY(smeta);
+        PanelSmetaHead *head = smeta->pnlSmetaHead;
+        QVERIFY(clickRow(head, QStringLiteral("1")));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        const QString house = head->cmbHouse->currentCode();
+        QString otherHouse;
+        for (int each = 0; each < head->cmbHouse->count() && otherHouse.isEmpty(); ++each) {
+            if (!head->cmbHouse->codeAt(each).isEmpty() && head->cmbHouse->codeAt(each) != house)
+                otherHouse = head->cmbHouse->codeAt(each);
+        }
+        QVERIFY(!otherHouse.isEmpty());
+        typeOver(head->edComment, QStringLiteral("Срочно"));
+        expectNo([&] { head->pnlPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("11")); }, notSaved);
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->pnlPeriod->cmbMonth->currentCode(), QStringLiteral("12"));
+        QCOMPARE(head->edComment->toPlainText(), QStringLiteral("Срочно"));
+        expectNo([&] { head->cmbHouse->select(otherHouse); }, notSaved);
+        QCOMPARE(head->cmbHouse->currentCode(), house);
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(head->edComment->toPlainText(), QStringLiteral("Срочно"));
+        // "Да": a new estimate of the period chosen, nothing of the one shown carried in.
+        const AskedQuestion asked =
+            answerQuestion([&] { head->pnlPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("11")); }, true);
+        QVERIFY(asked.text.contains(notSaved));
+        QCOMPARE(head->cmbList->currentCode(), QString());
+        QCOMPARE(head->edComment->toPlainText(), QString());
+        QCOMPARE(head->pnlPeriod->cmbMonth->currentCode(), QStringLiteral("11"));
     }
 
     // A plan's constant expenses: a sum typed into a line, another line clicked. Its defect

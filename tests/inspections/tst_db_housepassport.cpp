@@ -343,10 +343,12 @@ private slots:
                  QStringList{"3|1|1"});
     }
 
-    // Opened with select mode on, the window closes after the first committed save.
+    // Opened with select mode on, the window closes after the first committed save, the
+    // area typed with the row stored before it closes, nothing asked.
     void selectModeClosesAfterSave()
     {
         RefBook book(makeWindow<DlgZvHouseConstructions>, QString(), true);
+        DialogAnswerer answerer;
         QSignalSpy saved(book.panel, SIGNAL(rowSaved(QString)));
         QVERIFY(book.pick("cmbHouse", Mira27));
         book.type("edTotalArea", "100");
@@ -356,6 +358,8 @@ private slots:
         QCOMPARE(saved.count(), 1);
         QCOMPARE(saved.at(0).at(0).toString(), QStringLiteral("5"));
         QTRY_VERIFY(book.window.isNull());
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::value("SELECT area FROM house_additions WHERE house_code = 3").toDouble(), 100.0);
     }
 
     // "Поиск" finds a house by its address; a cancelled search ("Отмена", or Esc on an empty

@@ -151,8 +151,14 @@ private slots:
         QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("1300.00"));
         QCOMPARE(panel.shown("edSumFullPlan"), QStringLiteral("1400.00"));
 
-        // A stored line edited: its stored sum gives way to the edited one.
-        QVERIFY(panel.openJobLine("2"));
+        // A stored line edited: its stored sum gives way to the edited one. The line typed
+        // before is let go only on the user's word.
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            QVERIFY(panel.openJobLine("2"));
+            QCOMPARE(answerer.texts, QStringList{QStringLiteral(
+                                         "Изменения в окне не сохранены. Показать другую запись и отказаться от них?")});
+        }
         QCOMPARE(panel.shown("edConsumptionPlan"), QStringLiteral("23.43"));
         QCOMPARE(panel.jobLines->lblSumPlanTotal->text().replace(QChar(0x00A0), QLatin1Char(' ')), QStringLiteral("1 234,50 руб. "));
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("1234.5"));
