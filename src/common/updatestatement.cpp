@@ -202,6 +202,25 @@ QString UpdateStatement::deletionCondition(const QString &deleteStatement) const
     return QString();
 }
 
+bool UpdateStatement::deletesAnotherRecord(const QString &deleteStatement) const
+{
+    if (!valid)
+        return false;
+    static const QRegularExpression deletion(
+        QStringLiteral("^\\s*DELETE\\s+FROM\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s+WHERE\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*=\\s*"
+                       "('-?[0-9]+'|-?[0-9]+)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keyFirst(
+        QStringLiteral("^([A-Za-z_][A-Za-z0-9_.]*)\\s*=\\s*('-?[0-9]+'|-?[0-9]+)(\\s+AND\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch deleted = deletion.match(deleteStatement);
+    const QRegularExpressionMatch updated = keyFirst.match(whereCondition.simplified());
+    if (!deleted.hasMatch() || !updated.hasMatch() || tableName.compare(deleted.captured(1), Qt::CaseInsensitive) != 0
+        || updated.captured(1).compare(deleted.captured(2), Qt::CaseInsensitive) != 0)
+        return false;
+    return comparableCondition(deleted.captured(3)) != comparableCondition(updated.captured(2));
+}
+
 QString UpdateStatement::guarded(const QString &extra) const
 {
     return QStringLiteral("%1WHERE (%2) AND (%3)").arg(head, whereCondition, extra);

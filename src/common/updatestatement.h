@@ -25,6 +25,9 @@ public:
     // one that this statement's WHERE begins with ("<condition> AND ..."); a number
     // written quoted or not counts as the same. Empty for any other statement.
     QString deletionCondition(const QString &deleteStatement) const;
+    // Whether `deleteStatement` removes another record of this table: its condition is
+    // "<key> = <value>" on the key this statement's WHERE begins with, another value.
+    bool deletesAnotherRecord(const QString &deleteStatement) const;
 
     // The statement with "WHERE (<condition>) AND (<extra>)".
     QString guarded(const QString &extra) const;

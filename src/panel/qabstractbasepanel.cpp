@@ -374,6 +374,13 @@ bool QAbstractBasePanel::removeRecord()
 
 bool QAbstractBasePanel::loadedRecordUnchanged()
 {
+    // A record loaded, and the deletion names another of its table: the form does not show
+    // what would be deleted (the list moved on while a read failed). Nothing is deleted.
+    if (!loaded.values.isEmpty() && loaded.statement.deletesAnotherRecord(deleteQuery())) {
+        refusal = tr("Запись не удалена: форма показывает не ту запись, которую удаление удалило бы, или запись "
+                     "не удалось прочитать. Выберите запись в списке снова.");
+        return false;
+    }
     // Only where the deletion removes the very row the loaded values were read from.
     const QString condition = loaded.values.isEmpty() ? QString() : loaded.statement.deletionCondition(deleteQuery());
     if (condition.isEmpty())

@@ -14,6 +14,7 @@
 // with-x-server starts Xvfb at the screen size and a window manager (the
 // app.messagetitles.x* tests); elsewhere it skips and says why.
 #include "database.h"
+#include "dialoganswerer.h"
 #include "qdatelineedit.h"
 #include "screenfitjudging.h"
 #include "shelltesting.h"
@@ -249,9 +250,13 @@ private slots:
             QCOMPARE(boxes.size(), 1);
             QCOMPARE(boxes.first().title, QStringLiteral("Не введено обязательное поле"));
         }
-        for (QWidget *each : QApplication::topLevelWidgets()) {
-            if (!before.contains(each))
-                each->close();
+        {
+            // The date typed is let go as the window closes.
+            DialogAnswerer letGo({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
+            for (QWidget *each : QApplication::topLevelWidgets()) {
+                if (!before.contains(each))
+                    each->close();
+            }
         }
         const QStringList faults = cutTitles();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

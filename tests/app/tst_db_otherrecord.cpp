@@ -362,7 +362,7 @@ private slots:
             renameTable(away, c.table);
             QVERIFY(clicked);
             // The failed read was told; the list is back on the record the form shows.
-            QVERIFY2(!answerer.titles.isEmpty(), "the failed read was not told");
+            QTRY_VERIFY2(!answerer.titles.isEmpty(), "the failed read was not told");
             QCOMPARE(opened.list->cmbList->currentCode(), c.key);
             QCOMPARE(shownText(opened.field), keyStored);
         } else {
@@ -386,6 +386,13 @@ private slots:
             QCOMPARE(stored(c, c.key), keyStored);
             // Refused in words (the jobs directory may find another fault first).
             QVERIFY(!answerer.texts.isEmpty());
+            // Alt+D, its question answered "Да", deletes neither the record the list names
+            // nor the one the form shows.
+            DialogAnswerer yes({QMessageBox::Yes});
+            QTest::keyClick(opened.field, Qt::Key_D, Qt::AltModifier);
+            QApplication::processEvents();
+            QCOMPARE(stored(c, c.other), otherStored);
+            QCOMPARE(stored(c, c.key), keyStored);
         }
     }
 };

@@ -102,6 +102,31 @@ private slots:
             QStringLiteral("UPDATE Firms SET (Phone, Fax) = ('1', NULL) WHERE Firm_Code = 12 AND Fax IS NULL"));
         QCOMPARE(update.deletionCondition(deletion), condition);
     }
+
+    // A deletion of another record of the table by its key: refused where a record was
+    // loaded (the list moved on while the form shows another). Any other shape is no such
+    // deletion, and is judged as before.
+    void deletionOfAnotherRecord_data()
+    {
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<bool>("another");
+        QTest::newRow("another key") << "DELETE FROM Firms WHERE Firm_Code = 5" << true;
+        QTest::newRow("another key quoted") << "delete from firms where firm_code = '5';" << true;
+        QTest::newRow("a key that begins alike") << "DELETE FROM Firms WHERE Firm_Code = 1" << true;
+        QTest::newRow("the same key") << "DELETE FROM Firms WHERE Firm_Code = '12'" << false;
+        QTest::newRow("another table") << "DELETE FROM zv_contractors WHERE Firm_Code = 5" << false;
+        QTest::newRow("another column") << "DELETE FROM Firms WHERE Owner_Code = 5" << false;
+        QTest::newRow("a condition of its own") << "DELETE FROM Firms WHERE Firm_Code = 5 AND Fax IS NULL" << false;
+    }
+
+    void deletionOfAnotherRecord()
+    {
+        QFETCH(QString, deletion);
+        QFETCH(bool, another);
+        const UpdateStatement update = UpdateStatement::parse(
+            QStringLiteral("UPDATE Firms SET (Phone, Fax) = ('1', NULL) WHERE Firm_Code = 12 AND Fax IS NULL"));
+        QCOMPARE(update.deletesAnotherRecord(deletion), another);
+    }
 };
 
 QTEST_MAIN(TestUpdateStatement)
