@@ -118,3 +118,8 @@ bool LoadedRecord::afterWrite(bool written, bool updating, const QString &keyCon
         clear();
     return true;
 }
+
+bool LoadedRecord::holds(const QString &column, const QString &key) const
+{
+    return variantText(row.value(column)) == key;
+}

@@ -68,6 +68,9 @@ public:
     void reload(const QString &select);
     void clear() { row.clear(); }
     const LoadedRow &loaded() const { return row; }
+    // Whether the record was loaded with `key` in `column`: a reference it keeps as it holds
+    // it (one an earlier release left naming no record is not refused on save).
+    bool holds(const QString &column, const QString &key) const;
 
     // The guarded UPDATE of the record: the written columns take `values` (SQL literals).
     QString updateStatement(const QStringList &values, const QString &keyCondition) const;

@@ -423,7 +423,7 @@ QList<RecordReference> PanelZvJobLines::savedReferences()
     // is not refused there.
     const bool stored = needUpdate();
     const auto held = [this, stored](const QString &column, const QString &key) {
-        return stored && variantText(record.loaded().value(column)) == key;
+        return stored && record.holds(column, key);
     };
     const QString element = cmbElement->cmbComboBox->currentCode();
     const QString reason = reasonKey();

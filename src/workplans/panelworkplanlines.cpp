@@ -472,7 +472,7 @@ QList<RecordReference> PanelWorkPlanLines::savedReferences()
         const QString key = column.second->cmbComboBox->currentCode();
         references << RecordReference{&ReferencedBooks::coefficient, column.first, key,
                                       column.second->cmbComboBox->currentText(),
-                                      stored && variantText(record.loaded().value(column.first)) == key};
+                                      stored && record.holds(column.first, key)};
     }
     return references;
 }

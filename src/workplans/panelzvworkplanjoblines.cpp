@@ -551,7 +551,7 @@ bool PanelZvWorkPlanJobLines::beforeSave()
 QList<RecordReference> PanelZvWorkPlanJobLines::savedReferences()
 {
     const QString element = cmbElementKey->currentCode();
-    const bool held = needUpdate() && variantText(record.loaded().value(QStringLiteral("element_key"))) == element;
+    const bool held = needUpdate() && record.holds(QStringLiteral("element_key"), element);
     return {{&ReferencedBooks::resource, QStringLiteral("element_key"), element, cmbElementKey->currentText(), held}};
 }
 

@@ -4,7 +4,6 @@
 #include "jobsfixtures.h"
 #include "jobstesting.h"
 #include "otherwriter.h"
-#include "peerwrite.h"
 #include "questionanswer.h"
 
 #include "panelzvjobticketelements.h"
@@ -212,15 +211,8 @@ private slots:
         QVERIFY(choose(elementsPanel(book)->cmbProfession, "Маляр"));
         const QString deletion = QStringLiteral("DELETE FROM zv_job_ticket_elements WHERE element_key = 5");
         QString error;
-        OtherWriter other(deletion, 700);
-        if (sameMoment)
-            QVERIFY2(other.startHolding(&error), qPrintable(error));
-        else
-            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
         DialogAnswerer answerer;
-        book.save();
-        if (sameMoment)
-            QVERIFY2(other.finish(&error), qPrintable(error));
+        QVERIFY2(actWhileOtherWrites(deletion, sameMoment, [&] { book.save(); }, &error), qPrintable(error));
         QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: другой пользователь удалил профессию «Маляр». "
                                              "Обновите список и выберите другое значение."});
         QCOMPARE(RefBook::value("SELECT profession_key FROM zv_job_ticket_elements WHERE element_key = 6"),

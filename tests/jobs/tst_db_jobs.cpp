@@ -5,7 +5,6 @@
 #include "jobsfixtures.h"
 #include "jobsform.h"
 #include "otherwriter.h"
-#include "peerwrite.h"
 #include "questionanswer.h"
 #include "refbookfixtures.h"
 
@@ -727,15 +726,8 @@ private slots:
         }
         jobs->edComment->setPlainText(QStringLiteral("проверено"));
         QString error;
-        OtherWriter other(deletion, 700);
-        if (sameMoment)
-            QVERIFY2(other.startHolding(&error), qPrintable(error));
-        else
-            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
         DialogAnswerer answerer;
-        form.save();
-        if (sameMoment)
-            QVERIFY2(other.finish(&error), qPrintable(error));
+        QVERIFY2(actWhileOtherWrites(deletion, sameMoment, [&] { form.save(); }, &error), qPrintable(error));
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Запись не сохранена: другой пользователь удалил %1. "
                                                             "Обновите список и выберите другое значение.")
                                                  .arg(named)});

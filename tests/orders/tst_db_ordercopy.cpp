@@ -4,7 +4,6 @@
 // leaves nothing behind.
 #include "orderharness.h"
 #include "otherwriter.h"
-#include "peerwrite.h"
 
 #include "decimaltext.h"
 #include "dlgcalendarr.h"
@@ -230,15 +229,8 @@ private slots:
         const QStringList before = rows(stored);
         OrderDock dock;
         QString error;
-        OtherWriter other(deletion, 700);
-        if (sameMoment)
-            QVERIFY2(other.startHolding(&error), qPrintable(error));
-        else
-            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
         DialogAnswerer answerer;
-        copyTo(dock, april);
-        if (sameMoment)
-            QVERIFY2(other.finish(&error), qPrintable(error));
+        QVERIFY2(actWhileOtherWrites(deletion, sameMoment, [&] { copyTo(dock, april); }, &error), qPrintable(error));
         QTRY_COMPARE(answerer.texts,
                      QStringList{QStringLiteral("Запись не сохранена: другой пользователь удалил %1. Обновите список "
                                                 "и выберите другое значение.")

@@ -365,15 +365,8 @@ private slots:
         }
         OrderDock::type(head->edFlat, QStringLiteral("12"));
         QString error;
-        OtherWriter other(deletion, 700);
-        if (sameMoment)
-            QVERIFY2(other.startHolding(&error), qPrintable(error));
-        else
-            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
         DialogAnswerer answerer;
-        dock.save();
-        if (sameMoment)
-            QVERIFY2(other.finish(&error), qPrintable(error));
+        QVERIFY2(actWhileOtherWrites(deletion, sameMoment, [&] { dock.save(); }, &error), qPrintable(error));
         QCOMPARE(answerer.texts, QStringList{refusal});
         QCOMPARE(rows(stored), before);
         QCOMPARE(head->edFlat->text(), QStringLiteral("12"));
@@ -416,15 +409,8 @@ private slots:
         OrderDock::type(head->edFlat, QStringLiteral("12"));
         const QString deletion = QStringLiteral("DELETE FROM zv_work_plans WHERE plan_key = 7");
         QString error;
-        OtherWriter other(deletion, 700);
-        if (sameMoment)
-            QVERIFY2(other.startHolding(&error), qPrintable(error));
-        else
-            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
         DialogAnswerer answerer;
-        dock->save();
-        if (sameMoment)
-            QVERIFY2(other.finish(&error), qPrintable(error));
+        QVERIFY2(actWhileOtherWrites(deletion, sameMoment, [&] { dock->save(); }, &error), qPrintable(error));
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Запись не сохранена: другой пользователь удалил план работ "
                                                             "«%1, №П-3 / ул. Ленина д. 14». Обновите список и выберите "
                                                             "другое значение.")

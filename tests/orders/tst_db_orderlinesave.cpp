@@ -3,7 +3,6 @@
 // refused statement leaving nothing behind, deletion with the job's materials.
 #include "orderlinesharness.h"
 #include "otherwriter.h"
-#include "peerwrite.h"
 
 #include "cutsession.h"
 
@@ -273,15 +272,8 @@ private slots:
             panel.typeNumber("edConsumptionPlan", "2.5");
         }
         QString error;
-        OtherWriter other(deletion, 700);
-        if (sameMoment)
-            QVERIFY2(other.startHolding(&error), qPrintable(error));
-        else
-            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
         DialogAnswerer answerer;
-        panel.save();
-        if (sameMoment)
-            QVERIFY2(other.finish(&error), qPrintable(error));
+        QVERIFY2(actWhileOtherWrites(deletion, sameMoment, [&] { panel.save(); }, &error), qPrintable(error));
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Запись не сохранена: другой пользователь удалил %1. "
                                                             "Обновите список и выберите другое значение.")
                                                  .arg(named)});

@@ -425,15 +425,8 @@ private slots:
         panel->cmbWorker->cmbComboBox->select(code);
         QCOMPARE(panel->cmbWorker->cmbComboBox->currentCode(), code);
         QString error;
-        OtherWriter other(deletion, 700);
-        if (sameMoment)
-            QVERIFY2(other.startHolding(&error), qPrintable(error));
-        else
-            QVERIFY(otherUserRuns(deletion));
         DialogAnswerer answerer;
-        window.save();
-        if (sameMoment)
-            QVERIFY2(other.finish(&error), qPrintable(error));
+        QVERIFY2(actWhileOtherWrites(deletion, sameMoment, [&] { window.save(); }, &error), qPrintable(error));
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Запись не сохранена: другой пользователь удалил %1. "
                                                             "Обновите список и выберите другое значение.")
                                                  .arg(named)});

@@ -5,7 +5,6 @@
 // the database.
 #include "refbookharness.h"
 #include "otherwriter.h"
-#include "peerwrite.h"
 
 #include "dlgcallreasons.h"
 #include "dlgzvconstructions.h"
@@ -71,14 +70,7 @@ private slots:
         book.type("edMaterialName", "Бутовый камень");
         QString error;
         const QString deletion = QStringLiteral("DELETE FROM zv_constructions WHERE construction_key = 2");
-        OtherWriter other(deletion, 700);
-        if (sameMoment)
-            QVERIFY2(other.startHolding(&error), qPrintable(error));
-        else
-            QVERIFY2(PeerWrite::run(deletion, &error), qPrintable(error));
-        book.save();
-        if (sameMoment)
-            QVERIFY2(other.finish(&error), qPrintable(error));
+        QVERIFY2(actWhileOtherWrites(deletion, sameMoment, [&] { book.save(); }, &error), qPrintable(error));
         QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: другой пользователь удалил конструктивный элемент "
                                              "«Фундамент». Обновите список и выберите другое значение."});
         QCOMPARE(RefBook::rows("SELECT material_key, material_name, construction_key FROM zv_materials"),

@@ -10,12 +10,15 @@
 //   ... this user's save ...
 //   QVERIFY2(other.finish(&error), qPrintable(error));         // and were committed
 #include "dbconnection.h"
+#include "peerwrite.h"
 #include "testdb.h"
 
 #include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <functional>
 
 class OtherWriter : public QThread
 {
@@ -83,3 +86,17 @@ private:
     QString writeFailure;   // set before `written` is released
     QString commitFailure;  // set before the thread ends
 };
+
+// This user's `act` while another user runs `statements` (a deletion of what the form
+// names): committed before `act`, or at the same moment, the other user's transaction open
+// while `act` runs and committed after it. False with `error` when the other user's write
+// failed.
+inline bool actWhileOtherWrites(const QString &statements, bool sameMoment, const std::function<void()> &act,
+                                QString *error)
+{
+    OtherWriter other(statements, 700);
+    if (sameMoment ? !other.startHolding(error) : !PeerWrite::run(statements, error))
+        return false;
+    act();
+    return !sameMoment || other.finish(error);
+}

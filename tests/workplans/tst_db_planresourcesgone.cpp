@@ -164,16 +164,12 @@ private slots:
         const QString deletion = QStringLiteral("DELETE FROM zv_job_lines WHERE element_key = 503;\n"
                                                 "DELETE FROM zv_job_ticket_elements WHERE element_key = 503");
         QString error;
-        OtherWriter other(deletion, 700);
-        if (sameMoment)
-            QVERIFY2(other.startHolding(&error), qPrintable(error));
-        else
-            QVERIFY(otherUserRuns(deletion));
         DialogAnswerer answerer;
-        jobs.panel->pbOk->click();
-        QApplication::processEvents();
-        if (sameMoment)
-            QVERIFY2(other.finish(&error), qPrintable(error));
+        const auto save = [&] {
+            jobs.panel->pbOk->click();
+            QApplication::processEvents();
+        };
+        QVERIFY2(actWhileOtherWrites(deletion, sameMoment, save, &error), qPrintable(error));
         QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: другой пользователь удалил ресурс «Подъемник». "
                                              "Обновите список и выберите другое значение."});
         QCOMPARE(rows(planRows) + rows(resourceRows), stored);
