@@ -64,7 +64,11 @@ QString LoadedOrderRecord::deletionRefusal(const QString &key) const
     return QString();
 }
 
-bool headRowThere(const QString &table, const QString &keyCondition)
+bool headRowThere(const QString &table, const QString &keyCondition, QString *failure)
 {
-    return lockHeadRow(tablePrefix + table, keyCondition) != HeadRowState::Missing;
+    QSqlError error;
+    const HeadRowState state = lockHeadRow(tablePrefix + table, keyCondition, &error);
+    if (state == HeadRowState::Failed)
+        *failure = failureText(error);
+    return state == HeadRowState::Present;
 }

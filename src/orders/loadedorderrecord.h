@@ -45,7 +45,8 @@ private:
     LoadedRow loaded;
 };
 
-// Inside the transaction: false when the head row that meets `keyCondition` is gone (another
-// user deleted it); true when it is there, locked on PostgreSQL, and also when the look-up
-// failed (the write that follows fails the same way and is reported).
-bool headRowThere(const QString &table, const QString &keyCondition);
+// Inside the transaction: true when the head row that meets `keyCondition` is there, locked
+// on PostgreSQL. False when another user deleted it, and also when the look-up (the lock)
+// failed: the write relies on the lock, so it is refused as a failed write, with the
+// database's failure in words in `failure` (left empty for a head deleted).
+bool headRowThere(const QString &table, const QString &keyCondition, QString *failure);

@@ -182,10 +182,21 @@ bool deleteOrder(QWidget *parent, const QString &orderKey, QString *refusal)
         QStringLiteral("DELETE FROM %1ZV_Order_Lines WHERE order_key = %2"),
         QStringLiteral("DELETE FROM %1ZV_Orders_log WHERE order_key = %2"),
         QStringLiteral("DELETE FROM %1zv_scanned_documents WHERE Order_key = %2"),
+        // A plan's expense line made for the order no longer names it: a line given the
+        // same key later never opens an order that is gone.
+        QStringLiteral("DELETE FROM %1ZV_Plans_Orders WHERE order_key = %2"),
     };
     // The order is locked first, as the savings of its lines lock it: lines another user
-    // is saving are either committed before and deleted here, or refused after.
-    lockHeadRow(tablePrefix + QLatin1String("ZV_Orders"), QLatin1String("order_key = ") + key);
+    // is saving are either committed before and deleted here, or refused after. A lock
+    // that could not be taken refuses the deletion.
+    QSqlError lockError;
+    const HeadRowState head =
+        lockHeadRow(tablePrefix + QLatin1String("ZV_Orders"), QLatin1String("order_key = ") + key, &lockError);
+    if (head == HeadRowState::Failed) {
+        if (refusal)
+            *refusal = failureText(lockError);
+        return false;
+    }
     QSqlQueryWithLog query(mainDatabase);
     for (const QString &statement : children) {
         if (!execReported(parent, query, statement.arg(tablePrefix, key)))

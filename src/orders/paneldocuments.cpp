@@ -139,8 +139,10 @@ QString PanelDocuments::deleteQuery()
 
 bool PanelDocuments::beforeSave()
 {
-    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey))) {
-        refusal = tr("Документ не сохранен: заявку удалил другой пользователь. Обновите список.");
+    QString lockFailure;
+    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey), &lockFailure)) {
+        refusal = lockFailure.isEmpty() ? tr("Документ не сохранен: заявку удалил другой пользователь. Обновите список.")
+                                        : lockFailure;
         return false;
     }
     if (!needUpdate())

@@ -187,8 +187,25 @@ private:
     static const int bandRows = 5;
 
     // Loading and saving.
-    // Loads the job of list row `index` (none for -1).
-    void loadJob(int index);
+    // The columns of a row after its key, order and job, in the order of rowValues().
+    static const QStringList &valueColumns();
+    // Loads the job of list row `index` (none for -1): both its rows are read first, and a
+    // read that fails (told once) leaves the form, its keys and the list on the job shown;
+    // the job's materials that cannot be read leave the form empty. False then.
+    bool loadJob(int index);
+    // Reads the stored row of a kind of the job (its values as GetLine takes them).
+    bool readRow(QSqlQuery &query, int plan, const QString &lineKey, const QString &job) const;
+    // Shows a row read (nullptr: not stored, its fields emptied) as the rows of the job shown.
+    void showRow(int plan, const QString &lineKey, QSqlQuery *row);
+    // The picker shows the job; one the directory lacks as the drop-downs show a code they
+    // do not hold («нет в списке»), its key kept.
+    void showJobInPicker(const QString &job);
+    // A job as questions name it: its full name, or its code marked as not in the list.
+    QString jobName(const QString &key) const;
+    static QString unlistedJobName(const QString &key);
+    // Whether the rows shown are of a job gone from the directory and take the job chosen
+    // in the picker (the row mended in place) rather than stay as they are.
+    bool mendsUnlistedJob() const;
     // The list's row of a job, -1 when the order's list has no such job.
     int listedRowOf(const QString &job) const;
     // The list shows the job of the editor as chosen (no row for a job not stored).
@@ -207,7 +224,6 @@ private:
     bool changedJobMayGo(const QString &job);
     // A material line deleted: the job's rows as stored anew with it, and the order's sums.
     void jobMaterialsStored();
-    void readRow(int plan, const QString &lineKey);
     void handOverToJobLines(const QString &lineKey);
     // The values a row's INSERT and UPDATE write after its key, order and job.
     QStringList rowValues(bool plan) const;
@@ -250,11 +266,15 @@ private:
     // Updates a row of the job with the fields shown only while it still holds `stored`;
     // else false with the refusal that tells whether another user changed or deleted it.
     bool updateUnchangedRow(int plan, const QString &lineKey, const LoadedRow &stored, QString *failure);
+    // Inside the save's transaction: whether the order holds no row of the kind of the job
+    // chosen for rows whose job is gone; else false with the refusal.
+    bool jobFreeInOrder(int plan, QString *failure);
     // Inside a transaction: locks the order (on PostgreSQL) before any of its lines, as
     // every writer of the order's lines and the order's deletion do, so that lines are
     // never saved under an order being deleted and no two of them wait for each other.
-    // False when another user deleted the order.
-    bool lockOrder();
+    // False when another user deleted the order, or when the lock failed (its failure in
+    // words in `failure`).
+    bool lockOrder(QString *failure);
     // The order's rows as this user's window last listed or read them, by their keys: read
     // with the list of jobs and taken again when a job is loaded. A save updates the pair
     // of a job the order held then only while its rows still hold those values, refuses
@@ -272,6 +292,8 @@ private:
 
     QString listedOrderKey;  // the order of the last list
     QString lineKeysJob;     // the job whose rows planLineKey and factLineKey are
+    QString rowsJob;         // the job those rows name as stored (lineKeysJob but while mended)
+    bool rowsJobUnlisted = false; // that job is not in the directory
     QString writtenSumPlan;  // the order's sums as the last job's writes left them
     QString writtenSumFact;
     QStringList shownNewJob; // the values of both rows of a job not stored as it was chosen

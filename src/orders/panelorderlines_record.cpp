@@ -9,6 +9,7 @@
 #include "decimalfields.h"
 #include "decimaltext.h"
 #include "jobtree.h"
+#include "loadedorderrecord.h"
 #include "maintransaction.h"
 #include "ordersqltexts.h"
 #include "orderstore.h"
@@ -39,14 +40,6 @@ namespace {
 
 const char *const orderLinesTable = "ZV_Order_Lines";
 
-// Columns of a row after its key, order and job, in the order of rowValues().
-const QStringList valueColumns = {QStringLiteral("volume"),        QStringLiteral("norm"),
-                                  QStringLiteral("norm_by"),       QStringLiteral("price"),
-                                  QStringLiteral("insurance"),     QStringLiteral("other"),
-                                  QStringLiteral("sum_by_volume"), QStringLiteral("cost_materials"),
-                                  QStringLiteral("sum_full"),      QStringLiteral("source_key"),
-                                  QStringLiteral("temp_by")};
-
 QString planLiteral(bool plan)
 {
     return sqlValue(plan ? QStringLiteral("0") : QStringLiteral("1"));
@@ -73,21 +66,43 @@ void showError(const QString &text)
 
 } // namespace
 
+const QStringList &PanelOrderLines::valueColumns()
+{
+    static const QStringList columns = {QStringLiteral("volume"),        QStringLiteral("norm"),
+                                        QStringLiteral("norm_by"),       QStringLiteral("price"),
+                                        QStringLiteral("insurance"),     QStringLiteral("other"),
+                                        QStringLiteral("sum_by_volume"), QStringLiteral("cost_materials"),
+                                        QStringLiteral("sum_full"),      QStringLiteral("source_key"),
+                                        QStringLiteral("temp_by")};
+    return columns;
+}
+
 // ---- list -----------------------------------------------------------------------------------
 
 QString PanelOrderLines::listQuery()
 {
+    // A job or a payment source gone from its book is listed all the same, marked as the
+    // drop-downs mark a code they do not hold, so that its line can be mended or deleted
+    // (and the order's sums add up what the list shows).
+    const QString unlistedJob = unlistedJobName(QString(QChar(1)));
+    const QString jobName = QStringLiteral("case when ZVJ.job_key IS NULL then %1 || OL.job_key || %2 else "
+                                           "job_name_full end")
+                                .arg(sqlValue(unlistedJob.section(QChar(1), 0, 0)),
+                                     sqlValue(unlistedJob.section(QChar(1), 1)));
     const QString side = QStringLiteral(
-        "SELECT job_name_full, line_key, OL.job_key, volume, sum_full, source_key, order_key FROM %2ZV_Order_Lines OL "
-        "JOIN %2zv_jobs ZVJ ON ZVJ.job_key = OL.job_key WHERE plan = %3 AND OL.order_key = %1");
+        "SELECT %4 AS job_name_full, line_key, OL.job_key, volume, sum_full, source_key, order_key FROM "
+        "%2ZV_Order_Lines OL LEFT JOIN %2zv_jobs ZVJ ON ZVJ.job_key = OL.job_key WHERE plan = %3 AND "
+        "OL.order_key = %1");
     return QStringLiteral("SELECT case when PlanTab.job_name_full IS NULL then FactTab.job_name_full else "
                           "PlanTab.job_name_full end, case when PlanTab.job_key IS NULL then FactTab.job_key else "
                           "PlanTab.job_key end, PlanTab.line_key, FactTab.line_key, PlanTab.volume, PlanTab.sum_full, "
-                          "FactTab.volume, FactTab.sum_full, PS.source_name FROM (%1) AS PlanTab JOIN (%2) AS FactTab "
-                          "ON PlanTab.order_key = FactTab.order_key AND PlanTab.job_key = FactTab.job_key LEFT JOIN "
-                          "%3zv_payment_sources PS ON PS.source_key = PlanTab.source_key ORDER BY 1")
-        .arg(side.arg(sqlValue(orderKey), tablePrefix, kindNumber(0)),
-             side.arg(sqlValue(orderKey), tablePrefix, kindNumber(1)), tablePrefix);
+                          "FactTab.volume, FactTab.sum_full, case when PlanTab.source_key IS NOT NULL AND "
+                          "PS.source_key IS NULL then %4 else PS.source_name end FROM (%1) AS PlanTab JOIN (%2) AS "
+                          "FactTab ON PlanTab.order_key = FactTab.order_key AND PlanTab.job_key = FactTab.job_key "
+                          "LEFT JOIN %3zv_payment_sources PS ON PS.source_key = PlanTab.source_key ORDER BY 1")
+        .arg(side.arg(sqlValue(orderKey), tablePrefix, kindNumber(0), jobName),
+             side.arg(sqlValue(orderKey), tablePrefix, kindNumber(1), jobName), tablePrefix,
+             sqlValue(tr("нет в списке")));
 }
 
 void PanelOrderLines::beforeInsert()
@@ -117,13 +132,13 @@ void PanelOrderLines::readHeldRows()
         return;
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT line_key, job_key, plan, %3 FROM %2ZV_Order_Lines WHERE order_key = %1")
-                        .arg(sqlValue(orderKey), tablePrefix, valueColumns.join(QLatin1String(", "))))) {
+                        .arg(sqlValue(orderKey), tablePrefix, valueColumns().join(QLatin1String(", "))))) {
         ::errorMessage(this, query);
         return;
     }
     while (query.next()) {
         const HeldRow held = {variantText(query.value(1)), query.value(2).toInt(),
-                              LoadedRow::fromQuery(query, valueColumns)};
+                              LoadedRow::fromQuery(query, valueColumns())};
         heldRows.insert(variantText(query.value(0)), held);
     }
 }
@@ -135,337 +150,6 @@ bool PanelOrderLines::holdsRowOf(const QString &job, int plan) const
             return true;
     }
     return false;
-}
-
-// ---- loading a job --------------------------------------------------------------------------
-
-void PanelOrderLines::operateSelection(int index)
-{
-    // The list's choice of another job, or of none, leaves a line typed for the job shown
-    // only when the user agrees to lose it.
-    const QAbstractItemModel *model = tblReference->model();
-    const bool listed = index >= 0 && model && index < model->rowCount();
-    const QString chosenJob = listed ? model->index(index, JobKeyColumn).data().toString() : QString();
-    if (!loading
-        && (!typedLineMayGo(chosenJob, listed ? model->index(index, FactLineKeyColumn).data().toString() : QString())
-            || !changedJobMayGo(chosenJob))) {
-        showEditedJobInList();
-        return;
-    }
-    loadJob(index);
-}
-
-QStringList PanelOrderLines::typedValues(int plan) const
-{
-    // The materials' cost and the job's sum follow the materials, whose typed line has its
-    // own question.
-    QStringList values = rowValues(plan == 0);
-    for (const QString &column : {QStringLiteral("cost_materials"), QStringLiteral("sum_full")})
-        values[valueColumns.indexOf(column)].clear();
-    return values;
-}
-
-bool PanelOrderLines::holdsChangedJob()
-{
-    for (int plan = 0; plan <= 1; ++plan) {
-        const LoadedJobRow &loaded = loadedJobRows[plan];
-        // Only the rows of the job shown (a job chosen since keeps no rows of the one before).
-        if (loaded.lineKey.isEmpty() || loaded.lineKey != (plan == 0 ? planLineKey : factLineKey)
-            || loaded.shown.size() != valueColumns.size())
-            continue;
-        QStringList shown = loaded.shown;
-        for (const QString &column : {QStringLiteral("cost_materials"), QStringLiteral("sum_full")})
-            shown[valueColumns.indexOf(column)].clear();
-        if (typedValues(plan) != shown)
-            return true;
-    }
-    // A job not stored yet holds what was typed for it since it was chosen.
-    return planLineKey.isEmpty() && factLineKey.isEmpty() && !lineKeysJob.isEmpty()
-           && QStringList(typedValues(0) + typedValues(1)) != shownNewJob;
-}
-
-bool PanelOrderLines::changedJobMayGo(const QString &job)
-{
-    if (job == lineKeysJob || !holdsChangedJob())
-        return true;
-    const auto name = [this](const QString &key) {
-        return selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
-                              .arg(sqlValue(key), tablePrefix));
-    };
-    const QString shown = name(lineKeysJob);
-    const QString whereTo = job.isEmpty() ? tr("Очистить форму") : tr("Перейти к работе «%1»").arg(name(job));
-    return QMessageBox::question(this, tr("Изменения не сохранены"),
-                                 tr("Изменения работы «%1» не сохранены. %2 без них?").arg(shown, whereTo),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
-}
-
-void PanelOrderLines::loadJob(int index)
-{
-    disconnectAll();
-    loading = true;
-    loadedJobRows[0] = LoadedJobRow();
-    loadedJobRows[1] = LoadedJobRow();
-    if (index < 0) {
-        operateClearing(false);
-    } else {
-        tblReference->selectRow(index);
-        const QAbstractItemModel *model = tblReference->model();
-        jobKey = model->index(index, JobKeyColumn).data().toString();
-        jobHierarchy->setKey(jobKey);
-        planLineKey = model->index(index, PlanLineKeyColumn).data().toString();
-        factLineKey = model->index(index, FactLineKeyColumn).data().toString();
-        lineKeysJob = jobKey;
-        for (currentPlan = 0; currentPlan <= 1; ++currentPlan)
-            readRow(currentPlan, currentPlan == 0 ? planLineKey : factLineKey);
-        currentPlan = 1;
-
-        // One source for both rows: rows of different sources show none.
-        QString source = planSourceKey.isEmpty() ? factSourceKey : planSourceKey;
-        if (!planSourceKey.isEmpty() && !factSourceKey.isEmpty() && planSourceKey != factSourceKey)
-            source.clear();
-        cmbSource->cmbComboBox->select(source);
-
-        jobLines->setEnabled(!jobKey.isEmpty());
-        if (!jobKey.isEmpty()) {
-            handOverToJobLines(factLineKey);
-            jobLines->populate();
-        }
-    }
-    connectAll();
-    loading = false;
-    for (LoadedJobRow &loaded : loadedJobRows) {
-        if (!loaded.lineKey.isEmpty())
-            loaded.shown = rowValues(&loaded == &loadedJobRows[0]);
-    }
-}
-
-void PanelOrderLines::readRow(int plan, const QString &lineKey)
-{
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT volume, norm, norm_by, price, insurance, other, sum_by_volume, "
-                                   "cost_materials, sum_full, source_key, temp_by FROM %5ZV_Order_Lines WHERE "
-                                   "line_key = %1 AND order_key = %2 AND job_key = %3 AND plan = %4")
-                        .arg(sqlValue(lineKey), sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
-        // The fields keep what they held.
-        ::errorMessage(this, query);
-        return;
-    }
-    // What the editor shows of the row is what the window last read of it.
-    if (query.next()) {
-        loadedJobRows[plan].lineKey = lineKey;
-        loadedJobRows[plan].stored = LoadedRow::fromQuery(query, valueColumns);
-        heldRows.insert(lineKey, {jobKey, plan, loadedJobRows[plan].stored});
-        GetLine(plan == 0, query);
-    } else {
-        heldRows.remove(lineKey);
-        clearPlanFields(plan);
-    }
-}
-
-void PanelOrderLines::GetLine(bool Plan, QSqlQuery qry)
-{
-    const RowFields row = rowFields(Plan ? 0 : 1);
-    putValue(row.volume, variantText(qry.value(0)));
-    putWithOwnDecimals(row.norm, storedNumber(qry.value(1)));
-    putWithDecimalsAtLeastTwo(row.normBy, storedNumber(qry.value(2)));
-    putValue(row.price, variantText(qry.value(3)));
-    putWithDecimalsAtLeastTwo(row.insurance, storedNumber(qry.value(4)));
-    putWithDecimalsAtLeastTwo(row.other, storedNumber(qry.value(5)));
-    putValue(row.sumByVolume, variantText(qry.value(6)));
-    putValue(row.costMaterials, variantText(qry.value(7)));
-    putValue(row.sumFull, variantText(qry.value(8)));
-    (Plan ? planSourceKey : factSourceKey) = variantText(qry.value(9));
-    putValue(row.time, variantText(qry.value(10)));
-    loading = true;
-    JobKeyChanged();
-}
-
-void PanelOrderLines::handOverToJobLines(const QString &lineKey)
-{
-    jobLines->JobKey = jobKey;
-    jobLines->LineKey = lineKey;
-    jobLines->OrderKey = orderKey;
-    jobLines->VolumePlan = edVolumePlan->dbText();
-    jobLines->VolumeFact = edVolumeFact->dbText();
-}
-
-// ---- choosing a job -------------------------------------------------------------------------
-
-void PanelOrderLines::JobKeyChanged()
-{
-    const QString chosen = jobHierarchy->currentKey();
-    // The rows of another job are not this job's. A job of the order's list is loaded as
-    // its row of the list loads it, so that the user edits what is stored and Ok writes no
-    // value the editor did not show; the rows of any other job are found again when it is
-    // saved.
-    const bool otherJob = !loading && chosen != lineKeysJob;
-    if (otherJob) {
-        const int row = listedRowOf(chosen);
-        // A line typed for the job shown goes with it, or the picker shows that job again.
-        if (!typedLineMayGo(chosen, row < 0 ? QString()
-                                            : tblReference->model()->index(row, FactLineKeyColumn).data().toString())
-            || !changedJobMayGo(chosen)) {
-            jobKey = lineKeysJob;
-            const QSignalBlocker blocker(jobHierarchy);
-            jobHierarchy->setKey(jobKey);
-            return;
-        }
-        if (row >= 0) {
-            {
-                // The list shows the job as chosen there; its load follows at once.
-                const QSignalBlocker blocker(cmbList);
-                cmbList->setCurrentIndex(row);
-            }
-            loadJob(row);
-            return;
-        }
-        planLineKey.clear();
-        factLineKey.clear();
-        lineKeysJob = chosen;
-        // The list's row is no longer the job shown: nothing acts on it any more.
-        showEditedJobInList();
-    }
-    jobKey = chosen;
-    populateComboBox();
-    handOverToJobLines(factLineKey);
-    jobLines->setEnabled(!jobKey.isEmpty());
-    jobLines->populate();
-    // The materials cost of a job the order does not hold is that of its own materials (none
-    // stored yet; a line typed for it counts), never the cost of the job shown before.
-    if (otherJob)
-        jobLines->get_sum_full(true);
-    if (jobKey.isEmpty()) {
-        laborNorm.clear();
-        lblMeasure->clear();
-        lblMeasure->setToolTip(QString());
-        if (otherJob)
-            shownNewJob = typedValues(0) + typedValues(1);
-        return;
-    }
-    const QString measure = selectText(QStringLiteral("SELECT measure_name FROM %2zv_jobs ZJ LEFT JOIN "
-                                                      "%2zv_measures ZM ON ZM.measure_key = ZJ.measure_key WHERE "
-                                                      "ZJ.job_key = %1")
-                                           .arg(sqlValue(jobKey), tablePrefix));
-    lblMeasure->setText(measure);
-    lblMeasure->setToolTip(measure);
-    laborNorm = storedNumber(
-        selectValue(QStringLiteral("SELECT labor_norm FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(jobKey), tablePrefix)));
-    if (!laborNorm.isEmpty()) {
-        koefChanged(2);
-        koefChanged(1);
-    } else {
-        edNormFact->clear();
-        edNormPlan->clear();
-    }
-    // A job chosen that the order does not hold: what the form shows of it now is no input.
-    if (otherJob)
-        shownNewJob = typedValues(0) + typedValues(1);
-}
-
-int PanelOrderLines::listedRowOf(const QString &job) const
-{
-    const QAbstractItemModel *model = tblReference->model();
-    for (int row = 0; !job.isEmpty() && model && row < model->rowCount(); ++row) {
-        if (model->index(row, JobKeyColumn).data().toString() == job)
-            return row;
-    }
-    return -1;
-}
-
-void PanelOrderLines::showEditedJobInList()
-{
-    // The row of the job in the editor, when it is a job of the list.
-    const int row = factLineKey.isEmpty() ? -1 : listedRowOf(lineKeysJob);
-    {
-        const QSignalBlocker blocker(cmbList);
-        cmbList->setCurrentIndex(row);
-    }
-    if (row >= 0)
-        tblReference->selectRow(row);
-    else
-        tblReference->clearSelection();
-}
-
-bool PanelOrderLines::typedLineMayGo(const QString &job, const QString &factKey)
-{
-    if (jobLines->lineTypedFor(job, factKey) || !jobLines->hasUnsavedLine())
-        return true;
-    return unsavedResourceLineMayGo(this, jobLines->cmbElementKey->currentText(), jobLines->listedJob());
-}
-
-void PanelOrderLines::jobMaterialsStored()
-{
-    const int costAt = valueColumns.indexOf(QStringLiteral("cost_materials"));
-    const int sumAt = valueColumns.indexOf(QStringLiteral("sum_full"));
-    for (const OrderStore::WrittenJobRow &written : jobLines->writtenJobRows) {
-        for (int plan = 0; plan <= 1; ++plan) {
-            LoadedJobRow &loaded = loadedJobRows[plan];
-            if (loaded.lineKey != written.lineKey)
-                continue;
-            // A row the user left as shown but for its materials shows what is now stored:
-            // the materials' totals have been handed over.
-            const QStringList now = rowValues(plan == 0);
-            QStringList shownElse = loaded.shown;
-            if (shownElse.size() == now.size()) {
-                shownElse[costAt] = now.at(costAt);
-                shownElse[sumAt] = now.at(sumAt);
-            }
-            if (shownElse == now)
-                loaded.shown = now;
-            for (const QString &column : written.values.columns())
-                loaded.stored.set(column, written.values.value(column));
-        }
-        const auto held = heldRows.find(written.lineKey);
-        if (held != heldRows.end()) {
-            for (const QString &column : written.values.columns())
-                held->stored.set(column, written.values.value(column));
-        }
-    }
-    emit updateSum(jobLines->writtenSumFact, jobLines->writtenSumPlan);
-}
-
-void PanelOrderLines::populateComboBox()
-{
-    // The coefficients valid at the order date (the date in the database's own form), or
-    // those without an end when the order has no date.
-    const QDate date = QDate::fromString(orderDate, QStringLiteral("dd.MM.yyyy"));
-    const QString items = QStringLiteral("SELECT %2 || ' (' || koef_name_short || ')', koef_key FROM %1zv_koeff ")
-                              .arg(tablePrefix, sqlNumberText(QStringLiteral("koef_value")));
-    QString base = items + QStringLiteral("WHERE (zv_koeff.end_date IS NULL)");
-    if (date.isValid()) {
-        const QString day = DbDialect::dateLiteral(date);
-        base = items + QStringLiteral("WHERE (zv_koeff.start_date <= %1) AND (zv_koeff.end_date IS NULL OR "
-                                      "zv_koeff.end_date > %1)")
-                           .arg(day);
-    }
-    const QString order = QStringLiteral(" ORDER BY 1");
-
-    // The job's own fact coefficient is offered also outside its validity.
-    const QString jobKoef = selectText(QStringLiteral("SELECT koeff_vyp FROM %2zv_jobs WHERE job_key = %1")
-                                           .arg(sqlValue(jobHierarchy->currentKey()), tablePrefix));
-    QString normList = base;
-    if (!jobKoef.isEmpty())
-        normList += QStringLiteral(" AND NOT(koef_key = %1) UNION ALL %2WHERE koef_key = %1").arg(sqlValue(jobKoef), items);
-    for (QPopComboBoxWithRefDialog *combo : {cmbKoefNormPlan, cmbKoefNormFact}) {
-        combo->cmbComboBox->populate(normList + order);
-        combo->cmbComboBox->select(jobKoef);
-    }
-
-    const QString other = QStringLiteral(" AND lower(koef_name_short) LIKE '%проч%'");
-    const QString otherFact = QStringLiteral(" AND lower(koef_name_short) LIKE '%проч%вып%'");
-    const QString insurance = QStringLiteral(" AND lower(koef_name_short) LIKE '%страх%'");
-    const QString insuranceFact = QStringLiteral(" AND lower(koef_name_short) LIKE '%страх%вып%'");
-    const QList<QPair<QPopComboBoxWithRefDialog *, QString>> lists = {
-        {cmbKoefOtherPlan, other + QStringLiteral(" AND NOT (lower(koef_name_short) LIKE '%проч%вып%')")},
-        {cmbKoefOtherFact, otherFact},
-        {cmbKoefInsurancePlan, insurance + QStringLiteral(" AND NOT (lower(koef_name_short) LIKE '%страх%вып%')")},
-        {cmbKoefInsuranceFact, insuranceFact}};
-    for (const auto &list : lists) {
-        list.first->cmbComboBox->populate(base + list.second + order);
-        list.first->cmbComboBox->selectSingle();
-    }
-    koefChanged(7);
 }
 
 // ---- saving ---------------------------------------------------------------------------------
@@ -488,17 +172,26 @@ QString PanelOrderLines::InsertLine(bool Plan)
         QLatin1String(orderLinesTable),
         QStringList{QStringLiteral("plan"), QStringLiteral("line_key"), QStringLiteral("order_key"),
                     QStringLiteral("job_key")}
-            + valueColumns,
+            + valueColumns(),
         QStringList{planLiteral(Plan), sqlValue(recordCode), sqlValue(orderKey), sqlValue(jobKey)} + rowValues(Plan));
 }
 
 QString PanelOrderLines::UpdateLine(bool Plan, QString LineKey)
 {
+    // The rows shown name the job they were read with; rows whose job is gone take the job
+    // chosen for them.
+    const bool shownRow = !LineKey.isEmpty() && (LineKey == planLineKey || LineKey == factLineKey);
+    const QString storedJob = shownRow && !rowsJob.isEmpty() ? rowsJob : jobKey;
+    QStringList columns{QStringLiteral("plan")};
+    QStringList values{planLiteral(Plan)};
+    if (storedJob != jobKey) {
+        columns << QStringLiteral("job_key");
+        values << sqlValue(jobKey);
+    }
     return OrderSqlTexts::updateStatement(
-        QLatin1String(orderLinesTable), QStringList{QStringLiteral("plan")} + valueColumns,
-        QStringList{planLiteral(Plan)} + rowValues(Plan),
+        QLatin1String(orderLinesTable), columns + valueColumns(), values + rowValues(Plan),
         QStringLiteral("line_key = %1 AND order_key = %2 AND job_key = %3")
-            .arg(sqlValue(LineKey), sqlValue(orderKey), sqlValue(jobKey)));
+            .arg(sqlValue(LineKey), sqlValue(orderKey), sqlValue(storedJob)));
 }
 
 void PanelOrderLines::operateSaving()
@@ -537,11 +230,13 @@ bool PanelOrderLines::saveJobRows(bool withLine)
     if (!MainTransaction::begin(this))
         return false;
     QString failure;
-    bool done = lockOrder();
-    if (!done)
+    bool done = lockOrder(&failure);
+    if (!done && failure.isEmpty())
         failure = tr("Работа не сохранена: наряд-заказ удалил другой пользователь.");
-    // Only a job of the directory is stored as a job of the order, never a section of it.
-    if (done) {
+    // Only a job of the directory is stored as a job of the order, never a section of it;
+    // rows whose job is gone keep it while the user gives them no other.
+    const bool heldUnlisted = rowsJobUnlisted && jobKey == rowsJob && !formerPlanKey.isEmpty();
+    if (done && !heldUnlisted) {
         const QString refusal = JobTree::jobRefusal(this, jobKey);
         done = refusal.isEmpty();
         if (!done)
@@ -575,10 +270,9 @@ bool PanelOrderLines::saveJobRows(bool withLine)
     return false;
 }
 
-bool PanelOrderLines::lockOrder()
+bool PanelOrderLines::lockOrder(QString *failure)
 {
-    return lockHeadRow(tablePrefix + QLatin1String("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey))
-           != HeadRowState::Missing;
+    return headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey), failure);
 }
 
 bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *failure)
@@ -587,8 +281,11 @@ bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *f
     if (!editorKey.isEmpty() && loaded.lineKey == editorKey) {
         // The row the user loaded: written only when changed, and only while it is as
         // it was loaded.
-        if (rowValues(plan == 0) == loaded.shown)
+        if (rowValues(plan == 0) == loaded.shown && rowsJob == jobKey)
             return true;
+        // Rows whose job is gone take the job chosen only while the order holds none of it.
+        if (rowsJob != jobKey && !jobFreeInOrder(plan, failure))
+            return false;
         return updateUnchangedRow(plan, editorKey, loaded.stored, failure);
     }
     // A job not in the order's list when it was chosen, or a row its load did not find: its
@@ -630,6 +327,23 @@ bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *f
         return false;
     }
     return true;
+}
+
+bool PanelOrderLines::jobFreeInOrder(int plan, QString *failure)
+{
+    QSqlQuery lookup(mainDatabase);
+    if (!lookup.exec(QStringLiteral("SELECT line_key FROM %4ZV_Order_Lines WHERE order_key = %1 AND job_key = %2 "
+                                    "AND plan = %3")
+                         .arg(sqlValue(orderKey), sqlValue(jobKey), kindNumber(plan), tablePrefix))) {
+        *failure = failureText(lookup.lastError());
+        return false;
+    }
+    if (!lookup.next())
+        return true;
+    *failure = tr("Работа не сохранена: в наряд-заказе уже есть работа «%1». Выберите другую работу или удалите "
+                  "эту строку.")
+                   .arg(jobName(jobKey));
+    return false;
 }
 
 bool PanelOrderLines::updateUnchangedRow(int plan, const QString &lineKey, const LoadedRow &stored,
@@ -681,14 +395,13 @@ void PanelOrderLines::updateOrderSum()
 void PanelOrderLines::operateDeletion()
 {
     // What the form shows: the job of the picker, stored when its rows are the ones loaded
-    // from the order's list; a job not stored yet is only cleared from the form.
+    // from the order's list; a job not stored yet is only cleared from the form. Rows whose
+    // job is gone are what the form shows also while another job is chosen for them: their
+    // own job names them.
     const QString shownJob = jobHierarchy->currentKey();
-    const bool storedJob = !shownJob.isEmpty() && shownJob == lineKeysJob && !planLineKey.isEmpty()
-                           && !factLineKey.isEmpty();
-    const QString name = shownJob.isEmpty()
-                             ? QString()
-                             : selectText(QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
-                                              .arg(sqlValue(shownJob), tablePrefix));
+    const bool storedJob = shownJob == lineKeysJob && !planLineKey.isEmpty() && !factLineKey.isEmpty()
+                           && !rowsJob.isEmpty() && (!shownJob.isEmpty() || mendsUnlistedJob());
+    const QString name = jobName(storedJob ? rowsJob : shownJob);
     QString question;
     if (storedJob)
         question = tr("Удалить работу «%1» из наряд-заказа?").arg(name);
@@ -696,25 +409,28 @@ void PanelOrderLines::operateDeletion()
         question = tr("Работа «%1» в наряд-заказе не сохранена, удалять нечего. Очистить форму?").arg(name);
     else
         question = tr("Работа не выбрана, удалять нечего. Очистить форму?");
+    // "Нет" writes nothing.
     if (QMessageBox::question(this, tr("Удаление работы из наряд-заказа"), question,
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes) {
-        updateOrderSum();
+        != QMessageBox::Yes)
         return;
-    }
     if (storedJob) {
-        jobKey = shownJob;
-        // A failed deletion keeps the editor as it was.
-        if (!deleteJobRows())
+        jobKey = rowsJob;
+        // A failed deletion keeps the editor as it was (the job chosen for the rows too).
+        const QString chosenJob = shownJob;
+        if (!deleteJobRows()) {
+            jobKey = chosenJob;
             return;
+        }
     }
     clearEditorFields(true);
     populate();
-    if (storedJob)
-        emit updateSum(writtenSumFact, writtenSumPlan);
-    else
-        updateOrderSum();
-    if (storedJob && (flags & EmitSignals))
+    // Only a deletion changes the order's sums; a form cleared of a job not stored writes
+    // nothing.
+    if (!storedJob)
+        return;
+    emit updateSum(writtenSumFact, writtenSumPlan);
+    if (flags & EmitSignals)
         emit deleted();
 }
 
@@ -726,10 +442,22 @@ bool PanelOrderLines::deleteJobRows()
     bool done = true;
     QSqlQueryWithLog statement(mainDatabase);
     // The order and then the job's fact row are locked first, in the order every saving
-    // of the order's lines locks them; the materials of the job hang on its fact row.
-    lockOrder();
-    lockHeadRow(tablePrefix + QLatin1String(orderLinesTable), QStringLiteral("line_key = ") + sqlValue(factLineKey));
-    if (!statement.exec(QStringLiteral("DELETE FROM %2ZV_Order_Job_Lines WHERE line_key = %1")
+    // of the order's lines locks them; the materials of the job hang on its fact row. A
+    // lock that could not be taken refuses the deletion; an order or a row gone is told
+    // by the deletion of the rows below.
+    QString lockFailure;
+    if (!lockOrder(&lockFailure) && !lockFailure.isEmpty()) {
+        failure = lockFailure;
+        done = false;
+    }
+    if (done
+        && !headRowThere(QLatin1String(orderLinesTable), QStringLiteral("line_key = ") + sqlValue(factLineKey),
+                         &lockFailure)
+        && !lockFailure.isEmpty()) {
+        failure = lockFailure;
+        done = false;
+    }
+    if (done && !statement.exec(QStringLiteral("DELETE FROM %2ZV_Order_Job_Lines WHERE line_key = %1")
                             .arg(sqlValue(factLineKey), tablePrefix))) {
         failure = failureText(statement.lastError());
         done = false;
@@ -798,6 +526,8 @@ void PanelOrderLines::clearEditorFields(bool focus)
     factLineKey.clear();
     planLineKey.clear();
     lineKeysJob.clear();
+    rowsJob.clear();
+    rowsJobUnlisted = false;
     loadedJobRows[0] = LoadedJobRow();
     loadedJobRows[1] = LoadedJobRow();
     jobLines->operateClearing(true);

@@ -21,7 +21,9 @@ bool PanelOrderLines::newRecordTyped()
 
 QString PanelOrderLines::showStoredAnew()
 {
-    const QString job = lineKeysJob;
+    // The job of the rows shown (while another job is chosen for rows whose job is gone,
+    // their own).
+    const QString job = rowsJob.isEmpty() ? lineKeysJob : rowsJob;
     const bool stored = !planLineKey.isEmpty() || !factLineKey.isEmpty();
     populate();
     if (orderKey.isEmpty() || job.isEmpty() || !stored) {
@@ -40,9 +42,7 @@ QString PanelOrderLines::showStoredAnew()
     // Its rows are gone: nothing of them stays in the editor for "Ok" to store anew.
     clearEditorFields(false);
     showEditedJobInList();
-    const QString name = selectText(
-        QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(job), tablePrefix));
-    return tr("Работу «%1» наряд-заказа удалил другой пользователь.").arg(name);
+    return tr("Работу «%1» наряд-заказа удалил другой пользователь.").arg(jobName(job));
 }
 
 bool PanelZvOrderJobLines::editsUnsaved()

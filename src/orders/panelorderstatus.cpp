@@ -557,8 +557,13 @@ QString PanelOrderStatus::shownRecordFateText(bool deleted) const
 
 QString PanelOrderStatus::listQuery()
 {
-    const QString executor = QStringLiteral("case when OL.brigade_key IS NOT NULL then brigade_name else %1 end")
-                                 .arg(employeeNameSql(QStringLiteral("JTE"), QStringLiteral("JTE2")));
+    // An executor gone from its book is marked as the drop-downs mark a code they do not
+    // hold, so that its line is seen, mended or deleted.
+    const QString executor =
+        QStringLiteral("case when OL.brigade_key IS NOT NULL then case when ZB.brigade_key IS NULL then %2 else "
+                       "brigade_name end when OL.worker_key IS NOT NULL AND JTE.element_key IS NULL then %2 else %1 "
+                       "end")
+            .arg(employeeNameSql(QStringLiteral("JTE"), QStringLiteral("JTE2")), sqlValue(tr("нет в списке")));
     const QString minutes = orderLineMinutesSql(QStringLiteral("OL"));
     // A start or end stored without a time shows its date alone, as the journal and the
     // order list show it.
@@ -760,8 +765,9 @@ bool PanelOrderStatus::beforeSave()
     // A status is written only to a request that is still there (locked on PostgreSQL
     // until the commit: every writer of its lines locks it first), and the loaded line
     // (corrected, or closed by the new status) only while it is as it was loaded.
-    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey))) {
-        refusal = requestGoneRefusal();
+    QString lockFailure;
+    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey), &lockFailure)) {
+        refusal = lockFailure.isEmpty() ? requestGoneRefusal() : lockFailure;
         return false;
     }
     requestNow();
@@ -892,8 +898,10 @@ QString PanelOrderStatus::deleteQuery()
 bool PanelOrderStatus::beforeDelete()
 {
     // The request first, as every writer of its lines locks it.
-    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey))) {
-        refusal = tr("Статус не удален: заявку %1 удалил другой пользователь.").arg(requestNow());
+    QString lockFailure;
+    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(orderKey), &lockFailure)) {
+        refusal = lockFailure.isEmpty() ? tr("Статус не удален: заявку %1 удалил другой пользователь.").arg(requestNow())
+                                        : lockFailure;
         return false;
     }
     requestNow();

@@ -209,20 +209,24 @@ QString PanelZvOrderJobLines::shownRecordFateText(bool deleted) const
 
 QString PanelZvOrderJobLines::listQuery()
 {
-    return QStringLiteral("SELECT IL2.Internal_List_Name, order_job_line_key, OJL.element_key, element_name, norm, "
+    // A line whose element is gone from the book is listed all the same, marked as the
+    // drop-downs mark a code they do not hold, so that it can be mended or deleted (and the
+    // job's materials cost adds up what the list shows).
+    return QStringLiteral("SELECT IL2.Internal_List_Name, order_job_line_key, OJL.element_key, case when "
+                          "JTE.element_key IS NULL then %3 else element_name end, norm, "
                           "IL.Internal_List_Name, norm_by_plan, norm_by_fact, price_plan, price_fact, sum_plan, "
-                          "sum_fact, substantiation FROM %2ZV_Order_Job_Lines OJL JOIN %2zv_job_ticket_elements JTE "
-                          "ON JTE.element_key = OJL.element_key LEFT JOIN %2internal_lists IL ON "
+                          "sum_fact, substantiation FROM %2ZV_Order_Job_Lines OJL LEFT JOIN %2zv_job_ticket_elements "
+                          "JTE ON JTE.element_key = OJL.element_key LEFT JOIN %2internal_lists IL ON "
                           "IL.internal_list_key = OJL.measure_key LEFT JOIN %2internal_lists IL2 ON "
                           "IL2.internal_list_key = JTE.element_type WHERE OJL.line_key = %1 ORDER BY 1, 4")
-        .arg(sqlValue(LineKey), tablePrefix);
+        .arg(sqlValue(LineKey), tablePrefix, sqlValue(tr("нет в списке")));
 }
 
 QString PanelZvOrderJobLines::selectQuery()
 {
     return QStringLiteral("SELECT JL.element_key, norm, norm_by_plan, JL.measure_key, sum_plan, sum_fact, "
                           "JTE.element_type, price_plan, price_fact, substantiation, norm_by_fact FROM "
-                          "%3ZV_Order_Job_Lines JL JOIN %3zv_job_ticket_elements JTE ON JTE.element_key = "
+                          "%3ZV_Order_Job_Lines JL LEFT JOIN %3zv_job_ticket_elements JTE ON JTE.element_key = "
                           "JL.element_key WHERE order_job_line_key = %1 AND JL.line_key = %2")
         .arg(sqlValue(cmbList->currentCode()), sqlValue(LineKey), tablePrefix);
 }
@@ -265,9 +269,13 @@ bool PanelZvOrderJobLines::beforeSave()
 {
     // The line hangs on the job's fact row: written only while the order and the job are
     // there (locked in this order, as the order's deletion locks them).
-    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(OrderKey))
-        || !headRowThere(QStringLiteral("ZV_Order_Lines"), QStringLiteral("line_key = ") + sqlValue(LineKey))) {
-        refusal = tr("Строка не сохранена: работу наряд-заказа удалил другой пользователь. Обновите список.");
+    QString lockFailure;
+    if (!headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(OrderKey), &lockFailure)
+        || !headRowThere(QStringLiteral("ZV_Order_Lines"), QStringLiteral("line_key = ") + sqlValue(LineKey),
+                         &lockFailure)) {
+        refusal = lockFailure.isEmpty()
+                      ? tr("Строка не сохранена: работу наряд-заказа удалил другой пользователь. Обновите список.")
+                      : lockFailure;
         return false;
     }
     if (!needUpdate())
@@ -313,10 +321,15 @@ bool PanelZvOrderJobLines::removeRecord()
     const QString key = cmbList->currentCode();
     // The order and the job's fact row are locked before the line, as every saving of the
     // order's lines locks them.
-    bool done = headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(OrderKey))
-                && headRowThere(QStringLiteral("ZV_Order_Lines"), QStringLiteral("line_key = ") + sqlValue(LineKey));
+    QString lockFailure;
+    bool done =
+        headRowThere(QStringLiteral("ZV_Orders"), QStringLiteral("order_key = ") + sqlValue(OrderKey), &lockFailure)
+        && headRowThere(QStringLiteral("ZV_Order_Lines"), QStringLiteral("line_key = ") + sqlValue(LineKey),
+                        &lockFailure);
     if (!done)
-        refusal = tr("Строка не удалена: работу наряд-заказа удалил другой пользователь. Обновите список.");
+        refusal = lockFailure.isEmpty()
+                      ? tr("Строка не удалена: работу наряд-заказа удалил другой пользователь. Обновите список.")
+                      : lockFailure;
     if (done) {
         refusal = lineGoneText(loadedLine.lockState(key), true);
         done = refusal.isEmpty();
@@ -391,7 +404,10 @@ void PanelZvOrderJobLines::populateComboBox()
                            "%3zv_job_ticket_elements JTE WHERE element_type = %1 ORDER BY 3, 1")
                 .arg(sqlValue(type), sqlValue(JobKey), tablePrefix));
     } else {
-        cmbElementKey->populate(QString());
+        // No type: no element to offer, yet the combo reads a list, so that the element of
+        // a stored line gone from the book stays shown as a code not in the list.
+        cmbElementKey->populate(
+            QStringLiteral("SELECT element_name, element_key FROM %1zv_job_ticket_elements WHERE 1 = 0").arg(tablePrefix));
     }
     cmbSubstantiation->populate(
         QStringLiteral("SELECT distinct substantiation, 0, 2 FROM %1ZV_Order_Job_Lines WHERE substantiation IS NOT "

@@ -220,6 +220,127 @@ StatusLineChain::Fault StatusLineChain::corrected(const Line &changed) const
         return passes(Fault::StartsAfter, next);
     if (next && next->start.isValid() && changed.end.isValid() && changed.end > next->start)
         return passes(Fault::EndsAfterNext, next);
+    if (at >= 0)
+        return correctedCourses(changed, at);
+    return fault;
+}
+
+namespace {
+
+using Line = StatusLineChain::Line;
+
+bool mayFollow(const Line *prior, const Line &line)
+{
+    return !prior || statusTransitions(prior->status).contains(line.status);
+}
+
+bool inChain(const QString &executor, const Line &other)
+{
+    return executor.isEmpty() || other.executor.isEmpty() || other.executor == executor;
+}
+
+// The latest line before `index` in the chain of the line there.
+const Line *chainPrior(const QList<Line> &lines, int index)
+{
+    for (int i = index - 1; i >= 0; --i) {
+        if (inChain(lines.at(index).executor, lines.at(i)))
+            return &lines.at(i);
+    }
+    return nullptr;
+}
+
+// The line before `index` of another executor that the line there was handed the work
+// after: it is the first line of its executor, right after that line.
+const Line *handedOverFrom(const QList<Line> &lines, int index)
+{
+    const Line &line = lines.at(index);
+    if (line.executor.isEmpty() || index == 0)
+        return nullptr;
+    for (int i = 0; i < index; ++i) {
+        if (lines.at(i).executor == line.executor)
+            return nullptr;
+    }
+    const Line &before = lines.at(index - 1);
+    return before.executor.isEmpty() || before.executor == line.executor ? nullptr : &before;
+}
+
+// What the line at `index` follows as stored, and whether it was handed the work after
+// another executor's line rather than following its own course.
+const Line *storedPrior(const QList<Line> &lines, int index, bool *handedOver)
+{
+    const Line *chain = chainPrior(lines, index);
+    const Line *handing = handedOverFrom(lines, index);
+    *handedOver = !mayFollow(chain, lines.at(index)) && handing && mayFollow(handing, lines.at(index));
+    return *handedOver ? handing : chain;
+}
+
+int indexOf(const QList<Line> &lines, const QString &key)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).key == key)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+StatusLineChain::Fault StatusLineChain::correctedCourses(const Line &changed, int at) const
+{
+    Fault fault;
+    fault.status = changed.status;
+    fault.start = changed.start;
+    fault.end = changed.end;
+    // The lines as they will stand, in their order.
+    QList<Line> willStand = lines;
+    willStand[at] = changed;
+    std::stable_sort(willStand.begin(), willStand.end(), earlier);
+    const Line &stored = lines.at(at);
+    const int now = indexOf(willStand, changed.key);
+
+    // The line corrected, in the course it joins: its own course or handed over.
+    bool handedOver = false;
+    const Line *was = storedPrior(lines, at, &handedOver);
+    const Line *chain = chainPrior(willStand, now);
+    const Line *handing = handedOverFrom(willStand, now);
+    const bool moved = stored.executor != changed.executor || stored.status != changed.status
+                       || (handedOver ? handing : chain) == nullptr || !was
+                       || (handedOver ? handing : chain)->key != was->key;
+    if (moved && !mayFollow(chain, changed) && !mayFollow(handing, changed)) {
+        const Line *prior = chain ? chain : handing;
+        fault.kind = Fault::WouldNotFollow;
+        fault.otherStatus = prior->status;
+        fault.otherName = prior->executorName;
+        fault.since = prior->start;
+        return fault;
+    }
+
+    // Every other line that followed its line in order keeps following one it may: in the
+    // course the corrected line leaves and in the course it joins.
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == at)
+            continue;
+        const Line &line = lines.at(i);
+        bool lineHanded = false;
+        const Line *before = storedPrior(lines, i, &lineHanded);
+        if (!mayFollow(before, line))
+            continue;
+        const int place = indexOf(willStand, line.key);
+        const Line *after = lineHanded ? handedOverFrom(willStand, place) : chainPrior(willStand, place);
+        if (!after && lineHanded)
+            after = chainPrior(willStand, place);
+        const bool samePrior = (before == nullptr) == (after == nullptr)
+                               && (!before || (before->key == after->key && after->status == before->status));
+        if (samePrior || mayFollow(after, line))
+            continue;
+        fault.kind = Fault::NoLongerFollows;
+        fault.otherStatus = line.status;
+        fault.otherName = line.executorName;
+        fault.since = line.start;
+        fault.priorStatus = after->status;
+        fault.priorStart = after->start;
+        return fault;
+    }
     return fault;
 }
 
@@ -484,6 +605,13 @@ QString StatusLineChain::Fault::statusText() const
     case LineDeleted:
         return tr("Статус %1 не сохранен: %2").arg(shownLineText(*this), meanwhileText(*this));
     case NoLongerFollows:
+        return tr("Статус «%1» не сохранен: после исправления статус %2, следовал бы за статусом «%3», начатым %4, а "
+                  "следовать за ним он не может.")
+            .arg(name, storedLineText(*this), statusName(priorStatus), shown(priorStart));
+    case WouldNotFollow:
+        return tr("Статус «%1» не сохранен: после исправления он следовал бы за статусом %2, а следовать за ним он "
+                  "не может.")
+            .arg(name, storedLineText(*this));
     case None:
         break;
     }

@@ -19,6 +19,14 @@
 // never refused. A new status saved from a window that read the lines earlier is refused when
 // another user has added, changed or deleted a line of its course since.
 //
+// A correction of a line's executor, status or times moves it out of the course it leaves and
+// into the course it joins: it is refused when a line of the course it leaves that followed
+// it would then follow a line it may not, when the line itself may not follow the line it
+// would follow in the course it joins, or when a line of that course would then follow it
+// and may not. A line that followed its executor's own previous line keeps to its course
+// (it is never taken as handed over to the executor of the line before it); lines that were
+// out of their order before are left as they stand.
+//
 // A deletion leaves every course as the window would build it: it is refused when a line
 // that followed the deleted one (the next line of its chain, or the first line of an
 // executor handed the work right after the deleted line of another executor) could not
@@ -63,8 +71,12 @@ public:
             AddedMeanwhile,
             ChangedMeanwhile,
             DeletedMeanwhile,
-            // A deletion: the line after the deleted one would follow a line it may not.
+            // A deletion or a correction: the line after the deleted or corrected one would
+            // follow a line it may not.
             NoLongerFollows,
+            // A correction: the line corrected (another executor, status or time) would
+            // follow a line it may not.
+            WouldNotFollow,
             // The line the window shows was changed or deleted by another user since.
             LineChanged,
             LineDeleted
@@ -142,6 +154,8 @@ private:
     Fault added(const Line &line, const Line *follows) const;
     // Whether the line at `index` is the first line of its own executor.
     bool firstOfExecutor(int index) const;
+    // The order check of a correction (see above), with `at` the stored place of the line.
+    Fault correctedCourses(const Line &changed, int at) const;
     // The first line of the chains of `executors` that another user added, changed or
     // deleted since `before` was read: the latest added first, then the latest changed, then
     // the latest deleted.

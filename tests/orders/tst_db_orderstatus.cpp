@@ -974,6 +974,94 @@ private slots:
         QCOMPARE(window.text("edCurrentTime"), QStringLiteral("10:00"));
         QCOMPARE(storedLines().first(), QStringLiteral("30022|2019-03-01|09:00|||||"));
     }
+
+    // A line clicked in the list and given another executor leaves its course and joins
+    // another: refused when a line of the course it leaves would follow a status it may not
+    // (the painters' «в работе» right after «принята»), naming that line; stored as it is
+    // when both courses stay in their order. Brigades and employees alike.
+    void correctedExecutorKeepsCourses_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("executor");
+        QTest::addColumn<QString>("refusal");
+        const QString course = logLine(1, 1, "30022", "2019-03-01", "09:00")
+                               + logLine(1, 2, "30023", "2019-03-01", "10:00", {}, {}, {}, "1")
+                               + logLine(1, 3, "30024", "2019-03-01", "11:00", "2019-03-01", "12:00", {}, "1")
+                               + logLine(1, 4, "30025", "2019-03-01", "12:00", {}, {}, {}, "1")
+                               + logLine(1, 5, "30024", "2019-03-01", "13:00", {}, {}, {}, "1");
+        QTest::newRow("brigade, its course goes on")
+            << course << "бригада" << "2"
+            << "Статус «назначен исполнитель» не сохранен: после исправления статус «в работе» (Сантехническая "
+               "бригада), начатый 01.03.2019 11:00, следовал бы за статусом «принята», начатым 01.03.2019 09:00, а "
+               "следовать за ним он не может.";
+        const QString employees = logLine(1, 1, "30022", "2019-03-01", "09:00")
+                                  + logLine(1, 2, "30023", "2019-03-01", "10:00", {}, {}, "11")
+                                  + logLine(1, 3, "30024", "2019-03-01", "11:00", {}, {}, "11");
+        QTest::newRow("employee, his course goes on")
+            << employees << "сотрудник" << "12"
+            << "Статус «назначен исполнитель» не сохранен: после исправления статус «в работе» (Иванов П. С.), "
+               "начатый 01.03.2019 11:00, следовал бы за статусом «принята», начатым 01.03.2019 09:00, а следовать "
+               "за ним он не может.";
+        QTest::newRow("brigade, the line is its course")
+            << QString(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                       + logLine(1, 2, "30023", "2019-03-01", "10:00", {}, {}, {}, "1"))
+            << "бригада" << "2" << QString();
+    }
+
+    void correctedExecutorKeepsCourses()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, kind);
+        QFETCH(QString, executor);
+        QFETCH(QString, refusal);
+        TESTDB_EXEC(lines);
+        const QStringList before = storedLines();
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QVERIFY(window.clickKey("2"));
+        QVERIFY(panel->cmbWorker->isEnabled());
+        QVERIFY(window.pick("cmbWorkerType", kind));
+        panel->cmbWorker->cmbComboBox->select(executor);
+        QCOMPARE(panel->cmbWorker->cmbComboBox->currentCode(), executor);
+        DialogAnswerer answerer;
+        window.save();
+        if (!refusal.isEmpty()) {
+            QVERIFY2(answerer.texts == QStringList{refusal}, qPrintable(answerer.texts.join(QLatin1Char('|'))));
+            QCOMPARE(storedLines(), before);
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList());
+        const QString worker = kind == QStringLiteral("сотрудник") ? executor : QString();
+        const QString brigade = kind == QStringLiteral("бригада") ? executor : QString();
+        QCOMPARE(storedLines().value(1), QStringLiteral("30023|2019-03-01|10:00|||%1|%2|").arg(worker, brigade));
+    }
+
+    // A line whose executor is gone from its book is listed, its executor marked as not in
+    // the list; a note corrected keeps the executor as stored, and the line can be deleted.
+    void executorGoneIsShown()
+    {
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", {}, {}, {}, "99"));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        QCOMPARE(window.listColumn(5).value(1), QStringLiteral("нет в списке"));
+        QVERIFY(window.clickKey("2"));
+        QVERIFY(panel->cmbWorker->cmbComboBox->showsUnlistedCode());
+        QCOMPARE(panel->cmbWorker->cmbComboBox->lineEdit()->placeholderText(), QStringLiteral("нет в списке"));
+        panel->edStatusComment->setPlainText(QStringLiteral("Бригада расформирована"));
+        {
+            DialogAnswerer answerer;
+            window.save();
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QCOMPARE(storedLines().value(1), QStringLiteral("30023|2019-03-01|10:00||||99|Бригада расформирована"));
+        QVERIFY(window.clickKey("2"));
+        DialogAnswerer yes({QMessageBox::Yes});
+        panel->cmbNewStatus->setFocus();
+        window.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(storedLines(), QStringList{"30022|2019-03-01|09:00|||||"});
+    }
 };
 
 VELMORA_TEST_MAIN(TestOrderStatus)

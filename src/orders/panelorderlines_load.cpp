@@ -1,0 +1,434 @@
+// The order lines' loading and choosing of a job: the list's row of a job loaded into the
+// editor (both rows read before the form shows any of them), the question before typed
+// values go, the job chosen in the picker, the coefficient lists.
+#include "panelorderlines.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "dbconnection.h"
+#include "decimalfields.h"
+#include "decimaltext.h"
+#include "panelhierarchy.h"
+#include "panelzvorderjoblines.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "sqltextbuilders.h"
+#include "unsavedresourceline.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+
+using namespace DecimalFields;
+
+// ---- loading a job --------------------------------------------------------------------------
+
+void PanelOrderLines::operateSelection(int index)
+{
+    // The list's choice of another job, or of none, leaves a line typed for the job shown
+    // only when the user agrees to lose it.
+    const QAbstractItemModel *model = tblReference->model();
+    const bool listed = index >= 0 && model && index < model->rowCount();
+    const QString chosenJob = listed ? model->index(index, JobKeyColumn).data().toString() : QString();
+    if (!loading
+        && (!typedLineMayGo(chosenJob, listed ? model->index(index, FactLineKeyColumn).data().toString() : QString())
+            || !changedJobMayGo(chosenJob))) {
+        showEditedJobInList();
+        return;
+    }
+    loadJob(index);
+}
+
+QStringList PanelOrderLines::typedValues(int plan) const
+{
+    // The materials' cost and the job's sum follow the materials, whose typed line has its
+    // own question.
+    QStringList values = rowValues(plan == 0);
+    for (const QString &column : {QStringLiteral("cost_materials"), QStringLiteral("sum_full")})
+        values[valueColumns().indexOf(column)].clear();
+    return values;
+}
+
+bool PanelOrderLines::holdsChangedJob()
+{
+    // Rows whose job is gone, given another job.
+    if (!planLineKey.isEmpty() && !rowsJob.isEmpty() && rowsJob != lineKeysJob)
+        return true;
+    for (int plan = 0; plan <= 1; ++plan) {
+        const LoadedJobRow &loaded = loadedJobRows[plan];
+        // Only the rows of the job shown (a job chosen since keeps no rows of the one before).
+        if (loaded.lineKey.isEmpty() || loaded.lineKey != (plan == 0 ? planLineKey : factLineKey)
+            || loaded.shown.size() != valueColumns().size())
+            continue;
+        QStringList shown = loaded.shown;
+        for (const QString &column : {QStringLiteral("cost_materials"), QStringLiteral("sum_full")})
+            shown[valueColumns().indexOf(column)].clear();
+        if (typedValues(plan) != shown)
+            return true;
+    }
+    // A job not stored yet holds what was typed for it since it was chosen.
+    return planLineKey.isEmpty() && factLineKey.isEmpty() && !lineKeysJob.isEmpty()
+           && QStringList(typedValues(0) + typedValues(1)) != shownNewJob;
+}
+
+bool PanelOrderLines::changedJobMayGo(const QString &job)
+{
+    if (job == lineKeysJob || !holdsChangedJob())
+        return true;
+    const QString shown = jobName(rowsJob.isEmpty() || !planLineKey.isEmpty() ? lineKeysJob : rowsJob);
+    const QString whereTo = job.isEmpty() ? tr("Очистить форму") : tr("Перейти к работе «%1»").arg(jobName(job));
+    return QMessageBox::question(this, tr("Изменения не сохранены"),
+                                 tr("Изменения работы «%1» не сохранены. %2 без них?").arg(shown, whereTo),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+bool PanelOrderLines::loadJob(int index)
+{
+    if (index < 0) {
+        disconnectAll();
+        loading = true;
+        operateClearing(false);
+        connectAll();
+        loading = false;
+        return true;
+    }
+    const QAbstractItemModel *model = tblReference->model();
+    const QString job = model->index(index, JobKeyColumn).data().toString();
+    const QString keys[2] = {model->index(index, PlanLineKeyColumn).data().toString(),
+                             model->index(index, FactLineKeyColumn).data().toString()};
+    // Both rows are read before the form shows anything of the job: a row whose read fails
+    // leaves the form, its keys and the list on the job shown, told once.
+    QSqlQuery rows[2] = {QSqlQuery(mainDatabase), QSqlQuery(mainDatabase)};
+    bool found[2] = {false, false};
+    for (int plan = 0; plan <= 1; ++plan) {
+        if (!readRow(rows[plan], plan, keys[plan], job)) {
+            ::errorMessage(this, rows[plan]);
+            showEditedJobInList();
+            showJobInPicker(lineKeysJob);
+            return false;
+        }
+        found[plan] = rows[plan].next();
+    }
+
+    disconnectAll();
+    loading = true;
+    loadedJobRows[0] = LoadedJobRow();
+    loadedJobRows[1] = LoadedJobRow();
+    tblReference->selectRow(index);
+    jobKey = job;
+    showJobInPicker(jobKey);
+    // A job gone from the directory stays the rows' job, marked in the picker: another job
+    // chosen there is taken by the same rows.
+    rowsJobUnlisted = jobHierarchy->currentKey() != jobKey || jobHierarchy->cmbName[0]->showsUnlistedCode();
+    planLineKey = keys[0];
+    factLineKey = keys[1];
+    lineKeysJob = jobKey;
+    rowsJob = jobKey;
+    for (currentPlan = 0; currentPlan <= 1; ++currentPlan)
+        showRow(currentPlan, keys[currentPlan], found[currentPlan] ? &rows[currentPlan] : nullptr);
+    currentPlan = 1;
+
+    // One source for both rows: rows of different sources show none.
+    QString source = planSourceKey.isEmpty() ? factSourceKey : planSourceKey;
+    if (!planSourceKey.isEmpty() && !factSourceKey.isEmpty() && planSourceKey != factSourceKey)
+        source.clear();
+    cmbSource->cmbComboBox->select(source);
+
+    // The job's materials, machines and personnel, read once.
+    bool partsRead = true;
+    jobLines->setEnabled(!jobKey.isEmpty());
+    if (!jobKey.isEmpty()) {
+        handOverToJobLines(factLineKey);
+        jobLines->populate();
+        const QAbstractItemModel *materials = jobLines->tblReference->model();
+        partsRead = materials && materials->columnCount() > 0;
+    }
+    connectAll();
+    loading = false;
+    if (!partsRead) {
+        // The job's materials could not be read (told by their list): the job is not shown
+        // without them, so that neither Ok nor Alt+D acts on it.
+        clearEditorFields(false);
+        showEditedJobInList();
+        return false;
+    }
+    for (LoadedJobRow &loaded : loadedJobRows) {
+        if (!loaded.lineKey.isEmpty())
+            loaded.shown = rowValues(&loaded == &loadedJobRows[0]);
+    }
+    return true;
+}
+
+bool PanelOrderLines::readRow(QSqlQuery &query, int plan, const QString &lineKey, const QString &job) const
+{
+    return query.exec(QStringLiteral("SELECT volume, norm, norm_by, price, insurance, other, sum_by_volume, "
+                                     "cost_materials, sum_full, source_key, temp_by FROM %5ZV_Order_Lines WHERE "
+                                     "line_key = %1 AND order_key = %2 AND job_key = %3 AND plan = %4")
+                          .arg(sqlValue(lineKey), sqlValue(orderKey), sqlValue(job), QString::number(plan),
+                               tablePrefix));
+}
+
+void PanelOrderLines::showRow(int plan, const QString &lineKey, QSqlQuery *row)
+{
+    // What the editor shows of the row is what the window last read of it.
+    if (row) {
+        loadedJobRows[plan].lineKey = lineKey;
+        loadedJobRows[plan].stored = LoadedRow::fromQuery(*row, valueColumns());
+        heldRows.insert(lineKey, {jobKey, plan, loadedJobRows[plan].stored});
+        GetLine(plan == 0, *row);
+    } else {
+        heldRows.remove(lineKey);
+        clearPlanFields(plan);
+    }
+}
+
+void PanelOrderLines::showJobInPicker(const QString &job)
+{
+    const QSignalBlocker blocker(jobHierarchy);
+    jobHierarchy->setKey(job);
+    // A job the directory no longer holds is shown as the drop-downs show a code they lack.
+    if (!job.isEmpty() && jobHierarchy->currentKey() != job) {
+        const QSignalBlocker level(jobHierarchy->cmbName[0]);
+        jobHierarchy->cmbName[0]->select(job);
+    }
+}
+
+QString PanelOrderLines::jobName(const QString &key) const
+{
+    if (key.isEmpty())
+        return QString();
+    const QString name = selectText(
+        QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(key), tablePrefix));
+    return name.isEmpty() ? unlistedJobName(key) : name;
+}
+
+bool PanelOrderLines::mendsUnlistedJob() const
+{
+    return rowsJobUnlisted && !planLineKey.isEmpty() && !factLineKey.isEmpty() && !rowsJob.isEmpty();
+}
+
+QString PanelOrderLines::unlistedJobName(const QString &key)
+{
+    return tr("работа с кодом %1 (нет в списке)").arg(key);
+}
+
+void PanelOrderLines::GetLine(bool Plan, QSqlQuery qry)
+{
+    const RowFields row = rowFields(Plan ? 0 : 1);
+    putValue(row.volume, variantText(qry.value(0)));
+    putWithOwnDecimals(row.norm, storedNumber(qry.value(1)));
+    putWithDecimalsAtLeastTwo(row.normBy, storedNumber(qry.value(2)));
+    putValue(row.price, variantText(qry.value(3)));
+    putWithDecimalsAtLeastTwo(row.insurance, storedNumber(qry.value(4)));
+    putWithDecimalsAtLeastTwo(row.other, storedNumber(qry.value(5)));
+    putValue(row.sumByVolume, variantText(qry.value(6)));
+    putValue(row.costMaterials, variantText(qry.value(7)));
+    putValue(row.sumFull, variantText(qry.value(8)));
+    (Plan ? planSourceKey : factSourceKey) = variantText(qry.value(9));
+    putValue(row.time, variantText(qry.value(10)));
+    loading = true;
+    JobKeyChanged();
+}
+
+void PanelOrderLines::handOverToJobLines(const QString &lineKey)
+{
+    jobLines->JobKey = jobKey;
+    jobLines->LineKey = lineKey;
+    jobLines->OrderKey = orderKey;
+    jobLines->VolumePlan = edVolumePlan->dbText();
+    jobLines->VolumeFact = edVolumeFact->dbText();
+}
+
+// ---- choosing a job -------------------------------------------------------------------------
+
+void PanelOrderLines::JobKeyChanged()
+{
+    const QString chosen = jobHierarchy->currentKey();
+    // The rows of another job are not this job's. A job of the order's list is loaded as
+    // its row of the list loads it, so that the user edits what is stored and Ok writes no
+    // value the editor did not show; the rows of any other job are found again when it is
+    // saved.
+    const bool otherJob = !loading && chosen != lineKeysJob;
+    if (otherJob) {
+        const int row = listedRowOf(chosen);
+        // Rows whose job is gone take the job chosen: nothing of them goes.
+        const bool staysOnRows = row < 0 && mendsUnlistedJob();
+        // A line typed for the job shown goes with it, or the picker shows that job again.
+        if (!staysOnRows
+            && (!typedLineMayGo(chosen, row < 0 ? QString()
+                                                : tblReference->model()->index(row, FactLineKeyColumn).data().toString())
+                || !changedJobMayGo(chosen))) {
+            jobKey = lineKeysJob;
+            showJobInPicker(jobKey);
+            return;
+        }
+        if (row >= 0) {
+            {
+                // The list shows the job as chosen there; its load follows at once.
+                const QSignalBlocker blocker(cmbList);
+                cmbList->setCurrentIndex(row);
+            }
+            loadJob(row);
+            return;
+        }
+        if (!mendsUnlistedJob()) {
+            planLineKey.clear();
+            factLineKey.clear();
+            rowsJob.clear();
+            rowsJobUnlisted = false;
+        }
+        lineKeysJob = chosen;
+        // The list's row is no longer the job shown: nothing acts on it any more (but the
+        // rows of a job gone from the directory, which take the job chosen).
+        showEditedJobInList();
+    }
+    jobKey = chosen;
+    populateComboBox();
+    handOverToJobLines(factLineKey);
+    jobLines->setEnabled(!jobKey.isEmpty());
+    // A job being loaded has its materials read once, when its rows are shown.
+    if (!loading)
+        jobLines->populate();
+    // The materials cost of a job the order does not hold is that of its own materials (none
+    // stored yet; a line typed for it counts), never the cost of the job shown before.
+    if (otherJob)
+        jobLines->get_sum_full(true);
+    if (jobKey.isEmpty()) {
+        laborNorm.clear();
+        lblMeasure->clear();
+        lblMeasure->setToolTip(QString());
+        if (otherJob)
+            shownNewJob = typedValues(0) + typedValues(1);
+        return;
+    }
+    const QString measure = selectText(QStringLiteral("SELECT measure_name FROM %2zv_jobs ZJ LEFT JOIN "
+                                                      "%2zv_measures ZM ON ZM.measure_key = ZJ.measure_key WHERE "
+                                                      "ZJ.job_key = %1")
+                                           .arg(sqlValue(jobKey), tablePrefix));
+    lblMeasure->setText(measure);
+    lblMeasure->setToolTip(measure);
+    laborNorm = storedNumber(
+        selectValue(QStringLiteral("SELECT labor_norm FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(jobKey), tablePrefix)));
+    if (!laborNorm.isEmpty()) {
+        koefChanged(2);
+        koefChanged(1);
+    } else {
+        edNormFact->clear();
+        edNormPlan->clear();
+    }
+    // A job chosen that the order does not hold: what the form shows of it now is no input.
+    if (otherJob)
+        shownNewJob = typedValues(0) + typedValues(1);
+}
+
+int PanelOrderLines::listedRowOf(const QString &job) const
+{
+    const QAbstractItemModel *model = tblReference->model();
+    for (int row = 0; !job.isEmpty() && model && row < model->rowCount(); ++row) {
+        if (model->index(row, JobKeyColumn).data().toString() == job)
+            return row;
+    }
+    return -1;
+}
+
+void PanelOrderLines::showEditedJobInList()
+{
+    // The row of the job in the editor, when it is a job of the list (the rows' own job,
+    // also while another job is chosen for rows whose job is gone).
+    const int row = factLineKey.isEmpty() ? -1 : listedRowOf(rowsJob.isEmpty() ? lineKeysJob : rowsJob);
+    {
+        const QSignalBlocker blocker(cmbList);
+        cmbList->setCurrentIndex(row);
+    }
+    if (row >= 0)
+        tblReference->selectRow(row);
+    else
+        tblReference->clearSelection();
+}
+
+bool PanelOrderLines::typedLineMayGo(const QString &job, const QString &factKey)
+{
+    if (jobLines->lineTypedFor(job, factKey) || !jobLines->hasUnsavedLine())
+        return true;
+    return unsavedResourceLineMayGo(this, jobLines->cmbElementKey->currentText(), jobLines->listedJob());
+}
+
+void PanelOrderLines::jobMaterialsStored()
+{
+    const int costAt = valueColumns().indexOf(QStringLiteral("cost_materials"));
+    const int sumAt = valueColumns().indexOf(QStringLiteral("sum_full"));
+    for (const OrderStore::WrittenJobRow &written : jobLines->writtenJobRows) {
+        for (int plan = 0; plan <= 1; ++plan) {
+            LoadedJobRow &loaded = loadedJobRows[plan];
+            if (loaded.lineKey != written.lineKey)
+                continue;
+            // A row the user left as shown but for its materials shows what is now stored:
+            // the materials' totals have been handed over.
+            const QStringList now = rowValues(plan == 0);
+            QStringList shownElse = loaded.shown;
+            if (shownElse.size() == now.size()) {
+                shownElse[costAt] = now.at(costAt);
+                shownElse[sumAt] = now.at(sumAt);
+            }
+            if (shownElse == now)
+                loaded.shown = now;
+            for (const QString &column : written.values.columns())
+                loaded.stored.set(column, written.values.value(column));
+        }
+        const auto held = heldRows.find(written.lineKey);
+        if (held != heldRows.end()) {
+            for (const QString &column : written.values.columns())
+                held->stored.set(column, written.values.value(column));
+        }
+    }
+    emit updateSum(jobLines->writtenSumFact, jobLines->writtenSumPlan);
+}
+
+void PanelOrderLines::populateComboBox()
+{
+    // The coefficients valid at the order date (the date in the database's own form), or
+    // those without an end when the order has no date.
+    const QDate date = QDate::fromString(orderDate, QStringLiteral("dd.MM.yyyy"));
+    const QString items = QStringLiteral("SELECT %2 || ' (' || koef_name_short || ')', koef_key FROM %1zv_koeff ")
+                              .arg(tablePrefix, sqlNumberText(QStringLiteral("koef_value")));
+    QString base = items + QStringLiteral("WHERE (zv_koeff.end_date IS NULL)");
+    if (date.isValid()) {
+        const QString day = DbDialect::dateLiteral(date);
+        base = items + QStringLiteral("WHERE (zv_koeff.start_date <= %1) AND (zv_koeff.end_date IS NULL OR "
+                                      "zv_koeff.end_date > %1)")
+                           .arg(day);
+    }
+    const QString order = QStringLiteral(" ORDER BY 1");
+
+    // The job's own fact coefficient is offered also outside its validity.
+    const QString jobKoef = selectText(QStringLiteral("SELECT koeff_vyp FROM %2zv_jobs WHERE job_key = %1")
+                                           .arg(sqlValue(jobHierarchy->currentKey()), tablePrefix));
+    QString normList = base;
+    if (!jobKoef.isEmpty())
+        normList += QStringLiteral(" AND NOT(koef_key = %1) UNION ALL %2WHERE koef_key = %1").arg(sqlValue(jobKoef), items);
+    for (QPopComboBoxWithRefDialog *combo : {cmbKoefNormPlan, cmbKoefNormFact}) {
+        combo->cmbComboBox->populate(normList + order);
+        combo->cmbComboBox->select(jobKoef);
+    }
+
+    const QString other = QStringLiteral(" AND lower(koef_name_short) LIKE '%проч%'");
+    const QString otherFact = QStringLiteral(" AND lower(koef_name_short) LIKE '%проч%вып%'");
+    const QString insurance = QStringLiteral(" AND lower(koef_name_short) LIKE '%страх%'");
+    const QString insuranceFact = QStringLiteral(" AND lower(koef_name_short) LIKE '%страх%вып%'");
+    const QList<QPair<QPopComboBoxWithRefDialog *, QString>> lists = {
+        {cmbKoefOtherPlan, other + QStringLiteral(" AND NOT (lower(koef_name_short) LIKE '%проч%вып%')")},
+        {cmbKoefOtherFact, otherFact},
+        {cmbKoefInsurancePlan, insurance + QStringLiteral(" AND NOT (lower(koef_name_short) LIKE '%страх%вып%')")},
+        {cmbKoefInsuranceFact, insuranceFact}};
+    for (const auto &list : lists) {
+        list.first->cmbComboBox->populate(base + list.second + order);
+        list.first->cmbComboBox->selectSingle();
+    }
+    koefChanged(7);
+}
+
