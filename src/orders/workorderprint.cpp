@@ -78,7 +78,7 @@ QString headStatement(const QString &key)
                "then house_name else house_name ||', кв. '|| object_info end, ZVO.comment, firm_name, D0 ||' '|| "
                "case when T0 is NULL then '' else T0 end, D1 ||' '|| case when T1 is NULL then '' else T1 end, "
                "reason_name, expenditure_name, plan_number || ' от '|| %4, ZVO.sum_plan, ZVO.sum_fact FROM %2ZV_Orders ZVO "
-               "JOIN %2houses H ON "
+               "LEFT JOIN %2houses H ON "
                "H.house_code = ZVO.house_code LEFT JOIN %2zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
                "LEFT JOIN %2zv_work_plans WP ON WP.plan_key = ZVO.plan_key LEFT JOIN %2expenditures E ON "
                "E.expenditure_code = ZVO.expenditure_code LEFT JOIN %2firms F ON F.firm_code = ZvO.UK_code, "
@@ -101,30 +101,38 @@ struct Head
     QString sumFact;
 };
 
-Head writeHead(XmlReport &report, const QString &orderKey)
+// Reads the order's head and writes the report header; false, after a message, when the
+// head cannot be read or another user deleted the order: nothing is printed then.
+bool writeHead(XmlReport &report, const QString &orderKey, Head *head)
 {
-    Head head;
-    if (!report.selectBlock(blockName(QStringLiteral("REPORT_HEADER"))))
-        return head;
-    report.appendBlock();
     QSqlQuery query(mainDatabase);
-    if (!query.exec(headStatement(sqlValue(orderKey))))
-        return head;
-    const bool found = query.next();
-    auto text = [&](int column) { return found ? variantText(query.value(column)) : QString(); };
+    if (!query.exec(headStatement(sqlValue(orderKey)))) {
+        errorMessage(nullptr, query);
+        return false;
+    }
+    if (!query.next()) {
+        QMessageBox::warning(nullptr, tr("Наряд-заказ"),
+                             tr("Наряд-заказ не напечатан: его удалил другой пользователь. Обновите список."),
+                             QMessageBox::Ok);
+        return false;
+    }
+    auto text = [&](int column) { return variantText(query.value(column)); };
+    head->fileNamePart = text(1);
+    head->callReason = text(7);
+    head->expenditure = text(8);
+    head->plan = text(9);
+    head->sumPlan = text(10);
+    head->sumFact = text(11);
+    if (!report.selectBlock(blockName(QStringLiteral("REPORT_HEADER"))))
+        return true;
+    report.appendBlock();
     const QStringList placeholders = {QStringLiteral("#df_number#"), QStringLiteral("#ObjectName#"),
                                       QStringLiteral("#comment#"),   QStringLiteral("#firm_name#"),
                                       QStringLiteral("#start#"),     QStringLiteral("#end#")};
     const int columns[] = {0, 2, 3, 4, 5, 6};
     for (int i = 0; i < placeholders.size(); ++i)
         report.replaceInBlock(placeholders.at(i), text(columns[i]), TextFlags);
-    head.fileNamePart = text(1);
-    head.callReason = text(7);
-    head.expenditure = text(8);
-    head.plan = text(9);
-    head.sumPlan = text(10);
-    head.sumFact = text(11);
-    return head;
+    return true;
 }
 
 void writeOptionalHead(XmlReport &report, const QString &block, const QString &name, const QString &value)
@@ -147,13 +155,19 @@ void writeOrderSums(XmlReport &report, const Head &head)
     report.replaceInBlock(QStringLiteral("#sum_fact#"), amount(head.sumFact), XmlReport::ReplaceNumber);
 }
 
-// Writes the list; false when it has no rows to print.
-bool writeList(XmlReport &report, const QString &orderKey, int list, bool pageBreaks)
+bool readList(QStandardItemModel *model, const QString &orderKey, int list);
+
+enum class ListOutcome { Written, Empty, NotRead };
+
+// Writes the list; Empty when it has no rows to print, NotRead (after a message) when it
+// could not be read.
+ListOutcome writeList(XmlReport &report, const QString &orderKey, int list, bool pageBreaks)
 {
     QStandardItemModel rows;
-    workOrderPrintData(&rows, orderKey, list);
+    if (!readList(&rows, orderKey, list))
+        return ListOutcome::NotRead;
     if (rows.rowCount() < 2)
-        return false;
+        return ListOutcome::Empty;
     PrintFormTable table(report, listBlock(list, "_HEADER_2"), pageBreaks);
     table.beginHeader();
     if (report.selectBlock(listBlock(list, "_HEADER")))
@@ -173,7 +187,7 @@ bool writeList(XmlReport &report, const QString &orderKey, int list, bool pageBr
                                   XmlReport::ReplaceNumber);
         table.checkPage();
     }
-    return true;
+    return ListOutcome::Written;
 }
 
 // The jobs list of the order: its listed fact lines, then the totals row.
@@ -222,12 +236,9 @@ bool readMaterials(QStandardItemModel *model, const QString &orderKey, QStringLi
     return false;
 }
 
-} // namespace
-
-void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int list)
+// Fills the model with the list (see workOrderPrintData); false when it could not be read.
+bool readList(QStandardItemModel *model, const QString &orderKey, int list)
 {
-    if (!model || (list != WorkOrderJobs && list != WorkOrderMaterials))
-        return;
     model->clear();
     model->setColumnCount(listColumns[list]);
     if (list == WorkOrderJobs) {
@@ -235,13 +246,13 @@ void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int 
         const PrintedOrderJobs order = printedOrderJobs(orderKey, true, &read);
         if (read)
             fillJobs(model, order);
-        return;
+        return read;
     }
     QStringList lineKeys;
-    readMaterials(model, orderKey, &lineKeys);
+    const bool read = readMaterials(model, orderKey, &lineKeys);
     const int totals = model->rowCount() - 1;
     if (totals < 0)
-        return;
+        return read;
     // The materials of a fact line add up to the cost of materials that the order's
     // documents print for the line (the jobs list for a listed one, the acts for any), so
     // the two lists of the form print one total of materials. The lines in the order of
@@ -274,21 +285,44 @@ void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int 
     }
     printed.addRest({model->index(totals, sumColumn).data(Qt::EditRole).toString()});
     model->setData(model->index(totals, sumColumn), printed.totals().at(0), Qt::EditRole);
+    return read;
+}
+
+} // namespace
+
+void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int list)
+{
+    if (!model || (list != WorkOrderJobs && list != WorkOrderMaterials))
+        return;
+    readList(model, orderKey, list);
 }
 
 QString printWorkOrder(const QString &orderKey, bool pageBreaks)
 {
+    // No order chosen: nothing to print.
+    if (orderKey.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран наряд-заказ"), QMessageBox::Ok);
+        return QString();
+    }
     XmlReport report;
     if (!loadPrintTemplate(report, QStringLiteral("WO.xml")))
         return QString();
 
-    const Head head = writeHead(report, orderKey);
+    // An order that cannot be read, or whose lists cannot, is not printed: no file is
+    // written in its place.
+    Head head;
+    if (!writeHead(report, orderKey, &head))
+        return QString();
     writeOptionalHead(report, QStringLiteral("HEADER_PLAN"), QStringLiteral("#plan_number_date#"), head.plan);
     writeOptionalHead(report, QStringLiteral("HEADER_CALL_REASON"), QStringLiteral("#call_reason#"), head.callReason);
     writeOptionalHead(report, QStringLiteral("HEADER_EXPENDITURE"), QStringLiteral("#expenditure#"), head.expenditure);
-    if (!writeList(report, orderKey, WorkOrderJobs, pageBreaks))
+    const ListOutcome jobs = writeList(report, orderKey, WorkOrderJobs, pageBreaks);
+    if (jobs == ListOutcome::NotRead)
+        return QString();
+    if (jobs == ListOutcome::Empty)
         writeOrderSums(report, head);
-    writeList(report, orderKey, WorkOrderMaterials, pageBreaks);
+    if (writeList(report, orderKey, WorkOrderMaterials, pageBreaks) == ListOutcome::NotRead)
+        return QString();
     if (report.selectBlock(blockName(QStringLiteral("REPORT_FOOTER"))))
         report.appendBlock();
     report.setTableSize(report.rowCount(), report.columnCount(), false);

@@ -15,8 +15,9 @@ enum WorkOrderList {
 
 // Writes the report of the order and returns the written file's path; with `pageBreaks`
 // the two lists are spread over pages, each continued page under the list's heading
-// again. An empty result (after a message) when the template cannot be read or the file
-// cannot be written.
+// again. An empty result (after a message), and no file written, when no order is given,
+// the template cannot be read, the order cannot be read or another user deleted it (told
+// as such), a list of it cannot be read, or the file cannot be written.
 QString printWorkOrder(const QString &orderKey, bool pageBreaks);
 
 // One list of the order as display texts: a running number, then the list's columns;

@@ -11,6 +11,8 @@
 #include "workplanreportfill.h"
 #include "workplanrows.h"
 
+#include <QCoreApplication>
+#include <QMessageBox>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 
@@ -22,7 +24,7 @@ QString headStatement(const QString &planKey)
 {
     return QStringLiteral("SELECT ZvWP.plan_number || ' от ' || %2, cast(ZvWP.plan_date as text) || '_'|| "
                           "ZvWP.plan_number, H.house_name, ZvWP.comment, F.firm_name, ZvWP.tariff_sum, "
-                          "ZvIS.sheet_number || ' от ' || %3 FROM %4zv_work_plans ZvWP JOIN %4houses H ON "
+                          "ZvIS.sheet_number || ' от ' || %3 FROM %4zv_work_plans ZvWP LEFT JOIN %4houses H ON "
                           "H.house_code = ZvWP.house_code LEFT JOIN %4firms F ON F.firm_code = ZvWP.firm_code "
                           "LEFT JOIN %4zv_inspection_sheets ZvIS ON ZvIS.sheet_key = ZvWP.sheet_key "
                           "WHERE ZvWP.plan_key = %1")
@@ -137,23 +139,31 @@ void workPlanExpData(QStandardItemModel *model, const QString &planKey, const QS
     fillNumbered(model, statement, 5, 7);
 }
 
-void fillWorkPlanHeader(XmlReport report, const QString &planKey, QString *fileNamePart, bool pageBreaks)
+bool fillWorkPlanHeader(XmlReport report, const QString &planKey, QString *fileNamePart, bool pageBreaks)
 {
-    QString sheetText;
+    // The plan's head is read first: a plan that cannot be read, or that another user
+    // deleted, is told and nothing of it is filled.
+    QSqlQuery head(mainDatabase);
+    if (!head.exec(headStatement(planKey))) {
+        errorMessage(nullptr, head);
+        return false;
+    }
+    if (!head.next()) {
+        QMessageBox::warning(nullptr, QCoreApplication::translate("WorkPlanPrint", "План работ"),
+                             QCoreApplication::translate(
+                                 "WorkPlanPrint", "План работ не напечатан: его удалил другой пользователь. Обновите список."),
+                             QMessageBox::Ok);
+        return false;
+    }
+    const auto value = [&](int column) { return variantText(head.value(column)); };
+    const QString sheetText = value(6);
+    *fileNamePart = value(1);
     if (appendBlock(report, QStringLiteral("#BLOCK#REPORT_HEADER_1#"))) {
-        QSqlQuery head(mainDatabase);
-        if (head.exec(headStatement(planKey))) {
-            const bool found = head.next();
-            const auto value = [&](int column) { return found ? variantText(head.value(column)) : QString(); };
-            sheetText = value(6);
-            *fileNamePart = value(1);
-            report.replaceInBlock(QStringLiteral("#df_number#"), value(0), XmlReport::ReplaceText);
-            report.replaceInBlock(QStringLiteral("#HouseName#"), value(2), XmlReport::ReplaceText);
-            report.replaceInBlock(QStringLiteral("#comment#"), value(3), XmlReport::ReplaceText);
-            report.replaceInBlock(QStringLiteral("#firm_name#"), value(4), XmlReport::ReplaceText);
-            report.replaceInBlock(QStringLiteral("#tariff_sum#"), value(5),
-                                  found ? XmlReport::ReplaceNumber : XmlReport::ReplaceText);
-        }
+        report.replaceInBlock(QStringLiteral("#df_number#"), value(0), XmlReport::ReplaceText);
+        report.replaceInBlock(QStringLiteral("#HouseName#"), value(2), XmlReport::ReplaceText);
+        report.replaceInBlock(QStringLiteral("#comment#"), value(3), XmlReport::ReplaceText);
+        report.replaceInBlock(QStringLiteral("#firm_name#"), value(4), XmlReport::ReplaceText);
+        report.replaceInBlock(QStringLiteral("#tariff_sum#"), value(5), XmlReport::ReplaceNumber);
     }
     if (!sheetText.isEmpty() && appendBlock(report, QStringLiteral("#BLOCK#REPORT_HEADER_2#")))
         report.replaceInBlock(QStringLiteral("#sheet_number#"), sheetText, XmlReport::ReplaceText);
@@ -164,17 +174,30 @@ void fillWorkPlanHeader(XmlReport report, const QString &planKey, QString *fileN
 
     appendBlock(report, QStringLiteral("#BLOCK#REPORT_FOOTER#"));
     report.setTableSize(report.rowCount(), report.columnCount(), false);
+    return true;
 }
 
 QString printWorkPlan(const QString &planKey, bool pageBreaks)
 {
+    // No plan chosen: nothing to print.
+    if (planKey.isEmpty()) {
+        QMessageBox::critical(nullptr, QCoreApplication::translate("WorkPlanPrint", "Ошибка"),
+                              QCoreApplication::translate("WorkPlanPrint", "Не выбран план работ"), QMessageBox::Ok);
+        return QString();
+    }
     XmlReport report;
     if (!loadPrintTemplate(report, QStringLiteral("WP.xml")))
         return QString();
+    // A plan that cannot be read, or one of whose lists cannot, is not printed: no file is
+    // written in its place.
+    const int failedBefore = failedReads();
     QString fileNamePart;
-    fillWorkPlanHeader(report, planKey, &fileNamePart, pageBreaks);
+    if (!fillWorkPlanHeader(report, planKey, &fileNamePart, pageBreaks))
+        return QString();
     for (const QString &kind : workPlanExpenseKinds())
         fillWorkPlanJobPages(report, kind, planKey, pageBreaks);
+    if (failedReads() != failedBefore)
+        return QString();
     report.setCurrentSheet(QStringLiteral("WP"));
 
     return savePrintReport(report, QStringLiteral("Plan_"), fileNamePart);

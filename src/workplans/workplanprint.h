@@ -12,12 +12,15 @@ class QStandardItemModel;
 const QStringList &workPlanExpenseKinds();
 
 // Writes the report of the plan and returns the file's path; an empty text (after a
-// message) when the template cannot be loaded or the file cannot be written.
+// message), and no file written, when no plan is given, the template cannot be loaded, the
+// plan cannot be read or another user deleted it (told as such), a list of it cannot be
+// read, or the file cannot be written.
 QString printWorkPlan(const QString &planKey, bool pageBreaks);
 
 // Fills the main sheet; fileNamePart receives the plan's date and number
-// ("2026-12-05_7"), empty when the plan is not found.
-void fillWorkPlanHeader(XmlReport report, const QString &planKey, QString *fileNamePart, bool pageBreaks);
+// ("2026-12-05_7"). False, after a message and with nothing filled, when the plan's head
+// cannot be read or the plan is not found.
+bool fillWorkPlanHeader(XmlReport report, const QString &planKey, QString *fileNamePart, bool pageBreaks);
 
 // The lines of one kind of expense: a running number, the five texts of the section
 // and an empty column; the last row is the kind's total row (a model of one row means

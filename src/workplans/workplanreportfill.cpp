@@ -9,6 +9,15 @@
 
 namespace WorkPlanReportFill {
 
+namespace {
+int failures = 0;
+} // namespace
+
+int failedReads()
+{
+    return failures;
+}
+
 void fillNumbered(QStandardItemModel *model, const QString &statement, int valueColumns, int modelColumns)
 {
     model->clear();
@@ -24,8 +33,10 @@ void fillNumbered(QStandardItemModel *model, const QString &statement, int value
                 model->setData(model->index(row, column + 1), variantText(query.value(column)), Qt::EditRole);
         }
     }
-    if (query.lastError().isValid())
+    if (query.lastError().isValid()) {
+        ++failures;
         QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+    }
 }
 
 QString cell(const QStandardItemModel *model, int row, int column)

@@ -12,8 +12,13 @@ namespace WorkPlanReportFill {
 // Empties the model and gives it `modelColumns` columns; for each result row a model
 // row: column 0 the running number ("1", "2", ...), columns 1 to `valueColumns` the
 // texts of the first result columns (NULL gives ""). A failed statement is shown as
-// "Ошибка" with the database's text; the rows read before stay.
+// "Ошибка" with the database's text; the rows read before stay, and it is counted
+// (failedReads), so that a print made of such lists writes no file.
 void fillNumbered(QStandardItemModel *model, const QString &statement, int valueColumns, int modelColumns);
+
+// How many statements of fillNumbered have failed since the program started: a print
+// compares the count before and after it is filled.
+int failedReads();
 
 // The text of a model cell.
 QString cell(const QStandardItemModel *model, int row, int column);

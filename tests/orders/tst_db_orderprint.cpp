@@ -377,14 +377,13 @@ private slots:
         QCOMPARE(savedRows(file).value(0).value(0), QStringLiteral("Наряд-заказ № 12/3 от 12.03.2019"));
     }
 
-    // An order without jobs prints its head and the footer; an unknown order an empty head.
+    // An order without jobs prints its head and the footer.
     void withoutJobs_data()
     {
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("title");
         QTest::newRow("no jobs") << "1" << "Order_2019-03-01_1.xml" << "Наряд-заказ № 1 от 01.03.2019";
-        QTest::newRow("no such order") << "42" << "Order_.xml" << "Наряд-заказ № ";
     }
 
     void withoutJobs()
@@ -440,6 +439,40 @@ private slots:
         // Numbers stay numbers.
         const QByteArray saved = ReportTest::readBytes(file);
         QVERIFY(saved.contains(QByteArray("<Data ss:Type=\"Number\">") + plan.toUtf8()));
+    }
+
+    // No order chosen, an order another user deleted, an order whose head or one of whose
+    // lists cannot be read (another session has the table away): told, and no file written
+    // (it was written with an empty head, or with the template's placeholders).
+    void orderNotThere_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("tableAway");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no order chosen") << "" << "" << "Не выбран наряд-заказ";
+        QTest::newRow("deleted by another user")
+            << "42" << "" << "Наряд-заказ не напечатан: его удалил другой пользователь. Обновите список.";
+        QTest::newRow("head not read") << "5" << "ZV_Orders" << "";
+        QTest::newRow("materials not read") << "5" << "ZV_Order_Job_Lines" << "";
+    }
+
+    void orderNotThere()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, tableAway);
+        QFETCH(QString, told);
+        installTemplate();
+        DialogAnswerer answerer;
+        if (!tableAway.isEmpty())
+            TESTDB_EXEC(QStringLiteral("ALTER TABLE %1 RENAME TO away_table;\n").arg(tableAway));
+        const QString file = printWorkOrder(order, true);
+        if (!tableAway.isEmpty())
+            TESTDB_EXEC(QStringLiteral("ALTER TABLE away_table RENAME TO %1;\n").arg(tableAway));
+        QCOMPARE(file, QString());
+        QTRY_VERIFY(!answerer.titles.isEmpty());
+        if (!told.isEmpty())
+            QCOMPARE(answerer.texts, QStringList{told});
+        QCOMPARE(QDir(reports()).entryList({QStringLiteral("Order_*")}, QDir::Files), QStringList());
     }
 
     void failures_data()

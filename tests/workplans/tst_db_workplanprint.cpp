@@ -270,19 +270,39 @@ private slots:
                               "Составил: ______________________"}));
     }
 
-    void unknownPlanGivesAnEmptyHead()
+    // No plan chosen, a plan another user deleted, a plan whose head or one of whose lists
+    // cannot be read (the table away a moment): told, and no file written (it was a blank
+    // «План работ», Reports/Plan_.xml).
+    void planNotThere_data()
     {
-        SKIP_WITHOUT_LIBREOFFICE();
-        MessageBoxAnswerer answerer;
-        const QString file = printWorkPlan(QStringLiteral("77"), true);
-        QCOMPARE(answerer.texts, QStringList());
-        QCOMPARE(file, program.filePath(QStringLiteral("Reports/Plan_.xml")));
-        PrintedReport report;
-        QVERIFY2(report.read(file), qPrintable(report.error));
-        QCOMPARE(report.rows(QStringLiteral("WP")),
-                 (QStringList{"План работ", "№", "Дом:", "Управляющая компания:",
-                              "Плановая сумма тарифа, руб./кв.м в месяц:", "Примечание:", "",
-                              "Составил: ______________________"}));
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QString>("tableAway");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no plan chosen") << "" << "" << "Не выбран план работ";
+        QTest::newRow("deleted by another user")
+            << "77" << "" << "План работ не напечатан: его удалил другой пользователь. Обновите список.";
+        QTest::newRow("head not read") << "1" << "zv_work_plans" << "";
+        QTest::newRow("jobs not read") << "1" << "ZV_Work_Plans_Lines" << "";
+    }
+
+    void planNotThere()
+    {
+        QFETCH(QString, plan);
+        QFETCH(QString, tableAway);
+        QFETCH(QString, told);
+        QDir(program.filePath(QStringLiteral("Reports"))).removeRecursively();
+        DialogAnswerer answerer;
+        if (!tableAway.isEmpty())
+            TESTDB_EXEC(QStringLiteral("ALTER TABLE %1 RENAME TO away_table;\n").arg(tableAway));
+        const QString file = printWorkPlan(plan, true);
+        if (!tableAway.isEmpty())
+            TESTDB_EXEC(QStringLiteral("ALTER TABLE away_table RENAME TO %1;\n").arg(tableAway));
+        QCOMPARE(file, QString());
+        QTRY_VERIFY(!answerer.titles.isEmpty());
+        if (!told.isEmpty())
+            QCOMPARE(answerer.texts, QStringList{told});
+        QCOMPARE(QDir(program.filePath(QStringLiteral("Reports"))).entryList({QStringLiteral("Plan_*")}, QDir::Files),
+                 QStringList());
     }
 
     void pageBreaksPerSheet_data()
