@@ -840,7 +840,8 @@ private slots:
                                        "INSERT INTO ZV_Order_Lines (line_key, order_key, plan) VALUES (%3, %2, 1);\n"
                                        "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key) VALUES (%2, %3);\n"
                                        "INSERT INTO ZV_Orders_log (line_key, order_key, status_key) VALUES (%2, %2, 30022);\n"
-                                       "INSERT INTO zv_scanned_documents (document_key, Order_key) VALUES (%2, %2);\n")
+                                       "INSERT INTO zv_scanned_documents (document_key, Order_key) VALUES (%2, %2);\n"
+                                       "INSERT INTO ZV_Plans_Orders (plan_const_line_key, order_key) VALUES (%2, %2);\n")
                             .arg(QString::number(order * 10), o, QString::number(order * 10 + 1)));
         }
         TESTDB_EXEC("UPDATE ZV_Orders SET object_info = '5' WHERE order_key = 1;\n");
@@ -860,6 +861,8 @@ private slots:
         QCOMPARE(rows("SELECT line_key FROM ZV_Order_Job_Lines"), QStringList{"21"});
         QCOMPARE(rows("SELECT order_key FROM ZV_Orders_log"), QStringList{"2"});
         QCOMPARE(rows("SELECT Order_key FROM zv_scanned_documents"), QStringList{"2"});
+        // A plan's expense line no longer names the order: a line given its key later opens none.
+        QCOMPARE(rows("SELECT order_key FROM ZV_Plans_Orders"), QStringList{"2"});
         // Cleared to a new request: the type chosen stays, with the requests left.
         QCOMPARE(head->cmbList->currentCode(), QString());
         QCOMPARE(head->orderType(), QStringLiteral("2"));
