@@ -448,8 +448,9 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{"Удалить работу «Ремонт желобов» из наряд-заказа?"});
         QCOMPARE(orderLines(), remaining);
         QCOMPARE(orderSums(), sums);
-        QCOMPARE(announcedSums.count(), 1);
+        // «Нет» writes nothing, so it announces no sums.
         const bool deleted = answer == QMessageBox::Yes;
+        QCOMPARE(announcedSums.count(), deleted ? 1 : 0);
         const QStringList keptLines = deleted ? QStringList{"3"} : QStringList{"1", "2", "3"};
         QCOMPARE(rows("SELECT order_job_line_key FROM ZV_Order_Job_Lines ORDER BY 1"), keptLines);
         QCOMPARE(orderLines("2").size(), 2);
