@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPalette>
 #include <QStyle>
 
 ListPositionDelegate::ListPositionDelegate(QObject *parent)
@@ -34,15 +35,28 @@ QString ListPositionDelegate::shownName(const QModelIndex &index) const
     return position < 0 ? QString() : items.value(position);
 }
 
+QString ListPositionDelegate::shownText(const QModelIndex &index) const
+{
+    if (positionIn(index) >= 0)
+        return shownName(index);
+    const QString key = index.data(UnlistedKeyRole).toString();
+    return key.isEmpty() ? QString() : tr("нет в списке (код %1)").arg(key);
+}
+
 void ListPositionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (positionIn(index) >= 0) {
         ComboBoxDelegate::paint(painter, option, index);
         return;
     }
-    const QStyleOptionViewItem blank(option);
-    drawDisplay(painter, blank, blank.rect, QString());
-    drawFocus(painter, blank, blank.rect);
+    QStyleOptionViewItem shown(option);
+    const QString mark = shownText(index);
+    if (!mark.isEmpty()) {
+        shown.palette.setBrush(QPalette::Text, shown.palette.brush(QPalette::PlaceholderText));
+        shown.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+    drawDisplay(painter, shown, shown.rect, mark);
+    drawFocus(painter, shown, shown.rect);
 }
 
 QSize ListPositionDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -54,7 +68,7 @@ QSize ListPositionDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
     const bool wrapped = (option.features & QStyleOptionViewItem::WrapText) && option.rect.isValid()
                          && option.rect.width() < QWIDGETSIZE_MAX;
     const QRect bounds(0, 0, wrapped ? qMax(1, option.rect.width() - 2 * margin) : QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QRect text = textRectangle(nullptr, bounds, option.font, shownName(index));
+    const QRect text = textRectangle(nullptr, bounds, option.font, shownText(index));
     return QSize(text.width(), qMax(text.height(), option.fontMetrics.height()));
 }
 

@@ -5,6 +5,10 @@
 // editor without a choice writes nothing (the plain delegate would show the first name
 // of the list in an empty cell, leave it chosen and write its position back).
 //
+// A cell that names a key the list no longer holds (UnlistedKeyRole: a line's job deleted
+// from the directory) shows, without a position, "нет в списке" and the key in the grey of
+// a field's hint, as a drop-down marks a code it does not hold.
+//
 // Before an editor is made, `editorWanted` lets the owner bring the list up to date (a
 // position once given keeps its name's key, as the cells hold positions); the editor
 // offers the positions last given to setOffered in that order (every position before).
@@ -18,6 +22,9 @@ class ListPositionDelegate : public ComboBoxDelegate
 public:
     explicit ListPositionDelegate(QObject *parent = nullptr);
 
+    // The key of a cell that the list does not hold (a text; none for other cells).
+    static const int UnlistedKeyRole = Qt::UserRole + 743;
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -30,7 +37,8 @@ public:
 
     // The name the cell shows: the name at its position, "" for a cell without one.
     QString shownName(const QModelIndex &index) const;
-    QString shownText(const QModelIndex &index) const override { return shownName(index); }
+    // What the cell shows: its name, or the mark of a key not in the list.
+    QString shownText(const QModelIndex &index) const override;
 
     void setOffered(const QVector<int> &positions);
 

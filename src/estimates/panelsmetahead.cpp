@@ -12,6 +12,7 @@
 #include "documentnumbers.h"
 #include "housesearch.h"
 #include "keyfilter.h"
+#include "maintransaction.h"
 #include "panelform.h"
 #include "panelkeys.h"
 #include "panelperiodedit.h"
@@ -280,8 +281,14 @@ bool PanelSmetaHead::beforeDelete()
 {
     // The lines go with their estimate, in the same transaction. The estimate is locked
     // first, as a saving of its lines locks it: lines another user is saving are either
-    // committed before and deleted here, or refused after.
-    lockHeadRow(tablePrefix + QLatin1String("zv_Smeta"), QLatin1String("Smeta_key = ") + sqlValue(cmbList->currentCode()));
+    // committed before and deleted here, or refused after. A lock that could not be taken
+    // refuses the deletion, reported.
+    QSqlError lockError;
+    const QString estimate = QLatin1String("Smeta_key = ") + sqlValue(cmbList->currentCode());
+    if (lockHeadRow(tablePrefix + QLatin1String("zv_Smeta"), estimate, &lockError) == HeadRowState::Failed) {
+        reportStatementFailure(this, QStringLiteral("SELECT zv_Smeta FOR UPDATE"), lockError);
+        return false;
+    }
     QSqlQueryWithLog query(mainDatabase);
     if (query.exec(QStringLiteral("DELETE FROM %2zv_Smeta_Lines WHERE smeta_key = %1")
                        .arg(sqlValue(cmbList->currentCode()), tablePrefix)))

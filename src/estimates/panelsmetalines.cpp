@@ -220,12 +220,15 @@ int PanelSmetaLines::measurePosition(const QString &measureKey)
 
 QString PanelSmetaLines::listQuery()
 {
+    // Every stored line of the estimate, also one whose job is no longer in the directory
+    // (shown so, to be given another job or deleted): the last column is the job's key as
+    // the directory has it, NULL for such a line.
     return QStringLiteral(
-               "SELECT ZSL.smeta_line_key, ZJ.job_number, NULL, NULL, ZSL.volume, ZSL.unit_sum, ZSL.direct_exp_sum, "
-               "ZSL.wage_sum, ZSL.mechanic_exp_sum, ZSL.material_exp_sum, ZSL.overhead_koef, ZSL.overhead_sum, "
-               "ZSL.profit_koef, ZSL.profit_sum, ZSL.full_sum, ZJ.job_key, ZJ.measure_key, ZSL.wage_typed, "
-               "ZSL.mechanic_exp_typed, ZSL.material_exp_typed FROM %2zv_smeta_lines ZSL "
-               "JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key WHERE Smeta_key = %1 ORDER BY 1")
+               "SELECT ZSL.smeta_line_key, ZJ.job_number, ZJ.job_name_full, NULL, ZSL.volume, ZSL.unit_sum, "
+               "ZSL.direct_exp_sum, ZSL.wage_sum, ZSL.mechanic_exp_sum, ZSL.material_exp_sum, ZSL.overhead_koef, "
+               "ZSL.overhead_sum, ZSL.profit_koef, ZSL.profit_sum, ZSL.full_sum, ZSL.job_key, ZJ.measure_key, "
+               "ZSL.wage_typed, ZSL.mechanic_exp_typed, ZSL.material_exp_typed, ZJ.job_key FROM %2zv_smeta_lines ZSL "
+               "LEFT JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key WHERE ZSL.Smeta_key = %1 ORDER BY 1")
         .arg(sqlValue(cmbSmeta->currentCode()), tablePrefix);
 }
 
@@ -379,63 +382,98 @@ void PanelSmetaLines::populateComboBox()
 
 void PanelSmetaLines::populateTable()
 {
+    readTable();
+}
+
+bool PanelSmetaLines::readTable()
+{
     // The table is read anew: what was typed and not yet recalculated goes with it.
     pendingSteps.clear();
     disconnectRecalculation();
-    loadedLines.clear();
-    writtenLines.clear();
     // The index the lines are priced at, read with them.
     readEstimateHead();
-    QVector<QString> cells;
-    QVector<quint8> typedBits; // by row: 1 the wages typed, 2 the machines, 4 the materials
+    LinesRead read;
+    if (!readLines(&read)) {
+        // No line is offered for saving or deletion in the place of lines not read: the
+        // table is empty, and says why.
+        unread = true;
+        loadedLines.clear();
+        writtenLines.clear();
+        setRows(QVector<QString>(), true);
+        rowsEstimate.clear();
+        lblTotal->setText(tr("Общая стоимость сметы: строки сметы не прочитаны"));
+        connectRecalculation();
+        return false;
+    }
+    showLines(read);
+    return true;
+}
+
+bool PanelSmetaLines::readLines(LinesRead *read)
+{
     QSqlQuery query(mainDatabase);
     query.setForwardOnly(true);
-    if (query.exec(listQuery())) {
-        int n = 0;
-        const QStringList savedColumns = savedLineColumns();
-        const QString estimate = cmbSmeta->currentCode();
-        // The query's positions of the saved columns, found once: an estimate has
-        // thousands of lines, and a record made for every look-up is what reading them
-        // would cost most.
-        QVector<int> savedPositions;
-        while (query.next()) {
-            if (++n == 1) {
-                const QSqlRecord record = query.record();
-                for (const QString &column : savedColumns)
-                    savedPositions << record.indexOf(column);
-            }
-            LoadedRow loaded;
-            for (int i = 0; i < savedColumns.size(); ++i) {
-                if (savedPositions.at(i) >= 0)
-                    loaded.set(savedColumns.at(i), query.value(savedPositions.at(i)));
-            }
-            loaded.set(QStringLiteral("smeta_key"), estimate);
-            loadedLines.insert(variantText(query.value(0)), loaded);
-            cells.append(QString::number(n));
-            // A figure takes its column's form, whatever digits the database wrote.
-            for (int column = 1; column < ColumnCount; ++column) {
-                const QString text = variantText(query.value(column - 1));
-                const SmetaAmounts::Form *form = formOf(column);
-                cells.append(form ? SmetaAmounts::shown(text, *form) : text);
-            }
-            typedBits << quint8((query.value(ColumnCount - 1).toInt() ? 1 : 0)
-                                | (query.value(ColumnCount).toInt() ? 2 : 0)
-                                | (query.value(ColumnCount + 1).toInt() ? 4 : 0));
-            QString *row = cells.data() + cells.size() - ColumnCount;
-            if (!row[ColJobKey].isEmpty())
-                row[ColJob] = QString::number(positionOf(jobPositions, row[ColJobKey]));
-            if (!row[ColMeasureKey].isEmpty())
-                row[ColMeasure] = QString::number(positionOf(measurePositions, row[ColMeasureKey]));
-        }
+    if (!query.exec(listQuery())) {
+        ::errorMessage(this, query);
+        return false;
     }
+    const int typedAt = ColumnCount - 1;     // the three typed marks
+    const int listedJobAt = ColumnCount + 2; // the job's key as the directory has it
+    int n = 0;
+    const QStringList savedColumns = savedLineColumns();
     const QString estimate = cmbSmeta->currentCode();
-    setRows(cells, estimate != rowsEstimate);
+    // The query's positions of the saved columns, found once: an estimate has thousands of
+    // lines, and a record made for every look-up is what reading them would cost most.
+    QVector<int> savedPositions;
+    while (query.next()) {
+        if (++n == 1) {
+            const QSqlRecord record = query.record();
+            for (const QString &column : savedColumns)
+                savedPositions << record.indexOf(column);
+        }
+        LoadedRow loaded;
+        for (int i = 0; i < savedColumns.size(); ++i) {
+            if (savedPositions.at(i) >= 0)
+                loaded.set(savedColumns.at(i), query.value(savedPositions.at(i)));
+        }
+        loaded.set(QStringLiteral("smeta_key"), estimate);
+        read->loaded.insert(variantText(query.value(0)), loaded);
+        read->cells.append(QString::number(n));
+        // A figure takes its column's form, whatever digits the database wrote.
+        for (int column = 1; column < ColumnCount; ++column) {
+            const QString text = variantText(query.value(column - 1));
+            const SmetaAmounts::Form *form = formOf(column);
+            read->cells.append(form ? SmetaAmounts::shown(text, *form) : text);
+        }
+        read->typedBits << quint8((query.value(typedAt).toInt() ? 1 : 0) | (query.value(typedAt + 1).toInt() ? 2 : 0)
+                                  | (query.value(typedAt + 2).toInt() ? 4 : 0));
+        QString *row = read->cells.data() + read->cells.size() - ColumnCount;
+        if (!row[ColJobKey].isEmpty()) {
+            const bool listed = !query.isNull(listedJobAt);
+            // The job's name is the directory's as read now; a job gone from it has none.
+            row[ColJob] = QString::number(listed ? jobPosition(row[ColJobKey], row[ColJob]) : -1);
+            if (!listed)
+                read->unlistedJobRows << n - 1;
+        }
+        if (!row[ColMeasureKey].isEmpty())
+            row[ColMeasure] = QString::number(positionOf(measurePositions, row[ColMeasureKey]));
+    }
+    return true;
+}
+
+void PanelSmetaLines::showLines(const LinesRead &read)
+{
+    unread = false;
+    loadedLines = read.loaded;
+    writtenLines.clear();
+    const QString estimate = cmbSmeta->currentCode();
+    setRows(read.cells, estimate != rowsEstimate);
     rowsEstimate = estimate;
     {
         const QSignalBlocker blocker(tblReference->model());
-        for (int r = 0; r < typedBits.size(); ++r) {
+        for (int r = 0; r < read.typedBits.size(); ++r) {
             for (int i = 0; i < 3; ++i) {
-                if (typedBits.at(r) & (1 << i))
+                if (read.typedBits.at(r) & (1 << i))
                     tblReference->item(r, typedColumns[i])->setData(TypedRole, true);
             }
             // A stored line is priced at the index the estimate records (none known for
@@ -443,6 +481,9 @@ void PanelSmetaLines::populateTable()
             if (!loadedHead.index.isEmpty())
                 tblReference->item(r, ColJobKey)->setData(PricedIndexRole, loadedHead.index);
         }
+        // A line whose job is gone names its key in the job's cell, marked as not listed.
+        for (int r : read.unlistedJobRows)
+            tblReference->item(r, ColJob)->setData(ListPositionDelegate::UnlistedKeyRole, cellText(r, ColJobKey));
     }
     // Only the rows the user changes from here on are written by the saving.
     LoadedCells::rememberAll(tblReference);
@@ -450,6 +491,24 @@ void PanelSmetaLines::populateTable()
     setCurrent(0, ColJobNumber);
     ReSumTable();
     connectRecalculation();
+}
+
+bool PanelSmetaLines::linesReadable()
+{
+    if (!unread)
+        return true;
+    QMessageBox::warning(this, tr("Состав сметы"),
+                         tr("Строки сметы не прочитаны, в окне их нет: ничего не сохранено. Прочитайте строки снова "
+                            "(Alt+R)."),
+                         QMessageBox::Ok);
+    return false;
+}
+
+bool PanelSmetaLines::jobUnlisted(int row) const
+{
+    const QTableWidgetItem *job = tblReference->item(row, ColJob);
+    return job && !job->data(ListPositionDelegate::UnlistedKeyRole).toString().isEmpty()
+           && entryAt(jobKeys, job->text()).isNull();
 }
 
 void PanelSmetaLines::setRows(const QVector<QString> &cells, bool anotherEstimate)
@@ -519,6 +578,9 @@ void PanelSmetaLines::forgetLineMarks(int row)
     }
     if (QTableWidgetItem *cell = tblReference->item(row, ColJobKey); cell && cell->data(PricedIndexRole).isValid())
         cell->setData(PricedIndexRole, QVariant());
+    if (QTableWidgetItem *cell = tblReference->item(row, ColJob);
+        cell && cell->data(ListPositionDelegate::UnlistedKeyRole).isValid())
+        cell->setData(ListPositionDelegate::UnlistedKeyRole, QVariant());
 }
 
 void PanelSmetaLines::operateClearing(bool changeFocus)
@@ -526,7 +588,7 @@ void PanelSmetaLines::operateClearing(bool changeFocus)
     if (smetaKey.isEmpty())
         RecordlessPanel::operateClearing(changeFocus);
     operateColumnsInfo();
-    if (tblReference->rowCount() == 0)
+    if (tblReference->rowCount() == 0 && !unread)
         appendBlankRow();
 }
 
@@ -537,6 +599,8 @@ void PanelSmetaLines::operateClearing()
 
 void PanelSmetaLines::pbAddRow_clicked()
 {
+    if (!linesReadable())
+        return;
     appendBlankRow();
     // The cursor waits in the new row's job number: what the user types at once goes
     // there, and Enter takes it into the row.
@@ -595,7 +659,9 @@ bool PanelSmetaLines::rowIsBlank(int row) const
 bool PanelSmetaLines::deletionConfirmed(int row)
 {
     const QString name = jobDelegate->items.value(positionOf(jobPositions, cellText(row, ColJobKey)));
-    const QString line = name.isEmpty() ? tr("строку %1").arg(row + 1) : tr("строку %1 «%2»").arg(row + 1).arg(name);
+    QString line = name.isEmpty() ? tr("строку %1").arg(row + 1) : tr("строку %1 «%2»").arg(row + 1).arg(name);
+    if (jobUnlisted(row))
+        line = tr("строку %1 (работа с кодом %2 — нет в списке)").arg(row + 1).arg(cellText(row, ColJobKey));
     return QMessageBox::question(this, tr("Изменение работы в смете"), tr("Удалить из сметы %1?").arg(line),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
@@ -603,7 +669,8 @@ bool PanelSmetaLines::deletionConfirmed(int row)
 
 bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
 {
-    // The line is deleted only while it is as it was loaded; the estimate's last line takes
+    // The line is deleted only while it is as it was loaded, but for the figures another
+    // user's repricing moves (it goes whatever its price); the estimate's last line takes
     // its recorded index with it, in the same transaction. The estimate is held first: lines
     // another user is saving are committed before the deletion looks for them, or wait.
     if (!MainTransaction::begin(this))
@@ -614,7 +681,7 @@ bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
     }
     QSqlQueryWithLog query(mainDatabase);
     if (!query.exec(QStringLiteral("DELETE FROM %2zv_smeta_lines WHERE smeta_line_key = %1 AND %3")
-                        .arg(sqlValue(lineKey), tablePrefix, unchangedLine(lineKey)))) {
+                        .arg(sqlValue(lineKey), tablePrefix, unchangedLine(lineKey, keptByRepricing(lineKey))))) {
         ::errorMessage(this, query);
         MainTransaction::rollback(this);
         return false;

@@ -119,6 +119,10 @@ public:
     // (another user changed its date or house while lines were typed); the head follows.
     std::function<void()> headShownAnew;
 
+    // The lines could not be read when they were last read: the table is empty, and nothing
+    // of it is saved until they are read (Alt+R).
+    bool linesUnread() const { return unread; }
+
 public slots:
     void populateTable();
     void operateColumnsInfo();
@@ -144,6 +148,28 @@ public slots:
     void fitEstimateCombo();
 
 private:
+    // The estimate's lines as they were read: the cell texts (ColumnCount per row), the
+    // typed marks by row (1 the wages, 2 the machines, 4 the materials), the rows whose job
+    // is no longer in the directory, and the stored values of each line by its key.
+    struct LinesRead
+    {
+        QVector<QString> cells;
+        QVector<quint8> typedBits;
+        QVector<int> unlistedJobRows;
+        QHash<QString, LoadedRow> loaded;
+    };
+    // Reads the lines of the estimate chosen in the combo; false (reported) when the read
+    // failed.
+    bool readLines(LinesRead *read);
+    // Shows the lines read: they become the rows of the table and the lines as loaded.
+    void showLines(const LinesRead &read);
+    // Reads the head and the lines anew; false (reported) when the lines could not be read:
+    // the table is then emptied, and saving and adding rows refuse until a read succeeds.
+    bool readTable();
+    // While the lines are unread: says so and gives false.
+    bool linesReadable();
+    bool unread = false;
+
     void buildWidgets();
     // A blank row at the end of the table, numbered, current on its job number.
     void appendBlankRow();
@@ -273,8 +299,9 @@ private:
     void repriceUnderStored(const QList<SavedRow> &rows, const QList<int> &stale, const IndexChoice &choice,
                             const QString &target);
     // The lines as stored now, each row the user changed or added kept over them as typed;
-    // those priced under another index than `target` repriced at it. The rows repriced.
-    QList<int> showStoredUnderInput(const QString &target);
+    // those priced under another index than `target` repriced at it (`repriced` names them).
+    // False (reported) when the lines could not be read: the table stays as the user left it.
+    bool showStoredUnderInput(const QString &target, QList<int> *repriced);
     // Whether the stored line meets the condition now; false (reported) when the look-up
     // failed, with `failed` set.
     bool storedLineMeets(const QString &lineKey, const QString &condition, bool *failed);
@@ -296,6 +323,14 @@ private:
     // The refusal of a line that a guarded statement did not touch (deleted or changed by
     // another user meanwhile), told after the rollback.
     QString lineRefusal(int row, const QString &lineKey) const;
+    // The condition a stored line must meet for a row of this saving to be written over it:
+    // a row deleted, or one whose costs are all typed, stores nothing the index gives, so
+    // another user's repricing of the line does not refuse it (the columns a repricing
+    // leaves as they were must be as loaded); any other row needs the line as loaded.
+    QString rowGuard(const SavedRow &line) const;
+    // The row shows a line whose job was not in the jobs directory when the line was read,
+    // and the row has been given no other job since.
+    bool jobUnlisted(int row) const;
 
     // The estimate's head as the lines were read (or last saved): the index its lines are
     // priced at, its date and house; and the index in force for them then.

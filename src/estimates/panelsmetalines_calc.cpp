@@ -287,7 +287,8 @@ QString PanelSmetaLines::severalJobsText(const QString &number, const QStringLis
 
 void PanelSmetaLines::writeBackJobNumber(int row, const QString &jobKey)
 {
-    if (jobKey.isEmpty()) {
+    // A line kept on a job gone from the directory has no number to show.
+    if (jobKey.isEmpty() || (jobKey == cellText(row, ColJobKey) && jobUnlisted(row))) {
         setCellValue(row, ColJobNumber, QString());
         return;
     }
@@ -362,6 +363,9 @@ void PanelSmetaLines::jobStep(int row)
     // A line is priced at the index of the estimate's other lines.
     if (fillFromJob(row, jobKey, newJob ? JobFill::NewJob : JobFill::SameJob, pricingIndex()))
         setCurrent(row, ColProfitShare);
+    else if (jobUnlisted(row))
+        // Kept on its job gone from the directory: as it was, without the number typed.
+        writeBackJobNumber(row, jobKey);
 }
 
 bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, JobFill fill, const QString &index)

@@ -10,6 +10,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "listpositiondelegate.h"
 #include "loadedcells.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
@@ -28,6 +29,7 @@ struct TypedRow
     QVector<QString> texts;
     QStringList marks;
     QVariant pricedIndex;
+    QVariant unlistedJob;
 };
 
 } // namespace
@@ -49,14 +51,16 @@ void PanelSmetaLines::repriceUnderStored(const QList<SavedRow> &rows, const QLis
 {
     using SmetaPriceIndex::shown;
     const QString title = tr("Состав сметы не сохранен");
-    // A row to be repriced may hold a line another user repriced; any other stored line the
-    // user changed must be as loaded.
+    // A row to be repriced may hold a line another user repriced, and so may a row that
+    // stores nothing the index gives; any other stored line the user changed must be as
+    // loaded.
     for (const SavedRow &line : rows) {
         if (line.lineKey.isEmpty())
             continue;
-        const QStringList columns = stale.contains(line.row) ? keptByRepricing(line.lineKey) : QStringList();
+        const QString condition =
+            stale.contains(line.row) ? unchangedLine(line.lineKey, keptByRepricing(line.lineKey)) : rowGuard(line);
         bool failed = false;
-        if (storedLineMeets(line.lineKey, unchangedLine(line.lineKey, columns), &failed))
+        if (storedLineMeets(line.lineKey, condition, &failed))
             continue;
         if (!failed)
             QMessageBox::warning(this, title, lineRefusal(line.row, line.lineKey), QMessageBox::Ok);
@@ -68,7 +72,11 @@ void PanelSmetaLines::repriceUnderStored(const QList<SavedRow> &rows, const QLis
         indexMoveText(loadedHead, loadedInForce, choice.head, choice.inForce, tr("Пока вы вводили строки,"));
     if (reason.isEmpty())
         reason = tr("Строки сметы рассчитываются по индексу цен %1.").arg(shown(target));
-    const QList<int> repriced = showStoredUnderInput(target);
+    QList<int> repriced;
+    if (!showStoredUnderInput(target, &repriced)) {
+        setCurrent(stale.first(), ColJobNumber);
+        return;
+    }
     if (repriced.isEmpty()) {
         QMessageBox::warning(this, title, reason + tr(" Проверьте строки и сохраните снова."), QMessageBox::Ok);
         return;
@@ -89,7 +97,7 @@ void PanelSmetaLines::repriceUnderStored(const QList<SavedRow> &rows, const QLis
     setCurrent(repriced.first(), ColJobNumber);
 }
 
-QList<int> PanelSmetaLines::showStoredUnderInput(const QString &target)
+bool PanelSmetaLines::showStoredUnderInput(const QString &target, QList<int> *repriced)
 {
     QList<TypedRow> typed;
     for (int r = 0; r < tblReference->rowCount(); ++r) {
@@ -104,11 +112,24 @@ QList<int> PanelSmetaLines::showStoredUnderInput(const QString &target)
             row.texts << cellText(r, column);
         row.marks = typedMarks(r);
         row.pricedIndex = tblReference->item(r, ColJobKey)->data(PricedIndexRole);
+        row.unlistedJob = tblReference->item(r, ColJob)->data(ListPositionDelegate::UnlistedKeyRole);
         typed << row;
     }
     // The estimate's head and lines as stored now: what the user did not change shows so,
-    // and a next saving compares with it.
-    populateTable();
+    // and a next saving compares with it. Lines not read leave the table as it is.
+    pendingSteps.clear();
+    disconnectRecalculation();
+    const SmetaPriceIndex::Head headBefore = loadedHead;
+    const QString inForceBefore = loadedInForce;
+    readEstimateHead();
+    LinesRead read;
+    if (!readLines(&read)) {
+        loadedHead = headBefore;
+        loadedInForce = inForceBefore;
+        connectRecalculation();
+        return false;
+    }
+    showLines(read);
     populateComboBox();
     cmbSmeta->select(smetaKey);
     QHash<QString, int> rowOfLine;
@@ -135,6 +156,8 @@ QList<int> PanelSmetaLines::showStoredUnderInput(const QString &target)
         setTyped(r, marks);
         if (row.pricedIndex.isValid())
             setPricedIndex(r, row.pricedIndex.toString());
+        if (row.unlistedJob.isValid())
+            tblReference->item(r, ColJob)->setData(ListPositionDelegate::UnlistedKeyRole, row.unlistedJob);
         if (pricedElsewhere(r, target))
             stale << r;
     }
@@ -145,5 +168,6 @@ QList<int> PanelSmetaLines::showStoredUnderInput(const QString &target)
     connectRecalculation();
     if (headShownAnew)
         headShownAnew();
-    return stale;
+    *repriced = stale;
+    return true;
 }

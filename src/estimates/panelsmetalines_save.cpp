@@ -1,11 +1,13 @@
 // Saving the lines table of an estimate: every row the user changed becomes an INSERT (a
 // new line), an UPDATE (a stored line) or a DELETE (a stored line whose cells were all
 // emptied), all in one transaction; an untouched row is not written (another user may
-// have changed it). A stored line is written only while it is as it was loaded, and the
-// lines only while the estimate is there, at the price index the estimate records (the
-// index in force for an estimate priced first now), with that index in the same
-// transaction. The rows are checked first; a refused row or a
-// failed statement leaves the database as it was and the table as the user left it.
+// have changed it). A stored line is written only while it is as it was loaded: a row
+// deleted, or one whose three costs are typed, stores nothing the index gives, so another
+// user's repricing of the line alone does not refuse it. The lines are written only while
+// the estimate is there, at the price index the estimate records (the index in force for
+// an estimate priced first now), with that index in the same transaction. The rows are
+// checked first; a refused row or a failed statement leaves the database as it was and
+// the table as the user left it.
 #include "panelsmetalines.h"
 
 #include "appglobals.h"
@@ -103,6 +105,13 @@ QStringList PanelSmetaLines::keptByRepricing(const QString &lineKey) const
     return kept;
 }
 
+QString PanelSmetaLines::rowGuard(const SavedRow &line) const
+{
+    const bool pricedByNoIndex =
+        line.empty || typedMarks(line.row) == QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
+    return unchangedLine(line.lineKey, pricedByNoIndex ? keptByRepricing(line.lineKey) : QStringList());
+}
+
 QString PanelSmetaLines::lineRefusal(int row, const QString &lineKey) const
 {
     const StoredRowState state = missingRowState(
@@ -137,7 +146,7 @@ bool PanelSmetaLines::saveLines(IndexQuestion question)
 {
     // A cell typed just before "Ok" is recalculated before the rows are written.
     runPendingSteps();
-    if (!checkNoNulCharacters(this))
+    if (!linesReadable() || !checkNoNulCharacters(this))
         return false;
     const QString title = tr("Состав сметы не сохранен");
     QList<SavedRow> rows;
@@ -189,6 +198,10 @@ bool PanelSmetaLines::saveLines(IndexQuestion question)
     if (!rows.isEmpty() && !writeLines(rows, choice))
         return false;
     takeSaved(rows);
+    // Another user moved the estimate's date or house meanwhile (and repriced its lines,
+    // which the rows written did not depend on): the window shows the head as stored now.
+    const bool headMoved =
+        !rows.isEmpty() && (savedHead.date != loadedHead.date || savedHead.house != loadedHead.house);
     if (!rows.isEmpty()) {
         loadedHead = savedHead;
         loadedInForce = choice.inForce;
@@ -198,6 +211,12 @@ bool PanelSmetaLines::saveLines(IndexQuestion question)
     // shown).
     if (choice.reprice || othersChangedLines(rows))
         populateTable();
+    if (headMoved) {
+        populateComboBox();
+        cmbSmeta->select(smetaKey);
+        if (headShownAnew)
+            headShownAnew();
+    }
     return true;
 }
 
@@ -348,6 +367,10 @@ QList<int> PanelSmetaLines::rowsPricedElsewhere(const QList<SavedRow> &rows, con
 
 bool PanelSmetaLines::pricedElsewhere(int row, const QString &index) const
 {
+    // A line whose job is gone from the directory is priced at no index: its saving is
+    // refused for the job.
+    if (jobUnlisted(row))
+        return false;
     const QTableWidgetItem *job = tblReference->item(row, ColJobKey);
     const QVariant priced = job ? job->data(PricedIndexRole) : QVariant();
     if (!priced.isValid() || compareNumbers(priced.toString(), QStringLiteral("="), index))
@@ -475,9 +498,9 @@ bool PanelSmetaLines::writeLines(QList<SavedRow> &rows, const IndexChoice &choic
     QString lastKey; // the key of the line inserted last in this saving
     for (SavedRow &line : rows) {
         QString statement;
-        // A stored line is written only while it holds what was loaded.
-        const QString stillLoaded =
-            QLatin1String(" AND ") + (line.lineKey.isEmpty() ? QString() : unchangedLine(line.lineKey));
+        // A stored line is written only while it holds what was loaded (what a repricing
+        // moves aside, for a row that stores nothing the index gives).
+        const QString stillLoaded = QLatin1String(" AND ") + (line.lineKey.isEmpty() ? QString() : rowGuard(line));
         if (line.empty) {
             statement = QStringLiteral("DELETE FROM %2zv_Smeta_Lines WHERE Smeta_line_key = %1")
                             .arg(sqlValue(line.lineKey), tablePrefix)

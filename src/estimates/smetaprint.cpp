@@ -44,8 +44,10 @@ const Field detailFields[] = {
 };
 
 const int modelColumns = 10;
-// The last column of the print query: 1 for a line, 2 for the totals row.
+// The column of the print query after the model's: 1 for a line, 2 for the totals row.
 const int kindColumn = modelColumns - 1;
+// After the line's key: 1 for a line whose job is gone from the directory; then its job's key.
+const int unlistedColumn = kindColumn + 2;
 
 // The text of a model cell; amounts go into Number cells with the point the database
 // gives them (a text with a comma is no number to a spreadsheet). A text grows its row
@@ -63,28 +65,33 @@ QString modelText(const QStandardItemModel &model, int row, int column)
 }
 
 // The report header, when the template has one; the head's date and number name the
-// file in any case.
-QString writeReportHeader(XmlReport &report, const QString &smetaKey)
+// file in any case. False (told) when the estimate could not be read or is gone.
+bool writeReportHeader(XmlReport &report, const QString &smetaKey, QString *fileTag)
 {
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT Smeta_number|| ' от '|| %3, cast(Smeta_date as text)|| '_'||Smeta_number, "
-                                   "house_name, S.comment FROM %2zv_Smeta S JOIN %2houses H ON H.house_code = "
+                                   "house_name, S.comment FROM %2zv_Smeta S LEFT JOIN %2houses H ON H.house_code = "
                                    "S.house_code WHERE S.Smeta_key = %1")
                         .arg(sqlValue(smetaKey), tablePrefix, sqlDateText(QStringLiteral("Smeta_date"))))) {
         errorMessage(nullptr, query);
-        return QString();
+        return false;
     }
-    const bool found = query.next();
+    if (!query.next()) {
+        QMessageBox::warning(nullptr, tr("Смета не напечатана"),
+                             tr("Сметы нет в базе: её удалил другой пользователь. Смета не напечатана."),
+                             QMessageBox::Ok);
+        return false;
+    }
     if (report.selectBlock(QStringLiteral("#BLOCK#REPORT_HEADER#"))) {
         report.appendBlock();
         const QStringList placeholders{QStringLiteral("#df_number#"), QStringLiteral("#HouseName#"),
                                        QStringLiteral("#comment#")};
         const int columns[] = {0, 2, 3};
         for (int i = 0; i < placeholders.size(); ++i)
-            report.replaceInBlock(placeholders.at(i), found ? variantText(query.value(columns[i])) : QString(),
-                                  XmlReport::ReplaceText);
+            report.replaceInBlock(placeholders.at(i), variantText(query.value(columns[i])), XmlReport::ReplaceText);
     }
-    return found ? variantText(query.value(1)) : QString();
+    *fileTag = variantText(query.value(1));
+    return true;
 }
 
 void writeLines(XmlReport &report, const QStandardItemModel &model, bool pageBreaks)
@@ -120,25 +127,28 @@ void writeTotals(XmlReport &report, const QStandardItemModel &model)
 
 } // namespace
 
-void smetaPrintData(QStandardItemModel *model, QString smetaKey)
+bool smetaPrintData(QStandardItemModel *model, QString smetaKey)
 {
     if (!model)
-        return;
+        return false;
     model->clear();
     model->setColumnCount(modelColumns);
     const QString key = sqlValue(smetaKey);
     QSqlQuery query(mainDatabase);
+    // Every line the estimate's lines tab shows: one whose job is gone from the directory
+    // is printed after the others, named by its job's key, so that the total is the tab's.
     const bool ok = query.exec(
         QStringLiteral("SELECT ZJ.job_number, ZJ.job_name_full, M.Measure_Name, ZSL.volume, ZSL.unit_sum, "
                        "ZSL.direct_exp_sum, ZSL.overhead_sum, ZSL.profit_sum, ZSL.full_sum, 1 AS kind, "
-                       "ZSL.smeta_line_key FROM %2zv_Smeta_Lines ZSL JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key "
+                       "ZSL.smeta_line_key, CASE WHEN ZJ.job_key IS NULL THEN 1 ELSE 0 END AS unlisted, ZSL.job_key "
+                       "FROM %2zv_Smeta_Lines ZSL LEFT JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key "
                        "LEFT JOIN %2zv_Measures M ON M.Measure_key = ZJ.measure_key WHERE ZSL.smeta_key = %1 "
-                       "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 2, NULL "
-                       "ORDER BY 10, 1, 11")
+                       "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 2, NULL, 0, NULL "
+                       "ORDER BY 10, 12, 1, 11")
             .arg(key, tablePrefix));
     if (!ok) {
         QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()));
-        return;
+        return false;
     }
     // Each line's direct expenses, overhead and profit are printed for its volume, as its
     // full cost is, and the totals are the sums of the printed figures. The lines of one
@@ -153,6 +163,9 @@ void smetaPrintData(QStandardItemModel *model, QString smetaKey)
         for (int column = 1; column < modelColumns; ++column)
             texts << variantText(query.value(column - 1));
         if (query.value(kindColumn).toInt() == 1) {
+            if (query.value(unlistedColumn).toInt() == 1)
+                texts[1] = tr("нет в справочнике работ (работа с кодом %1)")
+                               .arg(variantText(query.value(unlistedColumn + 1)));
             const QStringList parts =
                 totals.add({texts.at(3), texts.at(4), texts.at(5), texts.at(6), texts.at(7), texts.at(8)});
             for (int i = 0; i < 3; ++i)
@@ -167,6 +180,7 @@ void smetaPrintData(QStandardItemModel *model, QString smetaKey)
         for (int column = 1; column < modelColumns; ++column)
             model->setData(model->index(row, column), texts.at(column - 1), Qt::EditRole);
     }
+    return true;
 }
 
 QString printSmeta(QString smetaKey, bool pageBreaks)
@@ -174,12 +188,16 @@ QString printSmeta(QString smetaKey, bool pageBreaks)
     XmlReport report;
     if (!loadPrintTemplate(report, QStringLiteral("SM.xml")))
         return QString();
-    const QString fileTag = writeReportHeader(report, smetaKey);
+    // An estimate or lines not read, or an estimate gone, is told and not printed.
+    QString fileTag;
+    if (!writeReportHeader(report, smetaKey, &fileTag))
+        return QString();
     if (report.selectBlock(QStringLiteral("#BLOCK#PAGE_HEADER#")))
         report.appendBlock();
 
     QStandardItemModel model;
-    smetaPrintData(&model, smetaKey);
+    if (!smetaPrintData(&model, smetaKey))
+        return QString();
     writeLines(report, model, pageBreaks);
     writeTotals(report, model);
     if (report.selectBlock(QStringLiteral("#BLOCK#REPORT_FOOTER#")))

@@ -18,12 +18,13 @@ class QStandardItemModel;
 // the totals). A line's direct expenses, overhead and profit are those of its volume,
 // adding up to its full cost (see smetatotals.h); its cost per unit stays per unit. The
 // totals are the sums of the lines' figures; empty for an estimate without lines.
-// Amounts keep the database's "." form. A failed query is shown and leaves the model
-// without rows.
-void smetaPrintData(QStandardItemModel *model, QString smetaKey);
+// Amounts keep the database's "." form. A line whose job is gone from the directory is
+// printed after the others, its name saying so with the job's key. A failed query is shown
+// and leaves the model without rows (false).
+bool smetaPrintData(QStandardItemModel *model, QString smetaKey);
 
 // Fills the template for the estimate and saves the report as "Smeta_<date>_<number>.xml"
 // in the program's folder "Reports"; page breaks between lines when `pageBreaks`. The
-// file's name, or an empty text after a message (template not found, folder or file
-// not written).
+// file's name, or an empty text after a message (template not found, the estimate or its
+// lines not read, the estimate deleted by another user, folder or file not written).
 QString printSmeta(QString smetaKey, bool pageBreaks);

@@ -53,7 +53,8 @@ struct StoredEstimate
     QString houseCode;
     QString priceIndex;  // as stored; "" when none is recorded
     QString caption;     // "Смета № 1 от 05.12.2026 (ул. Заречная д. 1)"
-    QVector<StoredLine> lines;
+    QVector<StoredLine> lines;  // those of a job of the directory
+    int rows = 0;               // the rows of its lines tab, a line of a job gone among them
 };
 
 // The directory's wages and machines as the earlier release figured them: the database's
@@ -115,14 +116,15 @@ bool readEstimates(const QSqlDatabase &db, bool withIndex, QVector<StoredEstimat
         byKey.insert(estimate.key, estimates->size());
         estimates->append(estimate);
     }
-    // The lines as the estimate's lines tab shows them: those of a job of the directory,
-    // in the order of their keys.
+    // The lines as the estimate's lines tab shows them, in the order of their keys; those of
+    // a job of the directory are judged (a line whose job is gone keeps its figures and marks,
+    // and is numbered as the tab shows it).
     QSqlQuery lines(db);
     lines.setForwardOnly(true);
     if (!lines.exec(QStringLiteral("SELECT L.smeta_line_key, L.smeta_key, L.job_key, L.wage_sum, L.mechanic_exp_sum, "
                                    "L.material_exp_sum, L.wage_typed, L.mechanic_exp_typed, L.material_exp_typed, "
-                                   "J.job_number, J.job_name_full FROM %1zv_Smeta_Lines L "
-                                   "JOIN %1zv_jobs J ON J.job_key = L.job_key ORDER BY L.smeta_key, L.smeta_line_key")
+                                   "J.job_number, J.job_name_full, J.job_key FROM %1zv_Smeta_Lines L LEFT JOIN "
+                                   "%1zv_jobs J ON J.job_key = L.job_key ORDER BY L.smeta_key, L.smeta_line_key")
                         .arg(tablePrefix))) {
         *error = lines.lastError();
         return false;
@@ -132,6 +134,9 @@ bool readEstimates(const QSqlDatabase &db, bool withIndex, QVector<StoredEstimat
         if (found == byKey.cend())
             continue;
         StoredEstimate &estimate = (*estimates)[*found];
+        ++estimate.rows;
+        if (lines.isNull(11))
+            continue;
         StoredLine line;
         line.key = variantText(lines.value(0));
         line.jobKey = variantText(lines.value(2));
@@ -139,7 +144,7 @@ bool readEstimates(const QSqlDatabase &db, bool withIndex, QVector<StoredEstimat
             line.costs[i] = numberColumnText(lines.value(3 + i));
             line.typed[i] = lines.value(6 + i).toInt() != 0;
         }
-        line.position = estimate.lines.size() + 1;
+        line.position = estimate.rows;
         const auto text = [&lines](int column) { return variantText(lines.value(column)).trimmed(); };
         line.job = text(9).isEmpty() ? tr("работа «%1»").arg(text(10)) : tr("работа %1 «%2»").arg(text(9), text(10));
         estimate.lines << line;

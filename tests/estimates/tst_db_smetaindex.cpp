@@ -550,6 +550,133 @@ private slots:
                         shown.first().section(QLatin1Char('|'), 0, 0));
     }
 
+    // Another user reprices the estimate while this one has typed all three costs of the
+    // stored line 1 (wages 150, machines 14, materials 1: nothing of the line comes from the
+    // index), or deletes the line: the repricing alone refuses neither, also beside a new line
+    // the window reprices; the line stores what was typed and what is made of it, and the
+    // window shows the lines and the estimate as stored. A line whose volume the other user
+    // changed too is refused, the typed figures left on the screen.
+    void wholeTypedLineUnderAnotherUsersRepricing_data()
+    {
+        QTest::addColumn<QString>("act");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("estimate");
+        const QStringList at18{"180", "90", "36", "36", "81", "54", "315", "315"};
+        const QString repricedAt18 = QStringLiteral("UPDATE zv_Smeta SET price_index = 1.8 WHERE Smeta_key = 1");
+        const QString otherAt18 =
+            otherUserReprices(QString::fromUtf8(indexOfDecember) + QStringLiteral(";\n") + repricedAt18, at18);
+        const QString typedShown = QStringLiteral("2|150,00|14,00|780,00");
+        const QString december = QStringLiteral("05.12.2026, №1 / ул. Заречная д. 1");
+        QTest::newRow("costs typed, repriced at another index")
+            << "typed" << otherAt18 << QStringList() << QStringList{"1|150|780", "2|90|315"}
+            << QStringList{typedShown, "1|90,00|36,00|315,00"} << december;
+        QTest::newRow("costs typed, the date moved and the lines repriced")
+            << "typed"
+            << otherUserReprices(QStringLiteral("UPDATE zv_Smeta SET Smeta_date = '2027-01-05', price_index = 2 WHERE "
+                                                "Smeta_key = 1"),
+                                 {"200", "100", "40", "40", "90", "60", "350", "350"})
+            << QStringList() << QStringList{"1|150|780", "2|100|350"}
+            << QStringList{typedShown, "1|100,00|40,00|350,00"} << "05.01.2027, №1 / ул. Заречная д. 1";
+        QTest::newRow("costs typed beside a new line the window reprices")
+            << "typed, new line" << otherAt18
+            << QStringList{repricedInTheWindow("Пока вы вводили строки, другой пользователь пересчитал строки сметы по "
+                                               "индексу цен 1,80 (они были рассчитаны по индексу 1,50).",
+                                               "1,80", 3)}
+            << QStringList{"1|150|780", "2|90|315", "3|90|315"}
+            << QStringList{typedShown, "1|90,00|36,00|315,00", "1|90,00|36,00|315,00"} << december;
+        QTest::newRow("deleted")
+            << "deleted" << otherAt18 << QStringList{"Удалить из сметы строку 1 «Ремонт кровли»?"}
+            << QStringList{"2|90|315"} << QStringList() << december;
+        QTest::newRow("costs typed, its volume changed by the other user too: refused")
+            << "typed"
+            << otherUserReprices(QString::fromUtf8(indexOfDecember) + QStringLiteral(";\n") + repricedAt18, at18,
+                                 QStringLiteral("4"))
+            << QStringList{"Строка 1: её изменил другой пользователь. Обновите состав сметы."}
+            << QStringList{"1|90|1260", "2|90|315"} << QStringList{typedShown} << december;
+    }
+
+    void wholeTypedLineUnderAnotherUsersRepricing()
+    {
+        QFETCH(QString, act);
+        QFETCH(QString, other);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, estimate);
+        TESTDB_EXEC(QString::fromUtf8(recordedAt15));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        if (act.startsWith(QLatin1String("typed"))) {
+            dock.typeInCell(0, PanelSmetaLines::ColWage, QStringLiteral("150"));
+            dock.typeInCell(0, PanelSmetaLines::ColMachines, QStringLiteral("14"));
+            dock.typeInCell(0, PanelSmetaLines::ColMaterials, QStringLiteral("1"));
+            QCOMPARE(dock.cell(0, PanelSmetaLines::ColFull), QStringLiteral("780,00"));
+        }
+        if (act.endsWith(QLatin1String("new line"))) {
+            QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+            dock.typeInCell(1, PanelSmetaLines::ColJobNumber, QStringLiteral("KR-1"));
+        }
+        asOtherUser(other);
+
+        SmetaTest::QuestionWatch answerer(QMessageBox::Yes);
+        if (act == QLatin1String("deleted")) {
+            dock.table()->setCurrentCell(0, PanelSmetaLines::ColVolume);
+            QTest::mouseClick(dock.lines->pbDelRow, Qt::LeftButton);
+        } else {
+            dock.saveLines();
+            // Repriced in the window and shown: the next "Ok" stores it.
+            if (act.endsWith(QLatin1String("new line")))
+                dock.saveLines();
+        }
+        QCOMPARE(answerer.texts, messages);
+        compareLines(stored);
+        QCOMPARE(shownRows(dock), shown);
+        QCOMPARE(dock.lines->cmbSmeta->currentText(), estimate);
+        if (stored.first() == QLatin1String("1|150|780"))
+            compareNumbers(storedLine(), {"165", "150", "14", "1", "135", "90", "390", "780", "1", "1", "1"});
+    }
+
+    // A new line typed at 1,50 while another user reprices the estimate at 1,80, and the
+    // lines as stored now cannot be read when "Ok" would show them: the failure is told once,
+    // the window keeps what it showed (the typed line with it) and nothing is stored; once
+    // they can be read, "Ok" shows the line repriced, and the next stores it.
+    void typedLineKeptWhileTheStoredCannotBeRead()
+    {
+        TESTDB_EXEC(QString::fromUtf8(recordedAt15));
+        SmetaDock dock;
+        QVERIFY(showWithNewLine(dock));
+        const QStringList typed = shownRows(dock);
+        QCOMPARE(typed, (QStringList{"2|75,00|30,00|505,00", "1|75,00|30,00|262,50"}));
+        asOtherUser(otherUserReprices(QString::fromUtf8(indexOfDecember)
+                                          + QStringLiteral(";\nUPDATE zv_Smeta SET price_index = 1.8 WHERE Smeta_key = 1"),
+                                      {"180", "90", "36", "36", "81", "54", "315", "315"})
+                    + QStringLiteral(";\nALTER TABLE zv_Smeta_Lines RENAME TO zv_smeta_lines_away"));
+        {
+            DialogAnswerer answerer;
+            dock.saveLines();
+            QTRY_VERIFY(!answerer.titles.isEmpty());
+            QTest::qWait(100);
+            QCOMPARE(answerer.titles, QStringList{"database error"});
+        }
+        QCOMPARE(shownRows(dock), typed);
+        asOtherUser(QStringLiteral("ALTER TABLE zv_smeta_lines_away RENAME TO zv_Smeta_Lines"));
+        compareLines({"1|90|630", "2|90|315"});
+
+        SmetaTest::QuestionWatch answerer(QMessageBox::Ok);
+        dock.saveLines();
+        QCOMPARE(answerer.texts,
+                 QStringList{repricedInTheWindow("Пока вы вводили строки, другой пользователь пересчитал строки сметы "
+                                                 "по индексу цен 1,80 (они были рассчитаны по индексу 1,50).",
+                                                 "1,80", 3)});
+        dock.saveLines();
+        QCOMPARE(answerer.texts.size(), 1);
+        compareLines({"1|90|630", "2|90|315", "3|90|315"});
+    }
+
     // An estimate first priced records the index of its lines, with them; its last line
     // deleted takes the index with it, so that the next line comes in at the index then
     // in force.

@@ -1,6 +1,7 @@
 // The lines of an estimate on the tab "Состав": what a cell typed into the table's own
 // editor does to its line (one table of the steps), the blank row of an empty table,
 // the row-delete button, and the columns of figures as wide as the estimate shown needs.
+#include "listpositiondelegate.h"
 #include "smetadock.h"
 #include "textmeasuring.h"
 
@@ -408,6 +409,77 @@ private slots:
         QTest::mouseClick(dock.lines->pbDelRow, Qt::LeftButton);
         QCOMPARE(none.texts, QStringList());
         QCOMPARE(dock.table()->rowCount(), rowsLeft);
+    }
+
+    // A stored line whose job is no longer in the directory (an earlier release's line of a
+    // job deleted since) is shown, its job marked «нет в списке» with the job's key, and
+    // counted in the total; it can be given another job or deleted, the question naming it;
+    // saved as it is, it is refused, naming the job.
+    void lineOfAJobGone_data()
+    {
+        QTest::addColumn<QString>("act");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("stored"); // key|job
+        QTest::newRow("another job given")
+            << "job OK-2" << "Yes" << QStringList{"Изменить работу в смете?"} << QStringList{"1|1", "2|2"};
+        QTest::newRow("another job not taken")
+            << "job OK-2" << "No" << QStringList{"Изменить работу в смете?"} << QStringList{"1|1", "2|999999"};
+        QTest::newRow("deleted")
+            << "delete" << "Yes" << QStringList{"Удалить из сметы строку 2 (работа с кодом 999999 — нет в списке)?"}
+            << QStringList{"1|1"};
+        QTest::newRow("its volume saved: refused")
+            << "volume 4" << "Yes"
+            << QStringList{"Строка 2: работы нет в справочнике: её удалил другой пользователь."}
+            << QStringList{"1|1", "2|999999"};
+    }
+
+    void lineOfAJobGone()
+    {
+        QFETCH(QString, act);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, stored);
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, direct_exp_sum, wage_sum, "
+            "mechanic_exp_sum, material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum) VALUES "
+            "(2, 1, 999999, 3, 100.00, 100.00, 40.00, 20.00, 40.00, NULL, NULL, NULL, NULL, 300.00);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        QCOMPARE(dock.table()->rowCount(), 2);
+        QCOMPARE(dock.row(1, {PanelSmetaLines::ColJobNumber, PanelSmetaLines::ColVolume, PanelSmetaLines::ColFull,
+                              PanelSmetaLines::ColJobKey}),
+                 (QStringList{"", "3", "300,00", "999999"}));
+        const QModelIndex job = dock.table()->model()->index(1, PanelSmetaLines::ColJob);
+        QCOMPARE(dock.lines->jobDelegate->shownText(job), QStringLiteral("нет в списке (код 999999)"));
+        QVERIFY(!paintsNothing(dock.table(), 1, PanelSmetaLines::ColJob));
+        QCOMPARE(dock.lines->lblTotal->text(), QStringLiteral("Общая стоимость сметы: 805,00 руб."));
+
+        SmetaTest::QuestionWatch answerer(button(answer));
+        if (act == QLatin1String("delete")) {
+            dock.table()->setCurrentCell(1, PanelSmetaLines::ColVolume);
+            QTest::mouseClick(dock.lines->pbDelRow, Qt::LeftButton);
+        } else if (act.startsWith(QLatin1String("job "))) {
+            dock.typeInCell(1, PanelSmetaLines::ColJobNumber, act.mid(4));
+            dock.saveLines();
+        } else {
+            dock.typeInCell(1, PanelSmetaLines::ColVolume, act.mid(7));
+            dock.saveLines();
+        }
+        QCOMPARE(answerer.texts, messages);
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key, job_key FROM zv_Smeta_Lines ORDER BY 1")),
+                 stored);
+        if (stored.value(1) == QLatin1String("2|999999")) {
+            // The line keeps its job gone, shown as such, without a number typed.
+            QCOMPARE(dock.cell(1, PanelSmetaLines::ColJobNumber), QString());
+            QCOMPARE(dock.lines->jobDelegate->shownText(job), QStringLiteral("нет в списке (код 999999)"));
+        }
+        if (stored.value(1) == QLatin1String("2|2"))
+            QCOMPARE(dock.row(1, {PanelSmetaLines::ColJobNumber, PanelSmetaLines::ColVolume}),
+                     (QStringList{"OK-2", "1"}));
+        if (stored.size() == 1)
+            QCOMPARE(dock.lines->lblTotal->text(), QStringLiteral("Общая стоимость сметы: 505,00 руб."));
     }
 
     // Each column of figures fits the estimate shown, whichever was shown before: as wide as

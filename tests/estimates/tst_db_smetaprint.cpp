@@ -9,6 +9,7 @@
 #include "../report/reporttestutil.h"
 
 #include "officeprocess.h"
+#include "peerwrite.h"
 #include "programfolder.h"
 #include "smetaprint.h"
 #include "xmlreport.h"
@@ -286,6 +287,53 @@ private slots:
         QCOMPARE(rows.at(0).value(0), QStringLiteral("ЛОКАЛЬНАЯ СМЕТА № 1 от 05.12.2026"));
         QCOMPARE(rows.at(5).value(1), QStringLiteral("Итого по смете"));
         QCOMPARE(rows.at(5).mid(2), (QStringList{"0", "0", "0", "0"}));
+    }
+
+    // A line whose job is gone from the directory is printed after the others, its name
+    // saying so with the job's key, and counted in the totals as the lines tab counts it.
+    void lineOfAJobGone()
+    {
+        installTemplate();
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, direct_exp_sum, "
+            "overhead_sum, profit_sum, full_sum) VALUES (0, 1, 999999, 3, 100.00, 60.00, 25.00, 15.00, 300.00);\n"));
+        const QList<QStringList> rows = savedRows(printSmeta(QStringLiteral("1"), false));
+        QCOMPARE(rows.value(5).mid(1, 2), (QStringList{"KR-1", "Ремонт кровли"}));
+        QCOMPARE(rows.value(6).mid(1, 3), (QStringList{"", "нет в справочнике работ (работа с кодом 999999)", ""}));
+        QCOMPARE_NUMBER(rows.value(6).value(9), QStringLiteral("300"));
+        QCOMPARE(rows.value(7).value(1), QStringLiteral("Итого по смете"));
+        const QStringList totals{"460", "210", "135", "805"};
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE_NUMBER(rows.value(7).value(2 + c), totals.at(c));
+    }
+
+    // An estimate another user deleted, or whose lines cannot be read (their table away a
+    // moment): told, and nothing is written.
+    void notPrintedWhenNotRead_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("estimate deleted")
+            << "DELETE FROM zv_Smeta_Lines;\nDELETE FROM zv_Smeta" << "Смета не напечатана"
+            << "Сметы нет в базе: её удалил другой пользователь. Смета не напечатана.";
+        QTest::newRow("lines not read") << "ALTER TABLE zv_Smeta_Lines RENAME TO zv_smeta_lines_away" << "Ошибка"
+                                        << QString();
+    }
+
+    void notPrintedWhenNotRead()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        installTemplate();
+        PEER_WRITE(other);
+        DialogAnswerer answerer;
+        QCOMPARE(printSmeta(QStringLiteral("1"), true), QString());
+        QCOMPARE(answerer.titles, QStringList{title});
+        if (!message.isEmpty())
+            QCOMPARE(answerer.texts, QStringList{message});
+        QVERIFY(!QFileInfo::exists(reports()));
     }
 
     void missingTemplate()

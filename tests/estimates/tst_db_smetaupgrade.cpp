@@ -90,6 +90,7 @@ private slots:
         QTest::addColumn<bool>("previousRelease");
         QTest::addColumn<QStringList>("marks");
         QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QString>("before");
         const QStringList marks{"1|0|0|0", "2|1|0|0", "3|0|0|1", "4|0|0|0"};
         const QStringList notes{
             "Смета № 1 от 05.12.2026 (ул. Заречная д. 1), строка 2, работа KR-1 «Ремонт кровли» («Операции» → «Сметы», "
@@ -100,8 +101,11 @@ private slots:
             "вкладка «Состав»): «Стоимость материалов» 33,33 руб. — затраты, которые справочник работ не даёт ни при "
             "одном индексе цен дома (при индексе 1,50 он даёт 75,00 руб.): они сочтены введёнными вручную и при "
             "пересчёте сметы по другому индексу останутся как есть."};
-        QTest::newRow("made by the previous release") << true << marks << notes;
-        QTest::newRow("upgraded by the last release from level 12") << false << marks << notes;
+        QTest::newRow("made by the previous release") << true << marks << notes << QString();
+        QTest::newRow("upgraded by the last release from level 12") << false << marks << notes << QString();
+        // Line 1 of a job deleted since: left as it is, and counted as the lines tab shows it.
+        QTest::newRow("line 1 of a job gone") << true << marks << notes
+                                              << "UPDATE zv_Smeta_Lines SET job_key = 999999 WHERE smeta_line_key = 1";
     }
 
     void earlierLinesJudgedByWhatTheyHold()
@@ -109,6 +113,7 @@ private slots:
         QFETCH(bool, previousRelease);
         QFETCH(QStringList, marks);
         QFETCH(QStringList, notes);
+        QFETCH(QString, before);
         if (previousRelease) {
             TESTDB_OPEN_PREVIOUS_RELEASE(false);
         } else {
@@ -116,6 +121,8 @@ private slots:
         }
         TESTDB_EXEC(SmetaTest::fixtureSql());
         TESTDB_EXEC(QString::fromUtf8(earlierLines));
+        if (!before.isEmpty())
+            TESTDB_EXEC(before + QStringLiteral(";\n"));
         if (!previousRelease) {
             QString error;
             QVERIFY2(SchemaLevel::record(mainDatabase, 12, &error), qPrintable(error));
