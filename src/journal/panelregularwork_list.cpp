@@ -138,6 +138,9 @@ void PanelRegularWork::operateClearing(bool changeFocus)
     operateColumnsInfo();
     setFocusFromMain();
     connectCriteria(true, false);
+    // The form as cleared, with the period and firms proposed, is no input; without clearing
+    // only the period was proposed anew.
+    changeFocus ? takeInputsAsShown() : takeProposalsAsShown({pnlPeriodStart, pnlPeriodEnd});
 }
 
 void PanelRegularWork::operateClearing()
