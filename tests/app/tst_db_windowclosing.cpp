@@ -219,18 +219,23 @@ private slots:
     void eachWindowAsksOnlyForInput_data()
     {
         QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("fieldName");  // the field typed into; empty: the first of the form
         MainWindowForm form;
         QMainWindow scratch;
         form.setupUi(&scratch);
         for (QAction *entry : form.actions()) {
+            // The house passport's area belongs to a house chosen; without one its note is typed.
+            const QString field = entry->objectName() == QLatin1String("actHouseConstruction") ? QStringLiteral("edComment")
+                                                                                                 : QString();
             if (ReferenceWindows::has(entry->objectName()))
-                QTest::newRow(qPrintable(entry->objectName())) << entry->objectName();
+                QTest::newRow(qPrintable(entry->objectName())) << entry->objectName() << field;
         }
     }
 
     void eachWindowAsksOnlyForInput()
     {
         QFETCH(QString, entry);
+        QFETCH(QString, fieldName);
         QPointer<QWidget> book;
         {
             DialogAnswerer told;
@@ -250,17 +255,23 @@ private slots:
             book = open(entry);
         }
         QVERIFY(book);
-        QLineEdit *field = firstField(book);
+        QWidget *field = fieldName.isEmpty() ? firstField(book) : book->findChild<QWidget *>(fieldName);
         if (!field)
             QSKIP("the window has no field to type into");
-        const QString typed = field->validator() ? QStringLiteral("7") : QStringLiteral("Введено");
+        auto *line = qobject_cast<QLineEdit *>(field);
+        const QString typed =
+            line ? (line->validator() ? QStringLiteral("7") : QStringLiteral("Введено")).left(line->maxLength())
+                 : QStringLiteral("Введено");
+        const auto shown = [field, line] {
+            return line ? line->text() : qobject_cast<QPlainTextEdit *>(field)->toPlainText();
+        };
         typeOver(field, typed);
         // The window behind the main window, and the main window closed: asked as well.
         const AskedQuestion asked = answerQuestion([&] { book->close(); }, false);
-        QVERIFY2(asked.text.contains(notSaved), qPrintable(entry + QStringLiteral(": ") + asked.text));
+        QVERIFY2(asked.text.contains(notSaved), qPrintable(entry + QStringLiteral(": ") + field->objectName()));
         QVERIFY(asked.noPreselected);
         QVERIFY(book && book->isVisible());
-        QCOMPARE(field->text(), typed);
+        QCOMPARE(shown(), typed);
         const AskedQuestion quitting = answerQuestion([&] { window->close(); }, false);
         QVERIFY2(quitting.text.contains(book->windowTitle()), qPrintable(quitting.text));
         QVERIFY(window->isVisible() && book && book->isVisible());
@@ -274,7 +285,9 @@ private slots:
     {
         QWidget *dock = open(QStringLiteral("actRegularWork"));
         QVERIFY(dock);
-        auto *works = dock->findChild<PanelRegularWork *>();
+        auto *works = qobject_cast<PanelRegularWork *>(dock);
+        if (!works)
+            works = dock->findChild<PanelRegularWork *>();
         QVERIFY(works);
         {
             DialogAnswerer answerer({QMessageBox::No});
@@ -311,7 +324,9 @@ private slots:
     {
         QWidget *dock = open(QStringLiteral("actInspection"));
         QVERIFY(dock);
-        auto *sheets = dock->findChild<PanelZvInspectionSheets *>();
+        auto *sheets = qobject_cast<PanelZvInspectionSheets *>(dock);
+        if (!sheets)
+            sheets = dock->findChild<PanelZvInspectionSheets *>();
         QVERIFY(sheets);
         QVERIFY(!sheets->edNumber->text().isEmpty());
         const auto nothingAsked = [this](const char *step) {
