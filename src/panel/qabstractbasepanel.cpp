@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSqlRecord>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimerEvent>
 
 QAbstractBasePanel::QAbstractBasePanel(QWidget *parent, int flags)
@@ -36,11 +37,16 @@ void QAbstractBasePanel::timerEvent(QTimerEvent *event)
     }
     killTimer(initTimerId);
     initTimerId = 0;
+    // A message the initialisation shows (a register missing) may see the window closed and
+    // the panel gone before it returns.
+    const QPointer<QAbstractBasePanel> alive(this);
     createActions();
     operateClearing(!(flags & NoFirstFocus));
-    afterInit();
+    if (alive)
+        afterInit();
     // What the initialisation put into the form (a record chosen, a default) is the program's.
-    takeInputsAsShown();
+    if (alive)
+        takeInputsAsShown();
 }
 
 void QAbstractBasePanel::showEvent(QShowEvent *event)
