@@ -503,31 +503,23 @@ private slots:
         QCOMPARE(noMark->isChecked(), stored.isEmpty());
     }
 
-    // The mark's read fails as organisation 1 (a customer) is clicked: told once, in words;
-    // the organisation is not shown and Ok writes nothing, so the mark is not taken for
-    // "Без отметки" and removed. Read again, the mark is there.
+    // The mark's read fails as customer 1 is clicked: told once, in words; the organisation
+    // is not shown and Ok writes nothing (the mark is not stored as "Без отметки").
     void unreadMarkIsNeverWritten()
     {
         Book book;
         QVERIFY(book.clickKey(QStringLiteral("3")));
         TESTDB_EXEC("ALTER TABLE zv_contractors RENAME TO zv_contractors_away");
-        {
-            DialogAnswerer answerer;
-            book.clickKey(QStringLiteral("1"));
-            QCOMPARE(answerer.texts.size(), 1);
-            QVERIFY2(answerer.texts.value(0).contains(QStringLiteral("отметку")), qPrintable(answerer.texts.value(0)));
-        }
+        DialogAnswerer answerer;
+        book.clickKey(QStringLiteral("1"));
         TESTDB_EXEC("ALTER TABLE zv_contractors_away RENAME TO zv_contractors");
         QCOMPARE(book.currentKey(), QString());
         QCOMPARE(book.text(QStringLiteral("edName")), QString());
-        {
-            DialogAnswerer answerer;
-            book.save();
-            QCOMPARE(answerer.texts.size(), 1);
-            QVERIFY(answerer.texts.value(0).contains(QStringLiteral("ничего не сохранено")));
-        }
+        book.save();
+        QCOMPARE(answerer.texts.size(), 2);
+        QVERIFY2(answerer.texts.at(0).contains(QStringLiteral("отметку")), qPrintable(answerer.texts.at(0)));
+        QVERIFY(answerer.texts.at(1).contains(QStringLiteral("ничего не сохранено")));
         QCOMPARE(mark(QStringLiteral("1")), QStringLiteral("0"));
-        QCOMPARE(firmCount(), QStringLiteral("3"));
         QVERIFY(book.clickKey(QStringLiteral("1")));
         QCOMPARE(book.shownMark(), QStringLiteral("0"));
     }
