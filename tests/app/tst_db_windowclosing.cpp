@@ -279,6 +279,32 @@ private slots:
         QTRY_VERIFY(!book || !book->isVisible());
     }
 
+    // Another period chosen in a work tab, nothing typed: neither the tab's ✕ nor quitting
+    // asks.
+    void periodChoiceIsNoInput_data()
+    {
+        QTest::addColumn<QString>("entry");
+        for (const char *entry : {"actInspection", "actWorkPlan", "actOrders", "actSmeta", "actRegularWork"})
+            QTest::newRow(entry) << QString::fromLatin1(entry);
+    }
+
+    void periodChoiceIsNoInput()
+    {
+        QFETCH(QString, entry);
+        QWidget *dock = open(entry);
+        QVERIFY(dock);
+        auto *period = dock->findChild<PanelPeriodEdit *>();
+        QVERIFY(period);
+        const QString month = period->cmbMonth->currentCode();
+        period->setPeriod(period->edYear->text(), month == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"));
+        QApplication::processEvents();
+        QVERIFY(settled(dock));
+        QVERIFY(period->cmbMonth->currentCode() != month);
+        DialogAnswerer answerer({QMessageBox::No});
+        QVERIFY(window->inputMayGo());
+        QCOMPARE(answerer.texts, QStringList());
+    }
+
     // The regular works: a volume and a sum typed, then the tab's ✕, Esc-free quitting of the
     // program: each asks, "Нет" keeps the figures. Nothing typed: neither asks.
     void regularWorksAskForTheirFigures()
