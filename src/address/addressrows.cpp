@@ -1,5 +1,6 @@
 #include "addressrows.h"
 
+#include "connectionrecovery.h"
 #include "database.h"
 #include "guardedwrite.h"
 #include "maintransaction.h"
@@ -62,6 +63,19 @@ bool read(QSqlQuery &query, const char *columns, const QString &key, LoadedRow *
     if (loaded)
         *loaded = LoadedRow::fromQuery(query);
     return true;
+}
+
+ReadResult readShown(QSqlQuery &query, const char *columns, const QString &key, LoadedRow *loaded)
+{
+    if (!execRead(query, QStringLiteral("SELECT %1 FROM Addresses WHERE Address_Key = %2")
+                             .arg(QLatin1String(columns), key))) {
+        debugSqlFailure(query.lastQuery(), query.lastError().text());
+        return ReadResult::Failed;
+    }
+    if (!query.next())
+        return ReadResult::NoRow;
+    *loaded = LoadedRow::fromQuery(query);
+    return ReadResult::Read;
 }
 
 } // namespace AddressRows

@@ -28,4 +28,10 @@ bool write(const char *columns, const QStringList &values, bool update, const QS
 // `loaded` when given; false when there is no such row or the statement failed (reported).
 bool read(QSqlQuery &query, const char *columns, const QString &key, LoadedRow *loaded = nullptr);
 
+// The same for a field that shows the row: whether the row was read, is not there, or could
+// not be read. A failure goes to the debug output only: the owner of the field tells it, once,
+// with the other parts of its record.
+enum class ReadResult { Read, NoRow, Failed };
+ReadResult readShown(QSqlQuery &query, const char *columns, const QString &key, LoadedRow *loaded);
+
 } // namespace AddressRows

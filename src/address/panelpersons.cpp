@@ -181,8 +181,22 @@ void PanelPersons::fillFields(QSqlQuery query)
     edMiddleName->setText(query.value(2).toString());
     edBirthDate->setText(query.value(3).toDate().toString(QStringLiteral("dd.MM.yyyy")));
     cmbSex->select(variantText(query.value(4)));
-    adrAddress->loadAddress(variantText(query.value(5)));
-    edIdentityCard->loadCard(variantText(query.value(6)));
+    // Parts read apart: one that cannot be read leaves the person unshown (its key would go
+    // with the next save).
+    if (!adrAddress->loadAddress(variantText(query.value(5))))
+        partNotRead(tr("адрес"));
+    if (!edIdentityCard->loadCard(variantText(query.value(6))))
+        partNotRead(tr("документ, удостоверяющий личность"));
+}
+
+void PanelPersons::loadRecord()
+{
+    QReferencePanel::loadRecord();
+    // A person not read whole is not shown: the list stands on no one.
+    if (formUnread()) {
+        reselectWithoutLoading(QString());
+        tblReference->clearSelection();
+    }
 }
 
 QStringList PanelPersons::storedValues() const
@@ -333,7 +347,7 @@ bool PanelPersons::fineFields()
 {
     // A birth date typed as a day that does not exist is corrected, not dropped.
     if (!QReferencePanel::fineFields() || !RefBookDates::typedDateExists(edBirthDate)
-        || !ColumnTexts::fit(columnTexts()))
+        || !edIdentityCard->checkFilled() || !ColumnTexts::fit(columnTexts()))
         return false;
     if (needUpdate())
         return true;  // a listed person is being edited

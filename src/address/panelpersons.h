@@ -24,6 +24,7 @@ public:
 
     bool beforeSave() override;
     void fillFields(QSqlQuery query) override;
+    void loadRecord() override;
     QString updateQuery() override;
     QString insertQuery() override;
     QString selectQuery() override;

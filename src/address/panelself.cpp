@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
 
 namespace {
 
@@ -94,7 +95,10 @@ void PanelSelf::fillFields(QSqlQuery query)
                                 QString());
     cmbType->select(text(query, 34));
 
-    const StoredMark mark = storedMark(cmbList->currentCode());
+    const StoredMark mark = storedMark(cmbList->currentCode(), false);
+    // A mark that could not be read would be stored as "Без отметки" by the next save.
+    if (!mark.read)
+        partNotRead(tr("отметку «Заказчик» или «Подрядчик»"));
     loadedMark = mark;
     markFirm = mark.read ? cmbList->currentCode() : QString();
     if (mark.type.isEmpty())
@@ -105,13 +109,16 @@ void PanelSelf::fillFields(QSqlQuery query)
         rbContractor->setChecked(true);
 }
 
-PanelSelf::StoredMark PanelSelf::storedMark(const QString &firmCode)
+PanelSelf::StoredMark PanelSelf::storedMark(const QString &firmCode, bool tell)
 {
     StoredMark mark;
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT contractor_type FROM %2zv_contractors WHERE firm_code = %1")
                         .arg(sqlValue(firmCode), tablePrefix))) {
-        errorMessage(query, 2);
+        if (tell)
+            errorMessage(query, 2);
+        else
+            debugSqlFailure(query.lastQuery(), query.lastError().text());
         return mark;
     }
     mark.read = true;
@@ -132,6 +139,17 @@ void PanelSelf::operateClearing(bool changeFocus)
 {
     QReferencePanel::operateClearing(changeFocus);
     clearMark();
+    takeInputsAsShown();
+}
+
+void PanelSelf::loadRecord()
+{
+    QReferencePanel::loadRecord();
+    // An organisation not read whole is not shown: the list stands on none.
+    if (formUnread()) {
+        reselectWithoutLoading(QString());
+        tblReference->clearSelection();
+    }
 }
 
 // The form of a new organisation (also when the chosen one is gone): no mark either.

@@ -65,6 +65,7 @@ public:
     // A save that is rolled back leaves the mark as it was loaded.
     bool saveRecord() override;
     void fillFields(QSqlQuery query) override;
+    void loadRecord() override;
     QString updateQuery() override;
     QString insertQuery() override;
     QString selectQuery() override;
@@ -103,7 +104,9 @@ private:
         QString type;         // "" for a NULL type
         LoadedRow row;        // contractor_type as read, for the guarded write
     };
-    StoredMark storedMark(const QString &firmCode);
+    // `tell`: a failed read is reported here; else only to the debug output (the load tells
+    // it with the record).
+    StoredMark storedMark(const QString &firmCode, bool tell = true);
     // Whether the stored mark is still as loaded (expected) and, when `type` differs from
     // it, writes it; sets `refusal` when another user changed the mark meanwhile.
     bool writeMark(const StoredMark &expected, const QString &type);

@@ -26,8 +26,10 @@ public:
     // An empty field (no code, no text) writes nothing and lets go of its row's key. A row
     // changed or removed by another user is not written (see AddressRows::write).
     bool saveAddress(QString *refusal = nullptr);
-    // Reads the Addresses row of the key; an empty key only clears the field.
-    void loadAddress(const QString &key);
+    // Reads the Addresses row of the key; an empty key only clears the field. False when the
+    // row could not be read: the field then shows nothing and keeps the key, and its owner
+    // tells the failure and offers nothing of the record for saving.
+    bool loadAddress(const QString &key);
 
     AddressRecord address;
 

@@ -48,15 +48,16 @@ bool QAddressLineEdit::saveAddress(QString *refusal)
     return true;
 }
 
-void QAddressLineEdit::loadAddress(const QString &key)
+bool QAddressLineEdit::loadAddress(const QString &key)
 {
     clear();
     if (key.isEmpty() || !isKey(key))
-        return;
+        return true;
     addressKey = key;
     QSqlQuery query(mainDatabase);
-    if (!AddressRows::read(query, storedColumns, key, &loadedRow))
-        return;
+    const AddressRows::ReadResult read = AddressRows::readShown(query, storedColumns, key, &loadedRow);
+    if (read != AddressRows::ReadResult::Read)
+        return read == AddressRows::ReadResult::NoRow;
     const QString house = variantText(query.value(1));
     const QString building = variantText(query.value(2));
     const QString flat = variantText(query.value(3));
@@ -71,11 +72,12 @@ void QAddressLineEdit::loadAddress(const QString &key)
         address.postalIndex = postalIndex;
         edAddress->setText(variantText(query.value(5)));
         keepStored(edAddress->text());
-        return;
+        return true;
     }
     address.setAddress(variantText(query.value(0)), house, building, flat, room);
     address.postalIndex = postalIndex;
     // An object the classifier does not list keeps the text it was stored with.
     keepStored(variantText(query.value(5)));
     setAddress();
+    return true;
 }

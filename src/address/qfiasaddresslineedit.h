@@ -31,8 +31,9 @@ public:
     // changed or removed by another user is not written (see AddressRows::write).
     bool saveAddress(QString *refusal = nullptr);
     // Reads the Addresses row of the key; an empty key (or one that is no number) only
-    // clears the field.
-    void loadAddress(const QString &key);
+    // clears the field. False when the row could not be read: the field then shows nothing
+    // and keeps the key, and its owner tells the failure and offers nothing for saving.
+    bool loadAddress(const QString &key);
 
     FiasAddressRecord address;
     QString defaultRegionCode;

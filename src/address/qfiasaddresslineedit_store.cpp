@@ -45,15 +45,16 @@ bool QFIASAddressLineEdit::saveAddress(QString *refusal)
     return true;
 }
 
-void QFIASAddressLineEdit::loadAddress(const QString &key)
+bool QFIASAddressLineEdit::loadAddress(const QString &key)
 {
     clear();
     if (!isKey(key))
-        return;
+        return true;
     addressKey = key;
     QSqlQuery query(mainDatabase);
-    if (!AddressRows::read(query, storedColumns, key, &loadedRow))
-        return;
+    const AddressRows::ReadResult read = AddressRows::readShown(query, storedColumns, key, &loadedRow);
+    if (read != AddressRows::ReadResult::Read)
+        return read == AddressRows::ReadResult::NoRow;
     QStringList columns;
     bool anyCode = false;
     for (int i = 0; i < 13; ++i) {
@@ -67,7 +68,7 @@ void QFIASAddressLineEdit::loadAddress(const QString &key)
                              columns.at(10), false);
         address.postalIndex = columns.at(11);
         setAddress();
-        return;
+        return true;
     }
     // A row without codes (typed text alone): its parts are kept for the next save.
     address.house = columns.at(6);
@@ -77,4 +78,5 @@ void QFIASAddressLineEdit::loadAddress(const QString &key)
     address.room = columns.at(10);
     address.postalIndex = columns.at(11);
     edAddress->setText(columns.at(12));
+    return true;
 }

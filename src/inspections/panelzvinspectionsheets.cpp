@@ -634,6 +634,19 @@ void PanelZvInspectionSheets::SetSheetDateAndNumber(QDate SetFromDate)
 {
     edDate->setText(SetFromDate.toString(QLatin1String(dateFormat)));
     edNumber->setText(sheetNumbers.propose(SetFromDate));
+    // Proposed for a new sheet: nothing the user typed.
+    takeProposalsAsShown({edDate, edNumber});
+}
+
+QList<const QWidget *> PanelZvInspectionSheets::choosingInputs() const
+{
+    // The period only narrows the list; the house of a new sheet does so as well, and chosen
+    // alone it is no input.
+    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
+    choosing << periodEdit;
+    if (cmbList->currentIndex() < 0)
+        choosing << cmbHouse;
+    return choosing;
 }
 
 void PanelZvInspectionSheets::StartComboBox()

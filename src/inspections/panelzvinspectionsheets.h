@@ -71,6 +71,10 @@ public:
     // Alt+R, "Обновить": a sheet another user deleted takes its lines along.
     QString showStoredAnew() override;
 
+protected:
+    // The list's period and the house of a new sheet choose the list: no input.
+    QList<const QWidget *> choosingInputs() const override;
+
 signals:
     void SheetKeyChanged(QString SheetKey, bool FocusNeedChange, QString PlanKey);
     void GoToWorkPlan(QString SheetKey);

@@ -138,6 +138,14 @@ void PanelRegularWork::operateClearing(bool changeFocus)
     operateColumnsInfo();
     setFocusFromMain();
     connectCriteria(true, false);
+    // The form as cleared, with the period and firms proposed, is no input.
+    if (changeFocus)
+        takeInputsAsShown();
+}
+
+QList<const QWidget *> PanelRegularWork::choosingInputs() const
+{
+    return QReferencePanel::choosingInputs() << pnlPeriodStart << pnlPeriodEnd;
 }
 
 void PanelRegularWork::operateClearing()

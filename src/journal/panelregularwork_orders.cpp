@@ -243,6 +243,9 @@ void PanelRegularWork::operateSaving()
     }
     populateList();
     pbOk->setEnabled(true);
+    // Every month of the form issued (now or before): what it holds is stored.
+    if (failed.isEmpty())
+        takeInputsAsShown();
     const QString text = issuedText(issued, earlier, failed);
     if (text.isEmpty())
         return;

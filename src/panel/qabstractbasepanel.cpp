@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSqlRecord>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimerEvent>
 
 QAbstractBasePanel::QAbstractBasePanel(QWidget *parent, int flags)
@@ -36,9 +37,27 @@ void QAbstractBasePanel::timerEvent(QTimerEvent *event)
     }
     killTimer(initTimerId);
     initTimerId = 0;
+    // A message the initialisation shows (a register missing) may see the window closed and
+    // the panel gone before it returns.
+    const QPointer<QAbstractBasePanel> alive(this);
     createActions();
     operateClearing(!(flags & NoFirstFocus));
-    afterInit();
+    if (alive)
+        afterInit();
+    // What the initialisation put into the form (a record chosen, a default) is the program's.
+    if (alive)
+        takeInputsAsShown();
+}
+
+void QAbstractBasePanel::showEvent(QShowEvent *event)
+{
+    QBasePanel::showEvent(event);
+    // Nothing can have been typed into a form never on the screen: whatever it shows at its
+    // first showing the program put there.
+    if (!shownOnce) {
+        shownOnce = true;
+        takeInputsAsShown();
+    }
 }
 
 void QAbstractBasePanel::createActions()
@@ -69,6 +88,8 @@ void QAbstractBasePanel::afterInit()
 
 void QAbstractBasePanel::operateSaving()
 {
+    if (!formReadWhole())
+        return;
     pbOk->setEnabled(false);
     if (fineFields() && saveRecord()) {
         operateClearing(true);
@@ -83,6 +104,8 @@ void QAbstractBasePanel::operateSaving()
 
 bool QAbstractBasePanel::saveRecord()
 {
+    if (!formReadWhole())
+        return false;
     if (!beginTransaction())
         return false;
     // The values a failed save wrote go with its rollback: the loaded ones stay.
@@ -115,17 +138,11 @@ bool QAbstractBasePanel::writeRecord()
 {
     QSqlQueryWithLog query(mainDatabase);
     bool result = false;
-    if (mode == 1) {
-        if (needUpdate()) {
-            result = updateLoadedRecord(query, updateQuery());
-        } else {
-            result = insertRecord(query);
-            insertedRecord = result;
-        }
-    } else if (mode == 2) {
-        result = query.exec(deleteQuery());
-        if (result && writeAfterDelete())
-            result = insertRecord(query);
+    if (needUpdate()) {
+        result = updateLoadedRecord(query, updateQuery());
+    } else {
+        result = insertRecord(query);
+        insertedRecord = result;
     }
     errorMessage(query, 1);
     return result;
@@ -189,7 +206,7 @@ bool QAbstractBasePanel::referencesStand()
         return true;
     // A key that the loaded record holds in that column stays as it is stored: what an
     // earlier release left naming no record is kept, not refused.
-    const bool loadedWritten = mode == 1 && !loaded.values.isEmpty() && needUpdate()
+    const bool loadedWritten = !loaded.values.isEmpty() && needUpdate()
         && UpdateStatement::parse(updateQuery()).sameRecord(loaded.statement);
     for (RecordReference &reference : references) {
         if (loadedWritten && !reference.column.isEmpty() && loaded.values.contains(reference.column)
@@ -267,13 +284,20 @@ void QAbstractBasePanel::loadRecord()
             loaded = ProtocolRecord();
             shownStatement.clear();
             recordShown = false;
+            unreadRecord = false;
             lastRead = ReadOutcome::NotStored;
             clearForNew();
             takeInputsAsShown();
             return;
         }
         const QSqlRecord shown = query.record();
+        unreadParts.clear();
         fillFields(query);
+        if (!unreadParts.isEmpty()) {
+            showUnreadParts();
+            return;
+        }
+        unreadRecord = false;
         afterClear();
         shownStatement = updateQuery();
         recordShown = true;
@@ -316,6 +340,47 @@ void QAbstractBasePanel::forgetLoadedRecord()
     loaded = ProtocolRecord();
     shownStatement.clear();
     recordShown = false;
+    unreadRecord = false;
+}
+
+void QAbstractBasePanel::partNotRead(const QString &part)
+{
+    if (!unreadParts.contains(part))
+        unreadParts << part;
+}
+
+void QAbstractBasePanel::showUnreadParts()
+{
+    const QStringList parts = unreadParts;
+    unreadParts.clear();
+    lastRead = ReadOutcome::Failed;
+    // Nothing of the record half read stays on the form, nor is it taken for the record; what
+    // chooses the record (the list) stays as it is.
+    const QList<const QWidget *> choosing = choosingInputs();
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && !choosing.contains(widget))
+            clearWidgets(this, widget, widget);
+    }
+    clearForNew();
+    forgetLoadedRecord();
+    unreadRecord = true;
+    takeInputsAsShown();
+    QMessageBox::warning(this, tr("Внимание!"),
+                         tr("Запись не показана: не удалось прочитать %1 из базы данных. Выберите запись в списке "
+                            "снова; если ошибка повторится, обратитесь к администратору.")
+                             .arg(parts.join(QStringLiteral(", "))),
+                         QMessageBox::Ok);
+}
+
+bool QAbstractBasePanel::formReadWhole()
+{
+    if (!unreadRecord)
+        return true;
+    refusal = tr("Форма пуста: запись не удалось прочитать целиком, и ничего не сохранено и не удалено. Выберите "
+                 "запись в списке снова или нажмите Esc, чтобы ввести новую.");
+    showRefusal();
+    return false;
 }
 
 void QAbstractBasePanel::fillFields(QSqlQuery)
@@ -325,6 +390,9 @@ void QAbstractBasePanel::fillFields(QSqlQuery)
 void QAbstractBasePanel::operateClearing(bool)
 {
     clearFields();
+    // A cleared form is no input of the user's.
+    unreadRecord = false;
+    takeInputsAsShown();
 }
 
 void QAbstractBasePanel::operateClearing()
@@ -350,6 +418,8 @@ void QAbstractBasePanel::afterClear()
 
 void QAbstractBasePanel::operateDeletion()
 {
+    if (!formReadWhole())
+        return;
     if (!okToDelete())
         return;
     if (!deleteQuestion.isEmpty() && !confirmed(deleteQuestion))
@@ -357,12 +427,15 @@ void QAbstractBasePanel::operateDeletion()
     if (!removeRecord())
         return;
     operateClearing(true);
+    takeInputsAsShown();
     if (flags & EmitSignals)
         emit deleted();
 }
 
 bool QAbstractBasePanel::removeRecord()
 {
+    if (!formReadWhole())
+        return false;
     if (!beginTransaction())
         return false;
     if (loadedRecordUnchanged() && usesAllowDeletion() && beforeDelete() && deleteRecord() && afterDelete())
@@ -436,11 +509,6 @@ bool QAbstractBasePanel::afterDelete()
 }
 
 bool QAbstractBasePanel::okToDelete()
-{
-    return true;
-}
-
-bool QAbstractBasePanel::writeAfterDelete()
 {
     return true;
 }

@@ -44,6 +44,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
 class QKeyEvent;
 class QSqlQueryWithLog;
@@ -65,7 +66,6 @@ public:
 
     QAbstractBasePanel(QWidget *parent, int flags);
 
-    int mode = 1;              // 1 update or insert; 2 delete, then insert anew
     QString deleteQuestion;    // asked before a single deletion; empty: no question
     QString copyQuestion;      // asked before copying; empty: no question
     int flags = 0;
@@ -119,7 +119,6 @@ public:
     virtual bool fineFields();
     virtual bool checkInputExtra();
     virtual bool okToDelete();
-    virtual bool writeAfterDelete();
 
     // Whether a new record is being typed: the panel inserts (needUpdate() false) and an input
     // of the form shows something else than when it was cleared for the new record. Reading
@@ -156,6 +155,7 @@ signals:
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Alt+R that no filter of a field took (a table, a field of lines whose panel keeps no
     // keys of its own) reaches the panel that holds the field: operateRefreshing.
     void keyPressEvent(QKeyEvent *event) override;
@@ -180,7 +180,8 @@ protected:
     static bool partsHoldInput(QAbstractBasePanel *whole, bool newRecords);
 
     // How the last loadRecord() went: the record chosen shown; not stored (the form cleared
-    // for a new record); or not read, the form left showing what it showed.
+    // for a new record); or not read, the form left showing what it showed, or emptied when
+    // a part of it read apart could not be read (partNotRead).
     enum class ReadOutcome { Shown, NotStored, Failed };
     ReadOutcome lastReadOutcome() const { return lastRead; }
     bool lastReadFailed() const { return lastRead == ReadOutcome::Failed; }
@@ -188,17 +189,30 @@ protected:
     // UPDATE compares with nothing of it.
     void forgetLoadedRecord();
 
+    // Called by fillFields when a part of the record read apart (an address, a document, a
+    // mark) could not be read, `part` naming it ("адрес"). The record is then not shown:
+    // the form is emptied (clearForNew), the failure told once, and Ok and Alt+D refuse until
+    // a record is shown again or the form is cleared, so that nothing of a record half read
+    // is written over the stored one (its part's key dropped) or deleted.
+    void partNotRead(const QString &part);
+    // Whether the form was emptied for a record that could not be read whole.
+    bool formUnread() const { return unreadRecord; }
+
     // What updateQuery() gave right after the record was loaded: what the save of the
     // record as shown writes (editsUnsaved). Empty while no record was loaded.
     QString shownStatement;
 
-    // Takes what the inputs of the form show as the record shown as stored, or the form
-    // cleared for a new one (editsUnsaved): done here when a record is loaded or the form
-    // cleared for a new one, and after a save; a panel that shows a record through a road of
-    // its own calls it once the record is shown.
+    // The picture of the form: what its inputs show when the program has filled them, so
+    // that what differs from it later is exactly what the user typed (editsUnsaved,
+    // newRecordTyped). Taken here when a record is loaded, the form cleared for a new one
+    // (operateClearing of this class, a record not stored, a deletion), after a save and at
+    // the panel's first showing (nothing can be typed before); a panel that clears or shows
+    // a record through a road of its own calls it once it has done so, with every value it
+    // proposes (a date, a number, a default) in place.
     void takeInputsAsShown();
-    // What the program itself put into `inputs` (a new document's proposed date and number)
-    // is taken as shown; what the user typed elsewhere stays typed input.
+    // What the program itself put into `inputs` after the picture was taken (a new
+    // document's date and number proposed again for another period) is taken into it; what
+    // the user typed elsewhere stays typed input.
     void takeProposalsAsShown(const QList<const QWidget *> &inputs);
     // Whether a panel that holds this one shows a stored record.
     bool belowShownRecord() const;
@@ -279,6 +293,16 @@ private:
     // What the inputs showed when the record was last shown as stored, and whether one was.
     FormInputs shownInputs;
     bool recordShown = false;
+    bool shownOnce = false;       // the panel has been on the screen
+    // The parts of the record being loaded that could not be read (partNotRead), and whether
+    // the form stands emptied for such a record.
+    QStringList unreadParts;
+    bool unreadRecord = false;
+    // The form emptied for a record not read whole is not saved or deleted: false, with
+    // `refusal` set, while it is.
+    bool formReadWhole();
+    // The record whose parts could not be read: the form emptied and the user told.
+    void showUnreadParts();
 
     int initTimerId = 0;
 };

@@ -10,7 +10,6 @@ QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &init
     : QAbstractBasePanel(parent, flags)
     , initialCode(initialCode)
 {
-    mode = 1;
     deleteQuestion = tr("Удалять запись из справочника?");
     setObjectName(QStringLiteral("QReferencePanel"));
 

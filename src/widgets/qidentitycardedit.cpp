@@ -15,7 +15,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -125,12 +127,12 @@ bool QIdentityCardEdit::readCard(QSqlQuery &query) const
            && query.next();
 }
 
-void QIdentityCardEdit::loadCard(const QString &key)
+bool QIdentityCardEdit::loadCard(const QString &key)
 {
     clear();
     cardKey = key;
     if (cardKey.isEmpty())
-        return;
+        return true;
     QSqlQuery query(mainDatabase);
     if (readCard(query)) {
         cmbType->select(variantText(query.value(0)));
@@ -139,15 +141,63 @@ void QIdentityCardEdit::loadCard(const QString &key)
         edDate->setText(query.value(3).toDate().toString(QStringLiteral("dd.MM.yyyy")));
         cmbDepartment->select(query.value(4).toString());
         loadedCard = LoadedRow::fromQuery(query);
+        return true;
     }
-    errorMessage(nullptr, query);
+    if (!query.lastError().isValid() && query.isActive())
+        return true;  // no such row: an empty document
+    debugSqlFailure(query.lastQuery(), query.lastError().text());
+    return false;
+}
+
+bool QIdentityCardEdit::isEmpty() const
+{
+    return cmbType->currentCode().isEmpty() && cmbType->currentText().isEmpty() && edNumber->text().isEmpty()
+           && cmbPlace->lineEdit()->text().isEmpty() && edDate->text().isEmpty()
+           && cmbDepartment->lineEdit()->text().isEmpty();
+}
+
+QString QIdentityCardEdit::missingField() const
+{
+    if (isEmpty())
+        return QString();
+    if (cmbType->currentCode().isEmpty())
+        return tr("Выберите вид документа или очистите все поля документа.");
+    if (edNumber->text().trimmed().isEmpty())
+        return tr("Введите серию и № документа или очистите все поля документа.");
+    return QString();
+}
+
+bool QIdentityCardEdit::checkFilled()
+{
+    const QString missing = missingField();
+    if (missing.isEmpty())
+        return true;
+    QWidget *field = cmbType->currentCode().isEmpty() ? static_cast<QWidget *>(cmbType) : edNumber;
+    field->setFocus(Qt::OtherFocusReason);
+    QMessageBox::critical(nullptr, tr("Не введено обязательное поле"), missing, QMessageBox::Ok);
+    return false;
 }
 
 bool QIdentityCardEdit::saveCard(QString *refusal)
 {
-    const QString type = cmbType->currentCode();
-    if (type.isEmpty() || edNumber->text().isEmpty())
+    if (isEmpty()) {
+        // A document emptied is no longer the owner's: its row stays as it is. A key whose row
+        // was not there to show stays as stored, untouched.
+        if (!loadedCard.isEmpty()) {
+            cardKey.clear();
+            loadedCard.clear();
+        }
         return true;
+    }
+    const QString missing = missingField();
+    if (!missing.isEmpty()) {
+        if (refusal)
+            *refusal = missing;
+        else
+            QMessageBox::critical(nullptr, tr("Не введено обязательное поле"), missing, QMessageBox::Ok);
+        return false;
+    }
+    const QString type = cmbType->currentCode();
 
     const bool inserting = cardKey.isEmpty();
     QString key = cardKey;

@@ -22,11 +22,26 @@ public:
     QIdentityCardEdit(QWidget *parent = nullptr, const QString &placeQuery = QString(),
                       const QString &departmentQuery = QString());
 
-    void loadCard(const QString &key);
+    // Reads the document of `key` (an empty key: a new, empty document). False when it could
+    // not be read: the frame then shows nothing and keeps the key, and its owner tells the
+    // failure (the driver's words go to the debug output) and offers nothing for saving.
+    bool loadCard(const QString &key);
     // True when nothing had to be written or the statement stored the document. A loaded
-    // row that another user changed or removed meanwhile is not written: the text goes to
-    // `refusal` when given (the owner tells it after its rollback), else it is shown.
+    // document emptied in every field is let go: cardKey is emptied and its row stays as it
+    // is (as an emptied address). A loaded row that another user changed or removed meanwhile is not
+    // written, nor is a document with some fields but no kind or no number (missingField):
+    // the text goes to `refusal` when given (the owner tells it after its rollback), else it
+    // is shown.
     bool saveCard(QString *refusal = nullptr);
+
+    // Whether every input of the frame is empty.
+    bool isEmpty() const;
+    // The message for a document that holds something but lacks its kind or its series and
+    // number, naming the field; empty when the document can be saved as it is.
+    QString missingField() const;
+    // Before the owner's save: false, with the message shown and the focus on the field,
+    // when a field the document needs is empty while others are filled.
+    bool checkFilled();
 
     QString cardKey;
     // The stored values of the columns the frame writes, as loaded or last saved.

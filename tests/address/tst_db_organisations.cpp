@@ -503,6 +503,27 @@ private slots:
         QCOMPARE(noMark->isChecked(), stored.isEmpty());
     }
 
+    // The mark's read fails as customer 1 is clicked: told once, in words; the organisation
+    // is not shown and Ok writes nothing (the mark is not stored as "Без отметки").
+    void unreadMarkIsNeverWritten()
+    {
+        Book book;
+        QVERIFY(book.clickKey(QStringLiteral("3")));
+        TESTDB_EXEC("ALTER TABLE zv_contractors RENAME TO zv_contractors_away");
+        DialogAnswerer answerer;
+        book.clickKey(QStringLiteral("1"));
+        TESTDB_EXEC("ALTER TABLE zv_contractors_away RENAME TO zv_contractors");
+        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.text(QStringLiteral("edName")), QString());
+        book.save();
+        QCOMPARE(answerer.texts.size(), 2);
+        QVERIFY2(answerer.texts.at(0).contains(QStringLiteral("отметку")), qPrintable(answerer.texts.at(0)));
+        QVERIFY(answerer.texts.at(1).contains(QStringLiteral("ничего не сохранено")));
+        QCOMPARE(mark(QStringLiteral("1")), QStringLiteral("0"));
+        QVERIFY(book.clickKey(QStringLiteral("1")));
+        QCOMPARE(book.shownMark(), QStringLiteral("0"));
+    }
+
     // One customer and one contractor: a mark another organisation holds is refused with
     // a message naming it, for a listed organisation and a new one; nothing is stored and
     // the form keeps what the user chose.

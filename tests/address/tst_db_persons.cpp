@@ -738,6 +738,126 @@ private slots:
         QCOMPARE(count("Addresses"), 1);
         QCOMPARE(count("Identity_Cards"), 1);
     }
+
+    // A document emptied (Ctrl+A, Backspace) while another field of the person changes in
+    // the same Ok: a document that keeps its kind but lost its number is refused, naming the
+    // field, nothing of the save stored and the input kept; one emptied in every field is
+    // let go (the person names no document, its row stays), the other change stored with it.
+    void emptiedDocument_data()
+    {
+        QTest::addColumn<bool>("everyField");
+        QTest::newRow("number emptied") << false;
+        QTest::newRow("every field emptied") << true;
+    }
+
+    void emptiedDocument()
+    {
+        QFETCH(bool, everyField);
+        RefBook book(persons());
+        PanelPersons *panel = panelOf(book);
+        QIdentityCardEdit *card = panel->edIdentityCard;
+        QVERIFY(book.clickKey("1"));
+        QCOMPARE(card->edNumber->text(), QStringLiteral("1900 000007"));
+        book.type("edMiddleName", QStringLiteral("Ильич"));
+        card->edNumber->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(card->edNumber, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(card->edNumber, Qt::Key_Backspace);
+        if (everyField) {
+            for (QComboBox *combo : {static_cast<QComboBox *>(card->cmbType), static_cast<QComboBox *>(card->cmbPlace),
+                                     static_cast<QComboBox *>(card->cmbDepartment)}) {
+                combo->setFocus(Qt::OtherFocusReason);
+                combo->lineEdit()->selectAll();
+                QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+                QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+            }
+            RefBook::type(card->edDate, QString());
+        }
+        QApplication::processEvents();
+        DialogAnswerer answerer;
+        book.save();
+        if (!everyField) {
+            QCOMPARE(answerer.texts,
+                     QStringList{QStringLiteral("Введите серию и № документа или очистите все поля документа.")});
+            QCOMPARE(book.window->focusWidget(), card->edNumber);
+            QCOMPARE(RefBook::rows("SELECT Middle_Name, Card_Key FROM Persons WHERE Person_Key = 1"),
+                     QStringList{"Иванович|7"});
+            QCOMPARE(book.text("edMiddleName"), QStringLiteral("Ильич"));
+            QCOMPARE(card->cmbType->currentCode(), QStringLiteral("1"));
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::rows("SELECT Middle_Name, Card_Key FROM Persons WHERE Person_Key = 1"),
+                 QStringList{"Ильич|"});
+        QCOMPARE(RefBook::rows("SELECT Card_Key, Paper_Number FROM Identity_Cards"), QStringList{"7|1900 000007"});
+        QVERIFY(book.clickKey("1"));
+        QCOMPARE(card->cardKey, QString());
+        QCOMPARE(card->edNumber->text(), QString());
+    }
+
+    // Another person shown; the read of the address or of the document fails as person 1 is
+    // clicked (its table gone a moment): told once, in words; person 1 is not shown (the
+    // form empty, the list on no one) and neither Ok nor Alt+D writes anything, so the
+    // person keeps the keys of both. Read again later, all of it is there and saves.
+    void partsThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("away");  // what the read meets: the table or a column gone
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("address") << "ALTER TABLE Addresses RENAME TO Addresses_away"
+                                 << "ALTER TABLE Addresses_away RENAME TO Addresses" << "адрес";
+        QTest::newRow("document") << "ALTER TABLE Identity_Cards RENAME COLUMN Paper_Date TO Paper_Date_away"
+                                  << "ALTER TABLE Identity_Cards RENAME COLUMN Paper_Date_away TO Paper_Date"
+                                  << "документ, удостоверяющий личность";
+    }
+
+    void partsThatCannotBeRead()
+    {
+        QFETCH(QString, away);
+        QFETCH(QString, back);
+        QFETCH(QString, part);
+        TESTDB_EXEC(addressFixture);
+        RefBook book(persons());
+        PanelPersons *panel = panelOf(book);
+        QVERIFY(book.clickKey("3"));
+        TESTDB_EXEC(away);
+        {
+            DialogAnswerer answerer;
+            book.clickKey("1");
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts.value(0).contains(part), qPrintable(answerer.texts.value(0)));
+        }
+        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.text("edName"), QString());
+        QCOMPARE(panel->adrAddress->edAddress->text(), QString());
+        TESTDB_EXEC(back);
+        book.type("edFirstName", QStringLiteral("Пётр"));
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            book.save();
+            // No one is shown: Alt+D has nothing to delete.
+            book.press(Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts.at(0).contains(QStringLiteral("ничего не сохранено")),
+                     qPrintable(answerer.texts.at(0)));
+        }
+        QCOMPARE(RefBook::rows("SELECT Person_Key, First_Name, Address_Key, Card_Key FROM Persons ORDER BY 1"),
+                 QStringList({"1|Иван|5|7", "3|Анна||"}));
+
+        {
+            // What was typed into the empty form goes after the question.
+            DialogAnswerer answerer({QMessageBox::Yes});
+            QVERIFY(book.clickKey("1"));
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        QCOMPARE(panel->adrAddress->addressKey, QStringLiteral("5"));
+        QCOMPARE(panel->edIdentityCard->cardKey, QStringLiteral("7"));
+        book.type("edFirstName", QStringLiteral("Пётр"));
+        DialogAnswerer answerer;
+        book.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::rows("SELECT First_Name, Address_Key, Card_Key FROM Persons WHERE Person_Key = 1"),
+                 QStringList{"Пётр|5|7"});
+    }
 };
 
 VELMORA_TEST_MAIN(TestPersons)

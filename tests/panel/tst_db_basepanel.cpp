@@ -6,6 +6,7 @@
 #include "errdialog.h"
 #include "keyfilter.h"
 #include "dialoganswerer.h"
+#include "questionanswer.h"
 #include "recordtesting.h"
 #include "usertyping.h"
 #include "qabstractbasepanel.h"
@@ -33,10 +34,17 @@ const char *const schema =
     "INSERT INTO t_houses VALUES (7, 'Ленина 1');\n"
     "INSERT INTO t_brigades VALUES (1, 'Сантехники', NULL, NULL);\n"
     "INSERT INTO t_brigades VALUES (41, 'Электрики', 'старая', 7);\n"
-    "INSERT INTO t_members VALUES (41, 'Иванов');\n";
+    "INSERT INTO t_members VALUES (41, 'Иванов');\n"
+    // The site a brigade works on: a key no constraint checks, for the save's own check.
+    "CREATE TABLE t_sites (site_key INTEGER PRIMARY KEY);\n"
+    "INSERT INTO t_sites VALUES (1);\n"
+    "ALTER TABLE t_brigades ADD COLUMN site_key INTEGER;\n";
 
-// A panel over t_brigades: name (required), note, house key and the members as a
-// ";"-separated list written to t_members after the head row.
+const ReferencedBook siteBook{"t_sites", "site_key", "участок"};
+
+// A panel over t_brigades: name (required), note, house key, site key and the members as
+// a ";"-separated list written to t_members after the head row; with `readsMembers` the
+// members are shown too, read apart from the brigade's row.
 class BrigadePanel : public QAbstractBasePanel
 {
     Q_OBJECT
@@ -50,18 +58,20 @@ public:
         edNote = new QLineEdit(this);
         edHouse = new QLineEdit(this);
         edMembers = new QLineEdit(this);
-        for (QWidget *w : QList<QWidget *>{edName, edNote, edHouse, edMembers})
+        edSite = new QLineEdit(this);
+        for (QWidget *w : QList<QWidget *>{edName, edNote, edHouse, edMembers, edSite})
             mainVLayout->insertWidget(mainVLayout->count() - 1, w);
         connect(this, &QAbstractBasePanel::saved, this, [this] { calls << QStringLiteral("saved"); });
         connect(this, &QAbstractBasePanel::deleted, this, [this] { calls << QStringLiteral("deleted"); });
     }
 
-    QLineEdit *edName, *edNote, *edHouse, *edMembers;
+    QLineEdit *edName, *edNote, *edHouse, *edMembers, *edSite;
     QString loadedKey;         // key of the loaded record, empty for a new one
     QString key;               // key of the record being saved or deleted
     QStringList calls;         // the hooks and signals in the order they ran
     bool failAfterDelete = false;
-    bool insertAfterDelete = true;
+    bool readsMembers = false;
+    QString proposedNote;      // put into the note at every clearing, as a default
 
     void load(const QString &recordKey)
     {
@@ -71,19 +81,22 @@ public:
 
     QString updateQuery() override
     {
-        return QStringLiteral("UPDATE t_brigades SET (brigade_name, brigade_note, house_key) = (%1, %2, %3) "
-                              "WHERE brigade_key = %4")
-            .arg(sqlValue(edName->text()), sqlValue(edNote->text()), sqlValue(edHouse->text()), key);
+        return QStringLiteral("UPDATE t_brigades SET (brigade_name, brigade_note, house_key, site_key) = (%1, %2, %3, "
+                              "%4) WHERE brigade_key = %5")
+            .arg(sqlValue(edName->text()), sqlValue(edNote->text()), sqlValue(edHouse->text()),
+                 sqlValue(edSite->text()), key);
     }
     QString insertQuery() override
     {
-        return QStringLiteral("INSERT INTO t_brigades (brigade_key, brigade_name, brigade_note, house_key) "
-                              "VALUES (%1, %2, %3, %4)")
-            .arg(key, sqlValue(edName->text()), sqlValue(edNote->text()), sqlValue(edHouse->text()));
+        return QStringLiteral("INSERT INTO t_brigades (brigade_key, brigade_name, brigade_note, house_key, site_key) "
+                              "VALUES (%1, %2, %3, %4, %5)")
+            .arg(key, sqlValue(edName->text()), sqlValue(edNote->text()), sqlValue(edHouse->text()),
+                 sqlValue(edSite->text()));
     }
     QString selectQuery() override
     {
-        return QStringLiteral("SELECT brigade_name, brigade_note, house_key FROM %1t_brigades WHERE brigade_key = %2")
+        return QStringLiteral("SELECT brigade_name, brigade_note, house_key, site_key FROM %1t_brigades "
+                              "WHERE brigade_key = %2")
             .arg(tablePrefix, key.isEmpty() ? QStringLiteral("NULL") : key);
     }
     QString deleteQuery() override
@@ -131,6 +144,22 @@ public:
         edName->setText(variantText(query.value(0)));
         edNote->setText(variantText(query.value(1)));
         edHouse->setText(variantText(query.value(2)));
+        edSite->setText(variantText(query.value(3)));
+        if (!readsMembers)
+            return;
+        QSqlQuery members(mainDatabase);
+        if (!members.exec(QStringLiteral("SELECT member_name FROM t_members WHERE brigade_key = %1 ORDER BY 1").arg(key))) {
+            partNotRead(QStringLiteral("состав бригады"));
+            return;
+        }
+        QStringList names;
+        while (members.next())
+            names << members.value(0).toString();
+        edMembers->setText(names.join(QLatin1Char(';')));
+    }
+    QList<RecordReference> savedReferences() override
+    {
+        return {{&siteBook, QStringLiteral("site_key"), edSite->text(), edSite->text()}};
     }
     void clearForNew() override
     {
@@ -143,6 +172,8 @@ public:
         loadedKey.clear();
         key.clear();
         QAbstractBasePanel::clearFields();
+        if (!proposedNote.isEmpty())
+            edNote->setText(proposedNote);
     }
     bool beforeDelete() override
     {
@@ -157,7 +188,6 @@ public:
         calls << QStringLiteral("afterDelete");
         return !failAfterDelete;
     }
-    bool writeAfterDelete() override { return insertAfterDelete; }
 };
 
 
@@ -196,7 +226,7 @@ class BrigadeWindow : public QModMainWindow
     Q_OBJECT
 public:
     explicit BrigadeWindow(int flags)
-        : QModMainWindow(nullptr, 500, 300)
+        : QModMainWindow(nullptr, 500, 330)
     {
         setupWindow(QStringLiteral("Бригады"));
         panel = new BrigadePanel(centralWidget, flags);
@@ -227,9 +257,12 @@ class TestBasePanel : public QObject
 
     QPointer<BrigadeWindow> window;
 
-    BrigadePanel *openWindow(int flags = QAbstractBasePanel::EmitSignals)
+    // `filledNote`: what the program puts into the note before the window is first shown.
+    BrigadePanel *openWindow(int flags = QAbstractBasePanel::EmitSignals, const QString &filledNote = QString())
     {
         window = new BrigadeWindow(flags);
+        if (!filledNote.isEmpty())
+            window->panel->edNote->setText(filledNote);
         window->show();
         if (!QTest::qWaitForWindowActive(window))
             return nullptr;
@@ -307,41 +340,6 @@ private slots:
         QCOMPARE(members(), QString());
         QVERIFY(!panel->calls.contains(QStringLiteral("beforeInsert")));
         QCOMPARE(panel->calls.last(), QStringLiteral("saved"));
-    }
-
-    void writeModes_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<bool>("insertAfterDelete");
-        QTest::addColumn<QString>("expectedBrigades");
-        QTest::addColumn<bool>("saved");
-        const QString untouched = QStringLiteral("1|Сантехники||\n41|Электрики|старая|7");
-        // Mode 2 deletes the loaded record and inserts the inputs under a new key
-        // (the largest left plus one).
-        QTest::newRow("delete, then insert") << 2 << true << "1|Сантехники||\n2|Электрики-2|старая|7" << true;
-        QTest::newRow("delete only") << 2 << false << "1|Сантехники||" << true;
-        QTest::newRow("unknown mode writes nothing") << 3 << true << untouched << false;
-    }
-
-    void writeModes()
-    {
-        QFETCH(int, mode);
-        QFETCH(bool, insertAfterDelete);
-        QFETCH(QString, expectedBrigades);
-        QFETCH(bool, saved);
-        BrigadePanel *panel = openWindow();
-        QVERIFY(panel);
-        panel->mode = mode;
-        panel->insertAfterDelete = insertAfterDelete;
-        panel->load(QStringLiteral("41"));
-        type(panel->edName, QStringLiteral("Электрики-2"));
-        panel->calls.clear();
-        pressOk(panel);
-        QCOMPARE(brigades(), expectedBrigades);
-        QCOMPARE(panel->calls.contains(QStringLiteral("saved")), saved);
-        QCOMPARE(panel->calls.contains(QStringLiteral("beforeInsert")), saved && insertAfterDelete);
-        QCOMPARE(panel->edName->text().isEmpty(), saved);
-        QCOMPARE(visibleErrorDialogs(), 0);
     }
 
     void loadOfAMissingRecordClearsForNew()
@@ -612,6 +610,162 @@ private slots:
         panel->actDelete->trigger();
         QCOMPARE(brigades(), QStringLiteral("1|Сантехники||"));
         QCOMPARE(panel->calls.last(), QStringLiteral("deleted"));
+    }
+
+    // What the program puts into the form (before the window is first shown, at a clearing,
+    // in the deferred initialisation, a record shown or saved) is no input: the window
+    // closes without a question. What the user typed asks, "Нет" preselected, and "Нет"
+    // keeps the window and the input.
+    void closingAsksOnlyForTypedInput_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("steps");  // after opening, in order: load, type, propose, esc, ok, delete
+        QTest::addColumn<bool>("asks");
+        const int plain = QAbstractBasePanel::EmitSignals;
+        const int deferred = plain | QAbstractBasePanel::DeferredInit;
+        QTest::newRow("opened") << plain << "" << false;
+        QTest::newRow("opened, deferred") << deferred << "" << false;
+        QTest::newRow("a default at Esc") << plain << "propose esc" << false;
+        QTest::newRow("a default, deferred") << deferred << "propose esc" << false;
+        QTest::newRow("record shown") << plain << "load" << false;
+        QTest::newRow("typed") << plain << "type" << true;
+        QTest::newRow("typed, deferred") << deferred << "type" << true;
+        QTest::newRow("typed, a default after") << plain << "type propose" << true;
+        QTest::newRow("record shown, typed") << plain << "load type" << true;
+        QTest::newRow("typed, saved") << plain << "type ok" << false;
+        QTest::newRow("record deleted") << plain << "load delete" << false;
+        QTest::newRow("typed, Esc") << plain << "type esc" << false;
+    }
+
+    void closingAsksOnlyForTypedInput()
+    {
+        QFETCH(int, flags);
+        QFETCH(QString, steps);
+        QFETCH(bool, asks);
+        BrigadePanel *panel = openWindow(flags, QStringLiteral("до показа"));
+        QVERIFY(panel);
+        QTRY_VERIFY(!panel->initPending());
+        for (const QString &step : steps.split(QLatin1Char(' '), QString::SkipEmptyParts)) {
+            if (step == QLatin1String("load")) {
+                panel->load(QStringLiteral("41"));
+            } else if (step == QLatin1String("type")) {
+                type(panel->edName, QStringLiteral("Кровельщики"));
+            } else if (step == QLatin1String("propose")) {
+                // A default the program proposes to every new record from now on.
+                panel->proposedNote = QStringLiteral("по умолчанию");
+            } else if (step == QLatin1String("esc")) {
+                panel->edNote->setFocus();
+                QTest::keyClick(panel->edNote, Qt::Key_Escape);
+            } else if (step == QLatin1String("ok")) {
+                pressOk(panel);
+            } else if (step == QLatin1String("delete")) {
+                panel->operateDeletion();
+            }
+        }
+        const QString name = panel->edName->text();
+        if (!asks) {
+            DialogAnswerer answerer({QMessageBox::No});
+            window->close();
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts, QStringList());
+            QTRY_VERIFY(window.isNull());
+            return;
+        }
+        const AskedQuestion asked = answerQuestion([&] { window->close(); }, false);
+        QCOMPARE(asked.text, QAbstractBasePanel::closingQuestion());
+        QVERIFY(asked.noPreselected);
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(panel->edName->text(), name);
+    }
+
+    // A key that the loaded row holds already is not refused for naming no record (an
+    // earlier release left it so): the rest of the record is saved. A key that the save
+    // brings in, or a new record's, must name a record.
+    void referencesHeldByTheRowStand_data()
+    {
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("stored");  // brigades after the save; empty: refused, nothing changed
+        QTest::newRow("held key kept") << "41" << "5" << "1|Сантехники|\n41|Электрики-2|5";
+        QTest::newRow("held key changed to a record") << "41" << "1" << "1|Сантехники|\n41|Электрики-2|1";
+        QTest::newRow("held key changed to none") << "41" << "" << "1|Сантехники|\n41|Электрики-2|";
+        QTest::newRow("another missing key") << "41" << "6" << "";
+        QTest::newRow("new record, missing key") << "" << "5" << "";
+        QTest::newRow("new record, a record") << "" << "1" << "1|Сантехники|\n41|Электрики|5\n42|Электрики-2|1";
+    }
+
+    void referencesHeldByTheRowStand()
+    {
+        QFETCH(QString, loaded);
+        QFETCH(QString, site);
+        QFETCH(QString, stored);
+        TESTDB_EXEC("UPDATE t_brigades SET site_key = 5 WHERE brigade_key = 41");
+        const QString sql = QStringLiteral("SELECT brigade_key, brigade_name, site_key FROM t_brigades ORDER BY 1");
+        const QString before = rows(sql);
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        if (!loaded.isEmpty())
+            panel->load(loaded);
+        type(panel->edName, QStringLiteral("Электрики-2"));
+        type(panel->edSite, site);
+        MessageBoxAnswerer answerer;
+        pressOk(panel);
+        if (stored.isEmpty()) {
+            QCOMPARE(rows(sql), before);
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts.value(0).contains(QStringLiteral("участок «%1»").arg(site)),
+                     qPrintable(answerer.texts.value(0)));
+            QCOMPARE(panel->edName->text(), QStringLiteral("Электрики-2"));
+            return;
+        }
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(rows(sql), stored);
+    }
+
+    // A part of the record read apart (its members) that cannot be read: the record is not
+    // shown, the failure told once in words, and neither Ok nor Alt+D writes anything (the
+    // members would be stored as none); Esc, then the record read again, and all works.
+    void partNotReadIsNeverWritten()
+    {
+        BrigadePanel *panel = openWindow();
+        QVERIFY(panel);
+        panel->readsMembers = true;
+        panel->deleteQuestion = QStringLiteral("Удалить бригаду?");
+        panel->load(QStringLiteral("41"));
+        QCOMPARE(panel->edMembers->text(), QStringLiteral("Иванов"));
+        panel->load(QStringLiteral("1"));
+        TESTDB_EXEC("ALTER TABLE t_members RENAME TO t_members_away");
+        {
+            MessageBoxAnswerer answerer;
+            panel->load(QStringLiteral("41"));
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts.value(0).contains(QStringLiteral("состав бригады")), qPrintable(answerer.texts.value(0)));
+        }
+        QCOMPARE(visibleErrorDialogs(), 0);
+        QCOMPARE(panel->edName->text(), QString());
+        QCOMPARE(panel->edMembers->text(), QString());
+        TESTDB_EXEC("ALTER TABLE t_members_away RENAME TO t_members");
+        type(panel->edName, QStringLiteral("Электрики"));
+        {
+            MessageBoxAnswerer answerer({QMessageBox::Yes});
+            pressOk(panel);
+            panel->edName->setFocus();
+            QTest::keyClick(panel->edName, Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answerer.texts.size(), 2);
+            QVERIFY(answerer.texts.at(0).contains(QStringLiteral("ничего не сохранено")));
+            QCOMPARE(answerer.texts.at(1), answerer.texts.at(0));
+        }
+        QCOMPARE(brigades(), QStringLiteral("1|Сантехники||\n41|Электрики|старая|7"));
+        QCOMPARE(members(), QStringLiteral("41|Иванов"));
+
+        panel->edName->setFocus();
+        QTest::keyClick(panel->edName, Qt::Key_Escape);
+        panel->load(QStringLiteral("41"));
+        QCOMPARE(panel->edMembers->text(), QStringLiteral("Иванов"));
+        type(panel->edNote, QStringLiteral("новая"));
+        pressOk(panel);
+        QCOMPARE(brigades(), QStringLiteral("1|Сантехники||\n41|Электрики|новая|7"));
+        QCOMPARE(members(), QStringLiteral("41|Иванов"));
     }
 };
 

@@ -120,6 +120,9 @@ private slots:
     void construction();
     void incompleteDocumentIsNotSaved_data();
     void incompleteDocumentIsNotSaved();
+    void emptiedDocumentIsLetGo_data();
+    void emptiedDocumentIsLetGo();
+    void unreadDocumentKeepsItsKey();
     void newDocumentInsertedThenUpdated();
     void textsStoredExactly();
     void textsKeepTheirColumnLengths();
@@ -171,20 +174,72 @@ void TestDbIdentityCard::incompleteDocumentIsNotSaved_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("number");
-    QTest::newRow("no kind") << "" << "4500 000001";
-    QTest::newRow("no number") << "07 Военный билет" << "";
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("no kind") << "" << "4500 000001" << "Выберите вид документа или очистите все поля документа.";
+    QTest::newRow("no number") << "07 Военный билет" << ""
+                               << "Введите серию и № документа или очистите все поля документа.";
 }
 
+// A document with an authority and a date but no kind or no number is refused, naming the
+// field: nothing is written and the new document keeps no key.
 void TestDbIdentityCard::incompleteDocumentIsNotSaved()
 {
     QFETCH(QString, kind);
     QFETCH(QString, number);
+    QFETCH(QString, refusal);
     Form form;
     form.card->clear();
     form.enter(kind, number, QStringLiteral("Отдел"), QStringLiteral("1.2.13"), QString());
-    QVERIFY(form.card->saveCard());
+    QCOMPARE(form.card->missingField(), refusal);
+    QString told;
+    QVERIFY(!form.card->saveCard(&told));
+    QCOMPARE(told, refusal);
     QVERIFY(form.card->cardKey.isEmpty());
     QCOMPARE(selectText(QStringLiteral("SELECT COUNT(*) FROM Identity_Cards")), QStringLiteral("2"));
+}
+
+// Every field emptied: a loaded document is let go (no key, its row as stored); a new one or
+// a key whose row was not there writes nothing and keeps what it had.
+void TestDbIdentityCard::emptiedDocumentIsLetGo_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("keptKey");
+    QTest::newRow("loaded document") << "41" << "";
+    QTest::newRow("new document") << "" << "";
+    QTest::newRow("key without a row") << "999" << "999";
+}
+
+void TestDbIdentityCard::emptiedDocumentIsLetGo()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, keptKey);
+    Form form;
+    QVERIFY(form.card->loadCard(key));
+    form.card->cmbType->setCurrentIndex(-1);
+    form.enter(QString(), QString(), QString(), QString(), QString());
+    QVERIFY(form.card->isEmpty());
+    QVERIFY(form.card->saveCard());
+    QCOMPARE(form.card->cardKey, keptKey);
+    QCOMPARE(selectText(QStringLiteral("SELECT COUNT(*) FROM Identity_Cards")), QStringLiteral("2"));
+    QCOMPARE(storedCard(QStringLiteral("41")).number, QStringLiteral("4500 123456"));
+    QCOMPARE(errorDialogs(), 0);
+}
+
+// A document whose read fails shows nothing, keeps its key and tells its owner so; no
+// dialog of its own (the owner tells the failure once, with the rest of its record).
+void TestDbIdentityCard::unreadDocumentKeepsItsKey()
+{
+    Form form;
+    // The lists of authorities and codes read; the document's own row does not.
+    TESTDB_EXEC("ALTER TABLE Identity_Cards RENAME COLUMN Paper_Date TO Paper_Date_away");
+    const bool read = form.card->loadCard(QStringLiteral("41"));
+    TESTDB_EXEC("ALTER TABLE Identity_Cards RENAME COLUMN Paper_Date_away TO Paper_Date");
+    QVERIFY(!read);
+    QCOMPARE(form.card->cardKey, QStringLiteral("41"));
+    QCOMPARE(form.card->edNumber->text(), QString());
+    QCOMPARE(errorDialogs(), 0);
+    QVERIFY(form.card->loadCard(QStringLiteral("41")));
+    QCOMPARE(form.card->edNumber->text(), QStringLiteral("4500 123456"));
 }
 
 void TestDbIdentityCard::newDocumentInsertedThenUpdated()
