@@ -272,6 +272,6 @@ bool PanelMaterialDated::okToDelete()
 
 QList<RecordReference> PanelMaterialDated::savedReferences()
 {
-    return {{&ReferencedBooks::materialElement, QStringLiteral("element_key"), cmbElement->cmbComboBox->currentCode(),
+    return {{*book.element, cmbElement->cmbComboBox->currentCode(),
              cmbElement->cmbComboBox->currentText()}};
 }

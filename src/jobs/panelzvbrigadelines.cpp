@@ -12,6 +12,7 @@
 #include "qpoptableview.h"
 #include "refbookform.h"
 #include "rowlocks.h"
+#include "storedlinks.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -197,6 +198,6 @@ QString PanelZvBrigadeLines::shownRecordFateText(bool deleted) const
 
 QList<RecordReference> PanelZvBrigadeLines::savedReferences()
 {
-    return {{&ReferencedBooks::employee, QStringLiteral("element_key"), cmbWorker->cmbComboBox->currentCode(),
+    return {{StoredLinks::brigadeMemberEmployee, cmbWorker->cmbComboBox->currentCode(),
              cmbWorker->cmbComboBox->currentText()}};
 }

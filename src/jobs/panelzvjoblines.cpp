@@ -16,6 +16,7 @@
 #include "refbookform.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "storedlinks.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -355,15 +356,14 @@ bool PanelZvJobLines::copyWithHead(const QString &toJob, bool withEditedLine, QS
     const QString table = tablePrefix + QLatin1String("zv_job_lines");
     // What the copied lines name stays until the copy is committed: their elements, their
     // reasons and the units of their norms; so does what the editor's line names.
-    using namespace ReferencedBooks;
+    using namespace StoredLinks;
     const QString ofJob = QStringLiteral("job_key = ") + sqlValue(jobKey);
-    const QString lines = QStringLiteral("zv_job_lines");
     QList<RecordReference> editorNames = withEditedLine ? savedReferences() : QList<RecordReference>();
     for (RecordReference &reference : editorNames)
         reference.held = false;
-    for (const QString &gone : {RecordReferences::copiedRefusal(resource, lines, QStringLiteral("element_key"), ofJob),
-                                RecordReferences::copiedRefusal(job, lines, QStringLiteral("reason_key"), ofJob),
-                                RecordReferences::copiedRefusal(unit, lines, QStringLiteral("norm_by"), ofJob),
+    for (const QString &gone : {RecordReferences::copiedRefusal(jobLineElement, ofJob),
+                                RecordReferences::copiedRefusal(jobLineReason, ofJob),
+                                RecordReferences::copiedRefusal(jobLineNormBy, ofJob),
                                 RecordReferences::refusal(editorNames)}) {
         if (!gone.isEmpty()) {
             *failure = gone;
@@ -428,10 +428,9 @@ QList<RecordReference> PanelZvJobLines::savedReferences()
     const QString element = cmbElement->cmbComboBox->currentCode();
     const QString reason = reasonKey();
     const QString unit = cmbNormBy->currentCode();
-    return {{&ReferencedBooks::resource, QStringLiteral("element_key"), element, cmbElement->cmbComboBox->currentText(),
-             held(QStringLiteral("element_key"), element)},
-            {&ReferencedBooks::job, QStringLiteral("reason_key"), reason, cmbReason->currentText(),
-             held(QStringLiteral("reason_key"), reason)},
-            {&ReferencedBooks::unit, QStringLiteral("norm_by"), unit, cmbNormBy->currentText(),
-             held(QStringLiteral("norm_by"), unit)}};
+    using namespace StoredLinks;
+    return {{jobLineElement, element, cmbElement->cmbComboBox->currentText(),
+             held(QLatin1String(jobLineElement.column), element)},
+            {jobLineReason, reason, cmbReason->currentText(), held(QLatin1String(jobLineReason.column), reason)},
+            {jobLineNormBy, unit, cmbNormBy->currentText(), held(QLatin1String(jobLineNormBy.column), unit)}};
 }

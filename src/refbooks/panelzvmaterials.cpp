@@ -12,6 +12,7 @@
 #include "refbookform.h"
 #include "refbooklist.h"
 #include "rowreferences.h"
+#include "storedlinks.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -22,9 +23,7 @@ namespace {
 // The rows that use a material: it is not deleted while they do.
 const RowReferences &materialUses()
 {
-    static const RowReferences uses(QStringLiteral("zv_materials"), QStringLiteral("material_key"), {
-        {QStringLiteral("zv_house_constructions"), QStringLiteral("material_key"), QObject::tr("конструктивные паспорта домов")},
-    });
+    static const RowReferences uses(ReferencedBooks::material);
     return uses;
 }
 
@@ -147,6 +146,6 @@ void PanelZvMaterials::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QStr
 
 QList<RecordReference> PanelZvMaterials::savedReferences()
 {
-    return {{&ReferencedBooks::construction, QStringLiteral("construction_key"),
+    return {{StoredLinks::materialConstruction,
              cmbConstruction->cmbComboBox->currentCode(), cmbConstruction->cmbComboBox->currentText()}};
 }
