@@ -163,19 +163,25 @@ void PanelZvJobLines::populateComboBox()
 
 QString PanelZvJobLines::listQuery()
 {
-    return QStringLiteral("SELECT IL2.Internal_List_Name, job_line_key, JL.element_key, stuff_number, element_name, "
-                          "%3, IL.Internal_List_Name, ZVM.measure_Name "
-                          "FROM %2zv_job_lines JL JOIN %2zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+    // A line naming an element or a unit «на» that is not there (an earlier release deleted
+    // it) is listed, marked, so that it can be given another one or deleted.
+    return QStringLiteral("SELECT IL2.Internal_List_Name, job_line_key, JL.element_key, stuff_number, %4, "
+                          "%3, IL.Internal_List_Name, %5 "
+                          "FROM %2zv_job_lines JL LEFT JOIN %2zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                           "LEFT JOIN %2internal_lists IL ON IL.internal_list_key = JL.measure_key "
                           "LEFT JOIN %2internal_lists IL2 ON IL2.internal_list_key = JTE.element_type "
                           "LEFT JOIN %2zv_measures ZVM ON ZVM.measure_key = JL.norm_by WHERE job_key = %1 ORDER BY 1, 4")
-        .arg(sqlValue(jobKey), tablePrefix, sqlNumberCommaText(QStringLiteral("norm")));
+        .arg(sqlValue(jobKey), tablePrefix, sqlNumberCommaText(QStringLiteral("norm")),
+             StoredLinks::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("JL.element_key"),
+                                    QStringLiteral("JTE.element_key")),
+             StoredLinks::shownName(QStringLiteral("ZVM.measure_Name"), QStringLiteral("JL.norm_by"),
+                                    QStringLiteral("ZVM.measure_key")));
 }
 
 QString PanelZvJobLines::selectQuery()
 {
     return QStringLiteral("SELECT JL.element_key, JL.norm, JL.norm_by, JL.measure_key, JTE.element_type, JL.comment, "
-                          "JL.reason_name, JL.reason_key FROM %3zv_job_lines JL JOIN %3zv_job_ticket_elements JTE "
+                          "JL.reason_name, JL.reason_key FROM %3zv_job_lines JL LEFT JOIN %3zv_job_ticket_elements JTE "
                           "ON JTE.element_key = JL.element_key WHERE JL.job_line_key =%1 AND JL.job_key = %2")
         .arg(sqlValue(cmbList->currentCode()), sqlValue(jobKey), tablePrefix);
 }
