@@ -99,10 +99,6 @@ extern const StoredLink planOrderOrder;
 extern const StoredLink planOrderConstLine;
 extern const StoredLink planOrderDefectLine;
 extern const StoredLink planOrderManageLine;
-// Estimates.
-extern const StoredLink estimateHouse;
-extern const StoredLink estimateLineEstimate;
-extern const StoredLink estimateLineJob;
 // Work plans, their expense lines, jobs and resources.
 extern const StoredLink planHouse;
 extern const StoredLink planFirm;
@@ -124,6 +120,10 @@ extern const StoredLink planJobInsuranceCoefficient;
 extern const StoredLink planJobOtherCoefficient;
 extern const StoredLink planResourceLine;
 extern const StoredLink planResourceElement;
+// Estimates.
+extern const StoredLink estimateHouse;
+extern const StoredLink estimateLineEstimate;
+extern const StoredLink estimateLineJob;
 // Inspections and the houses' passports.
 extern const StoredLink sheetHouse;
 extern const StoredLink sheetLineSheet;

@@ -190,7 +190,7 @@ QStringList PanelZvJobLines::valueLiterals() const
 {
     return {sqlValue(cmbElement->cmbComboBox->currentCode()), sqlValue(edNorm->dbText()),
             sqlValue(cmbNormBy->currentCode()),                sqlValue(cmbMeasure->currentCode()),
-            sqlValue(edComment->toPlainText().left(500)),      sqlValue(cmbReason->currentText()),
+            sqlValue(edComment->toPlainText().left(500)),      sqlValue(reasonText()),
             sqlValue(reasonKey())};
 }
 
@@ -248,17 +248,25 @@ void PanelZvJobLines::fillFields(QSqlQuery query)
     record.load(query);
 }
 
+QString PanelZvJobLines::reasonText() const
+{
+    return cmbReason->showsUnlistedCode() ? unlistedReasonText : cmbReason->currentText();
+}
+
 void PanelZvJobLines::showReason(const QString &reasonKey, const QString &reasonName)
 {
+    unlistedReasonText = reasonName;
     if (!reasonKey.isEmpty()) {
         if (cmbReason->selectIfListed(reasonKey))
             return;
+        // A job that is not there: kept as it is, marked, until another is chosen.
+        cmbReason->select(reasonKey);
+        if (cmbReason->showsUnlistedCode())
+            return;
     }
-    // A free text is one of the entries without a job; a job that is gone is looked
-    // for by its text among all of them.
+    // A free text is one of the entries without a job.
     for (int row = 0; row < cmbReason->count(); ++row) {
-        if (cmbReason->itemText(row) == reasonName
-            && (!reasonKey.isEmpty() || cmbReason->codeAt(row) == QLatin1String("0"))) {
+        if (cmbReason->itemText(row) == reasonName && cmbReason->codeAt(row) == QLatin1String("0")) {
             cmbReason->setCurrentIndex(row);
             return;
         }

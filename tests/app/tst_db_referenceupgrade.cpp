@@ -79,6 +79,18 @@ QStringList storedRows()
     return all;
 }
 
+// The warnings the program wrote while a test ran (a statement built with more arguments
+// than places, which the upgrade tool shows the administrator).
+QStringList warnings;
+QtMessageHandler formerHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+    formerHandler(type, context, message);
+}
+
 } // namespace
 
 class TestReferenceUpgrade : public QObject
@@ -192,7 +204,9 @@ private slots:
     }
 
     // The demo databases of the earlier releases: every row kept as it was, apart from the
-    // spaces around numbers (none there), and nothing named that is there.
+    // spaces around numbers (none there), nothing named that is there, and no statement of
+    // the upgrade built with an argument missing (the plans' figures name their expense
+    // lines, a defect line among them).
     void demoDatabasesComeThroughWhole_data()
     {
         QTest::addColumn<bool>("previousRelease");
@@ -211,9 +225,14 @@ private slots:
         const QStringList before = storedRows();
         QStringList notes;
         QString error;
-        QVERIFY2(upgrade(&notes, &error), qPrintable(error));
+        warnings.clear();
+        formerHandler = qInstallMessageHandler(collectWarnings);
+        const bool upgraded = upgrade(&notes, &error);
+        qInstallMessageHandler(formerHandler);
+        QVERIFY2(upgraded, qPrintable(error));
         QCOMPARE(notes, QStringList());
         QCOMPARE(storedRows(), before);
+        QCOMPARE(warnings.filter(QStringLiteral("QString::arg")), QStringList());
     }
 };
 

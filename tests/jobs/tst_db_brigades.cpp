@@ -200,6 +200,9 @@ private slots:
             book.save();
         }
         QCOMPARE(answerer.texts.filter("Запись не"), QStringList());
+        if (action == 2)
+            QCOMPARE(answerer.texts.value(0),
+                     QStringLiteral("Удалить сотрудника «нет в списке» из состава бригады «Кровельная»?"));
         QCOMPARE(storedLines(), lines);
         QCOMPARE(members(book), shown);
     }

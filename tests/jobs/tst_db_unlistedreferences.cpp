@@ -1,5 +1,6 @@
 // Rows of the jobs directory's books that name a record that is not there (an earlier
-// release deleted it): a job's resource line naming a missing element or unit «на», a
+// release deleted it): a job's resource line naming a missing element, unit «на» or job as
+// its justification, a
 // price or a rest of a missing material. Each is listed, its name marked "нет в списке" as a
 // drop-down marks a code it does not hold; chosen, its field is marked the same way; saved
 // as it is it keeps what it holds, and it can be given another value or deleted.
@@ -52,8 +53,8 @@ private slots:
     {
         QTest::addColumn<int>("action");
         QTest::addColumn<QStringList>("stored");
-        QTest::newRow("kept") << 0 << QStringList{"1|4|95|96"};
-        QTest::newRow("mended") << 1 << QStringList{"1|4|1|2"};
+        QTest::newRow("kept") << 0 << QStringList{"1|4|95|96|97|Старая карта"};
+        QTest::newRow("mended") << 1 << QStringList{"1|4|1|2|4|58-01-001-01 // Разборка рулонных (полное)"};
         QTest::newRow("deleted") << 2 << QStringList();
     }
 
@@ -61,8 +62,8 @@ private slots:
     {
         QFETCH(int, action);
         QFETCH(QStringList, stored);
-        TESTDB_EXEC("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key) "
-                    "VALUES (1, 4, 95, 1.5, 96, 5003);\n");
+        TESTDB_EXEC("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key, "
+                    "reason_name, reason_key) VALUES (1, 4, 95, 1.5, 96, 5003, 'Старая карта', 97);\n");
         JobsForm form;
         QVERIFY(form.clickKey("4"));
         PanelZvJobLines *lines = form.lines();
@@ -72,6 +73,7 @@ private slots:
         QVERIFY(clickRow(lines->tblReference, 1, "1"));
         QVERIFY(markedUnlisted(lines->cmbElement->cmbComboBox, "95"));
         QVERIFY(markedUnlisted(lines->cmbNormBy, "96"));
+        QVERIFY(markedUnlisted(lines->cmbReason, "97"));
         DialogAnswerer answerer({QMessageBox::Yes});
         if (action == 2) {
             lines->actDelete->trigger();
@@ -80,11 +82,13 @@ private slots:
                 QVERIFY(choose(lines->cmbElementType, "Материал"));
                 QVERIFY(choose(lines->cmbElement->cmbComboBox, "Рубероид"));
                 QVERIFY(choose(lines->cmbNormBy, "м2"));
+                QVERIFY(choose(lines->cmbReason, "58-01-001-01 // Разборка рулонных (полное)"));
             }
             form.save();
         }
         QCOMPARE(answerer.texts.filter("не сохранен"), QStringList());
-        QCOMPARE(RefBook::rows("SELECT job_line_key, job_key, element_key, norm_by FROM zv_job_lines ORDER BY 1"),
+        QCOMPARE(RefBook::rows("SELECT job_line_key, job_key, element_key, norm_by, reason_key, reason_name FROM "
+                               "zv_job_lines ORDER BY 1"),
                  stored);
     }
 

@@ -135,7 +135,8 @@ private slots:
 
     // A material, a defect and a reason that nothing used when the question was put; the
     // other user saves a row naming it at the same moment and commits while the deletion
-    // waits: the record stays, the deletion names the use.
+    // waits (on PostgreSQL for the lock that its check of the record as the form read it
+    // takes, before the uses are looked for): the record stays, the deletion names the use.
     void deletionSeesUseSavedMeanwhile_data()
     {
         QTest::addColumn<int>("book");
