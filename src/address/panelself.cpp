@@ -10,6 +10,7 @@
 #include "refbookform.h"
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
+#include "storedlinks.h"
 #include "transactionlock.h"
 
 #include <QButtonGroup>
@@ -40,13 +41,7 @@ QString text(const QSqlQuery &query, int column)
 
 PanelSelf::PanelSelf(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 23 : 19, code)
-    , references(QStringLiteral("Firms"), QStringLiteral("Firm_Code"),
-                 {{QStringLiteral("ZV_Orders"), QStringLiteral("UK_code"),
-                   tr("наряд-заказы и заявки (управляющая организация)")},
-                  {QStringLiteral("ZV_Orders"), QStringLiteral("ServiseFirm_code"),
-                   tr("наряд-заказы и заявки (обслуживающая организация)")},
-                  {QStringLiteral("zv_work_plans"), QStringLiteral("firm_code"), tr("планы работ")},
-                  {QStringLiteral("house_firms"), QStringLiteral("firm_code"), tr("дома под её управлением")}})
+    , references(ReferencedBooks::firm)
 {
     recordUses = &references;
     setObjectName(QStringLiteral("PanelSelf"));

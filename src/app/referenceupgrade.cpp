@@ -2,7 +2,10 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "schemaupgradetexts.h"
 #include "sqltextbuilders.h"
+#include "storedlinks.h"
+#include "storedrowplaces.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -17,161 +20,86 @@ QString tr(const char *text)
     return QCoreApplication::translate("ReferenceUpgrade", text);
 }
 
-// A column whose keys name records of another table, and how the notes name its rows: `from`
-// holds the row as R (with the tables that name it joined), `place` is an SQL text that
-// names the row where the user finds it.
-struct StoredLink
+// One row that names a record that is not there, as the notes say it.
+struct DanglingRow
 {
-    const char *table;
-    const char *column;
-    const char *bookTable;
-    const char *bookKey;
-    const char *what;  // the record named, as the note says it
-    QString from;
     QString place;
+    QString key;
+    bool shown = true;
 };
 
-QString number(const QString &column)
+// The rows of `link` that name a record that is not there (one per place and key; an
+// empty key names none), each where the user finds it.
+bool findDanglingRows(QSqlDatabase &db, const StoredLink &link, QList<DanglingRow> *rows, QString *error)
 {
-    return QStringLiteral("COALESCE(%1, '')").arg(column);
-}
-
-QString dated(const QString &prefix, const QString &numberColumn, const QString &dateColumn)
-{
-    return QStringLiteral("'%1, № ' || %2 || ' от ' || COALESCE(%3, '')")
-        .arg(prefix, number(numberColumn), sqlDateText(dateColumn));
-}
-
-QList<StoredLink> storedLinks()
-{
-    const QString p = tablePrefix;
-    const QString order = dated(tr("«Операции» → «Наряд-заказы»"), QStringLiteral("O.order_number"),
-                                QStringLiteral("O.order_date"));
-    const QString orderLines = order + QStringLiteral(" || ', вкладка «Состав»'");
-    const QString estimate = dated(tr("«Операции» → «Сметы»"), QStringLiteral("S.Smeta_number"),
-                                   QStringLiteral("S.Smeta_date"));
-    const QString plan = dated(tr("«Операции» → «Планы работ»"), QStringLiteral("W.plan_number"),
-                               QStringLiteral("W.plan_date"));
-    const QString sheet = dated(tr("«Операции» → «Ведомости осмотров»"), QStringLiteral("V.sheet_number"),
-                                QStringLiteral("V.sheet_date"));
-    const QString ordersFrom = QStringLiteral("%1ZV_Orders R JOIN %1ZV_Orders O ON O.order_key = R.order_key").arg(p);
-    const QString plansFrom = QStringLiteral("%1zv_work_plans R JOIN %1zv_work_plans W ON W.plan_key = R.plan_key").arg(p);
-    const QString passport =
-        QStringLiteral("'«Справочники» → «Дома» → «Дома: конструктивные элементы и инженерное оборудование», дом ' || "
-           "COALESCE(H.house_name, 'с кодом ' || CAST(R.house_code AS TEXT))");
-    const QString passportFrom = QStringLiteral("%1zv_house_constructions R LEFT JOIN %1houses H ON H.house_code = "
-                                                "R.house_code")
-                                     .arg(p);
-    const QString job = QStringLiteral("'«Справочники» → «Работы» → «Справочник работ», работа № ' || COALESCE(J.job_number, '')");
-    const QString jobFrom = QStringLiteral("%1zv_job_lines R JOIN %1zv_jobs J ON J.job_key = R.job_key").arg(p);
-    const QString orderLineFrom =
-        QStringLiteral("%1ZV_Order_Lines R JOIN %1ZV_Orders O ON O.order_key = R.order_key").arg(p);
-    const QString orderResourceFrom = QStringLiteral("%1ZV_Order_Job_Lines R JOIN %1ZV_Order_Lines L ON L.line_key = "
-                                                     "R.line_key JOIN %1ZV_Orders O ON O.order_key = L.order_key")
-                                          .arg(p);
-    const QString sheetLineFrom =
-        QStringLiteral("%1zv_inspection_sheet_lines R JOIN %1zv_inspection_sheets V ON V.sheet_key = R.sheet_key").arg(p);
-    const QString statusFrom = QStringLiteral("%1ZV_Orders_log R JOIN %1ZV_Orders O ON O.order_key = R.order_key").arg(p);
-    const QString statusLine = order + QStringLiteral(" || ', статусы заявки'");
-    const QString planJobFrom =
-        QStringLiteral("%1ZV_Work_Plans_Lines R JOIN %1zv_work_plans W ON W.plan_key = R.Plan_key").arg(p);
-    const QString planResourceFrom = QStringLiteral("%1ZV_Work_Plans_Job_Lines R JOIN %1ZV_Work_Plans_Lines L ON "
-                                                    "L.line_key = R.line_key JOIN %1zv_work_plans W ON W.plan_key = "
-                                                    "L.Plan_key")
-                                         .arg(p);
-    const QString planJobs = plan + QStringLiteral(" || ', вкладка «Состав», работы строк затрат'");
-    const QString constFrom =
-        QStringLiteral("%1zv_work_plan_const_exps R JOIN %1zv_work_plans W ON W.plan_key = R.plan_key").arg(p);
-    return {
-        {"ZV_Orders", "house_code", "houses", "house_code", QT_TR_NOOP("дом"), ordersFrom, order},
-        {"ZV_Orders", "UK_code", "Firms", "Firm_Code", QT_TR_NOOP("управляющая организация"), ordersFrom, order},
-        {"ZV_Orders", "ServiseFirm_code", "Firms", "Firm_Code", QT_TR_NOOP("обслуживающая организация"), ordersFrom,
-         order},
-        {"ZV_Orders", "call_reason", "zv_call_reasons", "reason_key", QT_TR_NOOP("причина вызова"), ordersFrom, order},
-        {"ZV_Orders", "service_code", "zv_Services", "service_code", QT_TR_NOOP("услуга"), ordersFrom, order},
-        {"ZV_Orders", "expenditure_code", "Expenditures", "Expenditure_Code", QT_TR_NOOP("статья затрат"), ordersFrom,
-         order},
-        {"ZV_Order_Lines", "job_key", "zv_jobs", "job_key", QT_TR_NOOP("работа"), orderLineFrom, orderLines},
-        {"ZV_Order_Job_Lines", "element_key", "zv_job_ticket_elements", "element_key", QT_TR_NOOP("ресурс"),
-         orderResourceFrom, orderLines},
-        {"zv_Smeta", "house_code", "houses", "house_code", QT_TR_NOOP("дом"),
-         QStringLiteral("%1zv_Smeta R JOIN %1zv_Smeta S ON S.Smeta_key = R.Smeta_key").arg(p), estimate},
-        {"zv_Smeta_Lines", "job_key", "zv_jobs", "job_key", QT_TR_NOOP("работа"),
-         QStringLiteral("%1zv_Smeta_Lines R JOIN %1zv_Smeta S ON S.Smeta_key = R.smeta_key").arg(p),
-         estimate + QStringLiteral(" || ', вкладка «Состав»'")},
-        {"zv_work_plans", "house_code", "houses", "house_code", QT_TR_NOOP("дом"), plansFrom, plan},
-        {"zv_work_plans", "firm_code", "Firms", "Firm_Code", QT_TR_NOOP("организация"), plansFrom, plan},
-        {"zv_work_plan_const_exps", "expenditure_code", "Expenditures", "Expenditure_Code",
-         QT_TR_NOOP("статья затрат"), constFrom, plan + QStringLiteral(" || ', постоянные затраты'")},
-        {"zv_work_plan_const_exps", "call_reason", "zv_call_reasons", "reason_key", QT_TR_NOOP("причина вызова"),
-         constFrom, plan + QStringLiteral(" || ', постоянные затраты'")},
-        {"zv_work_plan_manage_exps", "expenditure_code", "Expenditures", "Expenditure_Code",
-         QT_TR_NOOP("статья затрат"),
-         QStringLiteral("%1zv_work_plan_manage_exps R JOIN %1zv_work_plans W ON W.plan_key = R.plan_key").arg(p),
-         plan + QStringLiteral(" || ', затраты на управление'")},
-        {"zv_inspection_sheets", "house_code", "houses", "house_code", QT_TR_NOOP("дом"),
-         QStringLiteral("%1zv_inspection_sheets R JOIN %1zv_inspection_sheets V ON V.sheet_key = R.sheet_key").arg(p),
-         sheet},
-        {"zv_inspection_sheet_lines", "defect_key", "zv_defects", "defect_key", QT_TR_NOOP("дефект"), sheetLineFrom,
-         sheet + QStringLiteral(" || ', вкладка «Состав»'")},
-        {"zv_inspection_sheet_lines", "house_construction_key", "zv_house_constructions", "house_construction_key",
-         QT_TR_NOOP("элемент дома"), sheetLineFrom, sheet + QStringLiteral(" || ', вкладка «Состав»'")},
-        {"zv_job_lines", "element_key", "zv_job_ticket_elements", "element_key", QT_TR_NOOP("ресурс"), jobFrom, job},
-        {"zv_job_lines", "reason_key", "zv_jobs", "job_key", QT_TR_NOOP("работа-обоснование"), jobFrom, job},
-        {"zv_Brigade_lines", "element_key", "zv_job_ticket_elements", "element_key", QT_TR_NOOP("сотрудник"),
-         QStringLiteral("%1zv_Brigade_lines R JOIN %1ZV_Brigades B ON B.Brigade_key = R.Brigade_key").arg(p),
-         QStringLiteral("'«Справочники» → «Работы» → «Бригады», бригада «' || COALESCE(B.Brigade_name, '') || '»'")},
-        {"zv_house_constructions", "house_code", "houses", "house_code", QT_TR_NOOP("дом"), passportFrom, passport},
-        {"zv_house_constructions", "construction_key", "zv_constructions", "construction_key",
-         QT_TR_NOOP("конструктивный элемент"), passportFrom, passport},
-        {"zv_house_constructions", "material_key", "zv_materials", "material_key", QT_TR_NOOP("материал"),
-         passportFrom, passport},
-        {"zv_materials", "construction_key", "zv_constructions", "construction_key",
-         QT_TR_NOOP("конструктивный элемент"), QStringLiteral("%1zv_materials R").arg(p),
-         QStringLiteral("'«Справочники» → «Дома» → «Материалы конструктивных элементов», материал «' || "
-            "COALESCE(R.material_name, '') || '»'")},
-        {"ZV_Orders", "plan_key", "zv_work_plans", "plan_key", QT_TR_NOOP("план работ"), ordersFrom, order},
-        {"ZV_Order_Lines", "source_key", "zv_payment_sources", "source_key", QT_TR_NOOP("источник средств оплаты"),
-         orderLineFrom, orderLines},
-        {"ZV_Orders_log", "worker_key", "zv_job_ticket_elements", "element_key", QT_TR_NOOP("исполнитель"),
-         statusFrom, statusLine},
-        {"ZV_Orders_log", "brigade_key", "ZV_Brigades", "Brigade_key", QT_TR_NOOP("бригада"), statusFrom, statusLine},
-        {"ZV_Work_Plans_Lines", "job_key", "zv_jobs", "job_key", QT_TR_NOOP("работа"), planJobFrom, planJobs},
-        {"ZV_Work_Plans_Job_Lines", "element_key", "zv_job_ticket_elements", "element_key", QT_TR_NOOP("ресурс"),
-         planResourceFrom, planJobs},
-        {"zv_work_plans", "sheet_key", "zv_inspection_sheets", "sheet_key", QT_TR_NOOP("ведомость осмотра"), plansFrom,
-         plan},
-        {"ZV_Element_Rest", "element_key", "zv_job_ticket_elements", "element_key", QT_TR_NOOP("материал"),
-         QStringLiteral("%1ZV_Element_Rest R").arg(p),
-         QStringLiteral("'«Справочники» → «Работы» → «Oстатки материалов», остаток на ' || COALESCE(%1, '')")
-             .arg(sqlDateText(QStringLiteral("R.Rest_date")))},
-        {"zv_element_prices", "element_key", "zv_job_ticket_elements", "element_key", QT_TR_NOOP("материал"),
-         QStringLiteral("%1zv_element_prices R").arg(p),
-         QStringLiteral("'«Справочники» → «Работы» → «Цены материалов», цена от ' || COALESCE(%1, '')")
-             .arg(sqlDateText(QStringLiteral("R.price_date")))},
-    };
-}
-
-// Notes of the rows of `link` that name a record that is not there (one per row and key;
-// an empty key names none).
-bool nameDanglingRows(QSqlDatabase &db, const StoredLink &link, QStringList *notes, QString *error)
-{
+    const StoredRowPlace where = StoredRowPlaces::of(QLatin1String(link.table));
+    if (where.from.isEmpty()) {
+        *error = tr("Ссылки таблицы %1 не проверены: не известно, где её строки видны в программе.")
+                     .arg(QLatin1String(link.table));
+        return false;
+    }
+    // A row whose owners are gone is named by itself (and its key), the others by their place.
+    const QString place = where.ownerless.isEmpty()
+        ? where.place
+        : QStringLiteral("CASE WHEN %1 IS NULL THEN %2 ELSE %3 END").arg(where.found, where.ownerless, where.place);
+    const QString rowKey = where.key.isEmpty() || where.ownerless.isEmpty()
+        ? QStringLiteral("NULL")
+        : QStringLiteral("CASE WHEN %1 IS NULL THEN %2 END").arg(where.found, where.key);
+    const QString shown = where.ownerless.isEmpty() ? QStringLiteral("1")
+                                                    : QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END").arg(where.found);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const QString statement =
-        QStringLiteral("SELECT DISTINCT %1, R.%2 FROM %3 WHERE R.%2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
-                       "%4%5 B WHERE B.%6 = R.%2) ORDER BY 1, 2")
-            .arg(link.place, QLatin1String(link.column), link.from, tablePrefix, QLatin1String(link.bookTable),
-                 QLatin1String(link.bookKey));
+        QStringLiteral("SELECT DISTINCT %1, R.%2, %3, %4 FROM %5 WHERE R.%2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+                       "%6%7 B WHERE B.%8 = R.%2) ORDER BY 1, 2, 3")
+            .arg(place, QLatin1String(link.column), rowKey, shown, where.from, tablePrefix,
+                 QLatin1String(link.book->table), QLatin1String(link.book->keyColumn));
     if (!query.exec(statement)) {
         *error = tr("Ссылки таблицы %1 не проверены: %2.").arg(QLatin1String(link.table), failureText(query.lastError()));
         return false;
     }
     while (query.next()) {
-        notes->append(tr("%1: нет в базе — %2 с кодом %3. Запись оставлена как есть: выберите в ней другое значение.")
-                          .arg(variantText(query.value(0)), tr(link.what), variantText(query.value(1))));
+        const QString ownKey = variantText(query.value(2));
+        const QString at = ownKey.isEmpty() ? variantText(query.value(0))
+                                            : tr("%1 (запись с кодом %2)").arg(variantText(query.value(0)), ownKey);
+        *rows << DanglingRow{at, variantText(query.value(1)),
+                             link.kind == StoredLink::Reference && where.shown && query.value(3).toInt() != 0};
     }
     return true;
+}
+
+// The note of a row of `link` that names what is not there.
+QString danglingNote(const StoredLink &link, const DanglingRow &row)
+{
+    const QString named = QCoreApplication::translate("StoredLinks", link.named);
+    const QString what = link.kind == StoredLink::Owner
+        ? tr("%1: нет в базе того, к чему относится запись, — %2 с кодом %3.").arg(row.place, named, row.key)
+        : tr("%1: нет в базе — %2 с кодом %3.").arg(row.place, named, row.key);
+    return what + QLatin1Char(' ')
+        + (row.shown ? tr("Запись оставлена как есть: выберите в ней другое значение.")
+                     : tr("Запись оставлена как есть: ни одно окно программы её не показывает, исправить или удалить её "
+                          "может администратор базы данных."));
+}
+
+QString shownRowsHeading()
+{
+    return tr("Записи, которые ссылаются на то, чего нет в базе: прежние версии программы не проверяли, осталась ли "
+              "запись, на которую ссылаются. Обновление ничего в них не изменило. Откройте каждую там, где указано: "
+              "такое поле помечено «нет в списке»; выберите в нём другое значение или удалите запись. Пока значение "
+              "не выбрано, сохранение записи оставляет его как есть.");
+}
+
+QString hiddenRowsHeading()
+{
+    return tr("Записи, которые ни одно окно программы не показывает: то, к чему они относятся или на что ссылаются, "
+              "удалено прежними версиями программы. Обновление оставило их как есть; исправить или удалить их может "
+              "администратор базы данных.");
+}
+
+QString spacedNumbersHeading()
+{
+    return tr("Номера документов, оставленные с пробелами вокруг: у другого документа той же даты такой номер уже "
+              "есть без пробелов.");
 }
 
 // A kind of numbered document: its table, columns and how the notes name it.
@@ -209,8 +137,9 @@ bool trimNumbers(QSqlDatabase &db, const NumberedKind &kind, QStringList *notes,
                                  sqlDateText(QLatin1String(kind.date)), tablePrefix, QLatin1String(kind.table))))
             return failed(query);
         while (query.next()) {
-            const Row row{variantText(query.value(0)), variantText(query.value(1)), variantText(query.value(3)),
-                          query.value(2).toString()};
+            // The day: a date stored with a time is of the same day as the date alone.
+            const Row row{variantText(query.value(0)), variantText(query.value(1)).left(10),
+                          variantText(query.value(3)), query.value(2).toString()};
             if (row.number == row.number.trimmed())
                 taken.insert(row.date + QLatin1Char('\n') + row.number, true);
             else
@@ -251,13 +180,22 @@ bool upgradeReferencesAndNumbers(QSqlDatabase &db, QStringList *notes, QString *
         {"ZV_Orders", "order_key", "order_date", "order_number", QT_TR_NOOP("«Операции» → «Наряд-заказы»")},
         {"zv_Smeta", "Smeta_key", "Smeta_date", "Smeta_number", QT_TR_NOOP("«Операции» → «Сметы»")},
     };
+    QStringList spaced;
     for (const NumberedKind &kind : kinds) {
-        if (!trimNumbers(db, kind, notes, error))
+        if (!trimNumbers(db, kind, &spaced, error))
             return false;
     }
-    for (const StoredLink &link : storedLinks()) {
-        if (!nameDanglingRows(db, link, notes, error))
+    QStringList shown;
+    QStringList hidden;
+    for (const StoredLink *link : StoredLinks::all()) {
+        QList<DanglingRow> rows;
+        if (!findDanglingRows(db, *link, &rows, error))
             return false;
+        for (const DanglingRow &row : qAsConst(rows))
+            (row.shown ? shown : hidden) << danglingNote(*link, row);
     }
+    *notes << SchemaUpgradeTexts::explainedNotes(spacedNumbersHeading(), spaced)
+           << SchemaUpgradeTexts::explainedNotes(shownRowsHeading(), shown)
+           << SchemaUpgradeTexts::explainedNotes(hiddenRowsHeading(), hidden);
     return true;
 }

@@ -9,43 +9,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace ReferencedBooks {
-const ReferencedBook house{"houses", "house_code", QT_TRANSLATE_NOOP("RecordReferences", "дом")};
-const ReferencedBook firm{"Firms", "Firm_Code", QT_TRANSLATE_NOOP("RecordReferences", "организацию")};
-const ReferencedBook callReason{"zv_call_reasons", "reason_key",
-                                QT_TRANSLATE_NOOP("RecordReferences", "причину вызова")};
-const ReferencedBook service{"zv_Services", "service_code", QT_TRANSLATE_NOOP("RecordReferences", "услугу")};
-const ReferencedBook expenditure{"Expenditures", "Expenditure_Code",
-                                 QT_TRANSLATE_NOOP("RecordReferences", "статью затрат")};
-const ReferencedBook defect{"zv_defects", "defect_key", QT_TRANSLATE_NOOP("RecordReferences", "дефект")};
-const ReferencedBook construction{"zv_constructions", "construction_key",
-                                  QT_TRANSLATE_NOOP("RecordReferences", "конструктивный элемент")};
-const ReferencedBook material{"zv_materials", "material_key", QT_TRANSLATE_NOOP("RecordReferences", "материал")};
-const ReferencedBook houseConstruction{"zv_house_constructions", "house_construction_key",
-                                       QT_TRANSLATE_NOOP("RecordReferences", "элемент дома")};
-const ReferencedBook job{"zv_jobs", "job_key", QT_TRANSLATE_NOOP("RecordReferences", "работу")};
-const ReferencedBook resource{"zv_job_ticket_elements", "element_key",
-                              QT_TRANSLATE_NOOP("RecordReferences", "ресурс")};
-const ReferencedBook materialElement{"zv_job_ticket_elements", "element_key",
-                                     QT_TRANSLATE_NOOP("RecordReferences", "материал")};
-const ReferencedBook employee{"zv_job_ticket_elements", "element_key",
-                              QT_TRANSLATE_NOOP("RecordReferences", "сотрудника")};
-const ReferencedBook profession{"zv_job_ticket_elements", "element_key",
-                                QT_TRANSLATE_NOOP("RecordReferences", "профессию")};
-const ReferencedBook reasonGroup{"zv_call_reasons", "reason_key",
-                                 QT_TRANSLATE_NOOP("RecordReferences", "группу причин вызова")};
-const ReferencedBook serviceGroup{"zv_Services", "service_code", QT_TRANSLATE_NOOP("RecordReferences", "группу услуг")};
-const ReferencedBook brigade{"ZV_Brigades", "Brigade_key", QT_TRANSLATE_NOOP("RecordReferences", "бригаду")};
-const ReferencedBook paymentSource{"zv_payment_sources", "source_key",
-                                   QT_TRANSLATE_NOOP("RecordReferences", "источник средств оплаты")};
-const ReferencedBook unit{"zv_Measures", "Measure_key", QT_TRANSLATE_NOOP("RecordReferences", "единицу измерения")};
-const ReferencedBook coefficient{"ZV_Koeff", "koef_key", QT_TRANSLATE_NOOP("RecordReferences", "коэффициент")};
-const ReferencedBook jobSection{"zv_jobs", "job_key", QT_TRANSLATE_NOOP("RecordReferences", "раздел")};
-const ReferencedBook plan{"zv_work_plans", "plan_key", QT_TRANSLATE_NOOP("RecordReferences", "план работ")};
-const ReferencedBook sheet{"zv_inspection_sheets", "sheet_key",
-                           QT_TRANSLATE_NOOP("RecordReferences", "ведомость осмотра")};
-} // namespace ReferencedBooks
-
 namespace RecordReferences {
 
 namespace {
@@ -126,9 +89,11 @@ bool lockExisting(const QString &table, const QString &keyColumn, const QStringL
     return true;
 }
 
-QString copiedRefusal(const ReferencedBook &book, const QString &table, const QString &column,
-                      const QString &condition)
+QString copiedRefusal(const StoredLink &link, const QString &condition)
 {
+    const ReferencedBook &book = *link.book;
+    const QString column = QLatin1String(link.column);
+    const QString table = QLatin1String(link.table);
     QSqlQuery query(mainDatabase);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT DISTINCT %1 FROM %2%3 WHERE %4 AND %1 IS NOT NULL ORDER BY 1")

@@ -8,56 +8,29 @@
 //    which lets other users change the record but not delete it) and is refused, naming
 //    the first record that is gone;
 //  - the deletion locks its record (FOR UPDATE, which waits for such saves and makes them
-//    wait) before it looks for the rows that use it.
+//    wait: the deletion's check that the record is still as the form read it) before it
+//    looks for the rows that use it.
 // So neither passes the other: the later one sees what the earlier one committed. SQLite
 // runs one writing transaction at a time (BEGIN IMMEDIATE), so the checks hold there as
 // they are. A key of a record that an earlier release left with no record is kept where
 // the row holds it already: the save that does not change it is not refused.
+#include "storedlinks.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class QSqlError;
 
-// A table of records that other rows name by their key, and how a refusal names one of
-// its records ("дом", "причину вызова": the object of "другой пользователь удалил …").
-struct ReferencedBook
-{
-    const char *table;
-    const char *keyColumn;
-    const char *word;
-};
-
-namespace ReferencedBooks {
-extern const ReferencedBook house;
-extern const ReferencedBook firm;
-extern const ReferencedBook callReason;
-extern const ReferencedBook service;
-extern const ReferencedBook expenditure;
-extern const ReferencedBook defect;
-extern const ReferencedBook construction;
-extern const ReferencedBook material;
-extern const ReferencedBook houseConstruction;
-extern const ReferencedBook job;
-// Elements of the jobs directory's resources (zv_job_ticket_elements) by their kind.
-extern const ReferencedBook resource;
-extern const ReferencedBook materialElement;
-extern const ReferencedBook employee;
-extern const ReferencedBook profession;
-extern const ReferencedBook reasonGroup;
-extern const ReferencedBook serviceGroup;
-extern const ReferencedBook brigade;
-extern const ReferencedBook paymentSource;
-extern const ReferencedBook unit;
-extern const ReferencedBook coefficient;
-extern const ReferencedBook jobSection;
-extern const ReferencedBook plan;
-extern const ReferencedBook sheet;
-} // namespace ReferencedBooks
-
-// A key that a save writes into a column that names a record of `book`.
+// A key that a save writes into a column that names a record (an entry of storedlinks.h,
+// which gives the book and the word of the refusal).
 struct RecordReference
 {
+    RecordReference(const StoredLink &link, QString key, QString shown, bool held = false)
+        : book(link.book), column(QLatin1String(link.column)), key(std::move(key)), shown(std::move(shown)), held(held)
+    {
+    }
+
     const ReferencedBook *book = nullptr;
     QString column;  // the column of the row written (the save's own, for what it holds)
     QString key;     // empty: the row names no record there
@@ -85,11 +58,10 @@ QString refusal(const QList<RecordReference> &references);
 bool lockExisting(const QString &table, const QString &keyColumn, const QStringList &keys, QStringList *found,
                   QSqlError *error);
 
-// For rows copied as they are stored (INSERT … SELECT): the records of `book` that the
-// column `column` of the rows of `table` meeting `condition` names are there, and locked
-// as refusal() locks them. Empty when all are; else goneText of the first one missing
-// (by its key: a record that is gone has no name to show) or the failed look-up's error.
-QString copiedRefusal(const ReferencedBook &book, const QString &table, const QString &column,
-                      const QString &condition);
+// For rows copied as they are stored (INSERT … SELECT): the records that the column of
+// `link` names in the rows of its table meeting `condition` are there, and locked as
+// refusal() locks them. Empty when all are; else goneText of the first one missing (by its
+// key: a record that is gone has no name to show) or the failed look-up's error.
+QString copiedRefusal(const StoredLink &link, const QString &condition);
 
 } // namespace RecordReferences

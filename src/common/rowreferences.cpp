@@ -3,8 +3,9 @@
 #include "appglobals.h"
 #include "database.h"
 #include "maintransaction.h"
-#include "rowlocks.h"
+#include "storedlinks.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,6 +57,15 @@ QString referVerb(const QStringList &found)
 
 } // namespace
 
+RowReferences::RowReferences(const ReferencedBook &book, const QList<const StoredLink *> &passedOver)
+{
+    for (const StoredLink *link : StoredLinks::usesOf(book)) {
+        if (!passedOver.contains(link))
+            uses << Use{QLatin1String(link->table), QLatin1String(link->column),
+                        QCoreApplication::translate("StoredLinks", link->uses)};
+    }
+}
+
 bool RowReferences::findUses(const QString &key, QStringList *found, QSqlError *error) const
 {
     for (const Use &use : uses) {
@@ -99,8 +109,7 @@ QString RowReferences::deletionRefusal(const QString &key) const
         return QString();
     QSqlError error;
     QStringList found;
-    if (lockHeadRow(tablePrefix + table, QStringLiteral("%1 = %2").arg(keyColumn, key), &error) == HeadRowState::Failed
-        || !findUses(key, &found, &error))
+    if (!findUses(key, &found, &error))
         return QObject::tr("Запись не удалена: %1").arg(failureText(error));
     return found.isEmpty() ? QString() : refusalText(found);
 }

@@ -656,5 +656,5 @@ void PanelSmetaHead::pbPrint_clicked()
 
 QList<RecordReference> PanelSmetaHead::savedReferences()
 {
-    return {{&ReferencedBooks::house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()}};
+    return {{StoredLinks::estimateHouse, cmbHouse->currentCode(), cmbHouse->currentText()}};
 }

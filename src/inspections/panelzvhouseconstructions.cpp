@@ -21,6 +21,7 @@
 #include "refbookform.h"
 #include "refbooklist.h"
 #include "rowreferences.h"
+#include "storedlinks.h"
 
 #include <QApplication>
 #include <QDate>
@@ -41,10 +42,7 @@ namespace {
 // The rows that use a passport row: it is not deleted while they do.
 const RowReferences &passportRowUses()
 {
-    static const RowReferences uses(QStringLiteral("zv_house_constructions"), QStringLiteral("house_construction_key"), {
-        {QStringLiteral("zv_inspection_sheet_lines"), QStringLiteral("house_construction_key"),
-         QObject::tr("строки ведомостей осмотра")},
-    });
+    static const RowReferences uses(ReferencedBooks::houseConstruction);
     return uses;
 }
 
@@ -463,8 +461,8 @@ void PanelZvHouseConstructions::SaveArea()
 QList<RecordReference> PanelZvHouseConstructions::savedReferences()
 {
     // The house is kept by beforeSave (keepHead), in words of its own.
-    return {{&ReferencedBooks::construction, QStringLiteral("construction_key"),
+    return {{StoredLinks::passportConstruction,
              cmbConstruction->cmbComboBox->currentCode(), cmbConstruction->cmbComboBox->currentText().trimmed()},
-            {&ReferencedBooks::material, QStringLiteral("material_key"), cmbMaterial->cmbComboBox->currentCode(),
+            {StoredLinks::passportMaterial, cmbMaterial->cmbComboBox->currentCode(),
              cmbMaterial->cmbComboBox->currentText()}};
 }

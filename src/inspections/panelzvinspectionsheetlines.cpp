@@ -539,12 +539,12 @@ QString PanelZvInspectionSheetLines::goneReference(const Line &line) const
     const auto held = [&loaded, &line](const QString &column, const QString &key) {
         return !line.lineKey.isEmpty() && loaded.contains(column) && variantText(loaded.value(column)) == key;
     };
-    const QString element = QStringLiteral("house_construction_key");
-    const QString defect = QStringLiteral("defect_key");
+    const QString element = QLatin1String(StoredLinks::sheetLineElement.column);
+    const QString defect = QLatin1String(StoredLinks::sheetLineDefect.column);
     return RecordReferences::refusal(
-        {{&ReferencedBooks::houseConstruction, element, line.houseConstructionKey, line.label,
+        {{StoredLinks::sheetLineElement, line.houseConstructionKey, line.label,
           held(element, line.houseConstructionKey)},
-         {&ReferencedBooks::defect, defect, line.defectKey, line.defectName, held(defect, line.defectKey)}});
+         {StoredLinks::sheetLineDefect, line.defectKey, line.defectName, held(defect, line.defectKey)}});
 }
 
 bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)

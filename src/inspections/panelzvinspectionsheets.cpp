@@ -288,7 +288,7 @@ bool PanelZvInspectionSheets::beforeSave()
 
 QList<RecordReference> PanelZvInspectionSheets::savedReferences()
 {
-    return {{&ReferencedBooks::house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()}};
+    return {{StoredLinks::sheetHouse, cmbHouse->currentCode(), cmbHouse->currentText()}};
 }
 
 bool PanelZvInspectionSheets::deleteRecord()

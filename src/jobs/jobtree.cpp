@@ -285,11 +285,8 @@ QString notASectionRefusal(const QString &parent)
 {
     if (!isKey(parent))
         return QString();
-    static const RowReferences documents(QStringLiteral("zv_jobs"), QStringLiteral("job_key"), {
-        {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("job_key"), QObject::tr("работы планов работ")},
-        {QStringLiteral("ZV_Order_Lines"), QStringLiteral("job_key"), QObject::tr("работы заказов")},
-        {QStringLiteral("zv_Smeta_Lines"), QStringLiteral("job_key"), QObject::tr("строки смет")},
-    });
+    // Every use of the row but the rows below it makes it a job.
+    static const RowReferences documents(ReferencedBooks::job, {&StoredLinks::jobSectionOfJob});
     QStringList why;
     const QStringList uses = documents.usesOf(parent);
     if (!uses.isEmpty())

@@ -135,13 +135,17 @@ QString PanelMaterialDated::listQuery()
         ? QString()
         : QStringLiteral("WHERE lower(stuff_number) like %1").arg(sqlQuoted(QLatin1Char('%') + numberFilter.toLower()
                                                                             + QLatin1Char('%')));
-    return QStringLiteral("SELECT %3 || ' ' || JTE.element_name, %4, JTE.element_name, stuff_number, %5, "
+    // A row naming a material that is not there (an earlier release deleted it) is listed,
+    // marked, so that it can be given another material or deleted.
+    const QString material = StoredLinks::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("ZEP.element_key"),
+                                                    QStringLiteral("JTE.element_key"));
+    return QStringLiteral("SELECT %3 || ' ' || %8, %4, %8, stuff_number, %5, "
                           "%6, IL.internal_list_name FROM %1%7 ZEP "
-                          "JOIN %1zv_job_ticket_elements JTE ON JTE.element_key = ZEP.element_key "
+                          "LEFT JOIN %1zv_job_ticket_elements JTE ON JTE.element_key = ZEP.element_key "
                           "LEFT JOIN %1internal_lists IL ON JTE.measure_key = IL.internal_list_key %2 "
                           "ORDER BY 5 desc, 3 asc")
         .arg(tablePrefix, filter, sqlDateText(book.dateColumn), book.keyColumn, book.dateColumn,
-             sqlNumberCommaText(book.valueColumn), book.table);
+             sqlNumberCommaText(book.valueColumn), book.table, material);
 }
 
 QString PanelMaterialDated::selectQuery()
@@ -272,6 +276,6 @@ bool PanelMaterialDated::okToDelete()
 
 QList<RecordReference> PanelMaterialDated::savedReferences()
 {
-    return {{&ReferencedBooks::materialElement, QStringLiteral("element_key"), cmbElement->cmbComboBox->currentCode(),
+    return {{*book.element, cmbElement->cmbComboBox->currentCode(),
              cmbElement->cmbComboBox->currentText()}};
 }

@@ -7,6 +7,7 @@
 // list is newest first and can be narrowed to the materials whose nomenclature number
 // holds a typed fragment until the next clearing.
 #include "qreferencepanel.h"
+#include "storedlinks.h"
 
 class QDateLineEditWithCalendar;
 class QDoubleEdit;
@@ -39,6 +40,8 @@ public:
         QString twinText;
         // The deletion's question: %1 the material, %2 the day, %3 the value.
         QString deletionText;
+        // The column of `table` that names the material (storedlinks.h).
+        const StoredLink *element = nullptr;
     };
 
     PanelMaterialDated(QWidget *parent, QString code, bool notifySaved, const Book &book);

@@ -12,6 +12,7 @@
 #include "qpoptableview.h"
 #include "refbookform.h"
 #include "rowlocks.h"
+#include "storedlinks.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -60,10 +61,14 @@ bool PanelZvBrigadeLines::hasWorker() const
 
 QString PanelZvBrigadeLines::listQuery()
 {
-    return QStringLiteral("SELECT Brigade_name, line_key, JL.element_key, element_name FROM %2zv_Brigade_lines JL "
-                          "JOIN %2zv_Job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+    // A member naming an employee that is not there (an earlier release deleted it) is
+    // listed, marked, so that it can be given another employee or deleted.
+    return QStringLiteral("SELECT Brigade_name, line_key, JL.element_key, %3 FROM %2zv_Brigade_lines JL "
+                          "LEFT JOIN %2zv_Job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                           "JOIN %2zv_Brigades B ON JL.Brigade_key = B.Brigade_key WHERE JL.Brigade_key = %1 ORDER BY 1, 4")
-        .arg(sqlValue(brigadeKey), tablePrefix);
+        .arg(sqlValue(brigadeKey), tablePrefix,
+             StoredLinks::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("JL.element_key"),
+                                    QStringLiteral("JTE.element_key")));
 }
 
 QString PanelZvBrigadeLines::selectQuery()
@@ -197,6 +202,6 @@ QString PanelZvBrigadeLines::shownRecordFateText(bool deleted) const
 
 QList<RecordReference> PanelZvBrigadeLines::savedReferences()
 {
-    return {{&ReferencedBooks::employee, QStringLiteral("element_key"), cmbWorker->cmbComboBox->currentCode(),
+    return {{StoredLinks::brigadeMemberEmployee, cmbWorker->cmbComboBox->currentCode(),
              cmbWorker->cmbComboBox->currentText()}};
 }

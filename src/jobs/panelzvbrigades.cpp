@@ -11,6 +11,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
+#include "storedlinks.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -18,8 +19,7 @@
 
 PanelZvBrigades::PanelZvBrigades(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
-    , references(QStringLiteral("ZV_Brigades"), QStringLiteral("Brigade_key"),
-                 {{QStringLiteral("ZV_Orders_log"), QStringLiteral("brigade_key"), tr("журнал статусов заказов")}})
+    , references(ReferencedBooks::brigade)
 {
     recordUses = &references;
     buildForm();

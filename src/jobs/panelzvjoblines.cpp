@@ -16,6 +16,7 @@
 #include "refbookform.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "storedlinks.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -162,19 +163,25 @@ void PanelZvJobLines::populateComboBox()
 
 QString PanelZvJobLines::listQuery()
 {
-    return QStringLiteral("SELECT IL2.Internal_List_Name, job_line_key, JL.element_key, stuff_number, element_name, "
-                          "%3, IL.Internal_List_Name, ZVM.measure_Name "
-                          "FROM %2zv_job_lines JL JOIN %2zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+    // A line naming an element or a unit «на» that is not there (an earlier release deleted
+    // it) is listed, marked, so that it can be given another one or deleted.
+    return QStringLiteral("SELECT IL2.Internal_List_Name, job_line_key, JL.element_key, stuff_number, %4, "
+                          "%3, IL.Internal_List_Name, %5 "
+                          "FROM %2zv_job_lines JL LEFT JOIN %2zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                           "LEFT JOIN %2internal_lists IL ON IL.internal_list_key = JL.measure_key "
                           "LEFT JOIN %2internal_lists IL2 ON IL2.internal_list_key = JTE.element_type "
                           "LEFT JOIN %2zv_measures ZVM ON ZVM.measure_key = JL.norm_by WHERE job_key = %1 ORDER BY 1, 4")
-        .arg(sqlValue(jobKey), tablePrefix, sqlNumberCommaText(QStringLiteral("norm")));
+        .arg(sqlValue(jobKey), tablePrefix, sqlNumberCommaText(QStringLiteral("norm")),
+             StoredLinks::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("JL.element_key"),
+                                    QStringLiteral("JTE.element_key")),
+             StoredLinks::shownName(QStringLiteral("ZVM.measure_Name"), QStringLiteral("JL.norm_by"),
+                                    QStringLiteral("ZVM.measure_key")));
 }
 
 QString PanelZvJobLines::selectQuery()
 {
     return QStringLiteral("SELECT JL.element_key, JL.norm, JL.norm_by, JL.measure_key, JTE.element_type, JL.comment, "
-                          "JL.reason_name, JL.reason_key FROM %3zv_job_lines JL JOIN %3zv_job_ticket_elements JTE "
+                          "JL.reason_name, JL.reason_key FROM %3zv_job_lines JL LEFT JOIN %3zv_job_ticket_elements JTE "
                           "ON JTE.element_key = JL.element_key WHERE JL.job_line_key =%1 AND JL.job_key = %2")
         .arg(sqlValue(cmbList->currentCode()), sqlValue(jobKey), tablePrefix);
 }
@@ -183,7 +190,7 @@ QStringList PanelZvJobLines::valueLiterals() const
 {
     return {sqlValue(cmbElement->cmbComboBox->currentCode()), sqlValue(edNorm->dbText()),
             sqlValue(cmbNormBy->currentCode()),                sqlValue(cmbMeasure->currentCode()),
-            sqlValue(edComment->toPlainText().left(500)),      sqlValue(cmbReason->currentText()),
+            sqlValue(edComment->toPlainText().left(500)),      sqlValue(reasonText()),
             sqlValue(reasonKey())};
 }
 
@@ -241,17 +248,25 @@ void PanelZvJobLines::fillFields(QSqlQuery query)
     record.load(query);
 }
 
+QString PanelZvJobLines::reasonText() const
+{
+    return cmbReason->showsUnlistedCode() ? unlistedReasonText : cmbReason->currentText();
+}
+
 void PanelZvJobLines::showReason(const QString &reasonKey, const QString &reasonName)
 {
+    unlistedReasonText = reasonName;
     if (!reasonKey.isEmpty()) {
         if (cmbReason->selectIfListed(reasonKey))
             return;
+        // A job that is not there: kept as it is, marked, until another is chosen.
+        cmbReason->select(reasonKey);
+        if (cmbReason->showsUnlistedCode())
+            return;
     }
-    // A free text is one of the entries without a job; a job that is gone is looked
-    // for by its text among all of them.
+    // A free text is one of the entries without a job.
     for (int row = 0; row < cmbReason->count(); ++row) {
-        if (cmbReason->itemText(row) == reasonName
-            && (!reasonKey.isEmpty() || cmbReason->codeAt(row) == QLatin1String("0"))) {
+        if (cmbReason->itemText(row) == reasonName && cmbReason->codeAt(row) == QLatin1String("0")) {
             cmbReason->setCurrentIndex(row);
             return;
         }
@@ -355,15 +370,14 @@ bool PanelZvJobLines::copyWithHead(const QString &toJob, bool withEditedLine, QS
     const QString table = tablePrefix + QLatin1String("zv_job_lines");
     // What the copied lines name stays until the copy is committed: their elements, their
     // reasons and the units of their norms; so does what the editor's line names.
-    using namespace ReferencedBooks;
+    using namespace StoredLinks;
     const QString ofJob = QStringLiteral("job_key = ") + sqlValue(jobKey);
-    const QString lines = QStringLiteral("zv_job_lines");
     QList<RecordReference> editorNames = withEditedLine ? savedReferences() : QList<RecordReference>();
     for (RecordReference &reference : editorNames)
         reference.held = false;
-    for (const QString &gone : {RecordReferences::copiedRefusal(resource, lines, QStringLiteral("element_key"), ofJob),
-                                RecordReferences::copiedRefusal(job, lines, QStringLiteral("reason_key"), ofJob),
-                                RecordReferences::copiedRefusal(unit, lines, QStringLiteral("norm_by"), ofJob),
+    for (const QString &gone : {RecordReferences::copiedRefusal(jobLineElement, ofJob),
+                                RecordReferences::copiedRefusal(jobLineReason, ofJob),
+                                RecordReferences::copiedRefusal(jobLineNormBy, ofJob),
                                 RecordReferences::refusal(editorNames)}) {
         if (!gone.isEmpty()) {
             *failure = gone;
@@ -428,10 +442,9 @@ QList<RecordReference> PanelZvJobLines::savedReferences()
     const QString element = cmbElement->cmbComboBox->currentCode();
     const QString reason = reasonKey();
     const QString unit = cmbNormBy->currentCode();
-    return {{&ReferencedBooks::resource, QStringLiteral("element_key"), element, cmbElement->cmbComboBox->currentText(),
-             held(QStringLiteral("element_key"), element)},
-            {&ReferencedBooks::job, QStringLiteral("reason_key"), reason, cmbReason->currentText(),
-             held(QStringLiteral("reason_key"), reason)},
-            {&ReferencedBooks::unit, QStringLiteral("norm_by"), unit, cmbNormBy->currentText(),
-             held(QStringLiteral("norm_by"), unit)}};
+    using namespace StoredLinks;
+    return {{jobLineElement, element, cmbElement->cmbComboBox->currentText(),
+             held(QLatin1String(jobLineElement.column), element)},
+            {jobLineReason, reason, cmbReason->currentText(), held(QLatin1String(jobLineReason.column), reason)},
+            {jobLineNormBy, unit, cmbNormBy->currentText(), held(QLatin1String(jobLineNormBy.column), unit)}};
 }

@@ -91,8 +91,14 @@ private:
     QStringList valueLiterals() const;
     // The job chosen as justification; empty for a free text.
     QString reasonKey() const;
-    // The stored justification shown again: the job it names, else the free text.
+    // The justification's text as stored: the job's text of now, a free text, or the text
+    // stored with a job that is not there.
+    QString reasonText() const;
+    // The stored justification shown again: the job it names, else the free text; a job
+    // that is not there (an earlier release deleted it) stays chosen, marked "нет в
+    // списке", its text kept.
     void showReason(const QString &reasonKey, const QString &reasonName);
+    QString unlistedReasonText;
 
     // The written columns of the listed lines by their key, as stored when listed.
     QHash<QString, LoadedRow> listedLines;

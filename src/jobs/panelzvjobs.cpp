@@ -20,6 +20,7 @@
 #include "qsellineedit.h"
 #include "refbookform.h"
 #include "sqltextbuilders.h"
+#include "storedlinks.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -38,12 +39,7 @@ const int pickerLevels = 4;
 
 PanelZvJobs::PanelZvJobs(QWidget *parent, QString key, bool selectMode)
     : QReferencePanel(parent, selectMode ? 7 : 3, key)
-    , references(QStringLiteral("zv_jobs"), QStringLiteral("job_key"),
-                 {{QStringLiteral("zv_jobs"), QStringLiteral("hierarchy_key"), tr("подчинённые разделы и работы")},
-                  {QStringLiteral("zv_job_lines"), QStringLiteral("reason_key"), tr("обоснования ресурсных строк")},
-                  {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("job_key"), tr("работы планов работ")},
-                  {QStringLiteral("ZV_Order_Lines"), QStringLiteral("job_key"), tr("работы заказов")},
-                  {QStringLiteral("zv_Smeta_Lines"), QStringLiteral("job_key"), tr("строки смет")}})
+    , references(ReferencedBooks::job)
 {
     recordUses = &references;
     buildForm();
@@ -268,20 +264,18 @@ QString PanelZvJobs::valueList() const
 
 QList<RecordReference> PanelZvJobs::savedReferences()
 {
-    using namespace ReferencedBooks;
-    QList<RecordReference> references{{&unit, QStringLiteral("measure_key"), cmbMeasure->cmbComboBox->currentCode(),
-                                       cmbMeasure->cmbComboBox->currentText()}};
+    using namespace StoredLinks;
+    QList<RecordReference> references{
+        {jobUnit, cmbMeasure->cmbComboBox->currentCode(), cmbMeasure->cmbComboBox->currentText()}};
     const int level = deepestTypedLevel();
     if (level > 0)
-        references << RecordReference{&jobSection, QStringLiteral("hierarchy_key"), levelCode(level - 1),
-                                      levelText(level - 1)};
-    const QList<QPair<QString, QPopComboBox *>> coefficients{{QStringLiteral("koeff_2"), cmbKoeff2},
-                                                             {QStringLiteral("koeff_vyp"), cmbKoeffVyp},
-                                                             {QStringLiteral("koeff_overhead"), cmbKoeffOverhead},
-                                                             {QStringLiteral("koeff_profit"), cmbKoeffProfit}};
+        references << RecordReference{jobSectionOfJob, levelCode(level - 1), levelText(level - 1)};
+    const QList<QPair<const StoredLink *, QPopComboBox *>> coefficients{{&jobCoefficient2, cmbKoeff2},
+                                                                        {&jobExecutionCoefficient, cmbKoeffVyp},
+                                                                        {&jobOverheadCoefficient, cmbKoeffOverhead},
+                                                                        {&jobProfitCoefficient, cmbKoeffProfit}};
     for (const auto &column : coefficients)
-        references << RecordReference{&coefficient, column.first, column.second->currentCode(),
-                                      column.second->currentText()};
+        references << RecordReference{*column.first, column.second->currentCode(), column.second->currentText()};
     return references;
 }
 

@@ -8,6 +8,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
+#include "storedlinks.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -34,17 +35,7 @@ QString internalListQuery(const QString &listType)
 PanelZvJobTicketElements::PanelZvJobTicketElements(QWidget *parent, int elementType, QString key, bool selectMode)
     : QReferencePanel(parent, selectMode ? 7 : 3, key)
     , elementType(elementType)
-    , references(QStringLiteral("zv_job_ticket_elements"), QStringLiteral("element_key"),
-                 {{QStringLiteral("zv_job_lines"), QStringLiteral("element_key"), tr("ресурсные строки работ")},
-                  {QStringLiteral("zv_Brigade_lines"), QStringLiteral("element_key"), tr("составы бригад")},
-                  {QStringLiteral("zv_element_prices"), QStringLiteral("element_key"), tr("цены материалов")},
-                  {QStringLiteral("ZV_Element_Rest"), QStringLiteral("element_key"), tr("остатки материалов")},
-                  {QStringLiteral("zv_job_ticket_elements"), QStringLiteral("profession_key"),
-                   tr("сотрудники этой профессии")},
-                  {QStringLiteral("ZV_Work_Plans_Job_Lines"), QStringLiteral("element_key"),
-                   tr("ресурсы работ планов")},
-                  {QStringLiteral("ZV_Order_Job_Lines"), QStringLiteral("element_key"), tr("ресурсы работ заказов")},
-                  {QStringLiteral("ZV_Orders_log"), QStringLiteral("worker_key"), tr("журнал статусов заказов")}})
+    , references(ReferencedBooks::resource)
 {
     recordUses = &references;
     buildForm();
@@ -188,7 +179,7 @@ QString PanelZvJobTicketElements::valueList() const
 
 QList<RecordReference> PanelZvJobTicketElements::savedReferences()
 {
-    return {{&ReferencedBooks::profession, QStringLiteral("profession_key"), cmbProfession->currentCode(),
+    return {{StoredLinks::elementProfession, cmbProfession->currentCode(),
              cmbProfession->currentText()}};
 }
 

@@ -118,14 +118,14 @@ RegularWorkSeries PanelRegularWork::series() const
         if (pnlJob->cmbName[level] && !s.jobKey.isEmpty() && pnlJob->cmbName[level]->currentCode() == s.jobKey)
             jobShown = pnlJob->cmbName[level]->currentText();
     }
-    using namespace ReferencedBooks;
-    s.references = {{&house, QStringLiteral("house_code"), s.houseCode, cmbHouse->currentText()},
-                    {&firm, QStringLiteral("UK_code"), s.ukCode, cmbUK->currentText()},
-                    {&firm, QStringLiteral("ServiseFirm_code"), s.serviceFirmCode, cmbServiceFirm->currentText()},
-                    {&callReason, QStringLiteral("call_reason"), s.callReason, cmbCallReason->currentText()},
-                    {&service, QStringLiteral("service_code"), s.serviceCode, cmbService->currentText()},
-                    {&expenditure, QStringLiteral("expenditure_code"), s.expenditureCode, cmbExpenditure->currentText()},
-                    {&job, QStringLiteral("job_key"), s.jobKey, jobShown}};
+    using namespace StoredLinks;
+    s.references = {{orderHouse, s.houseCode, cmbHouse->currentText()},
+                    {orderManagingFirm, s.ukCode, cmbUK->currentText()},
+                    {orderServiceFirm, s.serviceFirmCode, cmbServiceFirm->currentText()},
+                    {orderCallReason, s.callReason, cmbCallReason->currentText()},
+                    {orderService, s.serviceCode, cmbService->currentText()},
+                    {orderExpenditure, s.expenditureCode, cmbExpenditure->currentText()},
+                    {orderLineJob, s.jobKey, jobShown}};
     return s;
 }
 

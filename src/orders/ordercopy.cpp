@@ -47,13 +47,11 @@ bool copyLines(QWidget *parent, const QString &oldOrderKey, const QString &newOr
     const QString ofOrder = QStringLiteral("order_key = ") + keyLiteral(oldOrderKey);
     const QString ofOrderLines =
         QStringLiteral("line_key IN (SELECT line_key FROM %1ZV_Order_Lines WHERE %2)").arg(tablePrefix, ofOrder);
-    using namespace ReferencedBooks;
+    using namespace StoredLinks;
     for (const QString &gone :
-         {RecordReferences::copiedRefusal(job, QStringLiteral("ZV_Order_Lines"), QStringLiteral("job_key"), ofOrder),
-          RecordReferences::copiedRefusal(paymentSource, QStringLiteral("ZV_Order_Lines"), QStringLiteral("source_key"),
-                                          ofOrder),
-          RecordReferences::copiedRefusal(resource, QStringLiteral("ZV_Order_Job_Lines"), QStringLiteral("element_key"),
-                                          ofOrderLines)}) {
+         {RecordReferences::copiedRefusal(orderLineJob, ofOrder),
+          RecordReferences::copiedRefusal(orderLineSource, ofOrder),
+          RecordReferences::copiedRefusal(orderResourceElement, ofOrderLines)}) {
         if (!gone.isEmpty()) {
             *refusal = gone;
             return false;

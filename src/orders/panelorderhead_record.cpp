@@ -608,7 +608,7 @@ void PanelOrderHead::startNewOrderOfList()
 
 QList<RecordReference> PanelOrderHead::savedReferences()
 {
-    using namespace ReferencedBooks;
+    using namespace StoredLinks;
     // The plan as the insert or the update writes it: a new order without one chosen takes
     // the plan the dock was opened for.
     QString planCode = cmbPlan->currentCode();
@@ -619,14 +619,14 @@ QList<RecordReference> PanelOrderHead::savedReferences()
         if (cmbPlan->codeAt(row) == planCode)
             planShown = cmbPlan->itemText(row);
     }
-    return {{&house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()},
-            {&firm, QStringLiteral("UK_code"), cmbUK->currentCode(), cmbUK->currentText()},
-            {&firm, QStringLiteral("ServiseFirm_code"), cmbServiceFirm->currentCode(), cmbServiceFirm->currentText()},
-            {&callReason, QStringLiteral("call_reason"), cmbCallReason->cmbComboBox->currentCode(),
+    return {{orderHouse, cmbHouse->currentCode(), cmbHouse->currentText()},
+            {orderManagingFirm, cmbUK->currentCode(), cmbUK->currentText()},
+            {orderServiceFirm, cmbServiceFirm->currentCode(), cmbServiceFirm->currentText()},
+            {orderCallReason, cmbCallReason->cmbComboBox->currentCode(),
              cmbCallReason->cmbComboBox->currentText()},
-            {&service, QStringLiteral("service_code"), cmbService->cmbComboBox->currentCode(),
+            {orderService, cmbService->cmbComboBox->currentCode(),
              cmbService->cmbComboBox->currentText()},
-            {&expenditure, QStringLiteral("expenditure_code"), cmbExpenditure->cmbComboBox->currentCode(),
+            {orderExpenditure, cmbExpenditure->cmbComboBox->currentCode(),
              cmbExpenditure->cmbComboBox->currentText()},
-            {&plan, QStringLiteral("plan_key"), planCode, planShown}};
+            {orderPlan, planCode, planShown}};
 }

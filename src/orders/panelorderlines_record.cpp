@@ -245,7 +245,7 @@ bool PanelOrderLines::saveJobRows(bool withLine)
     // So does the payment source the rows name (one the loaded rows hold is kept as it is).
     if (done) {
         const QString source = cmbSource->cmbComboBox->currentCode();
-        failure = RecordReferences::refusal({{&ReferencedBooks::paymentSource, QStringLiteral("source_key"), source,
+        failure = RecordReferences::refusal({{StoredLinks::orderLineSource, source,
                                               cmbSource->cmbComboBox->currentText(),
                                               source == planSourceKey || source == factSourceKey}});
         done = failure.isEmpty();

@@ -660,9 +660,9 @@ QList<RecordReference> PanelOrderStatus::savedReferences()
     const bool brigade = cmbWorkerType->currentCode() == BrigadeKind;
     const QString chosen = cmbWorker->cmbComboBox->currentCode();
     const QString shown = cmbWorker->cmbComboBox->currentText();
-    return {{&ReferencedBooks::employee, QStringLiteral("worker_key"), held ? shownWorker : (brigade ? QString() : chosen),
+    return {{StoredLinks::statusWorker, held ? shownWorker : (brigade ? QString() : chosen),
              shown, held},
-            {&ReferencedBooks::brigade, QStringLiteral("brigade_key"), held ? shownBrigade : (brigade ? chosen : QString()),
+            {StoredLinks::statusBrigade, held ? shownBrigade : (brigade ? chosen : QString()),
              shown, held}};
 }
 

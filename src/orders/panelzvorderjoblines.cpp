@@ -686,6 +686,6 @@ QList<RecordReference> PanelZvOrderJobLines::savedReferences()
 {
     // A stored line that keeps its element writes the element it holds.
     const bool held = needUpdate() && !shownLine.isEmpty() && shownLine.first() == lineValues().first();
-    return {{&ReferencedBooks::resource, QStringLiteral("element_key"), cmbElementKey->currentCode(),
+    return {{StoredLinks::orderResourceElement, cmbElementKey->currentCode(),
              cmbElementKey->currentText(), held}};
 }

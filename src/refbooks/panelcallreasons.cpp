@@ -9,6 +9,7 @@
 #include "qsellineedit.h"
 #include "refbookform.h"
 #include "rowreferences.h"
+#include "storedlinks.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,12 +20,7 @@ namespace {
 // The rows that use a call reason: it is not deleted while they do.
 const RowReferences &reasonUses()
 {
-    static const RowReferences uses(QStringLiteral("zv_call_reasons"), QStringLiteral("reason_key"), {
-        {QStringLiteral("zv_call_reasons"), QStringLiteral("group_key"), QObject::tr("причины вызова группы")},
-        {QStringLiteral("zv_work_plan_const_exps"), QStringLiteral("call_reason"),
-         QObject::tr("постоянные затраты планов работ")},
-        {QStringLiteral("ZV_Orders"), QStringLiteral("call_reason"), QObject::tr("наряд-заказы и заявки")},
-    });
+    static const RowReferences uses(ReferencedBooks::callReason);
     return uses;
 }
 
@@ -90,7 +86,7 @@ QList<RecordReference> PanelCallReasons::savedReferences()
 {
     if (cbIsGroup->isChecked())
         return {};
-    return {{&ReferencedBooks::reasonGroup, QStringLiteral("group_key"), cmbGroup->currentCode(),
+    return {{StoredLinks::reasonGroupOfReason, cmbGroup->currentCode(),
              cmbGroup->currentText()}};
 }
 

@@ -8,6 +8,7 @@
 #include "qsellineedit.h"
 #include "refbookform.h"
 #include "rowreferences.h"
+#include "storedlinks.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -18,13 +19,7 @@ namespace {
 // The rows that use an expenditure item: it is not deleted while they do.
 const RowReferences &expenditureUses()
 {
-    static const RowReferences uses(QStringLiteral("Expenditures"), QStringLiteral("Expenditure_Code"), {
-        {QStringLiteral("zv_work_plan_const_exps"), QStringLiteral("expenditure_code"),
-         QObject::tr("постоянные затраты планов работ")},
-        {QStringLiteral("zv_work_plan_manage_exps"), QStringLiteral("expenditure_code"),
-         QObject::tr("затраты на управление планов работ")},
-        {QStringLiteral("ZV_Orders"), QStringLiteral("expenditure_code"), QObject::tr("наряд-заказы и заявки")},
-    });
+    static const RowReferences uses(ReferencedBooks::expenditure);
     return uses;
 }
 

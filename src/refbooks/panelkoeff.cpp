@@ -17,6 +17,7 @@
 #include "refbookform.h"
 #include "refbooklist.h"
 #include "sqltextbuilders.h"
+#include "storedlinks.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -36,14 +37,7 @@ QString dateField(QDateLineEditWithCalendar *edit)
 
 PanelKoeff::PanelKoeff(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
-    , references(QStringLiteral("ZV_Koeff"), QStringLiteral("koef_key"),
-                 {{QStringLiteral("zv_jobs"), QStringLiteral("koeff_2"), tr("работы справочника работ")},
-                  {QStringLiteral("zv_jobs"), QStringLiteral("koeff_vyp"), tr("работы справочника работ")},
-                  {QStringLiteral("zv_jobs"), QStringLiteral("koeff_overhead"), tr("работы справочника работ")},
-                  {QStringLiteral("zv_jobs"), QStringLiteral("koeff_profit"), tr("работы справочника работ")},
-                  {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_norm"), tr("работы планов работ")},
-                  {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_insur"), tr("работы планов работ")},
-                  {QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("koeff_other"), tr("работы планов работ")}})
+    , references(ReferencedBooks::coefficient)
 {
     recordUses = &references;
     buildForm();

@@ -5,7 +5,7 @@
 PanelPaymentSources::PanelPaymentSources(QWidget *parent, QString code, bool notifySaved)
     : SingleNamePanel(parent, code, notifySaved,
                       {QStringLiteral("zv_payment_sources"), QStringLiteral("source_key"), QStringLiteral("source_Name")},
-                      {{QStringLiteral("ZV_Order_Lines"), QStringLiteral("source_key"), tr("строки наряд-заказов")}})
+                      ReferencedBooks::paymentSource)
 {
     lblList->setText(tr("Список источников средств оплаты работ"));
 }

@@ -9,6 +9,7 @@
 #include "refbookform.h"
 #include "refbooklist.h"
 #include "rowreferences.h"
+#include "storedlinks.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -20,12 +21,7 @@ namespace {
 // The rows that use an element: it is not deleted while they do.
 const RowReferences &constructionUses()
 {
-    static const RowReferences uses(QStringLiteral("zv_constructions"), QStringLiteral("construction_key"), {
-        {QStringLiteral("zv_constructions"), QStringLiteral("construction_parent_key"), QObject::tr("подчинённые элементы")},
-        {QStringLiteral("zv_materials"), QStringLiteral("construction_key"), QObject::tr("материалы элемента")},
-        {QStringLiteral("zv_house_constructions"), QStringLiteral("construction_key"),
-         QObject::tr("конструктивные паспорта домов")},
-    });
+    static const RowReferences uses(ReferencedBooks::construction);
     return uses;
 }
 
@@ -124,7 +120,7 @@ QString PanelZvConstructions::selectQuery()
 
 QList<RecordReference> PanelZvConstructions::savedReferences()
 {
-    return {{&ReferencedBooks::construction, QStringLiteral("construction_parent_key"), cmbParent->currentCode(),
+    return {{StoredLinks::constructionParent, cmbParent->currentCode(),
              cmbParent->currentText()}};
 }
 

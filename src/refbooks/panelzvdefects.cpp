@@ -8,6 +8,7 @@
 #include "qsellineedit.h"
 #include "refbookform.h"
 #include "rowreferences.h"
+#include "storedlinks.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,9 +18,7 @@ namespace {
 // The rows that use a defect: it is not deleted while they do.
 const RowReferences &defectUses()
 {
-    static const RowReferences uses(QStringLiteral("zv_defects"), QStringLiteral("defect_key"), {
-        {QStringLiteral("zv_inspection_sheet_lines"), QStringLiteral("defect_key"), QObject::tr("строки ведомостей осмотра")},
-    });
+    static const RowReferences uses(ReferencedBooks::defect);
     return uses;
 }
 

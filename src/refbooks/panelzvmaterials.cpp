@@ -12,6 +12,7 @@
 #include "refbookform.h"
 #include "refbooklist.h"
 #include "rowreferences.h"
+#include "storedlinks.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -22,9 +23,7 @@ namespace {
 // The rows that use a material: it is not deleted while they do.
 const RowReferences &materialUses()
 {
-    static const RowReferences uses(QStringLiteral("zv_materials"), QStringLiteral("material_key"), {
-        {QStringLiteral("zv_house_constructions"), QStringLiteral("material_key"), QObject::tr("конструктивные паспорта домов")},
-    });
+    static const RowReferences uses(ReferencedBooks::material);
     return uses;
 }
 
@@ -73,11 +72,15 @@ QString PanelZvMaterials::listQuery()
     // The material shown stays listed when it is given another element: Ok moves it.
     const QString kept = keptMaterial.isEmpty() ? QString() : QStringLiteral("OR M.material_key = %1 ").arg(sqlValue(keptMaterial));
     const QString filter =
-        element.isEmpty() ? QString() : QStringLiteral("WHERE C.construction_Key = %1 %2").arg(element, kept);
-    return QStringLiteral("SELECT construction_Name, Material_Key, Material_Name FROM %2zv_materials M "
+        element.isEmpty() ? QString() : QStringLiteral("WHERE M.construction_Key = %1 %2").arg(element, kept);
+    // A material of an element that is not there (an earlier release deleted it) is listed,
+    // its element marked, so that it can be given another one or deleted.
+    return QStringLiteral("SELECT %3, Material_Key, Material_Name FROM %2zv_materials M "
                           "LEFT JOIN %2zv_constructions C ON C.construction_Key = M.construction_Key %1 "
                           "ORDER BY 1, 3")
-        .arg(filter, tablePrefix);
+        .arg(filter, tablePrefix,
+             StoredLinks::shownName(QStringLiteral("C.construction_Name"), QStringLiteral("M.construction_Key"),
+                                    QStringLiteral("C.construction_Key")));
 }
 
 QString PanelZvMaterials::selectQuery()
@@ -147,6 +150,6 @@ void PanelZvMaterials::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QStr
 
 QList<RecordReference> PanelZvMaterials::savedReferences()
 {
-    return {{&ReferencedBooks::construction, QStringLiteral("construction_key"),
+    return {{StoredLinks::materialConstruction,
              cmbConstruction->cmbComboBox->currentCode(), cmbConstruction->cmbComboBox->currentText()}};
 }

@@ -9,15 +9,14 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
+#include "storedlinks.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
 PanelZvServices::PanelZvServices(QWidget *parent, QString code, bool notifySaved)
     : QReferencePanel(parent, notifySaved ? 7 : 3, code)
-    , references(QStringLiteral("zv_Services"), QStringLiteral("service_code"),
-                 {{QStringLiteral("zv_Services"), QStringLiteral("parent_code"), tr("услуги этой группы")},
-                  {QStringLiteral("ZV_Orders"), QStringLiteral("service_code"), tr("наряд-заказы и заявки")}})
+    , references(ReferencedBooks::service)
 {
     recordUses = &references;
     lblName->hide();
@@ -188,7 +187,7 @@ QString PanelZvServices::selectQuery()
 
 QList<RecordReference> PanelZvServices::savedReferences()
 {
-    return {{&ReferencedBooks::serviceGroup, QStringLiteral("parent_code"), parentCode(), cmbParent->currentText()}};
+    return {{StoredLinks::serviceGroupOfService, parentCode(), cmbParent->currentText()}};
 }
 
 QString PanelZvServices::updateQuery()

@@ -8,10 +8,10 @@
 #include "refbookform.h"
 
 SingleNamePanel::SingleNamePanel(QWidget *parent, QString code, bool notifySaved, const Table &table,
-                                 const QList<RowReferences::Use> &uses)
+                                 const ReferencedBook &book)
     : QReferencePanel(parent, notifySaved ? 0x17 : 0x13, code)
     , table(table)
-    , references(table.name, table.keyColumn, uses)
+    , references(book)
 {
     recordUses = &references;
     QReferencePanel::createActions();

@@ -4,6 +4,7 @@
 // entry that other rows still use is refused.
 #include "qreferencepanel.h"
 #include "rowreferences.h"
+#include "storedlinks.h"
 
 class SingleNamePanel : public QReferencePanel
 {
@@ -16,8 +17,8 @@ public:
         QString nameColumn; // "Measure_Name"
     };
 
-    SingleNamePanel(QWidget *parent, QString code, bool notifySaved, const Table &table,
-                    const QList<RowReferences::Use> &uses);
+    // `book`: the table's entries as other rows name them (their uses, storedlinks.h).
+    SingleNamePanel(QWidget *parent, QString code, bool notifySaved, const Table &table, const ReferencedBook &book);
 
     QString updateQuery() override;
     QString insertQuery() override;

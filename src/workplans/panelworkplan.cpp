@@ -693,7 +693,7 @@ bool PanelWorkPlan::eventFilter(QObject *watched, QEvent *event)
 
 QList<RecordReference> PanelWorkPlan::savedReferences()
 {
-    return {{&ReferencedBooks::house, QStringLiteral("house_code"), cmbHouse->currentCode(), cmbHouse->currentText()},
-            {&ReferencedBooks::firm, QStringLiteral("firm_code"), cmbFirm->currentCode(), cmbFirm->currentText()},
-            {&ReferencedBooks::sheet, QStringLiteral("sheet_key"), cmbSheet->currentCode(), cmbSheet->currentText()}};
+    return {{StoredLinks::planHouse, cmbHouse->currentCode(), cmbHouse->currentText()},
+            {StoredLinks::planFirm, cmbFirm->currentCode(), cmbFirm->currentText()},
+            {StoredLinks::planSheet, cmbSheet->currentCode(), cmbSheet->currentText()}};
 }

@@ -159,6 +159,6 @@ bool PanelWorkPlanConstExps::eventFilter(QObject *watched, QEvent *event)
 QList<RecordReference> PanelWorkPlanConstExps::savedReferences()
 {
     return PlanExpensePanel::savedReferences()
-           << RecordReference{&ReferencedBooks::callReason, QStringLiteral("call_reason"),
+           << RecordReference{StoredLinks::constExpenseCallReason,
                               cmbCallReason->cmbComboBox->currentCode(), cmbCallReason->cmbComboBox->currentText()};
 }

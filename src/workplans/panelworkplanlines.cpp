@@ -465,14 +465,14 @@ QList<RecordReference> PanelWorkPlanLines::savedReferences()
 {
     const bool stored = needUpdate();
     QList<RecordReference> references;
-    const QList<QPair<QString, QPopComboBoxWithRefDialog *>> coefficients{{QStringLiteral("koeff_norm"), cmbKoefNorm},
-                                                                         {QStringLiteral("koeff_insur"), cmbKoefInsurance},
-                                                                         {QStringLiteral("koeff_other"), cmbKoefOther}};
+    const QList<QPair<const StoredLink *, QPopComboBoxWithRefDialog *>> coefficients{
+        {&StoredLinks::planJobNormCoefficient, cmbKoefNorm},
+        {&StoredLinks::planJobInsuranceCoefficient, cmbKoefInsurance},
+        {&StoredLinks::planJobOtherCoefficient, cmbKoefOther}};
     for (const auto &column : coefficients) {
         const QString key = column.second->cmbComboBox->currentCode();
-        references << RecordReference{&ReferencedBooks::coefficient, column.first, key,
-                                      column.second->cmbComboBox->currentText(),
-                                      stored && record.holds(column.first, key)};
+        references << RecordReference{*column.first, key, column.second->cmbComboBox->currentText(),
+                                      stored && record.holds(QLatin1String(column.first->column), key)};
     }
     return references;
 }

@@ -451,7 +451,7 @@ bool PanelZvWorkPlanJobLines::copyShownTo(const QString &fromLine, const QString
         keys << columnText(row, 1).toLongLong();
     std::sort(keys.begin(), keys.end());
     // The elements the copies name stay in the directory until the copy is committed.
-    *refusalText = RecordReferences::copiedRefusal(ReferencedBooks::resource, table, QStringLiteral("element_key"),
+    *refusalText = RecordReferences::copiedRefusal(StoredLinks::planResourceElement,
                                                    QStringLiteral("line_key = ") + keyLiteral(fromLine));
     if (!refusalText->isEmpty())
         return false;
@@ -552,7 +552,7 @@ QList<RecordReference> PanelZvWorkPlanJobLines::savedReferences()
 {
     const QString element = cmbElementKey->currentCode();
     const bool held = needUpdate() && record.holds(QStringLiteral("element_key"), element);
-    return {{&ReferencedBooks::resource, QStringLiteral("element_key"), element, cmbElementKey->currentText(), held}};
+    return {{StoredLinks::planResourceElement, element, cmbElementKey->currentText(), held}};
 }
 
 bool PanelZvWorkPlanJobLines::writeRecord()

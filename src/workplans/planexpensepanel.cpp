@@ -543,6 +543,6 @@ void PlanExpensePanel::operateDeletion()
 
 QList<RecordReference> PlanExpensePanel::savedReferences()
 {
-    return {{&ReferencedBooks::expenditure, QStringLiteral("expenditure_code"),
+    return {{kind == QLatin1String("const") ? StoredLinks::constExpenseExpenditure : StoredLinks::manageExpenseExpenditure,
              cmbExpenditure->cmbComboBox->currentCode(), cmbExpenditure->cmbComboBox->currentText()}};
 }

@@ -113,15 +113,13 @@ bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, 
     const QString ofLine = QStringLiteral("%1 = %2").arg(column, keyLiteral(lineKey));
     const QString ofLineJobs =
         QStringLiteral("line_key IN (SELECT line_key FROM %1ZV_Work_Plans_Lines WHERE %2)").arg(tablePrefix, ofLine);
-    const QString jobsTable = QStringLiteral("ZV_Work_Plans_Lines");
-    using namespace ReferencedBooks;
+    using namespace StoredLinks;
     for (const QString &gone :
-         {RecordReferences::copiedRefusal(job, jobsTable, QStringLiteral("job_key"), ofLine),
-          RecordReferences::copiedRefusal(coefficient, jobsTable, QStringLiteral("koeff_norm"), ofLine),
-          RecordReferences::copiedRefusal(coefficient, jobsTable, QStringLiteral("koeff_insur"), ofLine),
-          RecordReferences::copiedRefusal(coefficient, jobsTable, QStringLiteral("koeff_other"), ofLine),
-          RecordReferences::copiedRefusal(resource, QStringLiteral("ZV_Work_Plans_Job_Lines"),
-                                          QStringLiteral("element_key"), ofLineJobs)}) {
+         {RecordReferences::copiedRefusal(planJobJob, ofLine),
+          RecordReferences::copiedRefusal(planJobNormCoefficient, ofLine),
+          RecordReferences::copiedRefusal(planJobInsuranceCoefficient, ofLine),
+          RecordReferences::copiedRefusal(planJobOtherCoefficient, ofLine),
+          RecordReferences::copiedRefusal(planResourceElement, ofLineJobs)}) {
         if (!gone.isEmpty()) {
             *refusal = gone;
             return false;

@@ -188,14 +188,14 @@ QString expenseCaption(const QSqlDatabase &db, const QString &kind, const QStrin
             "LEFT JOIN %1zv_defects D ON D.defect_key = ISL.defect_key "
             "LEFT JOIN %1zv_house_constructions ZC ON ZC.house_construction_key = ISL.house_construction_key "
             "LEFT JOIN %1zv_constructions C ON C.construction_key = ZC.construction_key "
-            "WHERE E.plan_defect_line_key = %2");
+            "WHERE E.plan_defect_line_key = %2").arg(tablePrefix, key);
     else
         statement = QStringLiteral("SELECT P.plan_number, P.plan_date, X.expenditure_name FROM %1zv_work_plan_%3_exps E "
                                    "JOIN %1zv_work_plans P ON P.plan_key = E.plan_key "
                                    "LEFT JOIN %1expenditures X ON X.expenditure_code = E.expenditure_code "
-                                   "WHERE E.plan_%3_line_key = %2");
+                                   "WHERE E.plan_%3_line_key = %2").arg(tablePrefix, key, kind);
     QSqlQuery query(db);
-    if (!query.exec(statement.arg(tablePrefix, key, kind)) || !query.next())
+    if (!query.exec(statement) || !query.next())
         return tr("Строка затрат плана работ (%1)").arg(key);
     const auto text = [&query](int column) { return variantText(query.value(column)).trimmed(); };
     QString expense;

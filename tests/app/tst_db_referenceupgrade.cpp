@@ -1,13 +1,16 @@
-// A database of an earlier release whose rows name records that are gone, and whose
-// documents carry numbers with spaces around them: the upgrade names each such row in its
-// notes and keeps it as it is, stores the numbers without the spaces where no other
-// document of the date has that number (naming those where one has), and a second
-// upgrade changes nothing. The releases' demo databases come through whole.
+// A database of an earlier release whose rows name records that are gone (of every kind the
+// list of what names what knows: references of documents and books, rows whose owner is
+// gone), and whose documents carry numbers with spaces around them: the upgrade names each
+// such row in its notes, under the paragraph that explains its group, and keeps it as it is,
+// stores the numbers without the spaces where no other document of the day has that number
+// (naming those where one has, also one stored with a time of day), and a second upgrade
+// changes nothing. The releases' demo databases come through whole.
 #include "testdb.h"
 
 #include "database.h"
 #include "schemainstaller.h"
 #include "schemaupgradesteps.h"
+#include "storedlinks.h"
 
 #include <QtTest>
 
@@ -26,22 +29,66 @@ bool upgrade(QStringList *notes, QString *error)
     return upgraded;
 }
 
+const QString spacedHeading = QStringLiteral(
+    "Номера документов, оставленные с пробелами вокруг: у другого документа той же даты такой номер уже есть без "
+    "пробелов.");
+const QString shownHeading = QStringLiteral(
+    "Записи, которые ссылаются на то, чего нет в базе: прежние версии программы не проверяли, осталась ли запись, на "
+    "которую ссылаются. Обновление ничего в них не изменило. Откройте каждую там, где указано: такое поле помечено "
+    "«нет в списке»; выберите в нём другое значение или удалите запись. Пока значение не выбрано, сохранение записи "
+    "оставляет его как есть.");
+const QString hiddenHeading = QStringLiteral(
+    "Записи, которые ни одно окно программы не показывает: то, к чему они относятся или на что ссылаются, удалено "
+    "прежними версиями программы. Обновление оставило их как есть; исправить или удалить их может администратор базы "
+    "данных.");
+
+// The note of a row that a window shows, naming what is not there.
+QString shown(const QString &place, const QString &missing)
+{
+    return place + QStringLiteral(": нет в базе — ") + missing
+        + QStringLiteral(". Запись оставлена как есть: выберите в ней другое значение.");
+}
+
+// The note of a row that no window shows: one that names what is not there, or one whose
+// owner is not there.
+QString hidden(const QString &place, const QString &missing, bool owner)
+{
+    return place + (owner ? QStringLiteral(": нет в базе того, к чему относится запись, — ")
+                          : QStringLiteral(": нет в базе — "))
+        + missing
+        + QStringLiteral(". Запись оставлена как есть: ни одно окно программы её не показывает, исправить или удалить "
+                         "её может администратор базы данных.");
+}
+
 // What the upgrade could change or lose: the number of rows of every table whose rows name
 // records, and the numbers of the documents.
 QStringList storedRows()
 {
     QStringList all;
-    for (const char *table : {"ZV_Orders", "ZV_Order_Lines", "ZV_Order_Job_Lines", "zv_inspection_sheets",
-                              "zv_inspection_sheet_lines", "zv_work_plans", "zv_work_plan_const_exps",
-                              "zv_work_plan_manage_exps", "zv_Smeta", "zv_Smeta_Lines", "zv_job_lines",
-                              "zv_Brigade_lines", "zv_house_constructions", "zv_materials", "zv_element_prices",
-                              "ZV_Orders_log", "ZV_Work_Plans_Lines", "ZV_Work_Plans_Job_Lines", "ZV_Element_Rest"})
-        all << TestDb::rows(QStringLiteral("SELECT '%1', COUNT(*) FROM %1").arg(QLatin1String(table)));
+    QStringList tables;
+    for (const StoredLink *link : StoredLinks::all()) {
+        if (!tables.contains(QLatin1String(link->table), Qt::CaseInsensitive))
+            tables << QLatin1String(link->table);
+    }
+    for (const QString &table : qAsConst(tables))
+        all << TestDb::rows(QStringLiteral("SELECT '%1', COUNT(*) FROM %1").arg(table));
     all << TestDb::rows("SELECT sheet_key, sheet_number FROM zv_inspection_sheets ORDER BY 1")
         << TestDb::rows("SELECT plan_key, plan_number FROM zv_work_plans ORDER BY 1")
         << TestDb::rows("SELECT order_key, order_number, house_code, call_reason FROM ZV_Orders ORDER BY 1")
         << TestDb::rows("SELECT Smeta_key, Smeta_number, house_code FROM zv_Smeta ORDER BY 1");
     return all;
+}
+
+// The warnings the program wrote while a test ran (a statement built with more arguments
+// than places, which the upgrade tool shows the administrator).
+QStringList warnings;
+QtMessageHandler formerHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+    formerHandler(type, context, message);
 }
 
 } // namespace
@@ -76,30 +123,66 @@ private slots:
             "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (4, '2 ', '2019-04-09', 1);\n"
             "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, defect_key) VALUES (1, 1, 1, 77);\n"
             "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, defect_key) VALUES (2, 1, 5, 1);\n"
-            "INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code) VALUES (1, ' 5', '2019-04-01', 1);\n");
+            "INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code) VALUES (1, ' 5', '2019-04-01', 1);\n"
+            // The kinds of rows that name nothing that the saves and the deletions know of.
+            "INSERT INTO zv_jobs (job_key, job_number, job_name_full, hierarchy_key, measure_key, koeff_2, koeff_profit) VALUES (2, '1.1', 'Окраска', 92, 91, 93, 94);\n"
+            "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, profession_key) VALUES (1, 'Иванов Пётр', 1053, 82);\n"
+            "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by) VALUES (1, 2, 95, 1, 96);\n"
+            "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (2, 'Засор', 0, 97);\n"
+            "INSERT INTO zv_Services (service_code, service_name, service_id, parent_code) VALUES (1, 'Уборка', '100', 98);\n"
+            "INSERT INTO zv_constructions (construction_key, construction_name, construction_type, construction_parent_key) VALUES (2, 'Стропила', 7301, 99);\n"
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code) VALUES (1, 1, NULL);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, koeff_norm) VALUES (2, 1, 1, 81);\n"
+            "INSERT INTO house_firms (house_code, firm_code) VALUES (1, 83);\n"
+            // Rows whose owner is gone: an order's line, a brigade's member, the link of a
+            // plan's expense line to its order; and a status line of an unknown status.
+            "INSERT INTO ZV_Order_Lines (line_key, order_key, plan) VALUES (2, 84, 0);\n"
+            "INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (1, 85, 1);\n"
+            "INSERT INTO ZV_Plans_Orders (plan_const_line_key, order_key) VALUES (1, 87);\n"
+            "INSERT INTO ZV_Orders_log (order_key, line_key, status_key) VALUES (1, 1, 86);\n"
+            // The number of a document of the same day, stored with a time of day.
+            "INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code) VALUES (3, '2019-04-10 10:00:00', '7 ', 1);\n");
+        const QString order7 = QStringLiteral("«Операции» → «Наряд-заказы», № 7 от 10.04.2019");
+        const QString order8 = QStringLiteral("«Операции» → «Наряд-заказы», № 8 от 10.04.2019");
+        const QString plan5 = QStringLiteral("«Операции» → «Планы работ», № 5 от 01.04.2019");
+        const QString sheet1 = QStringLiteral("«Операции» → «Ведомости осмотров», № 1 от 09.04.2019, вкладка «Состав»");
+        const QString job = QStringLiteral("«Справочники» → «Работы» → «Справочник работ», работа № 1.1 «Окраска»");
         const QStringList expected{
-            "«Операции» → «Ведомости осмотров»: номер «1 » от 09.04.2019 оставлен с пробелами — номер 1 от этой даты "
-            "уже есть у другого документа. Дайте одному из них другой номер.",
+            spacedHeading + "\n«Операции» → «Ведомости осмотров»: номер «1 » от 09.04.2019 оставлен с пробелами — "
+                            "номер 1 от этой даты уже есть у другого документа. Дайте одному из них другой номер.",
             "«Операции» → «Ведомости осмотров»: номер «2 » от 09.04.2019 оставлен с пробелами — номер 2 от этой даты "
             "уже есть у другого документа. Дайте одному из них другой номер.",
-            "«Операции» → «Наряд-заказы», № 7 от 10.04.2019: нет в базе — дом с кодом 99. Запись оставлена как есть: "
-            "выберите в ней другое значение.",
-            "«Операции» → «Наряд-заказы», № 8 от 10.04.2019: нет в базе — причина вызова с кодом 98. Запись оставлена "
-            "как есть: выберите в ней другое значение.",
-            "«Операции» → «Ведомости осмотров», № 1 от 09.04.2019, вкладка «Состав»: нет в базе — дефект с кодом 77. "
-            "Запись оставлена как есть: выберите в ней другое значение.",
-            "«Операции» → «Ведомости осмотров», № 1 от 09.04.2019, вкладка «Состав»: нет в базе — элемент дома с кодом "
-            "5. Запись оставлена как есть: выберите в ней другое значение.",
-            "«Справочники» → «Дома» → «Материалы конструктивных элементов», материал «Шифер»: нет в базе — "
-            "конструктивный элемент с кодом 9. Запись оставлена как есть: выберите в ней другое значение.",
-            "«Операции» → «Наряд-заказы», № 8 от 10.04.2019: нет в базе — план работ с кодом 55. Запись оставлена как "
-            "есть: выберите в ней другое значение.",
-            "«Операции» → «Наряд-заказы», № 8 от 10.04.2019, вкладка «Состав»: нет в базе — источник средств оплаты с "
-            "кодом 66. Запись оставлена как есть: выберите в ней другое значение.",
-            "«Операции» → «Планы работ», № 5 от 01.04.2019, вкладка «Состав», работы строк затрат: нет в базе — ресурс "
-            "с кодом 77. Запись оставлена как есть: выберите в ней другое значение.",
-            "«Справочники» → «Работы» → «Oстатки материалов», остаток на 01.04.2019: нет в базе — материал с кодом 88. "
-            "Запись оставлена как есть: выберите в ней другое значение."};
+            // Stored with a time of day, of the same day as order 1's «7».
+            "«Операции» → «Наряд-заказы»: номер «7 » от 10.04.2019 оставлен с пробелами — номер 7 от этой даты уже "
+            "есть у другого документа. Дайте одному из них другой номер.",
+            shownHeading + "\n" + shown(order7, "дом с кодом 99"),
+            shown(order8, "причина вызова с кодом 98"),
+            shown(order8, "план работ с кодом 55"),
+            shown(order8 + ", вкладка «Состав»", "источник средств оплаты с кодом 66"),
+            shown(order7 + ", статусы заявки", "статус с кодом 86"),
+            shown(plan5 + ", вкладка «Состав», работы строк затрат", "коэффициент с кодом 81"),
+            shown(plan5 + ", вкладка «Состав», работы строк затрат", "ресурс с кодом 77"),
+            shown(sheet1, "элемент дома с кодом 5"),
+            shown(sheet1, "дефект с кодом 77"),
+            shown("«Справочники» → «Дома» → «Конструктивные элементы и инженерное оборудование», элемент «Стропила»",
+                  "вышестоящий элемент с кодом 99"),
+            shown("«Справочники» → «Дома» → «Материалы конструктивных элементов», материал «Шифер»",
+                  "конструктивный элемент с кодом 9"),
+            shown("«Справочники» → «Причины вызова», причина вызова «Засор»", "группа причин вызова с кодом 97"),
+            shown("«Справочники» → «Типы услуг», услуга «Уборка»", "группа услуг с кодом 98"),
+            shown(job, "единица измерения с кодом 91"),
+            shown(job, "раздел с кодом 92"),
+            shown(job, "коэффициент с кодом 93"),
+            shown(job, "коэффициент с кодом 94"),
+            shown(job + ", ресурсы", "ресурс с кодом 95"),
+            shown(job + ", ресурсы", "единица измерения «на» с кодом 96"),
+            shown("«Справочники» → «Работы» → «Персонал», сотрудник «Иванов Пётр»", "профессия с кодом 82"),
+            shown("«Справочники» → «Работы» → «Oстатки материалов», остаток на 01.04.2019", "материал с кодом 88"),
+            hiddenHeading + "\n" + hidden("Работа наряд-заказа (запись с кодом 2)", "наряд-заказ с кодом 84", true),
+            hidden(plan5 + ", строка затрат и её наряд-заказ («Сформировать наряд-заказ»)", "наряд-заказ с кодом 87",
+                   true),
+            hidden("Организации, управляющие домом «ул. Ленина д. 14»", "организация с кодом 83", false),
+            hidden("Сотрудник бригады (запись с кодом 1)", "бригада с кодом 85", true)};
         QStringList notes;
         QString error;
         QVERIFY2(upgrade(&notes, &error), qPrintable(error));
@@ -107,7 +190,7 @@ private slots:
         QCOMPARE(TestDb::rows("SELECT sheet_key, sheet_number FROM zv_inspection_sheets ORDER BY 1"),
                  (QStringList{"1|1", "2|1 ", "3|2", "4|2 "}));
         QCOMPARE(TestDb::rows("SELECT order_key, order_number, house_code, call_reason FROM ZV_Orders ORDER BY 1"),
-                 (QStringList{"1|7|99|1", "2|8|1|98"}));
+                 (QStringList{"1|7|99|1", "2|8|1|98", "3|7 |1|"}));
         QCOMPARE(TestDb::rows("SELECT plan_number FROM zv_work_plans"), QStringList{"5"});
         QCOMPARE(TestDb::rows("SELECT sheet_line_key, house_construction_key, defect_key FROM zv_inspection_sheet_lines "
                               "ORDER BY 1"),
@@ -121,7 +204,9 @@ private slots:
     }
 
     // The demo databases of the earlier releases: every row kept as it was, apart from the
-    // spaces around numbers (none there), and nothing named that is there.
+    // spaces around numbers (none there), nothing named that is there, and no statement of
+    // the upgrade built with an argument missing (the plans' figures name their expense
+    // lines, a defect line among them).
     void demoDatabasesComeThroughWhole_data()
     {
         QTest::addColumn<bool>("previousRelease");
@@ -140,9 +225,14 @@ private slots:
         const QStringList before = storedRows();
         QStringList notes;
         QString error;
-        QVERIFY2(upgrade(&notes, &error), qPrintable(error));
+        warnings.clear();
+        formerHandler = qInstallMessageHandler(collectWarnings);
+        const bool upgraded = upgrade(&notes, &error);
+        qInstallMessageHandler(formerHandler);
+        QVERIFY2(upgraded, qPrintable(error));
         QCOMPARE(notes, QStringList());
         QCOMPARE(storedRows(), before);
+        QCOMPARE(warnings.filter(QStringLiteral("QString::arg")), QStringList());
     }
 };
 

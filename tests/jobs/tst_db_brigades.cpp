@@ -9,8 +9,10 @@
 #include "dlgzvbrigades.h"
 #include "panelzvbrigadelines.h"
 #include "panelzvbrigades.h"
+#include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 
@@ -156,6 +158,53 @@ private slots:
         QCOMPARE(storedLines(), (QStringList{"2|2|7", "3|1|7"}));
         QCOMPARE(members(book), QStringList{"Петров Иван"});
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM ZV_Brigades"), QStringLiteral("2"));
+    }
+
+    // A member naming an employee that is not there (an earlier release deleted him) is
+    // listed, marked as a drop-down marks a code it does not hold, in the list and in his
+    // field; the brigade's "Ok" keeps him as he is, and he can be given another employee or
+    // deleted.
+    void memberOfMissingEmployee_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("kept") << 0 << QStringList{"1|1|6", "2|2|7", "3|1|99"}
+                              << QStringList{"Иванов Пётр", "нет в списке"};
+        QTest::newRow("another employee") << 1 << QStringList{"1|1|6", "2|2|7", "3|1|7"}
+                                          << QStringList{"Иванов Пётр", "Петров Иван"};
+        QTest::newRow("deleted") << 2 << QStringList{"1|1|6", "2|2|7"} << QStringList{"Иванов Пётр"};
+    }
+
+    void memberOfMissingEmployee()
+    {
+        QFETCH(int, action);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, shown);
+        TESTDB_EXEC("INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (3, 1, 99);\n");
+        RefBook book(makeWindow<DlgZvBrigades>);
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        QCOMPARE(members(book), (QStringList{"Иванов Пётр", "нет в списке"}));
+        QVERIFY(clickRow(memberPanel->tblReference, 1, "3"));
+        QPopComboBox *worker = memberPanel->cmbWorker->cmbComboBox;
+        QCOMPARE(worker->currentCode(), QStringLiteral("99"));
+        QVERIFY(worker->showsUnlistedCode());
+        QCOMPARE(worker->lineEdit()->placeholderText(), QStringLiteral("нет в списке"));
+        DialogAnswerer answerer({QMessageBox::Yes});
+        if (action == 2) {
+            memberPanel->actDelete->trigger();
+        } else {
+            if (action == 1)
+                QVERIFY(choose(worker, "Петров Иван"));
+            book.save();
+        }
+        QCOMPARE(answerer.texts.filter("Запись не"), QStringList());
+        if (action == 2)
+            QCOMPARE(answerer.texts.value(0),
+                     QStringLiteral("Удалить сотрудника «нет в списке» из состава бригады «Кровельная»?"));
+        QCOMPARE(storedLines(), lines);
+        QCOMPARE(members(book), shown);
     }
 
     // Another user removes the member row shown: Alt+R names him and his brigade, which

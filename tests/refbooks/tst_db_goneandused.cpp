@@ -11,6 +11,10 @@
 #include "dlgzvdefects.h"
 #include "dlgzvmaterials.h"
 #include "dlgzvservices.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+
+#include <QLineEdit>
 
 using namespace RefBookTest;
 
@@ -131,7 +135,8 @@ private slots:
 
     // A material, a defect and a reason that nothing used when the question was put; the
     // other user saves a row naming it at the same moment and commits while the deletion
-    // waits: the record stays, the deletion names the use.
+    // waits (on PostgreSQL for the lock that its check of the record as the form read it
+    // takes, before the uses are looked for): the record stays, the deletion names the use.
     void deletionSeesUseSavedMeanwhile_data()
     {
         QTest::addColumn<int>("book");
@@ -180,6 +185,39 @@ private slots:
         QCOMPARE(answerer.texts.size(), 2);
         QCOMPARE(answerer.texts.at(1), QStringLiteral("Запись не удалена: на неё ссылаются %1.").arg(refusal));
         QCOMPARE(RefBook::rows(stored), QStringList{key});
+    }
+
+    // A material of an element that is not there (an earlier release deleted it) is
+    // listed, its element marked "нет в списке" as the drop-down marks a code it does not
+    // hold, also once chosen (the list narrowed to its element); saved as it is it keeps
+    // its element, and it can be given another one.
+    void materialOfMissingElement_data()
+    {
+        QTest::addColumn<bool>("mended");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("kept") << false << "9";
+        QTest::newRow("mended") << true << "2";
+    }
+
+    void materialOfMissingElement()
+    {
+        QFETCH(bool, mended);
+        QFETCH(QString, stored);
+        TESTDB_EXEC("INSERT INTO zv_materials (material_key, material_name, construction_key) VALUES (2, 'Шифер', 9);\n");
+        RefBook book(makeWindow<DlgZvMaterials>);
+        QCOMPARE(book.list(), (QStringList{"Кровля|1|Рубероид", "нет в списке|2|Шифер"}));
+        QVERIFY(book.clickKey("2"));
+        QPopComboBox *element = book.field<QPopComboBoxWithRefDialog>(Element)->cmbComboBox;
+        QCOMPARE(element->currentCode(), QStringLiteral("9"));
+        QVERIFY(element->showsUnlistedCode());
+        QCOMPARE(element->lineEdit()->placeholderText(), QStringLiteral("нет в списке"));
+        QCOMPARE(book.list(), QStringList{"нет в списке|2|Шифер"});
+        if (mended)
+            QVERIFY(book.pick(Element, "Фундамент"));
+        DialogAnswerer answerer;
+        book.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::value("SELECT construction_key FROM zv_materials WHERE material_key = 2"), stored);
     }
 
     void cleanup() { TestDb::closeMain(); }
