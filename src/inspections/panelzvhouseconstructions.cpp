@@ -197,7 +197,7 @@ bool PanelZvHouseConstructions::beforeSave()
            && GuardedWrite::keepHead(QStringLiteral("houses"),
                                      QStringLiteral("house_code = ") + sqlValue(cmbHouse->currentCode()),
                                      tr("Запись не сохранена: дом удалил другой пользователь. Обновите список."),
-                                     &refusal);
+                                     &refusal, this);
 }
 
 bool PanelZvHouseConstructions::writeRecord()

@@ -553,11 +553,12 @@ bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
         return false;
     // The sheet stays while its lines are written; lines of a sheet another user deleted
     // are not written.
-    bool failed = false;
-    if (!GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheets"), QStringLiteral("sheet_key = ") + sqlValue(SheetKey),
-                                false, &failed)) {
+    const HeadRowState sheet = GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheets"),
+                                                      QStringLiteral("sheet_key = ") + sqlValue(SheetKey), this);
+    if (sheet != HeadRowState::Present) {
         rollbackTransaction();
-        if (!failed)
+        // A failed look-up was told by lockHead.
+        if (sheet == HeadRowState::Missing)
             QMessageBox::warning(this, tr("Внимание!"),
                                  tr("Строки не сохранены: ведомость удалил другой пользователь. Обновите список."),
                                  QMessageBox::Ok);

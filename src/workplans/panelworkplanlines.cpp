@@ -450,7 +450,7 @@ bool PanelWorkPlanLines::beforeSave()
     if (!QReferencePanel::beforeSave()
         || !GuardedWrite::keepHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
                                    tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
-                                   &refusal))
+                                   &refusal, this))
         return false;
     // A section of the directory (a collection, a norm table) is no job of a plan; asked
     // within the save, which also sees a job another user has just made a section.

@@ -537,20 +537,21 @@ void PanelZvWorkPlanDefectExps::TabDblClicked()
     window->show();
 }
 
-bool PanelZvWorkPlanDefectExps::beginUnderPlan(bool *planGone)
+bool PanelZvWorkPlanDefectExps::beginUnderPlan(bool *told)
 {
     if (!beginTransaction())
         return false;
     // The plan stays while its lines are written; lines of a plan another user deleted
     // are not written.
-    bool failed = false;
-    if (GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
-                               false, &failed))
+    const HeadRowState plan =
+        GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey), this);
+    if (plan == HeadRowState::Present)
         return true;
     rollbackTransaction();
-    if (!failed) {
-        if (planGone)
-            *planGone = true;
+    // A failed look-up was told by lockHead.
+    if (told)
+        *told = true;
+    if (plan == HeadRowState::Missing) {
         QMessageBox::warning(this, tr("Внимание!"),
                              tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
                              QMessageBox::Ok);

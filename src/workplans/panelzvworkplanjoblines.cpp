@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -540,7 +541,7 @@ bool PanelZvWorkPlanJobLines::keepJob(QString *refusal)
 {
     return GuardedWrite::keepHead(QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("line_key = ") + keyLiteral(LineKey),
                                   tr("Запись не сохранена: работу плана удалил другой пользователь. Обновите список."),
-                                  refusal);
+                                  refusal, this);
 }
 
 bool PanelZvWorkPlanJobLines::beforeSave()
@@ -582,9 +583,11 @@ void PanelZvWorkPlanJobLines::explainJobRefusal(QString *jobRefusal)
     if (missingRowState(tablePrefix + QLatin1String("ZV_Work_Plans_Lines"), QStringLiteral("line_key = ") + keyLiteral(LineKey))
         == StoredRowState::Deleted)
         return;
-    const StoredRowState state =
-        lockLoadedRow(tablePrefix + QLatin1String("ZV_Work_Plans_Job_Lines"), resourceCondition(), record.loaded());
-    if (state != StoredRowState::Unchanged)
+    // A look-up that failed tells nothing of the resource: the job's refusal stands.
+    QSqlError failure;
+    const StoredRowState state = lockLoadedRow(tablePrefix + QLatin1String("ZV_Work_Plans_Job_Lines"),
+                                               resourceCondition(), record.loaded(), &failure);
+    if (state != StoredRowState::Unchanged && !failure.isValid())
         *jobRefusal = JobResourceTexts::goneOnSave(resourceName(), state == StoredRowState::Deleted);
 }
 

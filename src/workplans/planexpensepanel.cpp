@@ -365,7 +365,7 @@ bool PlanExpensePanel::beforeSave()
            && GuardedWrite::keepHead(QStringLiteral("zv_work_plans"),
                                      QStringLiteral("plan_key = ") + PlanExpenses::keyLiteral(PlanKey),
                                      tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
-                                     &refusal);
+                                     &refusal, this);
 }
 
 bool PlanExpensePanel::writeRecord()
