@@ -146,4 +146,9 @@ private:
     QSet<QString> linesOfJobs;
 
     bool loading = false;  // the table is being filled: cell changes compute nothing
+    // Whether the table shows the plan's lines as read (false after a read that failed:
+    // the table is empty, and "Ok" refuses).
+    bool linesRead = true;
+    // The plan whose failed read was told (told once; a read that succeeds forgets it).
+    QString failureToldOf;
 };

@@ -15,6 +15,7 @@
 #include "rowlocks.h"
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
+#include "unlistedreference.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -165,14 +166,20 @@ void PanelZvWorkPlanJobLines::operateColumnsInfo()
 
 QString PanelZvWorkPlanJobLines::listQuery()
 {
-    return QStringLiteral("SELECT TL.Internal_List_Name, JL.Work_Plans_job_line_key, JL.element_key, JTE.element_name, "
+    // A resource whose element another user deleted is listed, the element and its kind
+    // (which went with it) marked as a drop-down marks a code it does not hold.
+    return QStringLiteral("SELECT %4, JL.Work_Plans_job_line_key, JL.element_key, %3, "
                           "JL.norm, JL.norm_by, ML.Internal_List_Name, JL.price, JL.sum_plan, JTE.element_type "
                           "FROM %1ZV_Work_Plans_Job_Lines JL "
-                          "JOIN %1zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+                          "LEFT JOIN %1zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                           "LEFT JOIN %1Internal_Lists ML ON ML.Internal_List_Key = JL.measure_key "
                           "LEFT JOIN %1Internal_Lists TL ON TL.Internal_List_Key = JTE.element_type "
                           "WHERE JL.line_key = %2 ORDER BY 1, 4")
-        .arg(tablePrefix, sqlValue(LineKey));
+        .arg(tablePrefix, sqlValue(LineKey),
+             UnlistedReference::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("JL.element_key"),
+                                          QStringLiteral("JTE.element_key")),
+             UnlistedReference::shownName(QStringLiteral("TL.Internal_List_Name"), QStringLiteral("JL.element_key"),
+                                          QStringLiteral("JTE.element_key")));
 }
 
 QString PanelZvWorkPlanJobLines::shownRecordFateText(bool deleted) const
@@ -499,7 +506,7 @@ QString PanelZvWorkPlanJobLines::selectQuery()
 {
     return QStringLiteral("SELECT JL.element_key, JL.norm, JL.norm_by, JL.measure_key, JL.sum_plan, JTE.element_type, "
                           "JL.price, JL.line_key FROM %3ZV_Work_Plans_Job_Lines JL "
-                          "JOIN %3zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+                          "LEFT JOIN %3zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                           "WHERE JL.Work_Plans_job_line_key = %1 AND JL.line_key = %2")
         .arg(sqlValue(cmbList->currentCode()), keyLiteral(LineKey), tablePrefix);
 }
