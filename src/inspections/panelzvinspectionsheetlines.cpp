@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 // One row of the table as the save reads it: the shown texts, the keys of the chosen
 // defect and unit, and the numbers as they are written.
@@ -303,22 +302,22 @@ QString PanelZvInspectionSheetLines::listQuery()
     // One pass fills every placeholder (a name that holds "%1" stays as it is).
     return QStringLiteral(
                "SELECT %3, ISL.Sheet_Line_Key, %4, NULL, ISL.Wear, ISL.Work_Volume, NULL, ISL.Work_Sum, ISL.Comment, "
-            "ISL.house_construction_key, ISL.Defect_Key, ISL.Measure_Key, ISL.sheet_key, "
-            "ISL.house_construction_key, ISL.wear, ISL.work_volume, ISL.measure_key, ISL.work_sum, ISL.comment, "
-            "ISL.defect_key FROM %2zv_inspection_sheet_lines ISL "
-            "LEFT JOIN %2zv_house_constructions ZC ON ZC.House_Construction_Key = ISL.House_Construction_Key "
-            "LEFT JOIN %2zv_materials M ON M.material_key = ZC.material_key "
-            "LEFT JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key "
-            "WHERE ISL.sheet_key = %1 "
-            "UNION ALL SELECT %5, NULL, %6, NULL, NULL, NULL, NULL, NULL, NULL, "
-            "ZC.house_construction_key, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
-            "FROM (SELECT house_construction_key, construction_key, "
-            "material_key FROM %2zv_house_constructions WHERE house_code = (SELECT house_code FROM "
-            "%2zv_inspection_sheets WHERE sheet_key = %1) AND NOT (house_construction_key in (SELECT "
-            "house_construction_key FROM %2zv_inspection_sheet_lines WHERE sheet_key = %1 "
-            "AND house_construction_key IS NOT NULL))) ZC "
-            "LEFT JOIN %2zv_materials M ON M.material_key = ZC.material_key "
-            "LEFT JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key ORDER BY 1, 3")
+               "ISL.house_construction_key, ISL.Defect_Key, ISL.Measure_Key, ISL.sheet_key, "
+               "ISL.house_construction_key, ISL.wear, ISL.work_volume, ISL.measure_key, ISL.work_sum, ISL.comment, "
+               "ISL.defect_key FROM %2zv_inspection_sheet_lines ISL "
+               "LEFT JOIN %2zv_house_constructions ZC ON ZC.House_Construction_Key = ISL.House_Construction_Key "
+               "LEFT JOIN %2zv_materials M ON M.material_key = ZC.material_key "
+               "LEFT JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key "
+               "WHERE ISL.sheet_key = %1 "
+               "UNION ALL SELECT %5, NULL, %6, NULL, NULL, NULL, NULL, NULL, NULL, "
+               "ZC.house_construction_key, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
+               "FROM (SELECT house_construction_key, construction_key, "
+               "material_key FROM %2zv_house_constructions WHERE house_code = (SELECT house_code FROM "
+               "%2zv_inspection_sheets WHERE sheet_key = %1) AND NOT (house_construction_key in (SELECT "
+               "house_construction_key FROM %2zv_inspection_sheet_lines WHERE sheet_key = %1 "
+               "AND house_construction_key IS NOT NULL))) ZC "
+               "LEFT JOIN %2zv_materials M ON M.material_key = ZC.material_key "
+               "LEFT JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key ORDER BY 1, 3")
         .arg(sqlValue(cmbSheet->currentCode()), tablePrefix, element, material, rowElement, rowMaterial);
 }
 

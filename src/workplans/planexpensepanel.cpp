@@ -481,8 +481,10 @@ void PlanExpensePanel::showStoredList()
     const QString name = currentListText(NameColumn);
     RefBookList::refillKeepingRecord(this);
     if (!listReadAgain(shown, name)) {
-        // The list's failure was told.
-    } else if (!shown.isEmpty() && cmbList->currentCode() != shown) {
+        GetSum(false);
+        return;
+    }
+    if (!shown.isEmpty() && cmbList->currentCode() != shown) {
         // Another user deleted the line: without its row the form would be saved as a new
         // line. Typed input stays on the screen until the user reads the list anew.
         if (holdsUnsavedInput()) {
