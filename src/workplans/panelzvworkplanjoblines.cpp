@@ -9,6 +9,7 @@
 #include "guardedwrite.h"
 #include "planexpenses.h"
 #include "jobresourcetexts.h"
+#include "listreads.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
@@ -197,7 +198,14 @@ void PanelZvWorkPlanJobLines::populate()
 {
     tblReference->clear();
     populateList();
-    readShownResources();
+    // A list that could not be read (told by the list) holds no resource: the edit row lets
+    // go of the resource it showed, so that no copy of it is saved, and nothing more is read.
+    if (ListReads::wasRead(tblReference)) {
+        readShownResources();
+    } else {
+        shownResources.clear();
+        clearEditRow();
+    }
     // Resources recomputed for a new volume of the line stay so until they are stored.
     if (!LineKey.isEmpty() && LineKey == recalculatedLine)
         applyVolumeRecalculation();

@@ -2,7 +2,8 @@
 // to work orders. The defect lines whose read fails (another user's session has their
 // table renamed away) are told once and offered for nothing, "Ok" refusing; a lock of the
 // plan that fails is told and writes nothing; the line a constant tab shows with typed
-// input, whose list could not be read again, is not saved as a new line. A deleted line
+// input, whose list could not be read again, is not saved as a new line; a job's resources
+// whose read fails leave no resource in the edit row. A deleted line
 // takes its links to work orders with it, and a new line does not take over a link that
 // its key still names.
 #include "planfixtures.h"
@@ -10,6 +11,7 @@
 #include "panelcalcultariffs.h"
 #include "panelworkplanconstexps.h"
 #include "panelzvworkplandefectexps.h"
+#include "panelzvworkplanjoblines.h"
 #include "panelzvworkplanmanageexps.h"
 #include "peerstatements.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -36,7 +38,9 @@ const char *const linesSql =
     "total_sum, calc_monthes) VALUES (1, 1, 2, 0, 1000, 1000, 12);\n"
     "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, norm, norm_by, price, "
     "insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by) VALUES (9, 1, 1, "
-    "2, 4, 2.5, 10, 80, 24, 8, 1120, 25, 1145, 1, 10);\n";
+    "2, 4, 2.5, 10, 80, 24, 8, 1120, 25, 1145, 1, 10);\n"
+    "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, norm, norm_by, measure_key, "
+    "sum_plan, price) VALUES (1, 9, 501, 0.25, 1, 5005, 25, 25);\n";
 
 const QString DefectLines = QStringLiteral("SELECT plan_defect_line_key, sheet_line_key, work_sum, calc_monthes, comment "
                                            "FROM zv_work_plan_defect_exps ORDER BY 1");
@@ -93,7 +97,8 @@ private slots:
     void cleanup()
     {
         QString unused;
-        for (const char *table : {"zv_work_plan_defect_exps", "zv_work_plans", "zv_work_plan_const_exps"})
+        for (const char *table : {"zv_work_plan_defect_exps", "zv_work_plans", "zv_work_plan_const_exps",
+                                  "ZV_Work_Plans_Job_Lines"})
             TestDb::exec(QStringLiteral("ALTER TABLE away RENAME TO %1").arg(QLatin1String(table)), &unused);
         TestDb::closeMain();
     }
@@ -193,6 +198,32 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{"Строка «Уборка лестничных клеток» не сохранена: список строк не прочитан. "
                                              "Прочитайте его снова (Alt+R)."});
         QCOMPARE(rows("SELECT plan_const_line_key, calc_monthes FROM zv_work_plan_const_exps"), QStringList{"1|12"});
+    }
+
+    // The job is chosen anew while its resources cannot be read: told (by each read of the
+    // table that failed), no resource is listed or left in the edit row, and "Ok" stores no
+    // copy of the one shown before.
+    void resourcesNotRead()
+    {
+        JobsWindow jobs("1", "const", "1");
+        jobs.chooseRow("9");
+        PanelZvWorkPlanJobLines *resources = jobs.panel->pnlJobLines;
+        resources->cmbList->select(0);
+        QCOMPARE(resources->cmbElementKey->currentCode(), QStringLiteral("501"));
+        const QStringList stored = rows("SELECT * FROM ZV_Work_Plans_Job_Lines");
+        QVERIFY(otherUserRuns(QStringLiteral("ALTER TABLE ZV_Work_Plans_Job_Lines RENAME TO away")));
+        DialogAnswerer answerer;
+        jobs.panel->cmbList->select(-1);
+        jobs.chooseRow("9");
+        QTRY_VERIFY(!answerer.titles.isEmpty());
+        QTest::qWait(50);
+        QVERIFY(otherUserRuns(QStringLiteral("ALTER TABLE away RENAME TO ZV_Work_Plans_Job_Lines")));
+        QCOMPARE(answerer.titles.toSet(), QSet<QString>{"database error"});
+        QCOMPARE(resources->tblReference->model()->rowCount(), 0);
+        QCOMPARE(resources->cmbElementKey->currentCode(), QString());
+        jobs.panel->pbOk->click();
+        QApplication::processEvents();
+        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Job_Lines"), stored);
     }
 
     // Line 1 of each kind is linked to order 7. Deleting line 1 takes its link with it; the
