@@ -4,6 +4,7 @@
 #include "connectionrecovery.h"
 #include "database.h"
 #include "dbconnection.h"
+#include "maintransaction.h"
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
 
@@ -37,15 +38,16 @@ Result exec(QSqlQueryWithLog &query, const QString &statement, const QString &ta
     return missingRowState(table, keyCondition) == StoredRowState::Deleted ? Result::Deleted : Result::Changed;
 }
 
-bool lockHead(const QString &table, const QString &keyCondition, bool forDeletion, bool *failed)
+HeadRowState lockHead(const QString &table, const QString &keyCondition, QWidget *parent)
 {
     // One lock for saving lines and for deleting the head: a save that also writes its head
     // (a plan's tariff) cannot deadlock with another holding a shared lock.
-    Q_UNUSED(forDeletion)
-    const HeadRowState state = lockHeadRow(tablePrefix + table, keyCondition);
-    if (failed)
-        *failed = state == HeadRowState::Failed;
-    return state == HeadRowState::Present;
+    QSqlError error;
+    const HeadRowState state = lockHeadRow(tablePrefix + table, keyCondition, &error);
+    if (state == HeadRowState::Failed)
+        reportStatementFailure(parent, QStringLiteral("SELECT 1 FROM %1%2 WHERE %3").arg(tablePrefix, table, keyCondition),
+                               error);
+    return state;
 }
 
 QString refusal(Result result, const QString &changed, const QString &deleted)
@@ -62,13 +64,13 @@ QString refusal(Result result, const QString &changed, const QString &deleted)
     return QString();
 }
 
-bool keepHead(const QString &table, const QString &keyCondition, const QString &gone, QString *refusal)
+bool keepHead(const QString &table, const QString &keyCondition, const QString &gone, QString *refusal,
+              QWidget *parent)
 {
-    if (lockHead(table, keyCondition))
-        return true;
-    if (refusal)
+    const HeadRowState state = lockHead(table, keyCondition, parent);
+    if (state == HeadRowState::Missing && refusal)
         *refusal = gone;
-    return false;
+    return state == HeadRowState::Present;
 }
 
 } // namespace GuardedWrite

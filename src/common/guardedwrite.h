@@ -6,12 +6,14 @@
 // statement runs through QSqlQueryWithLog inside the caller's transaction; the caller
 // rolls back on any failure and only then tells the user.
 #include "loadedrow.h"
+#include "rowlocks.h"
 
 #include <QString>
 #include <QStringList>
 
 class QSqlQuery;
 class QSqlQueryWithLog;
+class QWidget;
 
 namespace GuardedWrite {
 
@@ -37,18 +39,23 @@ Result exec(QSqlQueryWithLog &query, const QString &statement, const QString &ta
 
 // The head record of lines (a plan, a sheet, a job, a brigade, a house) is there and stays
 // until the transaction ends: PostgreSQL locks the row (lockHeadRow), so that a save of its
-// lines and the head's deletion wait for each other; SQLite's writer holds the whole file. False when it is gone or the
-// look-up failed (`failed` tells which; the failure is left to the caller to report).
-bool lockHead(const QString &table, const QString &keyCondition, bool forDeletion = false, bool *failed = nullptr);
+// lines and the head's deletion wait for each other; SQLite's writer holds the whole file.
+// Missing when another user deleted it; Failed when the look-up failed, which is then told
+// over `parent` as a failed statement is (a dialog that waits for no one, so that the
+// transaction is not held open): the caller refuses its write either way, and tells
+// nothing more of a failure.
+HeadRowState lockHead(const QString &table, const QString &keyCondition, QWidget *parent);
 
 // The text of a guarded write's result (empty for Done and Failed): `changed` or
 // `deleted`, the messages in the style of the window that saves.
 QString refusal(Result result, const QString &changed, const QString &deleted);
 
 // In a save's transaction, before its lines are written: true while the head is there
-// (locked as lockHead does); else false with `gone` in `refusal` (also when the look-up
-// failed: the save is refused either way).
-bool keepHead(const QString &table, const QString &keyCondition, const QString &gone, QString *refusal);
+// (locked as lockHead does); false with `gone` in `refusal` when another user deleted it,
+// and false with `refusal` left as it is when the look-up failed (told over `parent` by
+// lockHead): the save is refused either way.
+bool keepHead(const QString &table, const QString &keyCondition, const QString &gone, QString *refusal,
+              QWidget *parent = nullptr);
 
 } // namespace GuardedWrite
 

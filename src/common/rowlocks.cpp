@@ -35,20 +35,23 @@ HeadRowState lockHeadRow(const QString &table, const QString &keyCondition, QSql
 }
 
 StoredRowState lockLoadedRow(const QString &table, const QString &keyCondition, const LoadedRow &loaded,
-                             const QSqlDatabase &db)
+                             const QSqlDatabase &db, QSqlError *error)
 {
     QSqlQuery query(db);
     const QString condition = QStringLiteral("(%1) AND %2").arg(keyCondition, loaded.unchangedCondition(db));
     if (!query.exec(lockedSelect(table, condition, db))) {
         noteFailedStatement(query);
-        return StoredRowState::Unchanged;
+        if (error)
+            *error = query.lastError();
+        return DbDialect::isSqlite(db) ? StoredRowState::Changed : StoredRowState::Unchanged;
     }
     if (query.next())
         return StoredRowState::Unchanged;
     return missingRowState(table, keyCondition, db);
 }
 
-StoredRowState lockLoadedRow(const QString &table, const QString &keyCondition, const LoadedRow &loaded)
+StoredRowState lockLoadedRow(const QString &table, const QString &keyCondition, const LoadedRow &loaded,
+                             QSqlError *error)
 {
-    return lockLoadedRow(table, keyCondition, loaded, mainDatabase);
+    return lockLoadedRow(table, keyCondition, loaded, mainDatabase, error);
 }

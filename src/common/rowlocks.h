@@ -23,8 +23,14 @@ HeadRowState lockHeadRow(const QString &table, const QString &keyCondition, cons
 HeadRowState lockHeadRow(const QString &table, const QString &keyCondition, QSqlError *error = nullptr);
 
 // Unchanged (and locked on PostgreSQL) when the row of `table` that meets `keyCondition`
-// still holds the loaded values, else what became of it. A failed look-up gives Unchanged:
-// the guarded statement that follows fails the same way and reports the database's error.
+// still holds the loaded values, else what became of it. A failed look-up tells nothing of
+// the row, and the write it guards must not go on: the database's error goes to `error`
+// when given, so that the caller tells the write as failed. Without it: on PostgreSQL the
+// failure has voided the caller's transaction, so that its next statement is refused and
+// told in this failure's own words (a login that may only read, a lost connection), and the
+// result lets the caller come to that statement; SQLite's transaction goes on after a failed
+// statement, so there the result is Changed, which refuses the write.
 StoredRowState lockLoadedRow(const QString &table, const QString &keyCondition, const LoadedRow &loaded,
-                             const QSqlDatabase &db);
-StoredRowState lockLoadedRow(const QString &table, const QString &keyCondition, const LoadedRow &loaded);
+                             const QSqlDatabase &db, QSqlError *error = nullptr);
+StoredRowState lockLoadedRow(const QString &table, const QString &keyCondition, const LoadedRow &loaded,
+                             QSqlError *error = nullptr);

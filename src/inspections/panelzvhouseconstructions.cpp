@@ -11,6 +11,7 @@
 #include "housearearows.h"
 #include "housesearch.h"
 #include "keyfilter.h"
+#include "listreads.h"
 #include "positivefigure.h"
 #include "panelzvconstructions.h"
 #include "panelzvmaterials.h"
@@ -22,6 +23,7 @@
 #include "refbooklist.h"
 #include "rowreferences.h"
 #include "storedlinks.h"
+#include "unlistedreference.h"
 
 #include <QApplication>
 #include <QDate>
@@ -159,14 +161,22 @@ QString PanelZvHouseConstructions::listQuery()
         keptRow.isEmpty() ? QString() : QStringLiteral(" OR ZC.House_Construction_Key = %1").arg(sqlValue(keptRow));
     const QString filter =
         house.isEmpty() ? QString() : QStringLiteral("WHERE (ZC.House_Code = %1%2)").arg(house, kept);
-    const QString shown = house.isEmpty() ? QStringLiteral("House_name||' : '||construction_name")
-                                          : QStringLiteral("construction_name");
-    return QStringLiteral("SELECT %2, House_Construction_Key, Material_name, comment, House_name "
+    // A row whose element, material or house another user deleted is listed, what is gone
+    // marked as a drop-down marks a code it does not hold, so that it can be mended or
+    // deleted.
+    const QString element = UnlistedReference::shownName(
+        QStringLiteral("ZVC.construction_name"), QStringLiteral("ZC.construction_key"), QStringLiteral("ZVC.construction_key"));
+    const QString material = UnlistedReference::shownName(
+        QStringLiteral("M.material_name"), QStringLiteral("ZC.material_key"), QStringLiteral("M.material_key"));
+    const QString houseName = UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZC.house_code"),
+                                                           QStringLiteral("H.house_code"));
+    const QString shown = house.isEmpty() ? QStringLiteral("%1||' : '||%2").arg(houseName, element) : element;
+    return QStringLiteral("SELECT %2, ZC.House_Construction_Key, %4, ZC.comment, %5 "
                           "FROM %3zv_house_constructions ZC "
-                          "JOIN %3zv_constructions ZVC ON ZVC.construction_key = ZC.construction_key "
-                          "JOIN %3houses H ON H.house_code = ZC.house_code "
-                          "JOIN %3zv_materials M ON M.material_key = ZC.material_key %1 ORDER BY 5, 2, 3")
-        .arg(filter, shown, tablePrefix);
+                          "LEFT JOIN %3zv_constructions ZVC ON ZVC.construction_key = ZC.construction_key "
+                          "LEFT JOIN %3houses H ON H.house_code = ZC.house_code "
+                          "LEFT JOIN %3zv_materials M ON M.material_key = ZC.material_key %1 ORDER BY 5, 2, 3")
+        .arg(filter, shown, tablePrefix, material, houseName);
 }
 
 QString PanelZvHouseConstructions::selectQuery()
@@ -195,7 +205,7 @@ bool PanelZvHouseConstructions::beforeSave()
            && GuardedWrite::keepHead(QStringLiteral("houses"),
                                      QStringLiteral("house_code = ") + sqlValue(cmbHouse->currentCode()),
                                      tr("Запись не сохранена: дом удалил другой пользователь. Обновите список."),
-                                     &refusal);
+                                     &refusal, this);
 }
 
 bool PanelZvHouseConstructions::writeRecord()
@@ -299,9 +309,23 @@ void PanelZvHouseConstructions::populate()
 {
     keptRow = cmbList->currentCode();
     RefBookList::refillKeepingRecord(this);
+    // A list that could not be read (told by the list) holds no row of the row shown: the
+    // form lets it go, so that "Ok" saves no copy of it and Alt+D deletes nothing.
+    if (!ListReads::wasRead(tblReference) && !formRecordCode().isEmpty())
+        dropShownRow();
     operateColumnInfo();
     GetTotalArea();
     cmbConstruction->setFocus();
+}
+
+void PanelZvHouseConstructions::dropShownRow()
+{
+    keptRow.clear();
+    cmbConstruction->cmbComboBox->select(QString());
+    cmbMaterial->cmbComboBox->select(QString());
+    edComment->clear();
+    formShowsNewRecord();
+    takeInputsAsShown();
 }
 
 void PanelZvHouseConstructions::pbContextSearchAddress_clicked()

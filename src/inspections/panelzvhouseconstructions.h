@@ -88,6 +88,9 @@ private:
     QString keptRow;
     void createWidgets();
     void selectHouseAgain(const QString &houseCode);
+    // The form lets go of the row it showed (its element, material and comment emptied,
+    // the house kept): a new row is typed.
+    void dropShownRow();
     QString rowCondition() const;
 
     // The chosen element's row as read: the columns its save writes.

@@ -2,12 +2,14 @@
 
 #include "appglobals.h"
 #include "comboboxdelegate.h"
+#include "connectionrecovery.h"
 #include "decimaltext.h"
 #include "database.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "guardedwrite.h"
 #include "guifunctions.h"
+#include "keyedcelldelegate.h"
 #include "keyfilter.h"
 #include "loadedcells.h"
 #include "maintransaction.h"
@@ -21,6 +23,7 @@
 #include "sqltextbuilders.h"
 #include "tablecolumnsfit.h"
 #include "typednumber.h"
+#include "unlistedreference.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -153,19 +156,12 @@ void PanelZvInspectionSheetLines::createWidgets()
     tblReference->hideZeros = false;
     gridLayout->addWidget(tblReference, 2, 0, 1, 12);
 
-    defectDelegate = new ComboBoxDelegate(this);
-    readChoices(defectDelegate, &defectKeys,
-                QStringLiteral("SELECT Defect_Name, Defect_Key FROM %1zv_defects ORDER BY 1").arg(tablePrefix));
-    measureDelegate = new ComboBoxDelegate(this);
-    readChoices(measureDelegate, &measureKeys,
-                QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %2Internal_Lists "
-                               "WHERE Internal_List_Type_Key = %1 ORDER BY 1")
-                    .arg(QStringLiteral("50"), tablePrefix));
+    defectDelegate = new KeyedCellDelegate(DefectKeyColumn, this);
+    measureDelegate = new KeyedCellDelegate(MeasureKeyColumn, this);
     tblReference->setItemDelegateForColumn(DefectColumn, defectDelegate);
     tblReference->setItemDelegateForColumn(MeasureColumn, measureDelegate);
     columnsFit = new TableColumnsFit(tblReference, {ElementColumn, MaterialColumn, DefectColumn}, CommentColumn);
-    // A unit is chosen in the cell: each of the units stands whole there.
-    columnsFit->setChoices(MeasureColumn, measureDelegate->items.values());
+    readCellChoices();
     for (const NumberRule &rule : numberRules())
         tblReference->setItemDelegateForColumn(
             rule.column, new NumberCellDelegate(rule.minDecimals, rule.decimals, rule.grouped, this));
@@ -186,17 +182,41 @@ void PanelZvInspectionSheetLines::createWidgets()
     columnsFit->fit();
 }
 
-void PanelZvInspectionSheetLines::readChoices(ComboBoxDelegate *delegate, QStringList *keys, const QString &statement)
+bool PanelZvInspectionSheetLines::readChoices(ComboBoxDelegate *delegate, QStringList *keys, const QString &statement)
 {
     QSqlQuery query(mainDatabase);
-    if (!query.exec(statement))
-        return;
-    delegate->items.insert(0, QString());
-    keys->append(QString());
-    while (query.next()) {
-        delegate->items.insert(keys->size(), query.value(0).toString());
-        keys->append(variantText(query.value(1)));
+    if (!execRead(query, statement)) {
+        // The list stays as it was read last: a cell keeps its stored key either way.
+        if (!choicesFailureTold)
+            errorMessage(query, 2);
+        choicesFailureTold = true;
+        return false;
     }
+    QMap<int, QString> items{{0, QString()}};
+    QStringList read{QString()};
+    while (query.next()) {
+        items.insert(read.size(), query.value(0).toString());
+        read.append(variantText(query.value(1)));
+    }
+    delegate->items = items;
+    *keys = read;
+    return true;
+}
+
+void PanelZvInspectionSheetLines::readCellChoices()
+{
+    const bool defectsRead =
+        readChoices(defectDelegate, &defectKeys,
+                    QStringLiteral("SELECT Defect_Name, Defect_Key FROM %1zv_defects ORDER BY 1").arg(tablePrefix));
+    const bool unitsRead =
+        readChoices(measureDelegate, &measureKeys,
+                    QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %2Internal_Lists "
+                                   "WHERE Internal_List_Type_Key = %1 ORDER BY 1")
+                        .arg(QStringLiteral("50"), tablePrefix));
+    if (defectsRead && unitsRead)
+        choicesFailureTold = false;
+    // A unit is chosen in the cell: each of the units stands whole there.
+    columnsFit->setChoices(MeasureColumn, measureDelegate->items.values());
 }
 
 void PanelZvInspectionSheetLines::operateColumnsInfo()
@@ -266,23 +286,39 @@ void PanelZvInspectionSheetLines::populateComboBox()
 
 QString PanelZvInspectionSheetLines::listQuery()
 {
+    // The sheet's lines, each shown also where its passport row, or that row's element or
+    // material, was deleted since (marked, as a drop-down marks a code it does not hold);
+    // then the passport rows of the sheet's house that have no line in the sheet.
+    const QString element = UnlistedReference::shownName(QStringLiteral("C.construction_name"),
+                                                         QStringLiteral("ISL.house_construction_key"),
+                                                         QStringLiteral("C.construction_key"));
+    const QString material = UnlistedReference::shownName(QStringLiteral("M.material_name"),
+                                                          QStringLiteral("ISL.house_construction_key"),
+                                                          QStringLiteral("M.material_key"));
+    const QString rowElement = UnlistedReference::shownName(
+        QStringLiteral("C.construction_name"), QStringLiteral("ZC.construction_key"), QStringLiteral("C.construction_key"));
+    const QString rowMaterial = UnlistedReference::shownName(
+        QStringLiteral("M.material_name"), QStringLiteral("ZC.material_key"), QStringLiteral("M.material_key"));
+    // One pass fills every placeholder (a name that holds "%1" stays as it is).
     return QStringLiteral(
-               "SELECT Construction_name, Sheet_Line_Key, material_name, NULL, Wear, Work_Volume, NULL, Work_Sum, "
-               "ISL.Comment, ZC.house_construction_key, Defect_Key, Measure_Key, ISL.sheet_key, "
+               "SELECT %3, ISL.Sheet_Line_Key, %4, NULL, ISL.Wear, ISL.Work_Volume, NULL, ISL.Work_Sum, ISL.Comment, "
+               "ISL.house_construction_key, ISL.Defect_Key, ISL.Measure_Key, ISL.sheet_key, "
                "ISL.house_construction_key, ISL.wear, ISL.work_volume, ISL.measure_key, ISL.work_sum, ISL.comment, "
-               "ISL.defect_key FROM %2zv_house_constructions ZC "
-               "JOIN %2zv_inspection_sheet_lines ISL ON (ZC.House_Construction_Key = ISL.House_Construction_Key "
-               "AND ISL.sheet_key = %1) JOIN %2zv_materials M ON M.material_key = ZC.material_key "
-               "JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key "
-               "UNION ALL SELECT Construction_name, NULL, material_name, NULL, NULL, NULL, NULL, NULL, NULL, "
+               "ISL.defect_key FROM %2zv_inspection_sheet_lines ISL "
+               "LEFT JOIN %2zv_house_constructions ZC ON ZC.House_Construction_Key = ISL.House_Construction_Key "
+               "LEFT JOIN %2zv_materials M ON M.material_key = ZC.material_key "
+               "LEFT JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key "
+               "WHERE ISL.sheet_key = %1 "
+               "UNION ALL SELECT %5, NULL, %6, NULL, NULL, NULL, NULL, NULL, NULL, "
                "ZC.house_construction_key, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
                "FROM (SELECT house_construction_key, construction_key, "
                "material_key FROM %2zv_house_constructions WHERE house_code = (SELECT house_code FROM "
                "%2zv_inspection_sheets WHERE sheet_key = %1) AND NOT (house_construction_key in (SELECT "
-               "house_construction_key FROM %2zv_inspection_sheet_lines WHERE sheet_key = %1))) ZC "
-               "JOIN %2zv_materials M ON M.material_key = ZC.material_key "
-               "JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key ORDER BY 1, 3")
-        .arg(sqlValue(cmbSheet->currentCode()), tablePrefix);
+               "house_construction_key FROM %2zv_inspection_sheet_lines WHERE sheet_key = %1 "
+               "AND house_construction_key IS NOT NULL))) ZC "
+               "LEFT JOIN %2zv_materials M ON M.material_key = ZC.material_key "
+               "LEFT JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key ORDER BY 1, 3")
+        .arg(sqlValue(cmbSheet->currentCode()), tablePrefix, element, material, rowElement, rowMaterial);
 }
 
 QString PanelZvInspectionSheetLines::FindInQStringList(QStringList StrList, QString StrForFind)
@@ -293,28 +329,66 @@ QString PanelZvInspectionSheetLines::FindInQStringList(QStringList StrList, QStr
 
 void PanelZvInspectionSheetLines::populateTable()
 {
+    // One row of the query as the table shows it, with the keys of its defect and unit
+    // and the stored values of a line.
+    struct ReadRow {
+        QStringList texts;
+        QString defectKey;
+        QString measureKey;
+        QString lineKey;
+        LoadedRow loaded;
+    };
     tblReference->clearContents();
     loadedLines.clear();
+    const QString sheet = cmbSheet->currentCode();
     QSqlQuery query(mainDatabase);
-    if (query.exec(listQuery())) {
-        while (query.next()) {
-            const QString lineKey = variantText(query.value(LineKeyColumn));
-            if (!lineKey.isEmpty()) {
-                LoadedRow loaded;
-                for (int column = 0; column < writtenColumns.size(); ++column)
-                    loaded.set(writtenColumns.at(column), query.value(columnCount + column));
-                loadedLines.insert(lineKey, loaded);
-            }
-            for (int column = 0; column < columnCount; ++column)
-                tblReference->totalModel.setCell(0, column, columnText(query, column));
-            const QString defectKey = variantText(query.value(DefectKeyColumn));
-            if (!defectKey.isEmpty())
-                tblReference->totalModel.setCell(0, DefectColumn, FindInQStringList(defectKeys, defectKey));
-            const QString measureKey = variantText(query.value(MeasureKeyColumn));
-            if (!measureKey.isEmpty())
-                tblReference->totalModel.setCell(0, MeasureColumn, FindInQStringList(measureKeys, measureKey));
-            tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
+    QList<ReadRow> rows;
+    bool read = execRead(query, listQuery());
+    while (read && query.next()) {
+        ReadRow row;
+        for (int column = 0; column < columnCount; ++column)
+            row.texts << columnText(query, column);
+        row.defectKey = variantText(query.value(DefectKeyColumn));
+        row.measureKey = variantText(query.value(MeasureKeyColumn));
+        row.lineKey = variantText(query.value(LineKeyColumn));
+        for (int column = 0; !row.lineKey.isEmpty() && column < writtenColumns.size(); ++column)
+            row.loaded.set(writtenColumns.at(column), query.value(columnCount + column));
+        rows << row;
+    }
+    // A step of the reading that failed leaves the read short.
+    read = read && !query.lastError().isValid();
+    linesRead = read;
+    if (!read) {
+        // No line is offered for saving or deletion; the failure is told once for the
+        // sheet (its tab reads the lines more than once as it is shown).
+        rows.clear();
+        if (failureToldOf != sheet || sheet.isEmpty())
+            errorMessage(query, 2);
+        failureToldOf = sheet;
+    } else {
+        failureToldOf.clear();
+    }
+    // A defect or a unit that another user added since the lists were read: they are read
+    // again, so that the cell shows its name and its editor offers it.
+    for (const ReadRow &row : qAsConst(rows)) {
+        if ((!row.defectKey.isEmpty() && !defectKeys.contains(row.defectKey))
+            || (!row.measureKey.isEmpty() && !measureKeys.contains(row.measureKey))) {
+            readCellChoices();
+            break;
         }
+    }
+    for (const ReadRow &row : qAsConst(rows)) {
+        if (!row.lineKey.isEmpty())
+            loadedLines.insert(row.lineKey, row.loaded);
+        for (int column = 0; column < columnCount; ++column)
+            tblReference->totalModel.setCell(0, column, row.texts.at(column));
+        // A key still not listed leaves its cell without a position: the cell shows it as
+        // not listed and keeps the key.
+        if (!row.defectKey.isEmpty())
+            tblReference->totalModel.setCell(0, DefectColumn, FindInQStringList(defectKeys, row.defectKey));
+        if (!row.measureKey.isEmpty())
+            tblReference->totalModel.setCell(0, MeasureColumn, FindInQStringList(measureKeys, row.measureKey));
+        tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
     }
     tblReference->applyColumnsInfo();
     columnsFit->fit();
@@ -553,11 +627,12 @@ bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
         return false;
     // The sheet stays while its lines are written; lines of a sheet another user deleted
     // are not written.
-    bool failed = false;
-    if (!GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheets"), QStringLiteral("sheet_key = ") + sqlValue(SheetKey),
-                                false, &failed)) {
+    const HeadRowState sheet = GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheets"),
+                                                      QStringLiteral("sheet_key = ") + sqlValue(SheetKey), this);
+    if (sheet != HeadRowState::Present) {
         rollbackTransaction();
-        if (!failed)
+        // A failed look-up was told by lockHead.
+        if (sheet == HeadRowState::Missing)
             QMessageBox::warning(this, tr("Внимание!"),
                                  tr("Строки не сохранены: ведомость удалил другой пользователь. Обновите список."),
                                  QMessageBox::Ok);
@@ -609,7 +684,15 @@ bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
 
 void PanelZvInspectionSheetLines::operateSaving()
 {
-    if (SheetKey.isEmpty() || tblReference->rowCount() == 0 || !checkNoNulCharacters(this))
+    if (SheetKey.isEmpty())
+        return;
+    if (!linesRead) {
+        QMessageBox::warning(this, tr("Внимание!"),
+                             tr("Строки ведомости не прочитаны, сохранять нечего. Прочитайте их снова (Alt+R)."),
+                             QMessageBox::Ok);
+        return;
+    }
+    if (tblReference->rowCount() == 0 || !checkNoNulCharacters(this))
         return;
     QList<Line> lines = tableLines();
     if (!checkNumbers(&lines) || !writeLines(lines))

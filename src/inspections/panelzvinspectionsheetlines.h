@@ -104,8 +104,19 @@ private:
     // The cell current before Alt+R, found again by its line's key (or its construction's).
     CurrentRecordCell shownCell;
 
+    // Whether the table shows the lines of its sheet as read (false after a read that
+    // failed: the table is empty, and "Ok" refuses).
+    bool linesRead = true;
+    // The sheet whose failed read was told (told once; a read that succeeds forgets it).
+    QString failureToldOf;
+    // Whether a failed read of the defects or the units was told.
+    bool choicesFailureTold = false;
+
     void createWidgets();
-    void readChoices(ComboBoxDelegate *delegate, QStringList *keys, const QString &statement);
+    // The defects and the units of the cells' editors read (again); a list that cannot be
+    // read stays as it was, its failure told once.
+    void readCellChoices();
+    bool readChoices(ComboBoxDelegate *delegate, QStringList *keys, const QString &statement);
     QList<Line> tableLines() const;
     bool checkNumbers(QList<Line> *lines);
     // Inside the save's transaction: a line that a plan's defect expenses cost keeps its

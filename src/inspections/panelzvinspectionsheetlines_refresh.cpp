@@ -22,6 +22,10 @@ void PanelZvInspectionSheetLines::noteShownRecord()
             name << item->text();
     }
     shownCell.note(tblReference, {LineKeyColumn, ConstructionKeyColumn}, name.join(QStringLiteral(", ")));
+    // The lines asked for anew: a read that fails again is told again (once for the whole
+    // refreshing, in which the head's sheet read anew reads the lines too).
+    failureToldOf.clear();
+    choicesFailureTold = false;
 }
 
 QString PanelZvInspectionSheetLines::showStoredAnew()
@@ -29,6 +33,12 @@ QString PanelZvInspectionSheetLines::showStoredAnew()
     // Without a sheet (another user deleted it: the head has said so) there are no lines.
     if (SheetKey.isEmpty())
         return QString();
+    // The defects and units as stored now (another user's new or renamed ones), as every
+    // drop-down reads its list again.
+    readCellChoices();
     populateTable();
+    // Lines not read say nothing of the line that was current: the failure was told.
+    if (!linesRead)
+        return QString();
     return shownCell.restore(tblReference) ? QString() : shownCell.goneText();
 }

@@ -299,8 +299,10 @@ bool PanelZvInspectionSheets::deleteRecord()
     // costing one of its lines meanwhile is waited for and then refuses the deletion, as
     // before its question.
     const QString sheet = QStringLiteral("sheet_key = ") + sqlValue(cmbList->currentCode());
-    GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheets"), sheet, true);
-    GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheet_lines"), sheet, true);
+    // A lock that could not be taken refuses the deletion (its failure is told).
+    if (GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheets"), sheet, this) == HeadRowState::Failed
+        || GuardedWrite::lockHead(QStringLiteral("zv_inspection_sheet_lines"), sheet, this) == HeadRowState::Failed)
+        return false;
     bool checked = false;
     const QList<SheetPlan> plans = plansUsingSheet(cmbList->currentCode(), &checked);
     if (!checked || !plans.isEmpty()) {

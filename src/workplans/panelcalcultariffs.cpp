@@ -158,9 +158,19 @@ void PanelCalculTariffs::readHead()
     }
 }
 
+PlanTariffs::Figures PanelCalculTariffs::figuresAsStored() const
+{
+    // Read only to tell whether the notice shows: a failed read leaves it hidden and tells
+    // nothing, since the plan's head and its tabs read the same tables and tell their
+    // failures themselves (once).
+    QString failure;
+    const PlanTariffs::OnConnection quiet(mainDatabase, &failure);
+    return PlanTariffs::figure(PlanKey);
+}
+
 QString PanelCalculTariffs::showWhetherUpToDate()
 {
-    const PlanTariffs::Figures figures = PlanTariffs::figure(PlanKey);
+    const PlanTariffs::Figures figures = figuresAsStored();
     const bool outOfDate = figures.found && !figures.upToDate();
     lblOutOfDate->setVisible(outOfDate);
     pbBringAlong->setVisible(outOfDate);
@@ -189,7 +199,7 @@ void PanelCalculTariffs::followStoredFiguresNow()
 
 void PanelCalculTariffs::followStoredFigures()
 {
-    if (PlanKey.isEmpty() || PlanTariffs::figure(PlanKey).stored() == shownFigures)
+    if (PlanKey.isEmpty() || figuresAsStored().stored() == shownFigures)
         return;
     readHead();
     showStored();

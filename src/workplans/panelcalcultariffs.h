@@ -8,6 +8,7 @@
 // plan's stored tariff. When the stored figures are not what their parts make them (the
 // house's area changed by another program, figures stored before), the summary says so
 // and offers to bring them along.
+#include "plantariffs.h"
 #include "recordlesspanel.h"
 #include "tariffkindvalues.h"
 
@@ -105,6 +106,9 @@ private:
     void afterTabWrite(const QString &kind);
     // Shows or hides the notice of figures out of date; the plan's stored tariff.
     QString showWhetherUpToDate();
+    // The plan's figures as stored and as their parts make them, read without telling a
+    // failure (found false then).
+    PlanTariffs::Figures figuresAsStored() const;
     // Puts the focus into the current expense tab.
     void focusCurrentTab();
 

@@ -666,7 +666,10 @@ bool PanelWorkPlan::deleteRecord()
     // are deleted with the rest; so does an order made from the plan meanwhile, which the
     // deletion then finds and is refused by, as before its question.
     const QString code = cmbList->currentCode();
-    GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + sqlValue(code), true);
+    // A lock that could not be taken refuses the deletion (its failure is told).
+    if (GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + sqlValue(code), this)
+        == HeadRowState::Failed)
+        return false;
     QList<QPair<QString, QString>> orders;
     if (!readOrders(code, &orders))
         return false;

@@ -19,6 +19,7 @@
 #include "qsellineedit.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 #include "wrappingcaption.h"
 
 #include <QApplication>
@@ -81,15 +82,21 @@ void PanelWorkPlanConstExps::sendOrder(const QString &lineKey, const QString &or
 
 QString PanelWorkPlanConstExps::listQuery()
 {
-    return QStringLiteral("SELECT E.expenditure_name, WPCE.plan_const_line_key, WPCE.calc_monthes, "
-                          "%4, %5, CR.reason_name, PO.order_key "
+    // A line whose expenditure item or call reason another user deleted is listed and
+    // summed, the name marked as a drop-down marks a code it does not hold.
+    return QStringLiteral("SELECT %6, WPCE.plan_const_line_key, WPCE.calc_monthes, "
+                          "%4, %5, %7, PO.order_key "
                           "FROM %1zv_work_plan_const_exps WPCE "
                           "LEFT JOIN %1zv_call_reasons CR ON CR.reason_key = WPCE.call_reason "
-                          "JOIN %1expenditures E ON E.expenditure_code = WPCE.expenditure_code %2 "
+                          "LEFT JOIN %1expenditures E ON E.expenditure_code = WPCE.expenditure_code %2 "
                           "WHERE WPCE.plan_key = %3 ORDER BY 1")
         .arg(tablePrefix, PlanExpenses::orderJoin(kind, QStringLiteral("WPCE"), QStringLiteral("PO")),
              sqlValue(PlanKey), sqlNumberCommaText(QStringLiteral("WPCE.total_sum")),
-             sqlNumberCommaText(QStringLiteral("WPCE.tariff_sum")));
+             sqlNumberCommaText(QStringLiteral("WPCE.tariff_sum")),
+             UnlistedReference::shownName(QStringLiteral("E.expenditure_name"), QStringLiteral("WPCE.expenditure_code"),
+                                          QStringLiteral("E.expenditure_code")),
+             UnlistedReference::shownName(QStringLiteral("CR.reason_name"), QStringLiteral("WPCE.call_reason"),
+                                          QStringLiteral("CR.reason_key")));
 }
 
 QString PanelWorkPlanConstExps::selectQuery()

@@ -29,6 +29,7 @@
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
 #include "storedplanlines.h"
+#include "unlistedreference.h"
 #include "unsavedresourceline.h"
 
 #include <QApplication>
@@ -279,13 +280,17 @@ void PanelWorkPlanLines::setupList()
 QString PanelWorkPlanLines::listQuery()
 {
     const QString column = PlanExpenses::lineKeyColumn(TypePlanLine);
-    return QStringLiteral("SELECT ZVJ.job_name_full, PL.line_key, PL.number_of_works, PL.volume, PL.temp_by, PL.norm, "
+    // A job whose record in the jobs directory another user deleted is listed (and counted
+    // in its line's cost), its name marked as a drop-down marks a code it does not hold.
+    return QStringLiteral("SELECT %6, PL.line_key, PL.number_of_works, PL.volume, PL.temp_by, PL.norm, "
                           "PL.norm_by, PL.price, PL.insurance, PL.other, PL.sum_by_volume, PL.cost_materials, "
                           "PL.sum_full, PO.order_key FROM %1ZV_Work_Plans_Lines PL "
-                          "JOIN %1zv_jobs ZVJ ON ZVJ.job_key = PL.job_key %2 "
+                          "LEFT JOIN %1zv_jobs ZVJ ON ZVJ.job_key = PL.job_key %2 "
                           "WHERE PL.Plan_key = %3 AND PL.%4 = %5 ORDER BY PL.line_key")
         .arg(tablePrefix, PlanExpenses::orderJoin(TypePlanLine, QStringLiteral("PL"), QStringLiteral("PO")),
-             keyLiteral(PlanKey), column, keyLiteral(PlanLineKey));
+             keyLiteral(PlanKey), column, keyLiteral(PlanLineKey),
+             UnlistedReference::shownName(QStringLiteral("ZVJ.job_name_full"), QStringLiteral("PL.job_key"),
+                                          QStringLiteral("ZVJ.job_key")));
 }
 
 void PanelWorkPlanLines::populate()
@@ -450,7 +455,7 @@ bool PanelWorkPlanLines::beforeSave()
     if (!QReferencePanel::beforeSave()
         || !GuardedWrite::keepHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
                                    tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
-                                   &refusal))
+                                   &refusal, this))
         return false;
     // A section of the directory (a collection, a norm table) is no job of a plan; asked
     // within the save, which also sees a job another user has just made a section.
@@ -548,6 +553,16 @@ bool PanelWorkPlanLines::saveJob()
 {
     if (!fineFields())
         return false;
+    // A stored job whose record another user deleted from the jobs directory (the list marks
+    // it) is priced by nothing the form can show: its figures are not saved; it is deleted
+    // and a job chosen anew.
+    if (needUpdate() && loadedJobKey.isEmpty()) {
+        QMessageBox::warning(this, tr("Внимание!"),
+                             tr("Работа не сохранена: её нет в справочнике работ (её удалил другой пользователь). "
+                                "Удалите строку (Alt+D) и выберите работу заново."),
+                             QMessageBox::Ok);
+        return false;
+    }
     if (pnlJob->cmbName[0]->currentCode().isEmpty()) {
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбрана работа!"), QMessageBox::Ok);
         pnlJob->cmbName[0]->setFocus();

@@ -1,6 +1,7 @@
 #include "panelzvworkplandefectexps.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "desktopwidth.h"
@@ -23,6 +24,7 @@
 #include "sqltextbuilders.h"
 #include "tablecolumnsfit.h"
 #include "textlimits.h"
+#include "unlistedreference.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -305,24 +307,28 @@ QString PanelZvWorkPlanDefectExps::listQuery()
 {
     // Every stored line of the plan is listed and summed, so that the tariff shown is the
     // one stored: also a line whose sheet line lost its defect or its passport row, named
-    // as far as it can be.
-    const QString storedNames =
-        QStringLiteral("CASE WHEN ISL.sheet_line_key IS NULL THEN %1 ELSE COALESCE(trim(C.construction_name), %2) "
-                       "|| ' - ' || COALESCE(trim(M.material_name), %3) || ' - ' || COALESCE(D.defect_name, %4) END")
-            .arg(sqlValue(tr("(строка ведомости осмотра удалена)")), sqlValue(tr("(элемент не найден)")),
-                 sqlValue(tr("(материал не найден)")), sqlValue(tr("(дефект не указан)")));
-    const QString storedJoins = QStringLiteral(
+    // as far as it can be, what another user deleted marked as a drop-down marks a code it
+    // does not hold; then the sheet's lines with a defect that the plan has no line for,
+    // named the same way.
+    const QString defect = QStringLiteral("COALESCE(%1, %2)")
+                               .arg(UnlistedReference::shownName(QStringLiteral("D.defect_name"),
+                                                                 QStringLiteral("ISL.defect_key"),
+                                                                 QStringLiteral("D.defect_key")),
+                                    sqlValue(tr("(дефект не указан)")));
+    const QString element = UnlistedReference::shownName(QStringLiteral("trim(C.construction_name)"),
+                                                         QStringLiteral("ISL.house_construction_key"),
+                                                         QStringLiteral("C.construction_key"));
+    const QString material = UnlistedReference::shownName(QStringLiteral("trim(M.material_name)"),
+                                                          QStringLiteral("ISL.house_construction_key"),
+                                                          QStringLiteral("M.material_key"));
+    const QString names = QStringLiteral("%1 || ' - ' || %2 || ' - ' || %3").arg(element, material, defect);
+    const QString storedNames = QStringLiteral("CASE WHEN ISL.sheet_line_key IS NULL THEN %1 ELSE %2 END")
+                                    .arg(sqlValue(tr("(строка ведомости осмотра удалена)")), names);
+    const QString joins = QStringLiteral(
         "LEFT JOIN %1zv_defects D ON D.defect_key = ISL.defect_key "
         "LEFT JOIN %1zv_house_constructions ZC ON ZC.house_construction_key = ISL.house_construction_key "
         "LEFT JOIN %1zv_constructions C ON C.construction_key = ZC.construction_key "
         "LEFT JOIN %1zv_materials M ON M.material_key = ZC.material_key ").arg(tablePrefix);
-    const QString names = QStringLiteral("trim(construction_name) || ' - ' || trim(material_name) || ' - ' || "
-                                         "D.defect_name");
-    const QString joins = QStringLiteral(
-        "JOIN %1zv_defects D ON D.defect_key = ISL.defect_key "
-        "JOIN %1zv_house_constructions ZC ON ZC.house_construction_key = ISL.house_construction_key "
-        "JOIN %1zv_constructions C ON C.construction_key = ZC.construction_key "
-        "JOIN %1zv_materials M ON M.material_key = ZC.material_key ").arg(tablePrefix);
     return PlanExpenses::fillStatement(
         QStringLiteral("SELECT %9, WPDE.plan_defect_line_key, ISL.sheet_line_key, "
                        "%6, %7, %8, WPDE.calc_monthes, WPDE.comment, "
@@ -330,18 +336,19 @@ QString PanelZvWorkPlanDefectExps::listQuery()
                        "WPDE.total_sum, WPDE.calc_monthes, WPDE.comment, (SELECT COUNT(*) FROM "
                        "%2ZV_Work_Plans_Lines PL WHERE PL.Plan_key = WPDE.plan_key AND "
                        "PL.plan_defect_line_key = WPDE.plan_defect_line_key) FROM %2zv_work_plan_defect_exps WPDE "
-                       "LEFT JOIN %2zv_inspection_sheet_lines ISL ON ISL.sheet_line_key = WPDE.sheet_line_key %10 %4 "
+                       "LEFT JOIN %2zv_inspection_sheet_lines ISL ON ISL.sheet_line_key = WPDE.sheet_line_key %3 %4 "
                        "WHERE WPDE.plan_key = %5 "
                        "UNION ALL SELECT %1, NULL, ISL.sheet_line_key, NULL, NULL, NULL, NULL, NULL, NULL, "
                        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0 "
                        "FROM %2zv_inspection_sheet_lines ISL %3 "
                        "WHERE ISL.sheet_key = (SELECT sheet_key FROM %2zv_work_plans WHERE plan_key = %5) "
+                       "AND ISL.defect_key IS NOT NULL "
                        "AND NOT (ISL.sheet_line_key IN (SELECT sheet_line_key FROM %2zv_work_plan_defect_exps "
                        "WHERE plan_key = %5 AND sheet_line_key IS NOT NULL)) ORDER BY 1"),
         {names, tablePrefix, joins,
          PlanExpenses::orderJoin(kind, QStringLiteral("WPDE"), QStringLiteral("PO")), sqlValue(PlanKey),
          sqlNumberCommaText(QStringLiteral("WPDE.tariff_sum")), sqlNumberCommaText(QStringLiteral("WPDE.work_sum")),
-         sqlNumberCommaText(QStringLiteral("WPDE.total_sum")), storedNames, storedJoins});
+         sqlNumberCommaText(QStringLiteral("WPDE.total_sum")), storedNames});
 }
 
 void PanelZvWorkPlanDefectExps::populateTable()
@@ -351,7 +358,8 @@ void PanelZvWorkPlanDefectExps::populateTable()
     loadedLines.clear();
     linesOfJobs.clear();
     QSqlQuery query(mainDatabase);
-    if (query.exec(listQuery())) {
+    linesRead = execRead(query, listQuery());
+    if (linesRead) {
         QTotalModel &row = tblReference->totalModel;
         // The rows written need not announce their cells one by one: nothing is figured
         // while the table fills, and its columns are fitted once it is filled
@@ -382,6 +390,20 @@ void PanelZvWorkPlanDefectExps::populateTable()
                 loaded.set(writtenColumns.at(column), query.value(ColumnCount + column));
             loadedLines.insert(key, loaded);
         }
+        // A step of the reading that failed leaves the read short.
+        linesRead = !query.lastError().isValid();
+    }
+    if (!linesRead) {
+        // No line is offered for saving or deletion; the failure is told once for the plan
+        // (its tabs read the lines more than once as they are shown).
+        tblReference->clearContents();
+        loadedLines.clear();
+        linesOfJobs.clear();
+        if (failureToldOf != PlanKey || PlanKey.isEmpty())
+            errorMessage(query, 2);
+        failureToldOf = PlanKey;
+    } else {
+        failureToldOf.clear();
     }
     loading = false;
     tblReference->applyColumnsInfo();
@@ -537,20 +559,21 @@ void PanelZvWorkPlanDefectExps::TabDblClicked()
     window->show();
 }
 
-bool PanelZvWorkPlanDefectExps::beginUnderPlan(bool *planGone)
+bool PanelZvWorkPlanDefectExps::beginUnderPlan(bool *told)
 {
     if (!beginTransaction())
         return false;
     // The plan stays while its lines are written; lines of a plan another user deleted
     // are not written.
-    bool failed = false;
-    if (GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey),
-                               false, &failed))
+    const HeadRowState plan =
+        GuardedWrite::lockHead(QStringLiteral("zv_work_plans"), QStringLiteral("plan_key = ") + keyLiteral(PlanKey), this);
+    if (plan == HeadRowState::Present)
         return true;
     rollbackTransaction();
-    if (!failed) {
-        if (planGone)
-            *planGone = true;
+    // A failed look-up was told by lockHead.
+    if (told)
+        *told = true;
+    if (plan == HeadRowState::Missing) {
         QMessageBox::warning(this, tr("Внимание!"),
                              tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
                              QMessageBox::Ok);
@@ -580,7 +603,8 @@ QString PanelZvWorkPlanDefectExps::insertEmptyLine(int row, bool *told)
             QStringLiteral("INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, "
                            "sheet_line_key, tariff_sum, work_sum, total_sum, calc_monthes, comment) "
                            "VALUES (%1, %2, %3, 0, 0, 0, 0, '')"),
-            {keyLiteral(NewKey), keyLiteral(PlanKey), keyLiteral(text(row, SheetLineColumn))}));
+            {keyLiteral(NewKey), keyLiteral(PlanKey), keyLiteral(text(row, SheetLineColumn))}))
+        && PlanExpenses::deleteOrderLinks(query, kind, NewKey);
     if (!written) {
         rollbackTransaction();
         ::errorMessage(this, query);
@@ -721,7 +745,7 @@ GuardedWrite::Result PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query
                                                   lineTable, lineCondition(key));
         if (removed != Result::Done)
             return removed;
-        return PlanExpenses::deleteLineJobs(query, kind, key) ? Result::Done : Result::Failed;
+        return PlanExpenses::deleteLineParts(query, kind, key) ? Result::Done : Result::Failed;
     }
     QStringList values{keyLiteral(key), keyLiteral(PlanKey), keyLiteral(texts.at(SheetLineColumn)),
                        sqlValue(pointText(texts.at(TariffColumn))),
@@ -756,7 +780,10 @@ GuardedWrite::Result PanelZvWorkPlanDefectExps::writeRow(QSqlQueryWithLog &query
         return Result::Failed;
     }
     values[0] = keyLiteral(NewKey);
-    return GuardedWrite::exec(query, PlanExpenses::fillStatement(insertStatement, values));
+    const Result inserted = GuardedWrite::exec(query, PlanExpenses::fillStatement(insertStatement, values));
+    if (inserted != Result::Done)
+        return inserted;
+    return PlanExpenses::deleteOrderLinks(query, kind, NewKey) ? Result::Done : Result::Failed;
 }
 
 bool PanelZvWorkPlanDefectExps::writeRows(const QVector<EditedRow> &rows, SaveState *state)
@@ -801,6 +828,12 @@ bool PanelZvWorkPlanDefectExps::writeRows(const QVector<EditedRow> &rows, SaveSt
 
 void PanelZvWorkPlanDefectExps::operateSaving()
 {
+    if (!linesRead) {
+        QMessageBox::warning(this, tr("Внимание!"),
+                             tr("Строки затрат по дефектам не прочитаны, сохранять нечего. Прочитайте их снова (Alt+R)."),
+                             QMessageBox::Ok);
+        return;
+    }
     if (!checkNoNulCharacters(this))
         return;
     // Only the rows the user changed, filled or emptied are written: another user may
@@ -855,7 +888,7 @@ void PanelZvWorkPlanDefectExps::operateDeletion()
         GuardedWrite::deleteStatement(lineTable, lineCondition(key),
                                       PlanExpenses::typedPart(loadedLines.value(key), linesOfJobs.contains(key))),
         lineTable, lineCondition(key));
-    if (result == GuardedWrite::Result::Done && !PlanExpenses::deleteLineJobs(query, kind, key))
+    if (result == GuardedWrite::Result::Done && !PlanExpenses::deleteLineParts(query, kind, key))
         result = GuardedWrite::Result::Failed;
     if (result == GuardedWrite::Result::Done && !bringPlanAlong())
         return;
@@ -884,11 +917,17 @@ void PanelZvWorkPlanDefectExps::noteShownRecord()
 {
     const int row = tblReference->currentRow();
     shownCell.note(tblReference, {KeyColumn, SheetLineColumn}, row < 0 ? QString() : text(row, NameColumn));
+    // The lines asked for anew: a read that fails again is told again (once for the whole
+    // refreshing).
+    failureToldOf.clear();
 }
 
 QString PanelZvWorkPlanDefectExps::showStoredAnew()
 {
     populate();
+    // Lines not read say nothing of the line that was current: the failure was told.
+    if (!linesRead)
+        return QString();
     return shownCell.restore(tblReference) ? QString() : shownCell.goneText();
 }
 

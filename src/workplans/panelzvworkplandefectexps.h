@@ -118,9 +118,10 @@ private:
         bool linesChanged = false;  // a line was inserted or deleted
         QStringList written;        // keys of the lines updated
     };
-    // Begins a transaction with the plan locked; false when it could not be begun or the
-    // plan is gone (`planGone` set, the user told), the transaction then rolled back.
-    bool beginUnderPlan(bool *planGone = nullptr);
+    // Begins a transaction with the plan locked; false when it could not be begun, the plan
+    // is gone or the lock failed (`told` set: the user was told why), the transaction then
+    // rolled back.
+    bool beginUnderPlan(bool *told = nullptr);
     bool writeRows(const QVector<EditedRow> &rows, SaveState *state);
     // The empty stored line the jobs of a row need, written at once: its key, or empty when
     // it could not be written (`told`: the plan was deleted or the sheet line lost its
@@ -145,4 +146,9 @@ private:
     QSet<QString> linesOfJobs;
 
     bool loading = false;  // the table is being filled: cell changes compute nothing
+    // Whether the table shows the plan's lines as read (false after a read that failed:
+    // the table is empty, and "Ok" refuses).
+    bool linesRead = true;
+    // The plan whose failed read was told (told once; a read that succeeds forgets it).
+    QString failureToldOf;
 };

@@ -9,16 +9,19 @@
 #include "guardedwrite.h"
 #include "planexpenses.h"
 #include "jobresourcetexts.h"
+#include "listreads.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "rowlocks.h"
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
+#include "unlistedreference.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -164,14 +167,20 @@ void PanelZvWorkPlanJobLines::operateColumnsInfo()
 
 QString PanelZvWorkPlanJobLines::listQuery()
 {
-    return QStringLiteral("SELECT TL.Internal_List_Name, JL.Work_Plans_job_line_key, JL.element_key, JTE.element_name, "
+    // A resource whose element another user deleted is listed, the element and its kind
+    // (which went with it) marked as a drop-down marks a code it does not hold.
+    return QStringLiteral("SELECT %4, JL.Work_Plans_job_line_key, JL.element_key, %3, "
                           "JL.norm, JL.norm_by, ML.Internal_List_Name, JL.price, JL.sum_plan, JTE.element_type "
                           "FROM %1ZV_Work_Plans_Job_Lines JL "
-                          "JOIN %1zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+                          "LEFT JOIN %1zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                           "LEFT JOIN %1Internal_Lists ML ON ML.Internal_List_Key = JL.measure_key "
                           "LEFT JOIN %1Internal_Lists TL ON TL.Internal_List_Key = JTE.element_type "
                           "WHERE JL.line_key = %2 ORDER BY 1, 4")
-        .arg(tablePrefix, sqlValue(LineKey));
+        .arg(tablePrefix, sqlValue(LineKey),
+             UnlistedReference::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("JL.element_key"),
+                                          QStringLiteral("JTE.element_key")),
+             UnlistedReference::shownName(QStringLiteral("TL.Internal_List_Name"), QStringLiteral("JL.element_key"),
+                                          QStringLiteral("JTE.element_key")));
 }
 
 QString PanelZvWorkPlanJobLines::shownRecordFateText(bool deleted) const
@@ -189,7 +198,14 @@ void PanelZvWorkPlanJobLines::populate()
 {
     tblReference->clear();
     populateList();
-    readShownResources();
+    // A list that could not be read (told by the list) holds no resource: the edit row lets
+    // go of the resource it showed, so that no copy of it is saved, and nothing more is read.
+    if (ListReads::wasRead(tblReference)) {
+        readShownResources();
+    } else {
+        shownResources.clear();
+        clearEditRow();
+    }
     // Resources recomputed for a new volume of the line stay so until they are stored.
     if (!LineKey.isEmpty() && LineKey == recalculatedLine)
         applyVolumeRecalculation();
@@ -498,7 +514,7 @@ QString PanelZvWorkPlanJobLines::selectQuery()
 {
     return QStringLiteral("SELECT JL.element_key, JL.norm, JL.norm_by, JL.measure_key, JL.sum_plan, JTE.element_type, "
                           "JL.price, JL.line_key FROM %3ZV_Work_Plans_Job_Lines JL "
-                          "JOIN %3zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+                          "LEFT JOIN %3zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                           "WHERE JL.Work_Plans_job_line_key = %1 AND JL.line_key = %2")
         .arg(sqlValue(cmbList->currentCode()), keyLiteral(LineKey), tablePrefix);
 }
@@ -540,7 +556,7 @@ bool PanelZvWorkPlanJobLines::keepJob(QString *refusal)
 {
     return GuardedWrite::keepHead(QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("line_key = ") + keyLiteral(LineKey),
                                   tr("Запись не сохранена: работу плана удалил другой пользователь. Обновите список."),
-                                  refusal);
+                                  refusal, this);
 }
 
 bool PanelZvWorkPlanJobLines::beforeSave()
@@ -582,9 +598,11 @@ void PanelZvWorkPlanJobLines::explainJobRefusal(QString *jobRefusal)
     if (missingRowState(tablePrefix + QLatin1String("ZV_Work_Plans_Lines"), QStringLiteral("line_key = ") + keyLiteral(LineKey))
         == StoredRowState::Deleted)
         return;
-    const StoredRowState state =
-        lockLoadedRow(tablePrefix + QLatin1String("ZV_Work_Plans_Job_Lines"), resourceCondition(), record.loaded());
-    if (state != StoredRowState::Unchanged)
+    // A look-up that failed tells nothing of the resource: the job's refusal stands.
+    QSqlError failure;
+    const StoredRowState state = lockLoadedRow(tablePrefix + QLatin1String("ZV_Work_Plans_Job_Lines"),
+                                               resourceCondition(), record.loaded(), &failure);
+    if (state != StoredRowState::Unchanged && !failure.isValid())
         *jobRefusal = JobResourceTexts::goneOnSave(resourceName(), state == StoredRowState::Deleted);
 }
 

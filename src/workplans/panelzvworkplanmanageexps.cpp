@@ -15,6 +15,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 #include "wrappingcaption.h"
 
 #include <QApplication>
@@ -66,14 +67,18 @@ void PanelZvWorkPlanManageExps::sendOrder(const QString &lineKey, const QString 
 
 QString PanelZvWorkPlanManageExps::listQuery()
 {
-    return QStringLiteral("SELECT E.expenditure_name, WPME.plan_manage_line_key, WPME.calc_monthes, "
+    // A line whose expenditure item another user deleted is listed and summed, the name
+    // marked as a drop-down marks a code it does not hold.
+    return QStringLiteral("SELECT %6, WPME.plan_manage_line_key, WPME.calc_monthes, "
                           "%4, %5, WPME.percent, PO.order_key "
                           "FROM %1zv_work_plan_manage_exps WPME "
-                          "JOIN %1expenditures E ON E.expenditure_code = WPME.expenditure_code %2 "
+                          "LEFT JOIN %1expenditures E ON E.expenditure_code = WPME.expenditure_code %2 "
                           "WHERE WPME.plan_key = %3 ORDER BY 1")
         .arg(tablePrefix, PlanExpenses::orderJoin(kind, QStringLiteral("WPME"), QStringLiteral("PO")),
              sqlValue(PlanKey), sqlNumberCommaText(QStringLiteral("WPME.total_sum")),
-             sqlNumberCommaText(QStringLiteral("WPME.tariff_sum")));
+             sqlNumberCommaText(QStringLiteral("WPME.tariff_sum")),
+             UnlistedReference::shownName(QStringLiteral("E.expenditure_name"), QStringLiteral("WPME.expenditure_code"),
+                                          QStringLiteral("E.expenditure_code")));
 }
 
 QString PanelZvWorkPlanManageExps::selectQuery()

@@ -7,6 +7,7 @@
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "dlgworkplanlines.h"
+#include "listreads.h"
 #include "panelworkplanlines.h"
 #include "planexpenses.h"
 #include "plantariffs.h"
@@ -298,8 +299,9 @@ void PlanExpensePanel::GetSumJobLine()
             texts << qMakePair(static_cast<QLineEdit *>(edit), edit->text());
     }
     const LoadedRow before = record.loaded();
+    const QString name = currentListText(NameColumn);
     RefBookList::refillKeepingRecord(this);
-    if (shown.isEmpty() || shown != jobsLine || cmbList->currentCode() != shown) {
+    if (!listReadAgain(shown, name) || shown.isEmpty() || shown != jobsLine || cmbList->currentCode() != shown) {
         GetSum(true);
         return;
     }
@@ -350,11 +352,12 @@ void PlanExpensePanel::beforeInsert()
     recordCode = nextKeyValue(QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(keyColumn(), tablePrefix, table()));
 }
 
-// A deleted line takes its jobs and their resources, in the deletion's transaction.
+// A deleted line takes its jobs and their resources and its links to work orders, in the
+// deletion's transaction.
 bool PlanExpensePanel::beforeDelete()
 {
     QSqlQueryWithLog query(mainDatabase);
-    const bool deleted = PlanExpenses::deleteLineJobs(query, kind, cmbList->currentCode());
+    const bool deleted = PlanExpenses::deleteLineParts(query, kind, cmbList->currentCode());
     errorMessage(query, 3);
     return deleted;
 }
@@ -365,13 +368,19 @@ bool PlanExpensePanel::beforeSave()
            && GuardedWrite::keepHead(QStringLiteral("zv_work_plans"),
                                      QStringLiteral("plan_key = ") + PlanExpenses::keyLiteral(PlanKey),
                                      tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
-                                     &refusal);
+                                     &refusal, this);
 }
 
 bool PlanExpensePanel::writeRecord()
 {
     const bool updating = needUpdate();
-    const bool written = QReferencePanel::writeRecord();
+    bool written = QReferencePanel::writeRecord();
+    // A new line (or a copy) takes over no link to a work order that its key still names.
+    if (written && !updating) {
+        QSqlQueryWithLog query(mainDatabase);
+        written = PlanExpenses::deleteOrderLinks(query, kind, recordCode);
+        errorMessage(query, 1);
+    }
     return record.afterWrite(written, updating, lineCondition(), selectQuery(), &refusal);
 }
 
@@ -395,6 +404,14 @@ bool PlanExpensePanel::afterDelete()
 
 bool PlanExpensePanel::checkInputExtra()
 {
+    // Nor is the input of a line whose list could not be read anew.
+    if (!unreadLineName.isEmpty()) {
+        QMessageBox::warning(this, tr("Внимание!"),
+                             tr("Строка «%1» не сохранена: список строк не прочитан. Прочитайте его снова (Alt+R).")
+                                 .arg(unreadLineName),
+                             QMessageBox::Ok);
+        return false;
+    }
     // The input of a line another user deleted is not saved as a new line.
     if (!goneLine.isEmpty()) {
         QMessageBox::warning(this, tr("Внимание!"),
@@ -414,6 +431,7 @@ void PlanExpensePanel::afterClear()
     QReferencePanel::afterClear();
     goneLine.clear();
     goneLineName.clear();
+    unreadLineName.clear();
     costOfJobs = PlanExpenses::lineHasJobs(PlanKey, kind, cmbList->currentCode());
     if (edTotalSum)
         edTotalSum->setEnabled(!costOfJobs);
@@ -446,11 +464,26 @@ bool PlanExpensePanel::holdsUnsavedInput() const
     return formValues() != shownForm;
 }
 
+bool PlanExpensePanel::listReadAgain(const QString &shown, const QString &name)
+{
+    if (ListReads::wasRead(tblReference))
+        return true;
+    if (!shown.isEmpty() && holdsUnsavedInput())
+        unreadLineName = name;
+    else
+        showListedRecord(-1);
+    return false;
+}
+
 void PlanExpensePanel::showStoredList()
 {
     const QString shown = cmbList->currentCode();
     const QString name = currentListText(NameColumn);
     RefBookList::refillKeepingRecord(this);
+    if (!listReadAgain(shown, name)) {
+        GetSum(false);
+        return;
+    }
     if (!shown.isEmpty() && cmbList->currentCode() != shown) {
         // Another user deleted the line: without its row the form would be saved as a new
         // line. Typed input stays on the screen until the user reads the list anew.
@@ -504,7 +537,8 @@ void PlanExpensePanel::operateCopying()
     // The copy is shown as stored, and the plan's figures follow.
     const QString copy = recordCode;
     RefBookList::refillKeepingRecord(this);
-    cmbList->select(copy);
+    if (listReadAgain(QString(), QString()))
+        cmbList->select(copy);
     GetSum(true);
 }
 

@@ -111,6 +111,15 @@ protected:
     // name as the list showed it); empty otherwise.
     QString goneLine;
     QString goneLineName;
+    // The line the form shows with typed input, whose list could not be read anew (its
+    // name as the list showed it); empty otherwise.
+    QString unreadLineName;
+
+    // After the list was read anew, `shown` the line the form showed (named `name`): false
+    // when the read failed (the list told it). The form then lets go of the line: what was
+    // typed stays on the screen and "Ok" refuses it, since without the line's row it would
+    // be saved as a new line; a form without typed input is emptied.
+    bool listReadAgain(const QString &shown, const QString &name);
 
     // The columns a save of a line writes: the plan key and the kind's five columns in
     // the order of their values.

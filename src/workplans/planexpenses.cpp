@@ -92,7 +92,7 @@ QString orderJoin(const QString &kind, const QString &lineAlias, const QString &
         .arg(column, tablePrefix, alias, lineAlias);
 }
 
-bool deleteLineJobs(QSqlQueryWithLog &query, const QString &kind, const QString &lineKey)
+bool deleteLineParts(QSqlQueryWithLog &query, const QString &kind, const QString &lineKey)
 {
     const QString column = lineKeyColumn(kind);
     if (column.isEmpty())
@@ -101,7 +101,17 @@ bool deleteLineJobs(QSqlQueryWithLog &query, const QString &kind, const QString 
     return query.exec(QStringLiteral("DELETE FROM %1ZV_Work_Plans_Job_Lines WHERE line_key IN "
                                      "(SELECT line_key FROM %1ZV_Work_Plans_Lines WHERE %2 = %3)")
                           .arg(tablePrefix, column, key))
-           && query.exec(QStringLiteral("DELETE FROM %1ZV_Work_Plans_Lines WHERE %2 = %3").arg(tablePrefix, column, key));
+           && query.exec(QStringLiteral("DELETE FROM %1ZV_Work_Plans_Lines WHERE %2 = %3").arg(tablePrefix, column, key))
+           && deleteOrderLinks(query, kind, lineKey);
+}
+
+bool deleteOrderLinks(QSqlQueryWithLog &query, const QString &kind, const QString &lineKey)
+{
+    const QString column = lineKeyColumn(kind);
+    if (column.isEmpty() || lineKey.isEmpty())
+        return false;
+    return query.exec(
+        QStringLiteral("DELETE FROM %1ZV_Plans_Orders WHERE %2 = %3").arg(tablePrefix, column, keyLiteral(lineKey)));
 }
 
 bool copyLineJobs(QWidget *parent, const QString &kind, const QString &lineKey, const QString &toLine,

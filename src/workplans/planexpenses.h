@@ -49,9 +49,16 @@ bool lineHasJobs(const QString &planKey, const QString &kind, const QString &lin
 // several orders stays one row.
 QString orderJoin(const QString &kind, const QString &lineAlias, const QString &alias);
 
-// Deletes the jobs of an expense line and their resources through `query` (inside the
-// caller's transaction); false when a statement fails.
-bool deleteLineJobs(QSqlQueryWithLog &query, const QString &kind, const QString &lineKey);
+// Deletes what belongs to an expense line that is deleted: its jobs with their resources,
+// and its links to work orders (ZV_Plans_Orders), through `query` (inside the caller's
+// transaction); false when a statement fails.
+bool deleteLineParts(QSqlQueryWithLog &query, const QString &kind, const QString &lineKey);
+
+// Deletes the links to work orders that name the expense line `lineKey` of the kind. Run
+// in the transaction that inserts a line with that key: a link left by a line deleted
+// before (by an earlier release, or after its order went) is not passed on to the new
+// line, whose "Сформировать наряд-заказ" would open that order.
+bool deleteOrderLinks(QSqlQueryWithLog &query, const QString &kind, const QString &lineKey);
 
 // Copies the jobs of an expense line with their resources to the line `toLine` of the
 // same kind, inside the caller's transaction: new keys, one after the other in the order

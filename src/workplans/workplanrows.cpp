@@ -29,7 +29,10 @@ QStringList childDeletions(const QString &planKey)
     for (const QString &kind : expenseKinds()) {
         ofLines << QStringLiteral("%1 IN (SELECT %1 FROM %2%3 WHERE plan_key = %4)")
                        .arg(lineKeyColumn(kind), tablePrefix, expenseTable(kind), key);
-        deletions << QStringLiteral("DELETE FROM %1%2 WHERE plan_key = %3").arg(tablePrefix, expenseTable(kind), key);
+        // The lines' links to work orders go with the lines.
+        deletions << QStringLiteral("DELETE FROM %1ZV_Plans_Orders WHERE %2 IN (SELECT %2 FROM %1%3 WHERE plan_key = %4)")
+                         .arg(tablePrefix, lineKeyColumn(kind), expenseTable(kind), key)
+                  << QStringLiteral("DELETE FROM %1%2 WHERE plan_key = %3").arg(tablePrefix, expenseTable(kind), key);
     }
     const QString planLines = ofLines.join(QStringLiteral(" OR "));
     return QStringList{QStringLiteral("DELETE FROM %1ZV_Work_Plans_Job_Lines WHERE line_key IN "

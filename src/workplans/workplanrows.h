@@ -1,7 +1,7 @@
 #pragma once
 // What belongs to a work plan in the tables of its expenses: the three expense kinds
-// and the statements that remove a plan's expense lines with their jobs and the jobs'
-// resources.
+// and the statements that remove a plan's expense lines with their jobs, the jobs'
+// resources and the lines' links to work orders.
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +17,9 @@ QString expenseTable(const QString &kind);
 QString lineKeyColumn(const QString &kind);
 
 // The DELETE statements, in the order to run them, that remove the resources of the
-// plan's jobs, the jobs (those of the plan and those of its expense lines) and the
-// plan's expense lines. The plan's own row is not among them.
+// plan's jobs, the jobs (those of the plan and those of its expense lines), the links of
+// the plan's expense lines to work orders and the lines. The plan's own row is not among
+// them.
 QStringList childDeletions(const QString &planKey);
 
 } // namespace WorkPlanRows

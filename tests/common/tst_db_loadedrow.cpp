@@ -1,11 +1,16 @@
 // A row written only while it is still as loaded: the condition of the loaded values holds
 // for the untouched row on both databases (exact amounts, reals with many digits, dates,
 // times, NULLs, quotes) and fails once a second user changed any one of them; a row that
-// is gone is told apart from a changed one.
+// is gone is told apart from a changed one. A look-up of the loaded row that fails (another
+// user renamed a column away) lets no write of its transaction go on and gives the
+// database's error.
 #include "database.h"
 #include "loadedrow.h"
+#include "maintransaction.h"
+#include "rowlocks.h"
 #include "testdb.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -85,6 +90,38 @@ private slots:
         TESTDB_EXEC("UPDATE t_rows SET name = 'другое' WHERE k = 1");
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT k FROM t_rows WHERE k = 1 AND ") + loaded.unchangedCondition()),
                  QStringList{QStringLiteral("1")});
+    }
+
+    void failedLockLetsNoWriteGoOn()
+    {
+        QSqlQuery load(mainDatabase);
+        QVERIFY(load.exec(QStringLiteral("SELECT * FROM t_rows WHERE k = 1")));
+        QVERIFY(load.next());
+        const LoadedRow loaded = LoadedRow::fromQuery(load);
+        load.finish();
+        {
+            QString error;
+            QSqlDatabase peer = TestDb::openPeer(QStringLiteral("peer"), &error);
+            QVERIFY2(peer.isOpen(), qPrintable(error));
+            QSqlQuery other(peer);
+            QVERIFY2(other.exec(QStringLiteral("ALTER TABLE t_rows RENAME COLUMN note TO note_away")),
+                     qPrintable(other.lastError().text()));
+        }
+        QSqlError begun;
+        QVERIFY(MainTransaction::beginOn(mainDatabase, &begun));
+        QSqlError failure;
+        const StoredRowState state = lockLoadedRow(QStringLiteral("t_rows"), QStringLiteral("k = 1"), loaded, &failure);
+        QVERIFY(failure.isValid());
+        // A caller follows the answer: the deletion that the lock guards runs only after
+        // "unchanged", and then it must not get through.
+        bool deleted = false;
+        if (state == StoredRowState::Unchanged) {
+            QSqlQuery write(mainDatabase);
+            deleted = write.exec(QStringLiteral("DELETE FROM t_rows WHERE k = 1"));
+        }
+        mainDatabase.rollback();
+        QVERIFY(!deleted);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT k FROM t_rows ORDER BY k")), (QStringList{"1", "2"}));
     }
 };
 

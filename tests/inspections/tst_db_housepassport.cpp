@@ -1,6 +1,8 @@
 // The structural passport of the houses through its window: the materials offered for an
 // element, the required fields, a full save and an area-only save, the list with and
-// without a house, the deletion's question and the rows that sheet lines use.
+// without a house, the deletion's question and the rows that sheet lines use; rows whose
+// element, material or house another user deleted, listed marked «нет в списке», mended
+// and deleted; a list that could not be read lets go of the row shown.
 #include "refbookfixtures.h"
 #include "refbookharness.h"
 #include "inspectionfixtures.h"
@@ -14,6 +16,7 @@
 #include "panelcontextsearch.h"
 #include "dlgzvhouseconstructions.h"
 #include "panelzvhouseconstructions.h"
+#include "qabstractpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 
 #include <QPlainTextEdit>
@@ -410,6 +413,90 @@ private slots:
         // "Ok" on the cleared form stores nothing of the element anew.
         book.save();
         QCOMPARE(passportRows(), 3);
+    }
+
+    // A row whose element, material or house another user deleted is listed, what is gone
+    // marked; loaded, it keeps the key (the house, which a row needs, is chosen anew), is
+    // saved so, and is deleted with Alt+D.
+    void rowsOfGoneRecords_data()
+    {
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<QString>("house");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("goneKey");
+        QTest::newRow("element") << "DELETE FROM zv_constructions WHERE construction_key = 4" << Lenina12 << "3"
+                                 << "нет в списке|3|Кирпич" << "1|4|6|Новое" << "cmbConstruction" << "4";
+        QTest::newRow("material") << "DELETE FROM zv_materials WHERE material_key = 6" << Lenina12 << "3"
+                                  << "Стены|3|нет в списке" << "1|4|6|Новое" << "cmbMaterial" << "6";
+        QTest::newRow("house") << "DELETE FROM houses WHERE house_code = 2" << QString() << "4"
+                               << "нет в списке : Фундамент|4|Бетон" << "3|1|1|Новое" << "cmbHouse" << "2";
+    }
+
+    void rowsOfGoneRecords()
+    {
+        QFETCH(QString, deletion);
+        QFETCH(QString, house);
+        QFETCH(QString, key);
+        QFETCH(QString, listed);
+        QFETCH(QString, stored);
+        QFETCH(QString, combo);
+        QFETCH(QString, goneKey);
+        TESTDB_EXEC(deletion);
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        if (!house.isEmpty())
+            QVERIFY(book.pick("cmbHouse", house));
+        const int row = book.listColumn(1).indexOf(key);
+        QVERIFY(row >= 0);
+        QCOMPARE(book.list().value(row).section('|', 0, 2), listed);
+
+        QVERIFY(book.clickKey(key));
+        PanelZvHouseConstructions *passport = passportOf(book);
+        auto *gone = qobject_cast<QAbstractPopComboBox *>(book.comboOf(combo));
+        QVERIFY(gone);
+        QCOMPARE(gone->currentCode(), goneKey);
+        QVERIFY(gone->showsUnlistedCode());
+        if (house.isEmpty())
+            QVERIFY(book.pick("cmbHouse", Mira27));
+        passport->edComment->setPlainText("Новое");
+        book.type("edTotalArea", "2870");
+        DialogAnswerer answerer({QMessageBox::Yes});
+        book.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::rows(QStringLiteral("SELECT house_code, construction_key, material_key, comment FROM "
+                                              "zv_house_constructions WHERE house_construction_key = %1")
+                                   .arg(key)),
+                 QStringList{stored});
+
+        QVERIFY(book.clickKey(key));
+        book.press(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(answerer.titles, QStringList{"Внимание!"});
+        QCOMPARE(passportRows(), 3);
+    }
+
+    // The list read for another house fails (another user's session has the table renamed
+    // away) while a row is shown: the failure is told, the form lets go of the row, and
+    // "Ok" stores no copy of it (only the area typed for the house).
+    void listNotReadLetsTheRowGo()
+    {
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QVERIFY(book.clickKey("4"));
+        const QStringList stored = RefBook::rows("SELECT * FROM zv_house_constructions ORDER BY 1");
+        PEER_WRITE(QStringLiteral("ALTER TABLE zv_house_constructions RENAME TO passport_away"));
+        DialogAnswerer answerer;
+        const bool picked = book.pick("cmbHouse", Mira27);
+        PEER_WRITE(QStringLiteral("ALTER TABLE passport_away RENAME TO zv_house_constructions"));
+        QVERIFY(picked);
+        QTRY_COMPARE(answerer.titles, QStringList{"database error"});
+        QCOMPARE(book.code("cmbConstruction"), QString());
+        answerer.titles.clear();
+        book.type("edTotalArea", "2870");
+        book.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(RefBook::rows("SELECT * FROM zv_house_constructions ORDER BY 1"), stored);
+        QCOMPARE(RefBook::rows("SELECT house_code FROM house_additions"), QStringList{"3"});
     }
 
     // The same in the book of the elements' materials: a material another user deleted

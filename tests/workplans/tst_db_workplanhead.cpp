@@ -572,7 +572,11 @@ private slots:
             "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key) VALUES (103, 1, 11);\n"
             "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (1000, 100);\n"
             "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (1001, 101);\n"
-            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (1002, 103);\n"));
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (1002, 103);\n"
+            "INSERT INTO ZV_Plans_Orders (plan_const_line_key, order_key) VALUES (10, 5);\n"
+            "INSERT INTO ZV_Plans_Orders (plan_defect_line_key, order_key) VALUES (20, 6);\n"
+            "INSERT INTO ZV_Plans_Orders (plan_manage_line_key, order_key) VALUES (30, 7);\n"
+            "INSERT INTO ZV_Plans_Orders (plan_const_line_key, order_key) VALUES (11, 8);\n"));
         openHead();
         head->cmbList->select(QStringLiteral("2"));
         MessageBoxAnswerer answerer({confirmed ? QMessageBox::Yes : QMessageBox::No});
@@ -588,6 +592,8 @@ private slots:
         QCOMPARE(keys("SELECT line_key FROM ZV_Work_Plans_Lines ORDER BY 1"), QString(confirmed ? "103" : "100,101,102,103"));
         QCOMPARE(keys("SELECT Work_Plans_job_line_key FROM ZV_Work_Plans_Job_Lines ORDER BY 1"),
                  QString(confirmed ? "1002" : "1000,1001,1002"));
+        // The links of the plan's lines to work orders go with the lines.
+        QCOMPARE(keys("SELECT order_key FROM ZV_Plans_Orders ORDER BY 1"), QString(confirmed ? "8" : "5,6,7,8"));
         if (confirmed) {
             QVERIFY(head->PlanKey.isEmpty());
             QCOMPARE(head->cmbList->currentIndex(), -1);
