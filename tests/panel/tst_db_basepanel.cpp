@@ -12,6 +12,7 @@
 #include "qabstractbasepanel.h"
 #include "qmodmainwindow.h"
 #include "sqlquerywithlog.h"
+#include "storedlinks.h"
 #include "testdb.h"
 
 #include <QLabel>
@@ -41,6 +42,7 @@ const char *const schema =
     "ALTER TABLE t_brigades ADD COLUMN site_key INTEGER;\n";
 
 const ReferencedBook siteBook{"t_sites", "site_key", "участок"};
+const StoredLink brigadeSite{"t_brigades", "site_key", &siteBook, "участок", "бригады", StoredLink::Reference};
 
 // A panel over t_brigades: name (required), note, house key, site key and the members as
 // a ";"-separated list written to t_members after the head row; with `readsMembers` the
@@ -159,7 +161,7 @@ public:
     }
     QList<RecordReference> savedReferences() override
     {
-        return {{&siteBook, QStringLiteral("site_key"), edSite->text(), edSite->text()}};
+        return {{brigadeSite, edSite->text(), edSite->text()}};
     }
     void clearForNew() override
     {
