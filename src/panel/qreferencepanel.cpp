@@ -37,6 +37,8 @@ QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &init
     cmbList->setEditable(true);
     cmbList->setMaxVisibleItems(30);
     cmbList->setModelColumn(0);
+    // A name the list lacks chooses no record (a new one): it is no input of the form.
+    cmbList->setRemembersUnmatchedText(false);
 
     int nameRow = 1;
     if (flags & HideListRow) {
@@ -272,7 +274,9 @@ bool QReferencePanel::usersListChoice() const
         return false;
     if (tableChoosing > 0)
         return true;
-    return cmbList->hasFocus() || (cmbList->view() && cmbList->view()->isVisible());
+    // The combo's own handling of the user's keys, list and typed name, also the name
+    // checked after the focus has left it for another field (Tab, Enter, a click elsewhere).
+    return cmbList->changedByUser();
 }
 
 bool QReferencePanel::showListedRecord(int index)
