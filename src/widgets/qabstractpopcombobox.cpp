@@ -478,8 +478,8 @@ void QAbstractPopComboBox::checkTypedText()
     // An unlisted code shown without a name stays while its field is left empty.
     const bool unlistedLeft = isUnlistedRow(oldIndex) && oldItemText.isEmpty();
     const bool emptied = lineEdit() && lineEdit()->text().isEmpty() && !unlistedLeft;
-    // The correction is the user's change, although the focus is elsewhere by now: a form
-    // that asks before the user's choice moves it asks here too.
+    // The correction is the user's change, the focus about to go or gone (another window
+    // taken): a form that asks before the user's choice moves it asks here too.
     ++userChanging;
     if (emptied) {
         setCurrentIndex(-1);

@@ -20,6 +20,7 @@
 #include "database.h"
 #include "dlgcallreasons.h"
 #include "dlgexpenditures.h"
+#include "dlgkoeff.h"
 #include "dlgpaymentsources.h"
 #include "dlgpersons.h"
 #include "dlgself.h"
@@ -96,6 +97,7 @@ struct WindowCase {
     QString column;
     QString part = QString();  // object name of the panel of the list (the window's first when empty)
     QString newFrom = QString();  // the field Esc clears the form from (any field when empty)
+    QString setup = QString();    // a statement that makes the demo data fit the case
 };
 
 const QList<WindowCase> &windowCases()
@@ -113,6 +115,10 @@ const QList<WindowCase> &windowCases()
          "material_name"},
         {"services", book<DlgZvServices>(), "2026-12", "1", "2", "zv_Services", "service_code", "edShortName",
          "service_name_short"},
+        // The list holds the coefficients of the name shown: two of one name, both in force.
+        {"coefficients", book<DlgKoeff>(), "2026-12", "2", "1", "ZV_Koeff", "koef_key", "edShortName",
+         "koef_name_short", {}, {},
+         "UPDATE ZV_Koeff SET end_date = NULL, koef_name_short = 'страх 2020' WHERE koef_key = 1"},
         {"payment sources", book<DlgPaymentSources>(), "2026-12", "1", "2", "zv_payment_sources", "source_key",
          "edName", "source_Name"},
         {"units of measure", book<DlgMeasures>(), "2026-12", "3", "1", "zv_Measures", "Measure_key", "edName",
@@ -254,6 +260,11 @@ OpenWindow openCase(const WindowCase &c)
     currentYear = period.at(0);
     currentMonth = period.at(1);
     OpenWindow opened;
+    if (!c.setup.isEmpty()) {
+        QSqlQuery setup(mainDatabase);
+        if (!setup.exec(c.setup))
+            return opened;
+    }
     opened.window = c.open();
     opened.window->show();
     QApplication::setActiveWindow(opened.window);
