@@ -39,6 +39,9 @@ QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &init
     cmbList->setModelColumn(0);
     // A name the list lacks chooses no record (a new one): it is no input of the form.
     cmbList->setRemembersUnmatchedText(false);
+    // The record a name typed into the list chooses is shown before the focus reaches the next
+    // field (showing it may put the focus elsewhere).
+    cmbList->setChecksBeforeFocusMoves(true);
 
     int nameRow = 1;
     if (flags & HideListRow) {

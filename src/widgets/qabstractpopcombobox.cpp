@@ -307,6 +307,11 @@ bool QAbstractPopComboBox::changedByUser() const
     return userChanging > 0 || hasFocus() || (view() && view()->isVisible());
 }
 
+void QAbstractPopComboBox::setChecksBeforeFocusMoves(bool early)
+{
+    checksEarly = early;
+}
+
 void QAbstractPopComboBox::setRemembersUnmatchedText(bool remembers)
 {
     remembersUnmatched = remembers;
@@ -347,11 +352,11 @@ void QAbstractPopComboBox::deleteModel()
 
 bool QAbstractPopComboBox::event(QEvent *event)
 {
-    // The typed text is checked while the combo still has the focus, before it moves to the
-    // widget it goes to: what the check leads to (another record of a list shown, a question)
-    // then happens before that widget takes the focus, not in the middle of its taking it.
-    // The combo's own list and a menu taking the focus are no leaving.
-    if (event->type() == QEvent::FocusAboutToChange && hasFocus() && !checkingTypedText) {
+    // A combo that checks before the focus moves (checksBeforeFocusMoves) checks the typed
+    // text while it still has the focus: what the check leads to (another record shown, a
+    // question) then happens before the next widget takes the focus, not in the middle of its
+    // taking it. The combo's own list and a menu taking the focus are no leaving.
+    if (checksEarly && event->type() == QEvent::FocusAboutToChange && hasFocus() && !checkingTypedText) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) {
             checkedBeforeLeaving = true;

@@ -61,6 +61,11 @@ public:
     void setRemembersUnmatchedText(bool remembers);
     // Puts the unmatched name back into the field, wholly selected, for the user to correct.
     void showUnmatchedText();
+    // The typed text is checked as the focus is about to leave the combo (Tab, Enter, a click
+    // elsewhere), before the next widget takes it, rather than once it has: for a list whose
+    // change shows another record, which may move the focus itself. Off at first: a form may
+    // rely on the focus being in the next field when the combo tells its change.
+    void setChecksBeforeFocusMoves(bool early);
 
     // Code of a row of the shown model ("" when there is none).
     QString codeAt(int row) const;
@@ -141,6 +146,7 @@ private:
     int userChanging = 0;  // the combo handles the user's key, wheel or typed name
     int checkingTypedText = 0;
     bool checkedBeforeLeaving = false;  // checked as the focus was about to go
+    bool checksEarly = false;
     bool remembersUnmatched = true;
     QString unmatchedText;
 };

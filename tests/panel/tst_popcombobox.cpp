@@ -398,11 +398,13 @@ void TestPopComboBox::userChangesAreToldWhereverTheFocus_data()
     QTest::addColumn<QString>("way");
     QTest::addColumn<int>("index");     // the row chosen
     QTest::addColumn<bool>("users");    // told as the user's change
-    // The combo held the focus as it changed: a name typed is checked before the focus goes to
-    // the next field (which takes it once what the change leads to is over).
+    // The combo held the focus as it changed: a name typed is checked once the focus has gone
+    // to the next field, or, for a combo that checks before the focus moves (a list of
+    // records), before that field takes it.
     QTest::addColumn<bool>("focused");
-    QTest::newRow("a name typed, Tab") << "typed, Tab" << 1 << true << true;
-    QTest::newRow("a name no item has, Tab") << "no name, Tab" << -1 << true << true;
+    QTest::newRow("a name typed, Tab") << "typed, Tab" << 1 << true << false;
+    QTest::newRow("a name typed, Tab, checked before the focus moves") << "typed, Tab, early" << 1 << true << true;
+    QTest::newRow("a name no item has, Tab") << "no name, Tab" << -1 << true << false;
     QTest::newRow("a completion taken with Enter") << "completion, Enter" << 1 << true << true;
     QTest::newRow("Down") << "Down" << 1 << true << true;
     QTest::newRow("the wheel over the combo") << "wheel" << 1 << true << false;
@@ -422,11 +424,12 @@ void TestPopComboBox::userChangesAreToldWhereverTheFocus()
     installFilterRecursive(&policy, &form.window);
     form.fill({"Кирпич", "1", "Бетон", "2", "Песок", "3"});
     form.combo->select(QStringLiteral("1"));
+    form.combo->setChecksBeforeFocusMoves(way.endsWith(QLatin1String("early")));
     QList<QPair<bool, bool>> told;  // changedByUser, hasFocus, at each change
     connect(form.combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [&form, &told] { told.append({form.combo->changedByUser(), form.combo->hasFocus()}); });
 
-    if (way == QLatin1String("typed, Tab")) {
+    if (way.startsWith(QLatin1String("typed, Tab"))) {
         form.typeAndLeave(QStringLiteral("бет"));
     } else if (way == QLatin1String("no name, Tab")) {
         form.typeAndLeave(QStringLiteral("Щебень"));
@@ -454,7 +457,7 @@ void TestPopComboBox::userChangesAreToldWhereverTheFocus()
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.at(0).first, users);
     QCOMPARE(told.at(0).second, focused);
-    if (way.endsWith(QLatin1String("Tab")))
+    if (way.contains(QLatin1String("Tab")))
         QVERIFY(form.after->hasFocus());
     // Once the change is over, nothing is the user's change any more.
     form.after->setFocus();
