@@ -64,11 +64,11 @@ const char *const headColumns =
     "expenditure_code, order_time, email";
 
 // Told when the order head saves a request (a new order has no status line yet): there
-// "Фильтр" reads the list anew.
+// Alt+R reads the request anew.
 QString vanishedStatusLine()
 {
     return QObject::tr("Заявка не сохранена: её строку статуса \"принята\" удалил другой пользователь. "
-                       "Нажмите \"Фильтр\" и выберите заявку в списке снова.");
+                       "Обновите (Alt+R), чтобы увидеть, что записано.");
 }
 
 bool execReported(QWidget *parent, QSqlQueryWithLog &query, const QString &statement)

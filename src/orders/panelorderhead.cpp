@@ -124,6 +124,8 @@ void PanelOrderHead::createInputs()
     cmbOrderType->populate(QStringList{tr("Наряд-заказы без заявки"), QStringLiteral("1"), tr("Заявки"),
                                        QStringLiteral("2")},
                            2);
+    // The type chooses the list: a name it lacks chooses none and is no input of the order.
+    cmbOrderType->setRemembersUnmatchedText(false);
     divider = new QDivider(this, QString());
 
     // The record's inputs start here (clearForNew clears from the order date on).
@@ -390,7 +392,7 @@ void PanelOrderHead::connectInputs()
     connect(cmbOrderType, SIGNAL(currentIndexChanged(int)), this, SLOT(SetFields()));
     connect(pbStatus, SIGNAL(clicked()), this, SLOT(pbStatus_clicked()));
     connect(pbPrint, SIGNAL(clicked()), this, SLOT(pbPrint_clicked()));
-    connect(pbFilter, SIGNAL(clicked()), this, SLOT(populate1()));
+    connect(pbFilter, SIGNAL(clicked()), this, SLOT(applyFilter()));
     connect(pbContextSearchAddress, SIGNAL(clicked()), this, SLOT(pbContextSearchAddress_clicked()));
     connectPeriod(true);
     connect(tblReference, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(TabDblClicked()));

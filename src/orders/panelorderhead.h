@@ -204,6 +204,11 @@ public slots:
     void pbPrint_clicked();
 
     // List, filters and totals.
+    // "Фильтр": the list by the criteria of the fields. The order the form shows stays chosen
+    // while the list holds it; when it does not, it gives way only after the question about
+    // input not saved: "Нет" puts the list back as it was, on that order, with the input;
+    // otherwise the form becomes a new order of the list shown.
+    void applyFilter();
     void populate1();
     void populate2();
     void populate();
@@ -288,8 +293,9 @@ private:
     // it was (until it is saved).
     void tellAwaitedContext(bool inputSaved);
     // The form becomes a new order of the list shown (its period and type): after the user
-    // chose a list that does not hold the order the form showed.
-    void startNewOrderOfList();
+    // chose a list that does not hold the order the form showed. The list is filled anew by
+    // the cleared fields unless `listAsItIs` (a list the user has just chosen by its filter).
+    void startNewOrderOfList(bool listAsItIs = false);
     // The plan's text as the plan combo lists it (its key when it is not listed).
     QString planText(const QString &key) const;
 

@@ -38,6 +38,27 @@ OrderListCriteria PanelOrderHead::listCriteria() const
     return c;
 }
 
+void PanelOrderHead::applyFilter()
+{
+    const OrderListCriteria before = filter;
+    const QString shown = loadedOrderKey;
+    populate1();
+    if (shown.isEmpty())
+        return;
+    // The list filled anew has no row chosen: the order the form shows is chosen again, not
+    // loaded, so that "Ok" saves it and its row is no other one to click.
+    chooseListedWithoutLoading(shown);
+    if (cmbList->currentCode() == shown)
+        return;
+    if (!unsavedInputMayGo(tr("Показать список по фильтру"))) {
+        filter = before;
+        refillList(shown);
+        chooseListedWithoutLoading(shown);
+        return;
+    }
+    startNewOrderOfList(true);
+}
+
 void PanelOrderHead::populate1()
 {
     filter = listCriteria();

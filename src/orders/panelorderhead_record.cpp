@@ -147,11 +147,12 @@ bool PanelOrderHead::writeRecord()
 {
     if (QReferencePanel::writeRecord())
         return true;
-    // Choosing the order's row again loads nothing while it is the current one: here the
-    // list is read anew by "Фильтр" (or by another period).
+    // Choosing the order's row again loads nothing while it is the current one (also after
+    // "Фильтр", which keeps it chosen): the order is read anew by Alt+R, which asks before the
+    // input goes.
     if (refusal == changedMeanwhileText())
-        refusal = tr("Запись не сохранена: её изменил другой пользователь. Нажмите \"Фильтр\" и выберите её в "
-                     "списке снова.");
+        refusal = tr("Запись не сохранена: её изменил другой пользователь. Обновите (Alt+R), чтобы увидеть, "
+                     "что записано.");
     else if (refusal == deletedMeanwhileText())
         refusal = tr("Запись не сохранена: её удалил другой пользователь. Нажмите \"Фильтр\", чтобы обновить "
                      "список.");
@@ -586,7 +587,7 @@ void PanelOrderHead::SetFields()
         startNewOrderOfList();
 }
 
-void PanelOrderHead::startNewOrderOfList()
+void PanelOrderHead::startNewOrderOfList(bool listAsItIs)
 {
     ++loadSuppressed;
     typeChangeFillsList = false;
@@ -599,7 +600,8 @@ void PanelOrderHead::startNewOrderOfList()
     recordCode.clear();
     typeChangeFillsList = true;
     --loadSuppressed;
-    populate1();
+    if (!listAsItIs)
+        populate1();
     SetOrderDateAndNumber(defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
     SetFirms();
     takeInputAsShown();

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
+#include "qabstractpopcombobox.h"
 #include "qdatelineedit.h"
 #include "qpoplistwidget.h"
 
@@ -41,10 +43,21 @@ void invokeSlot(QObject *object, const char *slot)
         QMetaObject::invokeMethod(object, slot, Qt::DirectConnection);
 }
 
+// A combo of the system forgets a name typed that it did not hold as well.
+void clearCombo(QComboBox *combo)
+{
+    if (auto *pop = qobject_cast<QAbstractPopComboBox *>(combo))
+        pop->select(-1);
+    else if (combo)
+        combo->setCurrentIndex(-1);
+}
+
 void clearInput(QWidget *widget)
 {
     if (qobject_cast<QLineEdit *>(widget)) {
         invokeSlot(widget, "clear");
+    } else if (auto *pop = qobject_cast<QAbstractPopComboBox *>(widget)) {
+        pop->select(-1);
     } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         combo->setCurrentIndex(-1);
     } else if (auto *text = qobject_cast<QTextEdit *>(widget)) {
@@ -62,8 +75,7 @@ void clearInput(QWidget *widget)
     } else {
         const QString name = widget->objectName();
         if (name == comboWithRefDialog) {
-            if (auto *combo = innerInput<QComboBox>(widget))
-                combo->setCurrentIndex(-1);
+            clearCombo(innerInput<QComboBox>(widget));
         } else if (name == addressLineEdit || name == fiasAddressLineEdit || name == identityCardEdit) {
             invokeSlot(widget, "clear");
         } else if (name == popListWidget) {
@@ -125,6 +137,30 @@ bool focusGoesToProxy(const QString &name)
 bool isUsable(const QWidget *widget)
 {
     return widget->isEnabled() && widget->isVisible();
+}
+
+// The combo of an input of a form: the input itself, or the combo of a composite with a
+// reference button.
+QAbstractPopComboBox *popComboOf(QWidget *input)
+{
+    if (auto *combo = qobject_cast<QAbstractPopComboBox *>(input))
+        return combo;
+    if (input->objectName() == comboWithRefDialog)
+        return innerInput<QAbstractPopComboBox>(input);
+    return nullptr;
+}
+
+// A caption as one line: its line breaks (and the hyphens that break a word) and the
+// marks of a shortcut gone, without a closing colon.
+QString oneLineCaption(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("-\n"), QString());
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text = text.simplified();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
 }
 
 } // namespace
@@ -221,7 +257,7 @@ bool checkNecessaryFields(QWidget *container)
 {
     if (!container)
         return false;
-    if (!checkNoNulCharacters(container) || !checkDateFields(container))
+    if (!checkNoNulCharacters(container) || !checkDateFields(container) || !checkTypedChoices(container))
         return false;
     for (QObject *child : container->children()) {
         if (!child->isWidgetType())
@@ -246,4 +282,57 @@ void showMissingInputMessage(const QString &message)
 {
     QMessageBox::critical(nullptr, QCoreApplication::translate("GuiFunctions", "Не введено обязательное поле"), message,
                           QMessageBox::Ok);
+}
+
+QString fieldCaption(QWidget *input)
+{
+    if (!input || !input->parentWidget())
+        return QString();
+    QWidget *container = input->parentWidget();
+    for (QLabel *label : container->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == input)
+            return oneLineCaption(label->text());
+    }
+    // The label made just before the input: the caption beside it on the form.
+    const QObjectList children = container->children();
+    for (int i = children.indexOf(input) - 1; i >= 0; --i) {
+        auto *label = qobject_cast<QLabel *>(children.at(i));
+        if (label && !label->text().trimmed().isEmpty())
+            return oneLineCaption(label->text());
+        if (children.at(i)->isWidgetType() && !label)
+            break;
+    }
+    return QString();
+}
+
+bool checkTypedChoices(QWidget *container)
+{
+    if (!container)
+        return false;
+    for (QObject *child : container->children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto *widget = static_cast<QWidget *>(child);
+        QAbstractPopComboBox *combo = popComboOf(widget);
+        if (!combo || !isUsable(widget) || combo->unmatchedTypedText().isEmpty())
+            continue;
+        const QString typed = combo->unmatchedTypedText();
+        const QString caption = fieldCaption(widget);
+        const QString text = caption.isEmpty()
+            ? QCoreApplication::translate("GuiFunctions",
+                                          "«%1» нет в списке. Выберите значение из списка или очистите поле. "
+                                          "Информация не сохранена!")
+                  .arg(typed)
+            : QCoreApplication::translate("GuiFunctions",
+                                          "В поле «%1» введено «%2», а в его списке такого нет. Выберите значение "
+                                          "из списка или очистите поле. Информация не сохранена!")
+                  .arg(caption, typed);
+        combo->setFocus();
+        QMessageBox::critical(nullptr, QCoreApplication::translate("GuiFunctions", "Ошибка ввода"), text,
+                              QMessageBox::Ok);
+        // Back in the field, as typed, for the user to correct.
+        combo->showUnmatchedText();
+        return false;
+    }
+    return true;
 }

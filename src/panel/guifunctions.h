@@ -3,8 +3,9 @@
 // work on the direct children of the container in the order of creation; Qt's inputs
 // are recognised by class, the system's composite inputs by their object name (each
 // sets it to its class name when it has none).
+#include <QString>
+
 class QObject;
-class QString;
 class QWidget;
 
 // Empties the inputs among the direct children of `container` from `first` through
@@ -17,8 +18,20 @@ void focusFirstField(QWidget *container);
 // True when every enabled, visible direct child with the property "necessary" holds a
 // value (a text of blanks alone is no value); otherwise the first empty one gets the
 // focus and a message box shows the property's text, and the result is false. First of
-// all, checkNoNulCharacters and checkDateFields.
+// all, checkNoNulCharacters, checkDateFields and checkTypedChoices.
 bool checkNecessaryFields(QWidget *container);
+
+// True when no enabled, visible combo among the direct children of `container` (a combo
+// with a reference button counted by its combo) holds a name the user typed that its list
+// lacks (QAbstractPopComboBox::unmatchedTypedText); otherwise the first gets the focus, a
+// message box titled "Ошибка ввода" names its field (fieldCaption) and the name, the name
+// goes back into the field for the user to correct, and the result is false: a field the
+// user typed into never stores "none" unseen.
+bool checkTypedChoices(QWidget *container);
+
+// The caption of an input on its form: the label whose buddy it is, else the label made
+// just before it; as one line, without a closing colon. Empty when it has none.
+QString fieldCaption(QWidget *input);
 
 // True when every enabled, visible date field inside `container` (at any depth, required
 // or not) is empty or holds a date; otherwise the first other one gets the focus, a message

@@ -36,6 +36,11 @@ QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &init
     cmbList->setEditable(true);
     cmbList->setMaxVisibleItems(30);
     cmbList->setModelColumn(0);
+    // A name the list lacks chooses no record (a new one): it is no input of the form.
+    cmbList->setRemembersUnmatchedText(false);
+    // The record a name typed into the list chooses is shown before the focus reaches the next
+    // field (showing it may put the focus elsewhere).
+    cmbList->setChecksBeforeFocusMoves(true);
 
     int nameRow = 1;
     if (flags & HideListRow) {
@@ -271,7 +276,9 @@ bool QReferencePanel::usersListChoice() const
         return false;
     if (tableChoosing > 0)
         return true;
-    return cmbList->hasFocus() || (cmbList->view() && cmbList->view()->isVisible());
+    // The combo's own handling of the user's keys, list and typed name, also the name
+    // checked after the focus has left it for another field (Tab, Enter, a click elsewhere).
+    return cmbList->changedByUser();
 }
 
 bool QReferencePanel::showListedRecord(int index)

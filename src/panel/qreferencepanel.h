@@ -5,9 +5,10 @@
 // selected table rows, an initial record, and the signals rowSaved and rowSelected
 // through which other screens learn which record was saved or picked.
 //
-// Another record chosen in the list (a click, the combo, Down) while the form holds typed
-// input that no save wrote asks first; "Нет" keeps the input and puts the list back on the
-// record shown. A record whose read fails is not shown: the list goes back to the record the
+// Another record chosen in the list by the user, whatever the road (a click, Up/Down, the
+// combo's list, a name typed into the combo and Enter, Tab or any other leaving of it, a
+// completion taken), while the form holds typed input that no save wrote asks first; "Нет"
+// keeps the input and puts the list back on the record shown. A record whose read fails is not shown: the list goes back to the record the
 // form shows, so that "Ok" and Alt+D act on the record the form shows.
 #include "qabstractbasepanel.h"
 
@@ -102,9 +103,10 @@ protected:
     // The form shows no record of the list any more (cleared for a new one by a road of the
     // panel's own).
     void formShowsNewRecord();
-    // Whether the list's row changed at the user's choice: a row of the table clicked, or the
-    // list's combo worked in (focused, or its rows open); not a step of the panel's own that
-    // moves the list.
+    // Whether the list's row changed at the user's choice: a row of the table clicked, or a
+    // change the list's combo tells as the user's (QAbstractPopComboBox::changedByUser, also
+    // the name typed into it checked as the focus leaves it); not a step of the panel's own
+    // that moves the list.
     bool usersListChoice() const;
     // Whether the list, having just moved to another row at the user's choice, may show it:
     // true when the form's input may go (mayShowAnother over `whole`), else the list is put

@@ -13,6 +13,7 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QWheelEvent>
 
 namespace {
 
@@ -109,6 +110,7 @@ int QAbstractPopComboBox::listedRow(const QString &code)
 
 void QAbstractPopComboBox::select(const QString &code)
 {
+    unmatchedText.clear();
     if (code.isEmpty() || !model()) {
         setCurrentIndex(-1);
         return;
@@ -122,6 +124,7 @@ void QAbstractPopComboBox::select(const QString &code)
 
 bool QAbstractPopComboBox::selectIfListed(const QString &code)
 {
+    unmatchedText.clear();
     const int row = code.isEmpty() || !model() ? -1 : listedRow(code);
     setCurrentIndex(isUnlistedRow(row) ? -1 : row);
     return currentIndex() >= 0;
@@ -215,6 +218,8 @@ void QAbstractPopComboBox::dropUnlistedRows()
 
 void QAbstractPopComboBox::currentItemChanged(int)
 {
+    // Another item chosen, or none: a name typed before is no longer what the field holds.
+    unmatchedText.clear();
     dropUnlistedRows();
     showUnlistedState();
 }
@@ -230,11 +235,13 @@ void QAbstractPopComboBox::showUnlistedState()
 
 void QAbstractPopComboBox::select(int row)
 {
+    unmatchedText.clear();
     setCurrentIndex(row < 0 ? -1 : row);
 }
 
 void QAbstractPopComboBox::select(const QModelIndex &index)
 {
+    unmatchedText.clear();
     if (!model() || index.row() < 0 || index.column() < 0) {
         setCurrentIndex(-1);
         return;
@@ -244,6 +251,7 @@ void QAbstractPopComboBox::select(const QModelIndex &index)
 
 bool QAbstractPopComboBox::selectSingle()
 {
+    unmatchedText.clear();
     if (!model())
         return false;
     setCurrentIndex(-1);
@@ -255,12 +263,14 @@ bool QAbstractPopComboBox::selectSingle()
 
 void QAbstractPopComboBox::clear()
 {
+    unmatchedText.clear();
     if (popModel)
         popModel->clear();
 }
 
 void QAbstractPopComboBox::selectByName(const QString &name)
 {
+    unmatchedText.clear();
     if (name.isEmpty()) {
         setCurrentIndex(-1);
         return;
@@ -285,9 +295,38 @@ void QAbstractPopComboBox::selectTypedName()
     lineEdit()->end(false);
     const int row = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (row != -1 && row != currentIndex()) {
+        ++userChanging;
         setCurrentIndex(row);
         emit activated(row);
+        --userChanging;
     }
+}
+
+bool QAbstractPopComboBox::changedByUser() const
+{
+    return userChanging > 0 || hasFocus() || (view() && view()->isVisible());
+}
+
+void QAbstractPopComboBox::setChecksBeforeFocusMoves(bool early)
+{
+    checksEarly = early;
+}
+
+void QAbstractPopComboBox::setRemembersUnmatchedText(bool remembers)
+{
+    remembersUnmatched = remembers;
+    if (!remembers)
+        unmatchedText.clear();
+}
+
+void QAbstractPopComboBox::showUnmatchedText()
+{
+    if (unmatchedText.isEmpty() || !lineEdit())
+        return;
+    lineEdit()->setText(unmatchedText);
+    lineEdit()->selectAll();
+    // The field holds the name as the user comes back to it: emptying it is the user's.
+    focusInText = unmatchedText;
 }
 
 void QAbstractPopComboBox::setFocus()
@@ -313,6 +352,17 @@ void QAbstractPopComboBox::deleteModel()
 
 bool QAbstractPopComboBox::event(QEvent *event)
 {
+    // A combo that checks before the focus moves (checksBeforeFocusMoves) checks the typed
+    // text while it still has the focus: what the check leads to (another record shown, a
+    // question) then happens before the next widget takes the focus, not in the middle of its
+    // taking it. The combo's own list and a menu taking the focus are no leaving.
+    if (checksEarly && event->type() == QEvent::FocusAboutToChange && hasFocus() && !checkingTypedText) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) {
+            checkedBeforeLeaving = true;
+            checkTypedText();
+        }
+    }
     const bool handled = QComboBox::event(event);
     // A least width that a style sheet of the application or of a window gives every
     // combo (Qt marks the widget it gave one) yields to the combo's own; one of the
@@ -368,11 +418,21 @@ void QAbstractPopComboBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    ++userChanging;
     QComboBox::keyPressEvent(event);
+    --userChanging;
+}
+
+void QAbstractPopComboBox::wheelEvent(QWheelEvent *event)
+{
+    ++userChanging;
+    QComboBox::wheelEvent(event);
+    --userChanging;
 }
 
 void QAbstractPopComboBox::focusInEvent(QFocusEvent *event)
 {
+    checkedBeforeLeaving = false;
     focusInIndex = currentIndex();
     focusInItemText = itemText(focusInIndex);
     focusInText = currentText();
@@ -391,27 +451,61 @@ int QAbstractPopComboBox::rowOfTypedText(const QString &text, int current) const
     return row;
 }
 
+int QAbstractPopComboBox::rowOfTypedTextReadAgain(const QString &text, int current)
+{
+    const int row = rowOfTypedText(text, current);
+    if (row >= 0 || text.isEmpty() || readingAgain || !readsItsList())
+        return row;
+    // An entry another user added or renamed since the list was read.
+    readingAgain = true;
+    readAgainKeepingChoice();
+    readingAgain = false;
+    return rowOfTypedText(text, currentIndex());
+}
+
 void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
 {
+    // Checked as the focus was about to go, unless a step of that check moved the focus.
+    if (!checkedBeforeLeaving && !checkingTypedText)
+        checkTypedText();
+    checkedBeforeLeaving = false;
+    QComboBox::focusOutEvent(event);
+}
+
+void QAbstractPopComboBox::checkTypedText()
+{
+    ++checkingTypedText;
     const int oldIndex = currentIndex();
     const QString oldItemText = itemText(oldIndex);
     const QString typed = currentText();
 
-    const int found = rowOfTypedText(typed, oldIndex);
+    int found = rowOfTypedText(typed, oldIndex);
     // An unlisted code shown without a name stays while its field is left empty.
     const bool unlistedLeft = isUnlistedRow(oldIndex) && oldItemText.isEmpty();
-    if (lineEdit() && lineEdit()->text().isEmpty() && !unlistedLeft)
+    const bool emptied = lineEdit() && lineEdit()->text().isEmpty() && !unlistedLeft;
+    // The correction is the user's change, the focus about to go or gone (another window
+    // taken): a form that asks before the user's choice moves it asks here too.
+    ++userChanging;
+    if (emptied) {
         setCurrentIndex(-1);
-    else if (clearInvalidateText)
+    } else if (clearInvalidateText) {
+        found = rowOfTypedTextReadAgain(typed, currentIndex());
         setCurrentIndex(found);
+    }
+    --userChanging;
+    if (clearInvalidateText && remembersUnmatched) {
+        if (!emptied && found < 0 && !typed.isEmpty())
+            unmatchedText = typed;
+        else if (emptied && !focusInText.isEmpty())
+            unmatchedText.clear();
+    }
 
     const QString now = currentText();
     const bool unchanged = found == focusInIndex && focusInItemText == now && focusInText == now
         && oldIndex == focusInIndex && oldItemText == now && typed == now;
     if (!unchanged)
         emit selectionChanged(oldIndex, typed);
-
-    QComboBox::focusOutEvent(event);
+    --checkingTypedText;
 }
 
 int QAbstractPopComboBox::aroundEditField() const

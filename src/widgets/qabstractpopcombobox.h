@@ -47,6 +47,26 @@ public:
     // Every such combo within the widget reads its list again, keeping its choice.
     static void readListsAgainWithin(QWidget *within);
 
+    // Whether the change of the current item under way is the user's: made by the combo's
+    // handling of the user's keys, wheel, list or typed name (also as the focus leaves it),
+    // or while the combo has the focus or its list open.
+    bool changedByUser() const;
+
+    // The name the user typed that no item holds, wiped as the focus left the field (see
+    // above); empty when there is none.
+    QString unmatchedTypedText() const { return unmatchedText; }
+    // Whether a name typed that no item holds is kept as unmatchedTypedText (true at first).
+    // A list that chooses what a form shows rather than what it stores (the list of records,
+    // a filter) takes none: a name it lacks just chooses nothing.
+    void setRemembersUnmatchedText(bool remembers);
+    // Puts the unmatched name back into the field, wholly selected, for the user to correct.
+    void showUnmatchedText();
+    // The typed text is checked as the focus is about to leave the combo (Tab, Enter, a click
+    // elsewhere), before the next widget takes it, rather than once it has: for a list whose
+    // change shows another record, which may move the focus itself. Off at first: a form may
+    // rely on the focus being in the next field when the combo tells its change.
+    void setChecksBeforeFocusMoves(bool early);
+
     // Code of a row of the shown model ("" when there is none).
     QString codeAt(int row) const;
     void showPopup() override;
@@ -84,6 +104,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -114,6 +135,18 @@ private:
     // The field tells that it holds a code not listed when it shows no name for it.
     void showUnlistedState();
 
+    // The row the typed text names, the list read again first when it lacks the name.
+    int rowOfTypedTextReadAgain(const QString &text, int current);
+    // The check of the typed text as the combo is left: the correction of the current item
+    // and selectionChanged.
+    void checkTypedText();
+
     bool readingAgain = false;
     bool unlistedHint = false;
+    int userChanging = 0;  // the combo handles the user's key, wheel or typed name
+    int checkingTypedText = 0;
+    bool checkedBeforeLeaving = false;  // checked as the focus was about to go
+    bool checksEarly = false;
+    bool remembersUnmatched = true;
+    QString unmatchedText;
 };

@@ -1,8 +1,10 @@
-// Another record chosen in a window's list, as the user chooses it (a click on its row, or Down
-// in its combo): typed input that is not saved, in the record shown or in a new record being typed, is
-// dropped only after a question, "Нет" preselected; "Нет" keeps the input and the record
-// shown, the list on it; with nothing typed nothing is asked and the record chosen is
-// shown. And a record whose read fails at that moment (another session has its table
+// Another record chosen in a window's list, as the user chooses it (a click on its row, Down
+// in its combo, a name typed into the combo and Tab or Enter, a completion taken): typed input
+// that is not saved, in the record shown or in a new record being typed, is dropped only after
+// a question, "Нет" preselected; "Нет" keeps the input and the record shown, the list on it;
+// with nothing typed nothing is asked and the record chosen is shown. "Фильтр" of the order
+// head keeps the order shown chosen. A name typed into a drop-down of the order head that
+// another user gave its entry is found; one no entry has refuses the save, naming the field. And a record whose read fails at that moment (another session has its table
 // renamed away) is never saved or deleted in the place of the one the form shows: the
 // list goes back to the record shown, and "Ok" then writes that record's row and leaves
 // the other's as it was; a save whose list was moved without reading the record writes
@@ -18,6 +20,7 @@
 #include "database.h"
 #include "dlgcallreasons.h"
 #include "dlgexpenditures.h"
+#include "dlgkoeff.h"
 #include "dlgpaymentsources.h"
 #include "dlgpersons.h"
 #include "dlgself.h"
@@ -31,7 +34,10 @@
 #include "dlgzvmeasures.h"
 #include "dlgzvservices.h"
 #include "panelis.h"
+#include "panelorderhead.h"
 #include "panelorders.h"
+#include "peerwrite.h"
+#include "qpopcomboboxwithrefdialog.h"
 #include "panelsmeta.h"
 #include "panelwp.h"
 #include "qpoptableview.h"
@@ -91,6 +97,7 @@ struct WindowCase {
     QString column;
     QString part = QString();  // object name of the panel of the list (the window's first when empty)
     QString newFrom = QString();  // the field Esc clears the form from (any field when empty)
+    QString setup = QString();    // a statement that makes the demo data fit the case
 };
 
 const QList<WindowCase> &windowCases()
@@ -108,6 +115,10 @@ const QList<WindowCase> &windowCases()
          "material_name"},
         {"services", book<DlgZvServices>(), "2026-12", "1", "2", "zv_Services", "service_code", "edShortName",
          "service_name_short"},
+        // The list holds the coefficients of the name shown: two of one name, both in force.
+        {"coefficients", book<DlgKoeff>(), "2026-12", "2", "1", "ZV_Koeff", "koef_key", "edShortName",
+         "koef_name_short", {}, {},
+         "UPDATE ZV_Koeff SET end_date = NULL, koef_name_short = 'страх 2020' WHERE koef_key = 1"},
         {"payment sources", book<DlgPaymentSources>(), "2026-12", "1", "2", "zv_payment_sources", "source_key",
          "edName", "source_Name"},
         {"units of measure", book<DlgMeasures>(), "2026-12", "3", "1", "zv_Measures", "Measure_key", "edName",
@@ -134,6 +145,15 @@ const QList<WindowCase> &windowCases()
          "edComment", "comment"},
     };
     return cases;
+}
+
+const WindowCase &orderHeadCase()
+{
+    for (const WindowCase &c : windowCases()) {
+        if (c.part == QLatin1String("PanelOrderHead"))
+            return c;
+    }
+    return windowCases().first();
 }
 
 bool initialising(QWidget *window)
@@ -171,6 +191,23 @@ int listRow(QReferencePanel *panel, const QString &key)
             return row;
     }
     return -1;
+}
+
+// The shortest beginning of the name of the record `key` that the list's combo completes to
+// that name (the first name that begins so is its); empty when there is none.
+QString completingBeginning(QReferencePanel *panel, const QString &key)
+{
+    const QComboBox *list = panel->cmbList;
+    const int row = listRow(panel, key);
+    const QString name = list->itemText(row);
+    for (int length = 1; row >= 0 && length <= name.size(); ++length) {
+        const int first = list->findText(name.left(length), Qt::MatchStartsWith);
+        if (first == row)
+            return name.left(length);
+        if (list->itemText(first).compare(name, Qt::CaseInsensitive) == 0)
+            break;
+    }
+    return QString();
 }
 
 // A click on the list's row of the record `key`, as the user clicks it.
@@ -223,6 +260,11 @@ OpenWindow openCase(const WindowCase &c)
     currentYear = period.at(0);
     currentMonth = period.at(1);
     OpenWindow opened;
+    if (!c.setup.isEmpty()) {
+        QSqlQuery setup(mainDatabase);
+        if (!setup.exec(c.setup))
+            return opened;
+    }
     opened.window = c.open();
     opened.window->show();
     QApplication::setActiveWindow(opened.window);
@@ -268,8 +310,11 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("way");
         for (int i = 0; i < windowCases().size(); ++i) {
-            for (const char *way : {"nothing typed", "typed, Нет", "typed, Да", "typed, Down in the list, Нет",
-                                    "new record, nothing typed", "new record typed, Нет"})
+            for (const char *way :
+                 {"nothing typed", "typed, Нет", "typed, Да", "typed, Down in the list, Нет", "new record, nothing typed",
+                  "new record typed, Нет", "nothing typed, name into the list, Tab", "typed, name into the list, Tab, Нет",
+                  "typed, name into the list, Tab, Да", "typed, name into the list, Enter, Нет",
+                  "typed, no such name into the list, Tab, Нет", "new record typed, name into the list, Tab, Нет"})
                 QTest::addRow("%s, %s", windowCases().at(i).name, way) << i << QString::fromUtf8(way);
         }
     }
@@ -294,20 +339,41 @@ private slots:
             QApplication::processEvents();
             QCOMPARE(opened.list->cmbList->currentCode(), QString());
         }
-        if (way.endsWith(QLatin1String("nothing typed"))) {
+        const bool intoList = way.contains(QLatin1String("into the list"));
+        if ((way.contains(QLatin1String("Down")) || intoList) && !opened.list->cmbList->isVisible())
+            QSKIP("The window shows its list as a table only, with no combo to work with the keys");
+        // A name typed into the list's combo: the beginning that completes to the other
+        // record's name, or one no record has; left with Tab, or the completion taken by Enter.
+        const auto typeIntoList = [&] {
+            QComboBox *list = opened.list->cmbList;
+            const QString name = way.contains(QLatin1String("no such name")) ? QStringLiteral("Ъъъ")
+                                                                             : completingBeginning(opened.list, c.other);
+            QVERIFY2(!name.isEmpty(), "no beginning of the other record's name completes to it");
+            list->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+            typeText(list, name);
+            QTest::keyClick(list, way.contains(QLatin1String("Enter")) ? Qt::Key_Return : Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        if (way.startsWith(QLatin1String("nothing typed")) || way.endsWith(QLatin1String("nothing typed"))) {
             DialogAnswerer answerer;
-            QVERIFY(clickRow(opened.list, c.other));
+            if (intoList)
+                typeIntoList();
+            else
+                QVERIFY(clickRow(opened.list, c.other));
             QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('|'))));
             QCOMPARE(opened.list->cmbList->currentCode(), c.other);
             QCOMPARE(shownText(opened.field), otherStored);
             return;
         }
-        if (way.contains(QLatin1String("Down")) && !opened.list->cmbList->isVisible())
-            QSKIP("The window shows its list as a table only, with no combo to work with Down");
         const QString typed = QStringLiteral("Введено А");
         typeOver(opened.field, typed);
         const bool agreed = way.endsWith(QStringLiteral("Да"));
         const auto choose = [&] {
+            if (intoList) {
+                typeIntoList();
+                return;
+            }
             if (!way.contains(QLatin1String("Down"))) {
                 QVERIFY(clickRow(opened.list, c.other));
                 return;
@@ -328,8 +394,159 @@ private slots:
         }
         QCOMPARE(opened.list->cmbList->currentCode(), newRecord ? QString() : c.key);
         QCOMPARE(shownText(opened.field), typed);
+        // The list shows the record the form shows again, not the name typed into it.
+        const int shownRow = newRecord ? -1 : listRow(opened.list, c.key);
+        QCOMPARE(opened.list->cmbList->currentText(), opened.list->cmbList->itemText(shownRow));
         // Nothing was stored: the input is still only on the screen.
         QCOMPARE(stored(c, c.other), otherStored);
+    }
+
+    // "Фильтр" over the order shown: the list filled anew keeps it chosen while it holds it (its
+    // row then loads nothing), and Ok saves it; a list that no longer holds it (another house
+    // chosen) asks before the form gives way, "Нет" keeping the list, the order and the input.
+    void filterKeepsTheOrderShown_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("nothing typed") << "nothing typed";
+        QTest::newRow("a note typed") << "note";
+        QTest::newRow("another house and a note, Нет") << "house, Нет";
+        QTest::newRow("another house and a note, Да") << "house, Да";
+    }
+
+    void filterKeepsTheOrderShown()
+    {
+        QFETCH(QString, way);
+        const WindowCase &c = orderHeadCase();
+        const OpenWindow opened = openCase(c);
+        auto *head = qobject_cast<PanelOrderHead *>(opened.list);
+        QVERIFY(head && opened.field);
+        QCOMPARE(head->cmbList->currentCode(), c.key);
+        const QString count = QStringLiteral("SELECT count(*) FROM ZV_Orders");
+        const QString orders = TestDb::rows(count).value(0);
+        const QString noteStored = stored(c, c.key);
+        const QString houseStored =
+            TestDb::rows(QStringLiteral("SELECT house_code FROM ZV_Orders WHERE order_key = %1").arg(c.key)).value(0);
+        if (way != QLatin1String("nothing typed")) {
+            opened.field->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(opened.field, Qt::Key_End, Qt::ControlModifier);
+            typeText(opened.field, QStringLiteral(" срочно"));
+        }
+        QString house = houseStored;
+        if (way.startsWith(QLatin1String("house"))) {
+            for (int row = 0; row < head->cmbHouse->count() && house == houseStored; ++row)
+                house = head->cmbHouse->codeAt(row);
+            head->cmbHouse->select(house);
+        }
+        const QString typed = shownText(opened.field);
+
+        if (!way.startsWith(QLatin1String("house"))) {
+            DialogAnswerer answerer;
+            head->pbFilter->click();
+            QApplication::processEvents();
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('|'))));
+            QCOMPARE(head->cmbList->currentCode(), c.key);
+            QCOMPARE(shownText(opened.field), typed);
+            QVERIFY(clickRow(head, c.key));
+            QCOMPARE(shownText(opened.field), typed);
+            head->pbOk->click();
+            QApplication::processEvents();
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('|'))));
+            QCOMPARE(stored(c, c.key), typed);
+            QCOMPARE(TestDb::rows(count).value(0), orders);
+            return;
+        }
+        const bool agreed = way.endsWith(QStringLiteral("Да"));
+        const AskedQuestion asked = answerQuestion(
+            [head] {
+                head->pbFilter->click();
+                QApplication::processEvents();
+            },
+            agreed);
+        QVERIFY2(asked.text.contains(QStringLiteral("не сохранен")), qPrintable(asked.text));
+        QVERIFY(asked.noPreselected);
+        if (agreed) {
+            // A new order of the list shown; the order shown stays as stored.
+            QCOMPARE(head->cmbList->currentCode(), QString());
+            QCOMPARE(shownText(opened.field), QString());
+            QCOMPARE(stored(c, c.key), noteStored);
+            return;
+        }
+        QCOMPARE(head->cmbList->currentCode(), c.key);
+        QCOMPARE(shownText(opened.field), typed);
+        QCOMPARE(head->cmbHouse->currentCode(), house);
+        DialogAnswerer answerer;
+        head->pbOk->click();
+        QApplication::processEvents();
+        QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('|'))));
+        QCOMPARE(stored(c, c.key), typed);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT house_code FROM ZV_Orders WHERE order_key = %1").arg(c.key))
+                     .value(0),
+                 house);
+        QCOMPARE(TestDb::rows(count).value(0), orders);
+    }
+
+    // A name typed into a drop-down of the order head: an entry another user renamed is found
+    // by its new name (the list read again) and the order keeps it; a name no entry has
+    // refuses the save, naming the field, the name back in it, nothing stored.
+    void typedNameOfTheOrderHead_data()
+    {
+        QTest::addColumn<QString>("field");   // "reason" or "expenditure"
+        QTest::addColumn<QString>("rename");  // the other user's statement, "" for none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");  // the field the refusal names, "" for none
+        QTest::newRow("a call reason renamed by another user")
+            << "reason" << "UPDATE zv_call_reasons SET reason_name = 'Осмотр плановый' WHERE reason_key = 18"
+            << "Осмотр плановый" << "";
+        QTest::newRow("an expenditure item renamed by another user")
+            << "expenditure" << "UPDATE expenditures SET expenditure_name = 'Статья переименованная' WHERE "
+                                "expenditure_code = 1"
+            << "Статья переименованная" << "";
+        QTest::newRow("a call reason no entry has") << "reason" << "" << "Осмотр небывалый" << "Причина вызова";
+    }
+
+    void typedNameOfTheOrderHead()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, rename);
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        const WindowCase &c = orderHeadCase();
+        const OpenWindow opened = openCase(c);
+        auto *head = qobject_cast<PanelOrderHead *>(opened.list);
+        QVERIFY(head && opened.field);
+        QCOMPARE(head->cmbList->currentCode(), c.key);
+        const QString column = field == QLatin1String("reason") ? QStringLiteral("call_reason")
+                                                                 : QStringLiteral("expenditure_code");
+        const QString reference = QStringLiteral("SELECT %1 FROM ZV_Orders WHERE order_key = %2").arg(column, c.key);
+        const QString referenceStored = TestDb::rows(reference).value(0);
+        QVERIFY(!referenceStored.isEmpty());
+        const QString noteStored = stored(c, c.key);
+        if (!rename.isEmpty())
+            PEER_WRITE(rename);
+
+        typeOver(opened.field, QStringLiteral("Записка"));
+        QPopComboBox *combo = (field == QLatin1String("reason") ? head->cmbCallReason : head->cmbExpenditure)->cmbComboBox;
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+        typeText(combo, typed);
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QApplication::processEvents();
+        DialogAnswerer answerer;
+        head->pbOk->click();
+        QApplication::processEvents();
+        if (caption.isEmpty()) {
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('|'))));
+            QCOMPARE(TestDb::rows(reference).value(0), referenceStored);
+            QCOMPARE(stored(c, c.key), QStringLiteral("Записка"));
+            return;
+        }
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.at(0).contains(QStringLiteral("«%1»").arg(caption))
+                     && answerer.texts.at(0).contains(QStringLiteral("«%1»").arg(typed)),
+                 qPrintable(answerer.texts.at(0)));
+        QCOMPARE(combo->lineEdit()->text(), typed);
+        QCOMPARE(TestDb::rows(reference).value(0), referenceStored);
+        QCOMPARE(stored(c, c.key), noteStored);
     }
 
     void recordNotRead_data()

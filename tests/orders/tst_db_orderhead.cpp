@@ -879,17 +879,18 @@ private slots:
     }
 
     // Another user changed or deleted the shown order: the save is refused and the input
-    // kept. The message names what reads the order again here ("Фильтр", then the order in
-    // the list; its row, still current, loads nothing), and that loads the other user's
-    // values, so that the next save is stored.
-    void orderChangedMeanwhileIsReadAgainThroughTheFilter_data()
+    // kept. The message names what reads the order again here (Alt+R, which asks before the
+    // input goes; "Фильтр" keeps the order shown chosen while it is listed, and its row, still
+    // current, loads nothing), and that loads the other user's values, so that the next save
+    // is stored.
+    void orderChangedMeanwhileIsReadAgain_data()
     {
         QTest::addColumn<QString>("other");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("listed");
         QTest::newRow("changed") << "UPDATE ZV_Orders SET telefon = '+7 900 000-00-00' WHERE order_key = 1;\n"
-                                 << "Запись не сохранена: её изменил другой пользователь. Нажмите \"Фильтр\" и "
-                                    "выберите её в списке снова."
+                                 << "Запись не сохранена: её изменил другой пользователь. Обновите (Alt+R), чтобы "
+                                    "увидеть, что записано."
                                  << QStringList{"1"};
         QTest::newRow("deleted") << "DELETE FROM ZV_Orders WHERE order_key = 1;\n"
                                  << "Запись не сохранена: её удалил другой пользователь. Нажмите \"Фильтр\", чтобы "
@@ -897,7 +898,7 @@ private slots:
                                  << QStringList();
     }
 
-    void orderChangedMeanwhileIsReadAgainThroughTheFilter()
+    void orderChangedMeanwhileIsReadAgain()
     {
         QFETCH(QString, other);
         QFETCH(QString, message);
@@ -921,12 +922,19 @@ private slots:
         QCOMPARE(dock.listKeys(), listed);
         if (listed.isEmpty())
             return;
+        // Still the order chosen: its row loads nothing, the input stays.
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
         clickListRow(dock, QStringLiteral("1"));
+        QCOMPARE(head->edFlat->text(), QStringLiteral("15"));
+        answerer.queue(QMessageBox::Yes);
+        QTest::keyClick(head->edFlat, Qt::Key_R, Qt::AltModifier);
+        QApplication::processEvents();
         QCOMPARE(head->edPhone->text(), QStringLiteral("+7 900 000-00-00"));
         QCOMPARE(head->edFlat->text(), QString());
         OrderDock::type(head->edFlat, QStringLiteral("15"));
+        const int told = answerer.texts.size();  // the refusal and the question of Alt+R
         dock.save();
-        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(answerer.texts.size(), told);
         QCOMPARE(rows("SELECT object_info, telefon FROM ZV_Orders"), QStringList{"15|+7 900 000-00-00"});
     }
 

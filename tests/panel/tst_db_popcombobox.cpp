@@ -2,9 +2,12 @@
 // user types (Cyrillic in any case, quotes, percent signs, "%1"), the
 // reference-book cycle of the combo with its "..." button, and a list read again when
 // another user has added to it: a code asked for that the list lacks, Alt+R, a
-// connection opened again; a code still not listed stays chosen until the user drops it.
+// connection opened again; a code still not listed stays chosen until the user drops it. A
+// name typed that the list lacks reads it again too; one still not listed refuses the save.
 #include "connectionrecovery.h"
 #include "database.h"
+#include "dialoganswerer.h"
+#include "guifunctions.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "peerwrite.h"
@@ -13,6 +16,7 @@
 
 #include <QApplication>
 #include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -69,6 +73,8 @@ private slots:
     void unlistedCodeStaysUntilTheUserDropsIt();
     void listsReadAgainKeepTheChoice_data();
     void listsReadAgainKeepTheChoice();
+    void typedNameReadsTheListAgain_data();
+    void typedNameReadsTheListAgain();
 
 private:
     // A combo with context search in the window, `typed` typed into it.
@@ -480,6 +486,67 @@ void TestDbPopComboBox::listsReadAgainKeepTheChoice()
     QCOMPARE(typing->count(), 8);
     QCOMPARE(renamedChanges.count(), 0);
     QCOMPARE(deletedChanges.count(), 0);
+}
+
+void TestDbPopComboBox::typedNameReadsTheListAgain_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("shown");
+    // Another user renamed "Бетон М200" (3) to "Бетон М300" and added "Арматура А500" (9).
+    QTest::newRow("the name another user gave the entry") << "Бетон М300" << "3" << "Бетон М300";
+    QTest::newRow("the beginning of an entry added since") << "армат" << "9" << "Арматура А500";
+    QTest::newRow("a name no entry has") << "Бетон М400" << "" << "";
+}
+
+// A name typed that the list lacks: the list is read again before the combo gives up; a name
+// still not listed leaves the field empty, and the save is refused naming the field and the
+// name, which comes back into the field. Emptied by the user, the field may be stored empty.
+void TestDbPopComboBox::typedNameReadsTheListAgain()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    QFETCH(QString, shown);
+    new QLabel(QStringLiteral("Мате-\nриал:"), window);
+    auto *combo = new QPopComboBox(window);
+    auto *after = new QLineEdit(window);
+    for (QWidget *widget : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        window->layout()->addWidget(widget);
+    window->show();
+    QApplication::setActiveWindow(window);
+    combo->populate(QString::fromLatin1(listQuery));
+    combo->select(QStringLiteral("3"));
+    PEER_WRITE(QStringLiteral("UPDATE t_materials SET mat_name = 'Бетон М300' WHERE mat_key = 3;\n"
+                              "INSERT INTO t_materials VALUES (9, 'Арматура А500')"));
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+    PopTesting::typeText(combo, typed);
+    QTest::keyClick(combo, Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+    QCOMPARE(combo->currentCode(), code);
+    QCOMPARE(combo->currentText(), shown);
+
+    DialogAnswerer answerer;
+    QCOMPARE(checkNecessaryFields(window), !code.isEmpty());
+    if (!code.isEmpty()) {
+        QVERIFY(answerer.texts.isEmpty());
+        return;
+    }
+    QCOMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка ввода")});
+    QCOMPARE(answerer.texts, QStringList{QStringLiteral("В поле «Материал» введено «Бетон М400», а в его списке "
+                                                        "такого нет. Выберите значение из списка или очистите "
+                                                        "поле. Информация не сохранена!")});
+    QCOMPARE(combo->lineEdit()->text(), typed);
+    QCOMPARE(window->focusWidget(), combo);
+    // The user empties the field: the form may store it empty now, seen. (The offscreen
+    // platform does not hand activation back when the message closes.)
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(combo, Qt::Key_Delete);
+    QTest::keyClick(combo, Qt::Key_Tab);
+    QCOMPARE(combo->currentCode(), QString());
+    QVERIFY(checkNecessaryFields(window));
+    QCOMPARE(answerer.texts.size(), 1);
 }
 
 VELMORA_TEST_MAIN(TestDbPopComboBox)

@@ -48,6 +48,7 @@ public:
 
     QSelLineEdit *edShort;
     QStringList events;
+    QString unreadable;  // the code of a record whose read fails
 
     QString listQuery() override
     {
@@ -55,8 +56,10 @@ public:
     }
     QString selectQuery() override
     {
-        return QStringLiteral("SELECT unit_name, unit_short FROM %1t_units WHERE unit_key = %2")
-            .arg(tablePrefix, cmbList->currentCode());
+        const QString table = cmbList->currentCode() == unreadable ? QStringLiteral("t_units_away")
+                                                                   : QStringLiteral("t_units");
+        return QStringLiteral("SELECT unit_name, unit_short FROM %1%2 WHERE unit_key = %3")
+            .arg(tablePrefix, table, cmbList->currentCode());
     }
     QString updateQuery() override
     {
@@ -375,6 +378,29 @@ private slots:
         QCOMPARE(units(), expected);
         QCOMPARE(panel->events.contains(QStringLiteral("deleted")), !referenced && answers == QLatin1String("YY"));
         QCOMPARE(visibleErrorDialogs(), referenced ? 1 : 0);
+    }
+
+    // A selected row whose record cannot be read: the group deletion stops there, and the
+    // record the form showed (the list went back to it) is not deleted in its place.
+    void groupDeletionStopsAtARecordNotRead()
+    {
+        UnitsPanel *panel = openWindow(0x27);
+        QVERIFY(panel);
+        clickRow(panel, 0);                          // Квадратный метр shown
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("3"));
+        dragOverRows(panel, 1, 2);                   // Кубический метр, Метр
+        const QModelIndexList selected = panel->tblReference->selectedRows(1);
+        QCOMPARE(selected.size(), 2);
+        panel->unreadable = selected.first().data().toString();  // the first one worked on
+        MessageBoxAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes});
+        QTest::keyClick(panel->edName, Qt::Key_D, Qt::AltModifier);
+
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(units(), initialUnits);
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("3"));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Квадратный метр"));
+        QVERIFY(!panel->events.contains(QStringLiteral("deleted")));
+        QCOMPARE(visibleErrorDialogs(), 1);
     }
 
     void groupDeletionNeedsTheFlag()

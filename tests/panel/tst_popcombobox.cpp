@@ -1,5 +1,6 @@
 // Pop combo boxes driven as a user drives them: typing, leaving with Tab, the mouse
 // on the text field, and selection by code and by name.
+#include "guifunctions.h"
 #include "keyfilter.h"
 #include "linetextbeginnings.h"
 #include "qpopcombobox.h"
@@ -102,6 +103,10 @@ private slots:
     void pickFromOwnListIsReportedOnLeaving();
     void invalidTextKeptWhenFlagClear();
     void typedTextNeverBecomesAnItem();
+    void userChangesAreToldWhereverTheFocus_data();
+    void userChangesAreToldWhereverTheFocus();
+    void unmatchedNameIsKeptUntilDropped_data();
+    void unmatchedNameIsKeptUntilDropped();
 
     void mouseReleaseSelectsWholeText();
     void mouseWorksWhereItPoints_data();
@@ -386,6 +391,133 @@ void TestPopComboBox::typedTextNeverBecomesAnItem()
     QCOMPARE(form.combo->popModel->rowCount(), 2);
     QCOMPARE(form.combo->currentIndex(), 0);
     QCOMPARE(form.combo->currentText(), QStringLiteral("Новое"));
+}
+
+void TestPopComboBox::userChangesAreToldWhereverTheFocus_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("index");     // the row chosen
+    QTest::addColumn<bool>("users");    // told as the user's change
+    // The combo held the focus as it changed: a name typed is checked once the focus has gone
+    // to the next field, or, for a combo that checks before the focus moves (a list of
+    // records), before that field takes it.
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("a name typed, Tab") << "typed, Tab" << 1 << true << false;
+    QTest::newRow("a name typed, Tab, checked before the focus moves") << "typed, Tab, early" << 1 << true << true;
+    QTest::newRow("a name no item has, Tab") << "no name, Tab" << -1 << true << false;
+    QTest::newRow("a completion taken with Enter") << "completion, Enter" << 1 << true << true;
+    QTest::newRow("Down") << "Down" << 1 << true << true;
+    QTest::newRow("the wheel over the combo") << "wheel" << 1 << true << false;
+    QTest::newRow("the program's choice") << "program" << 2 << false << false;
+}
+
+// Whatever the road, a change the user makes in the combo is told as the user's, also where
+// the combo has no focus (the wheel); a choice of the program's is not.
+void TestPopComboBox::userChangesAreToldWhereverTheFocus()
+{
+    QFETCH(QString, way);
+    QFETCH(int, index);
+    QFETCH(bool, users);
+    QFETCH(bool, focused);
+    Form form(true);
+    EnterKeyPolicy policy;
+    installFilterRecursive(&policy, &form.window);
+    form.fill({"Кирпич", "1", "Бетон", "2", "Песок", "3"});
+    form.combo->select(QStringLiteral("1"));
+    form.combo->setChecksBeforeFocusMoves(way.endsWith(QLatin1String("early")));
+    QList<QPair<bool, bool>> told;  // changedByUser, hasFocus, at each change
+    connect(form.combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [&form, &told] { told.append({form.combo->changedByUser(), form.combo->hasFocus()}); });
+
+    if (way.startsWith(QLatin1String("typed, Tab"))) {
+        form.typeAndLeave(QStringLiteral("бет"));
+    } else if (way == QLatin1String("no name, Tab")) {
+        form.typeAndLeave(QStringLiteral("Щебень"));
+    } else if (way == QLatin1String("completion, Enter")) {
+        form.enter();
+        form.combo->lineEdit()->selectAll();
+        PopTesting::typeText(form.combo, QStringLiteral("Бе"));
+        QCOMPARE(form.combo->currentText(), QStringLiteral("Бетон"));
+        QTest::keyClick(form.combo, Qt::Key_Return);
+    } else if (way == QLatin1String("Down")) {
+        form.enter();
+        QTest::keyClick(form.combo, Qt::Key_Down);
+    } else if (way == QLatin1String("wheel")) {
+        form.after->setFocus();
+        const QPoint at = form.combo->rect().center();
+        QWheelEvent wheel(at, form.combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form.combo, &wheel);
+    } else {
+        form.after->setFocus();
+        form.combo->select(QStringLiteral("3"));
+    }
+    QApplication::processEvents();
+    QCOMPARE(form.combo->currentIndex(), index);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.at(0).first, users);
+    QCOMPARE(told.at(0).second, focused);
+    if (way.contains(QLatin1String("Tab")))
+        QVERIFY(form.after->hasFocus());
+    // Once the change is over, nothing is the user's change any more.
+    form.after->setFocus();
+    QVERIFY(!form.combo->changedByUser());
+}
+
+void TestPopComboBox::unmatchedNameIsKeptUntilDropped_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("kept");  // the name still kept as typed and not taken
+    QTest::newRow("the field passed through, left empty") << "passed" << "zz";
+    QTest::newRow("another name typed") << "typed" << "";
+    QTest::newRow("an item chosen from the list") << "list" << "";
+    QTest::newRow("the name shown again and erased") << "erased" << "";
+    QTest::newRow("the form cleared") << "cleared" << "";
+    QTest::newRow("a record shown") << "record" << "";
+    QTest::newRow("a list that chooses, not stores") << "chooses" << "";
+}
+
+// A name the list lacks is wiped as the field is left, and kept as typed and not taken until
+// the user or the form drops it; the field shows it again for a correction.
+void TestPopComboBox::unmatchedNameIsKeptUntilDropped()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, kept);
+    Form form(true);
+    form.fill({"Кирпич", "1", "Бетон", "2"});
+    form.combo->select(QStringLiteral("1"));
+    if (way == QLatin1String("chooses"))
+        form.combo->setRemembersUnmatchedText(false);
+    form.typeAndLeave(QStringLiteral("zz"));
+    QCOMPARE(form.combo->currentIndex(), -1);
+    QCOMPARE(form.combo->currentText(), QString());
+    if (way == QLatin1String("chooses")) {
+        QCOMPARE(form.combo->unmatchedTypedText(), QString());
+        return;
+    }
+    QCOMPARE(form.combo->unmatchedTypedText(), QStringLiteral("zz"));
+
+    if (way == QLatin1String("passed")) {
+        form.enter();
+        form.leave();
+    } else if (way == QLatin1String("typed")) {
+        form.typeAndLeave(QStringLiteral("Бет"));
+        QCOMPARE(form.combo->currentCode(), QStringLiteral("2"));
+    } else if (way == QLatin1String("list")) {
+        QVERIFY(PopTesting::pickFromPopup(form.combo, QStringLiteral("Бетон")));
+    } else if (way == QLatin1String("erased")) {
+        form.enter();
+        form.combo->showUnmatchedText();
+        QCOMPARE(form.combo->lineEdit()->text(), QStringLiteral("zz"));
+        QCOMPARE(form.combo->lineEdit()->selectedText(), QStringLiteral("zz"));
+        QTest::keyClick(form.combo, Qt::Key_Delete);
+        form.leave();
+    } else if (way == QLatin1String("cleared")) {
+        clearWidgets(&form.window);
+    } else {
+        form.combo->select(QStringLiteral("2"));
+    }
+    QCOMPARE(form.combo->unmatchedTypedText(), kept);
 }
 
 void TestPopComboBox::mouseReleaseSelectsWholeText()
