@@ -110,14 +110,14 @@ void showLostConnection(QWidget *parent, const QString &details, const QString &
 {
     QPointer<QErrDialog> &shown = lostConnectionDialog();
     if (shown && shown->isVisible()) {
-        shown->lblMessage->setText(text);
         if (!details.isEmpty())
             shown->detailText = details;
+        shown->setMessage(text);
         shown->raise();
         return;
     }
     auto *dialog = new QErrDialog(parent, details);
-    dialog->lblMessage->setText(text);
+    dialog->setMessage(text);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     shown = dialog;

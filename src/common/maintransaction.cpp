@@ -133,7 +133,7 @@ void showFailureDialog(QWidget *parent, const QString &details, const QSqlError 
             return;
         }
         shown = new QErrDialog(parent, details);
-        shown->lblMessage->setText(damaged);
+        shown->setMessage(damaged);
         shown->setAttribute(Qt::WA_DeleteOnClose);
         shown->show();
         return;
@@ -143,7 +143,7 @@ void showFailureDialog(QWidget *parent, const QString &details, const QSqlError 
     // "Подробнее"); the writer has rolled back.
     const QString clash = concurrentSaveText(error);
     if (!clash.isEmpty())
-        dialog->lblMessage->setText(clash);
+        dialog->setMessage(clash);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
