@@ -119,7 +119,7 @@ void showFailureDialog(QWidget *parent, const QString &details, const QSqlError 
     // A failure of a lost connection that the writer's rollback has told already.
     if (lostConnectionTold(error))
         return;
-    if (isLostConnection(error)) {
+    if (failedForLostConnection(error, db)) {
         reportLostConnection(parent, db, details);
         return;
     }
