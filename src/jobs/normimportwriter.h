@@ -65,11 +65,14 @@ public:
     void updateJob(const QString &tableRowKey, const QString &jobNumber, const QString &laborNorm,
                    const QString &mechanicNorm, const QString &workerCategory);
     // The key of the unit of work volume of that name, made when missing; empty when it
-    // could not be made.
+    // could not be made. A unit found stays in its book until the norm table's transaction
+    // ends (PostgreSQL: a key share lock), as the elements below.
     QString measureCode(const QString &measureName);
     // The key of the element with that stuff number (the first one, when a database made
     // earlier holds several), made (with the name and type) when missing; empty when it
-    // could not be made.
+    // could not be made. An element found is kept from deletion until the norm table's
+    // transaction ends (PostgreSQL: a key share lock), so that no resource line the table
+    // writes names an element another user deleted meanwhile.
     QString stuffCode(const QString &stuffName, const QString &stuffNumber, const QString &elementType);
     // The unit (code list 50) of an element: its key and its name, both empty when it has
     // none.
@@ -107,7 +110,7 @@ public:
     // rest of the norm table's transaction (a row the run added has none).
     void readTableJobs(const QString &tableRowKey);
     // Reads the elements of these stuff numbers and their units at once, for the rest of
-    // the norm table's transaction.
+    // the norm table's transaction, locked as stuffCode locks them.
     void readElements(const QStringList &stuffNumbers);
     // True when the row `key` was found in the directory and the open table has left it
     // as it was so far.
