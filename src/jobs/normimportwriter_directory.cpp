@@ -609,11 +609,22 @@ QString NormImportWriter::giveElementUnit(const QString &elementKey, const QStri
 
 // ---- resource lines -------------------------------------------------------------------
 
-QString NormImportWriter::lineNormFault(const QString &where, const QString &norm, QString *value)
+QString NormImportWriter::projectQuantity(const QString &norm)
 {
     QString compact = ImportTexts::withoutSpaces(norm);
     compact.remove(QChar(0x00A0));
-    if (compact == QStringLiteral("П") || compact == QStringLiteral("(П)")) {
+    return compact == QStringLiteral("П") || compact == QStringLiteral("(П)") ? compact : QString();
+}
+
+QString NormImportWriter::loggedNorm(const QString &norm, const QString &value)
+{
+    const QString project = projectQuantity(norm);
+    return project.isEmpty() ? shownFigure(value, 0, ImportTexts::normDigits.fraction, false) : project;
+}
+
+QString NormImportWriter::lineNormFault(const QString &where, const QString &norm, QString *value)
+{
+    if (!projectQuantity(norm).isEmpty()) {
         *value = QStringLiteral("0");
         return QString();
     }
@@ -667,7 +678,7 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
         ++at;
     if (at == jobLines->size()) {
         if (!value.isEmpty())
-            addJobLine(jobKey, elementKey, value, normBy, measureKey);
+            addJobLine(jobKey, elementKey, value, loggedNorm(norm, value), normBy, measureKey);
         return;
     }
     const LineRow stored = jobLines->at(at);
@@ -685,8 +696,7 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
     }
     QStringList changes;
     if (stored.norm.isEmpty() || !compareNumbers(stored.norm, QStringLiteral("="), value))
-        changes << QStringLiteral("norm = %1 → %2")
-                       .arg(shownStored, shownFigure(value, 0, ImportTexts::normDigits.fraction, false));
+        changes << QStringLiteral("norm = %1 → %2").arg(shownStored, loggedNorm(norm, value));
     if (stored.normBy != normBy)
         changes << QStringLiteral("norm_by = %1 → %2").arg(stored.normBy, normBy);
     if (stored.measureKey != measureKey)
@@ -707,7 +717,7 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
 }
 
 void NormImportWriter::addJobLine(const QString &jobKey, const QString &elementKey, const QString &value,
-                                  const QString &normBy, const QString &measureKey)
+                                  const QString &shownNorm, const QString &normBy, const QString &measureKey)
 {
     const QString key = newKey(LineKeys);
     if (key.isEmpty())
@@ -729,6 +739,5 @@ void NormImportWriter::addJobLine(const QString &jobKey, const QString &elementK
     lines[jobKey].append({key, elementKey, value, normBy, measureKey});
     tableChanged.insert(jobKey);
     log.line(QStringLiteral("Добавили строку в работу element_key = %1, norm = %2, norm_by = %3, measure_key = %4")
-                 .arg(elementKey, shownFigure(value, 0, ImportTexts::normDigits.fraction, false), normBy,
-                      measureKey));
+                 .arg(elementKey, shownNorm, normBy, measureKey));
 }
