@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -169,6 +170,12 @@ void QErrDialog::showEvent(QShowEvent *event)
     if (lblMessage->text() != fittedMessage)
         fitToScreen();
     QDialog::showEvent(event);
+    // A window whose reads failed while it was being made (a book opened with the server
+    // gone) is shown after this dialog: the dialog is put above it once it is there.
+    QTimer::singleShot(0, this, [this]() {
+        if (isVisible())
+            raise();
+    });
 }
 
 bool QErrDialog::eventFilter(QObject *watched, QEvent *event)

@@ -86,19 +86,27 @@ QStringList dialogFaults(QErrDialog *dialog)
                       .arg(label->heightForWidth(label->width()))
                       .arg(label->height());
     // ... and the screen shows all the label paints: as much red text as the label draws
-    // by itself.
+    // by itself, once the X server has drawn it.
     const QRect place = globalRect(label);
-    const QImage onScreen = QGuiApplication::primaryScreen()
-                                ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
     const QImage painted = const_cast<QLabel *>(label)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const int shown = redPixels(onScreen);
     const int drawn = redPixels(painted);
-    if (drawn == 0 || shown < drawn)
-        faults << QStringLiteral("the screen shows %1 px of the message's text of the %2 px the label draws")
+    int shown = 0;
+    (void)QTest::qWaitFor([&]() {
+        const QImage onScreen = QGuiApplication::primaryScreen()
+                                    ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        shown = redPixels(onScreen);
+        return drawn > 0 && shown >= drawn;
+    }, 5000);
+    if (drawn == 0 || shown < drawn) {
+        const QWidget *above = QApplication::widgetAt(place.center());
+        faults << QStringLiteral("the screen shows %1 px of the message's text of the %2 px the label draws (%3 "
+                                 "at its middle)")
                       .arg(shown)
-                      .arg(drawn);
+                      .arg(drawn)
+                      .arg(above ? QString::fromLatin1(above->window()->metaObject()->className()) : QStringLiteral("nothing of the program"));
+    }
     return faults;
 }
 
