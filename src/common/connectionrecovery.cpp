@@ -110,14 +110,14 @@ void showLostConnection(QWidget *parent, const QString &details, const QString &
 {
     QPointer<QErrDialog> &shown = lostConnectionDialog();
     if (shown && shown->isVisible()) {
-        shown->lblMessage->setText(text);
         if (!details.isEmpty())
             shown->detailText = details;
+        shown->setMessage(text);
         shown->raise();
         return;
     }
     auto *dialog = new QErrDialog(parent, details);
-    dialog->lblMessage->setText(text);
+    dialog->setMessage(text);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     shown = dialog;
@@ -330,12 +330,37 @@ bool isLostConnection(const QSqlError &error)
            || state == QLatin1String("57P02") || state == QLatin1String("57P03");
 }
 
-bool failedForLostConnection(const QSqlQuery &query)
+namespace {
+
+// Whether a statement on the server connection of `driver` failed with `error` because the
+// connection is gone. A live server names the state of every refusal; a statement that
+// failed without one on a connection that the driver closed, or whose session libpq found
+// broken, never reached a server.
+bool failedOnLostDriver(const QSqlError &error, const QSqlDriver *driver)
 {
-    const QSqlDriver *driver = query.driver();
     if (!driver || driver->dbmsType() == QSqlDriver::SQLite)
         return false;
-    return isLostConnection(query.lastError()) || !driver->isOpen();
+    if (isLostConnection(error) || !driver->isOpen())
+        return true;
+    if (!error.nativeErrorCode().isEmpty())
+        return false;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    PGconn *session = *static_cast<PGconn *const *>(handle.data());
+    return session && PQstatus(session) == CONNECTION_BAD;
+}
+
+} // namespace
+
+bool failedForLostConnection(const QSqlQuery &query)
+{
+    return failedOnLostDriver(query.lastError(), query.driver());
+}
+
+bool failedForLostConnection(const QSqlError &error, const QSqlDatabase &db)
+{
+    return isServer(db) && failedOnLostDriver(error, db.driver());
 }
 
 QString serverName(const QSqlDatabase &db)

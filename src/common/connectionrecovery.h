@@ -74,9 +74,13 @@ void reportLostConnection(QWidget *parent, QSqlDatabase db, const QString &detai
 bool lostConnectionTold(const QSqlError &error);
 
 // True when the query's statement failed, or did not run at all, because its server
-// connection is gone: the driver marked the connection closed, or the server ended the
-// session (connection exceptions, administrator shutdown).
+// connection is gone: the driver marked the connection closed, the server ended the
+// session (connection exceptions, administrator shutdown), or the statement failed
+// without any state of the server's on a session that libpq found gone.
 bool failedForLostConnection(const QSqlQuery &query);
+// The same for the error of a statement run on `db` (a writer keeps the error of its
+// failed statement, not the query): a closed connection gives an error without a state.
+bool failedForLostConnection(const QSqlError &error, const QSqlDatabase &db);
 // True when the error is one of the server's states of a connection gone.
 bool isLostConnection(const QSqlError &error);
 // The words for an action a lost connection stopped, naming the server of `db`: the

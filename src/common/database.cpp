@@ -228,7 +228,7 @@ void errorMessage(QWidget *parent, const QSqlQuery &query)
     // The dialog shows the driver's error text alone; the statement went to the debug output.
     if (isRefusedRight(error) && isPlainRead(statement)) {
         auto *dialog = new QErrDialog(parent, maskedErrorText(statement, error.text()));
-        dialog->lblMessage->setText(refusedReadText());
+        dialog->setMessage(refusedReadText());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
         return;

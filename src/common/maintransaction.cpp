@@ -119,7 +119,7 @@ void showFailureDialog(QWidget *parent, const QString &details, const QSqlError 
     // A failure of a lost connection that the writer's rollback has told already.
     if (lostConnectionTold(error))
         return;
-    if (isLostConnection(error)) {
+    if (failedForLostConnection(error, db)) {
         reportLostConnection(parent, db, details);
         return;
     }
@@ -133,7 +133,7 @@ void showFailureDialog(QWidget *parent, const QString &details, const QSqlError 
             return;
         }
         shown = new QErrDialog(parent, details);
-        shown->lblMessage->setText(damaged);
+        shown->setMessage(damaged);
         shown->setAttribute(Qt::WA_DeleteOnClose);
         shown->show();
         return;
@@ -143,7 +143,7 @@ void showFailureDialog(QWidget *parent, const QString &details, const QSqlError 
     // "Подробнее"); the writer has rolled back.
     const QString clash = concurrentSaveText(error);
     if (!clash.isEmpty())
-        dialog->lblMessage->setText(clash);
+        dialog->setMessage(clash);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }

@@ -100,8 +100,8 @@ NormDocumentWalk::Step NormDocumentWalk::afterStep(Step next)
 {
     if (writer.halted())
         return runStopped ? Step::End : stopRun();
-    if (writer.spoiled())
-        return rewriteOneByOne();
+    // A table whose rows were refused is written again at its end (closeTable): until then
+    // the writer does nothing.
     if (stopped)
         return askAndRewrite();
     return next;

@@ -114,8 +114,8 @@ private:
     Step rewriteOneByOne();
     // Ends the run the writer halted: the table taken back, the fault told, the log's line.
     Step stopRun();
-    // The walk's next step after one: `next`, unless the run halted, the table is to be
-    // written again, or a question is to be asked.
+    // The walk's next step after one: `next`, unless the run halted or a question is to be
+    // asked.
     Step afterStep(Step next);
     // The norm table as the log names it: its number, else its title.
     QString shownTable() const;

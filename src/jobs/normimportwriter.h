@@ -65,11 +65,14 @@ public:
     void updateJob(const QString &tableRowKey, const QString &jobNumber, const QString &laborNorm,
                    const QString &mechanicNorm, const QString &workerCategory);
     // The key of the unit of work volume of that name, made when missing; empty when it
-    // could not be made.
+    // could not be made. A unit found stays in its book until the norm table's transaction
+    // ends (PostgreSQL: a key share lock), as the elements below.
     QString measureCode(const QString &measureName);
     // The key of the element with that stuff number (the first one, when a database made
     // earlier holds several), made (with the name and type) when missing; empty when it
-    // could not be made.
+    // could not be made. An element found is kept from deletion until the norm table's
+    // transaction ends (PostgreSQL: a key share lock), so that no resource line the table
+    // writes names an element another user deleted meanwhile.
     QString stuffCode(const QString &stuffName, const QString &stuffNumber, const QString &elementType);
     // The unit (code list 50) of an element: its key and its name, both empty when it has
     // none.
@@ -82,10 +85,10 @@ public:
     // with that number what the document gives: added when the job has none, its norm
     // (and its units) updated when they changed, removed when the document gives the job
     // no norm of the element ("-" of any kind, or nothing). Each change is logged, the
-    // norm as stored (shownFigure); lines of other elements (added by hand) are not
-    // touched. "П" and "(П)" are a norm of 0; a norm that cannot be written (the product
-    // of a coefficient too long for the column) is refused, counted and logged. The walk
-    // refuses a document row with a norm it cannot read before it gets here.
+    // norm as loggedNorm names it; lines of other elements (added by hand) are not
+    // touched. "П" and "(П)" are stored as a norm of 0; a norm that cannot be written (the
+    // product of a coefficient too long for the column) is refused, counted and logged.
+    // The walk refuses a document row with a norm it cannot read before it gets here.
     void writeJobLine(const QString &tableRowKey, const QString &jobNumber, const QString &elementKey,
                       const QString &norm, const QString &normBy, const QString &measureKey);
     // The norm a resource line is written with: "П" and "(П)" (labour counted elsewhere)
@@ -93,6 +96,10 @@ public:
     // (empty). Returns what is wrong with anything else (numberCellFault, `where` naming
     // the cell), empty when the norm can be written.
     static QString lineNormFault(const QString &where, const QString &norm, QString *value);
+    // The norm as the log names it: a quantity by the project ("П", "(П)") as the document
+    // gives it, a figure in its Russian form (shownFigure), "нет" for none; `value` is
+    // what lineNormFault made of `norm`.
+    static QString loggedNorm(const QString &norm, const QString &value);
     // Counts and logs a resource line that is not written, and why.
     void refuseJobLine(const QString &jobNumber, const QString &elementKey, const QString &reason);
 
@@ -107,7 +114,7 @@ public:
     // rest of the norm table's transaction (a row the run added has none).
     void readTableJobs(const QString &tableRowKey);
     // Reads the elements of these stuff numbers and their units at once, for the rest of
-    // the norm table's transaction.
+    // the norm table's transaction, locked as stuffCode locks them.
     void readElements(const QStringList &stuffNumbers);
     // True when the row `key` was found in the directory and the open table has left it
     // as it was so far.
@@ -243,9 +250,12 @@ private:
     // several) below `parentKey` have its number; several are said once per table.
     void refuseJob(const QString &parentKey, const QString &jobNumber, int count, const QString &line);
     static QString jobLineRefusal(const QString &jobNumber, const QString &elementKey);
-    // Inserts the line (or keeps it for flushTable).
-    void addJobLine(const QString &jobKey, const QString &elementKey, const QString &value, const QString &normBy,
-                    const QString &measureKey);
+    // Inserts the line (or keeps it for flushTable); `shownNorm` is its norm as the log
+    // names it (loggedNorm).
+    void addJobLine(const QString &jobKey, const QString &elementKey, const QString &value, const QString &shownNorm,
+                    const QString &normBy, const QString &measureKey);
+    // "П" or "(П)", spaces taken away, when the document gives the norm so; else empty.
+    static QString projectQuantity(const QString &norm);
     // Sends the rows waiting for `pending` together, a few hundred values a statement.
     bool sendPending(Pending pending);
     // Forgets what the table read and counted.

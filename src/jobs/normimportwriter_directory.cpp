@@ -39,6 +39,17 @@ QVariant valueOrNull(const QString &text)
     return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text);
 }
 
+// The lock a look-up puts on the rows the import's new rows will name (an element of a
+// resource line, a unit of a job), as every writer locks what it names: another user may
+// change them, but not delete them until the norm table's transaction ends (PostgreSQL;
+// SQLite's writer holds the whole file). `of`: the table of a join to lock.
+QString keptForTable(const QString &of = QString())
+{
+    if (DbDialect::isSqlite())
+        return QString();
+    return of.isEmpty() ? QStringLiteral(" FOR KEY SHARE") : QStringLiteral(" FOR KEY SHARE OF ") + of;
+}
+
 // The columns of zv_jobs that JobRow holds, in its order.
 const char *const jobColumns = "job_key, job_number, job_name_full, job_name, measure_key, comment, hierarchy_code, "
                                "labor_norm, mechanic_norm, worker_category";
@@ -432,8 +443,8 @@ QString NormImportWriter::measureCode(const QString &measureName)
     if (known != measureOfName.constEnd())
         return *known;
     WriteStep step(*this);
-    const QString found = lookup(QStringLiteral("SELECT measure_key FROM %2zv_measures WHERE measure_name = %1")
-                                     .arg(sqlQuoted(measureName), tablePrefix));
+    const QString found = lookup(QStringLiteral("SELECT measure_key FROM %2zv_measures WHERE measure_name = %1%3")
+                                     .arg(sqlQuoted(measureName), tablePrefix, keptForTable()));
     if (idle())
         return QString();
     if (!found.isEmpty()) {
@@ -467,8 +478,8 @@ void NormImportWriter::readElements(const QStringList &stuffNumbers)
     QSqlQuery *query = runLookup(
         QStringLiteral("SELECT E.stuff_number, E.element_key, E.measure_key, L.internal_list_name "
                        "FROM %1zv_job_ticket_elements E LEFT JOIN %1internal_lists L "
-                       "ON L.internal_list_key = E.measure_key WHERE E.stuff_number IN (%2) ORDER BY E.element_key")
-            .arg(tablePrefix, quoted.join(QLatin1String(", "))));
+                       "ON L.internal_list_key = E.measure_key WHERE E.stuff_number IN (%2) ORDER BY E.element_key%3")
+            .arg(tablePrefix, quoted.join(QLatin1String(", ")), keptForTable(QStringLiteral("E"))));
     if (!query)
         return;
     QHash<QString, QString> found;
@@ -497,11 +508,11 @@ QString NormImportWriter::stuffCode(const QString &stuffName, const QString &stu
     } else {
         found = lookupValue(
             QStringLiteral("SELECT element_key FROM %2zv_job_ticket_elements WHERE stuff_number = %1 "
-                           "ORDER BY element_key")
-                .arg(sqlQuoted(stuffNumber), tablePrefix),
+                           "ORDER BY element_key%3")
+                .arg(sqlQuoted(stuffNumber), tablePrefix, keptForTable()),
             QStringLiteral("SELECT element_key FROM %1zv_job_ticket_elements WHERE stuff_number = ? "
-                           "ORDER BY element_key")
-                .arg(tablePrefix),
+                           "ORDER BY element_key%2")
+                .arg(tablePrefix, keptForTable()),
             {quotedValue(stuffNumber)});
         if (idle())
             return QString();
@@ -598,11 +609,22 @@ QString NormImportWriter::giveElementUnit(const QString &elementKey, const QStri
 
 // ---- resource lines -------------------------------------------------------------------
 
-QString NormImportWriter::lineNormFault(const QString &where, const QString &norm, QString *value)
+QString NormImportWriter::projectQuantity(const QString &norm)
 {
     QString compact = ImportTexts::withoutSpaces(norm);
     compact.remove(QChar(0x00A0));
-    if (compact == QStringLiteral("П") || compact == QStringLiteral("(П)")) {
+    return compact == QStringLiteral("П") || compact == QStringLiteral("(П)") ? compact : QString();
+}
+
+QString NormImportWriter::loggedNorm(const QString &norm, const QString &value)
+{
+    const QString project = projectQuantity(norm);
+    return project.isEmpty() ? shownFigure(value, 0, ImportTexts::normDigits.fraction, false) : project;
+}
+
+QString NormImportWriter::lineNormFault(const QString &where, const QString &norm, QString *value)
+{
+    if (!projectQuantity(norm).isEmpty()) {
         *value = QStringLiteral("0");
         return QString();
     }
@@ -656,7 +678,7 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
         ++at;
     if (at == jobLines->size()) {
         if (!value.isEmpty())
-            addJobLine(jobKey, elementKey, value, normBy, measureKey);
+            addJobLine(jobKey, elementKey, value, loggedNorm(norm, value), normBy, measureKey);
         return;
     }
     const LineRow stored = jobLines->at(at);
@@ -674,8 +696,7 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
     }
     QStringList changes;
     if (stored.norm.isEmpty() || !compareNumbers(stored.norm, QStringLiteral("="), value))
-        changes << QStringLiteral("norm = %1 → %2")
-                       .arg(shownStored, shownFigure(value, 0, ImportTexts::normDigits.fraction, false));
+        changes << QStringLiteral("norm = %1 → %2").arg(shownStored, loggedNorm(norm, value));
     if (stored.normBy != normBy)
         changes << QStringLiteral("norm_by = %1 → %2").arg(stored.normBy, normBy);
     if (stored.measureKey != measureKey)
@@ -696,7 +717,7 @@ void NormImportWriter::writeJobLine(const QString &tableRowKey, const QString &j
 }
 
 void NormImportWriter::addJobLine(const QString &jobKey, const QString &elementKey, const QString &value,
-                                  const QString &normBy, const QString &measureKey)
+                                  const QString &shownNorm, const QString &normBy, const QString &measureKey)
 {
     const QString key = newKey(LineKeys);
     if (key.isEmpty())
@@ -718,6 +739,5 @@ void NormImportWriter::addJobLine(const QString &jobKey, const QString &elementK
     lines[jobKey].append({key, elementKey, value, normBy, measureKey});
     tableChanged.insert(jobKey);
     log.line(QStringLiteral("Добавили строку в работу element_key = %1, norm = %2, norm_by = %3, measure_key = %4")
-                 .arg(elementKey, shownFigure(value, 0, ImportTexts::normDigits.fraction, false), normBy,
-                      measureKey));
+                 .arg(elementKey, shownNorm, normBy, measureKey));
 }

@@ -12,6 +12,7 @@
 #include "panelhierarchy.h"
 #include "panelzvjoblines.h"
 #include "panelzvmeasures.h"
+#include "parentchain.h"
 #include "positivefigure.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
@@ -475,6 +476,19 @@ void PanelZvJobs::operateSaving()
     cmbList->select(code);
     if (copy && copyRunning)
         storedCopy = code;
+}
+
+bool PanelZvJobs::beforeSave()
+{
+    if (!QReferencePanel::beforeSave())
+        return false;
+    const int level = deepestTypedLevel();
+    if (level == 0)
+        return true;
+    refusal = ParentChain::refusal({"zv_jobs", "job_key", "hierarchy_key"},
+                                   needUpdate() ? cmbList->currentCode() : QString(), levelCode(level - 1),
+                                   tr("Наименование"), levelText(level - 1));
+    return refusal.isEmpty();
 }
 
 bool PanelZvJobs::postSave()

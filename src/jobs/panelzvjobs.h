@@ -87,6 +87,8 @@ public:
     // The job's unit, its coefficients and the section it is stored under.
     QList<RecordReference> savedReferences() override;
     // A resource line typed below the job is written in the job's transaction.
+    // A row is not put under itself (nor under a row below it).
+    bool beforeSave() override;
     bool postSave() override;
     // "Скопировать": the copy of the job shown is stored with the job's resource lines and
     // the line typed below it, and then shown.

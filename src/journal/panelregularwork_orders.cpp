@@ -4,6 +4,7 @@
 #include "panelregularwork.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "guifunctions.h"
@@ -185,7 +186,10 @@ bool PanelRegularWork::refuseJobGroup(const QString &jobKey)
     const QString refusal = JobTree::jobRefusal(this, jobKey);
     if (refusal.isEmpty())
         return false;
-    QMessageBox::critical(nullptr, tr("Ошибка выбора работы"), refusal, QMessageBox::Ok);
+    // A job that could not be read for a server gone: the message of the lost connection,
+    // which names the server, is all the user is told.
+    if (!recoverLostConnection(this))
+        QMessageBox::critical(nullptr, tr("Ошибка выбора работы"), refusal, QMessageBox::Ok);
     return true;
 }
 
@@ -197,6 +201,10 @@ void PanelRegularWork::operateSaving()
     if (!readPeriod(&period))
         return;
     const RegularWorkSeries orders = series();
+    // A server that went away is told once (with the words of a read that met it already,
+    // the list's), before anything of the run reads or writes.
+    if (recoverLostConnection(this))
+        return;
     if (!orders.jobKey.isEmpty() && refuseJobGroup(orders.jobKey))
         return;
     if (!fineFields())
@@ -241,7 +249,10 @@ void PanelRegularWork::operateSaving()
         }
         }
     }
-    populateList();
+    // A server gone during the run is told below with the months it stopped; the list,
+    // which could not be read, stays as it was.
+    if (failed.isEmpty() || !connectionLost(mainDatabase))
+        populateList();
     pbOk->setEnabled(true);
     // Every month of the form issued (now or before): what it holds is stored.
     if (failed.isEmpty())

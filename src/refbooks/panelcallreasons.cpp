@@ -4,6 +4,7 @@
 #include "database.h"
 #include "displaylayout.h"
 #include "guifunctions.h"
+#include "parentchain.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
@@ -88,6 +89,18 @@ QList<RecordReference> PanelCallReasons::savedReferences()
         return {};
     return {{StoredLinks::reasonGroupOfReason, cmbGroup->currentCode(),
              cmbGroup->currentText()}};
+}
+
+bool PanelCallReasons::beforeSave()
+{
+    if (!QReferencePanel::beforeSave())
+        return false;
+    if (cbIsGroup->isChecked())
+        return true;
+    refusal = ParentChain::refusal({"zv_call_reasons", "reason_key", "group_key"},
+                                   needUpdate() ? cmbList->currentCode() : QString(), cmbGroup->currentCode(),
+                                   tr("Группа"), cmbGroup->currentText());
+    return refusal.isEmpty();
 }
 
 QString PanelCallReasons::updateQuery()

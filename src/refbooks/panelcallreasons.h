@@ -28,6 +28,8 @@ public:
     void beforeInsert() override;
     // The group (the parent) the record is stored under.
     QList<RecordReference> savedReferences() override;
+    // A reason is not its own group (a group made a reason keeps no group of itself).
+    bool beforeSave() override;
     bool okToDelete() override;
     // A group text that names no group refuses the save.
     bool checkInputExtra() override;

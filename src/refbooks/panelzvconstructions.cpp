@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "displaylayout.h"
+#include "parentchain.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
@@ -122,6 +123,16 @@ QList<RecordReference> PanelZvConstructions::savedReferences()
 {
     return {{StoredLinks::constructionParent, cmbParent->currentCode(),
              cmbParent->currentText()}};
+}
+
+bool PanelZvConstructions::beforeSave()
+{
+    if (!QReferencePanel::beforeSave())
+        return false;
+    refusal = ParentChain::refusal({"zv_constructions", "construction_key", "construction_parent_key"},
+                                   needUpdate() ? cmbList->currentCode() : QString(), cmbParent->currentCode(),
+                                   tr("Вид"), cmbParent->currentText());
+    return refusal.isEmpty();
 }
 
 QString PanelZvConstructions::updateQuery()

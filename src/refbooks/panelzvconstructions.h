@@ -30,6 +30,8 @@ public:
     void beforeInsert() override;
     // The group (the parent) the record is stored under.
     QList<RecordReference> savedReferences() override;
+    // An element is not its own kind (nor that of an element below it).
+    bool beforeSave() override;
     bool okToDelete() override;
 
 public slots:

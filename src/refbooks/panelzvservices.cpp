@@ -7,6 +7,7 @@
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
+#include "parentchain.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
 #include "storedlinks.h"
@@ -188,6 +189,16 @@ QString PanelZvServices::selectQuery()
 QList<RecordReference> PanelZvServices::savedReferences()
 {
     return {{StoredLinks::serviceGroupOfService, parentCode(), cmbParent->currentText()}};
+}
+
+bool PanelZvServices::beforeSave()
+{
+    if (!QReferencePanel::beforeSave())
+        return false;
+    refusal = ParentChain::refusal({"zv_Services", "service_code", "parent_code"},
+                                   needUpdate() ? cmbList->currentCode() : QString(), parentCode(), tr("Группа"),
+                                   cmbParent->currentText());
+    return refusal.isEmpty();
 }
 
 QString PanelZvServices::updateQuery()

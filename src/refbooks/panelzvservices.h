@@ -38,6 +38,8 @@ public:
     void beforeInsert() override;
     // The group (the parent) the record is stored under.
     QList<RecordReference> savedReferences() override;
+    // A service is not its own group (nor that of a group it belongs to).
+    bool beforeSave() override;
     bool okToDelete() override;
 
 protected:

@@ -163,6 +163,10 @@ private slots:
         QSqlQuery own(mainDatabase);
         QVERIFY(!own.exec(QStringLiteral("SELECT count(*) FROM t_rows")));
         errorMessage(nullptr, own);
+        // A writer that reports a failed look-up by its error alone (the check of what it
+        // names, on the connection found closed) says the same.
+        reportStatementFailure(nullptr, QStringLiteral("SELECT job_key FROM zv_jobs WHERE job_key IN (1) FOR KEY SHARE"),
+                               own.lastError());
         QCOMPARE(shownWarnings(), QStringList{notAnswering()});
         QCOMPARE(failureText(own.lastError()), notAnswering());
         QVERIFY(!errorDialogs().first()->detailText.isEmpty());

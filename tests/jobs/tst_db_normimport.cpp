@@ -518,6 +518,76 @@ private slots:
         QVERIFY(run.log.endsWith("Произошло ошибок: 2"));
     }
 
+    // A write refused in the middle of a norm table whose rows go together (the labour
+    // norm of a job found again, written at once): the table is taken back at its end and
+    // written again one statement at a time, so that the refused write alone is shown,
+    // logged and counted, and the rest of the table (a job renamed, the other labour
+    // norms, a resource line) is written. The table's end is where a table whose rows
+    // were refused, in its middle or as they are sent together (refusedInsert), is
+    // written again.
+    void refusedUpdateInTheMiddleOfATable()
+    {
+        TESTDB_EXEC("DROP TABLE zv_jobs;\n" + jobsTable("CHECK (labor_norm IS NULL OR labor_norm <> 22.85)") + sectionRows);
+        ImportFolder folder;
+        Window window(folder);
+        choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
+        QCOMPARE(window.run().titles, QStringList());
+        TESTDB_EXEC("UPDATE zv_job_lines SET norm = 0.9 WHERE job_line_key = 2;\n");
+        window.pickFile(variantOf(QStringLiteral("norms-worked-example.xml"),
+                                  {{">1 слой<", ">один слой<"}, {">22,4<", ">22,85<"}, {">30,1<", ">19,5<"}}));
+        const ImportRun second = window.run();
+        QCOMPARE(second.titles, QStringList{"Ошибка"});
+        QCOMPARE(queryRows("SELECT job_key, job_name, labor_norm FROM zv_jobs WHERE job_key > 3 ORDER BY 1", 2),
+                 (QStringList{"4|один слой|22.4", "5|каждый следующий слой|19.5"}));
+        QCOMPARE(queryRows("SELECT norm FROM zv_job_lines WHERE job_line_key = 2", 0), QStringList{"0.73"});
+        const QString indent(22, ' ');
+        const QStringList failed = second.log.split('\n').filter("ОШИБКА");
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed.first().startsWith(indent + "ОШИБКА в запросе : UPDATE zv_jobs"), qPrintable(second.log));
+        QVERIFY2(second.log.contains("\nОбновили работу 51-01-001-02: labor_norm = 30,1 → 19,5\n"), qPrintable(second.log));
+        QVERIFY2(second.log.endsWith("Произошло ошибок: 1"), qPrintable(second.log));
+    }
+
+    // A resource norm the document gives as a quantity by the project, "П" or "(П)",
+    // is stored as 0 and logged as the document gives it, added or corrected.
+    void projectQuantityLoggedAsGiven_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("storedBefore");  // the line was there with another norm
+        QTest::addColumn<QString>("line");
+        QTest::newRow("П added") << "П" << false
+                                 << "Добавили строку в работу element_key = 2, norm = П, norm_by = 1, measure_key = 5003";
+        QTest::newRow("(П) added") << "(П)" << false
+                                   << "Добавили строку в работу element_key = 2, norm = (П), norm_by = 1, measure_key = 5003";
+        QTest::newRow("( П ) added") << " ( П ) " << false
+                                     << "Добавили строку в работу element_key = 2, norm = (П), norm_by = 1, measure_key = 5003";
+        QTest::newRow("П over a norm") << "П" << true
+                                       << "Обновили строку работы 51-01-001-01: element_key = 2, norm = 0,5 → П";
+        QTest::newRow("(П) over a norm") << "(П)" << true
+                                         << "Обновили строку работы 51-01-001-01: element_key = 2, norm = 0,5 → (П)";
+    }
+
+    void projectQuantityLoggedAsGiven()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, storedBefore);
+        QFETCH(QString, line);
+        ImportFolder folder;
+        Window window(folder);
+        if (storedBefore) {
+            choose(window, fixturePath(QStringLiteral("norms-worked-example.xml")));
+            window.run();
+            TESTDB_EXEC("UPDATE zv_job_lines SET norm = 0.5 WHERE job_line_key = 3;\n");
+        }
+        choose(window, variantOf(QStringLiteral("norms-worked-example.xml"), {{">П<", ">" + cell + "<"}}));
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList());
+        QCOMPARE(run.log.split('\n').filter("element_key = 2"), QStringList{line});
+        QCOMPARE(run.screen.split('\n').filter("element_key = 2"), QStringList{line});
+        QCOMPARE(queryRows("SELECT job_line_key, job_key, element_key, norm FROM zv_job_lines WHERE element_key = 2", 3),
+                 QStringList{"3|4|2|0"});
+    }
+
     // Another user's write in progress when "Ok" is clicked: each norm table's
     // transaction waits for it instead of failing with "database is locked", and the run
     // leaves what it leaves when nobody else writes; so does the other user's write.

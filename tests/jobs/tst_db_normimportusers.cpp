@@ -1,13 +1,20 @@
 // Two users import the same norm document at the same moment, each through the window in
 // a copy of this program: nothing is doubled (units, norm tables, jobs, elements, resource
 // lines), neither run counts an error or shows a message, and the second one finds and
-// updates what the first one wrote.
+// updates what the first one wrote. An element that another user deletes while an import
+// writes the lines that name it is kept: the deletion waits for the import and then finds
+// the lines.
 #include "importharness.h"
+#include "jobstesting.h"
 #include "parallelsessions.h"
+#include "refbookharness.h"
+#include "writepause.h"
 
 #include "dlgunloadjobfromxml.h"
 #include "panelunloadjobfromxml.h"
 #include "qpopcombobox.h"
+
+#include <future>
 
 using namespace ImportTest;
 
@@ -117,6 +124,47 @@ private slots:
         QCOMPARE(queryRows("SELECT measure_name FROM zv_measures"), QStringList{"100 м2 покрытия"});
         QCOMPARE(queryRows("SELECT count(*) FROM zv_job_ticket_elements"), QStringList{"3"});
         QCOMPARE(queryRows("SELECT count(*) FROM zv_job_lines"), QStringList{QString::number(2 * tables * 5)});
+    }
+
+    // The worked example imported by another user, held as its norm table adds its
+    // resource lines (the elements found before, in the same transaction), while this
+    // user deletes in the materials book the element the lines name: the deletion waits
+    // for the import and is refused for the lines; no line names an element that is gone.
+    void elementDeletedWhileItsLinesAreWritten()
+    {
+        TESTDB_EXEC("INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, measure_key, "
+                    "stuff_number) VALUES (1, 'Рубероид кровельный РКП-350', 1050, 5003, '12.1.02.06-0001');\n");
+        TESTDB_EXEC(WritePause::triggerSql(QStringLiteral("zv_job_lines"), QStringLiteral("BEFORE INSERT")));
+        qputenv("VELMORA_SAME_IMPORT", QFile::encodeName(fixturePath(QStringLiteral("norms-worked-example.xml"))));
+        qunsetenv("VELMORA_OWN_IMPORTS");
+        RefBookTest::RefBook book(JobsTesting::elementsWindow(1050));
+        QVERIFY(book.clickKey("1"));
+        const QString backend = WritePause::mainBackend();
+
+        std::future<QList<ParallelSessions::Session>> import;
+        WritePause pause;
+        QString error;
+        QVERIFY2(pause.hold(&error), qPrintable(error));
+        import = std::async(std::launch::async, [] { return ParallelSessions::run(QStringLiteral("import"), 1); });
+        QVERIFY2(pause.waitUntilReached(&error), qPrintable(error));
+        pause.openOnceWaiting(backend);
+        DialogAnswerer answerer;
+        answerer.queue(QMessageBox::Yes);
+        book.press(Qt::Key_D, Qt::AltModifier);
+        pause.finish();
+
+        const QList<ParallelSessions::Session> sessions = import.get();
+        QCOMPARE(sessions.size(), 1);
+        QVERIFY2(sessions.first().exitCode == 0, qPrintable(sessions.first().lines.join('\n') + sessions.first().errors));
+        QCOMPARE(sessions.first().lines.value(0), QStringLiteral("Закончена загрузка . Произошло ошибок: 0"));
+        QCOMPARE(answerer.texts.size(), 2);
+        QVERIFY2(answerer.texts.value(1).contains(QStringLiteral("ресурсные строки работ")),
+                 qPrintable(answerer.texts.join('\n')));
+        QCOMPARE(queryRows("SELECT element_key FROM zv_job_ticket_elements WHERE element_key = 1"), QStringList{"1"});
+        QCOMPARE(queryRows("SELECT job_key, norm FROM zv_job_lines WHERE element_key = 1", 1), QStringList{"4|0"});
+        QCOMPARE(queryRows("SELECT L.job_line_key FROM zv_job_lines L WHERE NOT EXISTS (SELECT 1 FROM "
+                           "zv_job_ticket_elements E WHERE E.element_key = L.element_key)"),
+                 QStringList());
     }
 };
 

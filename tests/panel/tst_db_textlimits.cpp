@@ -137,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDbTextLimits)
+VELMORA_TEST_MAIN(TestDbTextLimits)
 #include "tst_db_textlimits.moc"

@@ -94,6 +94,8 @@ private slots:
         QTest::newRow("SQLite") << "common.lookups.sqlite" << none << none << "Passed";
         QTest::newRow("no PostgreSQL test server") << "common.lookups.postgres" << QStringList{"VELMORA_PG_PORT="}
                                                    << none << "Skipped";
+        QTest::newRow("no PostgreSQL test server, text limits")
+            << "panel.textlimits.postgres" << QStringList{"VELMORA_PG_PORT="} << none << "Skipped";
         QTest::newRow("no LibreOffice") << "app.helpdocument" << none << QStringList{"soffice", "libreoffice"}
                                         << "Skipped";
         QTest::newRow("no X server") << "app.listwidths.x1024x768.sqlite" << none << QStringList{"Xvfb"}
