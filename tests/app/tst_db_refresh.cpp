@@ -456,7 +456,7 @@ private slots:
                         if (typed != before) {
                             QApplication::setActiveWindow(window);
                             const AskedQuestion asked = answerQuestion(
-                                [input] { QTest::keyClick(input, Qt::Key_R, Qt::AltModifier); }, false);
+                                [input] { QTest::keyClick(input, Qt::Key_R, Qt::AltModifier); }, false, true);
                             QApplication::processEvents();
                             if (heldValue(input) != typed)
                                 lost << QStringLiteral("%1 «%2» → «%3»%4")
