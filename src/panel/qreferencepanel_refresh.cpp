@@ -32,7 +32,9 @@ void QReferencePanel::noteShownRecord()
     shownGone = false;
     const QString statement = shownCode.isEmpty() ? QString() : selectQuery();
     shownIsRecord = !statement.isEmpty();
-    if (!shownIsRecord)
+    // A record the list, not read, holds no row of: nothing names it to read it by, and
+    // nothing is known of it until the list is read again.
+    if (!shownIsRecord || shownCode != cmbList->currentCode())
         return;
     // Read before any part is read anew: a part that follows another (lines below their
     // head) may have lost its current row by then. A statement that fails tells nothing.

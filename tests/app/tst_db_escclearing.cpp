@@ -257,20 +257,22 @@ private slots:
         QVERIFY(!key.isEmpty());
         QVERIFY(clickRow(panel, key));
         QCOMPARE(panel->cmbList->currentCode(), key);
-        const QString stored = panel->edName->text();
+        auto *name = book->findChild<QLineEdit *>(QStringLiteral("edDefectName"));
+        QVERIFY(name);
+        const QString stored = name->text();
         const QString count = selectText(QStringLiteral("SELECT COUNT(*) FROM zv_defects"));
         // Nothing typed yet: Esc clears without a question; the defect is chosen again.
         {
             DialogAnswerer answerer({QMessageBox::No});
-            pressEsc(panel->edName);
+            pressEsc(name);
             QCOMPARE(answerer.texts, QStringList());
             QCOMPARE(panel->cmbList->currentCode(), QString());
         }
         QVERIFY(clickRow(panel, key));
-        panel->edName->QWidget::setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(panel->edName, Qt::Key_End);
-        typeText(panel->edName, QStringLiteral(" над кв. 12"));
-        escAsksAndNoKeeps(panel->edName, stored + QStringLiteral(" над кв. 12"));
+        name->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(name, Qt::Key_End);
+        typeText(name, QStringLiteral(" над кв. 12"));
+        escAsksAndNoKeeps(name, stored + QStringLiteral(" над кв. 12"));
         QCOMPARE(panel->cmbList->currentCode(), key);
         QCOMPARE(selectText(QStringLiteral("SELECT defect_name FROM zv_defects WHERE defect_key = %1").arg(key)), stored);
         {

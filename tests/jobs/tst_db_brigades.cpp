@@ -457,6 +457,8 @@ private slots:
             book.press(Qt::Key_Escape);
             QCOMPARE(answerer.texts.size(), 1);
         }
+        // The question's box gave the window's activation back.
+        QApplication::setActiveWindow(book.window);
         QCOMPARE(book.currentKey(), QStringLiteral("1"));
         QCOMPARE(brigades(book)->edComment->toPlainText(), QStringLiteral("Кровли"));
         QCOMPARE(members(book), QStringList{"Иванов Пётр"});
