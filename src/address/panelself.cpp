@@ -197,7 +197,7 @@ bool PanelSelf::fineFields()
     if (address.hasCode() && !address.house.isEmpty())
         return true;
     adrAddress->setFocus(Qt::OtherFocusReason);
-    QMessageBox::critical(nullptr, tr("Ошибка ввода"),
+    QMessageBox::critical(window(), tr("Ошибка ввода"),
                           tr("Введите адрес (должны быть заполнены населенный пункт или улица и дом)"),
                           QMessageBox::Ok);
     return false;
@@ -277,8 +277,9 @@ bool PanelSelf::writeMark(const StoredMark &expected, const QString &type)
     QSqlQueryWithLog query(mainDatabase);
     StoredRowState state = StoredRowState::Unchanged;
     if (expected.exists && type == expected.type) {
-        // Nothing to write; the mark is held as loaded until the save ends.
-        state = lockLoadedRow(tablePrefix + table, key, expected.row);
+        // Nothing to write; the mark is held as loaded until the save ends. A look-up that
+        // failed is told as such and refuses the save (Failed).
+        state = lockLoadedRowTold(tablePrefix + table, key, expected.row, window());
     } else if (expected.exists && type.isEmpty()) {
         // "Без отметки": the mark goes.
         const GuardedWrite::Result result =
@@ -291,7 +292,9 @@ bool PanelSelf::writeMark(const StoredMark &expected, const QString &type)
             state = result == GuardedWrite::Result::Deleted ? StoredRowState::Deleted : StoredRowState::Changed;
     } else if (expected.exists) {
         // The shown mark as loaded first: another user's change of it is told as such.
-        state = lockLoadedRow(tablePrefix + table, key, expected.row);
+        state = lockLoadedRowTold(tablePrefix + table, key, expected.row, window());
+        if (state == StoredRowState::Failed)
+            return false;
         if (state != StoredRowState::Unchanged) {
             refusal = state == StoredRowState::Deleted ? markRemovedText() : changedMeanwhileText();
             return false;
@@ -393,5 +396,5 @@ void PanelSelf::afterInit()
     QReferencePanel::afterInit();
     // The book works without the address register too; the user is told so once.
     if (!FiasAddressRecord::registerAvailable())
-        QMessageBox::warning(nullptr, tr("Внимание!"), FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok);
+        QMessageBox::warning(window(), tr("Внимание!"), FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok);
 }

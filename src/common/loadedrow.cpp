@@ -199,6 +199,10 @@ QString refusalText(StoredRowState state)
         return changedMeanwhileText();
     case StoredRowState::Deleted:
         return deletedMeanwhileText();
+    case StoredRowState::Failed:
+        return QCoreApplication::translate("LoadedRow",
+                                           "Запись не сохранена: не удалось проверить её в базе данных. Повторите "
+                                           "попытку; если ошибка повторится, обратитесь к администратору.");
     case StoredRowState::Unchanged:
         break;
     }

@@ -50,7 +50,9 @@ private:
 enum class StoredRowState {
     Unchanged,  // the row is there as loaded (the statement touched it)
     Changed,    // another user changed it meanwhile
-    Deleted     // another user deleted it meanwhile
+    Deleted,    // another user deleted it meanwhile
+    Failed      // the look-up failed: nothing is known of the row, and the write it guards
+                // is refused as a failed write (the database's failure told in its words)
 };
 
 // After a guarded statement touched no row: Deleted when no row of `table` meets
@@ -64,5 +66,7 @@ StoredRowState missingRowState(const QString &table, const QString &keyCondition
 QString changedMeanwhileText();
 // "Запись не сохранена: её удалил другой пользователь. Обновите список."
 QString deletedMeanwhileText();
-// The one of the two texts that the state calls for (empty for Unchanged).
+// The text that the state calls for: the two above, and for Failed that the record could
+// not be checked (empty for Unchanged). A caller that knows the database's error tells it in
+// its words instead (failedCheckText, rowlocks.h).
 QString refusalText(StoredRowState state);

@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QString>
 
+class QWidget;
+
 enum class HeadRowState {
     Present, // the head is there (and locked on PostgreSQL)
     Missing, // another user deleted it
@@ -23,14 +25,23 @@ HeadRowState lockHeadRow(const QString &table, const QString &keyCondition, cons
 HeadRowState lockHeadRow(const QString &table, const QString &keyCondition, QSqlError *error = nullptr);
 
 // Unchanged (and locked on PostgreSQL) when the row of `table` that meets `keyCondition`
-// still holds the loaded values, else what became of it. A failed look-up tells nothing of
-// the row, and the write it guards must not go on: the database's error goes to `error`
-// when given, so that the caller tells the write as failed. Without it: on PostgreSQL the
-// failure has voided the caller's transaction, so that its next statement is refused and
-// told in this failure's own words (a login that may only read, a lost connection), and the
-// result lets the caller come to that statement; SQLite's transaction goes on after a failed
-// statement, so there the result is Changed, which refuses the write.
+// still holds the loaded values, else what became of it. A look-up that failed tells nothing
+// of the row, on either database: Failed, with the database's error in `error` when given;
+// the write it guards must not go on, and is told as a failed write (on PostgreSQL the
+// failure has voided the caller's transaction besides).
 StoredRowState lockLoadedRow(const QString &table, const QString &keyCondition, const LoadedRow &loaded,
                              const QSqlDatabase &db, QSqlError *error = nullptr);
 StoredRowState lockLoadedRow(const QString &table, const QString &keyCondition, const LoadedRow &loaded,
                              QSqlError *error = nullptr);
+// lockLoadedRow on mainDatabase for a write that tells nothing of a failed look-up itself:
+// the failure is told over `parent` as a failed statement is (reportStatementFailure, in a
+// dialog that waits for no one, so that the transaction is not held open), and the answer is
+// Failed; the caller refuses its write and tells nothing more.
+StoredRowState lockLoadedRowTold(const QString &table, const QString &keyCondition, const LoadedRow &loaded,
+                                 QWidget *parent);
+
+// The refusal of a save (or, with `deletion`, a deletion) whose check of the loaded record
+// failed with `error`: the database's failure in words where there are some (a lost server, a
+// database that may only be read, another user's work), else that the record could not be
+// checked.
+QString failedCheckText(const QSqlError &error, bool deletion);

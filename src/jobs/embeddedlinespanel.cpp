@@ -75,7 +75,7 @@ bool EmbeddedLinesPanel::beforeSave()
 {
     return QReferencePanel::beforeSave()
            && GuardedWrite::keepHead(headTable(), headKeyColumn() + QLatin1String(" = ") + sqlValue(headKey()),
-                                     headGoneText(), &refusal);
+                                     headGoneText(), &refusal, window());
 }
 
 bool EmbeddedLinesPanel::writeRecord()

@@ -113,9 +113,13 @@ bool lockPlaces(const QString &row, const QString &section, QString *error)
 // The moved row still has the parent and code the window shows (and is locked).
 bool stillAsShown(const QString &row, const LoadedRow &shown, QString *refusal)
 {
-    *refusal = refusalText(lockLoadedRow(QStringLiteral("%1zv_jobs").arg(tablePrefix),
-                                         QStringLiteral("job_key = %1").arg(row), shown));
-    return refusal->isEmpty();
+    QSqlError failure;
+    const StoredRowState state =
+        lockLoadedRow(QStringLiteral("%1zv_jobs").arg(tablePrefix), QStringLiteral("job_key = %1").arg(row), shown,
+                      &failure);
+    // A look-up that failed refuses the move as a failed write, told in the database's words.
+    *refusal = state == StoredRowState::Failed ? failedCheckText(failure, false) : refusalText(state);
+    return state == StoredRowState::Unchanged;
 }
 
 // The row's new parent and its code at its new depth, made from the row's key as a move
@@ -349,7 +353,9 @@ bool moveUnder(QWidget *parent, const QString &row, const LoadedRow &shown, cons
     }
     if (written)
         return MainTransaction::commit(parent);
-    MainTransaction::rollback(parent);
+    // A lost server is told by the rollback: nothing more is said of it.
+    if (MainTransaction::rollback(parent))
+        refusal->clear();
     return false;
 }
 

@@ -163,11 +163,16 @@ bool PanelZvBrigadeLines::beforeSave()
     if (!EmbeddedLinesPanel::beforeSave())
         return false;
     // A chosen line another user changed or deleted meanwhile is refused as such by its
-    // write; the line is held as loaded otherwise.
-    if (needUpdate() && !record.loaded().isEmpty()
-        && lockLoadedRow(tablePrefix + QStringLiteral("zv_Brigade_lines"), lineCondition(), record.loaded())
-               != StoredRowState::Unchanged)
-        return true;
+    // write; the line is held as loaded otherwise. A look-up that failed refuses the save,
+    // told as the failed statement it is.
+    if (needUpdate() && !record.loaded().isEmpty()) {
+        const StoredRowState state = lockLoadedRowTold(tablePrefix + QStringLiteral("zv_Brigade_lines"),
+                                                       lineCondition(), record.loaded(), window());
+        if (state == StoredRowState::Failed)
+            return false;
+        if (state != StoredRowState::Unchanged)
+            return true;
+    }
     bool failed = false;
     const QString duplicate = duplicateMember(&failed);
     if (duplicate.isEmpty())

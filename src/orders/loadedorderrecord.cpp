@@ -46,7 +46,8 @@ StoredRowState LoadedOrderRecord::lockState(const QString &key) const
 {
     if (key.isEmpty() || key != loadedKey || loaded.isEmpty())
         return StoredRowState::Unchanged;
-    return lockLoadedRow(tablePrefix + table, keyCondition(key), loaded);
+    lastFailure = QSqlError();
+    return lockLoadedRow(tablePrefix + table, keyCondition(key), loaded, &lastFailure);
 }
 
 QString LoadedOrderRecord::deletionRefusal(const QString &key) const
@@ -58,10 +59,17 @@ QString LoadedOrderRecord::deletionRefusal(const QString &key) const
     case StoredRowState::Deleted:
         return QCoreApplication::translate("LoadedOrderRecord",
                                            "Запись не удалена: её уже удалил другой пользователь. Обновите список.");
+    case StoredRowState::Failed:
+        return failedCheckText(lastFailure, true);
     case StoredRowState::Unchanged:
         break;
     }
     return QString();
+}
+
+QString LoadedOrderRecord::failureRefusal() const
+{
+    return failedCheckText(lastFailure, false);
 }
 
 bool headRowThere(const QString &table, const QString &keyCondition, QString *failure)

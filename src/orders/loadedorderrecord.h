@@ -6,6 +6,7 @@
 // order or job it belongs to is there (on PostgreSQL both stay locked until the commit).
 #include "loadedrow.h"
 
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -29,11 +30,15 @@ public:
     // else nothing: the guard of the record's UPDATE or DELETE.
     QString unchangedClause(const QString &key) const;
     // Inside the transaction: what became of the record of `key` since it was loaded
-    // (Unchanged for a record that was not loaded), locking it on PostgreSQL.
+    // (Unchanged for a record that was not loaded), locking it on PostgreSQL; Failed when the
+    // look-up failed, which refuses the write as a failed one (failureRefusal).
     StoredRowState lockState(const QString &key) const;
     // lockState() as the refusal of a deletion ("Запись не удалена: её изменил другой
-    // пользователь. ..." or "... её уже удалил ..."); empty while the record is as loaded.
+    // пользователь. ..." or "... её уже удалил ...", or the failed look-up in words); empty
+    // while the record is as loaded.
     QString deletionRefusal(const QString &key) const;
+    // The refusal of a save whose lockState() failed: the database's failure in words.
+    QString failureRefusal() const;
 
 private:
     QString keyCondition(const QString &key) const;
@@ -43,6 +48,7 @@ private:
     QStringList columns;
     QString loadedKey;
     LoadedRow loaded;
+    mutable QSqlError lastFailure;  // of the last lockState() that failed
 };
 
 // Inside the transaction: true when the head row that meets `keyCondition` is there, locked

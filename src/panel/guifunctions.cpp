@@ -230,7 +230,7 @@ bool checkNoNulCharacters(QWidget *container)
     if (!holder)
         return true;
     holder->setFocus(Qt::OtherFocusReason);
-    QMessageBox::critical(nullptr, QCoreApplication::translate("GuiFunctions", "Недопустимый символ"),
+    QMessageBox::critical(holder->window(), QCoreApplication::translate("GuiFunctions", "Недопустимый символ"),
                           QCoreApplication::translate("GuiFunctions",
                                                       "Текст содержит недопустимый символ NUL (код 0). Уберите его: "
                                                       "информация не сохранена."),
@@ -246,7 +246,7 @@ bool checkDateFields(QWidget *container)
         if (!isUsable(date) || date->holdsDate())
             continue;
         date->setFocus();
-        QMessageBox::critical(nullptr, QCoreApplication::translate("GuiFunctions", "Ошибка ввода"),
+        QMessageBox::critical(date->window(), QCoreApplication::translate("GuiFunctions", "Ошибка ввода"),
                               QDateLineEdit::dateRefusal(date->text()), QMessageBox::Ok);
         return false;
     }
@@ -272,15 +272,16 @@ bool checkNecessaryFields(QWidget *container)
         if (focusGoesToProxy(widget->objectName()) && widget->focusProxy())
             target = widget->focusProxy();
         target->setFocus(Qt::OtherFocusReason);
-        showMissingInputMessage(message);
+        showMissingInputMessage(message, container);
         return false;
     }
     return true;
 }
 
-void showMissingInputMessage(const QString &message)
+void showMissingInputMessage(const QString &message, QWidget *over)
 {
-    QMessageBox::critical(nullptr, QCoreApplication::translate("GuiFunctions", "Не введено обязательное поле"), message,
+    QMessageBox::critical(over ? over->window() : nullptr,
+                          QCoreApplication::translate("GuiFunctions", "Не введено обязательное поле"), message,
                           QMessageBox::Ok);
 }
 
@@ -328,7 +329,7 @@ bool checkTypedChoices(QWidget *container)
                                           "из списка или очистите поле. Информация не сохранена!")
                   .arg(caption, typed);
         combo->setFocus();
-        QMessageBox::critical(nullptr, QCoreApplication::translate("GuiFunctions", "Ошибка ввода"), text,
+        QMessageBox::critical(combo->window(), QCoreApplication::translate("GuiFunctions", "Ошибка ввода"), text,
                               QMessageBox::Ok);
         // Back in the field, as typed, for the user to correct.
         combo->showUnmatchedText();

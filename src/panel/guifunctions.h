@@ -47,5 +47,5 @@ bool checkDateFields(QWidget *container);
 bool checkNoNulCharacters(QWidget *container);
 
 // The message box of a missing required input: titled "Не введено обязательное поле",
-// with `message` and the button Ok.
-void showMissingInputMessage(const QString &message);
+// with `message` and the button Ok, over the window of `over` (the form checked) when given.
+void showMissingInputMessage(const QString &message, QWidget *over = nullptr);

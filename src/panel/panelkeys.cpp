@@ -51,7 +51,7 @@ bool takeKeyCommand(QObject *watched, QEvent *event, const KeyCommands &commands
 KeyCommands panelKeyCommands(QAbstractBasePanel *panel)
 {
     KeyCommands commands;
-    commands.clear = [panel] { panel->operateClearing(true); };
+    commands.clear = [panel] { panel->clearAtUsersCommand(); };
     commands.deletion = [panel] { panel->operateDeletion(); };
     commands.refresh = [panel] { panel->operateRefreshing(); };
     return commands;

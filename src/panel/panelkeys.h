@@ -26,7 +26,8 @@ struct KeyCommands {
 // passes it on.
 bool takeKeyCommand(QObject *watched, QEvent *event, const KeyCommands &commands);
 
-// The commands of a work panel: Esc clears it for a new record (moving the focus), Alt+D
+// The commands of a work panel: Esc clears it for a new record (moving the focus; typed
+// input goes only after the question, clearAtUsersCommand), Alt+D
 // runs its deletion, Alt+R its refreshing; help is the host window's, here taken without
 // an action.
 KeyCommands panelKeyCommands(QAbstractBasePanel *panel);

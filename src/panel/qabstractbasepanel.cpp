@@ -375,12 +375,20 @@ void QAbstractBasePanel::showUnreadParts()
 
 bool QAbstractBasePanel::formReadWhole()
 {
-    if (!unreadRecord)
+    if (unreadRecord)
+        refusal = tr("Форма пуста: запись не удалось прочитать целиком, и ничего не сохранено и не удалено. Выберите "
+                     "запись в списке снова или нажмите Esc, чтобы ввести новую.");
+    else
+        refusal = formRefusal();
+    if (refusal.isEmpty())
         return true;
-    refusal = tr("Форма пуста: запись не удалось прочитать целиком, и ничего не сохранено и не удалено. Выберите "
-                 "запись в списке снова или нажмите Esc, чтобы ввести новую.");
     showRefusal();
     return false;
+}
+
+QString QAbstractBasePanel::formRefusal()
+{
+    return QString();
 }
 
 void QAbstractBasePanel::fillFields(QSqlQuery)
@@ -460,10 +468,18 @@ bool QAbstractBasePanel::loadedRecordUnchanged()
         return true;
     // No row meeting the deletion's condition: the deletion itself touches none and says so
     // (in the window's own words where its condition holds loaded values of its own).
-    if (lockLoadedRow(loaded.statement.table(), condition, loaded.values) != StoredRowState::Changed)
-        return true;
-    refusal = deletionRefusalText(false);
-    return false;
+    switch (lockLoadedRowTold(loaded.statement.table(), condition, loaded.values, this)) {
+    case StoredRowState::Changed:
+        refusal = deletionRefusalText(false);
+        return false;
+    case StoredRowState::Failed:
+        // Told as the failed statement it is; nothing is deleted.
+        return false;
+    case StoredRowState::Unchanged:
+    case StoredRowState::Deleted:
+        break;
+    }
+    return true;
 }
 
 bool QAbstractBasePanel::usesAllowDeletion()

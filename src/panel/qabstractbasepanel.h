@@ -149,6 +149,20 @@ public:
     static QString closingQuestion();
     static QString quittingQuestion();
 
+    // Esc, the user's command to clear the form for a new record: operateClearing(true), once
+    // nothing typed and not saved goes with it (clearingMayGo).
+    void clearAtUsersCommand();
+    // Whether Esc may clear the form: true when neither this panel nor a panel that its clearing
+    // empties (clearedWhole) holds typed input that no save wrote (an edit of a record shown, a
+    // new record typed; what the program proposed is no input), or when the user, asked, agrees
+    // to drop it. "Нет", preselected, gives false: the form keeps its input and its record.
+    bool clearingMayGo();
+    // The same for a window whose Esc clears what it holds (a book's window, a dialog of one
+    // panel): its outermost panels, each with the panels within it.
+    static bool windowClearingMayGo(QWidget *window);
+    // The words of that question.
+    static QString clearingQuestion();
+
 signals:
     void saved();
     void deleted();
@@ -174,6 +188,10 @@ protected:
     bool mayShowAnother(QAbstractBasePanel *whole = nullptr);
     // The words of that question: "another record" here, a panel's own word where it has one.
     virtual QString anotherRecordQuestion() const;
+    // What a clearing of this panel empties: this panel with the panels within it; for the
+    // head of a document on the first tab of its dock's panel (a panel of no record of its
+    // own whose other tabs hold the head's lines), that panel with every tab.
+    virtual QAbstractBasePanel *clearedWhole();
     // Whether `whole` or a panel within it holds input no save wrote: an edit of a record
     // shown (editsUnsaved) and, with `newRecords`, a new record typed (newRecordTyped). An
     // open cell editor first puts its text into its cell.
@@ -197,6 +215,12 @@ protected:
     void partNotRead(const QString &part);
     // Whether the form was emptied for a record that could not be read whole.
     bool formUnread() const { return unreadRecord; }
+    // Why the form may not be saved or deleted as it stands, though it shows the record it
+    // read (its list could not be read, so that nothing names the record): empty here.
+    virtual QString formRefusal();
+    // The form may be saved or deleted: false, the user told why, while it was emptied for a
+    // record not read whole (partNotRead) or formRefusal() holds a text.
+    bool formReadWhole();
 
     // What updateQuery() gave right after the record was loaded: what the save of the
     // record as shown writes (editsUnsaved). Empty while no record was loaded.
@@ -298,9 +322,6 @@ private:
     // the form stands emptied for such a record.
     QStringList unreadParts;
     bool unreadRecord = false;
-    // The form emptied for a record not read whole is not saved or deleted: false, with
-    // `refusal` set, while it is.
-    bool formReadWhole();
     // The record whose parts could not be read: the form emptied and the user told.
     void showUnreadParts();
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTabWidget>
 
 QAbstractBasePanel *QAbstractBasePanel::outermostPanel()
 {
@@ -95,6 +96,57 @@ bool QAbstractBasePanel::windowInputMayGo(QWidget *window, const QString &questi
     return QMessageBox::question(unsaved, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
            == QMessageBox::Yes;
+}
+
+QAbstractBasePanel *QAbstractBasePanel::clearedWhole()
+{
+    // The nearest tab widget above this panel: the head is on its first tab, the lines that
+    // follow the head's record on the others, all held by a panel of no record of its own.
+    for (QWidget *widget = parentWidget(); widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(widget);
+        if (!tabs)
+            continue;
+        QWidget *first = tabs->widget(0);
+        const bool head = tabs->count() > 1 && first && (first == this || first->isAncestorOf(this));
+        auto *holder = qobject_cast<QAbstractBasePanel *>(tabs->parentWidget());
+        if (head && holder && holder->selectQuery().isEmpty())
+            return holder;
+        break;
+    }
+    return this;
+}
+
+QString QAbstractBasePanel::clearingQuestion()
+{
+    return tr("Изменения в окне не сохранены. Очистить форму и отказаться от них?");
+}
+
+bool QAbstractBasePanel::clearingMayGo()
+{
+    if (!partsHoldInput(clearedWhole(), true))
+        return true;
+    return confirmed(clearingQuestion());
+}
+
+void QAbstractBasePanel::clearAtUsersCommand()
+{
+    if (clearingMayGo())
+        operateClearing(true);
+}
+
+bool QAbstractBasePanel::windowClearingMayGo(QWidget *window)
+{
+    if (!window)
+        return true;
+    QList<QAbstractBasePanel *> panels;
+    if (auto *panel = qobject_cast<QAbstractBasePanel *>(window))
+        panels << panel;
+    panels += window->findChildren<QAbstractBasePanel *>();
+    for (QAbstractBasePanel *panel : qAsConst(panels)) {
+        if (panel->outermostPanel() == panel && partsHoldInput(panel, true))
+            return panel->confirmed(clearingQuestion());
+    }
+    return true;
 }
 
 void QAbstractBasePanel::refreshWithParts()

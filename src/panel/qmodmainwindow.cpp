@@ -190,7 +190,11 @@ bool QModMainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         KeyCommands commands;
-        commands.clear = [this] { operateClearing(); };
+        // Esc clears what the window holds: typed input goes only after the question.
+        commands.clear = [this] {
+            if (QAbstractBasePanel::windowClearingMayGo(this))
+                operateClearing();
+        };
         commands.deletion = [this] { operateDeletion(); };
         commands.refresh = [this] { operateRefreshing(); };
         commands.help = [this] { operateHelp(); };

@@ -7,8 +7,8 @@
 // no room for the whole panel does it scroll. The keyboard commands of all its widgets
 // (Esc, Alt+D, Alt+R, F11/Alt+F1) become its clearing, deletion, refreshing and help
 // operations, which a derived window forwards to its panel; refreshing reads the window's
-// panel anew without a window of its own saying so. Closed with typed input not saved, it
-// asks first.
+// panel anew without a window of its own saying so. Closed, or cleared by Esc, with typed
+// input not saved, it asks first ("Нет" keeps the input and the record shown).
 #include <QAction>
 #include <QMainWindow>
 #include <QRect>

@@ -179,6 +179,7 @@ void QReferencePanel::populateList()
     } else {
         tblReference->populate(listQuery());
     }
+    listReadFailed = tblReference->readFailed();
 
     connectTableClicks();
     connectListSelection();
@@ -359,6 +360,22 @@ QList<const QWidget *> QReferencePanel::choosingInputs() const
     return {cmbList, tblReference};
 }
 
+QString QReferencePanel::shownFormCode()
+{
+    if (listReadFailed && cmbList->currentIndex() < 0)
+        return formCode;
+    return cmbList->currentCode();
+}
+
+QString QReferencePanel::formRefusal()
+{
+    if (!listReadFailed || formCode.isEmpty() || cmbList->currentCode() == formCode)
+        return QString();
+    return tr("Ничего не сохранено и не удалено: список записей не удалось прочитать из базы данных, и форма "
+              "показывает запись, которой в нём нет. Прочитайте список снова (Alt+R); если ошибка повторится, "
+              "обратитесь к администратору.");
+}
+
 bool QReferencePanel::needUpdate()
 {
     return cmbList->currentIndex() != -1;
@@ -451,6 +468,8 @@ void QReferencePanel::operateDeletion()
     }
     if (!cmbList->currentCode().isEmpty())
         QAbstractBasePanel::operateDeletion();
+    else if (!formReadWhole())
+        return;  // a record shown that the list, not read, does not hold: told
 }
 
 UsedRecord QReferencePanel::usedRecord()

@@ -78,7 +78,12 @@ public:
     // stays as typed.
     QString showStoredAnew() override;
     // The list read anew, its current row on the record shown, which is not loaded again.
+    // When the list cannot be read (told once, the list empty), the form keeps what it shows
+    // and the record it is (formRecordCode): Ok and Alt+D are refused until the list is read
+    // again (formRefusal), never taking the form for a new record.
     void refillKeepingShownRecord();
+    // Whether the last fill of the list could not read it.
+    bool listUnread() const { return listReadFailed; }
 
 signals:
     void rowSaved(QString code);
@@ -98,6 +103,8 @@ protected:
 
     // The list of records (cmbList and tblReference) chooses the record; it is no input.
     QList<const QWidget *> choosingInputs() const override;
+    // A record shown that the list, not read, does not hold: not saved or deleted.
+    QString formRefusal() override;
     // The code of the record the form shows, as last loaded (empty for a new record).
     QString formRecordCode() const { return formCode; }
     // The form shows no record of the list any more (cleared for a new one by a road of the
@@ -148,6 +155,10 @@ protected:
 
 private:
     QString formCode;
+    bool listReadFailed = false;  // the last fill of the list could not read it
+    // The code of the record the form shows: the list's current one, or, while the list could
+    // not be read, the one the form was loaded with.
+    QString shownFormCode();
     int tableChoosing = 0;  // a row of the table clicked is being chosen
     int loading = 0;        // a record is being loaded (its steps may move the list again)
     // What noteShownRecord noted.

@@ -18,7 +18,7 @@ void QReferencePanel::reselectWithoutLoading(const QString &code)
 
 void QReferencePanel::refillKeepingShownRecord()
 {
-    const QString code = cmbList->currentCode();
+    const QString code = shownFormCode();
     populateList();
     tblReference->clearSelection();
     reselectWithoutLoading(code);
@@ -26,13 +26,15 @@ void QReferencePanel::refillKeepingShownRecord()
 
 void QReferencePanel::noteShownRecord()
 {
-    shownCode = cmbList->currentCode();
+    shownCode = shownFormCode();
     shownDeletedText = shownCode.isEmpty() ? QString() : shownRecordFateText(true);
     shownOutOfListText = shownCode.isEmpty() ? QString() : shownRecordFateText(false);
     shownGone = false;
     const QString statement = shownCode.isEmpty() ? QString() : selectQuery();
     shownIsRecord = !statement.isEmpty();
-    if (!shownIsRecord)
+    // A record the list, not read, holds no row of: nothing names it to read it by, and
+    // nothing is known of it until the list is read again.
+    if (!shownIsRecord || shownCode != cmbList->currentCode())
         return;
     // Read before any part is read anew: a part that follows another (lines below their
     // head) may have lost its current row by then. A statement that fails tells nothing.
@@ -42,7 +44,9 @@ void QReferencePanel::noteShownRecord()
 
 QString QReferencePanel::shownRecordFateText(bool deleted) const
 {
-    const QString name = cmbList->currentText();
+    // The name as the list shows it; the form's name while the list, not read, holds none.
+    const bool unlisted = listReadFailed && cmbList->currentIndex() < 0 && !edName->text().isEmpty();
+    const QString name = unlisted ? edName->text() : cmbList->currentText();
     return deleted ? tr("Запись «%1» удалил другой пользователь.").arg(name)
                    : tr("Запись «%1» изменил или удалил другой пользователь: в списке её больше нет.").arg(name);
 }
@@ -58,6 +62,10 @@ QString QReferencePanel::showStoredAnew()
 {
     refillKeepingShownRecord();
     if (shownCode.isEmpty())
+        return QString();
+    // The list could not be read (told as such): nothing is known to have become of the
+    // record, which the form keeps showing, as the record it is.
+    if (listReadFailed && !shownGone)
         return QString();
     reselectWithoutLoading(shownCode);
     const bool listed = cmbList->currentCode() == shownCode;

@@ -13,10 +13,7 @@ void reselect(QReferencePanel *panel, const QString &code)
 
 void refillKeepingRecord(QReferencePanel *panel)
 {
-    const QString code = panel->cmbList->currentCode();
-    panel->populateList();
-    panel->tblReference->clearSelection();
-    reselect(panel, code);
+    panel->refillKeepingShownRecord();
 }
 
 } // namespace RefBookList

@@ -13,7 +13,8 @@ namespace RefBookList {
 void reselect(QReferencePanel *panel, const QString &code);
 
 // Fills the list again with the panel's filters, drops the table's selection and keeps
-// the shown record current (as reselect does).
+// the shown record current (as reselect does): QReferencePanel::refillKeepingShownRecord,
+// which also keeps the record the form shows when the list cannot be read.
 void refillKeepingRecord(QReferencePanel *panel);
 
 } // namespace RefBookList

@@ -180,8 +180,7 @@ void PanelHierarchy::setKey(const QString &key)
 
     for (int i = 0; i < levels; ++i) {
         cmbName[i]->setFocus();
-        // A level read again when it lacks the node (one added since); a key of no node
-        // of the tree shows nothing.
+        // A level read again when it lacks the node (one added since).
         cmbName[i]->selectIfListed(path.at(i));
         if (i > keyDepth + 1) {
             cmbName[i]->hide();
@@ -191,5 +190,23 @@ void PanelHierarchy::setKey(const QString &key)
             place(i, i <= keyDepth ? 1 : levels - i);
         }
     }
+    if (!key.isEmpty() && currentKey() != key)
+        holdUnlistedKey(key);
     ready = true;
+}
+
+void PanelHierarchy::holdUnlistedKey(const QString &key)
+{
+    // No node of the tree, or one whose chain no longer reaches the top (another user deleted
+    // it, or a section above it): the key stays chosen in the top level, marked "нет в списке"
+    // as every drop-down marks a code it lacks, until the user chooses another.
+    for (int i = 1; i < levels; ++i) {
+        cmbName[i]->hide();
+        cmbName[i]->setCurrentIndex(-1);
+        cmbName[i]->clear();
+    }
+    keyDepth = 0;
+    cmbName[0]->select(key);
+    cmbName[0]->show();
+    place(0, levels);
 }

@@ -18,6 +18,10 @@ public:
                    const QString &keyColumn, const QString &parentColumn);
 
     QString currentKey();
+    // Shows the path from the top down to `key`. A key that is no node of the tree reached
+    // from the top (the record another user deleted, or a section above it) is kept all the
+    // same: the top level holds it, marked "нет в списке", and currentKey() gives it until the
+    // user chooses another, so that a save the user did not touch here keeps it.
     void setKey(const QString &key);
 
     QString table;
@@ -47,4 +51,5 @@ private:
     void connectLevel(int level);
     void disconnectLevel(int level);
     int levelOf(QObject *object) const;
+    void holdUnlistedKey(const QString &key);
 };

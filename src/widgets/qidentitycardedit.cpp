@@ -174,7 +174,7 @@ bool QIdentityCardEdit::checkFilled()
         return true;
     QWidget *field = cmbType->currentCode().isEmpty() ? static_cast<QWidget *>(cmbType) : edNumber;
     field->setFocus(Qt::OtherFocusReason);
-    QMessageBox::critical(nullptr, tr("Не введено обязательное поле"), missing, QMessageBox::Ok);
+    QMessageBox::critical(window(), tr("Не введено обязательное поле"), missing, QMessageBox::Ok);
     return false;
 }
 
@@ -194,7 +194,7 @@ bool QIdentityCardEdit::saveCard(QString *refusal)
         if (refusal)
             *refusal = missing;
         else
-            QMessageBox::critical(nullptr, tr("Не введено обязательное поле"), missing, QMessageBox::Ok);
+            QMessageBox::critical(window(), tr("Не введено обязательное поле"), missing, QMessageBox::Ok);
         return false;
     }
     const QString type = cmbType->currentCode();

@@ -80,10 +80,12 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
 {
     const BusyCursor busy;
     clear();
+    lastReadFailed = false;
     if (query.isEmpty())
         return;
     QSqlQuery qry(database);
-    if (execRead(qry, query)) {
+    lastReadFailed = !execRead(qry, query);
+    if (!lastReadFailed) {
         const QSqlRecord record = qry.record();
         const int cols = record.count();
         QVector<bool> numberFields(cols);
@@ -142,6 +144,7 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
 void QPopStandardItemModel::populate(const QStringList &list, int cols, bool align)
 {
     clear();
+    lastReadFailed = false;
     if (list.isEmpty() || cols < 1)
         return;
     const int rows = list.size() / cols;

@@ -20,6 +20,9 @@ public:
     explicit QPopStandardItemModel(QObject *parent = nullptr);
 
     virtual void populate(const QString &query, bool alignByType);
+    // Whether the last populate from an SQL text could not read it (the model is then empty,
+    // the failure told).
+    bool readFailed() const { return lastReadFailed; }
     virtual void populate(const QStringList &list, int cols, bool align);
     virtual void setColumnData(int column, const QVariant &value, int role);
     virtual void setColumnChecksFromText(int column, bool clearText);
@@ -52,4 +55,5 @@ signals:
 
 private:
     bool insideModel(int row, int column) const;
+    bool lastReadFailed = false;
 };

@@ -69,6 +69,11 @@ void QPopTableView::populate(const QString &query)
     setupColumns();
 }
 
+bool QPopTableView::readFailed() const
+{
+    return popModel && !query.isEmpty() && popModel->readFailed();
+}
+
 void QPopTableView::populate(const QStringList &list, int cols, bool align)
 {
     if (popModel)

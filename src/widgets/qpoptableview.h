@@ -20,6 +20,8 @@ public:
     ~QPopTableView() override;
 
     virtual void populate(const QString &query);
+    // Whether the last populate from an SQL text could not read it (told, the table empty).
+    bool readFailed() const;
     virtual void setupColumns();
     void populate(const QStringList &list, int cols, bool align);
 

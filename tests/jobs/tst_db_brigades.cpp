@@ -4,6 +4,7 @@
 // one brigade from a combo.
 #include "jobsfixtures.h"
 #include "jobstesting.h"
+#include "otherwriter.h"
 #include "questionanswer.h"
 
 #include "dlgzvbrigades.h"
@@ -335,6 +336,37 @@ private slots:
         QCOMPARE(memberPanel->cmbWorker->cmbComboBox->currentCode(), QStringLiteral("6"));
     }
 
+    // PostgreSQL: the lock of the member chosen cannot be had as the brigade is saved (another
+    // user holds the row longer than this connection waits): the save is told as failed,
+    // once, in the words of that look-up; nothing is written and the input stays.
+    void memberLockFailingStopsTheBrigade()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("only a server makes a lock wait and give up");
+        RefBook book(makeWindow<DlgZvBrigades>);
+        QVERIFY(book.clickKey("1"));
+        PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
+        QVERIFY(clickRow(memberPanel->tblReference, 1, "1"));
+        brigades(book)->edComment->setFocus();
+        brigades(book)->edComment->setPlainText("Кровли и водостоки");
+        QVERIFY(QSqlQuery(mainDatabase).exec(QStringLiteral("SET lock_timeout = '300ms'")));
+        QString error;
+        OtherWriter other(QStringLiteral("SELECT 1 FROM zv_Brigade_lines WHERE line_key = 1 FOR UPDATE"), 3000);
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        DialogAnswerer answerer;
+        book.save();
+        QTRY_COMPARE(answerer.titles.size(), 1);
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QTest::qWait(100);
+        QCOMPARE(answerer.titles, QStringList{"database error"});
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("SELECT 1 FROM zv_Brigade_lines")),
+                 qPrintable(answerer.texts.first()));
+        QCOMPARE(RefBook::value("SELECT Comment FROM ZV_Brigades WHERE Brigade_key = 1"), QStringLiteral("Кровли"));
+        QCOMPARE(storedLines(), (QStringList{"1|1|6", "2|2|7"}));
+        QCOMPARE(book.currentKey(), QStringLiteral("1"));
+        QCOMPARE(brigades(book)->edComment->toPlainText(), QStringLiteral("Кровли и водостоки"));
+    }
+
     void headAloneWritesNoMember()
     {
         RefBook book(makeWindow<DlgZvBrigades>);
@@ -404,14 +436,29 @@ private slots:
     }
 
     // Esc with the focus in the name empties the form for a new brigade; anywhere else
-    // it shows the brigade last loaded again.
+    // it shows the brigade last loaded again. Over typed input it asks first: "Нет" keeps
+    // the input and the brigade.
     void escape()
     {
         RefBook book(makeWindow<DlgZvBrigades>);
         QVERIFY(book.clickKey("1"));
         brigades(book)->edComment->setFocus();
         brigades(book)->edComment->setPlainText("черновик");
-        book.press(Qt::Key_Escape);
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            book.press(Qt::Key_Escape);
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY(answerer.texts.first().contains(QStringLiteral("не сохранен")));
+        }
+        QCOMPARE(book.currentKey(), QStringLiteral("1"));
+        QCOMPARE(brigades(book)->edComment->toPlainText(), QStringLiteral("черновик"));
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            book.press(Qt::Key_Escape);
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        // The question's box gave the window's activation back.
+        QApplication::setActiveWindow(book.window);
         QCOMPARE(book.currentKey(), QStringLiteral("1"));
         QCOMPARE(brigades(book)->edComment->toPlainText(), QStringLiteral("Кровли"));
         QCOMPARE(members(book), QStringList{"Иванов Пётр"});

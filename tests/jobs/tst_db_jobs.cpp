@@ -322,7 +322,7 @@ private slots:
     }
 
     // Esc in the full name empties the form for a new row; anywhere else it shows the
-    // stored row again.
+    // stored row again. Over typed input it asks first: "Нет" keeps the input and the row.
     void escape()
     {
         JobsForm form;
@@ -330,7 +330,19 @@ private slots:
         QVERIFY(form.clickKey("4"));
         form.type(jobs->edJobNameFull, "Черновик");
         jobs->edComment->setFocus();
-        form.press(Qt::Key_Escape);
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            form.press(Qt::Key_Escape);
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY(answerer.texts.first().contains(QStringLiteral("не сохранен")));
+        }
+        QCOMPARE(form.currentKey(), QStringLiteral("4"));
+        QCOMPARE(jobs->edJobNameFull->text(), QStringLiteral("Черновик"));
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            form.press(Qt::Key_Escape);
+            QCOMPARE(answerer.texts.size(), 1);
+        }
         QCOMPARE(form.currentKey(), QStringLiteral("4"));
         QCOMPARE(jobs->edJobNameFull->text(), QStringLiteral("Разборка рулонных (полное)"));
         jobs->edJobNameFull->setFocus();

@@ -1371,7 +1371,13 @@ private slots:
         QCOMPARE(head->edComment->toPlainText(), QStringLiteral("Ключ у соседа"));
         QCOMPARE(list->currentText(), chosen);
 
-        PopupKeys::press(Qt::Key_Escape);
+        // The note typed is input: the clearing asks first, and goes on at "Да".
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            PopupKeys::press(Qt::Key_Escape);
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts.size(), 1);
+        }
         QCOMPARE(head->cmbList->currentCode(), QString());
         QCOMPARE(head->edOrderNumber->text(), QStringLiteral("3"));
         QCOMPARE(head->cmbHouse->currentCode(), QString());

@@ -636,7 +636,10 @@ private slots:
         QTest::newRow("record shown, typed") << plain << "load type" << true;
         QTest::newRow("typed, saved") << plain << "type ok" << false;
         QTest::newRow("record deleted") << plain << "load delete" << false;
+        // Esc over typed input asks first: "Да" clears, "Нет" keeps the input.
         QTest::newRow("typed, Esc") << plain << "type esc" << false;
+        QTest::newRow("typed, Esc answered Нет") << plain << "type escno" << true;
+        QTest::newRow("record shown, typed, Esc answered Нет") << plain << "load type escno" << true;
     }
 
     void closingAsksOnlyForTypedInput()
@@ -655,9 +658,19 @@ private slots:
             } else if (step == QLatin1String("propose")) {
                 // A default the program proposes to every new record from now on.
                 panel->proposedNote = QStringLiteral("по умолчанию");
-            } else if (step == QLatin1String("esc")) {
+            } else if (step == QLatin1String("esc") || step == QLatin1String("escno")) {
+                // Asked only over typed input, which the answer keeps ("Нет") or drops ("Да").
+                const bool typed = steps.contains(QLatin1String("type"));
+                const QString name = panel->edName->text();
+                DialogAnswerer answerer({step == QLatin1String("esc") ? QMessageBox::Yes : QMessageBox::No});
                 panel->edNote->setFocus();
                 QTest::keyClick(panel->edNote, Qt::Key_Escape);
+                QApplication::processEvents();
+                QCOMPARE(answerer.texts.size(), typed ? 1 : 0);
+                if (typed) {
+                    QCOMPARE(answerer.texts.first(), QAbstractBasePanel::clearingQuestion());
+                    QCOMPARE(panel->edName->text(), step == QLatin1String("esc") ? QString() : name);
+                }
             } else if (step == QLatin1String("ok")) {
                 pressOk(panel);
             } else if (step == QLatin1String("delete")) {

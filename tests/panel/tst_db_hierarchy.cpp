@@ -98,7 +98,8 @@ void TestDbHierarchy::init()
                 "INSERT INTO t_tree VALUES (111, 'Замена листов', 11);\n"
                 "INSERT INTO t_tree VALUES (112, 'Герметизация', 11);\n"
                 "INSERT INTO t_tree VALUES (1111, 'Шифер', 111);\n"
-                "INSERT INTO t_tree VALUES (1112, 'Профнастил', 111);\n");
+                "INSERT INTO t_tree VALUES (1112, 'Профнастил', 111);\n"
+                "INSERT INTO t_tree VALUES (5000, 'Без раздела', 777);\n");
 }
 
 void TestDbHierarchy::cleanupTestCase()
@@ -229,7 +230,10 @@ void TestDbHierarchy::setKeyShowsPath_data()
     QTest::newRow("top level") << "2" << "1100" << QStringList{"2", "", "", ""} << 3 << 0;
     QTest::newRow("fourth level") << "1112" << "1111" << QStringList{"1", "11", "111", "1112"} << 1 << 3;
     QTest::newRow("empty key") << "" << "1000" << QStringList{"", "", "", ""} << 4 << -1;
-    QTest::newRow("unknown key") << "999" << "1100" << QStringList{"", "", "", ""} << 3 << 0;
+    // A key of no node (the record another user deleted) stays chosen, alone in the top level.
+    QTest::newRow("unknown key") << "999" << "1000" << QStringList{"999", "", "", ""} << 4 << 0;
+    // A node whose section above is gone: no chain reaches it from the top; kept the same way.
+    QTest::newRow("node under a missing section") << "5000" << "1000" << QStringList{"5000", "", "", ""} << 4 << 0;
 }
 
 void TestDbHierarchy::setKeyShowsPath()
@@ -251,7 +255,7 @@ void TestDbHierarchy::setKeyShowsPath()
     QCOMPARE(shown, codes);
     const int last = visible.lastIndexOf(QLatin1Char('1'));
     QCOMPARE(form.span(last), lastSpan);
-    QCOMPARE(form.picker->currentKey(), codes.join(QString()).isEmpty() ? QString() : key);
+    QCOMPARE(form.picker->currentKey(), key);
     QCOMPARE(form.picker->keyDepth, depth);
 }
 
@@ -261,11 +265,23 @@ void TestDbHierarchy::unknownKeyOffersNoOtherChildren()
     form.picker->setKey(QStringLiteral("11"));
     QVERIFY(!form.items(1).isEmpty());
     form.picker->setKey(QStringLiteral("999"));
-    QCOMPARE(form.visible(), QStringLiteral("1100"));
-    QCOMPARE(form.level(0)->currentIndex(), -1);
-    // The level under the empty top level lists nothing to pick from.
+    QCOMPARE(form.visible(), QStringLiteral("1000"));
+    // The key is kept and marked, as the drop-downs mark a code they lack; nothing of the
+    // path shown before stays to pick from.
+    QCOMPARE(form.level(0)->currentCode(), QStringLiteral("999"));
+    QVERIFY(form.level(0)->showsUnlistedCode());
+    QCOMPARE(form.level(0)->lineEdit()->text(), QString());
+    QCOMPARE(form.level(0)->lineEdit()->placeholderText(), QStringLiteral("нет в списке"));
     QCOMPARE(form.items(1), QStringList());
-    QCOMPARE(form.picker->currentKey(), QString());
+    QCOMPARE(form.picker->currentKey(), QStringLiteral("999"));
+    // Another top-level item chosen: the key goes, the item's children are offered.
+    QSignalSpy spy(form.picker, &PanelHierarchy::HierarchyChanges);
+    QVERIFY(PopTesting::pickFromPopup(form.level(0), QStringLiteral("Ремонт кровли")));
+    QCOMPARE(form.picker->currentKey(), QStringLiteral("1"));
+    QVERIFY(!form.level(0)->showsUnlistedCode());
+    QCOMPARE(form.items(0), (QStringList{"Ремонт кровли", "Ремонт фасада", "Электрика"}));
+    QCOMPARE(form.items(1), (QStringList{"Кровля плоская", "Кровля скатная"}));
+    QCOMPARE(spy.count(), 1);
 }
 
 void TestDbHierarchy::setKeyThenUserContinues()

@@ -5,6 +5,7 @@
 // the database.
 #include "refbookharness.h"
 #include "otherwriter.h"
+#include "peerwrite.h"
 
 #include "dlgcallreasons.h"
 #include "dlgzvconstructions.h"
@@ -218,6 +219,70 @@ private slots:
         book.save();
         QCOMPARE(answerer.texts, QStringList());
         QCOMPARE(RefBook::value("SELECT construction_key FROM zv_materials WHERE material_key = 2"), stored);
+    }
+
+    // The deletion's check of the defect shown fails (another connection renamed a column it
+    // compares, so that the look-up cannot run): the deletion is told as failed, once, in the
+    // words of the failed look-up (not as another user's change); nothing is deleted and the
+    // defect stays shown.
+    void deletionWhoseCheckFails()
+    {
+        RefBook window(makeWindow<DlgZvDefects>);
+        QVERIFY(window.clickKey("1"));
+        PEER_WRITE("ALTER TABLE zv_defects RENAME COLUMN defect_name TO defect_name_away");
+        DialogAnswerer answerer({QMessageBox::Yes});
+        window.press(Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(answerer.titles.size(), 2);
+        QTest::qWait(100);
+        QCOMPARE(answerer.titles, (QStringList{"Внимание!", "database error"}));
+        QVERIFY2(answerer.texts.at(1).contains(QStringLiteral("SELECT 1 FROM zv_defects")), qPrintable(answerer.texts.at(1)));
+        QVERIFY2(answerer.texts.at(1).contains(QStringLiteral("defect_name")), qPrintable(answerer.texts.at(1)));
+        PEER_WRITE("ALTER TABLE zv_defects RENAME COLUMN defect_name_away TO defect_name");
+        QCOMPARE(RefBook::rows("SELECT defect_key FROM zv_defects"), QStringList{"1"});
+        QCOMPARE(window.currentKey(), QStringLiteral("1"));
+        QCOMPARE(window.text("edDefectName"), QStringLiteral("Трещины"));
+    }
+
+    // Alt+R while the book's list cannot be read (another connection renamed its column for a
+    // moment): the failure is told once, as the read's failure, not as the defect gone; the
+    // form keeps the defect shown. While the list is not read, Ok is refused, never taken for a
+    // new record; read again, the list holds the defect chosen, and Ok saves it.
+    void listReadFailingKeepsTheRecord()
+    {
+        RefBook window(makeWindow<DlgZvDefects>);
+        QVERIFY(window.clickKey("1"));
+        PEER_WRITE("ALTER TABLE zv_defects RENAME COLUMN defect_name TO defect_name_away");
+        {
+            DialogAnswerer answerer;
+            window.press(Qt::Key_R, Qt::AltModifier);
+            QTRY_COMPARE(answerer.titles.size(), 1);
+            QTest::qWait(100);
+            QCOMPARE(answerer.titles, QStringList{"database error"});
+        }
+        QCOMPARE(window.text("edDefectName"), QStringLiteral("Трещины"));
+        PEER_WRITE("ALTER TABLE zv_defects RENAME COLUMN defect_name_away TO defect_name");
+        window.type("edDefectName", "Трещины стен");
+        {
+            DialogAnswerer answerer;
+            window.save();
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts.first().contains(QStringLiteral("список записей не удалось прочитать")),
+                     qPrintable(answerer.texts.first()));
+        }
+        QCOMPARE(RefBook::rows("SELECT defect_key, defect_name FROM zv_defects"), QStringList{"1|Трещины"});
+        QCOMPARE(window.text("edDefectName"), QStringLiteral("Трещины стен"));
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            window.press(Qt::Key_R, Qt::AltModifier);
+        }
+        QCOMPARE(window.currentKey(), QStringLiteral("1"));
+        window.type("edDefectName", "Трещины стен");
+        {
+            DialogAnswerer answerer;
+            window.save();
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QCOMPARE(RefBook::rows("SELECT defect_key, defect_name FROM zv_defects"), QStringList{"1|Трещины стен"});
     }
 
     void cleanup() { TestDb::closeMain(); }
