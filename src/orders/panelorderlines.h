@@ -219,6 +219,11 @@ private:
     bool holdsChangedJob();
     // The values of a row that the user types or picks (all but those the materials give).
     QStringList typedValues(int plan) const;
+    // The coefficients chosen in the six combos.
+    QStringList koefCodes() const;
+    // What the editor shows now is no input: a job cleared, chosen or loaded, with what the
+    // program proposes for it.
+    void takeEditorAsShown();
     // Whether the editor may go to the job `job` (none for "") leaving such changes: yes
     // without them, else the user's answer, "Нет" preselected.
     bool changedJobMayGo(const QString &job);
@@ -238,6 +243,12 @@ private:
     bool closeJobWrites(bool done, QString failure);
     // Empties the editor (not the list); with `focus` the job picker gets the focus.
     void clearEditorFields(bool focus);
+    // The statements of the six coefficient lists for the job of the picker and the order
+    // date, each beside its combo, and the job's own coefficient in `jobKoef`.
+    QList<QPair<QPopComboBoxWithRefDialog *, QString>> koefLists(QString *jobKoef) const;
+    // The coefficient lists read anew for the order date, each combo keeping the
+    // coefficient it shows (one no longer offered stays, marked), nothing recalculated.
+    void readKoefListsKeepingChoice();
 
     // The recalculation of one row.
     void volumeChanged(int plan);
@@ -296,5 +307,8 @@ private:
     bool rowsJobUnlisted = false; // that job is not in the directory
     QString writtenSumPlan;  // the order's sums as the last job's writes left them
     QString writtenSumFact;
-    QStringList shownNewJob; // the values of both rows of a job not stored as it was chosen
+    // The values of both rows of a job not stored (or of none) as it was chosen (or the
+    // editor cleared); empty before the editor first showed anything.
+    QStringList shownNewJob;
+    QStringList shownKoefs;  // the coefficients as the editor last showed a job, or none
 };

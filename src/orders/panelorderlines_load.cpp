@@ -70,9 +70,30 @@ bool PanelOrderLines::holdsChangedJob()
         if (typedValues(plan) != shown)
             return true;
     }
-    // A job not stored yet holds what was typed for it since it was chosen.
-    return planLineKey.isEmpty() && factLineKey.isEmpty() && !lineKeysJob.isEmpty()
+    // A coefficient chosen, for any job or none.
+    if (!shownKoefs.isEmpty() && koefCodes() != shownKoefs)
+        return true;
+    // A job not stored yet, or the editor without a job, holds what was typed since the
+    // job was chosen or the editor cleared.
+    return planLineKey.isEmpty() && factLineKey.isEmpty() && !shownNewJob.isEmpty()
            && QStringList(typedValues(0) + typedValues(1)) != shownNewJob;
+}
+
+QStringList PanelOrderLines::koefCodes() const
+{
+    QStringList codes;
+    for (int plan = 0; plan <= 1; ++plan) {
+        const RowFields row = rowFields(plan);
+        for (const QPopComboBoxWithRefDialog *koef : {row.koefNorm, row.koefInsurance, row.koefOther})
+            codes << koef->cmbComboBox->currentCode();
+    }
+    return codes;
+}
+
+void PanelOrderLines::takeEditorAsShown()
+{
+    shownNewJob = typedValues(0) + typedValues(1);
+    shownKoefs = koefCodes();
 }
 
 bool PanelOrderLines::changedJobMayGo(const QString &job)
@@ -81,8 +102,9 @@ bool PanelOrderLines::changedJobMayGo(const QString &job)
         return true;
     const QString shown = jobName(rowsJob.isEmpty() || !planLineKey.isEmpty() ? lineKeysJob : rowsJob);
     const QString whereTo = job.isEmpty() ? tr("Очистить форму") : tr("Перейти к работе «%1»").arg(jobName(job));
-    return QMessageBox::question(this, tr("Изменения не сохранены"),
-                                 tr("Изменения работы «%1» не сохранены. %2 без них?").arg(shown, whereTo),
+    const QString unsaved = shown.isEmpty() ? tr("Значения, введённые в форму, не сохранены.")
+                                            : tr("Изменения работы «%1» не сохранены.").arg(shown);
+    return QMessageBox::question(this, tr("Изменения не сохранены"), tr("%1 %2 без них?").arg(unsaved, whereTo),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
@@ -161,6 +183,7 @@ bool PanelOrderLines::loadJob(int index)
         if (!loaded.lineKey.isEmpty())
             loaded.shown = rowValues(&loaded == &loadedJobRows[0]);
     }
+    takeEditorAsShown();
     return true;
 }
 
@@ -256,8 +279,11 @@ void PanelOrderLines::JobKeyChanged()
     const bool otherJob = !loading && chosen != lineKeysJob;
     if (otherJob) {
         const int row = listedRowOf(chosen);
-        // Rows whose job is gone take the job chosen: nothing of them goes.
-        const bool staysOnRows = row < 0 && mendsUnlistedJob();
+        // Rows whose job is gone take the job chosen: nothing of them goes. Nor does what was
+        // typed in the editor without a job: the job the order does not hold takes it.
+        const bool staysOnRows = row < 0
+                                 && (mendsUnlistedJob()
+                                     || (lineKeysJob.isEmpty() && planLineKey.isEmpty() && factLineKey.isEmpty()));
         // A line typed for the job shown goes with it, or the picker shows that job again.
         if (!staysOnRows
             && (!typedLineMayGo(chosen, row < 0 ? QString()
@@ -303,7 +329,7 @@ void PanelOrderLines::JobKeyChanged()
         lblMeasure->clear();
         lblMeasure->setToolTip(QString());
         if (otherJob)
-            shownNewJob = typedValues(0) + typedValues(1);
+            takeEditorAsShown();
         return;
     }
     const QString measure = selectText(QStringLiteral("SELECT measure_name FROM %2zv_jobs ZJ LEFT JOIN "
@@ -323,7 +349,7 @@ void PanelOrderLines::JobKeyChanged()
     }
     // A job chosen that the order does not hold: what the form shows of it now is no input.
     if (otherJob)
-        shownNewJob = typedValues(0) + typedValues(1);
+        takeEditorAsShown();
 }
 
 int PanelOrderLines::listedRowOf(const QString &job) const
@@ -389,7 +415,7 @@ void PanelOrderLines::jobMaterialsStored()
     emit updateSum(jobLines->writtenSumFact, jobLines->writtenSumPlan);
 }
 
-void PanelOrderLines::populateComboBox()
+QList<QPair<QPopComboBoxWithRefDialog *, QString>> PanelOrderLines::koefLists(QString *jobKoef) const
 {
     // The coefficients valid at the order date (the date in the database's own form), or
     // those without an end when the order has no date.
@@ -406,29 +432,37 @@ void PanelOrderLines::populateComboBox()
     const QString order = QStringLiteral(" ORDER BY 1");
 
     // The job's own fact coefficient is offered also outside its validity.
-    const QString jobKoef = selectText(QStringLiteral("SELECT koeff_vyp FROM %2zv_jobs WHERE job_key = %1")
-                                           .arg(sqlValue(jobHierarchy->currentKey()), tablePrefix));
+    *jobKoef = selectText(QStringLiteral("SELECT koeff_vyp FROM %2zv_jobs WHERE job_key = %1")
+                              .arg(sqlValue(jobHierarchy->currentKey()), tablePrefix));
     QString normList = base;
-    if (!jobKoef.isEmpty())
-        normList += QStringLiteral(" AND NOT(koef_key = %1) UNION ALL %2WHERE koef_key = %1").arg(sqlValue(jobKoef), items);
-    for (QPopComboBoxWithRefDialog *combo : {cmbKoefNormPlan, cmbKoefNormFact}) {
-        combo->cmbComboBox->populate(normList + order);
-        combo->cmbComboBox->select(jobKoef);
-    }
+    if (!jobKoef->isEmpty())
+        normList += QStringLiteral(" AND NOT(koef_key = %1) UNION ALL %2WHERE koef_key = %1").arg(sqlValue(*jobKoef), items);
 
     const QString other = QStringLiteral(" AND lower(koef_name_short) LIKE '%проч%'");
     const QString otherFact = QStringLiteral(" AND lower(koef_name_short) LIKE '%проч%вып%'");
     const QString insurance = QStringLiteral(" AND lower(koef_name_short) LIKE '%страх%'");
     const QString insuranceFact = QStringLiteral(" AND lower(koef_name_short) LIKE '%страх%вып%'");
-    const QList<QPair<QPopComboBoxWithRefDialog *, QString>> lists = {
-        {cmbKoefOtherPlan, other + QStringLiteral(" AND NOT (lower(koef_name_short) LIKE '%проч%вып%')")},
-        {cmbKoefOtherFact, otherFact},
-        {cmbKoefInsurancePlan, insurance + QStringLiteral(" AND NOT (lower(koef_name_short) LIKE '%страх%вып%')")},
-        {cmbKoefInsuranceFact, insuranceFact}};
-    for (const auto &list : lists) {
-        list.first->cmbComboBox->populate(base + list.second + order);
-        list.first->cmbComboBox->selectSingle();
+    return {{cmbKoefNormPlan, normList + order},
+            {cmbKoefNormFact, normList + order},
+            {cmbKoefOtherPlan,
+             base + other + QStringLiteral(" AND NOT (lower(koef_name_short) LIKE '%проч%вып%')") + order},
+            {cmbKoefOtherFact, base + otherFact + order},
+            {cmbKoefInsurancePlan,
+             base + insurance + QStringLiteral(" AND NOT (lower(koef_name_short) LIKE '%страх%вып%')") + order},
+            {cmbKoefInsuranceFact, base + insuranceFact + order}};
+}
+
+void PanelOrderLines::populateComboBox()
+{
+    // Each list proposes its coefficient: the norm's the job's own, the others their only
+    // entry.
+    QString jobKoef;
+    for (const auto &list : koefLists(&jobKoef)) {
+        list.first->cmbComboBox->populate(list.second);
+        if (list.first == cmbKoefNormPlan || list.first == cmbKoefNormFact)
+            list.first->cmbComboBox->select(jobKoef);
+        else
+            list.first->cmbComboBox->selectSingle();
     }
     koefChanged(7);
 }
-

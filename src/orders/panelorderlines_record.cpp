@@ -118,11 +118,22 @@ void PanelOrderLines::populate()
     readHeldRows();
     populateList();
     tblReference->clearSelection();
-    // A job shown for another order does not belong to this one.
+    // A job shown for another order does not belong to this one. The same order's editor
+    // keeps what it shows, typed or loaded: only the coefficient lists follow the order
+    // date.
     if (otherOrder)
         clearEditorFields(false);
     else
-        populateComboBox();
+        readKoefListsKeepingChoice();
+}
+
+void PanelOrderLines::readKoefListsKeepingChoice()
+{
+    QString jobKoef;
+    for (const auto &list : koefLists(&jobKoef)) {
+        list.first->cmbComboBox->query = list.second;
+        list.first->cmbComboBox->readAgainKeepingChoice();
+    }
 }
 
 void PanelOrderLines::readHeldRows()
@@ -532,6 +543,7 @@ void PanelOrderLines::clearEditorFields(bool focus)
     loadedJobRows[1] = LoadedJobRow();
     jobLines->operateClearing(true);
     jobLines->setEnabled(false);
+    takeEditorAsShown();
     if (focus)
         jobHierarchy->cmbName[0]->setFocus();
 }

@@ -480,10 +480,6 @@ private slots:
             }
         }
         QVERIFY2(!tried.isEmpty(), "no input found");
-        if (QLatin1String(c.name) == QLatin1String("work order head"))
-            QEXPECT_FAIL("", "«Состав» of an order: the job editor's coefficients, times and sums typed for a job "
-                             "not stored take the job's own again on Alt+R, without a question",
-                         Continue);
         QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QStringLiteral("; "))));
     }
 };
