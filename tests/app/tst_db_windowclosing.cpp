@@ -332,9 +332,12 @@ private slots:
         QCOMPARE(works->edVolume->dbText().toDouble(), 5.0);
         QCOMPARE(works->edSumPlan->dbText(), QStringLiteral("12000.00"));
 
-        // Esc clears the form: what it proposes again is no input.
+        // Esc over the typed figures asks first; «Да» clears the form, and what it proposes
+        // again is no input.
         works->edVolume->setFocus();
-        QTest::keyClick(works->edVolume, Qt::Key_Escape);
+        const AskedQuestion esc = answerQuestion([&] { QTest::keyClick(works->edVolume, Qt::Key_Escape); }, true);
+        QVERIFY2(!esc.text.isEmpty(), "Esc dropped the typed figures without a question");
+        QVERIFY(esc.noPreselected);
         QApplication::processEvents();
         QCOMPARE(works->edVolume->text(), QString());
         DialogAnswerer answerer({QMessageBox::No});
