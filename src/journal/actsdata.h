@@ -80,7 +80,9 @@ QHash<QString, ActsLineAmounts> actsPrintedAmounts(const QString &condition);
 
 // The fact lines that the condition picks (columns ActsLineValue), as the acts and the
 // acts summary list them: houses by street code and house number, within a house by
-// date, order and line. Lines of a house or a job missing from its table are left out.
+// date, order and line. A line whose job is gone from the directory is listed, named as
+// the order's tab "Состав" names it (orderJobNameSql), without a number or unit; lines of
+// a house missing from its table are left out, as the order list leaves their orders out.
 QString actsLinesStatement(const QString &condition);
 
 // The amounts of a line of actsLinesStatement as the acts and the summary show them:

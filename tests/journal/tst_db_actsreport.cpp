@@ -184,7 +184,9 @@ private slots:
         QCOMPARE(book.at(1).find(QStringLiteral("702.25")).value(QStringLiteral("type")).toString(),
                  QStringLiteral("n"));
         QVERIFY(estimate.contains(QStringLiteral("2|пр. Мира д. 5|1.2|Прочистка канализации|м2|3|50|0|0.5")));
-        QVERIFY(estimate.contains(QStringLiteral("Итого по дому: ул. Ленина д. 10|3|323.25|50|5")));
+        // The line of a job gone from the directory is printed and summed in its house.
+        QVERIFY(estimate.contains(QStringLiteral("Итого по дому: ул. Ленина д. 10|4|328.25|50|5")));
+        QVERIFY(estimate.contains(QStringLiteral("9|ул. Ленина д. 10|работа с кодом 99 (нет в списке)|1|5|0|0")));
 
         const QStringList check = book.at(2).rows();
         QVERIFY(check.contains(QStringLiteral("Отчет по всем домам")));
