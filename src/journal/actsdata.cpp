@@ -24,10 +24,14 @@ QString tr(const char *text)
     return QCoreApplication::translate("ActsData", text);
 }
 
+int failures = 0;
+
 void showQueryError(const QSqlQuery &query)
 {
-    if (query.lastError().isValid())
-        QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+    if (!query.lastError().isValid())
+        return;
+    ++failures;
+    QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
 }
 
 // The reason condition: a group of reasons stands for its member reasons; a group
@@ -51,6 +55,7 @@ QString reasonCondition(const QString &reasonKey)
         while (members.next())
             keys << sqlValue(variantText(members.value(0)));
     } else {
+        ++failures;
         errorMessage(nullptr, members);
     }
     // A group that has no member matches no line: the acts of an empty group are empty.
@@ -176,17 +181,27 @@ QHash<QString, ActsLineAmounts> actsPrintedAmounts(const QString &condition)
     // Every fact line of the orders that have a line the condition picks, as the orders'
     // documents print them.
     QHash<QString, ActsLineAmounts> printed;
-    forEachPrintedOrder(QStringLiteral("SELECT ZVO.order_key FROM %1zv_orders ZVO JOIN %1zv_order_lines OL ON "
-                                       "ZVO.order_key = OL.order_key WHERE OL.plan = 1 %2")
-                            .arg(tablePrefix, condition),
-                        true, true, [&printed](const PrintedOrderJobs &order) {
-                            for (const PrintedJobLine &line : order.lines) {
-                                ActsLineAmounts &amounts = printed[line.lineKey];
-                                amounts.sum = line.printedAmount(JobSumFull);
-                                amounts.materials = line.printedAmount(JobCostMaterials);
-                            }
-                        });
+    const bool read = forEachPrintedOrder(
+        QStringLiteral("SELECT ZVO.order_key FROM %1zv_orders ZVO JOIN %1zv_order_lines OL ON "
+                       "ZVO.order_key = OL.order_key WHERE OL.plan = 1 %2")
+            .arg(tablePrefix, condition),
+        true, true, [&printed](const PrintedOrderJobs &order) {
+            for (const PrintedJobLine &line : order.lines) {
+                ActsLineAmounts &amounts = printed[line.lineKey];
+                amounts.sum = line.printedAmount(JobSumFull);
+                amounts.materials = line.printedAmount(JobCostMaterials);
+            }
+        });
+    if (!read) {
+        ++failures;
+        printed.clear();
+    }
     return printed;
+}
+
+int actsFailedReads()
+{
+    return failures;
 }
 
 QString actsLinesStatement(const QString &condition)

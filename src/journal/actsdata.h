@@ -78,6 +78,10 @@ QString sumOrdersForCriteria(const QString &periodFrom, const QString &periodTo,
 // in a message box and gives no amounts.
 QHash<QString, ActsLineAmounts> actsPrintedAmounts(const QString &condition);
 
+// How many reads of the acts have failed (each told) since the program started: a print
+// that counts more after filling than before has not read all it would show.
+int actsFailedReads();
+
 // The fact lines that the condition picks (columns ActsLineValue), as the acts and the
 // acts summary list them: houses by street code and house number, within a house by
 // date, order and line. A line whose job is gone from the directory is listed, named as

@@ -441,6 +441,30 @@ private slots:
         QVERIFY(QDir(reports()).entryList(QDir::Files).isEmpty());
     }
 
+    // What the act shows cannot be read (another session has a table away a moment): told
+    // as the read's failure, and no file written in the place of the act or the workbook.
+    void unreadLinesWriteNothing_data()
+    {
+        QTest::addColumn<bool>("estimates");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("act, its lines") << false << "zv_measures";
+        QTest::newRow("workbook, its lines") << true << "zv_measures";
+    }
+
+    void unreadLinesWriteNothing()
+    {
+        QFETCH(bool, estimates);
+        QFETCH(QString, table);
+        TESTDB_EXEC(QStringLiteral("ALTER TABLE %1 RENAME TO away_table;\n").arg(table));
+        DialogAnswerer answerer;
+        const QString file = printActsReport(QStringLiteral("201211"), QStringLiteral("201302"), QString(), QString(),
+                                             QString(), QString(), false, false, estimates, true);
+        TESTDB_EXEC(QStringLiteral("ALTER TABLE away_table RENAME TO %1;\n").arg(table));
+        QCOMPARE(file, QString());
+        QVERIFY(!answerer.titles.isEmpty());
+        QVERIFY(QDir(reports()).entryList(QDir::Files).isEmpty());
+    }
+
     // A local template takes the place of the delivered one.
     void localTemplate()
     {
